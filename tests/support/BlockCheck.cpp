@@ -1,0 +1,218 @@
+#include "tests/support/BlockCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <vector>
+
+namespace qvtest {
+
+namespace {
+
+struct Statement {
+    std::string text;
+    int line;
+};
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+bool isIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The code of a physical line without its comment (an apostrophe outside a
+// string, or Rem as a statement).
+std::string stripComment(const std::string& line) {
+    bool inString = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == '"') inString = !inString;
+        if (inString) continue;
+        if (c == '\'') return line.substr(0, i);
+        if ((i == 0 || line[i - 1] == ' ' || line[i - 1] == ':') && lower(line.substr(i, 3)) == "rem" &&
+            (i + 3 == line.size() || line[i + 3] == ' ')) {
+            std::string before = trim(line.substr(0, i));
+            if (before.empty() || before.back() == ':') return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+// String literals blanked out so that their contents are never read as code.
+std::string blankStrings(const std::string& code) {
+    std::string out = code;
+    bool inString = false;
+    for (char& c : out) {
+        if (c == '"') {
+            inString = !inString;
+            continue;
+        }
+        if (inString) c = 'x';
+    }
+    return out;
+}
+
+std::vector<Statement> statements(const std::string& code) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= code.size()) {
+        size_t end = code.find('\n', start);
+        std::string line = code.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    std::vector<Statement> out;
+    std::string logical;
+    int firstLine = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string code1 = blankStrings(stripComment(lines[i]));
+        if (logical.empty()) firstLine = static_cast<int>(i) + 1;
+        std::string t = trim(code1);
+        if (t.size() >= 2 && t.compare(t.size() - 2, 2, " _") == 0) {
+            logical += t.substr(0, t.size() - 1);
+            continue;
+        }
+        logical += code1;
+        // Split at ":" outside strings (strings are blanked already).
+        std::string part;
+        for (char c : logical) {
+            if (c == ':') {
+                out.push_back({trim(part), firstLine});
+                part.clear();
+            } else {
+                part += c;
+            }
+        }
+        out.push_back({trim(part), firstLine});
+        logical.clear();
+    }
+    return out;
+}
+
+// The words of a statement, lower-cased, after a leading line number.
+std::vector<std::string> words(const std::string& statement) {
+    std::vector<std::string> out;
+    std::istringstream in(lower(statement));
+    std::string w;
+    while (in >> w) out.push_back(w);
+    if (!out.empty() && std::all_of(out[0].begin(), out[0].end(), [](unsigned char c) { return std::isdigit(c); }))
+        out.erase(out.begin());
+    return out;
+}
+
+std::string firstWord(const std::string& w) {
+    size_t n = 0;
+    while (n < w.size() && isIdentChar(w[n])) ++n;
+    return w.substr(0, n);
+}
+
+bool isProcWord(const std::string& w) {
+    return w == "sub" || w == "function" || w == "property";
+}
+
+}  // namespace
+
+std::string blockCheck(const std::string& code) {
+    struct Open {
+        std::string kind;
+        int line;
+    };
+    std::vector<Open> stack;
+    auto fault = [](int line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; };
+    auto close = [&](const std::string& kind, int line, const std::string& statement) -> std::string {
+        if (stack.empty() || stack.back().kind != kind)
+            return fault(line, "\"" + statement + "\" without an open " + kind +
+                                   (stack.empty() ? ""
+                                                  : " (open: " + stack.back().kind + " of line " +
+                                                        std::to_string(stack.back().line) + ")"));
+        stack.pop_back();
+        return "";
+    };
+
+    for (const auto& st : statements(code)) {
+        if (st.text.empty() || st.text[0] == '#') continue;
+        auto w = words(st.text);
+        if (w.empty()) continue;
+        // Modifiers in front of a declaration.
+        size_t i = 0;
+        while (i < w.size() &&
+               (w[i] == "public" || w[i] == "private" || w[i] == "friend" || w[i] == "static" || w[i] == "global"))
+            ++i;
+        if (i == w.size()) continue;
+        const std::string head = firstWord(w[i]);
+        const std::string next = i + 1 < w.size() ? firstWord(w[i + 1]) : "";
+        std::string err;
+        if (head == "attribute" || head == "declare") continue;
+        if (isProcWord(head)) {
+            if (head == "property" && !(next == "get" || next == "let" || next == "set")) continue;
+            for (const auto& o : stack)
+                if (isProcWord(o.kind))
+                    return fault(st.line, "a procedure inside " + o.kind + " of line " + std::to_string(o.line));
+            stack.push_back({head, st.line});
+        } else if (i == 0 && head == "end" && !next.empty()) {
+            if (next == "if" || next == "with" || next == "select" || next == "sub" || next == "function" ||
+                next == "property" || next == "enum" || next == "type")
+                err = close(next, st.line, st.text);
+        } else if (head == "enum" || (head == "type" && i + 1 < w.size())) {
+            stack.push_back({head, st.line});
+        } else if (i > 0) {
+            continue;  // "Static x As Long" and the like
+        } else if (head == "if") {
+            size_t then = st.text.size();
+            std::string low = lower(st.text);
+            for (size_t p = low.find("then"); p != std::string::npos; p = low.find("then", p + 1)) {
+                bool startOk = p == 0 || !isIdentChar(low[p - 1]);
+                bool endOk = p + 4 == low.size() || !isIdentChar(low[p + 4]);
+                if (startOk && endOk) then = p;
+            }
+            if (then == st.text.size()) return fault(st.line, "If without Then");
+            if (trim(st.text.substr(then + 4)).empty()) stack.push_back({"if", st.line});
+            // A one-line If: what follows Then is no block.
+        } else if (head == "elseif" || head == "else") {
+            if (stack.empty() || stack.back().kind != "if") return fault(st.line, "\"" + st.text + "\" outside an If");
+        } else if (head == "for") {
+            stack.push_back({"for", st.line});
+        } else if (head == "next") {
+            size_t count = 1 + static_cast<size_t>(std::count(st.text.begin(), st.text.end(), ','));
+            for (size_t k = 0; k < count && err.empty(); ++k) err = close("for", st.line, st.text);
+        } else if (head == "do") {
+            stack.push_back({"do", st.line});
+        } else if (head == "loop") {
+            err = close("do", st.line, st.text);
+        } else if (head == "while") {
+            stack.push_back({"while", st.line});
+        } else if (head == "wend") {
+            err = close("while", st.line, st.text);
+        } else if (head == "with") {
+            stack.push_back({"with", st.line});
+        } else if (head == "select") {
+            stack.push_back({"select", st.line});
+        } else if (head == "case") {
+            if (stack.empty() || stack.back().kind != "select") return fault(st.line, "Case outside a Select Case");
+        }
+        if (!err.empty()) return err;
+    }
+    if (!stack.empty()) return fault(stack.back().line, stack.back().kind + " is not closed");
+    return "";
+}
+
+void expectBlocksClosed(const std::string& code) {
+    std::string message = blockCheck(code);
+    EXPECT_EQ(message, "") << "in:\n" << code;
+}
+
+}  // namespace qvtest
