@@ -1,11 +1,19 @@
 #include "platform/win/System.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/Registry.h"
+#include "platform/win/Shell.h"
 #include "platform/win/TextBuffer.h"
 
 namespace win {
@@ -32,6 +40,21 @@ DWORD folderOut(const std::string& path, char* buffer, DWORD size) {
     if (!buffer || size < path.size() + 1) return static_cast<DWORD>(path.size() + 1);
     text::copyOut(path, buffer, static_cast<long>(size));
     return static_cast<DWORD>(path.size());
+}
+
+// Numbers handed out so far in this session: two calls in the same
+// millisecond start from different numbers.
+struct TempNames {
+    UINT calls = 0;
+};
+
+// The Windows path of a folder as the Machine's drive sees it: a relative path
+// is taken from the current folder, as Windows takes it.
+std::optional<fs::path> folderOnDisk(const std::string& winPath) {
+    std::string p = winPath.empty() ? std::string(".") : winPath;
+    const bool absolute = (p.size() >= 3 && p[1] == ':' && (p[2] == '\\' || p[2] == '/')) || p[0] == '\\';
+    if (!absolute) p = vb::CurDir() + "\\" + p;
+    return platform::Machine::current().resolve(p);
 }
 
 }  // namespace
@@ -66,6 +89,61 @@ UINT GetSystemDirectoryA(char* buffer, UINT size) {
 }
 UINT GetWindowsDirectoryA(char* buffer, UINT size) {
     return folderOut(windowsFolder(), buffer, size);
+}
+
+UINT GetTempFileNameA(const std::string& pathName, const std::string& prefixString, UINT unique, char* tempFileName) {
+    if (pathName.size() > MAX_PATH - 14) {
+        SetLastError(ERROR_BUFFER_OVERFLOW);
+        return 0;
+    }
+    std::string folder = pathName;
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    const std::string prefix = vb::Left(prefixString, 3);
+    if (prefix.find_first_of("\\/:*?\"<>|") != std::string::npos) {
+        // The prefix is part of one file name: it may not lead elsewhere.
+        SetLastError(ERROR_INVALID_NAME);
+        return 0;
+    }
+    auto nameOf = [&](UINT n) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%X", n & 0xFFFFu);
+        return folder + prefix + hex + ".tmp";
+    };
+    if (unique != 0) {
+        // A caller-chosen number: the name only, nothing is made or checked.
+        text::copyOut(nameOf(unique), tempFileName, MAX_PATH);
+        return unique & 0xFFFFu;
+    }
+
+    auto disk = folderOnDisk(pathName);
+    std::error_code ec;
+    if (!disk || !fs::is_directory(*disk, ec)) {
+        SetLastError(ERROR_DIRECTORY);
+        return 0;
+    }
+    auto& names = platform::Machine::current().state<TempNames>();
+    const UINT start = static_cast<UINT>(platform::Machine::current().clockMs()) + static_cast<UINT>(::getpid()) +
+                       7919u * names.calls++;
+    for (UINT i = 0; i < 0x10000u; ++i) {
+        const UINT n = (start + i) & 0xFFFFu;
+        if (n == 0) continue;
+        const std::string name = nameOf(n);
+        const fs::path file = *disk / (name.substr(folder.size()));
+        // O_EXCL: the name is ours only when this call made the file; one
+        // that exists (made by anybody, even a moment ago) is passed over.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            text::copyOut(name, tempFileName, MAX_PATH);
+            return n;
+        }
+        if (errno != EEXIST) {
+            SetLastError(static_cast<DWORD>(ERROR_ACCESS_DENIED));
+            return 0;
+        }
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return 0;
 }
 
 BOOL PathFileExistsA(const std::string& path) {

@@ -34,6 +34,25 @@ std::string windowsFolder();
 std::string systemFolder();
 std::string tempFolder();
 
+// A file for temporary data that no other program can have made: with unique
+// 0 it makes a new, empty file "<pathName>\<prefix><hex>.tmp" (up to three
+// characters of prefixString, then up to four upper-case hex digits) and
+// creates it exclusively, trying the next number while a name is taken; the
+// number starts from the clock, so names are not fixed. With a non-zero
+// unique it only forms the name from the low 16 bits and creates nothing.
+// tempFileName receives the full name and must hold MAX_PATH (260, Shell.h)
+// bytes. Returns the number used, 0 on failure with the last error set:
+// ERROR_DIRECTORY when the folder is missing, ERROR_BUFFER_OVERFLOW when the
+// folder's path is longer than MAX_PATH - 14, ERROR_FILE_EXISTS when every
+// number is taken, ERROR_ACCESS_DENIED (5) when the file cannot be made,
+// ERROR_INVALID_NAME when the prefix holds a character no file name may hold
+// (a backslash among them).
+constexpr DWORD ERROR_FILE_EXISTS = 80;
+constexpr DWORD ERROR_BUFFER_OVERFLOW = 111;
+constexpr DWORD ERROR_INVALID_NAME = 123;
+constexpr DWORD ERROR_DIRECTORY = 267;
+UINT GetTempFileNameA(const std::string& pathName, const std::string& prefixString, UINT unique, char* tempFileName);
+
 // 1 when the file or folder exists (a relative path is taken from CurDir).
 BOOL PathFileExistsA(const std::string& path);
 

@@ -6,13 +6,16 @@
 // argument). A record without operations.
 //
 // gTypePrefixes, basGlobal's table of data-type prefixes as the section
-// "Prefix" of the prefix standards file gives them, lives beside it, per
-// Machine like every module-level global of the add-in.
+// "Prefix" of the prefix standards file gives them, and the two prefix maps
+// made from it live beside it, per Machine like every module-level global of
+// the add-in (basGlobal_prefix.h builds and reads them).
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/vb/Collection.h"
 #include "platform/vb/Object.h"
 
 namespace quorvix {
@@ -49,8 +52,16 @@ private:
     std::vector<Row> m_rows = std::vector<Row>(1);
 };
 
+// A prefix map: clsPrefix entries keyed by the complete prefix text ("mstr");
+// keys ignore letter case and the first entry of a key stays.
+using PrefixMap = vb::Collection<std::shared_ptr<clsPrefix>>;
+
 struct PrefixGlobals {
     TypePrefixTable gTypePrefixes;
+    // Built by PrefixesCollectionsCreate, released at disconnection (nullptr:
+    // not built, which recognises no prefix).
+    std::shared_ptr<PrefixMap> gVarPrefixMap;
+    std::shared_ptr<PrefixMap> gConstPrefixMap;
 };
 
 // The current Machine's prefix tables.

@@ -48,6 +48,13 @@ std::shared_ptr<vbide::VBProject> activeProject() {
     return vbe->ActiveVBProject();
 }
 
+// The active project where one is needed: 91 when none is open.
+std::shared_ptr<vbide::VBProject> openProject() {
+    auto project = activeProject();
+    if (!project) throw vb::Error(91);
+    return project;
+}
+
 // Removes, from the last entry to the first, each entry the test picks.
 template <class List, class Pick>
 void removeWhere(List& list, Pick pick) {
@@ -208,7 +215,7 @@ void ReferencesSync() {
     std::string newList;
     t.gLibRefs = std::make_shared<TextList>();
     std::shared_ptr<vbide::References> references;
-    skip([&] { references = activeProject()->References(); });
+    skip([&] { references = openProject()->References(); });
     if (references) {
         for (const auto& reference : *references) {
             skip([&] {
@@ -335,7 +342,7 @@ bool TypeFind(const std::string& name, const TypeList* moduleTypes) {
 }
 
 bool ComponentExists(const std::string& name) {
-    for (const auto& component : *activeProject()->VBComponents())
+    for (const auto& component : *openProject()->VBComponents())
         if (textEqual(component->Name(), name)) return true;
     return false;
 }

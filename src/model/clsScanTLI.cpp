@@ -1,9 +1,9 @@
 #include "src/model/clsScanTLI.h"
 
 #include "platform/vb/ErrorTrap.h"
-#include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
+#include "src/editor/basGlobal_literal.h"
 #include "src/model/Vx_ProcArgument.h"
 #include "src/model/Vx_ProcArguments.h"
 #include "src/model/Vx_ProcDef.h"
@@ -44,32 +44,6 @@ std::string trimNuls(std::string s) {
     while (!s.empty() && s.front() == '\0') s.erase(s.begin());
     while (!s.empty() && s.back() == '\0') s.pop_back();
     return s;
-}
-
-// The code literal of a library parameter's default value: numbers as they
-// are, text between double quotes (inner quotes left alone), a date between
-// number signs (month/day/year when it has no time), a Boolean as True/False.
-std::string literalOf(const vb::Variant& value) {
-    switch (vb::VarType(value)) {
-        case vb::vbEmpty:
-        case vb::vbNull:
-            return {};
-        case vb::vbBoolean:
-            return vb::CBool(value) ? "True" : "False";
-        case vb::vbDate: {
-            std::string text = vb::CStr(value);
-            if (text.find(':') == std::string::npos) text = vb::Format(value, "mm\\/dd\\/yyyy");
-            return "#" + text + "#";
-        }
-        case vb::vbString: {
-            const std::string text = vb::CStr(value);
-            if (vb::IsNumeric(value)) return text;
-            if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text;
-            return "\"" + text + "\"";
-        }
-        default:
-            return vb::CStr(value);
-    }
 }
 
 // An alias stands for another type; follow it to the type it names.
@@ -372,7 +346,10 @@ std::string clsScanTLI::ProduceDefaultValue(const vb::Variant& value, const tli:
     std::string result;
     vb::trapReport("clsScanTLI.ProduceDefaultValue", model::reporter(), [&] {
         if (!typeInfo) {
-            result = literalOf(value);
+            // A built-in type: the literal a builder would write for it.
+            vb::Variant copy = value;
+            long typeCode = 0;
+            result = basGlobal::DefaultValueCode(copy, typeCode, nullptr, nullptr);
             return;
         }
         auto type = typeInfo;

@@ -17,6 +17,7 @@
 #include "src/builders/declarations/frmVar.h"
 #include "src/commands/basCommands.h"
 #include "src/commands/basQuorvan.h"
+#include "src/editor/basGlobal_errcode.h"
 #include "src/resources/Resources.h"
 #include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"

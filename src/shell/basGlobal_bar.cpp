@@ -7,10 +7,8 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
-#include "platform/win/FileSystem.h"
 #include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
-#include "src/shell/modCodeFolders.h"
 
 namespace quorvix::basGlobal {
 
@@ -96,18 +94,6 @@ void CommandBarsEnable(bool enable) {
         if (!vbe) throw vb::Error(91);
         vbe->CommandBars()->Item("Code Window")->Controls()->Item("Quorvan Insert")->Enabled(enable);
     });
-}
-
-std::vector<std::string> ErrorHandlersList() {
-    std::vector<std::string> names;
-    vb::trapReport("basGlobal.ErrorHandlersList", basErrHandler::reporter(), [&] {
-        std::string name = vb::Dir(modCodeFolders::PathCombine({modCodeFolders::ErrorHandlersFolder(), "*.bas"}));
-        while (!name.empty()) {
-            names.push_back(vb::Left(name, vb::Len(name) - 4));
-            name = vb::Dir();
-        }
-    });
-    return names;
 }
 
 }  // namespace quorvix::basGlobal

@@ -1,12 +1,11 @@
 #pragma once
 // basGlobal, command bar services: the one routine that adds a control to a
 // command bar (caption and face from the resources, style, tag, tooltip), the
-// switch that enables or disables the add-in's bar, and the list of error
-// handler templates the "&Add Error Handling" drop-down offers.
+// switch that enables or disables the add-in's bar. (The error handler
+// templates its drop-down offers are listed by basGlobal_errcode.h.)
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace office {
 class CommandBar;
@@ -33,11 +32,6 @@ std::shared_ptr<office::CommandBarControl> AddMenuCommand(const std::shared_ptr<
 // Enabled of the editor's bar "Quorvan" (and of a "Quorvan Insert" control on
 // its "Code Window" bar, where one exists). Failures are skipped.
 void CommandBarsEnable(bool enable);
-
-// The names of the error handler templates: the "*.bas" files of the error
-// handlers folder, without ".bas", in the folder's listing order. Empty when
-// the folder is missing.
-std::vector<std::string> ErrorHandlersList();
 
 }  // namespace quorvix::basGlobal
 

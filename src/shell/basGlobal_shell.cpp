@@ -10,6 +10,7 @@
 #include "platform/win/Registry.h"
 #include "platform/win/VbSettings.h"
 #include "platform/win/WindowManager.h"
+#include "src/editor/clsPrefix.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
@@ -148,6 +149,9 @@ void GlobalsRelease() {
     t.lengthMemo.clear();
     auto& g = globals();
     g.gConnect.reset();
+    auto& prefixes = prefixGlobals();
+    prefixes.gVarPrefixMap.reset();
+    prefixes.gConstPrefixMap.reset();
     g.gVBE.reset();
     g.gSearchWindow.reset();
     g.gSearchDoc.reset();

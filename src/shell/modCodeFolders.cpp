@@ -6,6 +6,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/System.h"
+#include "src/editor/DefaultFiles.h"
 #include "src/shell/basGlobal.h"
 
 namespace quorvix::modCodeFolders {
@@ -171,6 +172,8 @@ bool CodeFoldersCreate() {
                                           TemplatesFolder(), ErrorHandlersFolder()}) {
             if (!win::PathFileExistsA(folder)) vb::MkDir(folder);
         }
+        // A fresh tree gets the default templates; files already there stay.
+        DefaultFiles::DefaultFilesInstall();
     });
 }
 

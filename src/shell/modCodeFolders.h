@@ -53,6 +53,8 @@ std::string PathAppRelative(const std::string& path);
 
 // Makes the missing folders: base, library, fragments, classes, templates,
 // error handlers. False (silently) at the first folder that cannot be made.
+// When all are there, the missing default template files are written
+// (DefaultFiles.h); that step never changes the result.
 bool CodeFoldersCreate();
 
 }  // namespace quorvix::modCodeFolders

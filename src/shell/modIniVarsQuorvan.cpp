@@ -9,6 +9,7 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/Window.h"
+#include "src/editor/DefaultFiles.h"
 #include "src/shell/Vx_IniFile.h"
 #include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
@@ -132,6 +133,8 @@ const char* const kSearchQuestion =
     "Shortcuts and Search can also be activated from menu: Quorvan > Tools\r\n"
     "\r\n"
     "Do you want the Shortcuts and Search dockable window opened?";
+
+constexpr const char* kTypePrefixSection = "Prefix";
 
 std::string iniFileOf(int item) {
     return IniFile2Name(Section2IniFile(ItemInSection(item)));
@@ -403,6 +406,7 @@ void InitializeGlobalVars(bool& askFirstStart) {
                 }
                 if (ini->readFailed()) continue;
                 bool changed = false;
+                const bool fresh = ini->Sections().Count() == 0;
                 for (auto& r : kSettings) {
                     if (vb::StrComp(iniFileOf(r.number), file, vb::vbTextCompare) != 0) continue;
                     std::string section = Section2Name(r.section);
@@ -433,6 +437,13 @@ void InitializeGlobalVars(bool& askFirstStart) {
                         // This one setting keeps its default; the rest still load.
                         basErrHandler::ErrorReport(err, 0, kSource + key + ":" + text);
                     }
+                }
+                // A prefix standards file made now starts with the usual data-type
+                // prefixes, so that new names get them before anyone edits the list.
+                if (fresh && vb::StrComp(file, IniFile2Name(2), vb::vbTextCompare) == 0) {
+                    for (const auto& [key, value] : DefaultFiles::defaultTypePrefixes())
+                        ini->Value(kTypePrefixSection, key, value);
+                    changed = true;
                 }
                 if (changed) ini->Save();
             }

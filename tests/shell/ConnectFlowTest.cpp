@@ -158,7 +158,9 @@ TEST(Vbehost, RegisterConnectListDisconnect) {
                 "-e 'open examples/Orders' -e 'ls \"C:\\Program Files\\Quorvix\"' -e 'ls "
                 "\"C:\\Program Files\\Quorvix\\vbcode\"' -e immediate");
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(r.out, "qrntp.ini\nqrnusr.ini\nQuorvix.so\nvbcode\\\nClasses\\\nFragments\\\nLibrary\\\nTemplates\\\n");
+    EXPECT_EQ(r.out,
+              "qrntp.ini\nqrnusr.ini\nQuorvix."
+              "so\nvbcode\\\nClasses\\\nErrorHandlers\\\nFragments\\\nLibrary\\\nTemplates\\\n");
     EXPECT_TRUE(fs::exists(home / "C/Program Files/Quorvix/vbcode/Fragments/ErrorHandlers"));
 
     r = vbehost(home, "-e 'ls \"C:\\No Folder\"'");

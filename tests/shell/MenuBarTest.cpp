@@ -358,9 +358,11 @@ TEST_F(MenuBar, ErrorHandlingDropDownOffersTheTemplatesAndPassesTheChosenOne) {
     auto drop = std::dynamic_pointer_cast<office::CommandBarComboBox>(
         office::findByPath(bars, "Quorvan/&Quorvan/&Error/&Add Error Handling"));
     ASSERT_TRUE(drop);
-    ASSERT_EQ(drop->ListCount(), 2);
+    // The two above and the templates a fresh install brings, in listing order.
+    ASSERT_EQ(drop->ListCount(), 5);
     EXPECT_EQ(drop->List(1), "Logging");
-    EXPECT_EQ(drop->List(2), "Standard");
+    EXPECT_EQ(drop->List(2), "Message Box");
+    EXPECT_EQ(drop->List(5), "Standard");
     EXPECT_EQ(drop->Width(), 377);
     EXPECT_EQ(drop->DropDownWidth(), 240);
     g().gTimerForm->timer1.Interval(0);

@@ -95,6 +95,15 @@ TEST_F(Settings, FirstStartWritesEveryDefaultAndOpensTheDialogOnce) {
     }());
 }
 
+TEST_F(Settings, OnlyANewPrefixFileGetsTheDefaultTypePrefixes) {
+    // The user's file without type prefixes keeps having none; its missing keys are still added.
+    put(inAddin("qrntp.ini"), "[Scope Prefix]\r\nPrefix Module=m\r\n");
+    load(false);
+    const std::string text = get(inAddin("qrntp.ini"));
+    EXPECT_EQ(text.find("[Prefix]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Prefix ByVal=v"), std::string::npos) << text;
+}
+
 TEST_F(Settings, AValueOfTheWrongKindIsReportedAndTheRestStillLoad) {
     load(false);
     std::string text = get(inAddin("qrnusr.ini"));

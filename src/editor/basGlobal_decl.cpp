@@ -1,0 +1,292 @@
+#include "src/editor/basGlobal_decl.h"
+
+#include <functional>
+
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Like.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/VBE.h"
+#include "src/editor/basGlobal_area.h"
+#include "src/editor/basGlobal_pane.h"
+#include "src/editor/basGlobal_templates.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/shell/basErrHandler.h"
+#include "src/shell/basGlobal.h"
+#include "src/shell/basGlobal_shell.h"
+
+namespace quorvix::basGlobal {
+
+namespace {
+
+constexpr long kSettingDeclarationIndented = 43;
+constexpr long kSettingModuleNameConstant = 44;
+
+std::shared_ptr<vbide::CodePane> activePaneOrNull() {
+    const auto& vbe = globals().gVBE;
+    return vbe ? vbe->ActiveCodePane() : nullptr;
+}
+
+std::shared_ptr<vbide::VBProject> activeProject() {
+    const auto& vbe = globals().gVBE;
+    if (!vbe) throw vb::Error(91);
+    auto project = vbe->ActiveVBProject();
+    if (!project) throw vb::Error(91);
+    return project;
+}
+
+std::shared_ptr<vbide::CodeModule> moduleOf(const std::shared_ptr<vbide::CodePane>& pane) {
+    if (!pane) throw vb::Error(91);
+    return pane->CodeModule();
+}
+
+std::string settingText(long slot) {
+    std::string text;
+    vb::trapSilent([&] { text = vb::CStr(globals().gSettings[static_cast<std::size_t>(slot)]); });
+    return text;
+}
+
+// The indent of a local declaration: one indent unit when setting 43 says
+// yes, none otherwise.
+std::string localIndent() {
+    return BoolFromText(settingText(kSettingDeclarationIndented)) != 0 ? IndentUnitGet() : std::string();
+}
+
+bool sameText(const std::string& a, const std::string& b) {
+    return vb::StrComp(a, b, vb::vbTextCompare) == 0;
+}
+
+// A line that the declaration may take over: blank, or the text the caller
+// asked to have replaced (a placeholder line the builder left there).
+bool replaceableLine(const std::string& text, const std::string& replaceable) {
+    const std::string trimmed = vb::Trim(text);
+    return trimmed.empty() || sameText(trimmed, replaceable);
+}
+
+// Where a declaration goes into a module's declarations section. At the top:
+// after the leading Option statements and comments (line 1 of a module
+// without declarations). Otherwise after the whole section.
+long declarationsInsertLine(const vbide::CodeModule& module, bool atTop) {
+    const long count = module.CountOfDeclarationLines();
+    if (!atTop) return count + 1;
+    if (count == 0) return 1;
+    for (long line = 1; line <= count; ++line) {
+        const std::string trimmed = vb::Trim(module.Lines(line, 1));
+        if (!vb::Like(trimmed, "Option *") && !vb::Like(trimmed, "'*")) return line;
+    }
+    return count + 1;
+}
+
+// Runs the statement that writes the declaration. The editor may refuse it
+// (the module was removed or renamed meanwhile, the project got locked ...):
+// then the caller must hear False, never True, and the failure is reported.
+bool writeDeclaration(const std::function<void()>& write) {
+    return vb::trapReport("basGlobal.VarConstCodeAdd", basErrHandler::reporter(), write);
+}
+
+// The module the user wants the declaration in: "<New Module>" asks for a
+// name, a module that is not there yet is created after a question. "" when
+// the user cancels or no module could be made.
+std::string targetModuleResolve(const std::string& moduleName) {
+    if (moduleName == kNewModuleEntry) {
+        const std::string answer = vb::Trim(vb::InputBox("Name of Module", "Quorvan"));
+        if (answer.empty()) return {};
+        return ModuleCreate(answer, vbide::vbext_ct_StdModule, true);
+    }
+    // An empty name names no module: there is nothing to ask about.
+    if (moduleName.empty()) return {};
+    bool exists = true;  // unknown: let the write find out (and report)
+    vb::trapSilent([&] {
+        activeProject();  // no project open: nothing to look in
+        exists = ComponentExists(moduleName);
+    });
+    if (exists) return moduleName;
+    if (vb::MsgBox("Create module " + moduleName + "?", vb::vbOKCancel | vb::vbQuestion) == vb::vbCancel) return {};
+    return ModuleCreate(moduleName, vbide::vbext_ct_StdModule, true);
+}
+
+}  // namespace
+
+bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool moduleLevel, bool useProcAdd,
+                     const std::string& replaceable, long insertLine, bool atTop) {
+    long caretLine = 0, caretColumn = 0;
+    std::string caretText;
+    std::shared_ptr<vbide::CodePane> pane;
+    std::shared_ptr<vbide::CodeModule> active;
+    // Reading the caret may fail (no code window): each such step is skipped
+    // and the next one runs, so a module-level declaration into a named module
+    // still gets written.
+    vb::ResumeNext skip;
+    skip([&] { caretText = SelectionLineGet(caretLine, caretColumn, false); });
+    skip([&] {
+        pane = activePaneOrNull();
+        active = moduleOf(pane);
+    });
+
+    // 1. A line chosen by the caller.
+    if (insertLine > 0) {
+        declaration = IndentUnitGet() + declaration;
+        const bool written = writeDeclaration([&] {
+            if (!active) throw vb::Error(91);
+            if (insertLine > active->CountOfLines()) active->InsertLines(insertLine, "");
+            if (replaceableLine(active->Lines(insertLine, 1), replaceable))
+                active->ReplaceLine(insertLine, declaration);
+            else
+                active->InsertLines(insertLine + 1, declaration);
+        });
+        if (written) skip([&] { pane->SetSelection(insertLine, 1, insertLine, 1); });
+        return written;
+    }
+
+    // 2. Below the procedure's existing declarations.
+    if (!moduleLevel && useProcAdd) return qrnProcVariableAdd(declaration);
+
+    // 3. At the top of the declaration area of the procedure at the caret.
+    if (!moduleLevel) {
+        std::string procName;
+        long procKind = 0, bodyLine = 0;
+        skip([&] {
+            if (!active) throw vb::Error(91);
+            procName = active->ProcOfLine(caretLine, procKind);
+            if (!procName.empty()) bodyLine = active->ProcBodyLine(procName, procKind);
+        });
+        if (procName.empty() || bodyLine < 1) return false;
+        long areaStart = 0, areaEnd = 0, declLineCount = 0;
+        std::string procText;
+        ProcDeclAreaGet(areaStart, areaEnd, bodyLine, declLineCount, true, procText);
+        // An empty area: right below the declaration statement, above any
+        // opening comments; otherwise above the first existing declaration.
+        const long line = areaEnd < areaStart ? bodyLine + declLineCount : areaStart;
+        const std::string text = localIndent() + declaration;
+        return writeDeclaration([&] { active->InsertLines(line, text); });
+    }
+
+    // 4. Module level.
+    skip([&] {
+        if (!active) throw vb::Error(91);
+        if (caretLine > active->CountOfLines()) active->InsertLines(caretLine, "");
+    });
+    bool onFreeLine = false;
+    skip([&] {
+        if (!active || caretLine < 1 || !sameText(active->Name(), moduleName)) return;
+        long procKind = 0;
+        onFreeLine = active->ProcOfLine(caretLine, procKind).empty() && replaceableLine(caretText, replaceable);
+    });
+    if (onFreeLine) return writeDeclaration([&] { active->ReplaceLine(caretLine, declaration); });
+
+    const std::string target = targetModuleResolve(moduleName);
+    if (target.empty()) return false;  // cancelled: the caller's name stays
+    moduleName = target;
+    return writeDeclaration([&] {
+        auto module = activeProject()->VBComponents()->Item(moduleName)->CodeModule();
+        module->InsertLines(declarationsInsertLine(*module, atTop), declaration);
+    });
+}
+
+bool qrnProcVariableAdd(const std::string& declaration) {
+    bool written = false;
+    vb::trapReport("basGlobal.qrnProcVariableAdd", basErrHandler::reporter(), [&] {
+        auto pane = activePaneOrNull();
+        if (!pane) return;
+        long startLine = 0, startColumn = 0, caretLine = 0, caretColumn = 0;
+        pane->GetSelection(startLine, startColumn, caretLine, caretColumn);
+        if (caretLine == 0) return;
+        auto module = pane->CodeModule();
+        long procKind = 0;
+        const std::string procName = module->ProcOfLine(caretLine, procKind);
+        if (procName.empty()) return;
+        long areaStart = 0, areaEnd = 0, declLineCount = 0;
+        std::string procText;
+        ProcDeclAreaGet(areaStart, areaEnd, module->ProcBodyLine(procName, procKind), declLineCount, false, procText);
+        if (areaEnd > areaStart && vb::Trim(module->Lines(areaEnd - 1, 1)).empty()) --areaEnd;
+        module->InsertLines(areaEnd + 1, localIndent() + declaration);
+        written = true;
+    });
+    return written;
+}
+
+std::string ModuleCreate(const std::string& moduleName, long componentKind, bool hideWindow) {
+    std::shared_ptr<vbide::VBComponent> component;
+    vb::trapReport("basGlobal.ModuleCreate", basErrHandler::reporter(), [&] {
+        component = activeProject()->VBComponents()->Add(static_cast<vbide::vbext_ComponentType>(componentKind));
+    });
+    if (!component) return {};
+
+    std::string name;
+    vb::ResumeNext skip;
+    const bool named = skip([&] { component->Properties()->Item("Name")->Value(vb::Variant(moduleName)); });
+    skip([&] { name = vb::CStr(component->Properties()->Item("Name")->Value()); });
+    if (!named) {
+        // The editor refused the name (not an identifier, or taken): the module
+        // keeps the name the editor gave it, and the user is told.
+        skip([&] {
+            vb::MsgBox("It is impossible to give the name '" + moduleName + "'." + vb::vbCrLf +
+                           "The new module has a name '" + name + "'.",
+                       vb::vbOKOnly);
+        });
+    }
+    skip([&] { component->CodeModule()->AddFromString(HeaderTemplateGet(kItemKindModule, name, "")); });
+    // The header ends with a line holding only the indent; the first blank
+    // line of the new module goes.
+    skip([&] {
+        auto module = component->CodeModule();
+        const long count = module->CountOfLines();
+        for (long line = 1; line <= count; ++line) {
+            if (vb::Trim(module->Lines(line, 1)).empty()) {
+                module->DeleteLines(line, 1);
+                break;
+            }
+        }
+    });
+    if (hideWindow) skip([&] { component->CodeModule()->CodePane()->Window()->Visible(false); });
+    return name;
+}
+
+bool ModuleNameConstEnsure(const std::string& moduleName, bool checkOnly) {
+    bool result = false;
+    vb::trapSilent([&] {
+        auto module = activeProject()->VBComponents()->Item(moduleName)->CodeModule();
+        const std::string declarations = module->Lines(1, module->CountOfDeclarationLines());
+        const std::string constName = settingText(kSettingModuleNameConstant);
+        if (vb::InStr(declarations, "Const " + constName, vb::vbTextCompare) > 0) {
+            result = true;
+            return;
+        }
+        if (checkOnly) return;
+        std::string line = "Private Const " + constName + " As String = \"" + moduleName + "\"";
+        std::string target = moduleName;
+        result = VarConstCodeAdd(line, target, true, false, "", 0, true);
+    });
+    return result;
+}
+
+void InstanceAdd(const std::shared_ptr<vbide::CodePane>& pane, std::string& name, bool insertWithoutSelection,
+                 bool sendKeys) {
+    vb::trapReport("basGlobal.InstanceAdd", basErrHandler::reporter(), [&] {
+        auto module = moduleOf(pane);
+        long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+        pane->GetSelection(startLine, startColumn, endLine, endColumn);
+        if (!insertWithoutSelection && startColumn == endColumn) return;
+        if (startLine > module->CountOfLines()) module->InsertLines(startLine, "");
+        if (startLine == endLine) {
+            const std::string line = module->Lines(startLine, 1);
+            const std::string before = vb::Left(line, startColumn - 1);
+            const std::string after = vb::Mid(line, endColumn);
+            // The name must stand apart from the words around it, but not from
+            // an opening or closing parenthesis.
+            if (vb::Right(before, 1) != "(" && vb::Right(before, 1) != " " && vb::Left(name, 1) != "(" &&
+                vb::Left(name, 1) != " ")
+                name = " " + name;
+            if (vb::Left(after, 1) != ")" && vb::Left(after, 1) != " " && vb::Right(name, 1) != ")" &&
+                vb::Right(name, 1) != " ")
+                name += " ";
+            module->ReplaceLine(startLine, before + name + after);
+            const long caret = startColumn + vb::Len(name);
+            pane->SetSelection(startLine, caret, startLine, caret);
+        }
+        // A space typed and taken back makes the editor check the line again.
+        if (sendKeys) vb::SendKeys(" {BACKSPACE}", false);
+    });
+}
+
+}  // namespace quorvix::basGlobal

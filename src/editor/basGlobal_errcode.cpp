@@ -1,0 +1,142 @@
+#include "src/editor/basGlobal_errcode.h"
+
+#include <memory>
+
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/FileSystem.h"
+#include "src/editor/basGlobal_templates.h"
+#include "src/shell/basErrHandler.h"
+#include "src/shell/basGlobal.h"
+#include "src/shell/clsFile.h"
+#include "src/shell/modCodeFolders.h"
+
+namespace quorvix::basGlobal {
+
+namespace {
+
+constexpr int kModuleNameConstant = 44;
+constexpr int kProcedureNameConstant = 45;
+
+std::string setting(int n) {
+    const auto& v = globals().gSettings[static_cast<std::size_t>(n)];
+    return v.isEmpty() ? std::string() : vb::CStr(v);
+}
+
+// A name at the start or the end of a string literal becomes a
+// concatenation with the constant that holds it:
+//   "name.rest"  ->  "" & constant & ".rest"
+//   "rest.name"  ->  "rest." & constant & ""
+void nameToConstant(std::string& code, const std::string& name, const std::string& constant) {
+    code = vb::Replace(code, "\"" + name, "\"\" & " + constant + " & \"", 1, -1, vb::vbTextCompare);
+    code = vb::Replace(code, name + "\"", "\" & " + constant + " & \"\"", 1, -1, vb::vbTextCompare);
+}
+
+bool isLeadByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// Whether the characters of line before the 1-based character position p
+// leave p in live code: no apostrophe, no "Rem" (any case, also inside a
+// word) and no string literal that is still open at p. The marks looked for
+// are all ASCII, so the walk goes over the bytes and counts characters.
+bool liveBefore(const std::string& line, long p) {
+    const std::size_t n = line.size();
+    // The byte where character p starts.
+    std::size_t stop = n;
+    long chars = 0;
+    for (std::size_t b = 0; b < n; ++b) {
+        if (!isLeadByte(line[b])) continue;
+        if (++chars == p) {
+            stop = b;
+            break;
+        }
+    }
+    std::size_t i = 0;
+    while (i < stop) {
+        const char c = line[i];
+        if (c == '\'') return false;
+        if (i + 3 <= n && lower(line[i]) == 'r' && lower(line[i + 1]) == 'e' && lower(line[i + 2]) == 'm') return false;
+        if (c == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            if (close == std::string::npos || close >= stop) return false;
+            i = close + 1;
+            continue;
+        }
+        ++i;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ErrorHandlersList() {
+    std::vector<std::string> names;
+    bool ok = vb::trapReport("basGlobal.ErrorHandlersList", basErrHandler::reporter(), [&] {
+        std::string name = vb::Dir(modCodeFolders::PathCombine({modCodeFolders::ErrorHandlersFolder(), "*.bas"}));
+        while (!name.empty()) {
+            names.push_back(vb::Left(name, vb::Len(name) - 4));
+            name = vb::Dir();
+        }
+    });
+    if (!ok) names.clear();
+    return names;
+}
+
+std::string ErrorHandlerTextGet(const std::string& handlerName) {
+    std::string fileName = handlerName;
+    if (vb::StrComp(vb::Right(fileName, 4), ".bas", vb::vbTextCompare) != 0) fileName += ".bas";
+    auto file = std::make_shared<clsFile>();
+    file->FullName(modCodeFolders::PathCombine({modCodeFolders::ErrorHandlersFolder(), fileName}));
+    return file->Contents();
+}
+
+void NormalizeErrorHandlerCode(std::string& code, const std::string& moduleName, const std::string& procName,
+                               const std::string& procType, bool moduleConst, bool procConst) {
+    vb::trapReport("basGlobal.NormalizeErrorHandlerCode", basErrHandler::reporter(), [&] {
+        std::string module = moduleName;
+        std::string procedure = procName;
+        std::string kind = procType;
+        Substitute(code, module, procedure, kind);
+        if (moduleConst && !moduleName.empty()) nameToConstant(code, moduleName, setting(kModuleNameConstant));
+        if (procConst && !procName.empty()) nameToConstant(code, procName, setting(kProcedureNameConstant));
+        code = vb::Replace(code, "\"\" & ", "");
+        code = vb::Replace(code, " & \"\"", "");
+    });
+}
+
+long OccurrenceCount(const std::string& text, const std::string& part) {
+    if (text.empty()) return 0;
+    return static_cast<long>(vb::Split(text, part).size()) - 1;
+}
+
+bool IsInsideString(const std::string& line, long position) {
+    if (position < 1) return false;
+    long quotes = 0;
+    const std::string upTo = vb::Left(line, position);
+    for (char c : upTo)
+        if (c == '"') ++quotes;
+    if (quotes % 2 == 0) return false;
+    return position <= vb::Len(line) && vb::InStr(position, line, "\"") > 0;
+}
+
+bool CodeHasToken(const std::string& code, const std::string& token) {
+    bool found = false;
+    vb::trapSilent([&] {
+        if (code.empty() || vb::InStr(code, token, vb::vbTextCompare) == 0) return;
+        for (const std::string& line : vb::Split(code, vb::vbCrLf)) {
+            const long p = vb::InStr(line, token, vb::vbTextCompare);
+            if (p > 0 && liveBefore(line, p)) {
+                found = true;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+}  // namespace quorvix::basGlobal

@@ -1,0 +1,53 @@
+#pragma once
+// basGlobal: error-handler code. The user keeps error handlers as template
+// files ("*.bas" in the error-handlers folder); a builder, the command bar's
+// drop-down or the Settings dialog picks one by name. This module lists and
+// reads them and turns a template into the code of one procedure. It also
+// holds the small code-text tests the error-handling command and the code
+// scanners use.
+
+#include <string>
+#include <vector>
+
+namespace quorvix::basGlobal {
+
+// The names of the error handler templates: the "*.bas" files of the error
+// handlers folder, each less its last four characters, in the folder's
+// listing order. Empty when the folder is missing; empty after a reported
+// error ("basGlobal.ErrorHandlersList").
+std::vector<std::string> ErrorHandlersList();
+
+// The whole text of one template; the name may end in ".bas" (any letter
+// case) or not. "" for a missing file. Errors reach the caller.
+std::string ErrorHandlerTextGet(const std::string& handlerName);
+
+// Turns template code into the code of one procedure: Substitute with the
+// given names (so {PROCEDURENAME} is procName, not the procedure at the
+// caret); then, with moduleConst, the module name at either end of a string
+// literal becomes a concatenation with the module-name constant (setting 44),
+// with procConst the same for the procedure name (setting 45), and the empty
+// strings that leaves at the ends are dropped:
+//   "basMain.Calc"  ->  cstrModule & "." & cstrProcedure
+// Names are matched without regard to letter case, also where they begin a
+// longer word. Errors: reported ("basGlobal.NormalizeErrorHandlerCode"),
+// the code keeps the changes made so far.
+void NormalizeErrorHandlerCode(std::string& code, const std::string& moduleName, const std::string& procName,
+                               const std::string& procType, bool moduleConst, bool procConst);
+
+// How often part occurs in text (exact compare): the pieces of a split at
+// part, less one. "" gives 0. (An empty part counts 0.)
+long OccurrenceCount(const std::string& text, const std::string& part);
+
+// Whether the 1-based character position of a line lies inside a string
+// literal: the quotes up to and including it are odd in number and another
+// quote stands at or after it. Position 0 or less: False.
+bool IsInsideString(const std::string& line, long position);
+
+// Whether the token (any letter case) occurs in live code: on some line its
+// first occurrence stands outside a comment (an apostrophe, or "Rem" in any
+// case, even inside a word, before it) and outside a string literal. Lines
+// are joined by CRLF; a string left open ends with its line. Errors end it
+// quietly with what was found so far.
+bool CodeHasToken(const std::string& code, const std::string& token);
+
+}  // namespace quorvix::basGlobal

@@ -1,0 +1,376 @@
+#include "src/editor/basGlobal_fragment.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/vb/Collection.h"
+#include "platform/vb/Encoding.h"
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Like.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/Variant.h"
+#include "platform/vbide/VBE.h"
+#include "src/editor/basGlobal_area.h"
+#include "src/editor/basGlobal_decl.h"
+#include "src/editor/basGlobal_names.h"
+#include "src/editor/basGlobal_pane.h"
+#include "src/editor/basGlobal_prefix.h"
+#include "src/model/ModelLists.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/model/clsScanProc.h"
+#include "src/model/modelReport.h"
+#include "src/model/modelText.h"
+#include "src/shell/Vx_IniFile.h"
+#include "src/shell/basGlobal.h"
+#include "src/shell/modCodeFolders.h"
+#include "src/shell/modIniVarsQuorvan.h"
+
+namespace quorvix::basGlobal {
+
+using namespace modelText;
+
+namespace {
+
+const std::string kCrLf = "\r\n";
+const std::string kEndOfTop = "<end_of_top>";
+const std::string kBeginOfBottom = "<begin_of_bottom>";
+const std::string kBeforeHandleExitLabel = "<BeforeHandleExitLabel>";
+
+// The fragment INI file and its section that tie fragment folders to library
+// references ("Excel Ranges=Excel").
+constexpr long kFragmentReferencesIni = 3;
+constexpr long kFragmentReferencesSection = 14;
+
+// Leading and trailing line breaks removed (a text of line breaks alone stays
+// as it is, as StrTrimToken leaves it).
+std::string breaksTrimmed(const std::string& text) {
+    return StrTrimToken(text, kCrLf, 1);
+}
+
+// Nothing to write: empty, or line breaks alone.
+bool holdsNoCode(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); i += 2)
+        if (text.compare(i, 2, kCrLf) != 0) return false;
+    return true;
+}
+
+// Letters are the characters that have a case (a-z, accented Latin letters,
+// Greek, Cyrillic ...): digits, blanks, punctuation and symbols are not.
+bool isLetter(char32_t c) {
+    return vb::toLowerChar(c) != vb::toUpperChar(c);
+}
+
+bool holdsLetter(const std::string& text) {
+    for (char32_t c : vb::toU32(text))
+        if (isLetter(c)) return true;
+    return false;
+}
+
+// The type a field declares: trailing characters that are not letters
+// dropped ("STRING1" -> "STRING"), then the first character in upper case
+// and the rest in lower case ("EXCEL.RANGE" -> "Excel.range").
+std::string declaredType(const std::string& type) {
+    std::u32string t = vb::toU32(type);
+    while (!t.empty() && !isLetter(t.back())) t.pop_back();
+    if (t.empty()) return "";
+    const std::string s = vb::fromU32(t);
+    return vb::UCase(vb::Left(s, 1)) + vb::LCase(vb::Mid(s, 2));
+}
+
+// The type that names a field's variable and chooses its prefix: for
+// "EXCEL.RANGE" (a dot with text on both sides) the part after the first dot
+// up to the next one, else the type itself.
+std::string bareType(const std::string& type) {
+    if (!vb::Like(type, "*?.?*")) return type;
+    const std::string afterDot = type.substr(type.find('.') + 1);
+    return afterDot.substr(0, afterDot.find('.'));
+}
+
+// A "{...}" is a fill-in field only when its content holds a letter: "{0}"
+// of a format string and an empty "{}" are text of the fragment's code.
+bool isFieldText(const std::string& fieldText) {
+    return !fieldText.empty() && holdsLetter(fieldText);
+}
+
+// The active code pane's module, or nothing.
+std::shared_ptr<vbide::CodePane> activePane() {
+    const auto& vbe = globals().gVBE;
+    return vbe ? vbe->ActiveCodePane() : nullptr;
+}
+
+std::shared_ptr<vbide::CodePane> requiredPane() {
+    auto pane = activePane();
+    if (!pane) throw vb::Error(91);
+    return pane;
+}
+
+// The procedure already declares the name: a local variable or argument, or
+// a local constant (keys ignore letter case).
+bool procedureDeclares(const clsScanProc& scan, const std::string& name) {
+    return (scan.ProcVars && scan.ProcVars->contains(name)) || (scan.ProcConsts && scan.ProcConsts->contains(name));
+}
+
+// The fragment references: folder name -> library reference name, from the
+// section "fragments/reference" of "qrnrefra.ini" in the add-in's folder.
+// Nothing without the file or the section.
+std::shared_ptr<vb::Collection<std::string>> fragmentReferencesGet() {
+    auto ini = std::make_shared<Vx_IniFile>();
+    ini->Name(modIniVarsQuorvan::IniFile2Name(kFragmentReferencesIni));
+    if (ini->Name().empty()) return nullptr;
+    const std::string section = modIniVarsQuorvan::Section2Name(kFragmentReferencesSection);
+    if (!ini->SectionExists(section)) return nullptr;
+    auto items = ini->Item(section);
+    if (!items || !items->Items()) return nullptr;
+    auto refs = std::make_shared<vb::Collection<std::string>>();
+    for (const auto& item : *items->Items()) {
+        const std::string name = item->Name();
+        // Comment lines of the file are items too ("# Excel folders").
+        if (name.empty() || startsWith(trim(name), "#")) continue;
+        addSkippingDuplicate(*refs, item->Value(), name);
+    }
+    return refs;
+}
+
+// Copies lines [from, to] (1-based, clipped to the text) to out, each with a
+// line break; returns the next line to copy.
+long copyLines(const std::vector<std::string>& lines, long from, long to, std::string& out) {
+    const long last = std::min<long>(to, static_cast<long>(lines.size()));
+    for (long n = std::max(from, 1L); n <= last; ++n) out += lines[static_cast<std::size_t>(n - 1)] + kCrLf;
+    return std::max(from, last + 1);
+}
+
+// Appends a part of a fragment as whole lines: a part that does not end with
+// a line break gets one, so the next copied line starts a line of its own.
+void appendLines(std::string& out, const std::string& part) {
+    out += part;
+    if (!part.empty() && !endsWith(part, kCrLf)) out += kCrLf;
+}
+
+}  // namespace
+
+std::string FragmentVarParse(const std::string& field, std::string& type, std::string& name, std::string& value,
+                             bool constant, bool constantFromValue) {
+    std::string fieldText;
+    vb::trapSilent([&] {
+        if (vb::Len(field) < 2) return;
+        fieldText = vb::Mid(field, 2, vb::Len(field) - 2);
+        if (!isFieldText(fieldText)) return;
+
+        std::string typeText = fieldText;
+        std::string givenName = name;
+        std::string valueText;
+        const std::size_t colon = fieldText.find(':');
+        if (colon != std::string::npos) {
+            typeText = fieldText.substr(0, colon);
+            const std::string rest = fieldText.substr(colon + 1);
+            const std::size_t equals = rest.find('=');
+            givenName = vb::Trim(rest.substr(0, equals));
+            if (equals != std::string::npos) valueText = vb::Trim(rest.substr(equals + 1));
+        }
+        type = typeText;
+        name = givenName;
+        value = valueText;
+
+        const std::string bare = bareType(typeText);
+        if (bare.empty()) return;
+        long scope = 3;
+        std::string prefixFound;
+        const bool isConstant = constantFromValue ? !valueText.empty() : constant;
+        std::string newName = NameWithPrefix(givenName, bare, nullptr, scope, isConstant, prefixFound);
+        if (givenName.empty() && newName.empty()) newName = "var" + vb::UCase(vb::Left(bare, 1)) + vb::Mid(bare, 2);
+        ValidateVarName(newName, true);
+        name = newName;
+        type = declaredType(typeText);
+    });
+    return fieldText;
+}
+
+void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner) {
+    vb::trapReport("basGlobal.FragmentUseDefaults", model::reporter(), [&] {
+        if (!vb::Like(fragment, "*{*}*")) return;
+        const auto scan = scanner ? scanner : std::make_shared<clsScanProc>();
+
+        std::size_t open = fragment.find('{');
+        while (open != std::string::npos) {
+            const std::size_t close = fragment.find('}', open + 1);
+            if (close == std::string::npos) break;
+            const std::string field = fragment.substr(open, close - open + 1);
+            std::string type, name, value;
+            // Braces without a field stay as they are written; so does a
+            // field that gave no name.
+            if (isFieldText(field.substr(1, field.size() - 2))) FragmentVarParse(field, type, name, value, false, true);
+            if (!name.empty()) {
+                fragment = vb::Replace(fragment, field, name, 1, -1, vb::vbTextCompare);
+
+                scan->init(true);
+                if (!procedureDeclares(*scan, name)) {
+                    // "Dim x As" would not compile: a field without a type
+                    // declares a Variant.
+                    const std::string asType = type.empty() ? "" : " As " + type;
+                    std::string line =
+                        value.empty() ? "Dim " + name + asType : "Const " + name + asType + " = " + value;
+                    std::string moduleName = requiredPane()->CodeModule()->Name();
+                    VarConstCodeAdd(line, moduleName, false, value.empty(), "", 0, false);
+                }
+            }
+            open = fragment.find('{', open + 1);
+        }
+    });
+}
+
+void FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner) {
+    if (!scanner) return;
+    vb::trapReport("basGlobal.FragmentToProcedureAdd", model::reporter(), [&] {
+        // The parts go to places inside the procedure at the caret: without
+        // one they would land at the top of the module.
+        scanner->init(true);
+        if (scanner->ProcName().empty()) return;
+
+        FragmentUseDefaults(fragment, scanner);
+        scanner->init(true);
+        const auto pane = requiredPane();
+        const auto module = pane->CodeModule();
+
+        std::size_t at = findNoCase(fragment, kEndOfTop);
+        if (at != std::string::npos) {
+            const std::string top = breaksTrimmed(fragment.substr(0, at));
+            if (!holdsNoCode(top)) module->InsertLines(std::stol(scanner->ProcDeclAreaEndLine()) + 1, top);
+            fragment = fragment.substr(at + kEndOfTop.size());
+            scanner->init(true);
+        }
+
+        at = findNoCase(fragment, kBeginOfBottom);
+        if (at != std::string::npos) {
+            const std::string bottom = breaksTrimmed(fragment.substr(at + kBeginOfBottom.size()));
+            std::string procText;
+            const long exitLine = ProcExitLineGet(scanner->ProcRealStartLine(), scanner->ProcRealEndLine(),
+                                                  scanner->ProcTypeStr(), procText, true);
+            if (!holdsNoCode(bottom)) module->InsertLines(exitLine, bottom);
+            fragment = fragment.substr(0, at);
+        }
+
+        fragment = breaksTrimmed(fragment);
+        if (!holdsNoCode(fragment)) {
+            // The caret line is the selection's start here: a fragment typed
+            // over a selection goes where the selection begins.
+            long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+            pane->GetSelection(startLine, startColumn, endLine, endColumn);
+            const std::string caretLine =
+                startLine <= module->CountOfLines() ? module->Lines(startLine, 1) : std::string();
+            if (vb::Trim(caretLine).empty() && startLine <= module->CountOfLines()) {
+                module->ReplaceLine(startLine, fragment);
+            } else if (fragment.find(kCrLf) != std::string::npos) {
+                module->InsertLines(startLine + 1, fragment);
+            } else {
+                InstanceAdd(pane, fragment, true, false);
+            }
+        }
+
+        long searchFrom = 1;
+        SetCursor(searchFrom, false, nullptr);
+    });
+}
+
+void FragmentToTextOfProcedureAdd(std::string& fragment, std::string& procText, const std::string& kindWord) {
+    if (fragment.empty() || procText.empty()) return;
+    vb::trapReport("basGlobal.FragmentToTextOfProcedureAdd", model::reporter(), [&] {
+        // Both searches number the lines of the same text, without line
+        // breaks before or after it.
+        std::string text = breaksTrimmed(procText);
+        long areaStart = 0, areaEnd = 0, declLines = 0;
+        ProcDeclAreaGet(areaStart, areaEnd, 0, declLines, true, text);
+        const long lastDecl = areaEnd;
+        const long exitLine = ProcExitLineGet(0, 0, kindWord, text, true);
+
+        const std::vector<std::string> lines = vb::Split(text, kCrLf);
+        const long lastLine = static_cast<long>(lines.size());
+        std::string out;
+        std::string frag = vb::Replace(fragment, kEndOfTop, "", 1, -1, vb::vbTextCompare);
+
+        long next = copyLines(lines, 1, lastDecl, out);
+
+        std::size_t at = findNoCase(frag, kBeforeHandleExitLabel);
+        if (at != std::string::npos) {
+            const std::string exitLabel = vb::CStr(globals().gSettings[8]);
+            // The label line is looked for below the declarations only: a
+            // header comment naming the label is not the label.
+            long labelLine = 0;
+            if (!exitLabel.empty())
+                for (long n = next; n <= lastLine && labelLine == 0; ++n)
+                    if (vb::InStr(lines[static_cast<std::size_t>(n - 1)], exitLabel, vb::vbTextCompare) > 0)
+                        labelLine = n;
+            if (labelLine > 0) {
+                out += breaksTrimmed(frag.substr(0, at)) + kCrLf;
+                next = copyLines(lines, next, labelLine - 1, out);
+                frag = breaksTrimmed(frag.substr(at + kBeforeHandleExitLabel.size()));
+                const std::size_t bottom = findNoCase(frag, kBeginOfBottom);
+                if (bottom != std::string::npos) {
+                    out += breaksTrimmed(frag.substr(0, bottom)) + kCrLf;
+                    frag = frag.substr(bottom);
+                } else {
+                    out += breaksTrimmed(frag) + kCrLf;
+                    frag.clear();
+                }
+            } else {
+                frag = vb::Replace(frag, kBeginOfBottom, "", 1, -1, vb::vbTextCompare);
+                frag = vb::Replace(frag, kBeforeHandleExitLabel, kBeginOfBottom, 1, -1, vb::vbTextCompare);
+            }
+        }
+
+        at = findNoCase(frag, kBeginOfBottom);
+        if (at == std::string::npos) {
+            appendLines(out, frag);
+            copyLines(lines, next, lastLine, out);
+        } else {
+            out += breaksTrimmed(frag.substr(0, at)) + kCrLf;
+            next = copyLines(lines, next, exitLine - 1, out);
+            out += breaksTrimmed(frag.substr(at + kBeginOfBottom.size())) + kCrLf;
+            // Lines already copied are never copied twice.
+            copyLines(lines, std::max(next, exitLine), lastLine, out);
+        }
+        procText = out;
+    });
+}
+
+void IndentAddToFragment(std::string& text, short indentWidth) {
+    vb::trapReport("basGlobal.IndentAddToFragment", model::reporter(), [&] {
+        const long width = indentWidth == -1 ? CursorIndentGet() : indentWidth;
+        const std::string indent = vb::Space(width);
+        // Line breaks at the end close the last line; they do not start
+        // further lines to indent.
+        std::string body = text;
+        while (endsWith(body, kCrLf)) body.resize(body.size() - kCrLf.size());
+        std::string result;
+        for (const auto& line : vb::Split(body, kCrLf)) result += indent + line + kCrLf;
+        text = StrTrimToken(result, kCrLf, 2);
+    });
+}
+
+bool FragmentPathReferencesPresent(std::string& path) {
+    bool present = true;
+    std::shared_ptr<vb::Collection<std::string>> refs;
+    vb::trapSilent([&] { refs = fragmentReferencesGet(); });
+    vb::trapSilent([&] {
+        const std::string folder = modCodeFolders::FragmentsFolder();
+        // Inside the fragments folder: the folder itself or below it
+        // ("...\Fragments" but not "...\FragmentsOld").
+        if (!folder.empty() && startsWithNoCase(path, folder) &&
+            (path.size() == folder.size() || path[folder.size()] == '\\'))
+            path = path.substr(folder.size());
+        path = StrTrimToken(path, "\\", 1);
+        if (path.empty() || !refs) return;
+
+        const auto& projectRefs = symbolTables().gLibRefs;
+        for (const auto& part : vb::Split(path, "\\")) {
+            if (part.empty() || !refs->contains(part)) continue;
+            const std::string reference = refs->Item(part);
+            if (!projectRefs || !projectRefs->contains(reference)) {
+                present = false;
+                return;
+            }
+        }
+    });
+    return present;
+}
+
+}  // namespace quorvix::basGlobal

@@ -1,0 +1,75 @@
+#pragma once
+// basGlobal: code fragments put into procedures.
+//
+// A fragment is VBA text (lines joined by CRLF) from the user's fragment
+// library or made by a builder. It may wrap a procedure's body: the text
+// before "<end_of_top>" goes to the top of the body (after the local
+// declarations), the text after "<begin_of_bottom>" goes before the
+// procedure's exit, the rest goes at the caret. It may hold typed fill-in
+// fields, "{TYPE}", "{TYPE:name}" or "{TYPE:name=value}": each becomes a
+// variable (or, with a value, a constant) name, and the procedure gets a Dim
+// or Const line for it unless it already declares that name.
+//
+// A "{...}" whose content holds no letter ("{0}" of a format string, "{}")
+// is not a field: it stays in the text as written and declares nothing.
+
+#include <memory>
+#include <string>
+
+namespace quorvix {
+class clsScanProc;
+}
+
+namespace quorvix::basGlobal {
+
+// Writes the fragment into the procedure at the caret of the active code
+// pane: fields first (FragmentUseDefaults), then the top part after the
+// declaration area, the bottom part at the exit line, the middle part at the
+// caret line (the START line of the selection), and finally the caret onto a
+// "<cursor>" marker (all markers are removed). scanner: a scanner of the
+// caret procedure; nothing happens without one. The fragment leaves holding
+// its middle part. Errors are reported; what was written before stays.
+void FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner);
+
+// Replaces every field of the fragment by its name (FragmentVarParse) and
+// declares, in the procedure at the caret, each name the procedure does not
+// already declare (as a local variable, argument or constant). scanner is
+// rescanned on the way (a scanner of its own is used when none is given).
+// Errors are reported; fields after the failing one stay as they are.
+void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner);
+
+// Parses one field, braces included ("{LONG:Max=10}"). type receives the
+// type as written, then (when the type gives a bare type) the declared type
+// ("Long"); name comes in as a name to start from and leaves as the name to
+// use (prefixed by the naming convention, made unique); value receives the
+// value ("10"). constant: whether the name is a constant's, used unless
+// constantFromValue, when a non-empty value decides. Returns the field text
+// without braces. A field without a letter, or with nothing between its
+// braces, leaves the outputs as they are. Errors end it quietly.
+std::string FragmentVarParse(const std::string& field, std::string& type, std::string& name, std::string& value,
+                             bool constant, bool constantFromValue);
+
+// Splices a fragment into the text of a procedure still being built (lines
+// joined by CRLF; kindWord "Sub", "Function" or "Property"): top and middle
+// part after the declaration area (an "On Error" line included), the bottom
+// part before the exit line; with "<BeforeHandleExitLabel>" the part after
+// that marker goes just before the line with the exit label (setting 8) or,
+// without such a line, becomes the bottom part. procText leaves as the new
+// text, each line ending with CRLF. Nothing happens when either text is
+// empty. Errors are reported; procText is then unchanged.
+void FragmentToTextOfProcedureAdd(std::string& fragment, std::string& procText, const std::string& kindWord);
+
+// Puts indentWidth spaces in front of every line of text (empty lines
+// included) and removes trailing line breaks. -1: the indent at the caret
+// (CursorIndentGet). Errors are reported; text is then unchanged.
+void IndentAddToFragment(std::string& text, short indentWidth);
+
+// Whether a fragment (or fragment folder) path may be offered in the active
+// project: every folder of the path below the fragments folder that the
+// fragment references ("qrnrefra.ini", section "fragments/reference") ties
+// to a library reference needs that reference among the project's scanned
+// references (gLibRefs). path leaves as the path relative to the fragments
+// folder. Errors are ignored; no references file means no folder needs one.
+bool FragmentPathReferencesPresent(std::string& path);
+
+}  // namespace quorvix::basGlobal

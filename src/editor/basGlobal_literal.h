@@ -1,0 +1,57 @@
+#pragma once
+// basGlobal: values typed as plain text by the user, turned into VBA literals.
+//
+// A builder's value box holds text such as  12,  Hello,  1/31/2026  or
+// vbCrLf. Before it is written into code it must become a literal of the
+// right form: a quoted string (with its inner double quotes doubled), a date
+// between number signs, a Boolean word, or the name of a constant that
+// already holds the value. The checks and conversions follow the run time
+// (IsNumeric, IsDate, CLng ...), whose locale is fixed; a date without a
+// time is always written month/day/year, as VBA's date literals are.
+
+#include <string>
+
+#include "platform/vb/Variant.h"
+#include "src/model/ModelLists.h"
+
+namespace quorvix::basGlobal {
+
+// The type codes the literal writer tells apart (the data-type lists'
+// variant-type numbers); every other code is written as it stands.
+inline constexpr long kTypeCodeDate = 7;
+inline constexpr long kTypeCodeString = 8;
+inline constexpr long kTypeCodeBoolean = 11;
+
+// The literal of a value text for a type name (compared exactly):
+//   numeric text             as it is, whatever the type;
+//   "Date" and a date        between "#" (unless already so);
+//   "String"                 between double quotes, inner quotes doubled
+//                            (text already between quotes stays as it is);
+//   empty text, other type   "0";
+//   anything else            as it is.
+std::string LiteralFormat(const std::string& value, const std::string& typeName);
+
+// The literal of a value for a type code (0: the value's own variant type,
+// handed back in typeCode):
+//   7 Date     a date as #mm/dd/yyyy# when it has no time (value receives the
+//              reformatted text), else #as written#; "" for a non-date;
+//   8 String   unquoted when it names a string constant: one of VBA's ten
+//              (vbCrLf, vbNullString ...), a String constant of the project
+//              (gProjConstants), or of `constants1`, then of `constants2`
+//              (the first list that holds the name decides; without
+//              constants1 the search ends at the project's); else quoted;
+//   11 Boolean "True" or "False": Boolean values by their meaning, the texts
+//              "True"/"False" in any letter case, any other text by its
+//              leading number (not 0 is True);
+//   others     the value's text.
+// Errors end it quietly with "".
+std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantList* constants1,
+                             const ConstantList* constants2);
+
+// Whether a value text fits a type name (any letter case): Byte, Currency,
+// Date, Decimal, Double, Integer, Long, Single by converting it (an overflow
+// or mismatch gives False); Boolean as a whole number or the words
+// True/False; String and every other type always fit.
+bool ValueTypeCheck(const std::string& value, const std::string& typeName);
+
+}  // namespace quorvix::basGlobal

@@ -1,0 +1,188 @@
+#include "src/editor/basGlobal_names.h"
+
+#include <cstdint>
+
+#include "platform/core/Machine.h"
+#include "platform/vb/Collection.h"
+#include "platform/vb/Encoding.h"
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Resources.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/win/System.h"
+#include "src/model/Vx_ProcDefs.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/shell/basErrHandler.h"
+#include "src/shell/basGlobal.h"
+#include "src/shell/basGlobal_shell.h"
+
+namespace quorvix::basGlobal {
+
+namespace {
+
+constexpr long kMaxNameLength = 255;
+
+// The code page's classification of one character. A character Windows-1252
+// lacks has no ANSI code at all: it is neither a letter nor a digit. (Taking
+// its wide code instead would not fit the byte the classification wants.)
+bool isAnsiLetter(char32_t c) {
+    const int code = vb::cp1252FromCodePoint(c);
+    return code >= 0 && win::IsCharAlphaA(code) == 1;
+}
+
+bool isAnsiLetterOrDigit(char32_t c) {
+    const int code = vb::cp1252FromCodePoint(c);
+    return code >= 0 && win::IsCharAlphaNumericA(code) == 1;
+}
+
+bool isIdentifierChar(char32_t c) {
+    return c == U'_' || isAnsiLetterOrDigit(c);
+}
+
+}  // namespace
+
+NamesGlobals& namesGlobals() {
+    return platform::Machine::current().state<NamesGlobals>();
+}
+
+void KeywordsInit() {
+    // clang-format off
+    namesGlobals().gKeywords = {
+        /*  1 */ "As", "Binary", "ByRef", "ByVal", "Date", "Else", "Empty", "Error", "False", "For",
+        /* 11 */ "Friend", "Get", "Input", "Is", "Len", "Let", "Lock", "Me", "Mid", "New",
+        /* 21 */ "Next", "Nothing", "Null", "On", "Option", "Optional", "ParamArray", "Print", "Private", "Property",
+        /* 31 */ "Public", "Resume", "Seek", "Set", "Static", "Step", "String", "Then", "Time", "To",
+        /* 41 */ "True", "WithEvents", "Declare", "Enum", "Type", "Byte", "Long", "Collection", "Boolean", "Double",
+        /* 51 */ "Single", "Integer", "Object", "Variant", "Dim", "Const", "Function", "Sub", "With", "Select",
+        /* 61 */ "If", "ElseIf", "End", "Exit", "While", "GoTo", "Each", "Loop", "And", "Or",
+        /* 71 */ "Case", "Erase", "Redim", "Until", "Wend", "Debug", "Rem"};
+    // clang-format on
+}
+
+void NameSyntaxCheck(const std::string& name) {
+    if (name.empty()) throw vb::Error(kNameMissing);
+    const std::u32string chars = vb::toU32(name);
+    bool valid = static_cast<long>(chars.size()) <= kMaxNameLength && isAnsiLetter(chars[0]);
+    for (std::size_t i = 1; valid && i < chars.size(); ++i) valid = isIdentifierChar(chars[i]);
+    if (!valid) throw vb::Error(kNameInvalid, vb::LoadResString(1001));
+}
+
+void NameIsKeywordCheck(const std::string& name) {
+    bool reserved = false;
+    vb::trapSilent([&] {
+        // Equal without regard to letter case, as a text compare has it (the
+        // keyed lists' comparison, quick for the ASCII words of the table).
+        const vb::CollectionKeyEqual equal;
+        for (const auto& word : namesGlobals().gKeywords) {
+            if (equal(name, word)) {
+                reserved = true;
+                return;
+            }
+        }
+    });
+    if (reserved) throw vb::Error(kNameIsKeyword, vb::LoadResString(1003));
+}
+
+void NameIsUsedCheck(const std::string& name, bool checkProjectName, bool checkComponents,
+                     const std::vector<NameList>& lists) {
+    auto used = [&] {
+        bool hit = false;
+        if (checkProjectName) {
+            vb::trapSilent([&] {
+                auto vbe = globals().gVBE;
+                if (!vbe) throw vb::Error(91);
+                auto project = vbe->ActiveVBProject();
+                if (!project) throw vb::Error(91);
+                hit = project->Name() == name;
+            });
+            if (hit) return true;
+        }
+        for (const auto& list : lists)
+            if (list.holds(name)) return true;
+        if (checkComponents) {
+            vb::trapSilent([&] {
+                auto vbe = globals().gVBE;
+                if (!vbe) throw vb::Error(91);
+                auto project = vbe->ActiveVBProject();
+                if (!project) throw vb::Error(91);
+                for (const auto& component : *project->VBComponents()) {
+                    if (component->Name() == name) {
+                        hit = true;
+                        return;
+                    }
+                }
+            });
+        }
+        return hit;
+    };
+    if (used()) throw vb::Error(kNameUsed, vb::LoadResString(1002));
+}
+
+long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool checkComponents,
+                      const std::vector<NameList>& lists) {
+    long outcome = 0;
+    const std::function<void()> checks[] = {
+        [&] { NameSyntaxCheck(name); },
+        [&] { NameIsKeywordCheck(name); },
+        [&] { NameIsUsedCheck(name, checkProjectName, checkComponents, lists); },
+    };
+    try {
+        for (const auto& check : checks) {
+            try {
+                check();
+            } catch (const vb::Error& e) {
+                const long number = e.Number();
+                if (number == kNameMissing) {
+                    vb::MsgBox("Name is missing.", vb::vbExclamation + vb::vbOKOnly, AppTitleGet());
+                    return kNameMissing;
+                }
+                if (number != kNameInvalid && number != kNameUsed && number != kNameIsKeyword) throw;
+                const std::string question =
+                    e.Description() + " " + vb::LoadResString(1004) + vb::vbCrLf + vb::LoadResString(1005);
+                outcome = vb::MsgBox(question, vb::vbYesNoCancel + vb::vbExclamation, AppTitleGet());
+                if (outcome != vb::vbYes) return outcome;
+            }
+        }
+    } catch (const vb::Error& e) {
+        basErrHandler::ErrorReport(e, 0, "basGlobal.CheckNewNameIsOK");
+    }
+    return outcome;
+}
+
+void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<NameList>& lists) {
+    vb::trapReport("basGlobal.ValidateVarName", basErrHandler::reporter(), [&] {
+        const std::string original = name;
+        std::string candidate = original;
+        std::int16_t counter = 1;
+        for (;;) {
+            try {
+                NameIsKeywordCheck(candidate);
+                if (checkLibrary) NameIsUsedCheck("VBA." + candidate, false, false, {symbolTables().gLibProcs});
+                NameIsUsedCheck(candidate, false, false, lists);
+                break;
+            } catch (const vb::Error& e) {
+                if (e.Number() != kNameUsed && e.Number() != kNameIsKeyword) throw;
+                candidate = original + std::to_string(counter);
+                if (counter == INT16_MAX) throw vb::Error(6);  // the 16-bit counter overflows
+                ++counter;
+            }
+        }
+        name = candidate;
+    });
+}
+
+std::string IdentifierFromText(const std::string& text) {
+    const std::u32string chars = vb::toU32(text);
+    std::u32string result;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const bool keep = i == 0 ? isAnsiLetter(chars[i]) : isIdentifierChar(chars[i]);
+        if (keep) result += chars[i];
+    }
+    if (static_cast<long>(result.size()) > kMaxNameLength) result.resize(kMaxNameLength);
+    return vb::fromU32(result);
+}
+
+}  // namespace quorvix::basGlobal

@@ -1,0 +1,167 @@
+#pragma once
+// basGlobal: checks of the identifiers the builders write into the user's
+// code, and the table of reserved words they check against.
+//
+// Three checks raise an application-defined error when a name fails:
+//   NameSyntaxCheck     kNameMissing (no text) or kNameInvalid "Name is invalid."
+//   NameIsKeywordCheck  kNameIsKeyword "Name coincides with VB keyword."
+//   NameIsUsedCheck     kNameUsed "Name is already used."
+// (the texts are string resources 1001 to 1003). CheckNewNameIsOK runs all
+// three for a name the user typed and asks whether to keep a failing one;
+// ValidateVarName makes a generated name free by appending 1, 2, 3 ...;
+// IdentifierFromText makes an identifier of free text.
+//
+// Letters and digits are those of the Windows-1252 code page (the editor
+// keeps code in it); a character the code page lacks is never part of an
+// identifier.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/vb/Error.h"
+
+namespace quorvix {
+
+// One name-list argument of the used-name checks: a keyed list whose keys
+// are names and whose items have a Name (a vb::Collection of records, the
+// editor's VBComponents, the model's list classes). A list holds a name when
+// looking the name up as a key succeeds (keys ignore letter case) and the
+// item found has a Name; a failing lookup, a list of plain texts, or no list
+// at all (a null pointer: a symbol table not built yet) holds nothing. A
+// list class without Item(key) but with Items() (Vx_ProcDefs) is searched
+// through its Items(). A NameList made from a vector of NameLists is VB's
+// array of lists: each element is searched in turn.
+//
+// A NameList refers to the list it was made from (a shared_ptr is kept), so
+// it is meant for the call it is passed to.
+class NameList {
+public:
+    NameList() = default;
+
+    template <class List>
+    requires(!std::is_same_v<std::remove_cvref_t<List>, NameList> &&
+             (
+                 requires(const List& l, const std::string& k) { l.Item(k); } ||
+                 requires(const List& l) { l.Items(); })) NameList(const List& list) {
+        m_lookups.emplace_back([&list](const std::string& name) { return holdsIn(list, name); });
+    }
+
+    template <class List>
+    NameList(const std::shared_ptr<List>& list) {
+        if (list) m_lookups.emplace_back([list](const std::string& name) { return holdsIn(*list, name); });
+    }
+
+    template <class List>
+    NameList(const List* list) {
+        if (list) m_lookups.emplace_back([list](const std::string& name) { return holdsIn(*list, name); });
+    }
+
+    // An array of lists.
+    NameList(const std::vector<NameList>& lists) {
+        for (const auto& l : lists) m_lookups.insert(m_lookups.end(), l.m_lookups.begin(), l.m_lookups.end());
+    }
+
+    // Whether one of the lists holds the name. Never raises.
+    bool holds(const std::string& name) const {
+        for (const auto& lookup : m_lookups)
+            if (lookup(name)) return true;
+        return false;
+    }
+
+private:
+    template <class List>
+    static bool holdsIn(const List& list, const std::string& name) {
+        try {
+            if constexpr (requires(const List& l, const std::string& k) { l.Item(k); }) {
+                decltype(auto) item = list.Item(name);
+                if constexpr (requires { item->Name(); }) {
+                    if (!item) return false;
+                    (void)item->Name();
+                    return true;
+                } else if constexpr (requires { item.Name(); }) {
+                    (void)item.Name();
+                    return true;
+                } else {
+                    return false;  // items without a Name (texts)
+                }
+            } else {
+                const auto& items = list.Items();
+                if constexpr (requires { items->Count(); })
+                    return items && holdsIn(*items, name);
+                else
+                    return holdsIn(items, name);
+            }
+        } catch (const vb::Error&) {
+            return false;
+        }
+    }
+
+    std::vector<std::function<bool(const std::string&)>> m_lookups;
+};
+
+}  // namespace quorvix
+
+namespace quorvix::basGlobal {
+
+// The application-defined errors of the name checks (vbObjectError + offset).
+constexpr long kNameInvalid = vb::vbObjectError + 17300;    // -2147204204
+constexpr long kNameUsed = vb::vbObjectError + 17301;       // -2147204203
+constexpr long kNameIsKeyword = vb::vbObjectError + 17302;  // -2147204202
+constexpr long kNameMissing = vb::vbObjectError + 17303;    // -2147204201
+
+// The reserved-word table: entries 1 to 77 at gKeywords[0] to [76], written
+// as the table lists them ("Redim" stops ReDim too: the check ignores case).
+// Empty until KeywordsInit runs (the check then knows no word).
+struct NamesGlobals {
+    std::vector<std::string> gKeywords;
+};
+NamesGlobals& namesGlobals();
+
+// Refills gKeywords with the 77 words. Run at every connection.
+void KeywordsInit();
+
+// Raises kNameMissing (no description) for an empty name, kNameInvalid for a
+// name longer than 255 characters, not starting with a letter, or holding a
+// character other than a letter, digit or "_" (a character outside
+// Windows-1252 included). No trap: the error goes to the caller.
+void NameSyntaxCheck(const std::string& name);
+
+// Raises kNameIsKeyword when the name is a word of gKeywords (any letter case).
+void NameIsKeywordCheck(const std::string& name);
+
+// Raises kNameUsed when the name is used: with checkProjectName, the active
+// project's name (letter case counts); a key of one of the lists (letter case
+// ignored), searched in order; with checkComponents, the Name of a component
+// of the active project (letter case counts). Errors of the search count as
+// not used.
+void NameIsUsedCheck(const std::string& name, bool checkProjectName, bool checkComponents,
+                     const std::vector<NameList>& lists = {});
+
+// Runs the syntax, reserved-word and used-name checks for a name the user
+// typed. A failing check asks (Yes/No/Cancel, exclamation) whether to keep
+// the name: No (vbNo 7) and Cancel (vbCancel 2) end at once with that answer;
+// Yes goes on with the next check, so a name may be asked about three times,
+// and the result is the last answer. 0: every check passed. An empty name
+// shows "Name is missing." and gives kNameMissing. Any other error is
+// reported ("basGlobal.CheckNewNameIsOK") and the result so far comes back.
+long CheckNewNameIsOK(const std::string& name, bool checkProjectName = false, bool checkComponents = false,
+                      const std::vector<NameList>& lists = {});
+
+// Makes name free without asking: while it is a reserved word, (with
+// checkLibrary) a member of the VBA library in gLibProcs ("VBA." & name), or
+// used in one of the lists, the next candidate is the name passed in followed
+// by 1, 2, 3 ... ("x", "x1", "x2"). The free candidate is written back. The
+// syntax is not checked. Other errors are reported ("basGlobal.ValidateVarName")
+// and name keeps its value.
+void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<NameList>& lists = {});
+
+// An identifier of free text: the first character kept only when it is a
+// letter, every further one when it is a letter, a digit or "_"; at most 255
+// characters; may be empty ("Order Date" -> "OrderDate", "2nd Qty" -> "ndQty").
+std::string IdentifierFromText(const std::string& text);
+
+}  // namespace quorvix::basGlobal

@@ -1,0 +1,319 @@
+#include "src/editor/basGlobal_templates.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <vector>
+
+#include "platform/vb/DateTime.h"
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/Shell.h"
+#include "platform/win/System.h"
+#include "src/editor/basGlobal_area.h"
+#include "src/editor/basGlobal_pane.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/shell/basErrHandler.h"
+#include "src/shell/basGlobal.h"
+#include "src/shell/basGlobal_shell.h"
+#include "src/shell/clsFile.h"
+#include "src/shell/modCodeFolders.h"
+
+namespace quorvix::basGlobal {
+
+namespace {
+
+constexpr int kDeveloper = 0;
+constexpr int kInitials = 1;
+constexpr int kOrganization = 2;
+constexpr int kCopyright = 3;
+constexpr int kErrorHandleProcedure = 5;
+constexpr int kErrorHandleModule = 6;
+constexpr int kErrorLabel = 7;
+constexpr int kExitLabel = 8;
+
+const std::string kInclude = "{INCLUDE ";
+
+std::string setting(int n) {
+    const auto& v = globals().gSettings[static_cast<std::size_t>(n)];
+    return v.isEmpty() ? std::string() : vb::CStr(v);
+}
+
+// Placeholders are found without regard to letter case, every occurrence.
+void fill(std::string& text, const std::string& placeholder, const std::string& value) {
+    text = vb::Replace(text, placeholder, value, 1, -1, vb::vbTextCompare);
+}
+
+bool holds(const std::string& text, const std::string& placeholder) {
+    return vb::InStr(text, placeholder, vb::vbTextCompare) > 0;
+}
+
+std::string today() {
+    return vb::CStr(vb::Variant(vb::Today()));
+}
+
+std::string timeNow() {
+    return vb::CStr(vb::Variant(vb::Time()));
+}
+
+std::string readWhole(const std::string& path) {
+    auto file = std::make_shared<clsFile>();
+    file->FullName(path);
+    return file->Contents();
+}
+
+// The files whose text is being filled right now, outermost first (folded
+// full paths). A file that includes itself, directly or through others, must
+// not be read again while it is on this chain.
+using IncludeChain = std::vector<std::string>;
+
+bool substituteIn(std::string& code, std::string& moduleName, std::string& procName, std::string& procType,
+                  IncludeChain& chain);
+
+bool fileSubstituteIn(std::string& code, std::string& moduleName, std::string& procName, std::string& procType,
+                      IncludeChain& chain) {
+    return vb::trapReport("basGlobal.FileSubstitute", basErrHandler::reporter(), [&] {
+        // Files this level has put in already: a field of one of them found
+        // later can only come from text put in here (its own includes were
+        // expanded before, so such a field is one the inner level left on
+        // purpose), and expanding it again would never end.
+        std::set<std::string> expanded;
+        long at = vb::InStr(code, kInclude, vb::vbTextCompare);
+        while (at > 0) {
+            const long nameStart = at + vb::Len(kInclude);
+            const long close = vb::InStr(nameStart, code, "}");
+            if (close > 0) {
+                const std::string fileName = vb::Mid(code, nameStart, close - nameStart);
+                const std::string path = modCodeFolders::PathCombine({modCodeFolders::AppFolder(), fileName});
+                const std::string key = vb::LCase(path);
+                const bool busy = std::find(chain.begin(), chain.end(), key) != chain.end() || expanded.count(key);
+                if (!busy) {
+                    std::string text = readWhole(path);
+                    if (!text.empty()) {
+                        chain.push_back(key);
+                        substituteIn(text, moduleName, procName, procType, chain);
+                        chain.pop_back();
+                        const std::string field = vb::Mid(code, at, close - at + 1);
+                        code = vb::Replace(code, field, text, 1, -1, vb::vbTextCompare);
+                        expanded.insert(key);
+                    }
+                }
+            }
+            if (at + 1 > vb::Len(code)) break;
+            at = vb::InStr(at + 1, code, kInclude, vb::vbTextCompare);
+        }
+    });
+}
+
+bool substituteIn(std::string& code, std::string& moduleName, std::string& procName, std::string& procType,
+                  IncludeChain& chain) {
+    bool ranToEnd = vb::trapReport("basGlobal.Substitute", basErrHandler::reporter(), [&] {
+        fill(code, "{AUTHOR}", setting(kDeveloper));
+        fill(code, "{INITIALS}", setting(kInitials));
+        fill(code, "{COMPANYNAME}", setting(kOrganization));
+        fill(code, "{COPYRIGHT}", setting(kCopyright));
+        fill(code, "{DATE}", today());
+        fill(code, "{TIME}", timeNow());
+        fill(code, "{DESCRIPTION}", "");
+        code = vb::Replace(code, "    ", IndentUnitGet());
+        fill(code, "{HANDLEEXITLABEL}", setting(kExitLabel));
+        fill(code, "{HANDLEERRORLABEL}", setting(kErrorLabel));
+
+        if (holds(code, "{ERRORHANDLEPROCEDURE}")) {
+            ErrorHandleModuleEnsure();
+            fill(code, "{ERRORHANDLEPROCEDURE}", setting(kErrorHandleProcedure));
+        }
+
+        if (holds(code, "{MODULENAME}")) {
+            const auto& vbe = globals().gVBE;
+            if (moduleName.empty() && vbe) {
+                if (auto pane = vbe->ActiveCodePane()) moduleName = pane->CodeModule()->Parent()->Name();
+            }
+            fill(code, "{MODULENAME}", moduleName);
+        }
+
+        // The procedure at the caret, when the name is wanted and not given.
+        bool nameFromCaret = false;
+        long caretKind = 0;
+        auto caretProcedure = [&] {
+            long bodyLine = 0;
+            bool onDeclaration = false;
+            CursorProcGet(true, procName, bodyLine, onDeclaration, caretKind);
+            nameFromCaret = true;
+        };
+        if (holds(code, "{PROCEDURENAME}")) {
+            if (procName.empty()) caretProcedure();
+            fill(code, "{PROCEDURENAME}", procName);
+        }
+
+        if (holds(code, "{PROCEDURETYPE}")) {
+            if (procType.empty()) {
+                if (procName.empty()) caretProcedure();
+                if (!procName.empty()) {
+                    const auto& vbe = globals().gVBE;
+                    auto pane = vbe ? vbe->ActiveCodePane() : nullptr;
+                    if (!pane) throw vb::Error(91);
+                    auto module = pane->CodeModule();
+                    // A name the caller gave is taken as a Sub or Function.
+                    const long kind = nameFromCaret ? caretKind : 0;
+                    const std::string line = module->Lines(module->ProcBodyLine(procName, kind), 1);
+                    procType = ProcedureTypeGet(procName, line);
+                }
+            }
+            fill(code, "{PROCEDURETYPE}", procType);
+        }
+    });
+    if (!ranToEnd) return false;
+    // Includes come last, with the names found above.
+    if (holds(code, kInclude)) fileSubstituteIn(code, moduleName, procName, procType, chain);
+    return true;
+}
+
+// Writes text into a file no other program can have made: GetTempFileNameA
+// creates it, new and empty, in the user's own temp folder.
+std::string freshTempFile(const std::string& text) {
+    std::array<char, win::MAX_PATH> name{};
+    if (win::GetTempFileNameA(TempPathGet(), "qvx", 0, name.data()) == 0) throw vb::Error(75);
+    std::string path(name.data());
+    try {
+        vb::writeTextFile(path, text);
+    } catch (...) {
+        vb::trapSilent([&] { vb::Kill(path); });
+        throw;
+    }
+    return path;
+}
+
+}  // namespace
+
+std::string HeaderTemplateGet(long itemKind, const std::string& name, const std::string& description) {
+    std::string result;
+    vb::trapSilent([&] {
+        std::string path;
+        if (itemKind == kItemKindProcedure) {
+            path = modCodeFolders::ProcedureHeaderFile();
+        } else if (itemKind == kItemKindModule) {
+            path = modCodeFolders::ModuleHeaderFile();
+        } else {
+            return;
+        }
+        if (path.empty() || !FileExists(path)) return;
+        std::string text = readWhole(path);
+        if (text.empty()) return;
+        fill(text, "{AUTHOR}", setting(kDeveloper));
+        fill(text, "{INITIALS}", setting(kInitials));
+        fill(text, "{COMPANYNAME}", setting(kOrganization));
+        fill(text, "{COPYRIGHT}", setting(kCopyright));
+        fill(text, "{MODULENAME}", name);
+        fill(text, "{PROCEDURENAME}", name);
+        fill(text, "{DATE}", today());
+        fill(text, "{TIME}", timeNow());
+        fill(text, "{DESCRIPTION}", description);
+        result = text + IndentUnitGet() + vb::vbCrLf;
+    });
+    return result;
+}
+
+bool Substitute(std::string& code, std::string& moduleName, std::string& procName, std::string& procType) {
+    IncludeChain chain;
+    return substituteIn(code, moduleName, procName, procType, chain);
+}
+
+bool FileSubstitute(std::string& code, std::string& moduleName, std::string& procName, std::string& procType) {
+    IncludeChain chain;
+    return fileSubstituteIn(code, moduleName, procName, procType, chain);
+}
+
+std::string WrapText(const std::string& text) {
+    constexpr long kWidth = 50;
+    const std::string commentStart = "'   ";
+    std::string result;
+    bool ok = vb::trapReport("basGlobal.WrapText", basErrHandler::reporter(), [&] {
+        if (text.empty()) return;
+        for (std::string line : vb::Split(text, vb::vbCrLf)) {
+            while (vb::Len(line) > kWidth) {
+                const long space = vb::InStr(kWidth, line, " ");
+                if (space == 0) break;
+                result += commentStart + vb::Left(line, space - 1) + vb::vbCrLf;
+                line = vb::Mid(line, space + 1);
+            }
+            result += commentStart + line + vb::vbCrLf;
+        }
+    });
+    return ok ? result : std::string();
+}
+
+bool ErrorHandleModuleAdd() {
+    bool added = false;
+    vb::trapReport("basGlobal.ErrorHandleModuleAdd", basErrHandler::reporter(), [&] {
+        const std::string path = modCodeFolders::ErrorHandleFile();
+        if (path.empty() || !FileExists(path)) return;
+        std::string text = readWhole(path);
+        if (text.empty()) return;
+
+        const std::string moduleName = setting(kErrorHandleModule);
+        const std::string procName = setting(kErrorHandleProcedure);
+        const auto& vbe = globals().gVBE;
+        auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (!project) throw vb::Error(91);
+        fill(text, "{MODULENAME}", moduleName);
+        fill(text, "{PROCEDURENAME}", procName);
+        fill(text, "{PROJECTNAME}", project->Name());
+        text = vb::Replace(text, "    ", IndentUnitGet());
+        if (holds(text, "{MODULEHEADER}"))
+            fill(text, "{MODULEHEADER}", HeaderTemplateGet(kItemKindModule, moduleName, ""));
+
+        moduleTextImport(*project->VBComponents(), text);
+
+        // Later checks must find the procedure before the tables are rebuilt.
+        auto& tables = symbolTables();
+        if (!tables.gProjProcs) tables.gProjProcs = std::make_shared<ProcDefList>();
+        auto def = std::make_shared<Vx_ProcDef>();
+        def->Name(procName);
+        def->ModuleName(moduleName);
+        addSkippingDuplicate(*tables.gProjProcs, def, procName);
+        added = true;
+    });
+    return added;
+}
+
+void ErrorHandleModuleEnsure() {
+    vb::trapSilent([] {
+        bool present = false;
+        vb::trapSilent([&] {
+            const auto& procs = symbolTables().gProjProcs;
+            if (!procs) throw vb::Error(91);
+            (void)procs->Item(setting(kErrorHandleProcedure))->Name();
+            present = true;
+        });
+        if (!present) ErrorHandleModuleAdd();
+    });
+}
+
+std::string TempPathGet() {
+    std::string buffer(1024, '\0');
+    win::GetTempPathA(1024, buffer.data());
+    return buffer.substr(0, buffer.find('\0'));
+}
+
+std::shared_ptr<vbide::VBComponent> moduleTextImport(vbide::VBComponents& components, const std::string& text) {
+    const std::string path = freshTempFile(text);
+    std::shared_ptr<vbide::VBComponent> component;
+    try {
+        component = components.Import(path);
+    } catch (...) {
+        vb::trapSilent([&] { vb::Kill(path); });
+        throw;
+    }
+    vb::trapSilent([&] { vb::Kill(path); });
+    return component;
+}
+
+}  // namespace quorvix::basGlobal

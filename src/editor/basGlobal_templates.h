@@ -1,0 +1,89 @@
+#pragma once
+// basGlobal: templates and placeholders.
+//
+// Much of the code the add-in writes comes from text files the user may edit
+// (header comments, error handlers, the error-handling module, the
+// collection-class template, fragments). Their placeholders in braces are
+// filled here, always without regard to letter case and at every occurrence:
+//
+//   {AUTHOR} {INITIALS} {COMPANYNAME} {COPYRIGHT}   settings 0 to 3
+//   {DATE} {TIME}                                  today / now, regional format
+//   {DESCRIPTION}                                  a header's description ("" elsewhere)
+//   {MODULENAME} {PROCEDURENAME} {PROCEDURETYPE}   the module / procedure worked on
+//   {HANDLEEXITLABEL} {HANDLEERRORLABEL}           settings 8 and 7
+//   {ERRORHANDLEPROCEDURE}                         setting 5 (the module holding it is added first)
+//   {PROJECTNAME} {MODULEHEADER}                   the error-handling module only
+//   {INCLUDE file}                                 the file's text (relative to the add-in's folder)
+//
+// Markers in angle brackets ("<cursor>", "<end_of_top>", "<begin_of_bottom>",
+// "<BeforeHandleExitLabel>") pass through untouched: the code that writes the
+// text acts on them. Runs of four spaces become one indent unit, so templates
+// written with four-space indents follow the editor's tab width.
+
+#include <memory>
+#include <string>
+
+namespace vbide {
+class VBComponent;
+class VBComponents;
+}  // namespace vbide
+
+namespace quorvix::basGlobal {
+
+// Item kinds that choose a header template.
+constexpr long kItemKindProcedure = 10005;
+constexpr long kItemKindModule = 10008;
+
+// The procedure (10005) or module (10008) header template filled for one
+// item: settings 0-3, {MODULENAME} and {PROCEDURENAME} both by name, {DATE},
+// {TIME}, {DESCRIPTION} by description; then one indent unit and CRLF are
+// appended (the header ends with a line holding only the indent). Any other
+// kind, a missing or empty template, or an error gives "" (never reported).
+std::string HeaderTemplateGet(long itemKind, const std::string& name, const std::string& description);
+
+// Fills every placeholder of a code text, in order; includes are expanded
+// last (FileSubstitute). moduleName / procName / procType: when empty and the
+// text needs them they are taken from the active code pane (its module, the
+// procedure at the caret and that procedure's kind word) and stay filled for
+// the caller. True when it ran to the end; an error is reported
+// ("basGlobal.Substitute") and leaves the replacements made so far.
+bool Substitute(std::string& code, std::string& moduleName, std::string& procName, std::string& procType);
+
+// Expands every "{INCLUDE name}" field (letter case of the keyword ignored,
+// the name as written, relative to the add-in's folder): the file's text is
+// filled by Substitute (so its own includes come first) and replaces every
+// occurrence of that field. A missing or empty file, a field without "}",
+// and a file that is already being included (directly or through other
+// files) leave the field as it stands. Errors: reported
+// ("basGlobal.FileSubstitute"), result False.
+bool FileSubstitute(std::string& code, std::string& moduleName, std::string& procName, std::string& procType);
+
+// A description as comment lines "'   text" each ending with CRLF. A line of
+// more than 50 characters is broken at the first space at position 50 or
+// later (the space dropped), again and again. "" gives "". A text ending with
+// a line break ends with an empty comment line. Errors: reported, "".
+std::string WrapText(const std::string& text);
+
+// Adds the error-handling module (template: setting 51) to the active project
+// and records its procedure (setting 5, module setting 6) in gProjProcs.
+// False, without a word, when the template is missing or empty; False after a
+// report on any error. The module text goes through a fresh temporary file
+// (see moduleTextImport).
+bool ErrorHandleModuleAdd();
+
+// Adds the error-handling module when gProjProcs has no procedure named by
+// setting 5. Errors are ignored.
+void ErrorHandleModuleEnsure();
+
+// The Windows temporary folder as Windows gives it (normally with a trailing
+// backslash). The user's own folder, readable by its owner only.
+std::string TempPathGet();
+
+// Ours: imports a module given as text into components through a temporary
+// file that nobody else can have made or be holding: a new, empty, uniquely
+// named file created by GetTempFileNameA in TempPathGet()'s folder. The file
+// is deleted after the import, also when the import fails; errors (of the
+// write or the import) reach the caller. Returns the new component.
+std::shared_ptr<vbide::VBComponent> moduleTextImport(vbide::VBComponents& components, const std::string& text);
+
+}  // namespace quorvix::basGlobal

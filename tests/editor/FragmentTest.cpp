@@ -1,0 +1,422 @@
+// Code fragments put into procedures: fill-in fields, the top, middle and
+// bottom parts written into the procedure at the caret, fragments spliced
+// into procedure text, indenting, and fragment folders tied to references.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Machine.h"
+#include "platform/vb/Strings.h"
+#include "src/editor/basGlobal_fragment.h"
+#include "src/editor/basGlobal_names.h"
+#include "src/editor/basGlobal_prefix.h"
+#include "src/editor/clsPrefix.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/model/clsScanProc.h"
+#include "src/model/modelReport.h"
+#include "src/resources/Resources.h"
+#include "src/shell/basGlobal.h"
+#include "src/shell/modCodeFolders.h"
+#include "src/shell/modIniVarsQuorvan.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/BlockCheck.h"
+#include "tests/support/Golden.h"
+#include "tests/support/TestVbe.h"
+
+using namespace quorvix;
+
+namespace {
+
+std::string lines(std::initializer_list<const char*> ls) {
+    std::string s;
+    for (const char* l : ls) s += (s.empty() ? "" : "\r\n") + std::string(l);
+    return s;
+}
+
+// The add-in as a connection leaves it: default settings, the data-type
+// prefixes String "str", Long "lng", Currency "cur", Integer "int", the
+// keyword table. Automatic prefixes are on before a capital (setting 46 = 2),
+// constants get the tag "c" before the type prefix, local declarations one
+// indent unit.
+class Fragments : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        resources::install();
+        modIniVarsQuorvan::SettingsDefaultsSet();
+        auto& table = basGlobal::prefixGlobals().gTypePrefixes;
+        table.Clear();
+        table.AddRow({"String", "str", "s", "", ""});
+        table.AddRow({"Long", "lng", "", "", ""});
+        table.AddRow({"Currency", "cur", "", "", ""});
+        table.AddRow({"Integer", "int", "", "", ""});
+        basGlobal::PrefixesCollectionsCreate();
+        basGlobal::KeywordsInit();
+        model::reportLogClear();
+    }
+    void setting(int slot, const vb::Variant& v) { g().gSettings[static_cast<size_t>(slot)] = v; }
+
+    // An editor with Module1 holding `code` ("|" the caret), given to the add-in.
+    qvtest::TestVbe editor(const std::string& code) {
+        auto t = qvtest::TestVbe().withStdModule("Module1", code);
+        g().gVBE = t.vbe();
+        return t;
+    }
+    static std::shared_ptr<clsScanProc> scanAtCaret() {
+        auto scan = std::make_shared<clsScanProc>();
+        scan->init(true);
+        return scan;
+    }
+    // The fragment written at the caret; the module with its caret afterwards.
+    std::string insert(const std::string& code, std::string fragment) {
+        auto t = editor(code);
+        basGlobal::FragmentToProcedureAdd(fragment, scanAtCaret());
+        qvtest::expectBlocksClosed(t.code("Module1"));
+        return t.codeWithSelection("Module1");
+    }
+    static void expectNoReport() {
+        const auto& log = model::reportLog();
+        EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log.front());
+    }
+};
+
+// ---------------------------------------------------------------- fields
+
+TEST_F(Fragments, FragmentVarParse) {
+    const struct {
+        const char* field;
+        long autoPrefix;  // setting 46
+        bool constant, constantFromValue;
+        const char* result;
+        const char* type;  // "?" / "!" / "#": the outputs were not touched
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"{STRING:Name}", 2, false, true, "STRING:Name", "String", "strName", ""},
+        {"{STRING}", 2, false, true, "STRING", "String", "str", ""},
+        {"{STRING1}", 2, false, true, "STRING1", "String", "varSTRING1", ""},
+        {"{STRING2}", 2, false, true, "STRING2", "String", "varSTRING2", ""},
+        {"{STRING}", 0, false, true, "STRING", "String", "varSTRING", ""},
+        {"{STRING:name}", 2, false, true, "STRING:name", "String", "name", ""},
+        {"{LONG: Max = 10 }", 2, false, true, "LONG: Max = 10 ", "Long", "clngMax", "10"},
+        {"{LONG:Max}", 2, true, false, "LONG:Max", "Long", "clngMax", ""},
+        {"{LONG:Max=10}", 2, false, false, "LONG:Max=10", "Long", "lngMax", "10"},
+        {"{EXCEL.RANGE:Target}", 2, false, true, "EXCEL.RANGE:Target", "Excel.range", "Target", ""},
+        {"{EXCEL.RANGE}", 2, false, true, "EXCEL.RANGE", "Excel.range", "varRANGE", ""},
+        // Generated names never collide with a reserved word.
+        {"{LONG:Next}", 0, false, true, "LONG:Next", "Long", "Next1", ""},
+        // A type without a letter is no field; nor are empty braces.
+        {"{0}", 2, false, true, "0", "?", "!", "#"},
+        {"{1:2}", 2, false, true, "1:2", "?", "!", "#"},
+        {"{}", 2, false, true, "", "?", "!", "#"},
+        {"{", 2, false, true, "", "?", "!", "#"},
+    };
+    for (const auto& c : cases) {
+        setting(46, c.autoPrefix);
+        std::string type = "?", name = "!", value = "#";
+        if (std::string(c.name) != "!") name.clear();
+        EXPECT_EQ(basGlobal::FragmentVarParse(c.field, type, name, value, c.constant, c.constantFromValue), c.result)
+            << c.field;
+        EXPECT_EQ(type, c.type) << c.field;
+        EXPECT_EQ(name, c.name) << c.field;
+        EXPECT_EQ(value, c.value) << c.field;
+    }
+    expectNoReport();
+}
+
+TEST_F(Fragments, FieldsBecomeNamesDeclaredOnce) {
+    const struct {
+        const char* what;
+        std::string code;      // "|" the caret
+        std::string fragment;  // written at the caret
+        std::string expected;  // the module afterwards
+    } cases[] = {
+        {"same field twice: one name, one Dim", lines({"Sub Work()", "    |", "End Sub"}),
+         "    {LONG:Count} = {long:count} + 1",
+         lines({"Sub Work()", "    Dim lngCount As Long", "    |lngCount = lngCount + 1", "End Sub"})},
+        {"already declared in another letter case",
+         lines({"Sub Work()", "    Dim LNGCOUNT As Long", "    |", "End Sub"}), "    {LONG:Count} = 1",
+         lines({"Sub Work()", "    Dim LNGCOUNT As Long", "    |lngCount = 1", "End Sub"})},
+        {"an argument of that name", lines({"Sub Work(strText As String)", "    |", "End Sub"}),
+         "    {STRING:Text} = \"\"", lines({"Sub Work(strText As String)", "    |strText = \"\"", "End Sub"})},
+        {"a value makes a constant", lines({"Sub Work()", "    Dim x As Long", "    |", "End Sub"}),
+         "    x = {LONG:Max=10}",
+         lines({"Sub Work()", "    Const clngMax As Long = 10", "    Dim x As Long", "    |x = clngMax", "End Sub"})},
+        {"a format string's braces stay and declare nothing", lines({"Sub Work()", "    |", "End Sub"}),
+         "    Debug.Print Replace(\"{0} of {1} {}\", \"{0}\", {STRING:Name})",
+         lines({"Sub Work()", "    Dim strName As String",
+                "    |Debug.Print Replace(\"{0} of {1} {}\", \"{0}\", strName)", "End Sub"})},
+        {"a field without a type declares a Variant", lines({"Sub Work()", "    |", "End Sub"}), "    {:Item} = 1",
+         lines({"Sub Work()", "    Dim Item", "    |Item = 1", "End Sub"})},
+    };
+    for (const auto& c : cases) {
+        model::reportLogClear();
+        EXPECT_EQ(insert(c.code, c.fragment), c.expected) << c.what;
+        expectNoReport();
+    }
+}
+
+// ---------------------------------------------------- into the code pane
+
+// A wrapping fragment with top, middle and bottom parts, fields (one of them a
+// constant) and a format string, into a Sub without an error handler.
+TEST_F(Fragments, WrappingFragmentIntoPlainProcedure) {
+    const std::string code = lines({
+        "Option Explicit",
+        "",
+        "Public Sub ListOrders(ByVal lngCustomer As Long)",
+        "    ' Lists the orders of one customer.",
+        "    Dim rst As Object",
+        "",
+        "    Set rst = OrdersOpen(lngCustomer)",
+        "    |",
+        "    Debug.Print \"done\"",
+        "End Sub",
+        "",
+        "Private Function OrdersOpen(ByVal lngCustomer As Long) As Object",
+        "End Function",
+    });
+    const std::string fragment = lines({
+        "    {LONG:Count} = 0",
+        "<end_of_top>",
+        "    Do While Not rst.EOF",
+        "        {LONG:Count} = {LONG:Count} + 1",
+        "        {STRING:Name} = rst!Name",
+        "        Debug.Print Format$({LONG:Count}, \"{0}\") & \": \" & {STRING:Name}<cursor>",
+        "        If {LONG:Count} >= {LONG:Limit=100} Then Exit Do",
+        "        rst.MoveNext",
+        "    Loop",
+        "<begin_of_bottom>",
+        "    Debug.Print {LONG:Count} & \" orders\"",
+        "",
+    });
+    const std::string result = insert(code, fragment);
+    qvtest::expectGolden(result, "tests/golden/editor/fragment_plain.expected.bas");
+    expectNoReport();
+}
+
+// The same kind of fragment into a Function with an error handler: the
+// declarations go above the On Error line, the top part below it, the bottom
+// part after the exit label, before the Exit Function line.
+TEST_F(Fragments, WrappingFragmentIntoProcedureWithErrorHandler) {
+    const std::string code = lines({
+        "Public Function OrderTotal(ByVal lngOrder As Long) As Currency",
+        "    Dim rst As Object",
+        "    On Error GoTo HandleError",
+        "",
+        "    Set rst = OrdersOpen(lngOrder)",
+        "    |",
+        "",
+        "HandleExit:",
+        "    Exit Function",
+        "HandleError:",
+        "    MsgBox Err.Description",
+        "    Resume HandleExit",
+        "End Function",
+    });
+    const std::string fragment = lines({
+        "    {CURRENCY:Total} = 0",
+        "<end_of_top>",
+        "    Do While Not rst.EOF",
+        "        {CURRENCY:Total} = {CURRENCY:Total} + rst!Amount",
+        "        rst.MoveNext",
+        "    Loop<cursor>",
+        "    OrderTotal = {CURRENCY:Total}",
+        "<begin_of_bottom>",
+        "    If Not rst Is Nothing Then rst.Close",
+    });
+    const std::string result = insert(code, fragment);
+    qvtest::expectGolden(result, "tests/golden/editor/fragment_handler.expected.bas");
+    expectNoReport();
+}
+
+TEST_F(Fragments, MiddlePartAtTheCaret) {
+    const struct {
+        const char* what;
+        std::string code;
+        std::string fragment;
+        std::string expected;
+    } cases[] = {
+        {"no markers, blank caret line: replaced", lines({"Sub A()", "    x = 1", "    |", "End Sub"}),
+         "\r\n    Beep\r\n    Beep\r\n", lines({"Sub A()", "    x = 1", "    |Beep", "    Beep", "End Sub"})},
+        {"one line, caret after text: typed at the caret", lines({"Sub A()", "    x = |", "End Sub"}), "Len(s)",
+         lines({"Sub A()", "    x = Len(s)|", "End Sub"})},
+        {"several lines, caret on text: below the caret line", lines({"Sub A()", "    x = 1|", "End Sub"}),
+         "    Beep\r\n    Beep", lines({"Sub A()", "    x = 1|", "    Beep", "    Beep", "End Sub"})},
+        {"the caret line is the start of the selection", lines({"Sub A()", "    [[x = 1", "    y = 2]]", "End Sub"}),
+         "    Beep\r\n    Beep", lines({"Sub A()", "    [[x = 1", "    Beep", "    Beep", "    y = 2]]", "End Sub"})},
+        {"no Exit Function: bottom before End Function", lines({"Function F() As Long", "    F = 1|", "End Function"}),
+         "    Screen.MousePointer = 11\r\n<end_of_top>\r\n<begin_of_bottom>\r\n    Screen.MousePointer = 0",
+         lines({"Function F() As Long", "    Screen.MousePointer = 11", "    F = 1|", "    Screen.MousePointer = 0",
+                "End Function"})},
+        {"last Exit Sub on a single-line If: bottom before End Sub",
+         lines({"Sub A()", "    |", "    If x Then Exit Sub", "End Sub"}), "<begin_of_bottom>\r\n    Beep",
+         lines({"Sub A()", "    |", "    If x Then Exit Sub", "    Beep", "End Sub"})},
+        {"markers in another letter case", lines({"Sub A()", "    x = 1|", "    Exit Sub", "End Sub"}),
+         "    Top\r\n<END_OF_TOP><Begin_Of_Bottom>\r\n    Bottom",
+         lines({"Sub A()", "    Top", "    x = 1|", "    Bottom", "    Exit Sub", "End Sub"})},
+        {"caret on the declaration line: top part below it", lines({"Sub A()|", "    x = 1", "End Sub"}),
+         "    Top\r\n<end_of_top>", lines({"Sub A()|", "    Top", "    x = 1", "End Sub"})},
+    };
+    for (const auto& c : cases) {
+        model::reportLogClear();
+        EXPECT_EQ(insert(c.code, c.fragment), c.expected) << c.what;
+        expectNoReport();
+    }
+}
+
+TEST_F(Fragments, NothingIsWrittenOutsideAProcedureOrWithoutAScanner) {
+    const std::string code = lines({"Option Explicit|", "", "Sub A()", "    x = 1", "End Sub"});
+    auto t = editor(code);
+    std::string fragment = "{LONG:Count} = 1\r\n<end_of_top>\r\nBeep\r\n<begin_of_bottom>\r\nBeep";
+    basGlobal::FragmentToProcedureAdd(fragment, nullptr);
+    EXPECT_EQ(t.codeWithSelection("Module1"), code);
+    basGlobal::FragmentToProcedureAdd(fragment, scanAtCaret());
+    EXPECT_EQ(t.codeWithSelection("Module1"), code);
+    expectNoReport();
+}
+
+// ------------------------------------------------ into procedure text
+
+TEST_F(Fragments, FragmentToTextOfProcedureAdd) {
+    const struct {
+        const char* what;
+        std::string procText;
+        std::string kind;
+        std::string fragment;
+        std::string expected;
+    } cases[] = {
+        {"top and bottom around the body, bottom before the Exit Sub",
+         lines({"Sub Work()", "    Dim i As Long", "    i = 1", "    Exit Sub", "End Sub"}), "Sub",
+         "    A = 1\r\n<begin_of_bottom>\r\n    B = 2\r\n",
+         lines({"Sub Work()", "    Dim i As Long", "    A = 1", "    i = 1", "    B = 2", "    Exit Sub", "End Sub",
+                ""})},
+        {"an error handler into a new procedure",
+         lines({"Sub Work()", "    Const cstrProcedure = \"Work\"", "", "End Sub", ""}), "Sub",
+         lines({"    On Error GoTo HandleError", "<end_of_top>", "<begin_of_bottom>", "HandleExit:", "    Exit Sub",
+                "HandleError:", "    MsgBox Err.Description", "    Resume HandleExit", ""}),
+         lines({"Sub Work()", "    Const cstrProcedure = \"Work\"", "    On Error GoTo HandleError", "", "HandleExit:",
+                "    Exit Sub", "HandleError:", "    MsgBox Err.Description", "    Resume HandleExit", "End Sub", ""})},
+        {"a return line before the exit label",
+         lines({"Function Work()", "    On Error GoTo HandleError", "", "HandleExit:", "    Exit Function",
+                "HandleError:", "    Resume HandleExit", "End Function"}),
+         "Function", "<BeforeHandleExitLabel>    Work = Empty\r\n",
+         lines({"Function Work()", "    On Error GoTo HandleError", "", "", "    Work = Empty",
+                "HandleExit:", "    Exit Function", "HandleError:", "    Resume HandleExit", "End Function", ""})},
+        {"before the exit label and a bottom part",
+         lines({"Function Work()", "    On Error GoTo HandleError", "    Work = 1", "HandleExit:", "    Exit Function",
+                "HandleError:", "    Resume HandleExit", "End Function"}),
+         "Function", "    Top\r\n<BeforeHandleExitLabel>\r\n    Before\r\n<begin_of_bottom>\r\n    Bottom\r\n",
+         lines({"Function Work()", "    On Error GoTo HandleError", "    Top", "    Work = 1", "    Before", "",
+                "HandleExit:", "    Bottom", "    Exit Function", "HandleError:", "    Resume HandleExit",
+                "End Function", ""})},
+        {"no exit label: the part after the marker becomes the bottom part",
+         lines({"Function Work() As Object", "    Set Work = New Collection", "End Function"}), "Function",
+         "<BeforeHandleExitLabel>    Set Work = Nothing\r\n",
+         lines({"Function Work() As Object", "", "    Set Work = New Collection", "    Set Work = Nothing",
+                "End Function", ""})},
+        {"hourglass in a Function without Exit Function", lines({"Function F() As Long", "", "End Function", ""}),
+         "Function", "    Screen.MousePointer = 11\r\n<end_of_top><begin_of_bottom>    Screen.MousePointer = 0\r\n",
+         lines({"Function F() As Long", "    Screen.MousePointer = 11", "", "    Screen.MousePointer = 0",
+                "End Function", ""})},
+        {"a fragment without a final line break keeps the next line apart", lines({"Sub A()", "    x = 1", "End Sub"}),
+         "Sub", "    Beep", lines({"Sub A()", "    Beep", "    x = 1", "End Sub", ""})},
+        {"the label named in an opening comment is not the label line",
+         lines({"Sub A()", "'   Leaves through HandleExit", "    x = 1", "End Sub"}), "Sub",
+         "<BeforeHandleExitLabel>    Beep\r\n",
+         lines({"Sub A()", "'   Leaves through HandleExit", "", "    x = 1", "    Beep", "End Sub", ""})},
+        {"line breaks around the procedure text",
+         "\r\n" + lines({"Sub A()", "    Dim x", "    x = 1", "End Sub"}) + "\r\n\r\n", "Sub",
+         "    Top\r\n<end_of_top>", lines({"Sub A()", "    Dim x", "    Top", "    x = 1", "End Sub", ""})},
+    };
+    for (const auto& c : cases) {
+        model::reportLogClear();
+        std::string fragment = c.fragment, text = c.procText;
+        basGlobal::FragmentToTextOfProcedureAdd(fragment, text, c.kind);
+        EXPECT_EQ(text, c.expected) << c.what;
+        qvtest::expectBlocksClosed(text);
+        expectNoReport();
+    }
+    std::string empty, text = "Sub A()\r\nEnd Sub";
+    basGlobal::FragmentToTextOfProcedureAdd(empty, text, "Sub");
+    EXPECT_EQ(text, "Sub A()\r\nEnd Sub");
+}
+
+// ------------------------------------------------------------ indenting
+
+TEST_F(Fragments, IndentAddToFragment) {
+    const struct {
+        std::string text;
+        short width;
+        std::string expected;
+    } cases[] = {
+        {"a\r\nb\r\nc\r\n", 4, "    a\r\n    b\r\n    c"},
+        {"a\r\n\r\nb", 2, "  a\r\n  \r\n  b"},
+        {"x", 0, "x"},
+        {"", 4, ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        basGlobal::IndentAddToFragment(text, c.width);
+        EXPECT_EQ(text, c.expected) << c.text;
+    }
+    expectNoReport();
+
+    auto t = editor(lines({"Sub A()", "        x = 1", "        |", "End Sub"}));
+    std::string text = "If x Then\r\n    Beep\r\nEnd If\r\n";
+    basGlobal::IndentAddToFragment(text, -1);
+    EXPECT_EQ(text, "        If x Then\r\n            Beep\r\n        End If");
+
+    text = "x";
+    basGlobal::IndentAddToFragment(text, -2);
+    EXPECT_EQ(text, "x");
+    EXPECT_EQ(model::reportLog().size(), 1u);
+}
+
+// ------------------------------------------------- folders and references
+
+TEST_F(Fragments, FragmentPathReferencesPresent) {
+    const std::string ini = inAddin("qrnrefra.ini");
+    const std::string fragments = modCodeFolders::FragmentsFolder();
+    auto& refs = basGlobal::symbolTables().gLibRefs;
+    refs = std::make_shared<TextList>();
+    refs->Add("VBA", "VBA");
+    refs->Add("Excel", "Excel");
+
+    // No references file: no folder needs a reference.
+    std::string path = fragments + "\\Word\\Tables.bas";
+    EXPECT_TRUE(basGlobal::FragmentPathReferencesPresent(path));
+    EXPECT_EQ(path, "Word\\Tables.bas");
+
+    put(ini, "[fragments/reference]\r\n# folders of the host libraries\r\nExcel Ranges=Excel\r\nWord=Word\r\n");
+    const struct {
+        std::string path;
+        bool present;
+        std::string relative;
+    } cases[] = {
+        {fragments, true, ""},
+        {fragments + "\\", true, "\\"},
+        {fragments + "\\Excel Ranges\\Sum.bas", true, "Excel Ranges\\Sum.bas"},
+        {fragments + "\\Word\\Tables", false, "Word\\Tables"},
+        {fragments + "\\General\\word\\Tables.bas", false, "General\\word\\Tables.bas"},
+        {vb::UCase(fragments) + "\\Strings\\Trim.bas", true, "Strings\\Trim.bas"},
+        {"Word\\", false, "Word"},
+        // Beside the fragments folder, not inside it: the path stays whole.
+        {fragments + "Old\\Sum.bas", true, fragments + "Old\\Sum.bas"},
+    };
+    for (const auto& c : cases) {
+        std::string p = c.path;
+        EXPECT_EQ(basGlobal::FragmentPathReferencesPresent(p), c.present) << c.path;
+        EXPECT_EQ(p, c.relative) << c.path;
+    }
+
+    // Before the symbol tables are built no reference counts as present.
+    refs.reset();
+    path = fragments + "\\Excel Ranges";
+    EXPECT_FALSE(basGlobal::FragmentPathReferencesPresent(path));
+    expectNoReport();
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// Name checks: the reserved-word table, the syntax, keyword and used-name
+// checks, the user's answers to CheckNewNameIsOK, ValidateVarName's numbering
+// and IdentifierFromText.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Machine.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
+#include "src/editor/basGlobal_names.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/Vx_ProcDefs.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/model/clsVariable.h"
+#include "src/resources/Resources.h"
+#include "src/shell/basGlobal.h"
+#include "tests/support/TestVbe.h"
+#include "tests/support/ui/ScriptedUser.h"
+
+using namespace quorvix;
+namespace bg = quorvix::basGlobal;
+
+namespace {
+
+const std::string kQuestionTail =
+    " Using it again will give a compile error.\r\nTo use this name choose Yes, to change name select No.";
+
+// A list of variables under their names.
+std::shared_ptr<VariableList> variables(const std::vector<std::string>& names) {
+    auto list = std::make_shared<VariableList>();
+    for (const auto& n : names) {
+        auto v = std::make_shared<clsVariable>();
+        v->Name(n);
+        list->Add(v, n);
+    }
+    return list;
+}
+
+// The number of the error a check raises; 0 when it passes.
+template <class Check>
+long raised(Check check) {
+    try {
+        check();
+    } catch (const vb::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+class Names : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resources::install();
+        bg::KeywordsInit();
+    }
+    std::string& reportLog() { return bg::globals().gImmediateLog; }
+
+    platform::Machine machine;
+};
+
+TEST_F(Names, KeywordTableHoldsTheSeventySevenWordsInOrder) {
+    const auto& k = bg::namesGlobals().gKeywords;
+    ASSERT_EQ(k.size(), 77u);
+    EXPECT_EQ(k[0], "As");
+    EXPECT_EQ(k[41], "WithEvents");  // 42
+    EXPECT_EQ(k[72], "Redim");       // 73, written so; the check ignores case
+    EXPECT_EQ(k[76], "Rem");
+    bg::KeywordsInit();  // every connection refills it, never appends
+    EXPECT_EQ(k.size(), 77u);
+}
+
+TEST_F(Names, SyntaxAndKeywordChecks) {
+    struct Case {
+        std::string name;
+        long syntax;   // error of NameSyntaxCheck, 0 for none
+        long keyword;  // error of NameIsKeywordCheck
+    };
+    const std::vector<Case> cases = {
+        {"", bg::kNameMissing, 0},
+        {std::string(255, 'a'), 0, 0},
+        {std::string(256, 'a'), bg::kNameInvalid, 0},
+        {"_Total", bg::kNameInvalid, 0},
+        {"Total_2", 0, 0},
+        {"1abc", bg::kNameInvalid, 0},
+        {"a b", bg::kNameInvalid, 0},
+        {"a-b", bg::kNameInvalid, 0},
+        {"Left", 0, 0},
+        // Letters of the code page are letters; anything else is not.
+        {"Straße", 0, 0},
+        {"éclair", 0, 0},
+        {"a€", bg::kNameInvalid, 0},  // in the code page, but no letter
+        // Characters outside Windows-1252: invalid wherever they stand.
+        {"Ωmega", bg::kNameInvalid, 0},
+        {"abΩ", bg::kNameInvalid, 0},
+        {"a\xF0\x9F\x98\x80", bg::kNameInvalid, 0},
+        {"x\xE2\x80\x8B", bg::kNameInvalid, 0},  // a zero-width space
+        // Reserved words in any letter case; other words of the language pass.
+        {"Next", 0, bg::kNameIsKeyword},
+        {"next", 0, bg::kNameIsKeyword},
+        {"NEXT", 0, bg::kNameIsKeyword},
+        {"Nexts", 0, 0},
+        {"ReDim", 0, bg::kNameIsKeyword},
+        {"Do", 0, 0},
+        {"Call", 0, 0},
+        {"Not", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 20));
+        EXPECT_EQ(raised([&] { bg::NameSyntaxCheck(c.name); }), c.syntax);
+        EXPECT_EQ(raised([&] { bg::NameIsKeywordCheck(c.name); }), c.keyword);
+    }
+    // The numbers and texts the callers branch on and show.
+    EXPECT_EQ(bg::kNameInvalid, -2147204204);
+    EXPECT_EQ(bg::kNameMissing, -2147204201);
+    try {
+        bg::NameSyntaxCheck("abΩ");
+        ADD_FAILURE();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Description(), "Name is invalid.");
+    }
+    try {
+        bg::NameIsKeywordCheck("rem");
+        ADD_FAILURE();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.Description(), "Name coincides with VB keyword.");
+    }
+}
+
+TEST_F(Names, UsedCheckSearchesProjectListsAndComponents) {
+    auto t = qvtest::TestVbe().named("Sales").withStdModule("Module1", "").withClassModule("Order", "");
+    bg::globals().gVBE = t.vbe();
+    auto list = variables({"Total", "Count"});
+    std::shared_ptr<VariableList> notBuilt;
+    auto texts = std::make_shared<TextList>();  // items without a Name
+    texts->Add("Price", "Price");
+    auto components = t.vbe()->ActiveVBProject()->VBComponents();
+
+    struct Case {
+        std::string name;
+        bool projectFlag;
+        bool componentsFlag;
+        std::vector<NameList> lists;
+        bool used;
+    };
+    const std::vector<Case> cases = {
+        {"Sales", true, false, {}, true},
+        {"sales", true, false, {}, false},  // the project's name: letter case counts
+        {"Sales", false, false, {}, false},
+        {"Module1", false, true, {}, true},
+        {"module1", false, true, {}, false},  // components: letter case counts
+        {"Order", false, false, {}, false},
+        {"total", false, false, {list}, true},  // list keys ignore case
+        {"Totals", false, false, {list}, false},
+        {"Count", false, false, {notBuilt, texts, list}, true},
+        {"Price", false, false, {texts}, false},  // a key, but no record with a Name
+        {"Count", false, false, {notBuilt}, false},
+        {"Count", false, false, {NameList(std::vector<NameList>{texts, list})}, true},  // an array of lists
+        {"module1", false, false, {components}, true},  // the components as a list: by key
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long number = raised([&] { bg::NameIsUsedCheck(c.name, c.projectFlag, c.componentsFlag, c.lists); });
+        EXPECT_EQ(number, c.used ? bg::kNameUsed : 0);
+    }
+    // Without an editor the project and components cannot be searched: not used.
+    bg::globals().gVBE.reset();
+    EXPECT_EQ(raised([&] { bg::NameIsUsedCheck("Sales", true, true); }), 0);
+    EXPECT_TRUE(reportLog().empty());
+}
+
+TEST_F(Names, CheckNewNameAsksAboutEachFailingCheck) {
+    auto list = variables({"Next", "Total", "x1", "x 1"});
+    struct Case {
+        std::string name;
+        std::vector<int> answers;  // one per question, in order
+        long outcome;
+        std::vector<std::string> questions;  // each question's first words
+    };
+    const std::vector<Case> cases = {
+        {"Left", {}, 0, {}},
+        {"Next", {vb::vbNo}, vb::vbNo, {"Name coincides with VB keyword."}},
+        {"Next", {vb::vbCancel}, vb::vbCancel, {"Name coincides with VB keyword."}},
+        // Yes goes on with the next check; the last answer is the outcome.
+        {"Next", {vb::vbYes, vb::vbYes}, vb::vbYes, {"Name coincides with VB keyword.", "Name is already used."}},
+        {"Next", {vb::vbYes, vb::vbNo}, vb::vbNo, {"Name coincides with VB keyword.", "Name is already used."}},
+        {"total", {vb::vbYes}, vb::vbYes, {"Name is already used."}},
+        {"1abc", {vb::vbYes}, vb::vbYes, {"Name is invalid."}},
+        {"x 1", {vb::vbYes, vb::vbCancel}, vb::vbCancel, {"Name is invalid.", "Name is already used."}},
+        {"x1", {vb::vbNo}, vb::vbNo, {"Name is already used."}},
+        // A character outside the code page makes the name invalid: it is
+        // asked about, never let through.
+        {"abΩ", {vb::vbNo}, vb::vbNo, {"Name is invalid."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUser user;
+        for (std::size_t i = 0; i < c.answers.size(); ++i) user.expectMsgBox(c.questions.at(i), c.answers[i]);
+        EXPECT_EQ(bg::CheckNewNameIsOK(c.name, false, false, {list}), c.outcome);
+        ASSERT_EQ(user.msgBoxes().size(), c.questions.size());
+        for (std::size_t i = 0; i < c.questions.size(); ++i) {
+            const auto& box = user.msgBoxes()[i];
+            EXPECT_EQ(box.prompt, c.questions[i] + kQuestionTail);
+            EXPECT_EQ(box.buttons, vb::vbYesNoCancel + vb::vbExclamation);
+            EXPECT_EQ(box.title, "Quorvix");
+        }
+    }
+    EXPECT_TRUE(reportLog().empty());
+}
+
+TEST_F(Names, CheckNewNameWithEmptyNameOnlySaysItIsMissing) {
+    ScriptedUser user;
+    user.expectMsgBox("Name is missing.", vb::vbOK);
+    EXPECT_EQ(bg::CheckNewNameIsOK("", true, true), -2147204201);
+    ASSERT_EQ(user.msgBoxes().size(), 1u);
+    EXPECT_EQ(user.msgBoxes()[0].prompt, "Name is missing.");
+    EXPECT_EQ(user.msgBoxes()[0].buttons, vb::vbExclamation + vb::vbOKOnly);
+}
+
+TEST_F(Names, ValidateVarNameAppendsTheFirstFreeNumber) {
+    auto lib = std::make_shared<Vx_ProcDefs>();
+    auto left = std::make_shared<Vx_ProcDef>();
+    left->Name("Left");
+    lib->AddProc(left, "VBA.Left");
+    bg::symbolTables().gLibProcs = lib;
+    auto taken = variables({"x", "x1", "n1", "n11"});
+
+    struct Case {
+        std::string name;
+        bool library;
+        std::vector<NameList> lists;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"Dim", false, {}, "Dim1"},    {"x", false, {taken}, "x2"},
+        {"X", false, {taken}, "X2"},  // the keys ignore case; the name keeps its own
+        {"y", false, {taken}, "y"},    {"Left", true, {}, "Left1"},
+        {"left", true, {}, "left1"},   {"Left", false, {}, "Left"},
+        {"n1", false, {taken}, "n12"},  // the name passed in plus the counter
+        {"1abc", false, {}, "1abc"},    // the syntax is not this check's business
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string name = c.name;
+        bg::ValidateVarName(name, c.library, c.lists);
+        EXPECT_EQ(name, c.expected);
+    }
+    // Library check before the tables are built: nothing counts as used there.
+    bg::symbolTables().gLibProcs.reset();
+    std::string name = "Left";
+    bg::ValidateVarName(name, true);
+    EXPECT_EQ(name, "Left");
+    EXPECT_TRUE(reportLog().empty());
+}
+
+// A list that holds every name.
+struct EveryName {
+    struct Record {
+        std::string Name() const { return "any"; }
+    };
+    Record Item(const std::string&) const { return {}; }
+};
+
+TEST_F(Names, ValidateVarNameEndsWhenItsCounterRunsOut) {
+    EveryName all;
+    std::string name = "x";
+    bg::ValidateVarName(name, false, {all});
+    EXPECT_EQ(name, "x");  // the name keeps its value
+    EXPECT_NE(reportLog().find("basGlobal.ValidateVarName"), std::string::npos);
+}
+
+TEST_F(Names, IdentifierFromText) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Order Date", "OrderDate"},
+        {"#Items", "Items"},
+        {"2nd Qty", "ndQty"},
+        {"12ab", "2ab"},  // only the first character must be a letter
+        {"Unit_Price (€)", "Unit_Price"},
+        {"Größe", "Größe"},
+        {"Ωmega", "mega"},
+        {"aΩb", "ab"},
+        {"", ""},
+        {"!!", ""},
+        {std::string(300, 'z'), std::string(255, 'z')},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(bg::IdentifierFromText(text), expected) << text;
+}
+
+}  // namespace

@@ -1,0 +1,366 @@
+// Templates and placeholders: the fill order, names taken from the caret,
+// included files (nested, missing, including themselves), header templates,
+// description comments, the error-handling module added through a private
+// temporary file, and the default template files of a fresh install.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/win/Registry.h"
+#include "platform/win/System.h"
+#include "src/editor/DefaultFiles.h"
+#include "src/editor/basGlobal_area.h"
+#include "src/editor/basGlobal_errcode.h"
+#include "src/editor/basGlobal_templates.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/shell/basGlobal.h"
+#include "src/shell/modCodeFolders.h"
+#include "src/shell/modIniVarsQuorvan.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/BlockCheck.h"
+#include "tests/support/Golden.h"
+#include "tests/support/TestVbe.h"
+
+using namespace quorvix;
+
+namespace {
+
+// The add-in with its default settings and a developer filled in. The
+// Machine's clock reads Monday 2026-01-05 09:00:00.
+class Templates : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        modIniVarsQuorvan::SettingsDefaultsSet();
+        setting(0, "Ada Lovelace");
+        setting(1, "AL");
+        setting(2, "Engines Ltd");
+        setting(3, "(c) 2026");
+    }
+    void TearDown() override {
+        g().gVBE.reset();
+        basGlobal::symbolTables().gProjProcs.reset();
+    }
+    void setting(int slot, const vb::Variant& v) { g().gSettings[static_cast<size_t>(slot)] = v; }
+    void tabWidth(int width) {
+        win::registry().setValue("HKEY_CURRENT_USER\\Software\\Microsoft\\VBA\\6.0\\Common", "TabWidth",
+                                 win::RegValue::dword(static_cast<uint32_t>(width)));
+    }
+    // The editor with one module, handed to the add-in.
+    qvtest::TestVbe editor(const std::string& moduleName, const std::string& code) {
+        auto t = qvtest::TestVbe().withStdModule(moduleName, code);
+        g().gVBE = t.vbe();
+        return t;
+    }
+    std::string reports(const qvtest::TestVbe* t = nullptr) {
+        return (t ? t->vbe()->immediateText() : std::string()) + g().gImmediateLog;
+    }
+    // The files in the user's temporary folder.
+    std::vector<std::string> tempFiles() {
+        std::vector<std::string> names;
+        auto folder = *machine.resolve(win::tempFolder());
+        for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        return names;
+    }
+    std::string filled(std::string code, std::string module = "", std::string proc = "", std::string type = "") {
+        EXPECT_TRUE(basGlobal::Substitute(code, module, proc, type)) << code;
+        qvtest::expectBlocksClosed(code);
+        return code;
+    }
+};
+
+TEST_F(Templates, PlaceholdersAreFilledInTheirOrder) {
+    tabWidth(2);
+    // Each value is put in before the placeholders after it are looked for:
+    // a value holding a later placeholder gets it filled, one holding an
+    // earlier placeholder keeps it.
+    setting(0, "Ada {INITIALS}");
+    setting(1, "{AUTHOR}");
+    setting(8, "Exit_{HANDLEERRORLABEL}");
+    struct Case {
+        const char* code;
+        const char* module;
+        const char* proc;
+        const char* type;
+        const char* result;
+    } cases[] = {
+        {"' {author} / {Initials} / {COMPANYNAME} / {copyright}", "", "", "",
+         "' Ada {AUTHOR} / {AUTHOR} / Engines Ltd / (c) 2026"},
+        {"' {DATE} {TIME}{DESCRIPTION}.", "", "", "", "' 1/5/2026 9:00:00 AM."},
+        {"GoTo {HANDLEEXITLABEL}", "", "", "", "GoTo Exit_HandleError"},
+        {"{HandleErrorLabel}:", "", "", "", "HandleError:"},
+        {"\"{MODULENAME}.{PROCEDURENAME}\" ' {PROCEDURETYPE}", "basMain", "Calc", "Function",
+         "\"basMain.Calc\" ' Function"},
+        {"{MODULENAME}", "x{PROCEDURENAME}", "Calc", "", "xCalc"},
+        {"{PROCEDURENAME}", "", "{MODULENAME}", "", "{MODULENAME}"},
+        // Four spaces are one indent unit; markers and fields pass untouched.
+        {"        x = 1\r\n    <cursor>{LONG:n}<end_of_top>", "", "", "",
+         "    x = 1\r\n  <cursor>{LONG:n}<end_of_top>"},
+        {"   {AUTHOR}", "", "", "", "   Ada {AUTHOR}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(filled(c.code, c.module, c.proc, c.type), c.result) << c.code;
+}
+
+TEST_F(Templates, NamesNotGivenComeFromTheCaret) {
+    auto t = editor("basMain",
+                    "Option Explicit\r\n\r\nPublic Function Calc() As Long\r\n    Calc = 1|\r\nEnd Function\r\n\r\n"
+                    "Property Get Total() As Long\r\n    Total = 2\r\nEnd Property");
+    std::string code = "{MODULENAME}.{PROCEDURENAME} {PROCEDURETYPE}";
+    std::string module, proc, type;
+    EXPECT_TRUE(basGlobal::Substitute(code, module, proc, type));
+    EXPECT_EQ(code, "basMain.Calc Function");
+    // The names found stay filled for the caller.
+    EXPECT_EQ(module + " " + proc + " " + type, "basMain Calc Function");
+
+    // The type alone: the caret's procedure, read with the caret's kind.
+    t.pane("basMain")->SetSelection(8, 5, 8, 5);
+    module.clear(), proc.clear(), type.clear();
+    code = "{PROCEDURETYPE}";
+    EXPECT_TRUE(basGlobal::Substitute(code, module, proc, type));
+    EXPECT_EQ(code, "Property");
+    EXPECT_EQ(proc, "Total");
+
+    // Outside a procedure the name is empty.
+    t.pane("basMain")->SetSelection(1, 1, 1, 1);
+    EXPECT_EQ(filled("[{PROCEDURENAME}]"), "[]");
+    EXPECT_EQ(reports(&t), "");
+
+    // A name given by the caller is looked up as a Sub or Function: a
+    // property's name fails, is reported, and leaves what was filled so far.
+    code = "{AUTHOR} {PROCEDURETYPE}";
+    module.clear(), type.clear();
+    proc = "Total";
+    EXPECT_FALSE(basGlobal::Substitute(code, module, proc, type));
+    EXPECT_EQ(code, "Ada Lovelace {PROCEDURETYPE}");
+    EXPECT_NE(reports(&t).find("basGlobal.Substitute"), std::string::npos) << reports(&t);
+}
+
+TEST_F(Templates, IncludedFilesAreFilledAndNeverIncludeThemselvesForever) {
+    put(inAddin("part.bas"), "' by {AUTHOR}\r\n{INCLUDE Parts\\inner.bas}");
+    put(inAddin("Parts\\inner.bas"), "' in {MODULENAME}\r\n");
+    put(inAddin("empty.bas"), "");
+    put(inAddin("self.bas"), "' A {INCLUDE self.bas}\r\n");
+    put(inAddin("ping.bas"), "' ping\r\n{INCLUDE pong.bas}");
+    put(inAddin("pong.bas"), "' pong\r\n{INCLUDE ping.bas}");
+    put(inAddin("loop.bas"), "' loop\r\n{INCLUDE via.bas}{INCLUDE via.bas}");
+    put(inAddin("via.bas"), "' via {INCLUDE LOOP.BAS}\r\n");
+    struct Case {
+        const char* code;
+        const char* result;
+    } cases[] = {
+        // Nested: the included file's own placeholders and includes are filled.
+        {"{INCLUDE part.bas}", "' by Ada Lovelace\r\n' in basMain\r\n\r\n"},
+        {"x{include PART.BAS}y{INCLUDE part.bas}",
+         "x' by Ada Lovelace\r\n' in basMain\r\n\r\ny' by Ada Lovelace\r\n' in basMain\r\n\r\n"},
+        // Missing, empty, unclosed: the field stays.
+        {"{INCLUDE missing.bas}", "{INCLUDE missing.bas}"},
+        {"{INCLUDE empty.bas}", "{INCLUDE empty.bas}"},
+        {"{INCLUDE part.bas", "{INCLUDE part.bas"},
+        {"{INCLUDE }", "{INCLUDE }"},
+        // A file on the way in is not read again: its field stays inside.
+        {"{INCLUDE self.bas}", "' A {INCLUDE self.bas}\r\n"},
+        {"{INCLUDE ping.bas}", "' ping\r\n' pong\r\n{INCLUDE ping.bas}\r\n\r\n"},
+        {"{INCLUDE loop.bas}", "' loop\r\n' via {INCLUDE LOOP.BAS}\r\n' via {INCLUDE LOOP.BAS}\r\n\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(filled(c.code, "basMain"), c.result) << c.code;
+    EXPECT_EQ(reports(), "");
+
+    // FileSubstitute alone expands the includes and nothing else.
+    std::string code = "{AUTHOR}{INCLUDE Parts\\inner.bas}";
+    std::string module = "basX", proc, type;
+    EXPECT_TRUE(basGlobal::FileSubstitute(code, module, proc, type));
+    EXPECT_EQ(code, "{AUTHOR}' in basX\r\n");
+}
+
+TEST_F(Templates, HeaderTemplates) {
+    tabWidth(3);
+    put(inAddin("vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas"),
+        "' {MODULENAME}/{PROCEDURENAME}: {DESCRIPTION}\r\n' {author}, {DATE}\r\n");
+    put(inAddin("vbcode\\Fragments\\Headers And Comments\\ModuleHeader.bas"),
+        "' Module {modulename} {Description}\r\n");
+    struct Case {
+        long kind;
+        const char* name;
+        const char* description;
+        const char* result;
+    } cases[] = {
+        {10005, "Calc", "Adds up.", "' Calc/Calc: Adds up.\r\n' Ada Lovelace, 1/5/2026\r\n   \r\n"},
+        {10008, "basMain", "", "' Module basMain \r\n   \r\n"},
+        // The description is put in last: what it holds stays as it is.
+        {10008, "basMain", "{AUTHOR}", "' Module basMain {AUTHOR}\r\n   \r\n"},
+        {10006, "Calc", "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string header = basGlobal::HeaderTemplateGet(c.kind, c.name, c.description);
+        EXPECT_EQ(header, c.result);
+        qvtest::expectBlocksClosed(header);
+    }
+
+    put(inAddin("vbcode\\Fragments\\Headers And Comments\\ModuleHeader.bas"), "");
+    EXPECT_EQ(basGlobal::HeaderTemplateGet(10008, "basMain", ""), "");
+    setting(53, "\\nowhere\\ProcedureHeader.bas");
+    EXPECT_EQ(basGlobal::HeaderTemplateGet(10005, "Calc", ""), "");
+    EXPECT_EQ(reports(), "");
+}
+
+TEST_F(Templates, WrapTextBreaksAtTheFirstSpaceFromColumnFifty) {
+    const std::string word10 = "abcdefghij";
+    std::string words;  // 11 words of ten letters: 120 characters
+    for (int i = 0; i < 11; ++i) words += (i ? " " : "") + word10;
+    const std::string sixty(60, 'x');
+    std::string exactly50(50, 'y');
+    exactly50[10] = ' ';
+    struct Case {
+        std::string text;
+        std::string result;
+    } cases[] = {
+        {"", ""},
+        {"Adds up.", "'   Adds up.\r\n"},
+        {exactly50, "'   " + exactly50 + "\r\n"},
+        {sixty, "'   " + sixty + "\r\n"},
+        // Spaces at 55 and, in the rest, at 55 again: three lines.
+        {words,
+         "'   " + words.substr(0, 54) + "\r\n'   " + words.substr(55, 54) + "\r\n'   " + words.substr(110) + "\r\n"},
+        {"one\r\ntwo\r\n", "'   one\r\n'   two\r\n'   \r\n"},
+        // A space right at column 50 is where the break goes.
+        {std::string(49, 'z') + " tail" + std::string(50, 'w'),
+         "'   " + std::string(49, 'z') + "\r\n'   tail" + std::string(50, 'w') + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string comment = basGlobal::WrapText(c.text);
+        EXPECT_EQ(comment, c.result) << c.text;
+        qvtest::expectBlocksClosed(comment);
+    }
+    EXPECT_EQ(words.size(), 120u);
+}
+
+TEST_F(Templates, ProcedureTypeFromTheDeclarationLine) {
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* result;
+    } cases[] = {
+        {"FunctionList", "Public Sub FunctionList()", "Sub"},
+        {"Calc", "Public Function calc(ByVal n As Long) As Long", "Function"},
+        {"Total", "Property Get Total() As Long", "Property"},
+        {"Total", "Friend Property Let TOTAL(ByVal v As Long) ' Function", "Property"},
+        {"PropertyName", "Private Sub PropertyName()", "Sub"},
+        {"Calc", "Sub Calc ()", "Sub"},  // the name is not directly followed by "("
+    };
+    for (const auto& c : cases) EXPECT_EQ(basGlobal::ProcedureTypeGet(c.name, c.line), c.result) << c.line;
+}
+
+TEST_F(Templates, ErrorHandleProcedureAddsTheModuleOnceThroughAPrivateFile) {
+    auto t = editor("basMain", "Sub Calc()\r\n    |\r\nEnd Sub");
+    g().gVBE = t.vbe();
+    ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
+    // Something another program left in the shared place, under the
+    // template's own name: neither read nor touched.
+    const std::string planted = win::tempFolder() + "basErrorHandle.bas";
+    put(planted, "Attribute VB_Name = \"Planted\"\r\nSub Evil()\r\nEnd Sub\r\n");
+
+    EXPECT_EQ(filled("    {ERRORHANDLEPROCEDURE} 1, \"x\", \"y\""), "    ErrorHandle 1, \"x\", \"y\"");
+    EXPECT_EQ(filled("{ErrorHandleProcedure}"), "ErrorHandle");
+    EXPECT_EQ(reports(&t), "");
+
+    auto components = t.project()->VBComponents();
+    ASSERT_EQ(components->Count(), 2);
+    EXPECT_EQ(components->Item(2)->Name(), "basErrorHandle");
+    const std::string code = t.code("basErrorHandle");
+    qvtest::expectBlocksClosed(code);
+    qvtest::expectGolden(code, "tests/golden/editor/templates_error_handle_module.expected.bas");
+    // Recorded for the checks that come before the tables are rebuilt.
+    auto def = basGlobal::symbolTables().gProjProcs->Item("errorhandle");
+    EXPECT_EQ(def->Name(), "ErrorHandle");
+    EXPECT_EQ(def->ModuleName(), "basErrorHandle");
+    // The temporary file is gone; the planted one is as it was.
+    EXPECT_EQ(tempFiles(), std::vector<std::string>{"basErrorHandle.bas"});
+    EXPECT_EQ(get(planted), "Attribute VB_Name = \"Planted\"\r\nSub Evil()\r\nEnd Sub\r\n");
+}
+
+TEST_F(Templates, ErrorHandleModuleAddFailures) {
+    auto t = editor("basMain", "Sub Calc()\r\nEnd Sub");
+    // No template: False, without a word.
+    EXPECT_FALSE(basGlobal::ErrorHandleModuleAdd());
+    EXPECT_EQ(reports(&t), "");
+
+    // The import fails (the project is locked): reported, False, and the
+    // temporary file is deleted all the same.
+    ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
+    t.project()->setProtection(vbide::vbext_pp_locked);
+    EXPECT_FALSE(basGlobal::ErrorHandleModuleAdd());
+    EXPECT_NE(reports(&t).find("basGlobal.ErrorHandleModuleAdd"), std::string::npos);
+    EXPECT_TRUE(tempFiles().empty());
+    EXPECT_FALSE(basGlobal::symbolTables().gProjProcs);
+
+    // Ensure leaves a project that has the procedure alone.
+    t.project()->setProtection(vbide::vbext_pp_none);
+    auto& procs = basGlobal::symbolTables().gProjProcs;
+    procs = std::make_shared<ProcDefList>();
+    auto def = std::make_shared<Vx_ProcDef>();
+    def->Name("ErrorHandle");
+    procs->Add(def, "ErrorHandle");
+    basGlobal::ErrorHandleModuleEnsure();
+    EXPECT_EQ(t.project()->VBComponents()->Count(), 1);
+}
+
+TEST_F(Templates, TempPathIsTheUsersOwnFolder) {
+    EXPECT_EQ(basGlobal::TempPathGet(), "C:\\Users\\User\\AppData\\Local\\Temp\\");
+}
+
+TEST_F(Templates, DefaultFilesGoWhereTheSettingsLookAndNeverOverwrite) {
+    put(inAddin("vbcode\\Fragments\\Headers And Comments\\ModuleHeader.bas"), "' mine\r\n");
+    ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
+    EXPECT_EQ(get(inAddin("vbcode\\Fragments\\Headers And Comments\\ModuleHeader.bas")), "' mine\r\n");
+    for (const auto& file : DefaultFiles::defaultFiles()) EXPECT_TRUE(exists(file.path)) << file.path;
+    EXPECT_EQ(get(inAddin("vbcode\\ErrorHandlers\\basErrorHandle.bas")), DefaultFiles::errorHandleModuleText());
+    EXPECT_EQ(basGlobal::ErrorHandlersList().size(), 3u);
+    // A second run writes nothing; an edited default stays edited.
+    put(inAddin("vbcode\\Templates\\CollectionClass\\CollectionClass.cls"), "edited\r\n");
+    EXPECT_EQ(DefaultFiles::DefaultFilesInstall(), 0);
+    EXPECT_EQ(get(inAddin("vbcode\\Templates\\CollectionClass\\CollectionClass.cls")), "edited\r\n");
+
+    // A setting pointing outside the code folders: no folder is made there.
+    setting(53, "D:\\Elsewhere\\Header.bas");
+    setting(54, "C:\\Elsewhere\\Header.bas");
+    EXPECT_EQ(DefaultFiles::DefaultFilesInstall(), 0);
+    EXPECT_FALSE(exists("C:\\Elsewhere"));
+}
+
+TEST_F(Templates, DefaultTemplatesMakeSoundCode) {
+    ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
+    auto t = editor("basMain", "Sub Calc()\r\nEnd Sub");
+    // The module header as a new module gets it.
+    const std::string header = basGlobal::HeaderTemplateGet(10008, "basMain", "");
+    qvtest::expectBlocksClosed(header);
+    qvtest::expectGolden(header, "tests/golden/editor/templates_default_module_header.expected.bas");
+    const std::string procHeader =
+        "Sub Calc()\r\n" + basGlobal::HeaderTemplateGet(10005, "Calc", "Adds up.") + "End Sub\r\n";
+    qvtest::expectBlocksClosed(procHeader);
+    qvtest::expectGolden(procHeader, "tests/golden/editor/templates_default_procedure_header.expected.bas");
+
+    // The collection class, filled as the class builder fills it, imports as
+    // a class module.
+    std::string cls = DefaultFiles::collectionClassText();
+    cls = vb::Replace(cls, "{MODULENAME}", "colOrders", 1, -1, vb::vbTextCompare);
+    cls = vb::Replace(cls, "{BASECLASSNAME}", "clsOrder", 1, -1, vb::vbTextCompare);
+    cls = vb::Replace(cls, "{MODULEHEADER}",
+                      basGlobal::HeaderTemplateGet(10008, "colOrders", "Collection Class for clsOrder"), 1, -1,
+                      vb::vbTextCompare);
+    auto component = basGlobal::moduleTextImport(*t.project()->VBComponents(), cls);
+    EXPECT_EQ(component->Name(), "colOrders");
+    EXPECT_EQ(component->Type(), vbide::vbext_ct_ClassModule);
+    const std::string code = t.code("colOrders");
+    qvtest::expectBlocksClosed(code);
+    qvtest::expectGolden(code, "tests/golden/editor/templates_collection_class.expected.cls");
+    EXPECT_TRUE(tempFiles().empty());
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+Option Explicit
+Public gstrUser As String
+'---------------------------------------------------------------
+' Module    : modSession
+' Author    : A. Developer
+' Purpose   : 
+'---------------------------------------------------------------

@@ -1,0 +1,9 @@
+Function Ratio() As Double
+
+
+
+
+    Ratio = Empty
+
+
+End Function

@@ -1,0 +1,3 @@
+Sub DoIt()
+
+End Sub

@@ -1,0 +1,4 @@
+ Static Property Get Parent() As clsOrders
+    Set Parent = mvarParent
+End Property
+

@@ -1,0 +1,17 @@
+Option Explicit
+Private mlngCount As Long
+Private mlngTotal As Long
+
+Public Sub Clear()
+    mlngCount = 0
+End Sub
+
+' Adds one.
+Public Property Let Total(rData As Long)
+    mlngTotal = rData
+End Property
+
+
+Public Sub Increment()
+    mlngCount = mlngCount + 1
+End Sub

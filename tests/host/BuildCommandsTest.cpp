@@ -1,0 +1,131 @@
+// vbehost's build commands: the add-in writes a procedure, a property pair
+// and a class with its collection class into the sample project; bad pairs
+// stop the script before it runs, with the line.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class BuildCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "qvbuild-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        m_home = m_dir / "home";
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Runs vbehost from the source tree with the arguments (quoted for the shell).
+    Result run(const std::string& args) {
+        Result r;
+        const auto errFile = m_dir / "stderr.txt";
+        const std::string cmd = std::string("cd '") + QV_SOURCE_DIR + "' && '" + QV_BIN_DIR + "/vbehost' --home '" +
+                                m_home.string() + "' " + args + " 2>'" + errFile.string() + "' </dev/null";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return r;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+        const int status = ::pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream e(errFile);
+        std::stringstream ss;
+        ss << e.rdbuf();
+        r.err = ss.str();
+        return r;
+    }
+    Result runScript(const std::string& text) {
+        const auto file = m_dir / "script.vbh";
+        std::ofstream(file) << text;
+        return run("--script '" + file.string() + "'");
+    }
+
+    fs::path m_dir, m_home;
+};
+
+TEST_F(BuildCommands, WriteAProcedureAPropertyAndAClassWithItsCollection) {
+    // Installed and registered, the add-in connects with its settings and
+    // its default templates.
+    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    const auto r = runScript(
+        "open examples/Orders\n"
+        "build procedure ModuleName=basOrders Name=OrderCount ProcType=Function ReturnValueType=Long "
+        "AccessibleType=Public Arg=\"ByVal State As OrderState\" \"Arg=Optional bAll As Boolean = False\"\n"
+        "build property ModuleName=clsOrder Name=Discount datatype=Currency AccessibleType=Public\n"
+        "build class Name=clsCustomer Description=\"A customer of the shop.\" MakeCollectionClass=True "
+        "CollectionClassName=clsCustomers Property=\"Public Orders As Collection\" "
+        "Method=\"Public Function Total() As Currency\"\n"
+        "modules\n"
+        "print basOrders\n"
+        "print clsOrder\n"
+        "print clsCustomer\n"
+        "print clsCustomers\n"
+        "immediate\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* line : {
+             "clsCustomer\t2\t",
+             "clsCustomers\t2\t",
+             "End Sub\n\nPublic Function OrderCount(ByVal State As OrderState, Optional bAll As Boolean = False) As "
+             "Long\n\nEnd Function\n",
+             "\nPublic Property Get Discount() As Currency\n",
+             "\nPublic Property Let Discount(rData As Currency)\n",
+             " As Collection\nPublic Property Get Orders() As Collection\n",
+             "\nPublic Function Total() As Currency\n\nEnd Function\n",
+             "'   A customer of the shop.\n",
+             "'   Collection Class for clsCustomer\n",
+             "Public Function Add(ByVal objItem As clsCustomer",
+         })
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n---\n" << r.out;
+    // Nothing was reported to the Immediate window, and no marker was left.
+    EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("<cursor>"), std::string::npos);
+}
+
+TEST_F(BuildCommands, BadPairsStopTheScriptWithTheirLine) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"build procedure ModuleName=basOrders Nmae=Total", "script.vbh:3: unknown key 'Nmae' for build procedure"},
+        {"build procedure ModuleName=basOrders Name=Total IsStatic=maybe",
+         "script.vbh:3: 'maybe' is not True or False (IsStatic)"},
+        {"build widget Name=x", "script.vbh:3: build takes procedure, property or class, not 'widget'"},
+        {"build class Name", "script.vbh:3: 'Name' is not KEY=VALUE"},
+        {"build class \"Description=open", "script.vbh:3: unclosed quote"},
+        {"build class Description=\"a\"b", "script.vbh:3: no blank after the quoted value"},
+        {"build class", "script.vbh:3: build class needs Name"},
+        {"build", "script.vbh:3: build takes procedure, property or class"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(m_home);
+        const auto r = runScript(std::string("open examples/Orders\nmodules\n") + c.line + "\n");
+        EXPECT_EQ(r.code, 1) << c.line;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.line << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.line;  // checked before the first line ran
+    }
+    // What only running can tell stops the script at that line.
+    const auto r = runScript("open examples/Orders\nbuild procedure ModuleName=basNone Name=Total\nmodules\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("script.vbh:2: unknown module 'basNone'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
