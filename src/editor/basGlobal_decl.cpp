@@ -14,6 +14,7 @@
 #include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 #include "src/shell/basGlobal_shell.h"
+#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix::basGlobal {
 
@@ -21,11 +22,6 @@ namespace {
 
 constexpr long kSettingDeclarationIndented = 43;
 constexpr long kSettingModuleNameConstant = 44;
-
-std::shared_ptr<vbide::CodePane> activePaneOrNull() {
-    const auto& vbe = globals().gVBE;
-    return vbe ? vbe->ActiveCodePane() : nullptr;
-}
 
 std::shared_ptr<vbide::VBProject> activeProject() {
     const auto& vbe = globals().gVBE;
@@ -40,11 +36,7 @@ std::shared_ptr<vbide::CodeModule> moduleOf(const std::shared_ptr<vbide::CodePan
     return pane->CodeModule();
 }
 
-std::string settingText(long slot) {
-    std::string text;
-    vb::trapSilent([&] { text = vb::CStr(globals().gSettings[static_cast<std::size_t>(slot)]); });
-    return text;
-}
+using modIniVarsQuorvan::settingText;
 
 // The indent of a local declaration: one indent unit when setting 43 says
 // yes, none otherwise.
@@ -119,7 +111,7 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
     vb::ResumeNext skip;
     skip([&] { caretText = SelectionLineGet(caretLine, caretColumn, false); });
     skip([&] {
-        pane = activePaneOrNull();
+        pane = activeCodePane();
         active = moduleOf(pane);
     });
 
@@ -186,7 +178,7 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
 bool qrnProcVariableAdd(const std::string& declaration) {
     bool written = false;
     vb::trapReport("basGlobal.qrnProcVariableAdd", basErrHandler::reporter(), [&] {
-        auto pane = activePaneOrNull();
+        auto pane = activeCodePane();
         if (!pane) return;
         long startLine = 0, startColumn = 0, caretLine = 0, caretColumn = 0;
         pane->GetSelection(startLine, startColumn, caretLine, caretColumn);

@@ -10,6 +10,7 @@
 #include "src/shell/basGlobal.h"
 #include "src/shell/clsFile.h"
 #include "src/shell/modCodeFolders.h"
+#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix::basGlobal {
 
@@ -18,10 +19,7 @@ namespace {
 constexpr int kModuleNameConstant = 44;
 constexpr int kProcedureNameConstant = 45;
 
-std::string setting(int n) {
-    const auto& v = globals().gSettings[static_cast<std::size_t>(n)];
-    return v.isEmpty() ? std::string() : vb::CStr(v);
-}
+using modIniVarsQuorvan::settingText;
 
 // A name at the start or the end of a string literal becomes a
 // concatenation with the constant that holds it:
@@ -102,8 +100,8 @@ void NormalizeErrorHandlerCode(std::string& code, const std::string& moduleName,
         std::string procedure = procName;
         std::string kind = procType;
         Substitute(code, module, procedure, kind);
-        if (moduleConst && !moduleName.empty()) nameToConstant(code, moduleName, setting(kModuleNameConstant));
-        if (procConst && !procName.empty()) nameToConstant(code, procName, setting(kProcedureNameConstant));
+        if (moduleConst && !moduleName.empty()) nameToConstant(code, moduleName, settingText(kModuleNameConstant));
+        if (procConst && !procName.empty()) nameToConstant(code, procName, settingText(kProcedureNameConstant));
         code = vb::Replace(code, "\"\" & ", "");
         code = vb::Replace(code, " & \"\"", "");
     });

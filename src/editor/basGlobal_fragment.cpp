@@ -93,13 +93,8 @@ bool isFieldText(const std::string& fieldText) {
 }
 
 // The active code pane's module, or nothing.
-std::shared_ptr<vbide::CodePane> activePane() {
-    const auto& vbe = globals().gVBE;
-    return vbe ? vbe->ActiveCodePane() : nullptr;
-}
-
 std::shared_ptr<vbide::CodePane> requiredPane() {
-    auto pane = activePane();
+    auto pane = activeCodePane();
     if (!pane) throw vb::Error(91);
     return pane;
 }

@@ -41,6 +41,11 @@ std::string withoutNoise(const std::string& text) {
 
 }  // namespace
 
+std::shared_ptr<vbide::CodePane> activeCodePane() {
+    const auto& vbe = globals().gVBE;
+    return vbe ? vbe->ActiveCodePane() : nullptr;
+}
+
 std::string IndentUnitGet() {
     std::string unit = "    ";
     vb::ResumeNext skip;
@@ -160,18 +165,24 @@ void SetCursor(long& startLine, bool keepCaret, const std::shared_ptr<vbide::VBC
     vb::trapReport("basGlobal.SetCursor", basErrHandler::reporter(), [&] {
         std::shared_ptr<vbide::CodePane> pane = component ? component->CodeModule()->CodePane() : activePane();
         if (!pane) return;
-        auto module = pane->CodeModule();
-        static constexpr const char* kMarker = "<cursor>";
         long column = 1;
-        for (;;) {
-            long sl = startLine, sc = column, el = module->CountOfLines(), ec = -1;
-            if (!module->Find(kMarker, sl, sc, el, ec, false, false, false)) break;
-            startLine = sl;
-            column = sc;
-            module->ReplaceLine(sl, vb::Replace(module->Lines(sl, 1), kMarker, "", 1, -1, vb::vbTextCompare));
-            if (!keepCaret) pane->SetSelection(sl, sc, sl, sc);
-        }
+        if (cursorMarkersRemove(*pane->CodeModule(), startLine, column) && !keepCaret)
+            pane->SetSelection(startLine, column, startLine, column);
     });
+}
+
+bool cursorMarkersRemove(vbide::CodeModule& module, long& startLine, long& column) {
+    static constexpr const char* kMarker = "<cursor>";
+    bool found = false;
+    long line = startLine, from = column;
+    for (;;) {
+        long sl = line, sc = from, el = module.CountOfLines(), ec = -1;
+        if (el < 1 || !module.Find(kMarker, sl, sc, el, ec, false, false, false)) return found;
+        module.ReplaceLine(sl, vb::Replace(module.Lines(sl, 1), kMarker, "", 1, -1, vb::vbTextCompare));
+        line = startLine = sl;
+        from = column = sc;
+        found = true;
+    }
 }
 
 void CurrentLineReplace(const std::string& text, long caretColumn) {

@@ -8,10 +8,15 @@
 #include <string>
 
 namespace vbide {
+class CodeModule;
+class CodePane;
 class VBComponent;
-}
+}  // namespace vbide
 
 namespace quorvix::basGlobal {
+
+// The editor's active code pane; null when there is none (or no editor).
+std::shared_ptr<vbide::CodePane> activeCodePane();
 
 // One indent step: as many spaces as the editor's "TabWidth" option says
 // (4 when the option is not set). Read on every call.
@@ -54,6 +59,11 @@ std::string CurrentWordGet(std::string& selected);
 // startLine on; unless keepCaret, the caret ends where the last marker stood.
 // component: the module to work on; null for the active code pane's.
 void SetCursor(long& startLine, bool keepCaret, const std::shared_ptr<vbide::VBComponent>& component = nullptr);
+
+// SetCursor's work on a module alone, no pane involved: removes every
+// "<cursor>" marker (any letter case) from startLine on. False when there was
+// none; otherwise startLine and column receive where the last one stood.
+bool cursorMarkersRemove(vbide::CodeModule& module, long& startLine, long& column);
 
 // Puts text (lines joined by CRLF) below the caret line, or in its place when
 // the caret line is blank; with caretColumn > 0 the caret goes to that column

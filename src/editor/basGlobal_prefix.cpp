@@ -13,6 +13,7 @@
 #include "src/shell/basGlobal.h"
 #include "src/shell/basGlobal_shell.h"
 #include "src/shell/modCodeFolders.h"
+#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix::basGlobal {
 
@@ -36,9 +37,7 @@ const vb::Variant& setting(int slot) {
     return globals().gSettings[static_cast<std::size_t>(slot)];
 }
 
-std::string settingText(int slot) {
-    return vb::CStr(setting(slot));
-}
+using modIniVarsQuorvan::settingText;
 
 // A yes/no setting, stored as a Boolean, as -1/0 or as its text.
 bool settingIsYes(int slot) {

@@ -25,6 +25,7 @@
 #include "src/shell/basGlobal_shell.h"
 #include "src/shell/clsFile.h"
 #include "src/shell/modCodeFolders.h"
+#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix::basGlobal {
 
@@ -41,10 +42,7 @@ constexpr int kExitLabel = 8;
 
 const std::string kInclude = "{INCLUDE ";
 
-std::string setting(int n) {
-    const auto& v = globals().gSettings[static_cast<std::size_t>(n)];
-    return v.isEmpty() ? std::string() : vb::CStr(v);
-}
+using modIniVarsQuorvan::settingText;
 
 // Placeholders are found without regard to letter case, every occurrence.
 void fill(std::string& text, const std::string& placeholder, const std::string& value) {
@@ -115,20 +113,20 @@ bool fileSubstituteIn(std::string& code, std::string& moduleName, std::string& p
 bool substituteIn(std::string& code, std::string& moduleName, std::string& procName, std::string& procType,
                   IncludeChain& chain) {
     bool ranToEnd = vb::trapReport("basGlobal.Substitute", basErrHandler::reporter(), [&] {
-        fill(code, "{AUTHOR}", setting(kDeveloper));
-        fill(code, "{INITIALS}", setting(kInitials));
-        fill(code, "{COMPANYNAME}", setting(kOrganization));
-        fill(code, "{COPYRIGHT}", setting(kCopyright));
+        fill(code, "{AUTHOR}", settingText(kDeveloper));
+        fill(code, "{INITIALS}", settingText(kInitials));
+        fill(code, "{COMPANYNAME}", settingText(kOrganization));
+        fill(code, "{COPYRIGHT}", settingText(kCopyright));
         fill(code, "{DATE}", today());
         fill(code, "{TIME}", timeNow());
         fill(code, "{DESCRIPTION}", "");
         code = vb::Replace(code, "    ", IndentUnitGet());
-        fill(code, "{HANDLEEXITLABEL}", setting(kExitLabel));
-        fill(code, "{HANDLEERRORLABEL}", setting(kErrorLabel));
+        fill(code, "{HANDLEEXITLABEL}", settingText(kExitLabel));
+        fill(code, "{HANDLEERRORLABEL}", settingText(kErrorLabel));
 
         if (holds(code, "{ERRORHANDLEPROCEDURE}")) {
             ErrorHandleModuleEnsure();
-            fill(code, "{ERRORHANDLEPROCEDURE}", setting(kErrorHandleProcedure));
+            fill(code, "{ERRORHANDLEPROCEDURE}", settingText(kErrorHandleProcedure));
         }
 
         if (holds(code, "{MODULENAME}")) {
@@ -207,10 +205,10 @@ std::string HeaderTemplateGet(long itemKind, const std::string& name, const std:
         if (path.empty() || !FileExists(path)) return;
         std::string text = readWhole(path);
         if (text.empty()) return;
-        fill(text, "{AUTHOR}", setting(kDeveloper));
-        fill(text, "{INITIALS}", setting(kInitials));
-        fill(text, "{COMPANYNAME}", setting(kOrganization));
-        fill(text, "{COPYRIGHT}", setting(kCopyright));
+        fill(text, "{AUTHOR}", settingText(kDeveloper));
+        fill(text, "{INITIALS}", settingText(kInitials));
+        fill(text, "{COMPANYNAME}", settingText(kOrganization));
+        fill(text, "{COPYRIGHT}", settingText(kCopyright));
         fill(text, "{MODULENAME}", name);
         fill(text, "{PROCEDURENAME}", name);
         fill(text, "{DATE}", today());
@@ -258,8 +256,8 @@ bool ErrorHandleModuleAdd() {
         std::string text = readWhole(path);
         if (text.empty()) return;
 
-        const std::string moduleName = setting(kErrorHandleModule);
-        const std::string procName = setting(kErrorHandleProcedure);
+        const std::string moduleName = settingText(kErrorHandleModule);
+        const std::string procName = settingText(kErrorHandleProcedure);
         const auto& vbe = globals().gVBE;
         auto project = vbe ? vbe->ActiveVBProject() : nullptr;
         if (!project) throw vb::Error(91);
@@ -290,7 +288,7 @@ void ErrorHandleModuleEnsure() {
         vb::trapSilent([&] {
             const auto& procs = symbolTables().gProjProcs;
             if (!procs) throw vb::Error(91);
-            (void)procs->Item(setting(kErrorHandleProcedure))->Name();
+            (void)procs->Item(settingText(kErrorHandleProcedure))->Name();
             present = true;
         });
         if (!present) ErrorHandleModuleAdd();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/vb/Collection.h"
+#include "platform/vb/Object.h"
 
 namespace quorvix {
 
@@ -41,5 +42,34 @@ bool addSkippingDuplicate(List& list, Item item, const std::string& key) {
         return false;
     }
 }
+
+// The list classes of the model (colArguments, colEnums ...): a keyed list of
+// records with VB's Item (1-based index or key; errors 9 and 5), Count,
+// Remove and For Each. Each class adds its own Add and TypeName.
+template <class T>
+class RecordList : public vb::Object {
+public:
+    using List = vb::Collection<std::shared_ptr<T>>;
+
+    const std::shared_ptr<T>& Item(long index) const { return m_items.Item(index); }
+    const std::shared_ptr<T>& Item(int index) const { return m_items.Item(index); }
+    const std::shared_ptr<T>& Item(const std::string& key) const { return m_items.Item(key); }
+    const std::shared_ptr<T>& Item(const char* key) const { return m_items.Item(key); }
+    long Count() const { return m_items.Count(); }
+    void Remove(long index) { m_items.Remove(index); }
+    void Remove(int index) { m_items.Remove(index); }
+    void Remove(const std::string& key) { m_items.Remove(key); }
+    void Remove(const char* key) { m_items.Remove(key); }
+    // The underlying list.
+    List& Items() { return m_items; }
+    const List& Items() const { return m_items; }
+
+    // For Each, in list order.
+    typename List::const_iterator begin() const { return m_items.begin(); }
+    typename List::const_iterator end() const { return m_items.end(); }
+
+protected:
+    List m_items;
+};
 
 }  // namespace quorvix

@@ -15,18 +15,15 @@
 #include "src/model/colArguments.h"
 #include "src/model/modelReport.h"
 #include "src/shell/basGlobal.h"
+#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix {
 
 namespace {
 
 const std::string kCrLf = "\r\n";
-const std::string kCursorMarker = "<cursor>";
 
-std::string settingText(int slot) {
-    const auto& value = basGlobal::globals().gSettings[static_cast<size_t>(slot)];
-    return value.isEmpty() ? std::string() : vb::CStr(value);
-}
+using modIniVarsQuorvan::settingText;
 
 // Return types whose return line clears the value with "= Empty"; any other
 // type is an object (or a type held by reference) and gets "Set ... = Nothing".
@@ -51,26 +48,6 @@ std::vector<std::shared_ptr<clsArgument>> argumentsByNumber(const colArguments& 
         places[static_cast<size_t>(n - 1)] = argument;
     }
     return places;
-}
-
-std::shared_ptr<vbide::CodePane> activeCodePane() {
-    const auto& vbe = basGlobal::globals().gVBE;
-    return vbe ? vbe->ActiveCodePane() : nullptr;
-}
-
-// Removes every "<cursor>" marker (any letter case) from a module without
-// touching the caret: SetCursor's work for a module that is not the one the
-// active pane shows.
-void cursorMarkersRemove(vbide::CodeModule& module) {
-    long line = 1;
-    for (;;) {
-        long startLine = line, startColumn = 1, endLine = module.CountOfLines(), endColumn = -1;
-        if (endLine < 1 || !module.Find(kCursorMarker, startLine, startColumn, endLine, endColumn, false, false, false))
-            return;
-        module.ReplaceLine(startLine,
-                           vb::Replace(module.Lines(startLine, 1), kCursorMarker, "", 1, -1, vb::vbTextCompare));
-        line = startLine;
-    }
 }
 
 }  // namespace
@@ -220,7 +197,7 @@ void clsProcedure::Create(const std::string& strCode, const std::shared_ptr<vbid
             module->AddFromString(strCode);
 
         if (blnSetCursor) {
-            auto pane = activeCodePane();
+            auto pane = basGlobal::activeCodePane();
             if (pane && pane->CodeModule()->Name() == component->Name()) {
                 CursorPositionSet();
                 long startLine = 1;
@@ -231,14 +208,15 @@ void clsProcedure::Create(const std::string& strCode, const std::shared_ptr<vbid
         // The caret stays where it is (or cannot be placed: the active pane
         // shows another module); the markers must not stay in the code all
         // the same.
-        cursorMarkersRemove(*module);
+        long line = 1, column = 1;
+        basGlobal::cursorMarkersRemove(*module, line, column);
     });
 }
 
 void clsProcedure::CursorPositionSet() {
     vb::trapReport("clsProcedure.CursorPositionSet", model::reporter(), [&] {
         if (m_declarationLine.empty()) return;
-        auto pane = activeCodePane();
+        auto pane = basGlobal::activeCodePane();
         if (!pane) return;
         auto module = pane->CodeModule();
         if (module->Name() != m_moduleName) return;

@@ -8,6 +8,7 @@
 #include "src/model/clsProcedure.h"
 #include "src/model/modelReport.h"
 #include "src/shell/basGlobal.h"
+#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix {
 
@@ -15,10 +16,7 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-std::string settingText(int slot) {
-    const auto& value = basGlobal::globals().gSettings[static_cast<size_t>(slot)];
-    return value.isEmpty() ? std::string() : vb::CStr(value);
-}
+using modIniVarsQuorvan::settingText;
 
 enum class TypeKind { simple, variant, object };
 

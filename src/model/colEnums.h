@@ -12,7 +12,7 @@
 
 namespace quorvix {
 
-class colEnums : public vb::Object {
+class colEnums : public RecordList<clsEnum> {
 public:
     std::string TypeName() const override { return "colEnums"; }
 
@@ -25,19 +25,9 @@ public:
             // Every error of Add is dropped here: a name already listed keeps its first enumeration.
         }
     }
-    std::shared_ptr<clsEnum> Item(long index) const { return m_items.Item(index); }
-    std::shared_ptr<clsEnum> Item(const std::string& key) const { return m_items.Item(key); }
-    long Count() const { return m_items.Count(); }
-    void Remove(long index) { m_items.Remove(index); }
-    void Remove(const std::string& key) { m_items.Remove(key); }
-    EnumList& Items() { return m_items; }
-    const EnumList& Items() const { return m_items; }
-    auto begin() const { return m_items.begin(); }
-    auto end() const { return m_items.end(); }
 
 private:
     std::string m_libName;
-    EnumList m_items;
 };
 
 }  // namespace quorvix

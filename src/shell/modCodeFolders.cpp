@@ -8,6 +8,7 @@
 #include "platform/win/System.h"
 #include "src/editor/DefaultFiles.h"
 #include "src/shell/basGlobal.h"
+#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix::modCodeFolders {
 
@@ -17,10 +18,7 @@ const char* const kTokens[] = {"<root>",    "<code>",      "<library>",      "<f
                                "<classes>", "<templates>", "<errorhandlers>"};
 constexpr int kTokenCount = 7;
 
-std::string setting(int n) {
-    const auto& v = basGlobal::globals().gSettings[static_cast<size_t>(n)];
-    return v.isEmpty() ? std::string() : vb::CStr(v);
-}
+using modIniVarsQuorvan::settingText;
 
 bool isAbsolute(const std::string& path) {
     return vb::Like(path, "?:\\*") || vb::Like(path, "\\\\*\\*");
@@ -28,7 +26,7 @@ bool isAbsolute(const std::string& path) {
 
 // A folder setting made full: relative ones lie below the add-in's folder.
 std::string resolvedSetting(int n) {
-    std::string value = setting(n);
+    std::string value = settingText(n);
     return isAbsolute(value) ? value : PathResolve(value, "");
 }
 
@@ -47,7 +45,7 @@ std::string AppFolder() {
 }
 
 std::string CodeFolder() {
-    std::string value = setting(kBaseFolder);
+    std::string value = settingText(kBaseFolder);
     return isAbsolute(value) ? value : PathCombine({AppFolder(), value});
 }
 

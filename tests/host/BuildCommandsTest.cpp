@@ -3,62 +3,19 @@
 // stop the script before it runs, with the line.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/host/VbehostProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-class BuildCommands : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "qvbuild-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-        m_home = m_dir / "home";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    // Runs vbehost from the source tree with the arguments (quoted for the shell).
-    Result run(const std::string& args) {
-        Result r;
-        const auto errFile = m_dir / "stderr.txt";
-        const std::string cmd = std::string("cd '") + QV_SOURCE_DIR + "' && '" + QV_BIN_DIR + "/vbehost' --home '" +
-                                m_home.string() + "' " + args + " 2>'" + errFile.string() + "' </dev/null";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-        const int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream e(errFile);
-        std::stringstream ss;
-        ss << e.rdbuf();
-        r.err = ss.str();
-        return r;
-    }
-    Result runScript(const std::string& text) {
-        const auto file = m_dir / "script.vbh";
-        std::ofstream(file) << text;
-        return run("--script '" + file.string() + "'");
-    }
-
-    fs::path m_dir, m_home;
-};
+class BuildCommands : public qvtest::VbehostProcess {};
 
 TEST_F(BuildCommands, WriteAProcedureAPropertyAndAClassWithItsCollection) {
     // Installed and registered, the add-in connects with its settings and

@@ -2,67 +2,21 @@
 // script; what it prints, its exit code, and what it leaves in its home.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/host/VbehostProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-class Vbehost : public ::testing::Test {
+class Vbehost : public qvtest::VbehostProcess {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "qvhost-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-        m_home = m_dir / "home";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    // Runs vbehost with the arguments (already quoted for the shell).
-    Result run(const std::string& args) {
-        Result r;
-        auto errFile = m_dir / "stderr.txt";
-        std::string cmd = std::string("cd '") + QV_SOURCE_DIR + "' && '" + QV_BIN_DIR + "/vbehost' --home '" +
-                          m_home.string() + "' " + args + " 2>'" + errFile.string() + "' </dev/null";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-        int status = ::pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream e(errFile);
-        std::stringstream ss;
-        ss << e.rdbuf();
-        r.err = ss.str();
-        return r;
-    }
-    std::string registryText() {
-        std::ifstream in(m_home / "registry.reg", std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    fs::path writeScript(const std::string& text) {
-        auto p = m_dir / "script.vbh";
-        std::ofstream(p) << text;
-        return p;
-    }
-
-    fs::path m_dir, m_home;
+    std::string registryText() { return fileText(m_home / "registry.reg"); }
 };
 
 TEST_F(Vbehost, ReportsTheSampleProject) {

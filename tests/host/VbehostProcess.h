@@ -1,0 +1,70 @@
+#pragma once
+// vbehost as a user runs it: a process started from the source tree with a
+// home folder of its own (removed after the test); what it prints on each
+// stream and its exit code.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace qvtest {
+
+class VbehostProcess : public ::testing::Test {
+protected:
+    struct Result {
+        int code = -1;
+        std::string out;
+        std::string err;
+    };
+
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qvhost-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        m_home = m_dir / "home";
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    // Runs vbehost with the arguments (already quoted for the shell).
+    Result run(const std::string& args) {
+        Result r;
+        const auto errFile = m_dir / "stderr.txt";
+        const std::string cmd = std::string("cd '") + QV_SOURCE_DIR + "' && '" + QV_BIN_DIR + "/vbehost' --home '" +
+                                m_home.string() + "' " + args + " 2>'" + errFile.string() + "' </dev/null";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return r;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+        const int status = ::pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = fileText(errFile);
+        return r;
+    }
+
+    // Writes the script into the test's folder.
+    std::filesystem::path writeScript(const std::string& text) {
+        const auto file = m_dir / "script.vbh";
+        std::ofstream(file) << text;
+        return file;
+    }
+    Result runScript(const std::string& text) { return run("--script '" + writeScript(text).string() + "'"); }
+
+    static std::string fileText(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    std::filesystem::path m_dir, m_home;
+};
+
+}  // namespace qvtest
