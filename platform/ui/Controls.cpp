@@ -360,6 +360,120 @@ win::POINT TextBox::caretPoint() const {
 
 // ---- ComboBox -----------------------------------------------------------------------
 
+// ---- ListControl ---------------------------------------------------------------
+
+void ListControl::resetList() {
+    m_list = {};
+    m_listIndex = m_newIndex = -1;
+    m_topIndex = 0;
+}
+
+void ListControl::AddItem(const std::string& item, std::optional<int> index) {
+    touch();
+    if (index && (*index < 0 || *index > m_list.count())) throw vb::Error(5, kBadArgument);
+    int at = m_list.insert(item, index ? *index : -1);
+    m_newIndex = at;
+    if (m_listIndex >= at) ++m_listIndex;
+}
+
+bool ListControl::removeEntry(int index) {
+    if (index < 0 || index >= m_list.count()) throw vb::Error(5, kBadArgument);
+    m_list.entries.erase(m_list.entries.begin() + index);
+    if (index == m_listIndex) {
+        m_listIndex = -1;
+        return true;
+    }
+    if (index < m_listIndex) --m_listIndex;
+    return false;
+}
+
+int ListControl::ListCount() const {
+    touch();
+    return m_list.count();
+}
+int ListControl::ListIndex() const {
+    touch();
+    return m_listIndex;
+}
+void ListControl::ListIndex(int v) {
+    touch();
+    if (v < -1 || v >= m_list.count()) throw vb::Error(380, kBadValue);
+    select(v, true);
+}
+long ListControl::ItemData(int index) const {
+    touch();
+    return m_list.at(index).itemData;
+}
+void ListControl::ItemData(int index, long v) {
+    touch();
+    m_list.at(index).itemData = v;
+}
+int ListControl::NewIndex() const {
+    touch();
+    return m_newIndex;
+}
+bool ListControl::Sorted() const {
+    touch();
+    return m_list.sorted;
+}
+void ListControl::Sorted(bool v) {
+    touch();
+    m_list.sorted = v;
+    if (!v || m_list.entries.empty()) return;
+    std::string selected = m_listIndex >= 0 ? m_list.entries[static_cast<std::size_t>(m_listIndex)].text : "";
+    std::stable_sort(m_list.entries.begin(), m_list.entries.end(),
+                     [](const auto& a, const auto& b) { return vb::toLowerText(a.text) < vb::toLowerText(b.text); });
+    if (m_listIndex >= 0) m_listIndex = m_list.find(selected, -1, true);
+}
+int ListControl::TopIndex() const {
+    touch();
+    return m_topIndex;
+}
+void ListControl::TopIndex(int v) {
+    touch();
+    if (v < 0 || v >= std::max(1, m_list.count())) throw vb::Error(380, kBadValue);
+    m_topIndex = v;
+}
+
+std::optional<win::LRESULT> ListControl::listMessage(const ListMessages& numbers, win::UINT msg, win::WPARAM wParam,
+                                                     win::LPARAM lParam) {
+    static_assert(win::CB_ERR == win::LB_ERR);
+    constexpr win::LRESULT kError = win::LB_ERR;
+    const int n = m_list.count();
+    const int i = intOf(wParam);
+    const bool inList = i >= 0 && i < n;
+    if (msg == numbers.findString || msg == numbers.findStringExact)
+        return m_list.find(textOf(lParam), i, msg == numbers.findStringExact);
+    if (msg == numbers.insertString) {
+        // Inserts where asked (-1: the end), never sorting.
+        if (i > n || i < -1) return kError;
+        bool wasSorted = m_list.sorted;
+        m_list.sorted = false;
+        int at = m_list.insert(textOf(lParam), i < 0 ? n : i);
+        m_list.sorted = wasSorted;
+        if (m_listIndex >= at) ++m_listIndex;
+        return at;
+    }
+    if (msg == numbers.addString) {
+        int at = m_list.insert(textOf(lParam), -1);
+        if (m_listIndex >= at) ++m_listIndex;
+        return at;
+    }
+    if (msg == numbers.deleteString) {
+        if (!inList) return kError;
+        removeEntry(i);
+        return n - 1;
+    }
+    if (msg == numbers.getCount) return n;
+    if (msg == numbers.getCurSel) return m_listIndex;
+    if (msg == numbers.getItemData) return inList ? m_list.entries[static_cast<std::size_t>(i)].itemData : kError;
+    if (msg == numbers.getText)
+        return inList ? copyOut(m_list.entries[static_cast<std::size_t>(i)].text, lParam) : kError;
+    if (msg == numbers.getTextLength)
+        return inList ? static_cast<win::LRESULT>(m_list.entries[static_cast<std::size_t>(i)].text.size()) : kError;
+    return std::nullopt;
+}
+
 ComboBox::ComboBox() = default;
 
 void ComboBox::resetState() {
@@ -367,11 +481,10 @@ void ComboBox::resetState() {
     m_common.backColor = vbWindowBackground;
     m_common.foreColor = vbWindowText;
     m_common.height = 315;
-    m_list = {};
+    resetList();
     m_edit = {};
     m_style = vbComboDropdown;
-    m_listIndex = m_newIndex = -1;
-    m_topIndex = m_droppedWidth = 0;
+    m_droppedWidth = 0;
     m_locked = m_dropped = false;
 }
 
@@ -385,24 +498,9 @@ void ComboBox::Style(int v) {
     m_style = v;
 }
 
-void ComboBox::AddItem(const std::string& item, std::optional<int> index) {
-    touch();
-    if (index && (*index < 0 || *index > m_list.count())) throw vb::Error(5, kBadArgument);
-    int at = m_list.insert(item, index ? *index : -1);
-    m_newIndex = at;
-    if (m_listIndex >= at) ++m_listIndex;
-}
-
 void ComboBox::RemoveItem(int index) {
     touch();
-    if (index < 0 || index >= m_list.count()) throw vb::Error(5, kBadArgument);
-    m_list.entries.erase(m_list.entries.begin() + index);
-    if (index == m_listIndex) {
-        m_listIndex = -1;
-        if (m_style == vbComboDropdownList) setTextRaw({}, false);
-    } else if (index < m_listIndex) {
-        --m_listIndex;
-    }
+    if (removeEntry(index) && m_style == vbComboDropdownList) setTextRaw({}, false);
 }
 
 void ComboBox::Clear() {
@@ -423,31 +521,6 @@ void ComboBox::List(int index, const std::string& v) {
     touch();
     m_list.at(index).text = v;
     if (index == m_listIndex && m_style == vbComboDropdownList) setTextRaw(v, false);
-}
-int ComboBox::ListCount() const {
-    touch();
-    return m_list.count();
-}
-int ComboBox::ListIndex() const {
-    touch();
-    return m_listIndex;
-}
-void ComboBox::ListIndex(int v) {
-    touch();
-    if (v < -1 || v >= m_list.count()) throw vb::Error(380, kBadValue);
-    select(v, true);
-}
-long ComboBox::ItemData(int index) const {
-    touch();
-    return m_list.at(index).itemData;
-}
-void ComboBox::ItemData(int index, long v) {
-    touch();
-    m_list.at(index).itemData = v;
-}
-int ComboBox::NewIndex() const {
-    touch();
-    return m_newIndex;
 }
 
 void ComboBox::select(int index, bool fireClick) {
@@ -489,19 +562,6 @@ void ComboBox::Text(const std::string& v) {
     m_listIndex = match;
 }
 
-bool ComboBox::Sorted() const {
-    touch();
-    return m_list.sorted;
-}
-void ComboBox::Sorted(bool v) {
-    touch();
-    m_list.sorted = v;
-    if (!v || m_list.entries.empty()) return;
-    std::string selected = m_listIndex >= 0 ? m_list.entries[static_cast<std::size_t>(m_listIndex)].text : "";
-    std::stable_sort(m_list.entries.begin(), m_list.entries.end(),
-                     [](const auto& a, const auto& b) { return vb::toLowerText(a.text) < vb::toLowerText(b.text); });
-    if (m_listIndex >= 0) m_listIndex = m_list.find(selected, -1, true);
-}
 bool ComboBox::Locked() const {
     touch();
     return m_locked;
@@ -544,16 +604,6 @@ void ComboBox::SelText(const std::string& v) {
         fire(Change);
     }
 }
-int ComboBox::TopIndex() const {
-    touch();
-    return m_topIndex;
-}
-void ComboBox::TopIndex(int v) {
-    touch();
-    if (v < 0 || v >= std::max(1, m_list.count())) throw vb::Error(380, kBadValue);
-    m_topIndex = v;
-}
-
 void ComboBox::dropDown(bool show) {
     if (show && !m_dropped) {
         m_dropped = true;
@@ -564,12 +614,13 @@ void ComboBox::dropDown(bool show) {
 }
 
 win::LRESULT ComboBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+    static constexpr ListMessages kMessages = {
+        win::CB_FINDSTRING, win::CB_FINDSTRINGEXACT, win::CB_INSERTSTRING, CB_ADDSTRING,         CB_DELETESTRING,
+        CB_GETCOUNT,        win::CB_GETITEMDATA,     win::CB_GETLBTEXT,    win::CB_GETLBTEXTLEN, win::CB_GETCURSEL};
+    if (auto answer = listMessage(kMessages, msg, wParam, lParam)) return *answer;
     int n = m_list.count();
     int i = intOf(wParam);
     switch (msg) {
-        case win::CB_FINDSTRING:
-        case win::CB_FINDSTRINGEXACT:
-            return m_list.find(textOf(lParam), i, msg == win::CB_FINDSTRINGEXACT);
         case win::CB_SETCURSEL:
             // Selects without telling VB: no Click, as on Windows. -1 (or a bad
             // index) clears the selection and the text and answers CB_ERR.
@@ -583,8 +634,6 @@ win::LRESULT ComboBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM
             m_edit.selStart = 0;
             m_edit.selLength = m_edit.length();
             return i;
-        case win::CB_GETCURSEL:
-            return m_listIndex;
         case win::CB_SHOWDROPDOWN:
             dropDown(wParam != 0);
             return 1;
@@ -594,45 +643,11 @@ win::LRESULT ComboBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM
             if (i < 0 || i >= n) return win::CB_ERR;
             m_list.entries[static_cast<std::size_t>(i)].itemData = static_cast<long>(lParam);
             return 1;
-        case win::CB_GETITEMDATA:
-            if (i < 0 || i >= n) return win::CB_ERR;
-            return m_list.entries[static_cast<std::size_t>(i)].itemData;
-        case win::CB_INSERTSTRING: {
-            // Inserts where asked (-1: the end), never sorting.
-            if (i > n || i < -1) return win::CB_ERR;
-            bool wasSorted = m_list.sorted;
-            m_list.sorted = false;
-            int at = m_list.insert(textOf(lParam), i < 0 ? n : i);
-            m_list.sorted = wasSorted;
-            if (m_listIndex >= at) ++m_listIndex;
-            return at;
-        }
-        case CB_ADDSTRING: {
-            int at = m_list.insert(textOf(lParam), -1);
-            if (m_listIndex >= at) ++m_listIndex;
-            return at;
-        }
-        case CB_DELETESTRING:
-            if (i < 0 || i >= n) return win::CB_ERR;
-            m_list.entries.erase(m_list.entries.begin() + i);
-            if (i == m_listIndex)
-                m_listIndex = -1;
-            else if (i < m_listIndex)
-                --m_listIndex;
-            return n - 1;
         case CB_RESETCONTENT:
             m_list.entries.clear();
             m_listIndex = -1;
             setTextRaw({}, false);
             return 0;
-        case CB_GETCOUNT:
-            return n;
-        case win::CB_GETLBTEXT:
-            if (i < 0 || i >= n) return win::CB_ERR;
-            return copyOut(m_list.entries[static_cast<std::size_t>(i)].text, lParam);
-        case win::CB_GETLBTEXTLEN:
-            if (i < 0 || i >= n) return win::CB_ERR;
-            return static_cast<win::LRESULT>(m_list.entries[static_cast<std::size_t>(i)].text.size());
         case win::CB_SETDROPPEDWIDTH:
             m_droppedWidth = i;
             return i;
@@ -742,28 +757,15 @@ void ListBox::resetState() {
     m_common.backColor = vbWindowBackground;
     m_common.foreColor = vbWindowText;
     m_common.height = 1425;
-    m_list = {};
-    m_listIndex = m_newIndex = -1;
-    m_topIndex = m_horizontalExtent = 0;
+    resetList();
+    m_horizontalExtent = 0;
     m_style = vbListBoxStandard;
     m_multiSelect = vbMultiSelectNone;
 }
 
-void ListBox::AddItem(const std::string& item, std::optional<int> index) {
-    touch();
-    if (index && (*index < 0 || *index > m_list.count())) throw vb::Error(5, kBadArgument);
-    int at = m_list.insert(item, index ? *index : -1);
-    m_newIndex = at;
-    if (m_listIndex >= at) ++m_listIndex;
-}
 void ListBox::RemoveItem(int index) {
     touch();
-    if (index < 0 || index >= m_list.count()) throw vb::Error(5, kBadArgument);
-    m_list.entries.erase(m_list.entries.begin() + index);
-    if (index == m_listIndex)
-        m_listIndex = -1;
-    else if (index < m_listIndex)
-        --m_listIndex;
+    removeEntry(index);
 }
 void ListBox::Clear() {
     touch();
@@ -780,31 +782,6 @@ std::string ListBox::List(int index) const {
 void ListBox::List(int index, const std::string& v) {
     touch();
     m_list.at(index).text = v;
-}
-int ListBox::ListCount() const {
-    touch();
-    return m_list.count();
-}
-int ListBox::ListIndex() const {
-    touch();
-    return m_listIndex;
-}
-void ListBox::ListIndex(int v) {
-    touch();
-    if (v < -1 || v >= m_list.count()) throw vb::Error(380, kBadValue);
-    select(v, true);
-}
-long ListBox::ItemData(int index) const {
-    touch();
-    return m_list.at(index).itemData;
-}
-void ListBox::ItemData(int index, long v) {
-    touch();
-    m_list.at(index).itemData = v;
-}
-int ListBox::NewIndex() const {
-    touch();
-    return m_newIndex;
 }
 
 void ListBox::select(int index, bool fireClick) {
@@ -825,19 +802,6 @@ std::string ListBox::Text() const {
 void ListBox::Text(const std::string& v) {
     touch();
     select(m_list.find(v, -1, true), true);
-}
-bool ListBox::Sorted() const {
-    touch();
-    return m_list.sorted;
-}
-void ListBox::Sorted(bool v) {
-    touch();
-    m_list.sorted = v;
-    if (!v || m_list.entries.empty()) return;
-    std::string selected = m_listIndex >= 0 ? m_list.entries[static_cast<std::size_t>(m_listIndex)].text : "";
-    std::stable_sort(m_list.entries.begin(), m_list.entries.end(),
-                     [](const auto& a, const auto& b) { return vb::toLowerText(a.text) < vb::toLowerText(b.text); });
-    if (m_listIndex >= 0) m_listIndex = m_list.find(selected, -1, true);
 }
 int ListBox::Style() const {
     touch();
@@ -884,52 +848,20 @@ int ListBox::SelCount() const {
     return static_cast<int>(
         std::count_if(m_list.entries.begin(), m_list.entries.end(), [](const auto& e) { return e.selected; }));
 }
-int ListBox::TopIndex() const {
-    touch();
-    return m_topIndex;
-}
-void ListBox::TopIndex(int v) {
-    touch();
-    if (v < 0 || v >= std::max(1, m_list.count())) throw vb::Error(380, kBadValue);
-    m_topIndex = v;
-}
 
 win::LRESULT ListBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+    static constexpr ListMessages kMessages = {
+        win::LB_FINDSTRING, win::LB_FINDSTRINGEXACT, win::LB_INSERTSTRING, LB_ADDSTRING,       LB_DELETESTRING,
+        win::LB_GETCOUNT,   win::LB_GETITEMDATA,     win::LB_GETTEXT,      win::LB_GETTEXTLEN, win::LB_GETCURSEL};
+    if (auto answer = listMessage(kMessages, msg, wParam, lParam)) return *answer;
     int n = m_list.count();
     int i = intOf(wParam);
     switch (msg) {
-        case win::LB_FINDSTRING:
-        case win::LB_FINDSTRINGEXACT:
-            return m_list.find(textOf(lParam), i, msg == win::LB_FINDSTRINGEXACT);
-        case win::LB_INSERTSTRING: {
-            if (i > n || i < -1) return win::LB_ERR;
-            bool wasSorted = m_list.sorted;
-            m_list.sorted = false;
-            int at = m_list.insert(textOf(lParam), i < 0 ? n : i);
-            m_list.sorted = wasSorted;
-            if (m_listIndex >= at) ++m_listIndex;
-            return at;
-        }
-        case LB_ADDSTRING: {
-            int at = m_list.insert(textOf(lParam), -1);
-            if (m_listIndex >= at) ++m_listIndex;
-            return at;
-        }
-        case LB_DELETESTRING:
-            if (i < 0 || i >= n) return win::LB_ERR;
-            m_list.entries.erase(m_list.entries.begin() + i);
-            if (i == m_listIndex)
-                m_listIndex = -1;
-            else if (i < m_listIndex)
-                --m_listIndex;
-            return n - 1;
         case LB_RESETCONTENT:
             m_list.entries.clear();
             m_listIndex = -1;
             m_topIndex = 0;
             return 0;
-        case win::LB_GETCOUNT:
-            return n;
         case win::LB_SETITEMDATA:
             // -1 sets every entry's data, as Windows does.
             if (i == -1) {
@@ -939,11 +871,6 @@ win::LRESULT ListBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM 
             if (i < 0 || i >= n) return win::LB_ERR;
             m_list.entries[static_cast<std::size_t>(i)].itemData = static_cast<long>(lParam);
             return 1;
-        case win::LB_GETITEMDATA:
-            if (i < 0 || i >= n) return win::LB_ERR;
-            return m_list.entries[static_cast<std::size_t>(i)].itemData;
-        case win::LB_GETCURSEL:
-            return m_listIndex;
         case LB_SETCURSEL:
             if (m_multiSelect != vbMultiSelectNone) return win::LB_ERR;
             if (i < 0 || i >= n) {
@@ -970,12 +897,6 @@ win::LRESULT ListBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM 
             if (m_multiSelect == vbMultiSelectNone) return win::LB_ERR;
             return static_cast<win::LRESULT>(
                 std::count_if(m_list.entries.begin(), m_list.entries.end(), [](const auto& e) { return e.selected; }));
-        case win::LB_GETTEXT:
-            if (i < 0 || i >= n) return win::LB_ERR;
-            return copyOut(m_list.entries[static_cast<std::size_t>(i)].text, lParam);
-        case win::LB_GETTEXTLEN:
-            if (i < 0 || i >= n) return win::LB_ERR;
-            return static_cast<win::LRESULT>(m_list.entries[static_cast<std::size_t>(i)].text.size());
         case win::LB_SETTOPINDEX:
             if (i < 0 || (n > 0 && i >= n) || (n == 0 && i > 0)) return win::LB_ERR;
             m_topIndex = i;

@@ -122,8 +122,51 @@ private:
     int m_alignment = vbLeftJustify;
 };
 
+// ---- ComboBox and ListBox: the list they share ------------------------------------
+// Ours: the entries, the selected index and what VB and Windows' messages do
+// to them alike. The kinds differ in what selecting an entry does (select).
+class ListControl : public Control {
+public:
+    // Adds at index (0 .. ListCount; 5 otherwise) or, without one, at the end
+    // or in sorted order. NewIndex is the new entry's index.
+    void AddItem(const std::string& item, std::optional<int> index = {});
+    int ListCount() const;
+    // -1 for none. Setting it selects the entry and raises Click when the
+    // index changes; 380 outside -1 .. ListCount - 1.
+    int ListIndex() const;
+    void ListIndex(int v);
+    // 381 for an index outside the list.
+    long ItemData(int index) const;
+    void ItemData(int index, long v);
+    int NewIndex() const;
+    bool Sorted() const;
+    void Sorted(bool v);
+    int TopIndex() const;
+    void TopIndex(int v);
+
+    int findEntry(const std::string& text, bool exact) const { return m_list.find(text, -1, exact); }
+
+protected:
+    // The numbers of one kind's messages (CB_... or LB_...).
+    struct ListMessages {
+        win::UINT findString, findStringExact, insertString, addString, deleteString, getCount, getItemData, getText,
+            getTextLength, getCurSel;
+    };
+    virtual void select(int index, bool fireClick) = 0;
+    // Empties the list and the selection (a form's design values).
+    void resetList();
+    // Removes an entry (5 outside the list); true when it was the selected one.
+    bool removeEntry(int index);
+    // Answers the messages both kinds answer alike; nullopt for any other.
+    std::optional<win::LRESULT> listMessage(const ListMessages& numbers, win::UINT msg, win::WPARAM wParam,
+                                            win::LPARAM lParam);
+
+    detail::ListEntries m_list;
+    int m_listIndex = -1, m_newIndex = -1, m_topIndex = 0;
+};
+
 // ---- ComboBox ------------------------------------------------------------------
-class ComboBox : public Control {
+class ComboBox : public ListControl {
 public:
     ComboBox();
     std::string TypeName() const override { return "ComboBox"; }
@@ -132,9 +175,6 @@ public:
     // drop-down list (no edit field: Text is always an entry or "").
     int Style() const;
     void Style(int v);
-    // Adds at index (0 .. ListCount; 5 otherwise) or, without one, at the end
-    // or in sorted order. NewIndex is the new entry's index.
-    void AddItem(const std::string& item, std::optional<int> index = {});
     // 5 for an index outside the list.
     void RemoveItem(int index);
     // Removes every entry and the text.
@@ -142,19 +182,9 @@ public:
     // "" past the end; 381 for an index below -1.
     std::string List(int index) const;
     void List(int index, const std::string& v);
-    int ListCount() const;
-    // -1 for none. Setting it selects the entry (its text becomes Text) and
-    // raises Click when the index changes; 380 outside -1 .. ListCount - 1.
-    int ListIndex() const;
-    void ListIndex(int v);
-    // 381 for an index outside the list.
-    long ItemData(int index) const;
-    void ItemData(int index, long v);
-    int NewIndex() const;
+    // Selecting an entry (ListIndex) makes its text Text.
     std::string Text() const;
     void Text(const std::string& v);
-    bool Sorted() const;
-    void Sorted(bool v);
     bool Locked() const;
     void Locked(bool v);
     long SelStart() const;
@@ -163,8 +193,6 @@ public:
     void SelLength(long v);
     std::string SelText() const;
     void SelText(const std::string& v);
-    int TopIndex() const;
-    void TopIndex(int v);
 
     vb::Event<> Change;
     vb::Event<> DropDown;
@@ -174,7 +202,6 @@ public:
     // in pixels (CB_SETDROPPEDWIDTH; 0 = the control's).
     bool droppedDown() const { return m_dropped; }
     int droppedWidth() const { return m_droppedWidth; }
-    int findEntry(const std::string& text, bool exact) const { return m_list.find(text, -1, exact); }
 
 protected:
     void resetState() override;
@@ -187,40 +214,30 @@ protected:
 
 private:
     friend class UserActions;
-    void select(int index, bool fireClick);
+    void select(int index, bool fireClick) override;
     void setTextRaw(const std::string& v, bool fireChange);
     void dropDown(bool show);
-    detail::ListEntries m_list;
     detail::EditField m_edit;
-    int m_style = vbComboDropdown, m_listIndex = -1, m_newIndex = -1, m_topIndex = 0, m_droppedWidth = 0;
+    int m_style = vbComboDropdown, m_droppedWidth = 0;
     bool m_locked = false, m_dropped = false;
 };
 
 // ---- ListBox -------------------------------------------------------------------
-class ListBox : public Control {
+class ListBox : public ListControl {
 public:
     ListBox();
     std::string TypeName() const override { return "ListBox"; }
 
-    void AddItem(const std::string& item, std::optional<int> index = {});
     void RemoveItem(int index);
     void Clear();
     std::string List(int index) const;
     void List(int index, const std::string& v);
-    int ListCount() const;
-    // The selected entry (single selection) or the focus entry (multi-select).
-    // Setting it raises Click when it changes; 380 outside -1 .. ListCount - 1.
-    int ListIndex() const;
-    void ListIndex(int v);
-    long ItemData(int index) const;
-    void ItemData(int index, long v);
-    int NewIndex() const;
+    // ListIndex is the selected entry (single selection) or the focus entry
+    // (multi-select).
     // The text of the ListIndex entry; setting it selects the first entry with
     // that text (case-insensitive) or none.
     std::string Text() const;
     void Text(const std::string& v);
-    bool Sorted() const;
-    void Sorted(bool v);
     // 0 standard, 1 check boxes (Selected is the tick).
     int Style() const;
     void Style(int v);
@@ -230,13 +247,10 @@ public:
     bool Selected(int index) const;
     void Selected(int index, bool v);
     int SelCount() const;
-    int TopIndex() const;
-    void TopIndex(int v);
 
     vb::Event<int /*Item*/> ItemCheck;
     vb::Event<> Scroll;
 
-    int findEntry(const std::string& text, bool exact) const { return m_list.find(text, -1, exact); }
     int horizontalExtent() const { return m_horizontalExtent; }
 
 protected:
@@ -248,10 +262,8 @@ protected:
 
 private:
     friend class UserActions;
-    void select(int index, bool fireClick);
-    detail::ListEntries m_list;
-    int m_listIndex = -1, m_newIndex = -1, m_topIndex = 0, m_style = vbListBoxStandard,
-        m_multiSelect = vbMultiSelectNone, m_horizontalExtent = 0;
+    void select(int index, bool fireClick) override;
+    int m_style = vbListBoxStandard, m_multiSelect = vbMultiSelectNone, m_horizontalExtent = 0;
 };
 
 // ---- CheckBox ------------------------------------------------------------------
