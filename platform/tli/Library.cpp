@@ -45,19 +45,28 @@ std::string lower(std::string s) {
 
 // ---- JSON with lines --------------------------------------------------------------
 
+struct JMember;
+
 struct JNode {
     enum Kind { Null, Bool, Int, Float, Str, Obj, Arr } kind = Null;
     bool b = false;
     long long i = 0;
     double f = 0;
     std::string s;
-    std::vector<std::pair<std::string, JNode>> members;
+    std::vector<JMember> members;  // in file order
     std::vector<JNode> items;
     int line = 0;
     const char* kindName() const {
         static const char* names[] = {"null", "a Boolean", "a number", "a number", "a text", "an object", "a list"};
         return names[kind];
     }
+};
+
+// An object's member: key and value (a struct, not a std::pair, which would
+// need JNode complete inside JNode itself).
+struct JMember {
+    std::string first;
+    JNode second;
 };
 
 // Counts the characters the JSON reader has taken, so each value's line is
@@ -178,7 +187,7 @@ private:
             top->items.push_back(std::move(n));
             return &top->items.back();
         }
-        top->members.emplace_back(m_key, std::move(n));
+        top->members.push_back(JMember{m_key, std::move(n)});
         return &top->members.back().second;
     }
     bool add(JNode n) {

@@ -348,10 +348,6 @@ public:
                       std::optional<double> width = {}, int alignment = lvwColumnLeft);
     void Remove(const KeyOrIndex& which);
     void Clear();
-
-private:
-    friend class ListView;
-    ListView* m_list = nullptr;
 };
 
 class ListItem : public vb::Object {

@@ -75,7 +75,7 @@ struct Array {
     std::vector<Variant> items;
 
     long LBound() const { return lowerBound; }
-    long UBound() const { return lowerBound + static_cast<long>(items.size()) - 1; }
+    long UBound() const;
     // VB indexing; raises 9 outside the bounds.
     Variant& operator()(long index);
     const Variant& operator()(long index) const;
@@ -223,6 +223,8 @@ long UBound(const Variant& v);
 int compareVariants(const Variant& a, const Variant& b, bool textCompare = false);
 // "=" as a C++ bool: false when either side is Null.
 bool operator==(const Variant& a, const Variant& b);
+inline long Array::UBound() const { return lowerBound + static_cast<long>(items.size()) - 1; }
+
 inline bool operator<(const Variant& a, const Variant& b) {
     return compareVariants(a, b) < 0;
 }

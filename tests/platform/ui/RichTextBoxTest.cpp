@@ -12,7 +12,7 @@ class frmFragment : public ui::Form {
 public:
     frmFragment() : ui::Form("frmFragment") {
         rtxtContent.Change.connect([this] { ++changes; });
-        rtxtContent.KeyDown.connect([this](int& keyCode, int) {
+        rtxtContent.KeyDown.connect([](int& keyCode, int) {
             if (keyCode == ui::vbKeyTab) keyCode = 0;  // swallowed, character and all
         });
     }
