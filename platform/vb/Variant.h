@@ -223,7 +223,9 @@ long UBound(const Variant& v);
 int compareVariants(const Variant& a, const Variant& b, bool textCompare = false);
 // "=" as a C++ bool: false when either side is Null.
 bool operator==(const Variant& a, const Variant& b);
-inline long Array::UBound() const { return lowerBound + static_cast<long>(items.size()) - 1; }
+inline long Array::UBound() const {
+    return lowerBound + static_cast<long>(items.size()) - 1;
+}
 
 inline bool operator<(const Variant& a, const Variant& b) {
     return compareVariants(a, b) < 0;
