@@ -1,7 +1,6 @@
 #include "platform/ui/Controls.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "platform/ui/Form.h"
@@ -53,92 +52,11 @@ std::string charText(int keyAscii) {
     return vb::utf8Encode(static_cast<char32_t>(keyAscii));
 }
 
-// Character metrics of a font, in pixels, for the caret position.
-std::pair<int, int> charCell(const StdFont& font) {
-    double em = font.Size * 96.0 / 72.0;
-    auto name = vb::toLowerText(font.Name);
-    bool fixed = name.find("courier") != std::string::npos || name.find("console") != std::string::npos ||
-                 name.find("fixedsys") != std::string::npos || name.find("consolas") != std::string::npos;
-    int w = static_cast<int>(std::lround(em * (fixed ? 0.6 : 0.5)));
-    int h = static_cast<int>(std::lround(em * 1.2));
-    return {std::max(w, 1), std::max(h, 1)};
-}
-
-win::POINT caretAt(const detail::EditField& edit, const StdFont& font) {
-    auto [line, column] = edit.lineColumn(edit.selStart + edit.selLength);
-    auto [w, h] = charCell(font);
-    return {static_cast<int32_t>(1 + column * w), static_cast<int32_t>(1 + line * h)};
-}
-
 }  // namespace
 
 // ---- detail -----------------------------------------------------------------------
 
 namespace detail {
-
-long EditField::length() const {
-    return static_cast<long>(vb::charCount(text));
-}
-
-std::string EditField::selected() const {
-    return std::string(vb::charSubstr(text, static_cast<std::size_t>(selStart), static_cast<std::size_t>(selLength)));
-}
-
-void EditField::replaceSelection(const std::string& s) {
-    auto a = vb::byteOffsetOfChar(text, static_cast<std::size_t>(selStart));
-    auto b = vb::byteOffsetOfChar(text, static_cast<std::size_t>(selStart + selLength));
-    text = text.substr(0, a) + s + text.substr(b);
-    selStart += static_cast<long>(vb::charCount(s));
-    selLength = 0;
-}
-
-void EditField::setSelStart(long v) {
-    selStart = std::clamp(v, 0L, length());
-    selLength = 0;
-}
-
-void EditField::setSelLength(long v) {
-    selLength = std::clamp(v, 0L, length() - selStart);
-}
-
-void EditField::backspace() {
-    if (selLength == 0) {
-        if (selStart == 0) return;
-        // A line break goes as a whole.
-        long n = 1;
-        if (selStart >= 2 && vb::nthChar(text, static_cast<std::size_t>(selStart - 1)) == "\n" &&
-            vb::nthChar(text, static_cast<std::size_t>(selStart - 2)) == "\r")
-            n = 2;
-        selStart -= n;
-        selLength = n;
-    }
-    replaceSelection({});
-}
-
-void EditField::deleteForward() {
-    if (selLength == 0) {
-        if (selStart >= length()) return;
-        selLength = vb::nthChar(text, static_cast<std::size_t>(selStart)) == "\r" &&
-                            vb::nthChar(text, static_cast<std::size_t>(selStart + 1)) == "\n"
-                        ? 2
-                        : 1;
-    }
-    replaceSelection({});
-}
-
-std::pair<long, long> EditField::lineColumn(long pos) const {
-    long line = 0, column = 0;
-    auto chars = vb::toU32(text);
-    for (long i = 0; i < pos && i < static_cast<long>(chars.size()); ++i) {
-        if (chars[static_cast<std::size_t>(i)] == U'\n') {
-            ++line;
-            column = 0;
-        } else if (chars[static_cast<std::size_t>(i)] != U'\r') {
-            ++column;
-        }
-    }
-    return {line, column};
-}
 
 ListEntries::Entry& ListEntries::at(int index) {
     if (index < 0 || index >= count()) throw vb::Error(381, kBadArrayIndex);
@@ -192,7 +110,7 @@ void TextBox::resetState() {
 
 const std::string& TextBox::Text() const {
     touch();
-    return m_edit.text;
+    return m_edit.text();
 }
 void TextBox::Text(const std::string& v) {
     touch();
@@ -200,10 +118,8 @@ void TextBox::Text(const std::string& v) {
 }
 
 void TextBox::setTextRaw(const std::string& v, bool fireChange) {
-    if (v == m_edit.text) return;
-    m_edit.text = v;
-    m_edit.selStart = 0;
-    m_edit.selLength = 0;
+    if (v == m_edit.text()) return;
+    m_edit.setText(v);
     syncWindowText();
     updateCaret();
     if (fireChange) fire(Change);
@@ -211,7 +127,7 @@ void TextBox::setTextRaw(const std::string& v, bool fireChange) {
 
 long TextBox::SelStart() const {
     touch();
-    return m_edit.selStart;
+    return m_edit.selStart();
 }
 void TextBox::SelStart(long v) {
     touch();
@@ -221,7 +137,7 @@ void TextBox::SelStart(long v) {
 }
 long TextBox::SelLength() const {
     touch();
-    return m_edit.selLength;
+    return m_edit.selLength();
 }
 void TextBox::SelLength(long v) {
     touch();
@@ -231,11 +147,11 @@ void TextBox::SelLength(long v) {
 }
 std::string TextBox::SelText() const {
     touch();
-    return m_edit.selected();
+    return m_edit.selectedText();
 }
 void TextBox::SelText(const std::string& v) {
     touch();
-    userEdit([&](detail::EditField& e) { e.replaceSelection(v); });
+    userEdit(m_edit.replacement(v));
 }
 bool TextBox::MultiLine() const {
     touch();
@@ -289,11 +205,21 @@ void TextBox::HideSelection(bool v) {
     m_hideSelection = v;
 }
 
-void TextBox::userEdit(const std::function<void(detail::EditField&)>& edit) {
-    auto before = m_edit.text;
-    edit(m_edit);
+EditField::Rules TextBox::rules() const {
+    EditField::Rules r;
+    r.multiLine = m_multiLine;
+    r.locked = m_locked;
+    r.maxLength = m_maxLength;
+    r.password = !m_passwordChar.empty();
+    r.typesTab = m_multiLine;
+    return r;
+}
+
+void TextBox::userEdit(const std::optional<EditField::Edit>& edit) {
+    if (!edit) return;
+    bool changed = m_edit.apply(*edit);
     updateCaret();
-    if (m_edit.text == before) return;
+    if (!changed) return;
     syncWindowText();
     fire(Change);
 }
@@ -307,55 +233,15 @@ win::LRESULT TextBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM 
 }
 
 void TextBox::defaultKeyDown(int keyCode, int shift) {
-    long len = m_edit.length();
-    switch (keyCode) {
-        case vbKeyDelete:
-            if (!m_locked) userEdit([](detail::EditField& e) { e.deleteForward(); });
-            return;
-        case vbKeyLeft:
-            m_edit.setSelStart(m_edit.selLength ? m_edit.selStart : m_edit.selStart - 1);
-            break;
-        case vbKeyRight:
-            m_edit.setSelStart(m_edit.selLength ? m_edit.selStart + m_edit.selLength : m_edit.selStart + 1);
-            break;
-        case vbKeyHome:
-            m_edit.setSelStart(0);
-            break;
-        case vbKeyEnd:
-            m_edit.setSelStart(len);
-            break;
-        default:
-            return;
-    }
-    (void)shift;
-    updateCaret();
+    userEdit(m_edit.keyDown(keyCode, shift, rules()));
 }
 
 void TextBox::defaultKeyPress(int keyAscii) {
-    if (m_locked) return;
-    if (keyAscii == vbKeyBack) {
-        userEdit([](detail::EditField& e) { e.backspace(); });
-        return;
-    }
-    std::string add;
-    if (keyAscii == vbKeyReturn) {
-        if (!m_multiLine) return;
-        add = "\r\n";
-    } else if (keyAscii == vbKeyTab) {
-        if (!m_multiLine) return;
-        add = "\t";
-    } else if (keyAscii < 32 || keyAscii == 127) {
-        return;
-    } else {
-        add = charText(keyAscii);
-    }
-    if (m_maxLength > 0 && m_edit.length() - m_edit.selLength + static_cast<long>(vb::charCount(add)) > m_maxLength)
-        return;  // Windows beeps and takes nothing past the limit
-    userEdit([&](detail::EditField& e) { e.replaceSelection(add); });
+    userEdit(m_edit.keyPress(keyAscii, rules()));
 }
 
 win::POINT TextBox::caretPoint() const {
-    return caretAt(m_edit, m_common.font);
+    return m_edit.caretPoint(m_common.font);
 }
 
 // ---- ComboBox -----------------------------------------------------------------------
@@ -513,7 +399,7 @@ void ComboBox::Clear() {
 std::string ComboBox::List(int index) const {
     touch();
     if (index < -1) throw vb::Error(381, kBadArrayIndex);
-    if (index == -1) return index == m_listIndex ? std::string() : m_edit.text;
+    if (index == -1) return index == m_listIndex ? std::string() : m_edit.text();
     if (index >= m_list.count()) return {};
     return m_list.entries[static_cast<std::size_t>(index)].text;
 }
@@ -525,21 +411,18 @@ void ComboBox::List(int index, const std::string& v) {
 
 void ComboBox::select(int index, bool fireClick) {
     std::string text = index >= 0 ? m_list.entries[static_cast<std::size_t>(index)].text : std::string();
-    if (index == m_listIndex && text == m_edit.text) return;
+    if (index == m_listIndex && text == m_edit.text()) return;
     bool changed = index != m_listIndex;
     m_listIndex = index;
     setTextRaw(text, false);
-    m_edit.selStart = 0;
-    m_edit.selLength = m_edit.length();
+    m_edit.selectAll();
     updateCaret();
     if (changed && fireClick) fire(Click);
 }
 
 void ComboBox::setTextRaw(const std::string& v, bool fireChange) {
-    if (v == m_edit.text) return;
-    m_edit.text = v;
-    m_edit.selStart = 0;
-    m_edit.selLength = 0;
+    if (v == m_edit.text()) return;
+    m_edit.setText(v);
     syncWindowText();
     updateCaret();
     if (fireChange) fire(Change);
@@ -547,7 +430,7 @@ void ComboBox::setTextRaw(const std::string& v, bool fireChange) {
 
 std::string ComboBox::Text() const {
     touch();
-    return m_edit.text;
+    return m_edit.text();
 }
 void ComboBox::Text(const std::string& v) {
     touch();
@@ -572,7 +455,7 @@ void ComboBox::Locked(bool v) {
 }
 long ComboBox::SelStart() const {
     touch();
-    return m_edit.selStart;
+    return m_edit.selStart();
 }
 void ComboBox::SelStart(long v) {
     touch();
@@ -582,7 +465,7 @@ void ComboBox::SelStart(long v) {
 }
 long ComboBox::SelLength() const {
     touch();
-    return m_edit.selLength;
+    return m_edit.selLength();
 }
 void ComboBox::SelLength(long v) {
     touch();
@@ -592,17 +475,25 @@ void ComboBox::SelLength(long v) {
 }
 std::string ComboBox::SelText() const {
     touch();
-    return m_edit.selected();
+    return m_edit.selectedText();
 }
 void ComboBox::SelText(const std::string& v) {
     touch();
     if (m_style == vbComboDropdownList) return;
-    auto before = m_edit.text;
-    m_edit.replaceSelection(v);
-    if (m_edit.text != before) {
-        syncWindowText();
-        fire(Change);
-    }
+    userEdit(m_edit.replacement(v));
+}
+
+void ComboBox::userEdit(const std::optional<EditField::Edit>& edit) {
+    if (!edit) return;
+    bool changed = m_edit.apply(*edit);
+    updateCaret();
+    if (!changed) return;
+    // Windows' combo box follows its edit portion: with the list closed no
+    // entry stays selected; with it dropped down the first entry that begins
+    // with the text is selected (none for an empty text).
+    m_listIndex = m_dropped && !m_edit.text().empty() ? m_list.find(m_edit.text(), -1, false) : -1;
+    syncWindowText();
+    fire(Change);
 }
 void ComboBox::dropDown(bool show) {
     if (show && !m_dropped) {
@@ -631,8 +522,7 @@ win::LRESULT ComboBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM
             }
             m_listIndex = i;
             setTextRaw(m_list.entries[static_cast<std::size_t>(i)].text, false);
-            m_edit.selStart = 0;
-            m_edit.selLength = m_edit.length();
+            m_edit.selectAll();
             return i;
         case win::CB_SHOWDROPDOWN:
             dropDown(wParam != 0);
@@ -674,6 +564,8 @@ void ComboBox::defaultKeyDown(int keyCode, int shift) {
         dropDown(!m_dropped);
         return;
     }
+    // Up and Down choose entries; a drop-down list (no edit portion) also
+    // takes Home and End to its first and last entry.
     switch (keyCode) {
         case vbKeyDown:
             if (n) select(std::min(m_listIndex + 1, n - 1), true);
@@ -681,41 +573,24 @@ void ComboBox::defaultKeyDown(int keyCode, int shift) {
         case vbKeyUp:
             if (n) select(std::max(m_listIndex - 1, 0), true);
             return;
-        case vbKeyDelete:
-            if (m_style != vbComboDropdownList && !m_locked) {
-                auto before = m_edit.text;
-                m_edit.deleteForward();
-                if (m_edit.text != before) {
-                    m_listIndex = -1;
-                    syncWindowText();
-                    fire(Change);
-                }
-            }
-            return;
         case vbKeyHome:
-            if (m_style == vbComboDropdownList) {
-                if (n) select(0, true);
-            } else {
-                m_edit.setSelStart(0);
-            }
-            break;
         case vbKeyEnd:
             if (m_style == vbComboDropdownList) {
-                if (n) select(n - 1, true);
-            } else {
-                m_edit.setSelStart(m_edit.length());
+                if (n) select(keyCode == vbKeyHome ? 0 : n - 1, true);
+                return;
             }
             break;
-        case vbKeyLeft:
-            if (m_style != vbComboDropdownList) m_edit.setSelStart(m_edit.selStart - 1);
-            break;
-        case vbKeyRight:
-            if (m_style != vbComboDropdownList) m_edit.setSelStart(m_edit.selStart + m_edit.selLength + 1);
-            break;
         default:
-            return;
+            break;
     }
-    updateCaret();
+    if (m_style == vbComboDropdownList) return;
+    userEdit(m_edit.keyDown(keyCode, shift, rules()));
+}
+
+EditField::Rules ComboBox::rules() const {
+    EditField::Rules r;
+    r.locked = m_locked;
+    return r;
 }
 
 void ComboBox::defaultKeyPress(int keyAscii) {
@@ -730,22 +605,11 @@ void ComboBox::defaultKeyPress(int keyAscii) {
         if (found >= 0) select(found, true);
         return;
     }
-    if (m_locked) return;
-    auto before = m_edit.text;
-    if (keyAscii == vbKeyBack)
-        m_edit.backspace();
-    else if (keyAscii >= 32 && keyAscii != 127)
-        m_edit.replaceSelection(charText(keyAscii));
-    updateCaret();
-    if (m_edit.text == before) return;
-    // Editing the text while the list is closed leaves no entry selected.
-    if (!m_dropped) m_listIndex = -1;
-    syncWindowText();
-    fire(Change);
+    userEdit(m_edit.keyPress(keyAscii, rules()));
 }
 
 win::POINT ComboBox::caretPoint() const {
-    return caretAt(m_edit, m_common.font);
+    return m_edit.caretPoint(m_common.font);
 }
 
 // ---- ListBox ------------------------------------------------------------------------

@@ -25,28 +25,11 @@
 
 #include "platform/core/Machine.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/EditField.h"
 
 namespace ui {
 
 namespace detail {
-// The text and selection of an edit field, counted in characters.
-struct EditField {
-    std::string text;
-    long selStart = 0;
-    long selLength = 0;
-
-    long length() const;
-    std::string selected() const;
-    // Replaces the selection; the caret ends after the new text.
-    void replaceSelection(const std::string& s);
-    void setSelStart(long v);   // clips; SelLength becomes 0
-    void setSelLength(long v);  // clips to the text
-    void backspace();
-    void deleteForward();
-    // Line and column (0-based) of a character position, lines ending at "\r\n".
-    std::pair<long, long> lineColumn(long pos) const;
-};
-
 // The entries of a list or combo box.
 struct ListEntries {
     struct Entry {
@@ -105,7 +88,7 @@ public:
 protected:
     void resetState() override;
     std::string windowClass() const override { return "ThunderRT6TextBox"; }
-    std::string windowText() const override { return m_edit.text; }
+    std::string windowText() const override { return m_edit.text(); }
     win::LRESULT windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
     void defaultKeyDown(int keyCode, int shift) override;
     void defaultKeyPress(int keyAscii) override;
@@ -114,8 +97,10 @@ protected:
 private:
     friend class UserActions;
     void setTextRaw(const std::string& v, bool fireChange);
-    void userEdit(const std::function<void(detail::EditField&)>& edit);
-    detail::EditField m_edit;
+    EditField::Rules rules() const;
+    // Makes a key's edit; Change when the text changed.
+    void userEdit(const std::optional<EditField::Edit>& edit);
+    EditField m_edit;
     bool m_multiLine = false, m_locked = false, m_hideSelection = true;
     long m_maxLength = 0;
     std::string m_passwordChar;
@@ -206,7 +191,7 @@ public:
 protected:
     void resetState() override;
     std::string windowClass() const override { return "ThunderRT6ComboBox"; }
-    std::string windowText() const override { return m_edit.text; }
+    std::string windowText() const override { return m_edit.text(); }
     win::LRESULT windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
     void defaultKeyDown(int keyCode, int shift) override;
     void defaultKeyPress(int keyAscii) override;
@@ -216,8 +201,12 @@ private:
     friend class UserActions;
     void select(int index, bool fireClick) override;
     void setTextRaw(const std::string& v, bool fireChange);
+    EditField::Rules rules() const;
+    // Makes a key's (or code's SelText) edit of the edit portion; Change when
+    // the text changed.
+    void userEdit(const std::optional<EditField::Edit>& edit);
     void dropDown(bool show);
-    detail::EditField m_edit;
+    EditField m_edit;
     int m_style = vbComboDropdown, m_droppedWidth = 0;
     bool m_locked = false, m_dropped = false;
 };

@@ -50,10 +50,10 @@ void RichTextBox::resetState() {
     Control::resetState();
     m_common.backColor = vbWindowBackground;
     m_common.foreColor = vbWindowText;
-    m_text.clear();
+    m_edit = {};
     m_formats.clear();
     m_typing = {};
-    m_selStart = m_selLength = m_maxLength = 0;
+    m_maxLength = 0;
     m_multiLine = true;
     m_locked = false;
     m_hideSelection = true;
@@ -64,53 +64,49 @@ void RichTextBox::resetState() {
 
 std::string RichTextBox::Text() const {
     touch();
-    return vb::fromU32(m_text);
+    return m_edit.text();
 }
 
 void RichTextBox::Text(const std::string& v) {
     touch();
     Run run{vb::toU32(v), {}};
     run.formats.assign(run.text.size(), CharFormat{});
-    replaceRange(0, static_cast<long>(m_text.size()), run, true);
-    m_selStart = 0;
+    replaceRange(0, m_edit.length(), run, true);
+    m_edit.setSelStart(0);
     selectionChanged();
 }
 
 std::string RichTextBox::TextRTF() const {
     touch();
-    return writeRtf(0, static_cast<long>(m_text.size()));
+    return writeRtf(0, m_edit.length());
 }
 
 void RichTextBox::TextRTF(const std::string& v) {
     touch();
-    replaceRange(0, static_cast<long>(m_text.size()), parseRtf(v), true);
-    m_selStart = 0;
+    replaceRange(0, m_edit.length(), parseRtf(v), true);
+    m_edit.setSelStart(0);
     selectionChanged();
 }
 
 void RichTextBox::replaceRange(long start, long length, const Run& run, bool fireChange) {
     auto a = static_cast<std::size_t>(start), n = static_cast<std::size_t>(length);
     bool changed =
-        run.text != m_text.substr(a, n) ||
+        run.text != m_edit.chars().substr(a, n) ||
         !std::equal(run.formats.begin(), run.formats.end(), m_formats.begin() + static_cast<std::ptrdiff_t>(a),
                     m_formats.begin() + static_cast<std::ptrdiff_t>(a + n));
-    m_text.replace(a, n, run.text);
+    m_edit.replace(start, length, run.text);  // the caret goes after the new text
     m_formats.erase(m_formats.begin() + static_cast<std::ptrdiff_t>(a),
                     m_formats.begin() + static_cast<std::ptrdiff_t>(a + n));
     m_formats.insert(m_formats.begin() + static_cast<std::ptrdiff_t>(a), run.formats.begin(), run.formats.end());
-    m_selStart = start + static_cast<long>(run.text.size());
-    m_selLength = 0;
     if (!changed) return;
     syncWindowText();
     if (fireChange) fire(Change);
 }
 
 void RichTextBox::selectionChanged() {
-    long len = static_cast<long>(m_text.size());
-    m_selStart = std::clamp(m_selStart, 0L, len);
-    m_selLength = std::clamp(m_selLength, 0L, len - m_selStart);
-    if (m_selStart > 0)
-        m_typing = m_formats[static_cast<std::size_t>(m_selStart - 1)];
+    // What is typed next takes the format of the character before the selection.
+    if (long start = m_edit.selStart(); start > 0)
+        m_typing = m_formats[static_cast<std::size_t>(start - 1)];
     else if (!m_formats.empty())
         m_typing = m_formats.front();
     else
@@ -121,44 +117,43 @@ void RichTextBox::selectionChanged() {
 
 long RichTextBox::SelStart() const {
     touch();
-    return m_selStart;
+    return m_edit.selStart();
 }
 void RichTextBox::SelStart(long v) {
     touch();
     if (v < 0) throw vb::Error(380, kBadValue);
-    m_selStart = v;
-    m_selLength = 0;
+    m_edit.setSelStart(v);
     selectionChanged();
 }
 long RichTextBox::SelLength() const {
     touch();
-    return m_selLength;
+    return m_edit.selLength();
 }
 void RichTextBox::SelLength(long v) {
     touch();
     if (v < 0) throw vb::Error(380, kBadValue);
-    m_selLength = v;
+    m_edit.setSelLength(v);
     selectionChanged();
 }
 std::string RichTextBox::SelText() const {
     touch();
-    return vb::fromU32(m_text.substr(static_cast<std::size_t>(m_selStart), static_cast<std::size_t>(m_selLength)));
+    return m_edit.selectedText();
 }
 void RichTextBox::SelText(const std::string& v) {
     touch();
     Run run{vb::toU32(v), {}};
-    CharFormat f = m_selLength > 0 ? m_formats[static_cast<std::size_t>(m_selStart)] : m_typing;
+    CharFormat f = m_edit.selLength() > 0 ? m_formats[static_cast<std::size_t>(m_edit.selStart())] : m_typing;
     run.formats.assign(run.text.size(), f);
-    replaceRange(m_selStart, m_selLength, run, true);
+    replaceRange(m_edit.selStart(), m_edit.selLength(), run, true);
     selectionChanged();
 }
 std::string RichTextBox::SelRTF() const {
     touch();
-    return writeRtf(m_selStart, m_selLength);
+    return writeRtf(m_edit.selStart(), m_edit.selLength());
 }
 void RichTextBox::SelRTF(const std::string& v) {
     touch();
-    replaceRange(m_selStart, m_selLength, parseRtf(v), true);
+    replaceRange(m_edit.selStart(), m_edit.selLength(), parseRtf(v), true);
     selectionChanged();
 }
 
@@ -166,21 +161,22 @@ void RichTextBox::SelRTF(const std::string& v) {
 
 template <class T, class Get>
 std::optional<T> RichTextBox::common(Get get) const {
-    if (m_selLength == 0) return get(m_typing);
-    auto first = static_cast<std::size_t>(m_selStart);
+    if (m_edit.selLength() == 0) return get(m_typing);
+    auto first = static_cast<std::size_t>(m_edit.selStart());
     T value = get(m_formats[first]);
-    for (std::size_t i = first + 1; i < first + static_cast<std::size_t>(m_selLength); ++i)
+    for (std::size_t i = first + 1; i < first + static_cast<std::size_t>(m_edit.selLength()); ++i)
         if (!(get(m_formats[i]) == value)) return std::nullopt;
     return value;
 }
 
 template <class Set>
 void RichTextBox::applyFormat(Set set) {
-    if (m_selLength == 0) {
+    if (m_edit.selLength() == 0) {
         set(m_typing);
         return;
     }
-    for (long i = m_selStart; i < m_selStart + m_selLength; ++i) set(m_formats[static_cast<std::size_t>(i)]);
+    for (long i = m_edit.selStart(); i < m_edit.selStart() + m_edit.selLength(); ++i)
+        set(m_formats[static_cast<std::size_t>(i)]);
 }
 
 std::optional<OLE_COLOR> RichTextBox::SelColor() const {
@@ -306,7 +302,8 @@ void RichTextBox::MaxLength(long v) {
 
 long RichTextBox::Find(const std::string& text, std::optional<long> start, std::optional<long> end, int options) {
     touch();
-    long len = static_cast<long>(m_text.size());
+    const std::u32string& chars = m_edit.chars();
+    long len = m_edit.length();
     long s = 0, e = len;
     if (start && end) {
         s = *start;
@@ -314,11 +311,11 @@ long RichTextBox::Find(const std::string& text, std::optional<long> start, std::
     } else if (start) {
         s = *start;
     } else if (end) {
-        s = m_selStart;
+        s = m_edit.selStart();
         e = *end;
-    } else if (m_selLength > 0) {
-        s = m_selStart;
-        e = m_selStart + m_selLength;
+    } else if (m_edit.selLength() > 0) {
+        s = m_edit.selStart();
+        e = m_edit.selStart() + m_edit.selLength();
     }
     s = std::clamp(s, 0L, len);
     e = std::clamp(e < 0 ? len : e, s, len);
@@ -331,14 +328,13 @@ long RichTextBox::Find(const std::string& text, std::optional<long> start, std::
     for (long p = s; p + n <= e; ++p) {
         bool hit = true;
         for (long k = 0; k < n && hit; ++k)
-            hit = same(m_text[static_cast<std::size_t>(p + k)], needle[static_cast<std::size_t>(k)]);
+            hit = same(chars[static_cast<std::size_t>(p + k)], needle[static_cast<std::size_t>(k)]);
         if (!hit) continue;
-        if (wholeWord && ((p > 0 && isWordChar(m_text[static_cast<std::size_t>(p - 1)])) ||
-                          (p + n < len && isWordChar(m_text[static_cast<std::size_t>(p + n)]))))
+        if (wholeWord && ((p > 0 && isWordChar(chars[static_cast<std::size_t>(p - 1)])) ||
+                          (p + n < len && isWordChar(chars[static_cast<std::size_t>(p + n)]))))
             continue;
         if (!(options & rtfNoHighlight)) {
-            m_selStart = p;
-            m_selLength = n;
+            m_edit.select(p, p + n);
             selectionChanged();
         }
         return p;
@@ -350,16 +346,15 @@ void RichTextBox::Span(const std::string& charTable, bool forward, bool negate) 
     touch();
     std::u32string set = vb::toU32(charTable);
     auto in = [&](char32_t c) { return (set.find(c) != std::u32string::npos) != negate; };
-    long len = static_cast<long>(m_text.size());
+    const std::u32string& chars = m_edit.chars();
+    long len = m_edit.length();
+    long st = m_edit.selStart(), end = st + m_edit.selLength();
     if (forward) {
-        long end = m_selStart + m_selLength;
-        while (end < len && in(m_text[static_cast<std::size_t>(end)])) ++end;
-        m_selLength = end - m_selStart;
+        while (end < len && in(chars[static_cast<std::size_t>(end)])) ++end;
+        m_edit.select(st, end);
     } else {
-        long st = m_selStart;
-        while (st > 0 && in(m_text[static_cast<std::size_t>(st - 1)])) --st;
-        m_selLength += m_selStart - st;
-        m_selStart = st;
+        while (st > 0 && in(chars[static_cast<std::size_t>(st - 1)])) --st;
+        m_edit.select(end, st);
     }
     selectionChanged();
 }
@@ -368,30 +363,21 @@ void RichTextBox::UpTo(const std::string& charTable, bool forward, bool negate) 
     touch();
     std::u32string set = vb::toU32(charTable);
     auto in = [&](char32_t c) { return (set.find(c) != std::u32string::npos) != negate; };
-    long len = static_cast<long>(m_text.size());
-    long p = forward ? m_selStart + m_selLength : m_selStart;
+    const std::u32string& chars = m_edit.chars();
+    long len = m_edit.length();
+    long p = forward ? m_edit.selStart() + m_edit.selLength() : m_edit.selStart();
     if (forward) {
-        while (p < len && !in(m_text[static_cast<std::size_t>(p)])) ++p;
+        while (p < len && !in(chars[static_cast<std::size_t>(p)])) ++p;
     } else {
-        while (p > 0 && !in(m_text[static_cast<std::size_t>(p - 1)])) --p;
+        while (p > 0 && !in(chars[static_cast<std::size_t>(p - 1)])) --p;
     }
-    m_selStart = p;
-    m_selLength = 0;
+    m_edit.setSelStart(p);
     selectionChanged();
 }
 
 long RichTextBox::GetLineFromChar(long position) const {
     touch();
-    long line = 0;
-    long end = std::min(position, static_cast<long>(m_text.size()));
-    for (long i = 0; i < end; ++i) {
-        char32_t c = m_text[static_cast<std::size_t>(i)];
-        if (c == U'\n') ++line;
-        if (c == U'\r' &&
-            (i + 1 >= static_cast<long>(m_text.size()) || m_text[static_cast<std::size_t>(i + 1)] != U'\n'))
-            ++line;
-    }
-    return line;
+    return m_edit.lineColumn(position).first;
 }
 
 // ---- files ---------------------------------------------------------------------------------
@@ -410,9 +396,9 @@ void RichTextBox::LoadFile(const std::string& path, int fileType) {
 void RichTextBox::SaveFile(const std::string& path, int fileType) const {
     touch();
     if (fileType == rtfRTF)
-        writeFileBytes(path, writeRtf(0, static_cast<long>(m_text.size())));
+        writeFileBytes(path, writeRtf(0, m_edit.length()));
     else
-        writeFileBytes(path, vb::toCp1252(vb::fromU32(m_text)));
+        writeFileBytes(path, vb::toCp1252(m_edit.text()));
 }
 
 // ---- RTF -------------------------------------------------------------------------------------
@@ -467,8 +453,8 @@ std::string RichTextBox::writeRtf(long start, long length) const {
         cur = f;
         first = false;
 
-        char32_t ch = m_text[i];
-        if (ch == U'\r' && i + 1 < b && m_text[i + 1] == U'\n') {
+        char32_t ch = m_edit.chars()[i];
+        if (ch == U'\r' && i + 1 < b && m_edit.chars()[i + 1] == U'\n') {
             body << "\\par\r\n";
             ++i;
         } else if (ch == U'\n' || ch == U'\r') {
@@ -715,97 +701,43 @@ win::LRESULT RichTextBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPA
     return Control::windowProc(msg, wParam, lParam);
 }
 
-void RichTextBox::userInsert(const std::u32string& s) {
-    if (m_locked) return;
-    if (m_maxLength > 0 && static_cast<long>(m_text.size()) - m_selLength + static_cast<long>(s.size()) > m_maxLength)
-        return;
-    Run run{s, std::vector<CharFormat>(s.size(), m_typing)};
-    replaceRange(m_selStart, m_selLength, run, true);
-    selectionChanged();
+EditField::Rules RichTextBox::rules() const {
+    EditField::Rules r;
+    r.multiLine = m_multiLine;
+    r.locked = m_locked;
+    r.maxLength = m_maxLength;
+    r.typesTab = true;
+    return r;
 }
 
-void RichTextBox::defaultKeyDown(int keyCode, int) {
-    long len = static_cast<long>(m_text.size());
-    switch (keyCode) {
-        case vbKeyDelete:
-            if (m_locked) return;
-            if (m_selLength == 0 && m_selStart < len)
-                m_selLength = (m_text[static_cast<std::size_t>(m_selStart)] == U'\r' && m_selStart + 1 < len &&
-                               m_text[static_cast<std::size_t>(m_selStart + 1)] == U'\n')
-                                  ? 2
-                                  : 1;
-            if (m_selLength > 0) {
-                replaceRange(m_selStart, m_selLength, Run{}, true);
-                selectionChanged();
-            }
-            return;
-        case vbKeyLeft:
-            m_selStart = m_selLength ? m_selStart : m_selStart - 1;
-            break;
-        case vbKeyRight:
-            m_selStart = m_selLength ? m_selStart + m_selLength : m_selStart + 1;
-            break;
-        case vbKeyHome:
-            m_selStart = 0;
-            break;
-        case vbKeyEnd:
-            m_selStart = len;
-            break;
-        default:
-            return;
-    }
-    m_selLength = 0;
-    selectionChanged();
-}
-
-void RichTextBox::defaultKeyPress(int keyAscii) {
-    if (m_locked) return;
-    if (keyAscii == vbKeyBack) {
-        if (m_selLength == 0) {
-            if (m_selStart == 0) return;
-            long n = (m_selStart >= 2 && m_text[static_cast<std::size_t>(m_selStart - 1)] == U'\n' &&
-                      m_text[static_cast<std::size_t>(m_selStart - 2)] == U'\r')
-                         ? 2
-                         : 1;
-            m_selStart -= n;
-            m_selLength = n;
-        }
-        replaceRange(m_selStart, m_selLength, Run{}, true);
+void RichTextBox::userEdit(const std::optional<EditField::Edit>& edit) {
+    if (!edit) return;
+    if (edit->replaces) {
+        // New text takes the format of what is typed at the caret.
+        Run run{edit->text, std::vector<CharFormat>(edit->text.size(), m_typing)};
+        replaceRange(edit->start, edit->length, run, true);
         selectionChanged();
         return;
     }
-    if (keyAscii == vbKeyReturn) {
-        if (m_multiLine) userInsert(U"\r\n");
-        return;
-    }
-    if (keyAscii == vbKeyTab) {
-        userInsert(U"\t");
-        return;
-    }
-    if (keyAscii < 32 || keyAscii == 127) return;
-    char32_t c = keyAscii < 256 ? vb::codePointFromCp1252(static_cast<unsigned char>(keyAscii))
-                                : static_cast<char32_t>(keyAscii);
-    userInsert(std::u32string(1, c));
+    long start = m_edit.selStart(), length = m_edit.selLength();
+    m_edit.apply(*edit);
+    // SelChange tells of a selection that moved, not of every key.
+    if (m_edit.selStart() != start || m_edit.selLength() != length)
+        selectionChanged();
+    else
+        updateCaret();
+}
+
+void RichTextBox::defaultKeyDown(int keyCode, int shift) {
+    userEdit(m_edit.keyDown(keyCode, shift, rules()));
+}
+
+void RichTextBox::defaultKeyPress(int keyAscii) {
+    userEdit(m_edit.keyPress(keyAscii, rules()));
 }
 
 win::POINT RichTextBox::caretPoint() const {
-    long line = 0, column = 0;
-    long end = std::min(m_selStart + m_selLength, static_cast<long>(m_text.size()));
-    for (long i = 0; i < end; ++i) {
-        char32_t c = m_text[static_cast<std::size_t>(i)];
-        if (c == U'\n') {
-            ++line;
-            column = 0;
-        } else if (c != U'\r') {
-            ++column;
-        }
-    }
-    double em = m_common.font.Size * 96.0 / 72.0;
-    auto name = vb::toLowerText(m_common.font.Name);
-    bool fixed = name.find("courier") != std::string::npos || name.find("console") != std::string::npos;
-    int w = std::max(1, static_cast<int>(std::lround(em * (fixed ? 0.6 : 0.5))));
-    int h = std::max(1, static_cast<int>(std::lround(em * 1.2)));
-    return {static_cast<int32_t>(1 + column * w), static_cast<int32_t>(1 + line * h)};
+    return m_edit.caretPoint(m_common.font);
 }
 
 }  // namespace ui

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/Control.h"
+#include "platform/ui/EditField.h"
 
 namespace ui {
 
@@ -117,13 +118,17 @@ private:
     std::optional<T> common(Get get) const;
     template <class Set>
     void applyFormat(Set set);
-    void userInsert(const std::u32string& s);
+    EditField::Rules rules() const;
+    // Makes a key's edit: new text takes the typing format; Change, then
+    // SelChange.
+    void userEdit(const std::optional<EditField::Edit>& edit);
+    // Takes the typing format from the selection and raises SelChange.
     void selectionChanged();
 
-    std::u32string m_text;
-    std::vector<CharFormat> m_formats;
-    CharFormat m_typing;  // the format of the next typed character
-    long m_selStart = 0, m_selLength = 0, m_maxLength = 0;
+    EditField m_edit;                   // the text and the selection
+    std::vector<CharFormat> m_formats;  // one for each character of the text
+    CharFormat m_typing;                // the format of the next typed character
+    long m_maxLength = 0;
     bool m_multiLine = true, m_locked = false, m_hideSelection = true;
     int m_scrollBars = 0;
 };

@@ -235,17 +235,14 @@ void UserActions::setText(Control& c, const std::string& text) {
     if (!focus(c)) fail(c, "it cannot take the focus (Validate kept it elsewhere)");
     if (auto* t = dynamic_cast<TextBox*>(&c)) {
         if (t->m_locked) fail(c, "it is locked");
-        t->m_edit.selStart = 0;
-        t->m_edit.selLength = t->m_edit.length();
+        t->m_edit.selectAll();
     } else if (auto* r = dynamic_cast<RichTextBox*>(&c)) {
         if (r->m_locked) fail(c, "it is locked");
-        r->m_selStart = 0;
-        r->m_selLength = static_cast<long>(r->m_text.size());
+        r->m_edit.selectAll();
         r->selectionChanged();
     } else if (auto* cb = dynamic_cast<ComboBox*>(&c)) {
         if (cb->m_locked) fail(c, "it is locked");
-        cb->m_edit.selStart = 0;
-        cb->m_edit.selLength = cb->m_edit.length();
+        cb->m_edit.selectAll();
     } else {
         fail(c, "it has no text to type into");
     }
