@@ -43,8 +43,11 @@ void click(Host& host, const ScriptLine& line) {
     }
 }
 
-const HostCommand bar("bar", {1, 1, false, printBar});
-const HostCommand clickCommand("click", {1, 1, false, click});
+const HostCommand bar({"bar NAME", "a command bar's tree: caption, tag, type, visible, enabled; indented by depth", 1,
+                       1, false, printBar});
+const HostCommand clickCommand({"click PATH",
+                                "clicks a command bar's control by its captions (\"Quorvan/Hel&p/&Settings...\")", 1, 1,
+                                false, click});
 
 }  // namespace
 

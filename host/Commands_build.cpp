@@ -111,8 +111,10 @@ void callBuild(const ScriptLine& line, bool checkOnly) {
 }
 
 // Any number of pairs; the kind word is checked with them.
-const HostCommand build("build", {0, SIZE_MAX, false, [](Host&, const ScriptLine& line) { callBuild(line, false); },
-                                  [](const ScriptLine& line) { callBuild(line, true); }});
+const HostCommand build({"build KIND KEY=VALUE ...",
+                         "the add-in writes a procedure, property or class (KIND) from its model's members", 0,
+                         SIZE_MAX, false, [](Host&, const ScriptLine& line) { callBuild(line, false); },
+                         [](const ScriptLine& line) { callBuild(line, true); }});
 
 }  // namespace
 

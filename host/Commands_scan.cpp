@@ -24,18 +24,21 @@ ListingFn listingEntry(const ScriptLine& line) {
     return reinterpret_cast<ListingFn>(addinEntry(line, "QuorvixScanListing", "scanner listing"));
 }
 
-const HostCommand scan("scan", {1, 1, false, [](Host& h, const ScriptLine& line) {
-                                    const std::string& module = line.words[1];
-                                    h.component(line, module);  // a script error when the project lacks it
-                                    listingEntry(line)("scan", module.c_str(), emitLine, &h.out());
-                                }});
+const HostCommand scan({"scan MODULE", "the module scanner's lists: each key on a line after its list's name", 1, 1,
+                        false, [](Host& h, const ScriptLine& line) {
+                            const std::string& module = line.words[1];
+                            h.component(line, module);  // a script error when the project lacks it
+                            listingEntry(line)("scan", module.c_str(), emitLine, &h.out());
+                        }});
 
-const HostCommand scanproc("scanproc", {0, 1, false, [](Host& h, const ScriptLine& line) {
-                                            const std::string arg = line.words.size() > 1 ? line.words[1] : "";
-                                            if (!arg.empty() && arg != "args")
-                                                throw ScriptError(line.where, "scanproc takes only \"args\"");
-                                            listingEntry(line)("scanproc", arg.c_str(), emitLine, &h.out());
-                                        }});
+const HostCommand scanproc({"scanproc [args]",
+                            "the same for the procedure at the caret (args: arguments count as variables)", 0, 1, false,
+                            [](Host& h, const ScriptLine& line) {
+                                const std::string arg = line.words.size() > 1 ? line.words[1] : "";
+                                if (!arg.empty() && arg != "args")
+                                    throw ScriptError(line.where, "scanproc takes only \"args\"");
+                                listingEntry(line)("scanproc", arg.c_str(), emitLine, &h.out());
+                            }});
 
 }  // namespace
 

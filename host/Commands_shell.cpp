@@ -32,7 +32,8 @@ void list(Host& host, const ScriptLine& line) {
     }
 }
 
-const HostCommand ls("ls", {1, 1, false, list});
+const HostCommand ls({"ls PATH", "lists a folder of the session's drives in Dir order (sub-folders end in \\)", 1, 1,
+                      false, list});
 
 }  // namespace
 

@@ -27,11 +27,12 @@ TablesFn tablesEntry(const ScriptLine& line) {
     return reinterpret_cast<TablesFn>(addinEntry(line, "QuorvixTablesListing", "table listing"));
 }
 
-const HostCommand tables("tables",
-                         {0, 0, false, [](Host& h, const ScriptLine& line) { tablesEntry(line)(emitLine, &h.out()); }});
+const HostCommand tables({"tables", "every symbol table's keys, one a line, after the table's name", 0, 0, false,
+                          [](Host& h, const ScriptLine& line) { tablesEntry(line)(emitLine, &h.out()); }});
 
-const HostCommand reference("reference",
-                            {2, 2, false, [](Host& h, const ScriptLine& line) {
+const HostCommand reference({"reference add|remove NAME",
+                             "adds or removes a reference (a library file, or a known library's name or GUID)", 2, 2,
+                             false, [](Host& h, const ScriptLine& line) {
                                  const std::string& verb = line.words[1];
                                  const std::string& name = line.words[2];
                                  auto references = h.activeProject(line)->References();

@@ -8,9 +8,24 @@ namespace {
 struct ActionForm {
     const char* name;
     size_t args;
+    const char* usage;
+    const char* does;
 };
-const ActionForm kActions[] = {{"set", 2}, {"choose", 2}, {"tick", 2}, {"click", 1}, {"key", 2}, {"close", 0}};
+const ActionForm kActions[] = {
+    {"set", 2, "set CONTROL VALUE", "as a user would: types into a text box, picks a list's entry or a tab, ticks 0|1"},
+    {"choose", 2, "choose CONTROL TEXT", "chooses the entry TEXT of a list box or combo box"},
+    {"tick", 2, "tick CONTROL 0|1", "clears or ticks a check box"},
+    {"click", 1, "click CONTROL", "clicks the control (a button runs its Click)"},
+    {"key", 2, "key CONTROL KEY", "presses KEY on the control (\"Enter\", \"Shift+Tab\", \"F1\", \"a\" ...)"},
+    {"close", 0, "close", "closes the form with its control box"},
+};
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> dialogActionHelp() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& a : kActions) out.emplace_back(a.usage, a.does);
+    return out;
+}
 
 void checkDialogActions(const ScriptLine& block) {
     for (auto& line : block.block) {

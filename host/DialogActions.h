@@ -3,6 +3,10 @@
 // would: set CONTROL VALUE, choose CONTROL TEXT, tick CONTROL 0|1,
 // click CONTROL, key CONTROL KEY, close (the form's control box).
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "host/Script.h"
 
 namespace ui {
@@ -16,5 +20,8 @@ void checkDialogActions(const ScriptLine& block);
 // Carries the actions out; an action the form refuses (a disabled or hidden
 // control, an unknown one) is a ScriptError naming its line.
 void runDialogActions(ui::Form& form, const ScriptLine& block);
+
+// Every action's usage and what it does, for --help and the documentation.
+std::vector<std::pair<std::string, std::string>> dialogActionHelp();
 
 }  // namespace vbehost

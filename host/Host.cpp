@@ -91,25 +91,58 @@ std::map<std::string, Host::Command>& Host::commands() {
     auto method = [](void (Host::*m)(const ScriptLine&)) {
         return [m](Host& h, const ScriptLine& line) { (h.*m)(line); };
     };
-    static std::map<std::string, Command> table = {
-        {"open", {1, 1, false, method(&Host::open)}},           {"modules", {0, 0, false, method(&Host::modules)}},
-        {"procs", {1, 1, false, method(&Host::procs)}},         {"decl", {1, 1, false, method(&Host::decl)}},
-        {"print", {1, 1, false, method(&Host::print)}},         {"caret", {3, 3, false, method(&Host::caret)}},
-        {"save", {0, 1, false, method(&Host::save)}},           {"answer", {2, 2, false, method(&Host::answer)}},
-        {"dialog", {1, 1, true, method(&Host::dialog)}},        {"advance", {1, 1, false, method(&Host::advance)}},
-        {"clipboard", {0, 0, false, method(&Host::clipboard)}}, {"immediate", {0, 0, false, method(&Host::immediate)}},
-    };
+    static std::map<std::string, Command> table = [&] {
+        const Command own[] = {
+            {"open FOLDER", "opens the project of module files in FOLDER (the first one opened is active)", 1, 1, false,
+             method(&Host::open)},
+            {"modules", "one line per component: name, type number, count of lines", 0, 0, false,
+             method(&Host::modules)},
+            {"procs MODULE", "one line per procedure: name, kind (0-3), start line, body line, count of lines", 1, 1,
+             false, method(&Host::procs)},
+            {"decl MODULE", "the count of the module's declaration lines", 1, 1, false, method(&Host::decl)},
+            {"print MODULE", "the module's code, line by line", 1, 1, false, method(&Host::print)},
+            {"caret MODULE LINE COL", "shows the module's code pane with the caret at LINE, COL", 3, 3, false,
+             method(&Host::caret)},
+            {"save [FOLDER]", "writes every component to FOLDER (default: the folder the project came from)", 0, 1,
+             false, method(&Host::save)},
+            {"answer msgbox|inputbox WHAT",
+             "answers the next message box (ok, cancel, yes, no ...) or input box (TEXT|cancel)", 2, 2, false,
+             method(&Host::answer)},
+            {"dialog FORM", "acts on FORM the next time it is shown, by the dialog actions indented below", 1, 1, true,
+             method(&Host::dialog)},
+            {"advance MS", "moves the clock on by MS milliseconds, running the timers that come due", 1, 1, false,
+             method(&Host::advance)},
+            {"clipboard", "prints the clipboard's text", 0, 0, false, method(&Host::clipboard)},
+            {"immediate", "prints the Immediate window", 0, 0, false, method(&Host::immediate)},
+        };
+        std::map<std::string, Command> t;
+        for (const auto& c : own) t[c.usage.substr(0, c.usage.find(' '))] = c;
+        return t;
+    }();
     return table;
 }
 
-void Host::addCommand(const std::string& name, Command command) {
+void Host::addCommand(Command command) {
+    std::string name = command.usage.substr(0, command.usage.find(' '));
     commands()[name] = std::move(command);
+}
+
+std::vector<std::pair<std::string, std::string>> Host::commandHelp() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [name, c] : commands()) out.emplace_back(c.usage, c.does);
+    return out;
 }
 
 void Host::check(const std::vector<ScriptLine>& script) {
     for (auto& line : script) {
         auto it = commands().find(line.words[0]);
-        if (it == commands().end()) throw ScriptError(line.where, "unknown command '" + line.words[0] + "'");
+        if (it == commands().end()) {
+            std::vector<std::string> known;
+            for (const auto& entry : commands()) known.push_back(entry.first);
+            const std::string nearest = nearestWord(line.words[0], known);
+            throw ScriptError(line.where, "unknown command '" + line.words[0] + "'" +
+                                              (nearest.empty() ? "" : "; did you mean '" + nearest + "'?"));
+        }
         auto& c = it->second;
         size_t n = line.words.size() - 1;
         if (n < c.minArgs || n > c.maxArgs)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/HostUser.h"
@@ -40,6 +41,8 @@ public:
     // A script command. Commands of other files register themselves with a
     // HostCommand object at namespace scope.
     struct Command {
+        std::string usage;  // the command word, then its arguments: "caret MODULE LINE COL"
+        std::string does;   // one line for --help and the documentation
         size_t minArgs;
         size_t maxArgs;
         bool takesBlock;
@@ -47,7 +50,10 @@ public:
         // Checks the arguments before anything runs (optional).
         std::function<void(const ScriptLine&)> check = {};
     };
-    static void addCommand(const std::string& name, Command command);
+    // Registers the command under the first word of its usage.
+    static void addCommand(Command command);
+    // Every command's usage and what it does, in the order of their names.
+    static std::vector<std::pair<std::string, std::string>> commandHelp();
 
     // For commands: the session's parts.
     std::ostream& out() { return m_out; }
@@ -88,9 +94,10 @@ private:
     std::map<const vbide::VBProject*, std::filesystem::path> m_folders;
 };
 
-// Registers a command of another file: `const HostCommand cmd("scan", {1, 1, false, fn});`
+// Registers a command of another file:
+// `const HostCommand cmd({"scan MODULE", "what the scanner finds", 1, 1, false, fn});`
 struct HostCommand {
-    HostCommand(const std::string& name, Host::Command command) { Host::addCommand(name, std::move(command)); }
+    explicit HostCommand(Host::Command command) { Host::addCommand(std::move(command)); }
 };
 
 // A whole number of a script line (ScriptError otherwise).

@@ -1,6 +1,9 @@
 #include "host/Script.h"
 
+#include <algorithm>
 #include <sstream>
+
+#include "platform/vb/Encoding.h"
 
 namespace vbehost {
 
@@ -78,6 +81,38 @@ std::vector<ScriptLine> parseScript(const std::string& text, const std::string& 
         }
     }
     return out;
+}
+
+namespace {
+// Edit distance with swaps of neighbours (optimal string alignment).
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+}  // namespace
+
+std::string nearestWord(const std::string& word, const std::vector<std::string>& known) {
+    const std::string w = vb::toLowerText(word);
+    std::string best;
+    size_t bestDistance = std::min<size_t>(3, w.size());  // must do better than this
+    for (const auto& k : known) {
+        const size_t d = editDistance(w, vb::toLowerText(k));
+        if (d < bestDistance) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 }  // namespace vbehost

@@ -30,4 +30,10 @@ std::vector<ScriptLine> parseScript(const std::string& text, const std::string& 
 // Words of one line: blanks separate, "..." groups (a doubled quote inside is one quote).
 std::vector<std::string> splitWords(const std::string& text, const std::string& where);
 
+// The known word closest to a mistyped one, for a "did you mean" hint: fewest
+// letters inserted, deleted, changed or two neighbours swapped, letter case
+// ignored; the first of equals. "" when none is close enough to be a slip of
+// the fingers (two edits at most, and fewer edits than the word has letters).
+std::string nearestWord(const std::string& word, const std::vector<std::string>& known);
+
 }  // namespace vbehost

@@ -6,18 +6,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
+#include "host/Clock.h"
+#include "host/Help.h"
 #include "host/Host.h"
 #include "host/Script.h"
 #include "platform/vb/Error.h"
 
 namespace {
-
-const char* const kUsage =
-    "usage: vbehost [--home DIR] [--project FOLDER]... [-e LINE]... [--script FILE]\n"
-    "       vbehost [--home DIR] register LIBRARY\n"
-    "       vbehost [--home DIR] unregister LIBRARY\n";
 
 std::filesystem::path defaultHome() {
     // A per-user folder, never a shared one.
@@ -33,6 +31,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> projects;
     std::vector<vbehost::ScriptLine> script;
     std::string verb, library;
+    std::optional<vbehost::ClockStart> clock;
     int expressionCount = 0;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -43,6 +42,8 @@ int main(int argc, char** argv) {
             };
             if (a == "--home") {
                 home = next();
+            } else if (a == "--clock") {
+                clock = vbehost::parseClock(next());
             } else if (a == "--project") {
                 projects.push_back(next());
             } else if (a == "-e") {
@@ -60,10 +61,11 @@ int main(int argc, char** argv) {
                 verb = a;
                 library = argv[++i];
             } else if (a == "-h" || a == "--help") {
-                std::cout << kUsage;
+                std::cout << vbehost::helpText();
                 return 0;
             } else {
-                throw std::runtime_error("unknown argument '" + a + "'\n" + kUsage);
+                throw std::runtime_error("unknown argument '" + a + "'\n" + vbehost::usageText() +
+                                         "(vbehost --help lists the options and the script commands)");
             }
         }
         if (!verb.empty() && (!script.empty() || !projects.empty()))
@@ -71,6 +73,10 @@ int main(int argc, char** argv) {
         if (home.empty()) home = defaultHome();
 
         vbehost::Host host(home, std::cout);
+        // The session's clock runs from the machine's date and time, as the
+        // editor's would, unless the command line fixes it.
+        const auto start = clock ? *clock : vbehost::localClock();
+        host.machine().setClock(start.year, start.month, start.day, start.hour, start.minute, start.second);
         if (verb == "register") return host.registerLibrary(library, true);
         if (verb == "unregister") return host.registerLibrary(library, false);
         return host.run(projects, script);

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds Quorvix and runs the stand-in editor on the sample project with the
-# demo script. The session's home (drive C: and the registry) is kept in
-# build/demo-home so that a second run starts from where the first ended.
+# Builds vbehost and the add-in's libraries and runs the stand-in editor on the
+# sample project with the demo script. The session's home (drive C: and the
+# registry) is made afresh in build/demo-home. The clock is fixed so that the
+# code the add-in writes (dated headers) comes out the same on every run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default
+cmake --build --preset default --target vbehost Quorvix Dravelin Tabrimel
 home=build/demo-home
 rm -rf "$home"
 # Install and register the add-in in the session, as regsvr32 would; the
 # editor then connects it at start-up.
 build/default/bin/vbehost --home "$home" register build/default/bin/Quorvix.so
-exec build/default/bin/vbehost --home "$home" --script examples/demo.vbh
+exec build/default/bin/vbehost --home "$home" --clock "2026-01-05 09:00:00" --script examples/demo.vbh

@@ -3,6 +3,7 @@
 # and runs every test in each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh
 for preset in default asan; do
   echo "== $preset =="
   cmake --preset "$preset" >/dev/null

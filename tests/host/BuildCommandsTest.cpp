@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,34 @@ TEST_F(BuildCommands, WriteAProcedureAPropertyAndAClassWithItsCollection) {
     // Nothing was reported to the Immediate window, and no marker was left.
     EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("<cursor>"), std::string::npos);
+}
+
+TEST_F(BuildCommands, HeadersAreDatedByTheSessionsClock) {
+    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    const std::string script =
+        "open examples/Orders\n"
+        "build procedure ModuleName=basOrders Name=OrderCount ProcType=Function IncludeComment=True\n"
+        "print basOrders\n";
+    m_clock = "2031-03-07 14:30:00";
+    auto r = runScript(script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find(" on 3/7/2031\n"), std::string::npos) << r.out;
+
+    // Without --clock the session runs on the machine's date, as a user's
+    // editor does (read before and after: the run may pass midnight).
+    auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm t{};
+        localtime_r(&now, &t);
+        return " on " + std::to_string(t.tm_mon + 1) + "/" + std::to_string(t.tm_mday) + "/" +
+               std::to_string(t.tm_year + 1900) + "\n";
+    };
+    m_clock.clear();
+    const std::string before = today();
+    r = runScript(script);
+    const std::string after = today();
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.find(before) != std::string::npos || r.out.find(after) != std::string::npos) << before << r.out;
 }
 
 TEST_F(BuildCommands, BadPairsStopTheScriptWithTheirLine) {

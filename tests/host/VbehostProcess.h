@@ -32,12 +32,14 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
-    // Runs vbehost with the arguments (already quoted for the shell).
+    // Runs vbehost with the arguments (already quoted for the shell), with
+    // --clock m_clock unless that is empty.
     Result run(const std::string& args) {
         Result r;
         const auto errFile = m_dir / "stderr.txt";
+        const std::string clock = m_clock.empty() ? "" : "--clock '" + m_clock + "' ";
         const std::string cmd = std::string("cd '") + QV_SOURCE_DIR + "' && '" + QV_BIN_DIR + "/vbehost' --home '" +
-                                m_home.string() + "' " + args + " 2>'" + errFile.string() + "' </dev/null";
+                                m_home.string() + "' " + clock + args + " 2>'" + errFile.string() + "' </dev/null";
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return r;
         std::array<char, 4096> buf;
@@ -65,6 +67,9 @@ protected:
     }
 
     std::filesystem::path m_dir, m_home;
+    // The session's clock: fixed, so that the dates the add-in writes are the
+    // same on every run; empty for the machine's date and time.
+    std::string m_clock = "2026-01-05 09:00:00";
 };
 
 }  // namespace qvtest

@@ -55,6 +55,10 @@ TEST_F(Vbehost, BadLinesStopWithTheirLineNumberAndWriteNothing) {
         {"open examples/Orders\nanswer msgbox ok\n", "script.vbh:2: message box answer never asked for"},
         {"dialog frmX\n  wave cmdOK\n", "script.vbh:2: unknown dialog action 'wave'"},
         {"modules extra\n", "script.vbh:1: 'modules' takes 0 argument(s)"},
+        {"open examples/Orders\nclik \"Quorvan/Hel&p/&Settings...\"\n",
+         "script.vbh:2: unknown command 'clik'; did you mean 'click'?\n"},
+        {"open examples/Orders\nPrint basText\n", "script.vbh:2: unknown command 'Print'; did you mean 'print'?\n"},
+        {"frobnicate\n", "script.vbh:1: unknown command 'frobnicate'\n"},  // nothing near
     };
     for (auto& c : cases) {
         fs::remove_all(m_home);
@@ -66,6 +70,24 @@ TEST_F(Vbehost, BadLinesStopWithTheirLineNumberAndWriteNothing) {
     // A syntax error later in the script stops it before the first line runs.
     auto r = run("--script '" + writeScript("open examples/Orders\nmodules\nbogus\n").string() + "'");
     EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Vbehost, ABadClockStopsBeforeTheSessionStarts) {
+    const struct {
+        const char* clock;
+        const char* message;
+    } cases[] = {
+        {"2026-02-30 09:00:00", "vbehost: --clock '2026-02-30 09:00:00': no day 30 in February 2026\n"},
+        {"tomorrow", "vbehost: --clock takes \"YYYY-MM-DD HH:MM:SS\", not 'tomorrow'\n"},
+    };
+    for (const auto& c : cases) {
+        m_clock = c.clock;
+        const auto r = run("-e 'open examples/Orders' -e modules");
+        EXPECT_EQ(r.code, 1) << c.clock;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(m_home)) << c.clock;
+    }
 }
 
 TEST_F(Vbehost, RegistersLibrariesAndConnectsTheirAddinsAtStartUp) {

@@ -1,0 +1,64 @@
+#include "host/Help.h"
+
+#include <algorithm>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "host/DialogActions.h"
+#include "host/Host.h"
+
+namespace vbehost {
+
+namespace {
+
+using Table = std::vector<std::pair<std::string, std::string>>;
+
+const Table& options() {
+    static const Table table = {
+        {"--home DIR", "the folder of the session's drive C: and registry (default: ~/.local/share/vbehost)"},
+        {"--clock DATETIME", "starts the clock at \"YYYY-MM-DD HH:MM:SS\" (default: the local date and time)"},
+        {"--project FOLDER", "opens a project once the add-ins are connected"},
+        {"-e LINE", "a script line; -e and --script lines run in the order given"},
+        {"--script FILE", "the script lines of FILE"},
+        {"register LIBRARY", "installs LIBRARY in \"C:\\Program Files\\Quorvix\" and calls its DllRegisterServer"},
+        {"unregister LIBRARY", "calls DllUnregisterServer of the installed copy"},
+        {"-h, --help", "prints this help"},
+    };
+    return table;
+}
+
+void section(std::ostream& out, const std::string& title, const Table& rows, size_t width) {
+    out << "\n" << title << "\n";
+    for (const auto& [usage, does] : rows)
+        out << "  " << usage << std::string(width - usage.size(), ' ') << does << "\n";
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: vbehost [--home DIR] [--clock DATETIME] [--project FOLDER]... [-e LINE]... [--script FILE]\n"
+           "       vbehost [--home DIR] register LIBRARY\n"
+           "       vbehost [--home DIR] unregister LIBRARY\n";
+}
+
+std::string helpText() {
+    const Table commands = Host::commandHelp();
+    const Table actions = dialogActionHelp();
+    size_t width = 0;
+    for (const Table* t : {&options(), &commands, &actions})
+        for (const auto& row : *t) width = std::max(width, row.first.size() + 2);
+    std::ostringstream out;
+    out << usageText() << "\n"
+        << "The stand-in VBA editor: starts with the add-ins registered in the session, opens\n"
+        << "the projects, runs the script and disconnects the add-ins at its end.\n";
+    section(out, "options:", options(), width);
+    section(out,
+            "script commands (one a line; '#' starts a comment; \"...\" groups words with blanks;\n"
+            "the whole script is checked before it runs; a failing line stops it with FILE:LINE):",
+            commands, width);
+    section(out, "dialog actions (lines indented under \"dialog FORM\"):", actions, width);
+    return out.str();
+}
+
+}  // namespace vbehost
