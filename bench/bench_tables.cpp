@@ -2,14 +2,27 @@
 // Costs of the symbol-table build and refresh on a large project: 200
 // standard modules of 500 lines each, every declaration form, plus the VBA
 // library; a refresh with nothing changed and with one module edited.
+//
+// QV_BENCH_PROJECT=FOLDER also measures a real project: the folder of module
+// files is opened as vbehost opens it, and the same costs are timed on it,
+// with the standard-module lines handled per second ("lines"); beside them,
+// reading its files once, for scale.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Machine.h"
 #include "platform/vb/App.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/ProjectFolder.h"
 #include "platform/vbide/VBE.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/shell/basGlobal.h"
@@ -132,5 +145,105 @@ void BM_ProjectRefreshOneModuleChanged(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProjectRefreshOneModuleChanged)->Unit(benchmark::kMillisecond);
+
+// ---- a real project (QV_BENCH_PROJECT) ----
+
+bool isProjectFile(const std::filesystem::path& file) {
+    auto ext = file.extension().string();
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext == ".bas" || ext == ".cls" || ext == ".frm" || ext == ".frx" || ext == ".vbp";
+}
+
+struct RealProject {
+    platform::Machine machine;
+    std::shared_ptr<vbide::VBE> vbe;
+    std::shared_ptr<vbide::CodeModule> firstStd;
+    long stdLines = 0;
+    explicit RealProject(const std::filesystem::path& folder) {
+        vb::App().Path = "C:\\Program Files\\Quorvix";
+        vbe = vbide::VBE::create();
+        std::vector<vbide::FolderProblem> problems;
+        auto project = vbide::openProjectFolder(*vbe, folder, "", &problems);
+        for (const auto& p : problems) std::cerr << "bench_tables: " << p.message() << "\n";
+        for (const auto& c : *project->VBComponents()) {
+            if (c->Type() != vbide::vbext_ct_StdModule) continue;
+            stdLines += c->CodeModule()->CountOfLines();
+            if (!firstStd) firstStd = c->CodeModule();
+        }
+        quorvix::basGlobal::globals().gVBE = vbe;
+    }
+};
+
+// Runs `body` on the project of QV_BENCH_PROJECT, counting its standard-module lines per second.
+template <typename Body>
+void onRealProject(benchmark::State& state, const std::filesystem::path& folder, Body body) {
+    std::unique_ptr<RealProject> p;
+    try {
+        p = std::make_unique<RealProject>(folder);
+    } catch (const vb::Error& e) {
+        const std::string why = folder.string() + ": error " + std::to_string(e.Number()) + ": " + e.Description();
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    body(state, *p);
+    state.counters["lines"] =
+        benchmark::Counter(static_cast<double>(p->stdLines), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+[[maybe_unused]] const bool kRealProjectRegistered = [] {
+    const char* env = std::getenv("QV_BENCH_PROJECT");
+    if (!env || !*env) return false;
+    const std::filesystem::path folder = env;
+
+    // Reading every file of the project once, as the open does (the page cache warm).
+    benchmark::RegisterBenchmark("BM_RealProjectReadFiles", [folder](benchmark::State& state) {
+        onRealProject(state, folder, [&](benchmark::State& st, RealProject&) {
+            std::vector<std::filesystem::path> files;
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                if (e.is_regular_file() && isProjectFile(e.path())) files.push_back(e.path());
+            for (auto _ : st) {
+                std::size_t bytes = 0;
+                for (const auto& f : files) {
+                    std::ifstream in(f, std::ios::binary);
+                    bytes += std::string(std::istreambuf_iterator<char>(in), {}).size();
+                }
+                benchmark::DoNotOptimize(bytes);
+            }
+        });
+    })->Unit(benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark("BM_RealProjectInitialize", [folder](benchmark::State& state) {
+        onRealProject(state, folder, [](benchmark::State& st, RealProject&) {
+            for (auto _ : st) quorvix::basGlobal::ProjectInitialize(true);
+        });
+    })->Unit(benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark("BM_RealProjectRefreshUnchanged", [folder](benchmark::State& state) {
+        onRealProject(state, folder, [](benchmark::State& st, RealProject&) {
+            quorvix::basGlobal::ProjectInitialize(true);
+            for (auto _ : st) quorvix::basGlobal::ProjectRefresh(false);
+        });
+    })->Unit(benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark("BM_RealProjectRefreshOneModuleChanged", [folder](benchmark::State& state) {
+        onRealProject(state, folder, [](benchmark::State& st, RealProject& p) {
+            if (!p.firstStd) {
+                st.SkipWithError("no standard module");
+                return;
+            }
+            // A comment line of our own at the end, whose length alternates so that every
+            // refresh sees a change.
+            p.firstStd->InsertLines(p.firstStd->CountOfLines() + 1, "' end");
+            quorvix::basGlobal::ProjectInitialize(true);
+            bool longer = false;
+            for (auto _ : st) {
+                longer = !longer;
+                p.firstStd->ReplaceLine(p.firstStd->CountOfLines(), longer ? "' the end" : "' end");
+                quorvix::basGlobal::ProjectRefresh(false);
+            }
+        });
+    })->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace

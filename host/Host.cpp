@@ -234,11 +234,14 @@ void Host::openProject(const std::string& folder, const std::string& where) {
     if (!std::filesystem::is_directory(path)) throw ScriptError(where, "no folder " + folder);
     bool first = m_vbe->VBProjects()->Count() == 0;
     std::shared_ptr<vbide::VBProject> project;
+    std::vector<vbide::FolderProblem> problems;
     try {
-        project = vbide::openProjectFolder(*m_vbe, path);
+        project = vbide::openProjectFolder(*m_vbe, path, "", &problems);
     } catch (const vb::Error& e) {
         throw ScriptError(where, describe(e));
     }
+    // A bad file leaves the rest of the project usable: say what was lost and go on.
+    for (const auto& p : problems) std::cerr << "vbehost: " << p.message() << "\n";
     m_folders[project.get()] = path;
     // The first project opened is the active one.
     if (first) m_vbe->ActiveVBProject(project);

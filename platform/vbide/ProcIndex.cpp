@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/vbide/VBProject.h"
+
 namespace vbide::detail {
 namespace {
 
@@ -68,13 +70,19 @@ struct Lexer {
     }
 };
 
+// What an "End" statement at the cursor closes: the word after it ("Sub", "Type" ...), or ""
+// when the cursor is at no such statement.
+std::string_view endOf(Lexer& lx) {
+    if (!iequals(lx.nextWord(), "End")) return {};
+    if (!isSpace(lx.peek())) return {};
+    std::string_view what = lx.nextWord();
+    return isIdentChar(lx.peek()) ? std::string_view() : what;
+}
+
 // "End Sub", "End Function" or "End Property" at the cursor.
 bool atProcEnd(Lexer& lx) {
-    if (!iequals(lx.nextWord(), "End")) return false;
-    if (!isSpace(lx.peek())) return false;
-    std::string_view what = lx.nextWord();
-    if (!(iequals(what, "Sub") || iequals(what, "Function") || iequals(what, "Property"))) return false;
-    return !isIdentChar(lx.peek());
+    std::string_view what = endOf(lx);
+    return iequals(what, "Sub") || iequals(what, "Function") || iequals(what, "Property");
 }
 
 // Skips a line number or a label ("10 ", "Retry: ") at the start of a statement.
@@ -178,13 +186,26 @@ Statement classifyStatement(std::string_view text) {
             kind = vbext_pk_Set;
     } else if (!modified && iequals(w, "End")) {
         Lexer probe{text, statementStart};
-        if (atProcEnd(probe)) st.cls = LineClass::ProcEnd;
+        std::string_view what = endOf(probe);
+        if (iequals(what, "Sub") || iequals(what, "Function") || iequals(what, "Property"))
+            st.cls = LineClass::ProcEnd;
+        else if (iequals(what, "Type") || iequals(what, "Enum"))
+            st.cls = LineClass::BlockEnd;
+        return st;
+    } else if (iequals(w, "Type") || iequals(w, "Enum")) {
+        // A member named like the statement ("Type As String" in a Type) opens nothing.
+        if (isSpace(lx.peek())) {
+            std::string_view name = lx.nextWord();
+            if (!name.empty() && !isKeyword(name)) st.cls = LineClass::BlockStart;
+        }
         return st;
     }
     if (kind < 0 || !isSpace(lx.peek())) return st;
 
+    // A keyword names no procedure: "sUB As Long" and "Function As String" are members of a Type
+    // that the editor left in the case they were typed in.
     std::string_view name = lx.nextWord();
-    if (name.empty()) return st;
+    if (name.empty() || isKeyword(name)) return st;
     st.cls = LineClass::ProcStart;
     st.kind = kind;
     st.nameAt = static_cast<std::size_t>(name.data() - text.data());
@@ -237,13 +258,8 @@ void CodeModule::ProcIndex::splice(std::size_t at, std::size_t removed, std::siz
     dirty = true;
 }
 
-void CodeModule::ProcIndex::rebuild() {
+void CodeModule::ProcIndex::classify() {
     const std::size_t n = lines.size();
-    procs.clear();
-    m_tableValid = false;
-    declarationLines = 0;
-
-    long open = -1;  // procs index of a procedure whose End has not been seen yet
     std::string joined;
     std::vector<std::size_t> partAt;  // where each physical line starts in `joined`
     for (std::size_t s = 0; s < n;) {
@@ -295,24 +311,78 @@ void CodeModule::ProcIndex::rebuild() {
             li.nameLength = static_cast<uint16_t>(std::min<std::size_t>(st.nameLength, 0xFFFF));
             for (std::size_t i = s + 1; i <= e; ++i) info[i].state = State::Continuation;
         }
+        s = e + 1;
+    }
+}
+
+std::size_t CodeModule::ProcIndex::blockEnd(std::size_t at) const {
+    // A Type or Enum runs to its End; what lies between are its members, whatever they look like.
+    // A block without its End (code being typed) stops before the first procedure in it or,
+    // without one, before the next End of a procedure or the next block: those are no members.
+    std::size_t firstHeader = 0;
+    std::size_t s = at + info[at].lines;
+    for (; s < lines.size(); s += info[s].lines) {
+        const LineClass cls = info[s].cls;
+        if (cls == LineClass::BlockEnd) return s + info[s].lines;
+        if (cls == LineClass::ProcEnd || cls == LineClass::BlockStart) break;
+        if (cls == LineClass::ProcStart && firstHeader == 0) firstHeader = s;
+    }
+    return firstHeader ? firstHeader : s;
+}
+
+void CodeModule::ProcIndex::rebuild() {
+    classify();
+    const std::size_t n = lines.size();
+    procs.clear();
+    m_tableValid = false;
+    declarationLines = 0;
+
+    long open = -1;             // procs index of a procedure whose End has not been seen yet
+    std::size_t inBlockTo = 0;  // lines before it are members of a Type or Enum block
+    for (std::size_t s = 0; s < n; s += info[s].lines) {
+        const LineInfo& li = info[s];
+        LineClass cls = li.cls;
+        if (s < inBlockTo) {
+            if (cls != LineClass::Trivia) cls = LineClass::Declaration;
+        } else if (cls == LineClass::BlockStart) {
+            inBlockTo = blockEnd(s);
+            cls = LineClass::Declaration;
+        } else if (cls == LineClass::BlockEnd) {
+            cls = LineClass::Declaration;
+        }
 
         const long first = static_cast<long>(s) + 1;  // 1-based
-        const long last = static_cast<long>(e) + 1;
-        switch (li.cls) {
+        const long last = first + static_cast<long>(li.lines) - 1;
+        switch (cls) {
             case LineClass::Trivia:
+            case LineClass::BlockStart:
+            case LineClass::BlockEnd:
                 break;
             case LineClass::Declaration:
                 if (procs.empty()) declarationLines = last;
                 break;
             case LineClass::ProcStart: {
-                // A procedure without its End (code being typed) ends where the next one starts.
-                if (open >= 0) procs[static_cast<std::size_t>(open)].end = first - 1;
+                const auto nameLine = static_cast<uint32_t>(s) + li.nameLine;
+                if (open >= 0) {
+                    ProcEntry& o = procs[static_cast<std::size_t>(open)];
+                    std::string_view name = std::string_view(lines[nameLine]).substr(li.nameAt, li.nameLength);
+                    if (o.kind == li.kind && sameName(nameOf(o), name)) {
+                        // The same procedure declared again before its End: the branches of an
+                        // "#If VBA7 Then ... #Else ... #End If" around its header. One procedure,
+                        // named by its first declaration.
+                        o.end = last;
+                        if (li.endsOnSameLine) open = -1;
+                        break;
+                    }
+                    // A procedure without its End (code being typed) ends where the next one starts.
+                    o.end = first - 1;
+                }
                 ProcEntry entry;
                 entry.kind = li.kind;
                 entry.body = first;
                 entry.start = procs.empty() ? declarationLines + 1 : procs.back().end + 1;
                 entry.end = last;
-                entry.nameLine = static_cast<uint32_t>(s) + li.nameLine;
+                entry.nameLine = nameLine;
                 entry.nameAt = li.nameAt;
                 entry.nameLength = li.nameLength;
                 procs.push_back(entry);
@@ -326,7 +396,6 @@ void CodeModule::ProcIndex::rebuild() {
                 }
                 break;
         }
-        s = e + 1;
     }
     // The last procedure's span runs to the end of the module.
     if (!procs.empty()) procs.back().end = static_cast<long>(n);

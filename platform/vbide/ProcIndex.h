@@ -15,9 +15,11 @@ namespace vbide::detail {
 // What a logical line (a statement line with its " _" continuations joined) means to the index.
 enum class LineClass : uint8_t {
     Trivia,       // blank, comment, Rem, #If/#Else/#ElseIf/#Const: goes with the procedure below it
-    Declaration,  // any other statement (Option, Dim, Declare, Type, #End If ...; code inside procedures)
-    ProcStart,    // Sub / Function / Property Get|Let|Set
+    Declaration,  // any other statement (Option, Dim, Declare, #End If ...; code inside procedures)
+    ProcStart,    // Sub / Function / Property Get|Let|Set, named by a word that is no keyword
     ProcEnd,      // End Sub / End Function / End Property
+    BlockStart,   // Type / Enum: its members follow, up to its End
+    BlockEnd,     // End Type / End Enum
 };
 
 struct Statement {
@@ -92,6 +94,12 @@ struct CodeModule::ProcIndex {
     }
 
 private:
+    // Classifies every logical line that is not classified as it stands.
+    void classify();
+    // Where the Type or Enum block whose statement is the logical line at `at` (0-based) ends
+    // (exclusive).
+    std::size_t blockEnd(std::size_t at) const;
+
     std::vector<int32_t> m_table;  // open addressing: procs index + 1, 0 = empty
     bool m_tableValid = false;
 };

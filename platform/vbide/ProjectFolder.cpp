@@ -93,12 +93,19 @@ std::string readBytes(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::path& folder, const std::string& host) {
+std::string FolderProblem::message() const {
+    return file.string() + (opened ? ": opened without its binary properties" : ": not opened") + ": error " +
+           std::to_string(number) + ": " + description;
+}
+
+std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::path& folder, const std::string& host,
+                                             std::vector<FolderProblem>* problems) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         throw vb::Error(errPathNotFound, "Path not found: '" + folder.string() + "'");
 
-    std::vector<std::filesystem::path> modules;
+    std::vector<FolderProblem> found;
+    std::vector<std::filesystem::path> modules, others;
     std::filesystem::path projectFile;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         auto name = entry.path().filename().string();
@@ -111,12 +118,17 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         } else if (ext == "frx" || ext == "vbw") {
             // A form's binary part is read with the form; the workspace file is the IDE's own.
         } else {
-            throw vb::Error(errInvalidFileFormat, "Not a module file: '" + entry.path().string() + "'");
+            others.push_back(entry.path());
         }
     }
     if (ec) throw vb::Error(errPathFileAccess, "Path/File access error: '" + folder.string() + "'");
-    std::sort(modules.begin(), modules.end(),
-              [](const auto& a, const auto& b) { return lower(a.filename().string()) < lower(b.filename().string()); });
+    auto byName = [](const auto& a, const auto& b) {
+        return lower(a.filename().string()) < lower(b.filename().string());
+    };
+    std::sort(modules.begin(), modules.end(), byName);
+    std::sort(others.begin(), others.end(), byName);
+    for (const auto& file : others)
+        found.push_back({file, false, errInvalidFileFormat, "Not a module file: '" + file.string() + "'"});
 
     std::string name = projectNameFrom(folder.filename().empty() ? folder.parent_path().filename().string()
                                                                  : folder.filename().string());
@@ -166,13 +178,15 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             project->References()->addReference(ref);
         }
         for (const auto& file : ordered) {
+            std::vector<vb::Error> lost;
             try {
-                project->components()->importFrom(file);
+                project->components()->importFrom(file, &lost);
             } catch (const vb::Error& e) {
                 auto desc = e.Description();
                 if (desc.find(file.filename().string()) == std::string::npos) desc += " ('" + file.string() + "')";
-                throw vb::Error(e.Number(), desc, e.Source());
+                found.push_back({file, false, e.Number(), desc});
             }
+            for (const auto& e : lost) found.push_back({file, true, e.Number(), e.Description()});
         }
     } catch (...) {
         vbe.VBProjects()->Remove(project);
@@ -185,6 +199,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         project->projectFileName() = projectFile.filename().string();
     }
     project->markSaved();
+    if (problems) problems->insert(problems->end(), found.begin(), found.end());
     return project;
 }
 

@@ -19,20 +19,38 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vbide {
 
 class VBE;
 class VBProject;
 
+// A file of the folder that did not go into the project whole.
+struct FolderProblem {
+    std::filesystem::path file;
+    // true: the module is in the project without what the error names (a
+    // form whose .frx cannot be read has its binary properties empty);
+    // false: the file was left out.
+    bool opened = false;
+    long number = 0;
+    std::string description;
+
+    // One line for a log: "<file>: not opened: error 321: <description>".
+    std::string message() const;
+};
+
 // Opens the folder as a new project of the editor. host: the Office host the
 // project belongs to ("Access", "Excel", "Word"); "" makes a stand-alone
-// project (a project file makes one too). A missing folder raises 76; a file
-// of another kind, or a module file that cannot be read or parsed, raises a
-// vb::Error whose description names the file; nothing is added to the editor
-// then.
+// project (a project file makes one too). A missing folder raises 76, a
+// project file with an invalid Name 380; nothing is added to the editor then.
+// One bad file never stops the others: a file of another kind, a module file
+// that cannot be read or parsed, is left out, and a form whose .frx cannot be
+// read opens with its binary properties empty; each such file is added to
+// `problems` (when given) in the order the files were opened.
 std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::path& folder,
-                                             const std::string& host = "");
+                                             const std::string& host = "",
+                                             std::vector<FolderProblem>* problems = nullptr);
 
 // Exports every component into the folder (name + ".bas" / ".cls" / ".frm"),
 // and writes the project file back when the project was opened with one. A

@@ -516,7 +516,8 @@ std::shared_ptr<VBComponent> VBComponents::Import(const std::string& fileName) {
     return importFrom(*file);
 }
 
-std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::path& file) {
+std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::path& file,
+                                                      std::vector<vb::Error>* partsLost) {
     auto p = m_project.lock();
     if (p && p->Protection() == vbext_pp_locked) throw vb::Error(errProjectLocked);
     auto data = parseModuleText(decodeModuleBytes(readFileBytes(file, shown(file))));
@@ -527,7 +528,12 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
         frx = frx.substr(frx.find_last_of("\\/") == std::string::npos ? 0 : frx.find_last_of("\\/") + 1);
         if (!frx.empty()) {
             auto frxFile = file.parent_path() / frx;
-            data.frx = readFileBytes(frxFile, shown(frxFile));
+            try {
+                data.frx = readFileBytes(frxFile, shown(frxFile));
+            } catch (const vb::Error& e) {
+                if (!partsLost) throw;
+                partsLost->push_back(e);
+            }
         }
     }
     std::string name = data.name;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vb/Error.h"
 #include "platform/vb/Object.h"
 #include "platform/vb/Variant.h"
 #include "platform/vbide/Enums.h"
@@ -182,8 +183,11 @@ public:
     // checked as by Name.
     std::shared_ptr<VBComponent> addComponent(vbext_ComponentType type, const std::string& name,
                                               const std::string& code = "");
-    // Import from a Linux path.
-    std::shared_ptr<VBComponent> importFrom(const std::filesystem::path& file);
+    // Import from a Linux path. partsLost: when given, a form whose .frx
+    // cannot be read is loaded with its binary part empty and the error is
+    // added there (as opening a project does); else the error is raised.
+    std::shared_ptr<VBComponent> importFrom(const std::filesystem::path& file,
+                                            std::vector<vb::Error>* partsLost = nullptr);
     // The next free default name for a type ("Module3").
     std::string defaultName(vbext_ComponentType type) const;
     // Whether `name` is taken by a component other than `except`, the project

@@ -65,9 +65,33 @@ bool isValidIdentifier(const std::string& name, std::size_t maxLength) {
     if (!isLetter(chars[0])) return false;
     for (char32_t c : chars)
         if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
-    for (const char* k : kKeywords)
-        if (iequals(k, name)) return false;
-    return true;
+    return !isKeyword(name);
+}
+
+bool isKeyword(std::string_view word) {
+    // The table in lower case and sorted, for the procedure index's hot loop.
+    auto lowerAscii = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    static const auto table = [&] {
+        std::vector<std::string> lowered;
+        for (std::string k : kKeywords) {
+            std::transform(k.begin(), k.end(), k.begin(), lowerAscii);
+            lowered.push_back(std::move(k));
+        }
+        std::sort(lowered.begin(), lowered.end());
+        return lowered;
+    }();
+    constexpr std::size_t kLongest = [] {
+        std::size_t longest = 0;
+        for (const char* k : kKeywords) longest = std::max(longest, std::char_traits<char>::length(k));
+        return longest;
+    }();
+    if (word.empty() || word.size() > kLongest) return false;
+    char buf[kLongest];
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        buf[i] = lowerAscii(word[i]);
+        if (buf[i] < 'a' || buf[i] > 'z') return false;  // keywords are ASCII letters only
+    }
+    return std::binary_search(table.begin(), table.end(), std::string_view(buf, word.size()));
 }
 
 // ---- known libraries ----------------------------------------------------------------------------

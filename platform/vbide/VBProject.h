@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/vb/Event.h"
@@ -235,5 +236,8 @@ private:
 // and no keyword of the language. Letters include the accented ones of
 // Windows-1252.
 bool isValidIdentifier(const std::string& name, std::size_t maxLength = 31);
+
+// Whether the word is a keyword of the language, in any letter case.
+bool isKeyword(std::string_view word);
 
 }  // namespace vbide

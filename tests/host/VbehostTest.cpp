@@ -90,6 +90,24 @@ TEST_F(Vbehost, ABadClockStopsBeforeTheSessionStarts) {
     }
 }
 
+TEST_F(Vbehost, AFormWithoutItsFrxOpensAndIsReportedOnStandardError) {
+    const auto folder = m_dir / "Broken";
+    fs::create_directories(folder);
+    std::ofstream(folder / "basMain.bas", std::ios::binary)
+        << "Attribute VB_Name = \"basMain\"\r\nSub Main()\r\nEnd Sub\r\n";
+    std::ofstream(folder / "frmAsk.frm", std::ios::binary)
+        << "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmAsk \r\n"
+           "   OleObjectBlob   =   \"frmAsk.frx\":0000\r\nEnd\r\nAttribute VB_Name = \"frmAsk\"\r\n";
+    auto r = run("-e 'open \"" + folder.string() + "\"' -e modules");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "basMain\t1\t2\nfrmAsk\t3\t0\n");
+    EXPECT_NE(r.err.find("vbehost: " + (folder / "frmAsk.frm").string() +
+                         ": opened without its binary properties: error 53: File not found: "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("frmAsk.frx"), std::string::npos) << r.err;
+}
+
 TEST_F(Vbehost, RegistersLibrariesAndConnectsTheirAddinsAtStartUp) {
     auto lib = std::string(QV_BIN_DIR) + "/qvtestlib.so";
     auto r = run("register '" + lib + "'");

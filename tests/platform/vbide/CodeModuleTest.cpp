@@ -142,6 +142,74 @@ const std::vector<SpanCase> kSpanCases = {
      5,
      {{"Wait", vbext_pk_Proc, 6, 7, 3}}},
 
+    {"a header in both branches of an #If is one procedure; #If around Declares is declarations",
+     {"Option Explicit",                                                               // 1
+      "#If VBA7 Then",                                                                 // 2
+      "Private Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As LongPtr",  // 3
+      "#Else",                                                                         // 4
+      "Private Declare Function GetTickCount Lib \"kernel32\" () As Long",             // 5
+      "#End If",                                                                       // 6
+      "",                                                                              // 7
+      "' The form's window.",                                                          // 8
+      "#If VBA7 Then",                                                                 // 9
+      "Public Function FormHandle(ByVal f As Object) As LongPtr",                      // 10
+      "#Else",                                                                         // 11
+      "Public Function FormHandle(ByVal f As Object) As Long",                         // 12
+      "#End If",                                                                       // 13
+      "    FormHandle = f.hWnd",                                                       // 14
+      "End Function",                                                                  // 15
+      "",                                                                              // 16
+      "#If Win64 Then",                                                                // 17
+      "Property Get Handle() As LongLong",                                             // 18
+      "#ElseIf VBA7 Then",                                                             // 19
+      "Property Get Handle() As LongPtr",                                              // 20
+      "#Else",                                                                         // 21
+      "Property Get Handle() As Long",                                                 // 22
+      "#End If",                                                                       // 23
+      "End Property",                                                                  // 24
+      "#If VBA7 Then",                                                                 // 25
+      "Property Let Handle(ByVal v As LongPtr)",                                       // 26
+      "#Else",                                                                         // 27
+      "Property Let Handle(ByVal v As Long)",                                          // 28
+      "#End If",                                                                       // 29
+      "End Property"},                                                                 // 30
+     6,
+     {{"FormHandle", vbext_pk_Proc, 7, 10, 9},
+      {"Handle", vbext_pk_Get, 16, 18, 9},
+      {"Handle", vbext_pk_Let, 25, 26, 6}}},
+
+    {"members of Type and Enum blocks are no procedures, whatever they look like",
+     {"Option Explicit",                            // 1
+      "Private Type QSStack",                       // 2
+      "    sUB As Long",                            // 3
+      "    Function As String",                     // 4
+      "    Property As Long",                       // 5
+      "    Type As Integer",                        // 6
+      "    ' a slip while typing stays a member",   // 7
+      "    Sub Total As Long",                      // 8
+      "End Type",                                   // 9
+      "Public Enum Moves",                          // 10
+      "    Sub",                                    // 11
+      "    Function = 2",                           // 12
+      "End Enum",                                   // 13
+      "Public Function Pop(s As QSStack) As Long",  // 14
+      "    Pop = s.sUB",                            // 15
+      "End Function"},                              // 16
+     13,
+     {{"Pop", vbext_pk_Proc, 14, 14, 3}}},
+
+    {"a Type without its End (code being typed) stops at the first procedure, named by no keyword",
+     {"Private Type TPoint",     // 1
+      "    X As Long",           // 2
+      "    Function As String",  // 3
+      "' draws",                 // 4
+      "Sub Draw()",              // 5
+      "End Sub",                 // 6
+      "Enum Open",               // 7
+      "Sub Late()"},             // 8
+     3,
+     {{"Draw", vbext_pk_Proc, 4, 5, 3}, {"Late", vbext_pk_Proc, 7, 8, 2}}},
+
     {"a module without procedures", {"Option Explicit", "Public gCount As Integer", "' the end", ""}, 2, {}},
 
     {"an empty module", {}, 0, {}},
@@ -429,7 +497,12 @@ TEST_F(CodeModuleTest, IncrementalIndexMatchesAFreshOne) {
                                              "Property Get _",
                                              "    Q()",
                                              "Sub P3() _",
-                                             "Declare Function GetTickCount Lib \"kernel32\" () As Long"};
+                                             "Declare Function GetTickCount Lib \"kernel32\" () As Long",
+                                             "#Else",
+                                             "Public Function F1() As LongPtr",
+                                             "Private Enum E",
+                                             "    Function As String",
+                                             "End Enum"};
     std::mt19937 rng(20240611);
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
     auto piece = [&] {

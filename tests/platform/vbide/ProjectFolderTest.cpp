@@ -86,30 +86,66 @@ TEST_F(ProjectFolder, SavesBackTheSameFiles) {
               std::string::npos);
 }
 
-TEST_F(ProjectFolder, FailuresNameTheFileAndAddNothing) {
+TEST_F(ProjectFolder, AMissingFolderAddsNothing) {
     auto vbe = t.vbe();
     long before = vbe->VBProjects()->Count();
     EXPECT_EQ(errorOf([&] { openProjectFolder(*vbe, folder / "none"); }), errPathNotFound);
-
-    writeBytes(folder / "notes.txt", "not a module");
-    try {
-        openProjectFolder(*vbe, folder);
-        ADD_FAILURE() << "no error";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.Number(), errInvalidFileFormat);
-        EXPECT_NE(e.Description().find("notes.txt"), std::string::npos) << e.Description();
-    }
-    std::filesystem::remove(folder / "notes.txt");
-    writeBytes(folder / "broken.frm", "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} broken \r\n");
-    try {
-        openProjectFolder(*vbe, folder);
-        ADD_FAILURE() << "no error";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.Number(), errInvalidFileFormat);
-        EXPECT_NE(e.Description().find("broken.frm"), std::string::npos) << e.Description();
-    }
     EXPECT_EQ(vbe->VBProjects()->Count(), before);
     EXPECT_EQ(errorOf([&] { saveProjectFolder(*t.project(), folder / "none"); }), errPathNotFound);
+}
+
+// One bad file never keeps the other modules out: a form without its .frx opens with its binary
+// properties empty, a file that is no module or cannot be parsed stays out; each is reported.
+TEST_F(ProjectFolder, BadFilesAreReportedAndTheOthersOpen) {
+    const std::string form =
+        "VERSION 5.00\r\n"
+        "Begin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmAsk \r\n"
+        "   Caption         =   \"Ask\"\r\n"
+        "   OleObjectBlob   =   \"frmAsk.frx\":0000\r\n"
+        "End\r\n"
+        "Attribute VB_Name = \"frmAsk\"\r\n"
+        "Private Sub UserForm_Click()\r\nEnd Sub\r\n";
+    writeBytes(folder / "frmAsk.frm", form);
+    writeBytes(folder / "notes.txt", "not a module");
+    writeBytes(folder / "broken.frm", "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} broken \r\n");
+
+    std::vector<FolderProblem> problems;
+    auto p = openProjectFolder(*t.vbe(), folder, "", &problems);
+    std::vector<std::string> comps;
+    for (const auto& c : *p->VBComponents()) comps.push_back(c->Name());
+    EXPECT_EQ(comps, (std::vector<std::string>{"basMain", "clsOrder", "aHelpers", "frmAsk"}));
+    auto frm = p->VBComponents()->Item("frmAsk");
+    EXPECT_EQ(frm->Type(), vbext_ct_MSForm);
+    ASSERT_TRUE(frm->Designer());
+    EXPECT_EQ(frm->Designer()->Caption(), "Ask");
+    EXPECT_EQ(frm->CodeModule()->ProcBodyLine("UserForm_Click", vbext_pk_Proc), 1);
+
+    struct Want {
+        const char* file;
+        bool opened;
+        long number;
+        const char* named;  // what the description names
+    };
+    const Want want[] = {{"notes.txt", false, errInvalidFileFormat, "notes.txt"},
+                         {"broken.frm", false, errInvalidFileFormat, "broken.frm"},
+                         {"frmAsk.frm", true, errFileNotFound, "frmAsk.frx"}};
+    ASSERT_EQ(problems.size(), std::size(want));
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const FolderProblem& got = problems[i];
+        SCOPED_TRACE(want[i].file);
+        EXPECT_EQ(got.file, folder / want[i].file);
+        EXPECT_EQ(got.opened, want[i].opened);
+        EXPECT_EQ(got.number, want[i].number);
+        EXPECT_NE(got.description.find(want[i].named), std::string::npos) << got.description;
+        EXPECT_EQ(got.message().rfind((folder / want[i].file).string() + ": ", 0), 0u) << got.message();
+    }
+
+    // Saved back, the form keeps its text; there is no binary part to write.
+    auto out = t.machine().home() / "saved";
+    std::filesystem::create_directories(out);
+    saveProjectFolder(*p, out);
+    EXPECT_EQ(readBytes(out / "frmAsk.frm"), form);
+    EXPECT_FALSE(std::filesystem::exists(out / "frmAsk.frx"));
 }
 
 TEST_F(ProjectFolder, WithoutAProjectFileTheFolderNamesTheProject) {
