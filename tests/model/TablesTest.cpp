@@ -36,7 +36,7 @@ class Tables : public ::testing::Test {
 protected:
     void SetUp() override {
         vb::App().Path = kAddin;
-        model::reportLogClear();
+        basErrHandler::reportLogClear();
     }
     std::filesystem::path linux(const std::string& winPath) const {
         std::filesystem::path p = machine.home() / "C";
