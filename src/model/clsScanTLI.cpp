@@ -100,7 +100,14 @@ void clsScanTLI::init(Vx_ProcDefs& procedures, GroupList& groups, colEnums& enum
                       TextList& references, const std::string& referenceName) {
     vb::ResumeNext skip;
     std::shared_ptr<vbide::References> refs;
-    skip([&] { refs = basGlobal::globals().gVBE->ActiveVBProject()->References(); });
+    skip([&] {
+        // Without an editor or an open project, VB's chain of calls raises 91
+        // here (which is skipped); it must not reach through a null object.
+        const auto& vbe = basGlobal::globals().gVBE;
+        auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (!project) throw vb::Error(91);
+        refs = project->References();
+    });
     if (!refs) return;
     if (referenceName.empty()) {
         for (const auto& reference : *refs)

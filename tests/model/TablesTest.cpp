@@ -157,6 +157,20 @@ TEST_F(Tables, LockedProjectListsNoModulesSoRefreshDropsThem) {
     EXPECT_FALSE(symbolTables().gProjProcs->contains("Total"));
 }
 
+TEST_F(Tables, AnEditorWithoutAProjectGivesEmptyTables) {
+    // The editor runs with no project open (the tables are asked for before
+    // one is): nothing to scan, the library scan included, and nothing to report.
+    auto vbe = vbide::startVBE();
+    basGlobal::globals().gVBE = vbe;
+    basGlobal::ProjectInitialize(true);
+    EXPECT_EQ(symbolTables().gProjProcs->Count(), 0);
+    EXPECT_EQ(symbolTables().gLibProcs->Count(), 0);
+    EXPECT_EQ(symbolTables().gLibRefs->Count(), 0);
+    qvtest::expectNoReport();
+    basGlobal::globals().gVBE.reset();
+    vbide::stopVBE();
+}
+
 TEST_F(Tables, ReferencesAddedAndRemovedBetweenRefreshes) {
     auto t = qvtest::TestVbe().withReference("Broken", "C:\\Lib\\broken.tlb", true).withReference("NoPath", "");
     qvtest::connect(t);
