@@ -3,12 +3,16 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/com/Com.h"
 
 namespace vbehost {
 
-void* addinEntry(const ScriptLine& line, const char* symbol, const std::string& what) {
+namespace {
+
+// The registered copy, else the one beside vbehost; empty when neither is.
+std::filesystem::path addinLibraryFile() {
     std::filesystem::path file;
     if (const std::string clsid = com::clsidFromProgId("Quorvix.Connect"); !clsid.empty()) {
         if (auto resolved = com::resolveLibraryPath(com::inprocServerPath(clsid))) file = *resolved;
@@ -18,8 +22,34 @@ void* addinEntry(const ScriptLine& line, const char* symbol, const std::string& 
         const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         if (!ec) file = exe.parent_path() / "Quorvix.so";
     }
-    if (file.empty() || !std::filesystem::exists(file))
-        throw ScriptError(line.where, "the add-in library is not found");
+    if (file.empty() || !std::filesystem::exists(file)) return {};
+    return file;
+}
+
+using ReportsFn = long (*)(long from, EmitFn emit, void* context);
+
+// The library's QuorvixReports when the library is loaded already.
+ReportsFn reportsEntry() {
+    const auto file = addinLibraryFile();
+    if (file.empty()) return nullptr;
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(file, ec);
+    void* handle = dlopen((ec ? file : canonical).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!handle) return nullptr;
+    auto fn = reinterpret_cast<ReportsFn>(dlsym(handle, "QuorvixReports"));
+    dlclose(handle);  // RTLD_NOLOAD took a reference of its own
+    return fn;
+}
+
+void collect(const char* text, void* context) {
+    static_cast<std::vector<std::string>*>(context)->push_back(text);
+}
+
+}  // namespace
+
+void* addinEntry(const ScriptLine& line, const char* symbol, const std::string& what) {
+    const auto file = addinLibraryFile();
+    if (file.empty()) throw ScriptError(line.where, "the add-in library is not found");
     // Loaded once and kept, as the editor keeps in-process servers.
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) throw ScriptError(line.where, std::string("cannot load the add-in library: ") + dlerror());
@@ -30,6 +60,24 @@ void* addinEntry(const ScriptLine& line, const char* symbol, const std::string& 
 
 void emitLine(const char* text, void* context) {
     *static_cast<std::ostream*>(context) << text << '\n';
+}
+
+ReportWatch::ReportWatch() {
+    auto fn = reportsEntry();
+    m_before = fn ? fn(0, nullptr, nullptr) : 0;
+}
+
+void ReportWatch::check(const std::string& where) const {
+    auto fn = reportsEntry();
+    if (!fn) return;
+    std::vector<std::string> reports;
+    fn(m_before, collect, &reports);
+    if (reports.empty()) return;
+    // One line for each report, each naming the script line.
+    std::string message;
+    for (const auto& report : reports)
+        message += (message.empty() ? "" : "\n" + where + ": ") + "the add-in reported " + report;
+    throw ScriptError(where, message);
 }
 
 }  // namespace vbehost

@@ -19,4 +19,20 @@ void* addinEntry(const ScriptLine& line, const char* symbol, const std::string& 
 // An EmitFn writing each line to the std::ostream given as context.
 void emitLine(const char* text, void* context);
 
+// The add-in's error reports over a stretch of the script (a command, a
+// dialog action). The add-in reports what its traps catch and carries on, as
+// the real one does for its user; a script must not pass over that, so a
+// report made since the watch began is a failure of the line. The reports are
+// read from the library's entry point QuorvixReports, and only once the
+// library is loaded (a session without the add-in has none).
+class ReportWatch {
+public:
+    ReportWatch();
+    // ScriptError naming `where` with each report made since the watch began.
+    void check(const std::string& where) const;
+
+private:
+    long m_before;
+};
+
 }  // namespace vbehost

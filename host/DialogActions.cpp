@@ -1,5 +1,6 @@
 #include "host/DialogActions.h"
 
+#include "host/AddinLibrary.h"
 #include "platform/ui/UserActions.h"
 
 namespace vbehost {
@@ -55,30 +56,34 @@ void checkDialogActions(const ScriptLine& block) {
 void runDialogActions(ui::Form& form, const ScriptLine& block) {
     ui::UserActions user;
     for (auto& line : block.block) {
+        // An action runs the form's code: what the add-in reports there is
+        // the action's failure.
+        ReportWatch watch;
         try {
             const auto& verb = line.words[0];
             if (verb == "close") {
                 // The control box: QueryUnload with vbFormControlMenu, then Unload.
                 user.close(form);
-                continue;
-            }
-            auto& c = user.control(form, line.words[1]);
-            if (verb == "set") {
-                user.setValue(c, line.words[2]);
-            } else if (verb == "choose") {
-                user.choose(c, line.words[2]);
-            } else if (verb == "tick") {
-                auto* box = dynamic_cast<ui::CheckBox*>(&c);
-                if (!box) throw ScriptError(line.where, line.words[1] + " is no check box");
-                user.tick(*box, line.words[2] == "1" ? 1 : 0);
-            } else if (verb == "click") {
-                user.click(c);
-            } else if (verb == "key") {
-                user.pressKey(c, line.words[2]);
+            } else {
+                auto& c = user.control(form, line.words[1]);
+                if (verb == "set") {
+                    user.setValue(c, line.words[2]);
+                } else if (verb == "choose") {
+                    user.choose(c, line.words[2]);
+                } else if (verb == "tick") {
+                    auto* box = dynamic_cast<ui::CheckBox*>(&c);
+                    if (!box) throw ScriptError(line.where, line.words[1] + " is no check box");
+                    user.tick(*box, line.words[2] == "1" ? 1 : 0);
+                } else if (verb == "click") {
+                    user.click(c);
+                } else if (verb == "key") {
+                    user.pressKey(c, line.words[2]);
+                }
             }
         } catch (const ui::UserActionError& e) {
             throw ScriptError(line.where, e.what());
         }
+        watch.check(line.where);
     }
 }
 

@@ -18,7 +18,8 @@ namespace vbehost {
 // Checks the block's lines before anything runs (ScriptError on a bad one).
 void checkDialogActions(const ScriptLine& block);
 // Carries the actions out; an action the form refuses (a disabled or hidden
-// control, an unknown one) is a ScriptError naming its line.
+// control, an unknown one), or one during which the add-in reports an error,
+// is a ScriptError naming its line.
 void runDialogActions(ui::Form& form, const ScriptLine& block);
 
 // Every action's usage and what it does, for --help and the documentation.

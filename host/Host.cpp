@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "host/AddinLibrary.h"
 #include "host/DialogActions.h"
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
@@ -180,16 +181,21 @@ int Host::run(const std::vector<std::string>& projects, const std::vector<Script
         runLine(script[next]);
     m_user.setCurrentLine("start-up");
     m_vbe = vbide::startVBE();
+    ReportWatch startUp;
     vbide::connectStartupAddins(*m_vbe);
     reportAddinFailures();
+    startUp.check("start-up");
     for (auto& p : projects) openProject(p, "--project " + p);
     for (; next < script.size(); ++next) runLine(script[next]);
     auto unused = m_user.unused();
     if (!unused.empty())
         throw ScriptError(unused.front().substr(0, unused.front().find(": ")),
                           unused.front().substr(unused.front().find(": ") + 2));
+    m_user.setCurrentLine("shut-down");
+    ReportWatch shutDown;
     vbide::disconnectAll(*m_vbe);
     reportAddinFailures();
+    shutDown.check("shut-down");
     vbide::stopVBE();
     m_vbe.reset();
     saveRegistry();
@@ -198,11 +204,15 @@ int Host::run(const std::vector<std::string>& projects, const std::vector<Script
 
 void Host::runLine(const ScriptLine& line) {
     m_user.setCurrentLine(line.where);
+    // Whatever the command runs of the add-in (a click, a build, a timer, an
+    // editor event it listens to) may report an error.
+    ReportWatch watch;
     try {
         execute(line);
     } catch (const vb::Error& e) {
         throw ScriptError(line.where, describe(e));
     }
+    watch.check(line.where);
 }
 
 void Host::reportAddinFailures() {

@@ -42,7 +42,7 @@ bool isGuidText(const std::string& s) {
 }
 
 [[noreturn]] void cantCreate() {
-    throw vb::Error(429, "ActiveX component can't create object");
+    throw vb::Error(429);
 }
 
 // Classes made by C++ code of this process, per Machine.
@@ -167,8 +167,7 @@ std::shared_ptr<vb::Object> CreateObject(const std::string& progId) {
 
     void* raw = nullptr;
     HRESULT hr = getClassObject(clsid.c_str(), IID_IClassFactory, &raw);
-    if (hr == E_NOINTERFACE)
-        throw vb::Error(430, "Class does not support Automation or does not support expected interface");
+    if (hr == E_NOINTERFACE) throw vb::Error(430);
     if (FAILED(hr) || !raw) cantCreate();
     auto obj = static_cast<ClassFactory*>(raw)->CreateInstance();
     if (!obj) cantCreate();

@@ -31,7 +31,7 @@ void checkImageRef(const ImageList* list, const KeyOrIndex& image) {
 namespace detail {
 template <class T>
 std::size_t ItemList<T>::position(const KeyOrIndex& which) const {
-    if (!which.given()) throw vb::Error(5, "Invalid procedure call or argument");
+    if (!which.given()) throw vb::Error(5);
     if (which.isKey()) {
         for (std::size_t i = 0; i < m_items.size(); ++i)
             if (!which.key().empty() && m_items[i]->m_key == which.key()) return i;
@@ -74,7 +74,7 @@ void ListImage::Key(const std::string& v) {
 }
 
 ListImage& ListImagesCollection::Add(const KeyOrIndex& index, const std::string& key, vb::PicturePtr picture) {
-    if (!picture) throw vb::Error(481, "Invalid picture");
+    if (!picture) throw vb::Error(481);
     checkKey(key);
     auto at = insertPosition(*this, index);
     auto img = std::make_shared<ListImage>();
@@ -360,7 +360,7 @@ Node& NodesCollection::Add(Node& relative, int relationship, const std::string& 
 
 Node& NodesCollection::insert(Node* relative, int relationship, const std::string& key, const std::string& text,
                               const KeyOrIndex& image, const KeyOrIndex& selectedImage) {
-    if (relationship < tvwFirst || relationship > tvwChild) throw vb::Error(5, "Invalid procedure call or argument");
+    if (relationship < tvwFirst || relationship > tvwChild) throw vb::Error(5);
     checkKey(key);
     checkImageRef(m_tree->m_imageList, image);
     checkImageRef(m_tree->m_imageList, selectedImage);
@@ -669,14 +669,14 @@ long ListItem::Index() const {
 }
 std::string ListItem::SubItems(int index) const {
     check();
-    if (index < 1) throw vb::Error(380, "Invalid property value");
+    if (index < 1) throw vb::Error(380);
     if (index >= std::max(1, m_list->m_columns.Count())) throw vb::Error(35600, kOutOfBounds);
     auto i = static_cast<std::size_t>(index - 1);
     return i < m_subItems.size() ? m_subItems[i] : std::string();
 }
 void ListItem::SubItems(int index, const std::string& v) {
     check();
-    if (index < 1) throw vb::Error(380, "Invalid property value");
+    if (index < 1) throw vb::Error(380);
     if (index >= std::max(1, m_list->m_columns.Count())) throw vb::Error(35600, kOutOfBounds);
     auto i = static_cast<std::size_t>(index - 1);
     if (m_subItems.size() <= i) m_subItems.resize(i + 1);
@@ -846,7 +846,7 @@ int ListView::View() const {
 }
 void ListView::View(int v) {
     touch();
-    if (v < lvwIcon || v > lvwReport) throw vb::Error(380, "Invalid property value");
+    if (v < lvwIcon || v > lvwReport) throw vb::Error(380);
     m_view = v;
 }
 bool ListView::Sorted() const {
@@ -864,7 +864,7 @@ int ListView::SortKey() const {
 }
 void ListView::SortKey(int v) {
     touch();
-    if (v < 0) throw vb::Error(380, "Invalid property value");
+    if (v < 0) throw vb::Error(380);
     m_sortKey = v;
     resort();
 }
@@ -874,7 +874,7 @@ int ListView::SortOrder() const {
 }
 void ListView::SortOrder(int v) {
     touch();
-    if (v != lvwAscending && v != lvwDescending) throw vb::Error(380, "Invalid property value");
+    if (v != lvwAscending && v != lvwDescending) throw vb::Error(380);
     m_sortOrder = v;
     resort();
 }
@@ -1051,7 +1051,7 @@ void Button::Image(const KeyOrIndex& v) {
 }
 
 void Button::Value(int v) {
-    if (v != tbrUnpressed && v != tbrPressed) throw vb::Error(380, "Invalid property value");
+    if (v != tbrUnpressed && v != tbrPressed) throw vb::Error(380);
     m_value = v;
     // Pressing one button of a group releases the others of the group.
     if (v == tbrPressed && m_style == tbrButtonGroup && m_toolbar)

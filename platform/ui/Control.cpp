@@ -24,10 +24,9 @@ Control* Control::Container() const {
 
 void Control::Container(Control& container) {
     touch();
-    if (!container.isContainer() || &container.Parent() != m_form || &container == this)
-        throw vb::Error(5, "Invalid procedure call or argument");
+    if (!container.isContainer() || &container.Parent() != m_form || &container == this) throw vb::Error(5);
     for (Control* p = &container; p; p = p->m_common.container)
-        if (p == this) throw vb::Error(5, "Invalid procedure call or argument");  // a container inside itself
+        if (p == this) throw vb::Error(5);  // a container inside itself
     m_common.container = &container;
     m_common.sstabTab = -1;
     if (auto* tabs = dynamic_cast<SSTab*>(&container)) m_common.sstabTab = tabs->Tab();
@@ -85,7 +84,7 @@ double Control::Width() const {
 }
 void Control::Width(double v) {
     touch();
-    if (v < 0) throw vb::Error(380, "Invalid property value");
+    if (v < 0) throw vb::Error(380);
     m_common.width = v * scaleX();
     syncWindowRect();
 }
@@ -95,14 +94,14 @@ double Control::Height() const {
 }
 void Control::Height(double v) {
     touch();
-    if (v < 0) throw vb::Error(380, "Invalid property value");
+    if (v < 0) throw vb::Error(380);
     m_common.height = v * scaleY();
     syncWindowRect();
 }
 
 void Control::Move(double left, std::optional<double> top, std::optional<double> width, std::optional<double> height) {
     touch();
-    if ((width && *width < 0) || (height && *height < 0)) throw vb::Error(380, "Invalid property value");
+    if ((width && *width < 0) || (height && *height < 0)) throw vb::Error(380);
     m_common.left = left * scaleX();
     if (top) m_common.top = *top * scaleY();
     if (width) m_common.width = *width * scaleX();
@@ -164,7 +163,7 @@ void Control::Enabled(bool v) {
 
 int Control::TabIndex() const {
     touch();
-    if (!hasTabIndex()) throw vb::Error(438, "Object doesn't support this property or method");
+    if (!hasTabIndex()) throw vb::Error(438);
     auto& order = m_form->m_tabOrder;
     for (std::size_t i = 0; i < order.size(); ++i)
         if (order[i] == this) return static_cast<int>(i);
@@ -173,8 +172,8 @@ int Control::TabIndex() const {
 
 void Control::TabIndex(int v) {
     touch();
-    if (!hasTabIndex()) throw vb::Error(438, "Object doesn't support this property or method");
-    if (v < 0) throw vb::Error(380, "Invalid property value");
+    if (!hasTabIndex()) throw vb::Error(438);
+    if (v < 0) throw vb::Error(380);
     auto& order = m_form->m_tabOrder;
     order.erase(std::remove(order.begin(), order.end(), this), order.end());
     std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(v), order.size());
@@ -183,12 +182,12 @@ void Control::TabIndex(int v) {
 
 bool Control::TabStop() const {
     touch();
-    if (!hasTabStop()) throw vb::Error(438, "Object doesn't support this property or method");
+    if (!hasTabStop()) throw vb::Error(438);
     return m_common.tabStop;
 }
 void Control::TabStop(bool v) {
     touch();
-    if (!hasTabStop()) throw vb::Error(438, "Object doesn't support this property or method");
+    if (!hasTabStop()) throw vb::Error(438);
     m_common.tabStop = v;
 }
 
@@ -258,7 +257,7 @@ int Control::MousePointer() const {
 }
 void Control::MousePointer(int v) {
     touch();
-    if ((v < 0 || v > 15) && v != vbCustom) throw vb::Error(380, "Invalid property value");
+    if ((v < 0 || v > 15) && v != vbCustom) throw vb::Error(380);
     m_common.mousePointer = v;
 }
 vb::PicturePtr Control::MouseIcon() const {
@@ -274,14 +273,14 @@ void Control::MouseIcon(vb::PicturePtr v) {
 
 win::HWND Control::hWnd() const {
     touch();
-    if (!windowed()) throw vb::Error(438, "Object doesn't support this property or method");
+    if (!windowed()) throw vb::Error(438);
     return m_hwnd;
 }
 
 void Control::SetFocus() {
     touch();
-    if (!canTakeFocus()) throw vb::Error(438, "Object doesn't support this property or method");
-    if (!FocusLogic::canFocusNow(*this)) throw vb::Error(5, "Invalid procedure call or argument");
+    if (!canTakeFocus()) throw vb::Error(438);
+    if (!FocusLogic::canFocusNow(*this)) throw vb::Error(5);
     FocusLogic::moveFocus(*this);
 }
 

@@ -169,7 +169,7 @@ void Form::Height(double v) {
 
 void Form::Move(double left, std::optional<double> top, std::optional<double> width, std::optional<double> height) {
     touch();
-    if ((width && *width < 0) || (height && *height < 0)) throw vb::Error(380, "Invalid property value");
+    if ((width && *width < 0) || (height && *height < 0)) throw vb::Error(380);
     bool resized = (width && *width != m_props.width) || (height && *height != m_props.height);
     m_props.left = left;
     if (top) m_props.top = *top;
@@ -238,7 +238,7 @@ int Form::ScaleMode() const {
 }
 void Form::ScaleMode(int v) {
     touch();
-    if (v < vbUser || v > vbCentimeters) throw vb::Error(380, "Invalid property value");
+    if (v < vbUser || v > vbCentimeters) throw vb::Error(380);
     if (v == vbUser && m_props.scaleMode != vbUser) {
         m_props.scaleWidth = m_props.width / twipsPerUnitX();
         m_props.scaleHeight = m_props.height / twipsPerUnitY();
@@ -252,7 +252,7 @@ double Form::ScaleWidth() const {
 }
 void Form::ScaleWidth(double v) {
     touch();
-    if (v == 0) throw vb::Error(380, "Invalid property value");
+    if (v == 0) throw vb::Error(380);
     ScaleMode(vbUser);
     m_props.scaleWidth = v;
 }
@@ -262,7 +262,7 @@ double Form::ScaleHeight() const {
 }
 void Form::ScaleHeight(double v) {
     touch();
-    if (v == 0) throw vb::Error(380, "Invalid property value");
+    if (v == 0) throw vb::Error(380);
     ScaleMode(vbUser);
     m_props.scaleHeight = v;
 }
@@ -321,7 +321,7 @@ int Form::MousePointer() const {
 }
 void Form::MousePointer(int v) {
     touch();
-    if ((v < 0 || v > 15) && v != vbCustom) throw vb::Error(380, "Invalid property value");
+    if ((v < 0 || v > 15) && v != vbCustom) throw vb::Error(380);
     m_props.mousePointer = v;
 }
 vb::PicturePtr Form::MouseIcon() const {
@@ -338,7 +338,7 @@ int Form::BorderStyle() const {
 }
 void Form::BorderStyle(int v) {
     touch();
-    if (v < vbBSNone || v > vbSizableToolWindow) throw vb::Error(380, "Invalid property value");
+    if (v < vbBSNone || v > vbSizableToolWindow) throw vb::Error(380);
     m_props.borderStyle = v;
 }
 int Form::StartUpPosition() const {
@@ -347,7 +347,7 @@ int Form::StartUpPosition() const {
 }
 void Form::StartUpPosition(int v) {
     touch();
-    if (v < vbStartUpManual || v > vbStartUpWindowsDefault) throw vb::Error(380, "Invalid property value");
+    if (v < vbStartUpManual || v > vbStartUpWindowsDefault) throw vb::Error(380);
     m_props.startUpPosition = v;
 }
 int Form::WindowState() const {
@@ -356,7 +356,7 @@ int Form::WindowState() const {
 }
 void Form::WindowState(int v) {
     touch();
-    if (v < vbNormal || v > vbMaximized) throw vb::Error(380, "Invalid property value");
+    if (v < vbNormal || v > vbMaximized) throw vb::Error(380);
     m_props.windowState = v;
     if (m_hwnd && win::windowManager().exists(m_hwnd)) win::windowManager().setIconic(m_hwnd, v == vbMinimized);
 }
@@ -437,10 +437,10 @@ struct ModalGuard {
 }  // namespace
 
 void Form::Show(int modal, Form* owner) {
-    if (modal != vb::vbModeless && modal != vb::vbModal) throw vb::Error(5, "Invalid procedure call or argument");
+    if (modal != vb::vbModeless && modal != vb::vbModal) throw vb::Error(5);
     touch();
-    if (m_state == State::Unloaded) throw vb::Error(364, "Object was unloaded");
-    if (modal == vb::vbModal && m_visible) throw vb::Error(400, "Form already displayed; can't show modally");
+    if (m_state == State::Unloaded) throw vb::Error(364);
+    if (modal == vb::vbModal && m_visible) throw vb::Error(400);
     auto keep = shared_from_this();
     auto& st = uiStateOf(*this);
     auto& wm = win::windowManager();
@@ -469,7 +469,7 @@ void Form::Show(int modal, Form* owner) {
             if (!eventsMuted()) Resize.raise();
         }
         if (!isShown()) {
-            if (m_state == State::Unloaded) throw vb::Error(364, "Object was unloaded");
+            if (m_state == State::Unloaded) throw vb::Error(364);
             return;
         }
     }
@@ -478,7 +478,7 @@ void Form::Show(int modal, Form* owner) {
     else if (!wm.focus() || wm.topLevel(wm.focus()) != m_hwnd)
         FocusLogic::focusForm(*this);
     if (!isShown()) {
-        if (m_state == State::Unloaded && modal == vb::vbModal) throw vb::Error(364, "Object was unloaded");
+        if (m_state == State::Unloaded && modal == vb::vbModal) throw vb::Error(364);
         return;
     }
     if (appearing && !eventsMuted()) Paint.raise();
@@ -508,7 +508,7 @@ void Form::Hide() {
 
 void Form::SetFocus() {
     touch();
-    if (!m_visible || !m_props.enabled) throw vb::Error(5, "Invalid procedure call or argument");
+    if (!m_visible || !m_props.enabled) throw vb::Error(5);
     auto& wm = win::windowManager();
     if (wm.active() != m_hwnd)
         wm.setActive(m_hwnd);
@@ -532,7 +532,7 @@ void Form::ZOrder(int position) {
 
 void Form::PopupMenu(Menu& menu) {
     touch();
-    if (&menu.Parent() != this) throw vb::Error(5, "Invalid procedure call or argument");
+    if (&menu.Parent() != this) throw vb::Error(5);
     if (auto* user = platform::tryCurrentUser()) user->popupMenu(menu);
 }
 
@@ -974,7 +974,7 @@ int FormControls::Count() const {
 }
 
 Control& FormControls::Item(int index) const {
-    if (index < 0 || index >= Count()) throw vb::Error(9, "Subscript out of range");
+    if (index < 0 || index >= Count()) throw vb::Error(9);
     return *m_form->m_controls[static_cast<std::size_t>(index)];
 }
 
@@ -1019,7 +1019,7 @@ int FormsCollection::Count() const {
 }
 Form& FormsCollection::Item(int index) const {
     auto l = list();
-    if (index < 0 || index >= static_cast<int>(l.size())) throw vb::Error(9, "Subscript out of range");
+    if (index < 0 || index >= static_cast<int>(l.size())) throw vb::Error(9);
     return *l[static_cast<std::size_t>(index)];
 }
 Form* FormsCollection::find(const std::string& name) const {
@@ -1048,7 +1048,7 @@ int ScreenObject::MousePointer() const {
     return uiState().screenMousePointer;
 }
 void ScreenObject::MousePointer(int v) {
-    if ((v < 0 || v > 15) && v != vbCustom) throw vb::Error(380, "Invalid property value");
+    if ((v < 0 || v > 15) && v != vbCustom) throw vb::Error(380);
     uiState().screenMousePointer = v;
 }
 vb::PicturePtr ScreenObject::MouseIcon() const {

@@ -27,18 +27,18 @@ bool isWordChar(char32_t c) {
 std::string readFileBytes(const std::string& winPath) {
     auto path = platform::Machine::current().resolve(winPath);
     std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) throw vb::Error(75, "Path/File access error");
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) throw vb::Error(75);
     std::ifstream in(*path, std::ios::binary);
-    if (!in) throw vb::Error(75, "Path/File access error");
+    if (!in) throw vb::Error(75);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void writeFileBytes(const std::string& winPath, const std::string& bytes) {
     auto path = platform::Machine::current().resolve(winPath);
     std::error_code ec;
-    if (!path || !std::filesystem::is_directory(path->parent_path(), ec)) throw vb::Error(75, "Path/File access error");
+    if (!path || !std::filesystem::is_directory(path->parent_path(), ec)) throw vb::Error(75);
     std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-    if (!out) throw vb::Error(75, "Path/File access error");
+    if (!out) throw vb::Error(75);
     out << bytes;
 }
 
@@ -386,7 +386,7 @@ void RichTextBox::LoadFile(const std::string& path, int fileType) {
     touch();
     std::string bytes = readFileBytes(path);
     if (fileType == rtfRTF) {
-        if (bytes.rfind("{\\rtf", 0) != 0) throw vb::Error(321, "Invalid file format");
+        if (bytes.rfind("{\\rtf", 0) != 0) throw vb::Error(321);
         TextRTF(bytes);
     } else {
         Text(vb::decodeText(bytes));

@@ -18,7 +18,7 @@ void SSTab::resetState() {
 }
 
 void SSTab::checkTab(int tab) const {
-    if (tab < 0 || tab >= static_cast<int>(m_tabs.size())) throw vb::Error(380, "Invalid property value");
+    if (tab < 0 || tab >= static_cast<int>(m_tabs.size())) throw vb::Error(380);
 }
 
 int SSTab::Tabs() const {
@@ -27,7 +27,7 @@ int SSTab::Tabs() const {
 }
 void SSTab::Tabs(int v) {
     touch();
-    if (v < 1) throw vb::Error(380, "Invalid property value");
+    if (v < 1) throw vb::Error(380);
     auto old = m_tabs.size();
     m_tabs.resize(static_cast<std::size_t>(v));
     for (std::size_t i = old; i < m_tabs.size(); ++i) m_tabs[i].caption = "Tab " + std::to_string(i);
@@ -95,7 +95,7 @@ int SSTab::TabsPerRow() const {
 }
 void SSTab::TabsPerRow(int v) {
     touch();
-    if (v < 1) throw vb::Error(380, "Invalid property value");
+    if (v < 1) throw vb::Error(380);
     m_tabsPerRow = v;
 }
 int SSTab::Style() const {

@@ -143,7 +143,7 @@ void Addin::connectWith(com::ext_ConnectMode mode) {
     auto application = collection ? collection->application() : nullptr;
     auto obj = com::CreateObject(ProgId());
     auto ext = extensibility(obj);
-    if (!ext) throw vb::Error(430, "Class does not support Automation or does not support expected interface");
+    if (!ext) throw vb::Error(430);
     // Connected from here on: the add-in sees Connect = True in its handler.
     m_instance = obj;
     auto self = std::static_pointer_cast<Addin>(shared_from_this());

@@ -5,8 +5,8 @@
 #include "platform/vb/Like.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
-#include "src/model/modelReport.h"
 #include "src/model/modelText.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 
 namespace quorvix::basGlobal {
@@ -108,7 +108,7 @@ void ProcDeclAreaGet(long& areaStart, long& areaEnd, long bodyLine, long& declLi
                trim(at(areaEnd - bodyLine)).empty())
             --areaEnd;
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "basGlobal.ProcDeclAreaGet");
+        basErrHandler::ErrorReport(e, 0, "basGlobal.ProcDeclAreaGet");
     }
 }
 
@@ -137,7 +137,7 @@ long ProcExitLineGet(long startLine, long endLine, const std::string& kindWord, 
             break;
         }
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "basGlobal.ProcExitLineGet");
+        basErrHandler::ErrorReport(e, 0, "basGlobal.ProcExitLineGet");
     }
     return result;
 }

@@ -18,9 +18,9 @@
 #include "src/model/ModelLists.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsScanProc.h"
-#include "src/model/modelReport.h"
 #include "src/model/modelText.h"
 #include "src/shell/Vx_IniFile.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 #include "src/shell/modCodeFolders.h"
 #include "src/shell/modIniVarsQuorvan.h"
@@ -181,7 +181,7 @@ std::string FragmentVarParse(const std::string& field, std::string& type, std::s
 }
 
 void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner) {
-    vb::trapReport("basGlobal.FragmentUseDefaults", model::reporter(), [&] {
+    vb::trapReport("basGlobal.FragmentUseDefaults", basErrHandler::reporter(), [&] {
         if (!vb::Like(fragment, "*{*}*")) return;
         const auto scan = scanner ? scanner : std::make_shared<clsScanProc>();
 
@@ -215,7 +215,7 @@ void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanPro
 
 void FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner) {
     if (!scanner) return;
-    vb::trapReport("basGlobal.FragmentToProcedureAdd", model::reporter(), [&] {
+    vb::trapReport("basGlobal.FragmentToProcedureAdd", basErrHandler::reporter(), [&] {
         // The parts go to places inside the procedure at the caret: without
         // one they would land at the top of the module.
         scanner->init(true);
@@ -268,7 +268,7 @@ void FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
 
 void FragmentToTextOfProcedureAdd(std::string& fragment, std::string& procText, const std::string& kindWord) {
     if (fragment.empty() || procText.empty()) return;
-    vb::trapReport("basGlobal.FragmentToTextOfProcedureAdd", model::reporter(), [&] {
+    vb::trapReport("basGlobal.FragmentToTextOfProcedureAdd", basErrHandler::reporter(), [&] {
         // Both searches number the lines of the same text, without line
         // breaks before or after it.
         std::string text = breaksTrimmed(procText);
@@ -328,7 +328,7 @@ void FragmentToTextOfProcedureAdd(std::string& fragment, std::string& procText, 
 }
 
 void IndentAddToFragment(std::string& text, short indentWidth) {
-    vb::trapReport("basGlobal.IndentAddToFragment", model::reporter(), [&] {
+    vb::trapReport("basGlobal.IndentAddToFragment", basErrHandler::reporter(), [&] {
         const long width = indentWidth == -1 ? CursorIndentGet() : indentWidth;
         const std::string indent = vb::Space(width);
         // Line breaks at the end close the last line; they do not start

@@ -5,14 +5,14 @@
 #include "platform/vbide/VBE.h"
 #include "src/editor/basGlobal_pane.h"
 #include "src/model/clsProperty.h"
-#include "src/model/modelReport.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 
 namespace quorvix::basGlobal {
 
 bool BuildPropCodeLines(const std::shared_ptr<clsProperty>& property, bool appendAtEnd) {
     bool written = false;
-    vb::trapReport("basGlobal.BuildPropCodeLines", model::reporter(), [&] {
+    vb::trapReport("basGlobal.BuildPropCodeLines", basErrHandler::reporter(), [&] {
         if (!property) throw vb::Error(91);
         const std::string target = property->ModuleName();
         std::string declaration = "Private " + property->PrivPropVarName(property->datatype(), property->Name());

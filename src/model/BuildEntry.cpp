@@ -19,7 +19,6 @@
 #include "src/model/colArguments.h"
 #include "src/model/colProcedures.h"
 #include "src/model/colProperties.h"
-#include "src/model/modelReport.h"
 #include "src/model/modelText.h"
 #include "src/shell/basGlobal.h"
 
@@ -464,7 +463,6 @@ std::string build(const std::string& what, const KeyValues& pairs) {
 
     const auto project = vbe ? vbe->ActiveVBProject() : nullptr;
     if (!project) return "no project is open";
-    const std::size_t reportsBefore = model::reportLog().size();
     std::string failure;
     try {
         if (what == "procedure") {
@@ -502,8 +500,6 @@ std::string build(const std::string& what, const KeyValues& pairs) {
     } catch (const vb::Error& e) {
         failure = "error " + std::to_string(e.Number()) + ": " + e.Description();
     }
-    const auto& reports = model::reportLog();
-    if (failure.empty() && reports.size() > reportsBefore) failure = "the add-in reported " + reports[reportsBefore];
     return failure;
 }
 

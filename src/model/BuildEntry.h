@@ -91,7 +91,9 @@ std::string check(const std::string& what, const KeyValues& pairs);
 // Fills the model and writes it into the active project of the add-in's
 // editor (the running editor before the add-in has connected). "" when it
 // was written; else why not: a bad pair, no project, a project in run or
-// break mode, a missing module, or the error a model reported.
+// break mode, a missing module, or an error that reached it. An error a model
+// traps goes to the add-in's reporter like any other (basErrHandler's
+// reportLog, which vbehost checks after each command).
 std::string build(const std::string& what, const KeyValues& pairs);
 
 }  // namespace buildEntry

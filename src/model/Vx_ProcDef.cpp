@@ -7,8 +7,8 @@
 #include "platform/vbide/VBE.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_tables.h"
-#include "src/model/modelReport.h"
 #include "src/model/modelText.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 
 namespace quorvix {
@@ -93,7 +93,7 @@ void Vx_ProcDef::argumentsRead() {
 }
 
 void Vx_ProcDef::ProcedureParameters(const std::shared_ptr<vbide::CodeModule>& codeModule) {
-    vb::trapReport("Vx_ProcDef.ProcedureParameters", model::reporter(), [&] {
+    vb::trapReport("Vx_ProcDef.ProcedureParameters", basErrHandler::reporter(), [&] {
         m_procStartLine = codeModule->ProcStartLine(m_name, m_procKind);
         m_procCountLines = codeModule->ProcCountLines(m_name, m_procKind);
         m_procBodyLine = codeModule->ProcBodyLine(m_name, m_procKind);
@@ -166,7 +166,7 @@ void Vx_ProcDef::ProcDefGet() {
             if (m_procReturnType.empty() && !typeChar.empty()) m_procReturnType = basGlobal::TypeCharTypeGet(typeChar);
         }
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, m_oneLineProcDef, "ProcDefGet", "Vx_ProcDef");
+        basErrHandler::ErrorReport(e, 0, m_oneLineProcDef, "ProcDefGet", "Vx_ProcDef");
     }
 }
 

@@ -1,7 +1,7 @@
 #include "src/model/Vx_ProcDefs.h"
 
 #include "platform/vbide/VBE.h"
-#include "src/model/modelReport.h"
+#include "src/shell/basErrHandler.h"
 
 namespace quorvix {
 
@@ -17,7 +17,7 @@ void Vx_ProcDefs::AddProc(const std::shared_ptr<Vx_ProcDef>& procDef, const std:
     try {
         m_items->Add(procDef, key);
     } catch (const vb::Error& e) {
-        if (e.Number() != 457) model::errorReport(e, 0, "Vx_ProcDefs.AddProc");
+        if (e.Number() != 457) basErrHandler::ErrorReport(e, 0, "Vx_ProcDefs.AddProc");
     }
 }
 

@@ -7,8 +7,8 @@
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
 #include "src/model/clsType.h"
-#include "src/model/modelReport.h"
 #include "src/model/modelText.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 
 namespace quorvix::basGlobal {
@@ -79,7 +79,7 @@ int LineDisjunction(const std::string& line, std::vector<std::string>& parts) {
         }
         if (!piece.empty()) SplitPartAdd(count, piece, parts);
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "basGlobal.LineDisjunction");
+        basErrHandler::ErrorReport(e, 0, "basGlobal.LineDisjunction");
     }
     return count;
 }
@@ -103,7 +103,7 @@ int CommaSplit(const std::string& list, std::vector<std::string>& parts) {
         }
         if (!piece.empty()) SplitPartAdd(count, piece, parts);
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "basGlobal.CommaSplit");
+        basErrHandler::ErrorReport(e, 0, "basGlobal.CommaSplit");
         return 0;
     }
     return count;
@@ -136,7 +136,7 @@ void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, 
             pending.clear();
         }
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "basGlobal.DeclarationStatementsGet");
+        basErrHandler::ErrorReport(e, 0, "basGlobal.DeclarationStatementsGet");
     }
 }
 
@@ -175,7 +175,7 @@ void EnumAdd(const std::string& text, const StatementList& statements, long posi
         }
         skippingDuplicate([&] { enums.Add(en, en->Name()); });
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "basGlobal.EnumAdd");
+        basErrHandler::ErrorReport(e, 0, "basGlobal.EnumAdd");
     }
 }
 
@@ -188,7 +188,7 @@ void TypeAdd(const std::string& text, TypeList& types, const std::string& module
         type->IsPrivate(isPrivate);
         skippingDuplicate([&] { types.Add(type, type->Name()); });
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "basGlobal.TypeAdd");
+        basErrHandler::ErrorReport(e, 0, "basGlobal.TypeAdd");
     }
 }
 
@@ -222,7 +222,7 @@ void DeclaredProcAdd(const std::string& text, ProcDefList& procs, const std::str
         skippingDuplicate([&] { def->ProcArguments()->init(text); });
         skippingDuplicate([&] { procs.Add(def, project + "." + name); });
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "basGlobal.DeclaredProcAdd");
+        basErrHandler::ErrorReport(e, 0, "basGlobal.DeclaredProcAdd");
     }
 }
 
@@ -250,7 +250,7 @@ std::string KindNameGet(const std::string& kindWord, const std::string& line) {
             i += len;
         }
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "basGlobal.KindNameGet");
+        basErrHandler::ErrorReport(e, 0, "basGlobal.KindNameGet");
     }
     return result;
 }

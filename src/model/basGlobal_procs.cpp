@@ -3,7 +3,7 @@
 #include "platform/vbide/VBE.h"
 #include "src/editor/basGlobal_pane.h"
 #include "src/model/Vx_ProcDefs.h"
-#include "src/model/modelReport.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 
 namespace quorvix::basGlobal {
@@ -31,7 +31,7 @@ std::shared_ptr<ProcDefList> ModuleProperProcsGet(std::shared_ptr<vbide::VBCompo
             if (take) addSkippingDuplicate(*result, def, def->Name());
         }
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "basGlobal.ModuleProperProcsGet");
+        basErrHandler::ErrorReport(e, 0, "basGlobal.ModuleProperProcsGet");
     }
     return result;
 }
@@ -52,7 +52,7 @@ std::shared_ptr<ArgumentList> qrnCurProcArgsGet(std::string& functionName, std::
             returnType = def->ProcReturnType();
         }
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "basGlobal.qrnCurProcArgsGet");
+        basErrHandler::ErrorReport(e, 0, "basGlobal.qrnCurProcArgsGet");
     }
     return result;
 }

@@ -17,10 +17,10 @@
 #include "src/model/clsType.h"
 #include "src/model/clsVariable.h"
 #include "src/model/colEnums.h"
-#include "src/model/modelReport.h"
 #include "src/model/modelText.h"
 #include "src/shell/Connect.h"
 #include "src/shell/Vx_IniFile.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 #include "src/shell/basGlobal_shell.h"
 #include "src/shell/clsItem.h"
@@ -92,7 +92,7 @@ long moduleTextLength(const vbide::CodeModule& codeModule) {
 void ProjectInitialize(bool force) {
     (void)force;
     auto& t = symbolTables();
-    vb::ResumeReporting steps("basGlobal.ProjectInitialize", model::reporter());
+    vb::ResumeReporting steps("basGlobal.ProjectInitialize", basErrHandler::reporter());
     steps(1, [] { OutlookWindowMinimize(); });
     // In test mode the connection object puts its test bar among the Access
     // host's bars; its result is not used.
@@ -126,7 +126,7 @@ void ProjectInitialize(bool force) {
 }
 
 void StdModulesGet(ItemList& list) {
-    vb::ResumeReporting steps("basGlobal.StdModulesGet", model::reporter());
+    vb::ResumeReporting steps("basGlobal.StdModulesGet", basErrHandler::reporter());
     std::shared_ptr<vbide::VBProject> project;
     if (!steps(1, [&] { project = activeProject(); }) || !project) return;
     bool locked = false;
@@ -184,14 +184,14 @@ void ProjectRefresh(bool readLists) {
 }
 
 void ModuleAdd(const std::string& moduleName) {
-    vb::trapReport("basGlobal.ModuleAdd", model::reporter(), [&] {
+    vb::trapReport("basGlobal.ModuleAdd", basErrHandler::reporter(), [&] {
         auto scanner = std::make_shared<clsScanProject>();
         scanner->init(moduleName, false);
     });
 }
 
 void ModuleRemove(const std::string& moduleName) {
-    vb::trapReport("basGlobal.ModuleRemove", model::reporter(), [&] {
+    vb::trapReport("basGlobal.ModuleRemove", basErrHandler::reporter(), [&] {
         auto& t = symbolTables();
         if (t.gProjProcs)
             removeWhere(*t.gProjProcs, [&](const auto& p) { return textEqual(p->ModuleName(), moduleName); });
@@ -240,7 +240,7 @@ void ReferencesSync() {
 }
 
 void NewRefLibAdd(const std::string& referenceName) {
-    vb::trapReport("basGlobal.NewRefLibAdd", model::reporter(), [&] {
+    vb::trapReport("basGlobal.NewRefLibAdd", basErrHandler::reporter(), [&] {
         auto& t = symbolTables();
         if (!t.gLibProcs) t.gLibProcs = std::make_shared<Vx_ProcDefs>();
         if (!t.gLibItems) t.gLibItems = std::make_shared<GroupList>();
@@ -252,7 +252,7 @@ void NewRefLibAdd(const std::string& referenceName) {
 }
 
 void RefLibRemove(const std::string& referenceName) {
-    vb::trapReport("basGlobal.RefLibRemove", model::reporter(), [&] {
+    vb::trapReport("basGlobal.RefLibRemove", basErrHandler::reporter(), [&] {
         auto& t = symbolTables();
         if (!t.gLibProcs || !t.gLibItems || !t.gLibEnums || !t.gLibClasses) throw vb::Error(91);
         LibItemsRemove(referenceName, *t.gLibProcs->Items());
@@ -277,7 +277,7 @@ void LibItemsRemove(const std::string& libraryName, LibClassList& list) {
 
 void FolderItemsLoad() {
     auto& t = symbolTables();
-    vb::ResumeReporting steps("basGlobal.FolderItemsLoad", model::reporter());
+    vb::ResumeReporting steps("basGlobal.FolderItemsLoad", basErrHandler::reporter());
     t.gFolderItems = std::make_shared<ItemList>();
     auto ini = std::make_shared<Vx_IniFile>();
     if (!steps(2, [&] { ini->Name(modIniVarsQuorvan::IniFile2Name(4)); })) return;
@@ -313,7 +313,7 @@ void FolderItemsLoad() {
 
 bool TypeIsObject(const std::string& typeName, const EnumList* moduleEnums, const TypeList* moduleTypes) {
     bool result = false;
-    vb::trapReport("basGlobal.TypeIsObject", model::reporter(), [&] {
+    vb::trapReport("basGlobal.TypeIsObject", basErrHandler::reporter(), [&] {
         static const char* const simple[] = {"Byte",   "Boolean",  "Integer", "Long",   "Single",
                                              "Double", "Currency", "Date",    "String", "Variant"};
         if (typeName.empty()) return;

@@ -13,7 +13,7 @@
 #include "src/model/clsProperty.h"
 #include "src/model/colProcedures.h"
 #include "src/model/colProperties.h"
-#include "src/model/modelReport.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 #include "src/shell/clsFile.h"
 #include "src/shell/modCodeFolders.h"
@@ -48,7 +48,7 @@ std::shared_ptr<colProperties> clsClass::Properties() {
 }
 
 void clsClass::Create(const std::shared_ptr<vbide::VBProject>& project) {
-    vb::trapReport("clsClass.Create", model::reporter(), [&] {
+    vb::trapReport("clsClass.Create", basErrHandler::reporter(), [&] {
         if (!project) throw vb::Error(91);
         // Code can be added only while nothing runs.
         if (project->Mode() != vbide::vbext_vm_Design) return;
@@ -75,7 +75,7 @@ void clsClass::Create(const std::shared_ptr<vbide::VBProject>& project) {
 
 std::string clsClass::GenerateCode() {
     std::string text;
-    const bool done = vb::trapReport("clsClass.GenerateCode", model::reporter(), [&] {
+    const bool done = vb::trapReport("clsClass.GenerateCode", basErrHandler::reporter(), [&] {
         text = basGlobal::HeaderTemplateGet(basGlobal::kItemKindModule, m_name, headerDescription(m_description));
 
         if (m_moduleNameConstant) {
@@ -102,7 +102,7 @@ std::string clsClass::GenerateCode() {
 
 bool clsClass::CollectionClassModuleAdd(const std::shared_ptr<vbide::VBProject>& project) {
     bool added = false;
-    vb::trapReport("clsClass.CollectionClassModuleAdd", model::reporter(), [&] {
+    vb::trapReport("clsClass.CollectionClassModuleAdd", basErrHandler::reporter(), [&] {
         const std::string templatePath = modCodeFolders::CollectionClassTemplateFile();
         if (templatePath.empty()) return;
         clsFile file;

@@ -1,15 +1,15 @@
 #include "src/model/clsConstant.h"
 
 #include "src/model/basGlobal_parse.h"
-#include "src/model/modelReport.h"
 #include "src/model/modelText.h"
+#include "src/shell/basErrHandler.h"
 
 namespace quorvix {
 
 using namespace modelText;
 
 void clsConstant::init(const std::string& declaration) {
-    vb::trapReport("clsConstant.Init", model::reporter(), [&] {
+    vb::trapReport("clsConstant.Init", basErrHandler::reporter(), [&] {
         if (trim(declaration).empty()) return;
         std::string name, rest;
         nameAndRest(declaration, name, rest);

@@ -13,7 +13,7 @@
 #include "src/model/clsArgument.h"
 #include "src/model/clsScanProc.h"
 #include "src/model/colArguments.h"
-#include "src/model/modelReport.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 #include "src/shell/modIniVarsQuorvan.h"
 
@@ -64,7 +64,7 @@ void clsProcedure::ArgumentsRenumber(long lngDeletedNumber) {
 
 long clsProcedure::ArgumentsOrderIsBad() {
     long result = 0;
-    vb::trapReport("clsProcedure.ArgumentsOrderIsBad", model::reporter(), [&] {
+    vb::trapReport("clsProcedure.ArgumentsOrderIsBad", basErrHandler::reporter(), [&] {
         const auto places = argumentsByNumber(*Arguments());
         // A required argument after an optional one. A ParamArray is optional
         // by nature, so an optional argument before it is not a fault here.
@@ -95,7 +95,7 @@ long clsProcedure::ArgumentsOrderIsBad() {
 
 std::string clsProcedure::GetArgString(long lngStartPosition) {
     std::string result;
-    vb::trapReport("clsProcedure.GetArgString", model::reporter(), [&] {
+    vb::trapReport("clsProcedure.GetArgString", basErrHandler::reporter(), [&] {
         if (!m_arguments || m_arguments->Count() == 0) return;
         const auto places = argumentsByNumber(*m_arguments);
         const bool continued = lngStartPosition > 0 && m_argumentsOnSeparateLine;
@@ -115,7 +115,7 @@ std::string clsProcedure::GetArgString(long lngStartPosition) {
 std::string clsProcedure::GenerateCode() {
     if (!m_content.empty()) return m_content;
     std::string code;
-    const bool ok = vb::trapReport("clsProcedure.GenerateCode", model::reporter(), [&] {
+    const bool ok = vb::trapReport("clsProcedure.GenerateCode", basErrHandler::reporter(), [&] {
         std::string declaration;
         if (!m_accessibleType.empty()) declaration += m_accessibleType + " ";
         if (m_isStatic) declaration += "Static ";
@@ -163,7 +163,7 @@ void clsProcedure::AddReturnLine(std::string& text) {
 
 std::string clsProcedure::BuildHourglass(bool on) {
     std::string result;
-    vb::trapReport("clsProcedure.BuildHourglass", model::reporter(), [&] {
+    vb::trapReport("clsProcedure.BuildHourglass", basErrHandler::reporter(), [&] {
         const std::string& host = basGlobal::globals().gHostName;
         std::string statement;
         if (host == "Access" || host == "VBRUN")
@@ -184,7 +184,7 @@ void clsProcedure::AddHourglass(std::string& text) {
 
 void clsProcedure::Create(const std::string& strCode, const std::shared_ptr<vbide::VBProject>& objVBProject,
                           bool blnToEndOfModule, bool blnSetCursor) {
-    vb::trapReport("clsProcedure.Create", model::reporter(), [&] {
+    vb::trapReport("clsProcedure.Create", basErrHandler::reporter(), [&] {
         if (strCode.empty()) return;
         if (!objVBProject) throw vb::Error(91);
         auto components = objVBProject->VBComponents();
@@ -214,7 +214,7 @@ void clsProcedure::Create(const std::string& strCode, const std::shared_ptr<vbid
 }
 
 void clsProcedure::CursorPositionSet() {
-    vb::trapReport("clsProcedure.CursorPositionSet", model::reporter(), [&] {
+    vb::trapReport("clsProcedure.CursorPositionSet", basErrHandler::reporter(), [&] {
         if (m_declarationLine.empty()) return;
         auto pane = basGlobal::activeCodePane();
         if (!pane) return;

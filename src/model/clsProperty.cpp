@@ -6,7 +6,7 @@
 #include "src/editor/basGlobal_prefix.h"
 #include "src/editor/basGlobal_templates.h"
 #include "src/model/clsProcedure.h"
-#include "src/model/modelReport.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 #include "src/shell/modIniVarsQuorvan.h"
 
@@ -56,7 +56,7 @@ std::string clsProperty::PropertyLetSimpleCode(const std::string& memberName) co
 
 std::string clsProperty::PropertyProceduresCodeCreate(bool vblnGet, bool vblnSet) {
     std::string result;
-    const bool ok = vb::trapReport("clsProperty.PropertyProceduresCodeCreate", model::reporter(), [&] {
+    const bool ok = vb::trapReport("clsProperty.PropertyProceduresCodeCreate", basErrHandler::reporter(), [&] {
         const std::string member = PrivPropVarName(m_datatype, m_name);
         const std::string typeClause = m_datatype.empty() ? std::string() : " As " + m_datatype;
         const TypeKind kind = typeKindOf(m_datatype, m_dataType2);
@@ -109,7 +109,7 @@ std::string clsProperty::PropertyProceduresCodeCreate(bool vblnGet, bool vblnSet
 }
 
 void clsProperty::CodeFragmentsAdd(std::string& code) const {
-    vb::trapReport("clsProperty.CodeFragmentsAdd", model::reporter(), [&] {
+    vb::trapReport("clsProperty.CodeFragmentsAdd", basErrHandler::reporter(), [&] {
         clsProcedure procedure;
         procedure.Name(m_name);
         procedure.ModuleName(m_moduleName);

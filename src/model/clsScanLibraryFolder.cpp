@@ -7,8 +7,8 @@
 #include "platform/vb/Strings.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
-#include "src/model/modelReport.h"
 #include "src/model/modelText.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/clsFile.h"
 #include "src/shell/clsFolder.h"
 #include "src/shell/modCodeFolders.h"
@@ -46,14 +46,14 @@ std::string moduleNameOf(const std::string& text, clsFile& file) {
 
 void clsScanLibraryFolder::init(Vx_ProcDefs& procedures, GroupList& groups) {
     std::string folder;
-    if (!vb::trapReport("clsScanLibraryFolder.Init", model::reporter(),
+    if (!vb::trapReport("clsScanLibraryFolder.Init", basErrHandler::reporter(),
                         [&] { folder = modCodeFolders::LibraryFolder(); }))
         return;
     scanFolder(folder, procedures, groups);
 }
 
 void clsScanLibraryFolder::scanFolder(const std::string& folderPath, Vx_ProcDefs& procedures, GroupList& groups) {
-    vb::trapReport("clsScanLibraryFolder.Init", model::reporter(), [&] {
+    vb::trapReport("clsScanLibraryFolder.Init", basErrHandler::reporter(), [&] {
         auto folder = std::make_shared<clsFolder>();
         if (!folder->InitFolder(folderPath, "*.bas")) return;
         m_files = std::make_shared<FileList>();
@@ -63,7 +63,7 @@ void clsScanLibraryFolder::scanFolder(const std::string& folderPath, Vx_ProcDefs
 }
 
 void clsScanLibraryFolder::FilesFromFolderGet(const std::shared_ptr<clsFolder>& folder, FileList& files) {
-    vb::trapReport("clsScanLibraryFolder.FilesFromFolderGet", model::reporter(), [&] {
+    vb::trapReport("clsScanLibraryFolder.FilesFromFolderGet", basErrHandler::reporter(), [&] {
         if (!folder->Files()) return;
         if (folder->Folders())
             for (const auto& sub : *folder->Folders()) FilesFromFolderGet(sub, files);
@@ -72,7 +72,7 @@ void clsScanLibraryFolder::FilesFromFolderGet(const std::shared_ptr<clsFolder>& 
 }
 
 void clsScanLibraryFolder::ProceduresGet(Vx_ProcDefs& procedures, GroupList& groups) {
-    vb::trapReport("clsScanLibraryFolder.ProceduresGet", model::reporter(), [&] {
+    vb::trapReport("clsScanLibraryFolder.ProceduresGet", basErrHandler::reporter(), [&] {
         for (const auto& file : *m_files) {
             const std::string text = file->Contents();
             const std::string moduleName = moduleNameOf(text, *file);

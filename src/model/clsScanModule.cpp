@@ -12,8 +12,8 @@
 #include "src/model/clsScanProject.h"
 #include "src/model/clsType.h"
 #include "src/model/clsVariable.h"
-#include "src/model/modelReport.h"
 #include "src/model/modelText.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 
 namespace quorvix {
@@ -139,7 +139,7 @@ void clsScanModule::init(const std::string& moduleName) {
             }
         }
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "clsScanModule.Init");
+        basErrHandler::ErrorReport(e, 0, "clsScanModule.Init");
         return;
     }
     PublicRefresh(moduleName);
@@ -152,7 +152,7 @@ void clsScanModule::PublicRefresh(const std::string& moduleName) {
         auto scanner = std::make_shared<clsScanProject>();
         scanner->init(name, false);
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "clsScanModule.PublicRefresh");
+        basErrHandler::ErrorReport(e, 0, "clsScanModule.PublicRefresh");
     }
 }
 

@@ -8,8 +8,8 @@
 #include "src/model/Vx_ProcArgument.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_procs.h"
-#include "src/model/modelReport.h"
 #include "src/model/modelText.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 
 namespace quorvix {
@@ -183,7 +183,7 @@ void clsScanProc::init(bool addArguments) {
         m_defLineCount = defLines;
         m_areaLineCount = std::max(0L, areaEnd - areaStart + 1);
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "clsScanProc.Init");
+        basErrHandler::ErrorReport(e, 0, "clsScanProc.Init");
     }
 }
 
@@ -200,7 +200,7 @@ void clsScanProc::ArgsToVarsAdd() {
             addSkippingDuplicate(*ProcVars, v, v->Name());
         }
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "clsScanProc.ArgsToVarsAdd");
+        basErrHandler::ErrorReport(e, 0, "clsScanProc.ArgsToVarsAdd");
     }
 }
 

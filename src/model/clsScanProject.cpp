@@ -13,8 +13,8 @@
 #include "src/model/clsEnum.h"
 #include "src/model/clsType.h"
 #include "src/model/clsVariable.h"
-#include "src/model/modelReport.h"
 #include "src/model/modelText.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 
 namespace quorvix {
@@ -102,7 +102,7 @@ void clsScanProject::init(const std::string& moduleName, bool clearTables) {
                 if (!component->Name().empty()) ScanModule(component);
         }
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "clsScanProject.Init");
+        basErrHandler::ErrorReport(e, 0, "clsScanProject.Init");
     }
 }
 
@@ -116,7 +116,7 @@ void clsScanProject::ScanModule(const std::shared_ptr<vbide::VBComponent>& compo
         if (standardModule) ModulePublicProcsGet(codeModule);
     } catch (const vb::Error& e) {
         // A general failure reading the module ends its scan without a word.
-        if (e.Number() != com::E_FAIL) model::errorReport(e, 0, "clsScanProject.ScanModule");
+        if (e.Number() != com::E_FAIL) basErrHandler::ErrorReport(e, 0, "clsScanProject.ScanModule");
         return;
     }
 
@@ -167,7 +167,7 @@ void clsScanProject::ScanModule(const std::shared_ptr<vbide::VBComponent>& compo
             }
         }
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "clsScanProject.ScanModule");
+        basErrHandler::ErrorReport(e, 0, "clsScanProject.ScanModule");
     }
 }
 
@@ -186,7 +186,7 @@ void clsScanProject::ModulePublicProcsGet(const std::shared_ptr<vbide::CodeModul
             }
         }
     } catch (const vb::Error& e) {
-        model::errorReport(e, 0, "clsScanProject.ModulePublicProcsGet");
+        basErrHandler::ErrorReport(e, 0, "clsScanProject.ModulePublicProcsGet");
         return;
     }
     // A public procedure replaces an entry of its name, also one of a module scanned earlier.

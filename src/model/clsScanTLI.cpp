@@ -11,8 +11,8 @@
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
 #include "src/model/colEnums.h"
-#include "src/model/modelReport.h"
 #include "src/model/modelText.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 
 namespace quorvix {
@@ -100,7 +100,14 @@ void clsScanTLI::init(Vx_ProcDefs& procedures, GroupList& groups, colEnums& enum
                       TextList& references, const std::string& referenceName) {
     vb::ResumeNext skip;
     std::shared_ptr<vbide::References> refs;
-    skip([&] { refs = basGlobal::globals().gVBE->ActiveVBProject()->References(); });
+    skip([&] {
+        // Without an editor or an open project, VB's chain of calls raises 91
+        // here (which is skipped); it must not reach through a null object.
+        const auto& vbe = basGlobal::globals().gVBE;
+        auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (!project) throw vb::Error(91);
+        refs = project->References();
+    });
     if (!refs) return;
     if (referenceName.empty()) {
         for (const auto& reference : *refs)
@@ -202,13 +209,13 @@ void clsScanTLI::TLI_Get(const std::shared_ptr<vbide::Reference>& reference, Vx_
         }
     } catch (const vb::Error& e) {
         if (e.Number() == tli::tliErrNoCurrentTypelib || e.Number() == tli::tliErrCantLoadLibrary) return;
-        model::errorReport(e, 0, "clsScanTLI.TLI_Get");
+        basErrHandler::ErrorReport(e, 0, "clsScanTLI.TLI_Get");
     }
 }
 
 std::string clsScanTLI::GetReturnType(const tli::VarTypeInfoPtr& returnType) {
     std::string result;
-    vb::trapReport("clsScanTLI.GetReturnType", model::reporter(), [&] {
+    vb::trapReport("clsScanTLI.GetReturnType", basErrHandler::reporter(), [&] {
         const int vt = returnType->VarType();
         const int base = vt & ~kArrayBits;
         if (base != 0) {
@@ -234,7 +241,7 @@ std::shared_ptr<Vx_ProcArguments> clsScanTLI::ParamsGet(const tli::MemberInfoPtr
     auto arguments = std::make_shared<Vx_ProcArguments>();
     std::string full;
     std::string shortList;
-    vb::trapReport("clsScanTLI.ParamsGet", model::reporter(), [&] {
+    vb::trapReport("clsScanTLI.ParamsGet", basErrHandler::reporter(), [&] {
         const auto params = member->Parameters();
         if (params->Count() == 0) return;
         const bool paramArray = params->OptionalCount() == -1;
@@ -344,7 +351,7 @@ std::shared_ptr<Vx_ProcArguments> clsScanTLI::ParamsGet(const tli::MemberInfoPtr
 
 std::string clsScanTLI::ProduceDefaultValue(const vb::Variant& value, const tli::TypeInfoPtr& typeInfo) {
     std::string result;
-    vb::trapReport("clsScanTLI.ProduceDefaultValue", model::reporter(), [&] {
+    vb::trapReport("clsScanTLI.ProduceDefaultValue", basErrHandler::reporter(), [&] {
         if (!typeInfo) {
             // A built-in type: the literal a builder would write for it.
             vb::Variant copy = value;

@@ -43,9 +43,29 @@ using Handler = void (Connect::*)(const std::shared_ptr<vb::Object>&, bool&, boo
 // editor's add-in, or in test mode.
 enum class Condition { None, HostA, HostB, TestMode };
 
+// What a click on a command does: its handler; or, for a code-insert command
+// that only hands a command and a data type to the dispatcher
+// (basQuorvan.QuorvanHandle), that pair.
+struct Click {
+    Handler handler = nullptr;
+    const char* command = nullptr;
+    const char* dataType = nullptr;
+    constexpr Click(Handler h = nullptr) : handler(h) {}
+};
+
+// The click of a code-insert command.
+constexpr Click codeInsert(const char* command, const char* dataType) {
+    Click click;
+    click.command = command;
+    click.dataType = dataType;
+    return click;
+}
+
 // One control of the menu tree: its parent pop-up by caption number (0: the
 // bar itself), caption number, control type, begin group, bitmap, condition,
-// click source (nullptr for a pop-up), handler and tooltip.
+// click source (nullptr for a pop-up), what its click does and tooltip. A
+// command is found by its source's name whether its row names a handler or
+// a dispatcher pair.
 struct MenuRow {
     int parent;
     int captionId;
@@ -54,7 +74,7 @@ struct MenuRow {
     int bitmap;
     Condition condition;
     const char* source;
-    Handler handler;
+    Click click;
     const char* tooltip;
 };
 
@@ -73,7 +93,7 @@ const MenuRow kMenu[] = {
     {0, 105, office::msoControlButton, false, 105, Condition::None, "mnuhAddProperty", &Connect::mnuhAddProperty_Click,
      nullptr},
     {0, 182, office::msoControlButton, false, 182, Condition::None, "mnuhInsertVariable",
-     &Connect::mnuhInsertVariable_Click, nullptr},
+     codeInsert("Insert Variable", ""), nullptr},
     {0, 101, office::msoControlButton, true, 101, Condition::None, "mnuhAddProcedure", &Connect::mnuhAddProcedure_Click,
      nullptr},
     {0, 104, office::msoControlButton, false, 104, Condition::None, "mnuhAddClass", &Connect::mnuhAddClass_Click,
@@ -117,12 +137,12 @@ const MenuRow kMenu[] = {
     {122, 124, office::msoControlPopup, false, 0, Condition::None, nullptr, nullptr, nullptr},
     {122, 125, office::msoControlPopup, false, 0, Condition::None, nullptr, nullptr, nullptr},
     {122, 182, office::msoControlButton, true, 182, Condition::None, "mnuhQRNInsertVariable",
-     &Connect::mnuhQRNInsertVariable_Click, nullptr},
+     codeInsert("Insert Variable", ""), nullptr},
     {122, 179, office::msoControlButton, false, 0, Condition::HostA, "mnuhInsertObjectname",
-     &Connect::mnuhInsertObjectname_Click, nullptr},
+     codeInsert("Insert Objectname", ""), nullptr},
     {122, 193, office::msoControlButton, false, 0, Condition::None, "mnuhQRNExplicitArgument",
-     &Connect::mnuhQRNExplicitArgument_Click, nullptr},
-    {122, 139, office::msoControlButton, false, 0, Condition::None, "mnuhWith", &Connect::mnuhWith_Click, nullptr},
+     codeInsert("Explicit Argument", ""), nullptr},
+    {122, 139, office::msoControlButton, false, 0, Condition::None, "mnuhWith", codeInsert("With", ""), nullptr},
     {122, 106, office::msoControlButton, true, 106, Condition::None, "mnuhQRNCodeLines",
      &Connect::mnuhQRNCodeLines_Click, nullptr},
     {122, 101, office::msoControlButton, false, 101, Condition::None, "mnuhQRNAddProcedure",
@@ -134,9 +154,9 @@ const MenuRow kMenu[] = {
     {122, 140, office::msoControlPopup, true, 0, Condition::None, nullptr, nullptr, nullptr},
     {122, 141, office::msoControlPopup, false, 0, Condition::None, nullptr, nullptr, nullptr},
     {122, 142, office::msoControlPopup, false, 0, Condition::None, nullptr, nullptr, nullptr},
-    {122, 153, office::msoControlButton, false, 0, Condition::None, "mnuhGoTo", &Connect::mnuhGoto_Click, nullptr},
+    {122, 153, office::msoControlButton, false, 0, Condition::None, "mnuhGoTo", codeInsert("GoTo", ""), nullptr},
     {122, 149, office::msoControlPopup, false, 0, Condition::None, nullptr, nullptr, nullptr},
-    {122, 166, office::msoControlButton, false, 0, Condition::None, "mnuhExit", &Connect::mnuhExit_Click, nullptr},
+    {122, 166, office::msoControlButton, false, 0, Condition::None, "mnuhExit", codeInsert("Exit", ""), nullptr},
     {122, 181, office::msoControlButton, true, 181, Condition::None, "mnuhQRNAddFragment",
      &Connect::mnuhQRNAddFragment_Click, nullptr},
     {122, 184, office::msoControlButton, false, 0, Condition::None, "mnuhQRNImportFile",
@@ -144,95 +164,92 @@ const MenuRow kMenu[] = {
     {122, 185, office::msoControlButton, false, 0, Condition::None, "mnuhQRNExportFile",
      &Connect::mnuhQRNExportFile_Click, nullptr},
     {122, 186, office::msoControlPopup, true, 0, Condition::None, nullptr, nullptr, nullptr},
-    {123, 127, office::msoControlButton, false, 0, Condition::None, "mnuhDimString", &Connect::mnuhDimString_Click,
+    {123, 127, office::msoControlButton, false, 0, Condition::None, "mnuhDimString", codeInsert("Dim", "String"),
      nullptr},
-    {123, 128, office::msoControlButton, false, 0, Condition::None, "mnuhDimByte", &Connect::mnuhDimByte_Click,
+    {123, 128, office::msoControlButton, false, 0, Condition::None, "mnuhDimByte", codeInsert("Dim", "Byte"), nullptr},
+    {123, 129, office::msoControlButton, false, 0, Condition::None, "mnuhDimBoolean", codeInsert("Dim", "Boolean"),
      nullptr},
-    {123, 129, office::msoControlButton, false, 0, Condition::None, "mnuhDimBoolean", &Connect::mnuhDimBoolean_Click,
+    {123, 130, office::msoControlButton, false, 0, Condition::None, "mnuhDimInteger", codeInsert("Dim", "Integer"),
      nullptr},
-    {123, 130, office::msoControlButton, false, 0, Condition::None, "mnuhDimInteger", &Connect::mnuhDimInteger_Click,
+    {123, 131, office::msoControlButton, false, 0, Condition::None, "mnuhDimLong", codeInsert("Dim", "Long"), nullptr},
+    {123, 132, office::msoControlButton, false, 0, Condition::None, "mnuhDimSingle", codeInsert("Dim", "Single"),
      nullptr},
-    {123, 131, office::msoControlButton, false, 0, Condition::None, "mnuhDimLong", &Connect::mnuhDimLong_Click,
+    {123, 133, office::msoControlButton, false, 0, Condition::None, "mnuhDimDouble", codeInsert("Dim", "Double"),
      nullptr},
-    {123, 132, office::msoControlButton, false, 0, Condition::None, "mnuhDimSingle", &Connect::mnuhDimSingle_Click,
+    {123, 134, office::msoControlButton, false, 0, Condition::None, "mnuhDimCurrency", codeInsert("Dim", "Currency"),
      nullptr},
-    {123, 133, office::msoControlButton, false, 0, Condition::None, "mnuhDimDouble", &Connect::mnuhDimDouble_Click,
+    {123, 135, office::msoControlButton, false, 0, Condition::None, "mnuhDimDate", codeInsert("Dim", "Date"), nullptr},
+    {123, 136, office::msoControlButton, false, 0, Condition::None, "mnuhDimVariant", codeInsert("Dim", "Variant"),
      nullptr},
-    {123, 134, office::msoControlButton, false, 0, Condition::None, "mnuhDimCurrency", &Connect::mnuhDimCurrency_Click,
-     nullptr},
-    {123, 135, office::msoControlButton, false, 0, Condition::None, "mnuhDimDate", &Connect::mnuhDimDate_Click,
-     nullptr},
-    {123, 136, office::msoControlButton, false, 0, Condition::None, "mnuhDimVariant", &Connect::mnuhDimVariant_Click,
-     nullptr},
-    {123, 137, office::msoControlButton, false, 0, Condition::None, "mnuhDimObject", &Connect::mnuhDimObject_Click,
+    {123, 137, office::msoControlButton, false, 0, Condition::None, "mnuhDimObject", codeInsert("Dim", "Object"),
      nullptr},
     {123, 138, office::msoControlButton, false, 0, Condition::None, "mnuhDimCollection",
-     &Connect::mnuhDimCollection_Click, nullptr},
-    {123, 145, office::msoControlButton, false, 0, Condition::None, "mnuhType", &Connect::mnuhType_Click, nullptr},
-    {123, 146, office::msoControlButton, false, 0, Condition::None, "mnuhTypeItem", &Connect::mnuhTypeItem_Click,
+     codeInsert("Dim", "Collection"), nullptr},
+    {123, 145, office::msoControlButton, false, 0, Condition::None, "mnuhType", codeInsert("Type", ""), nullptr},
+    {123, 146, office::msoControlButton, false, 0, Condition::None, "mnuhTypeItem", codeInsert("Type", "Item"),
      nullptr},
     {123, 103, office::msoControlButton, true, 103, Condition::None, "mnuhDimAdd", &Connect::mnuhDimAdd_Click, nullptr},
-    {124, 127, office::msoControlButton, false, 0, Condition::None, "mnuhConstString", &Connect::mnuhConstString_Click,
+    {124, 127, office::msoControlButton, false, 0, Condition::None, "mnuhConstString", codeInsert("Const", "String"),
      nullptr},
-    {124, 128, office::msoControlButton, false, 0, Condition::None, "mnuhConstByte", &Connect::mnuhConstByte_Click,
+    {124, 128, office::msoControlButton, false, 0, Condition::None, "mnuhConstByte", codeInsert("Const", "Byte"),
      nullptr},
-    {124, 129, office::msoControlButton, false, 0, Condition::None, "mnuhConstBoolean",
-     &Connect::mnuhConstBoolean_Click, nullptr},
-    {124, 130, office::msoControlButton, false, 0, Condition::None, "mnuhConstInteger",
-     &Connect::mnuhConstInteger_Click, nullptr},
-    {124, 131, office::msoControlButton, false, 0, Condition::None, "mnuhConstLong", &Connect::mnuhConstLong_Click,
+    {124, 129, office::msoControlButton, false, 0, Condition::None, "mnuhConstBoolean", codeInsert("Const", "Boolean"),
      nullptr},
-    {124, 132, office::msoControlButton, false, 0, Condition::None, "mnuhConstSingle", &Connect::mnuhConstSingle_Click,
+    {124, 130, office::msoControlButton, false, 0, Condition::None, "mnuhConstInteger", codeInsert("Const", "Integer"),
      nullptr},
-    {124, 133, office::msoControlButton, false, 0, Condition::None, "mnuhConstDouble", &Connect::mnuhConstDouble_Click,
+    {124, 131, office::msoControlButton, false, 0, Condition::None, "mnuhConstLong", codeInsert("Const", "Long"),
+     nullptr},
+    {124, 132, office::msoControlButton, false, 0, Condition::None, "mnuhConstSingle", codeInsert("Const", "Single"),
+     nullptr},
+    {124, 133, office::msoControlButton, false, 0, Condition::None, "mnuhConstDouble", codeInsert("Const", "Double"),
      nullptr},
     {124, 134, office::msoControlButton, false, 0, Condition::None, "mnuhConstCurrency",
-     &Connect::mnuhConstCurrency_Click, nullptr},
-    {124, 135, office::msoControlButton, false, 0, Condition::None, "mnuhConstDate", &Connect::mnuhConstDate_Click,
+     codeInsert("Const", "Currency"), nullptr},
+    {124, 135, office::msoControlButton, false, 0, Condition::None, "mnuhConstDate", codeInsert("Const", "Date"),
      nullptr},
-    {124, 170, office::msoControlButton, false, 0, Condition::None, "mnuhFilename", &Connect::mnuhFilename_Click,
+    {124, 170, office::msoControlButton, false, 0, Condition::None, "mnuhFilename", codeInsert("Filename", ""),
      nullptr},
-    {124, 171, office::msoControlButton, false, 0, Condition::None, "mnuhFolder", &Connect::mnuhFolder_Click, nullptr},
-    {124, 147, office::msoControlButton, false, 0, Condition::None, "mnuhEnum", &Connect::mnuhEnum_Click, nullptr},
-    {124, 148, office::msoControlButton, false, 0, Condition::None, "mnuhEnumItem", &Connect::mnuhEnumItem_Click,
+    {124, 171, office::msoControlButton, false, 0, Condition::None, "mnuhFolder", codeInsert("Folder", ""), nullptr},
+    {124, 147, office::msoControlButton, false, 0, Condition::None, "mnuhEnum", codeInsert("Enum", ""), nullptr},
+    {124, 148, office::msoControlButton, false, 0, Condition::None, "mnuhEnumItem", codeInsert("Enum", "Item"),
      nullptr},
     {124, 102, office::msoControlButton, true, 102, Condition::None, "mnuhConstAdd", &Connect::mnuhConstAdd_Click,
      nullptr},
     {124, 172, office::msoControlButton, true, 0, Condition::HostB, "mnuhObjectInventory",
      &Connect::mnuhObjectInventory_Click, nullptr},
-    {125, 127, office::msoControlButton, false, 0, Condition::None, "mnuhPropString", &Connect::mnuhPropString_Click,
+    {125, 127, office::msoControlButton, false, 0, Condition::None, "mnuhPropString", codeInsert("Property", "String"),
      nullptr},
-    {125, 128, office::msoControlButton, false, 0, Condition::None, "mnuhPropByte", &Connect::mnuhPropByte_Click,
+    {125, 128, office::msoControlButton, false, 0, Condition::None, "mnuhPropByte", codeInsert("Property", "Byte"),
      nullptr},
-    {125, 129, office::msoControlButton, false, 0, Condition::None, "mnuhPropBoolean", &Connect::mnuhPropBoolean_Click,
+    {125, 129, office::msoControlButton, false, 0, Condition::None, "mnuhPropBoolean",
+     codeInsert("Property", "Boolean"), nullptr},
+    {125, 130, office::msoControlButton, false, 0, Condition::None, "mnuhPropInteger",
+     codeInsert("Property", "Integer"), nullptr},
+    {125, 131, office::msoControlButton, false, 0, Condition::None, "mnuhPropLong", codeInsert("Property", "Long"),
      nullptr},
-    {125, 130, office::msoControlButton, false, 0, Condition::None, "mnuhPropInteger", &Connect::mnuhPropInteger_Click,
+    {125, 132, office::msoControlButton, false, 0, Condition::None, "mnuhPropSingle", codeInsert("Property", "Single"),
      nullptr},
-    {125, 131, office::msoControlButton, false, 0, Condition::None, "mnuhPropLong", &Connect::mnuhPropLong_Click,
-     nullptr},
-    {125, 132, office::msoControlButton, false, 0, Condition::None, "mnuhPropSingle", &Connect::mnuhPropSingle_Click,
-     nullptr},
-    {125, 133, office::msoControlButton, false, 0, Condition::None, "mnuhPropDouble", &Connect::mnuhPropDouble_Click,
+    {125, 133, office::msoControlButton, false, 0, Condition::None, "mnuhPropDouble", codeInsert("Property", "Double"),
      nullptr},
     {125, 134, office::msoControlButton, false, 0, Condition::None, "mnuhPropCurrency",
-     &Connect::mnuhPropCurrency_Click, nullptr},
-    {125, 135, office::msoControlButton, false, 0, Condition::None, "mnuhPropDate", &Connect::mnuhPropDate_Click,
+     codeInsert("Property", "Currency"), nullptr},
+    {125, 135, office::msoControlButton, false, 0, Condition::None, "mnuhPropDate", codeInsert("Property", "Date"),
      nullptr},
-    {125, 136, office::msoControlButton, false, 0, Condition::None, "mnuhPropVariant", &Connect::mnuhPropVariant_Click,
-     nullptr},
-    {125, 137, office::msoControlButton, false, 0, Condition::None, "mnuhPropObject", &Connect::mnuhPropObject_Click,
+    {125, 136, office::msoControlButton, false, 0, Condition::None, "mnuhPropVariant",
+     codeInsert("Property", "Variant"), nullptr},
+    {125, 137, office::msoControlButton, false, 0, Condition::None, "mnuhPropObject", codeInsert("Property", "Object"),
      nullptr},
     {125, 138, office::msoControlButton, false, 0, Condition::None, "mnuhPropCollection",
-     &Connect::mnuhPropCollection_Click, nullptr},
+     codeInsert("Property", "Collection"), nullptr},
     {125, 105, office::msoControlButton, true, 105, Condition::None, "mnuhPropAdd", &Connect::mnuhPropAdd_Click,
      nullptr},
     {149, 150, office::msoControlButton, false, 0, Condition::None, "mnuhErrorGotoLabel",
-     &Connect::mnuhErrorGotoLabel_Click, nullptr},
+     codeInsert("On Error GoTo", ""), nullptr},
     {149, 151, office::msoControlButton, false, 0, Condition::None, "mnuhErrorResumeNext",
-     &Connect::mnuhErrorResumeNext_Click, nullptr},
-    {149, 152, office::msoControlButton, false, 0, Condition::None, "mnuhErrorGoto0", &Connect::mnuhErrorGoto0_Click,
+     codeInsert("On Error Resume Next", ""), nullptr},
+    {149, 152, office::msoControlButton, false, 0, Condition::None, "mnuhErrorGoto0", codeInsert("On Error GoTo 0", ""),
      nullptr},
-    {149, 168, office::msoControlButton, false, 0, Condition::None, "mnuhErrorResume", &Connect::mnuhErrorResume_Click,
+    {149, 168, office::msoControlButton, false, 0, Condition::None, "mnuhErrorResume", codeInsert("Resume", ""),
      nullptr},
     {149, 167, office::msoControlDropdown, true, 0, Condition::None, "mnuhErrorHandling",
      &Connect::mnuhErrorHandling_Click, nullptr},
@@ -243,35 +260,34 @@ const MenuRow kMenu[] = {
      &Connect::mnuhLineNumbersRemove_Click, nullptr},
     {149, 189, office::msoControlPopup, true, 0, Condition::None, nullptr, nullptr, nullptr},
     {189, 177, office::msoControlButton, false, 0, Condition::None, "mnuhCommentLinesAdd",
-     &Connect::mnuhCommentLinesAdd_Click, nullptr},
+     codeInsert("Comment Lines Add", ""), nullptr},
     {189, 178, office::msoControlButton, false, 0, Condition::None, "mnuhCommentLinesRemove",
-     &Connect::mnuhCommentLinesRemove_Click, nullptr},
-    {149, 190, office::msoControlButton, true, 0, Condition::None, "mnuhDebugPrint", &Connect::mnuhDebugPrint_Click,
+     codeInsert("Comment Lines Remove", ""), nullptr},
+    {149, 190, office::msoControlButton, true, 0, Condition::None, "mnuhDebugPrint", codeInsert("Debug.Print ", ""),
      nullptr},
-    {140, 154, office::msoControlButton, false, 0, Condition::None, "mnuhIfThen", &Connect::mnuhIfThen_Click, nullptr},
-    {140, 155, office::msoControlButton, false, 0, Condition::None, "mnuhIfThenElse", &Connect::mnuhIfThenElse_Click,
+    {140, 154, office::msoControlButton, false, 0, Condition::None, "mnuhIfThen", codeInsert("If Then", ""), nullptr},
+    {140, 155, office::msoControlButton, false, 0, Condition::None, "mnuhIfThenElse", codeInsert("If Then Else", ""),
      nullptr},
     {140, 156, office::msoControlButton, false, 0, Condition::None, "mnuhIfThenElseIf",
-     &Connect::mnuhIfThenElseIf_Click, nullptr},
+     codeInsert("If Then Else If", ""), nullptr},
     {140, 157, office::msoControlButton, false, 0, Condition::None, "mnuhIfThenElseIfElse",
-     &Connect::mnuhIfThenElseIfElse_Click, nullptr},
-    {141, 158, office::msoControlButton, false, 0, Condition::None, "mnuhSelectCase", &Connect::mnuhSelectCase_Click,
+     codeInsert("If Then ElseIf Else", ""), nullptr},
+    {141, 158, office::msoControlButton, false, 0, Condition::None, "mnuhSelectCase", codeInsert("Select Case", ""),
      nullptr},
     {141, 159, office::msoControlButton, false, 0, Condition::None, "mnuhSelectCaseElse",
-     &Connect::mnuhSelectCaseElse_Click, nullptr},
+     codeInsert("Select Case Else", ""), nullptr},
     {141, 169, office::msoControlButton, false, 0, Condition::None, "mnuhSelectCaseUcase",
-     &Connect::mnuhSelectCaseUcase_Click, nullptr},
+     codeInsert("Select Case UCase", ""), nullptr},
     {141, 160, office::msoControlButton, false, 0, Condition::None, "mnuhSelectFromCustomEnum",
-     &Connect::mnuhSelectFromCustomEnum_Click, nullptr},
-    {142, 163, office::msoControlButton, false, 0, Condition::None, "mnuhForEachNext", &Connect::mnuhForEachNext_Click,
+     codeInsert("Select From Enum", ""), nullptr},
+    {142, 163, office::msoControlButton, false, 0, Condition::None, "mnuhForEachNext", codeInsert("ForEachNext", ""),
      nullptr},
-    {142, 164, office::msoControlButton, false, 0, Condition::None, "mnuhForNext", &Connect::mnuhForNext_Click,
-     nullptr},
-    {142, 143, office::msoControlButton, false, 0, Condition::None, "mnuhWhile", &Connect::mnuhWhile_Click, nullptr},
+    {142, 164, office::msoControlButton, false, 0, Condition::None, "mnuhForNext", codeInsert("ForNext", ""), nullptr},
+    {142, 143, office::msoControlButton, false, 0, Condition::None, "mnuhWhile", codeInsert("While", ""), nullptr},
     {142, 144, office::msoControlPopup, false, 0, Condition::None, nullptr, nullptr, nullptr},
-    {144, 161, office::msoControlButton, false, 0, Condition::None, "mnuhDoLoopWhile", &Connect::mnuhDoLoopWhile_Click,
+    {144, 161, office::msoControlButton, false, 0, Condition::None, "mnuhDoLoopWhile", codeInsert("IfDoLoopWhile", ""),
      nullptr},
-    {144, 162, office::msoControlButton, false, 0, Condition::None, "mnuhDoLoopUntil", &Connect::mnuhDoLoopUntil_Click,
+    {144, 162, office::msoControlButton, false, 0, Condition::None, "mnuhDoLoopUntil", codeInsert("IfDoLoopUntil", ""),
      nullptr},
     {186, 194, office::msoControlButton, false, 194, Condition::None, "mnuhDirectAccess",
      &Connect::mnuhDirectAccess_Click, nullptr},
@@ -401,15 +417,18 @@ void Connect::menuHook() {
             if (found == m_controls.end()) return;
             if (!g.gVBE) throw vb::Error(91);
             auto events = g.gVBE->Events()->CommandBarEvents(found->second);
-            const Handler handler = row.handler;
+            const Click click = row.click;
             int id = events->Click.connect(
-                [weakSelf, handler](std::shared_ptr<vb::Object> control, bool& handled, bool& cancelDefault) {
+                [weakSelf, click](std::shared_ptr<vb::Object> control, bool& handled, bool& cancelDefault) {
                     auto self = std::static_pointer_cast<Connect>(weakSelf.lock());
                     if (!self) return;
                     // A handler without a trap of its own: what fails ends the
                     // click, as the editor does with an add-in's event.
                     try {
-                        (self.get()->*handler)(control, handled, cancelDefault);
+                        if (click.handler)
+                            (self.get()->*click.handler)(control, handled, cancelDefault);
+                        else
+                            self->dispatch(click.command, click.dataType);
                     } catch (const vb::Error&) {
                     }
                 });
@@ -533,205 +552,7 @@ void Connect::mnuhQRNAddClass_Click(const std::shared_ptr<vb::Object>& c, bool& 
     mnuhAddClass_Click(c, h, d);
 }
 
-// The code-insert commands.
-void Connect::mnuhDimString_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Dim", "String");
-}
-void Connect::mnuhDimByte_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Dim", "Byte");
-}
-void Connect::mnuhDimBoolean_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Dim", "Boolean");
-}
-void Connect::mnuhDimInteger_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Dim", "Integer");
-}
-void Connect::mnuhDimLong_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Dim", "Long");
-}
-void Connect::mnuhDimSingle_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Dim", "Single");
-}
-void Connect::mnuhDimDouble_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Dim", "Double");
-}
-void Connect::mnuhDimCurrency_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Dim", "Currency");
-}
-void Connect::mnuhDimDate_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Dim", "Date");
-}
-void Connect::mnuhDimVariant_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Dim", "Variant");
-}
-void Connect::mnuhDimObject_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Dim", "Object");
-}
-void Connect::mnuhDimCollection_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Dim", "Collection");
-}
-void Connect::mnuhConstString_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Const", "String");
-}
-void Connect::mnuhConstByte_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Const", "Byte");
-}
-void Connect::mnuhConstBoolean_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Const", "Boolean");
-}
-void Connect::mnuhConstInteger_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Const", "Integer");
-}
-void Connect::mnuhConstLong_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Const", "Long");
-}
-void Connect::mnuhConstSingle_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Const", "Single");
-}
-void Connect::mnuhConstDouble_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Const", "Double");
-}
-void Connect::mnuhConstCurrency_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Const", "Currency");
-}
-void Connect::mnuhConstDate_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Const", "Date");
-}
-void Connect::mnuhPropString_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Property", "String");
-}
-void Connect::mnuhPropByte_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Property", "Byte");
-}
-void Connect::mnuhPropBoolean_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Property", "Boolean");
-}
-void Connect::mnuhPropInteger_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Property", "Integer");
-}
-void Connect::mnuhPropLong_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Property", "Long");
-}
-void Connect::mnuhPropSingle_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Property", "Single");
-}
-void Connect::mnuhPropDouble_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Property", "Double");
-}
-void Connect::mnuhPropCurrency_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Property", "Currency");
-}
-void Connect::mnuhPropDate_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Property", "Date");
-}
-void Connect::mnuhPropVariant_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Property", "Variant");
-}
-void Connect::mnuhPropObject_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Property", "Object");
-}
-void Connect::mnuhPropCollection_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Property", "Collection");
-}
-void Connect::mnuhInsertVariable_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Insert Variable", "");
-}
-void Connect::mnuhQRNInsertVariable_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Insert Variable", "");
-}
-void Connect::mnuhInsertObjectname_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Insert Objectname", "");
-}
-void Connect::mnuhQRNExplicitArgument_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Explicit Argument", "");
-}
-void Connect::mnuhWith_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("With", "");
-}
-void Connect::mnuhGoto_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("GoTo", "");
-}
-void Connect::mnuhExit_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Exit", "");
-}
-void Connect::mnuhType_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Type", "");
-}
-void Connect::mnuhTypeItem_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Type", "Item");
-}
-void Connect::mnuhFilename_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Filename", "");
-}
-void Connect::mnuhFolder_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Folder", "");
-}
-void Connect::mnuhEnum_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Enum", "");
-}
-void Connect::mnuhEnumItem_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Enum", "Item");
-}
-void Connect::mnuhErrorGotoLabel_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("On Error GoTo", "");
-}
-void Connect::mnuhErrorResumeNext_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("On Error Resume Next", "");
-}
-void Connect::mnuhErrorGoto0_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("On Error GoTo 0", "");
-}
-void Connect::mnuhErrorResume_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Resume", "");
-}
-void Connect::mnuhCommentLinesAdd_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Comment Lines Add", "");
-}
-void Connect::mnuhCommentLinesRemove_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Comment Lines Remove", "");
-}
-void Connect::mnuhDebugPrint_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Debug.Print ", "");
-}
-void Connect::mnuhIfThen_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("If Then", "");
-}
-void Connect::mnuhIfThenElse_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("If Then Else", "");
-}
-void Connect::mnuhIfThenElseIf_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("If Then Else If", "");
-}
-void Connect::mnuhIfThenElseIfElse_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("If Then ElseIf Else", "");
-}
-void Connect::mnuhSelectCase_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Select Case", "");
-}
-void Connect::mnuhSelectCaseElse_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Select Case Else", "");
-}
-void Connect::mnuhSelectCaseUcase_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Select Case UCase", "");
-}
-void Connect::mnuhSelectFromCustomEnum_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("Select From Enum", "");
-}
-void Connect::mnuhForEachNext_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("ForEachNext", "");
-}
-void Connect::mnuhForNext_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("ForNext", "");
-}
-void Connect::mnuhWhile_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("While", "");
-}
-void Connect::mnuhDoLoopWhile_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("IfDoLoopWhile", "");
-}
-void Connect::mnuhDoLoopUntil_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    dispatch("IfDoLoopUntil", "");
-}
+// The error-handling drop-down hands the chosen template to the dispatcher.
 void Connect::mnuhErrorHandling_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool&, bool&) {
     auto control = std::dynamic_pointer_cast<office::CommandBarControl>(CommandBarControl);
     if (!control) throw vb::Error(91);

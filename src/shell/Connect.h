@@ -7,10 +7,13 @@
 // shared objects.
 //
 // Every command of the bar "Quorvan" has a click source of its own (the
-// editor's CommandBarEvents for its control), kept under its name (mnuh...),
-// and a handler named after it with "_Click". A command whose control was not
-// made at connection (its host or test-mode condition was false) has no
-// source and never runs.
+// editor's CommandBarEvents for its control), kept under its name (mnuh...).
+// Its row in the menu table (Connect.cpp), found by that name, names what a
+// click does: a handler named after the source with "_Click" below, or, for a
+// code-insert command that only hands a command and a data type to the
+// dispatcher ("Dim", "String" for mnuhDimString), that pair. A command whose
+// control was not made at connection (its host or test-mode condition was
+// false) has no source and never runs.
 
 #include <map>
 #include <memory>
@@ -66,8 +69,6 @@ public:
                                bool& CancelDefault);
     void mnuhAddProperty_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                bool& CancelDefault);
-    void mnuhInsertVariable_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                  bool& CancelDefault);
     void mnuhAddProcedure_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                 bool& CancelDefault);
     void mnuhAddClass_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
@@ -100,13 +101,6 @@ public:
                                     bool& CancelDefault);
     void mnuhWebSiteVBDir_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                 bool& CancelDefault);
-    void mnuhQRNInsertVariable_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                     bool& CancelDefault);
-    void mnuhInsertObjectname_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                    bool& CancelDefault);
-    void mnuhQRNExplicitArgument_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                       bool& CancelDefault);
-    void mnuhWith_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
     void mnuhQRNCodeLines_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                 bool& CancelDefault);
     void mnuhQRNAddProcedure_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
@@ -115,110 +109,23 @@ public:
                                bool& CancelDefault);
     void mnuhQRNAddControl_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                  bool& CancelDefault);
-    void mnuhGoto_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhExit_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
     void mnuhQRNAddFragment_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                   bool& CancelDefault);
     void mnuhQRNImportFile_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                  bool& CancelDefault);
     void mnuhQRNExportFile_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                  bool& CancelDefault);
-    void mnuhDimString_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhDimByte_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhDimBoolean_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhDimInteger_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhDimLong_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhDimSingle_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhDimDouble_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhDimCurrency_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                               bool& CancelDefault);
-    void mnuhDimDate_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhDimVariant_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhDimObject_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhDimCollection_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                 bool& CancelDefault);
-    void mnuhType_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhTypeItem_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
     void mnuhDimAdd_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhConstString_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                               bool& CancelDefault);
-    void mnuhConstByte_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhConstBoolean_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                bool& CancelDefault);
-    void mnuhConstInteger_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                bool& CancelDefault);
-    void mnuhConstLong_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhConstSingle_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                               bool& CancelDefault);
-    void mnuhConstDouble_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                               bool& CancelDefault);
-    void mnuhConstCurrency_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                 bool& CancelDefault);
-    void mnuhConstDate_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhFilename_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhFolder_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhEnum_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhEnumItem_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
     void mnuhConstAdd_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
     void mnuhObjectInventory_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                    bool& CancelDefault);
-    void mnuhPropString_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhPropByte_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhPropBoolean_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                               bool& CancelDefault);
-    void mnuhPropInteger_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                               bool& CancelDefault);
-    void mnuhPropLong_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhPropSingle_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhPropDouble_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhPropCurrency_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                bool& CancelDefault);
-    void mnuhPropDate_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhPropVariant_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                               bool& CancelDefault);
-    void mnuhPropObject_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhPropCollection_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                  bool& CancelDefault);
     void mnuhPropAdd_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhErrorGotoLabel_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                  bool& CancelDefault);
-    void mnuhErrorResumeNext_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                   bool& CancelDefault);
-    void mnuhErrorGoto0_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhErrorResume_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                               bool& CancelDefault);
     void mnuhErrorHandling_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                  bool& CancelDefault);
     void mnuhLineNumbersAdd_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                   bool& CancelDefault);
     void mnuhLineNumbersRemove_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                      bool& CancelDefault);
-    void mnuhCommentLinesAdd_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                   bool& CancelDefault);
-    void mnuhCommentLinesRemove_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                      bool& CancelDefault);
-    void mnuhDebugPrint_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhIfThen_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhIfThenElse_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhIfThenElseIf_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                bool& CancelDefault);
-    void mnuhIfThenElseIfElse_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                    bool& CancelDefault);
-    void mnuhSelectCase_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhSelectCaseElse_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                  bool& CancelDefault);
-    void mnuhSelectCaseUcase_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                   bool& CancelDefault);
-    void mnuhSelectFromCustomEnum_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                                        bool& CancelDefault);
-    void mnuhForEachNext_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                               bool& CancelDefault);
-    void mnuhForNext_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhWhile_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled, bool& CancelDefault);
-    void mnuhDoLoopWhile_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                               bool& CancelDefault);
-    void mnuhDoLoopUntil_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
-                               bool& CancelDefault);
     void mnuhDirectAccess_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,
                                 bool& CancelDefault);
     void mnuhQRNCodeExplorer_Click(const std::shared_ptr<vb::Object>& CommandBarControl, bool& handled,

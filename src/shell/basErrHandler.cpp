@@ -1,6 +1,10 @@
 #include "src/shell/basErrHandler.h"
 
+#include <algorithm>
+
+#include "platform/core/Machine.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/WindowManager.h"
@@ -13,7 +17,15 @@ namespace quorvix::basErrHandler {
 
 namespace {
 const std::string kCrLf = "\r\n";
+
+struct ReportLog {
+    std::vector<std::string> entries;
+};
+
+ReportLog& log() {
+    return platform::Machine::current().state<ReportLog>();
 }
+}  // namespace
 
 std::string errorTitle() {
     return "Quorvix." + basGlobal::globals().gCurrentCommand + " Error";
@@ -32,8 +44,10 @@ std::string errorMessage(const vb::Error& err, long line, const std::string& sou
 
 void ErrorReport(const vb::Error& err, long line, const std::string& source, const std::string& detail1,
                  const std::string& detail2) {
-    std::string title = errorTitle();
     std::string msg = errorMessage(err, line, source, detail1, detail2);
+    // Logged before anything can fail: the box below waits for the user.
+    log().entries.push_back(vb::Replace(msg, kCrLf, " | "));
+    std::string title = errorTitle();
     if (basGlobal::globals().gTestMode) vb::MsgBox(msg, vb::vbOKOnly | vb::vbExclamation, title);
     ImmediateWindowPrint(title + " - " + msg, false);
 }
@@ -95,4 +109,25 @@ vb::Reporter reporter() {
     return [](const vb::Error& err, long line, const std::string& source) { ErrorReport(err, line, source); };
 }
 
+const std::vector<std::string>& reportLog() {
+    return log().entries;
+}
+
+void reportLogClear() {
+    log().entries.clear();
+}
+
 }  // namespace quorvix::basErrHandler
+
+extern "C" long QuorvixReports(long from, void (*emit)(const char* line, void* context), void* context) {
+    // Nothing may cross the C boundary.
+    try {
+        const auto& entries = quorvix::basErrHandler::reportLog();
+        if (emit)
+            for (auto i = static_cast<std::size_t>(std::max(from, 0L)); i < entries.size(); ++i)
+                emit(entries[i].c_str(), context);
+        return static_cast<long>(entries.size());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}

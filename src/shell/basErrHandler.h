@@ -1,16 +1,20 @@
 #pragma once
 // basErrHandler: the one place every error trap of the add-in reports to.
 //
-// ErrorReport builds "Quorvix.<command> Error" and "<number>: <description>"
-// (with an "in ..." line for details and line numbers and a line for the
-// source), shows it in a box only in test mode, and always appends it to the
-// log that goes into the editor's Immediate window. The log is pasted through
-// the clipboard while the Immediate window has the focus; the user's
-// clipboard and focus are put back afterwards. When the window will not take
-// the focus (a modal dialog is open) the entry waits and the timer form
-// retries once a second.
+// ErrorReport first keeps the report in the session's report log (reportLog),
+// so that whoever reported, a check such as "a whole project scans without an
+// error report", or vbehost's check after each script command, sees it
+// without reading the Immediate window. It then builds "Quorvix.<command>
+// Error" and "<number>: <description>" (with an "in ..." line for details and
+// line numbers and a line for the source), shows it in a box only in test
+// mode, and always appends it to the log that goes into the editor's
+// Immediate window. The log is pasted through the clipboard while the
+// Immediate window has the focus; the user's clipboard and focus are put back
+// afterwards. When the window will not take the focus (a modal dialog is
+// open) the entry waits and the timer form retries once a second.
 
 #include <string>
+#include <vector>
 
 #include "platform/vb/ErrorTrap.h"
 
@@ -41,4 +45,15 @@ bool ImmediateWindowPrint(const std::string& text, bool retry);
 // The reporter for the trap helpers of platform/vb/ErrorTrap.h.
 vb::Reporter reporter();
 
+// The reports made in the current session, oldest first, one line each: the
+// message ErrorReport builds with " | " between its lines
+// ("91: Object variable or With block variable not set | basGlobal.SetCursor").
+const std::vector<std::string>& reportLog();
+void reportLogClear();
+
 }  // namespace quorvix::basErrHandler
+
+// The entry point vbehost finds in the loaded library: writes the session's
+// reports from index `from` (0-based) on to emit, one a call, and returns how
+// many reports the session holds.
+extern "C" long QuorvixReports(long from, void (*emit)(const char* line, void* context), void* context);

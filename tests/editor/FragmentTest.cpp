@@ -15,8 +15,8 @@
 #include "src/editor/clsPrefix.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsScanProc.h"
-#include "src/model/modelReport.h"
 #include "src/resources/Resources.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 #include "src/shell/modCodeFolders.h"
 #include "src/shell/modIniVarsQuorvan.h"
@@ -54,7 +54,7 @@ protected:
         table.AddRow({"Integer", "int", "", "", ""});
         basGlobal::PrefixesCollectionsCreate();
         basGlobal::KeywordsInit();
-        model::reportLogClear();
+        basErrHandler::reportLogClear();
     }
     void setting(int slot, const vb::Variant& v) { g().gSettings[static_cast<size_t>(slot)] = v; }
 
@@ -77,7 +77,7 @@ protected:
         return t.codeWithSelection("Module1");
     }
     static void expectNoReport() {
-        const auto& log = model::reportLog();
+        const auto& log = basErrHandler::reportLog();
         EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log.front());
     }
 };
@@ -152,7 +152,7 @@ TEST_F(Fragments, FieldsBecomeNamesDeclaredOnce) {
          lines({"Sub Work()", "    Dim Item", "    |Item = 1", "End Sub"})},
     };
     for (const auto& c : cases) {
-        model::reportLogClear();
+        basErrHandler::reportLogClear();
         EXPECT_EQ(insert(c.code, c.fragment), c.expected) << c.what;
         expectNoReport();
     }
@@ -261,7 +261,7 @@ TEST_F(Fragments, MiddlePartAtTheCaret) {
          "    Top\r\n<end_of_top>", lines({"Sub A()|", "    Top", "    x = 1", "End Sub"})},
     };
     for (const auto& c : cases) {
-        model::reportLogClear();
+        basErrHandler::reportLogClear();
         EXPECT_EQ(insert(c.code, c.fragment), c.expected) << c.what;
         expectNoReport();
     }
@@ -332,7 +332,7 @@ TEST_F(Fragments, FragmentToTextOfProcedureAdd) {
          "    Top\r\n<end_of_top>", lines({"Sub A()", "    Dim x", "    Top", "    x = 1", "End Sub", ""})},
     };
     for (const auto& c : cases) {
-        model::reportLogClear();
+        basErrHandler::reportLogClear();
         std::string fragment = c.fragment, text = c.procText;
         basGlobal::FragmentToTextOfProcedureAdd(fragment, text, c.kind);
         EXPECT_EQ(text, c.expected) << c.what;
@@ -372,7 +372,7 @@ TEST_F(Fragments, IndentAddToFragment) {
     text = "x";
     basGlobal::IndentAddToFragment(text, -2);
     EXPECT_EQ(text, "x");
-    EXPECT_EQ(model::reportLog().size(), 1u);
+    EXPECT_EQ(basErrHandler::reportLog().size(), 1u);
 }
 
 // ------------------------------------------------- folders and references

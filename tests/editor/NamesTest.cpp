@@ -19,6 +19,7 @@
 #include "src/model/clsVariable.h"
 #include "src/resources/Resources.h"
 #include "src/shell/basGlobal.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TestVbe.h"
 #include "tests/support/ui/ScriptedUser.h"
 
@@ -41,16 +42,7 @@ std::shared_ptr<VariableList> variables(const std::vector<std::string>& names) {
     return list;
 }
 
-// The number of the error a check raises; 0 when it passes.
-template <class Check>
-long raised(Check check) {
-    try {
-        check();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 class Names : public ::testing::Test {
 protected:
@@ -111,8 +103,8 @@ TEST_F(Names, SyntaxAndKeywordChecks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.substr(0, 20));
-        EXPECT_EQ(raised([&] { bg::NameSyntaxCheck(c.name); }), c.syntax);
-        EXPECT_EQ(raised([&] { bg::NameIsKeywordCheck(c.name); }), c.keyword);
+        EXPECT_EQ(errorOf([&] { bg::NameSyntaxCheck(c.name); }), c.syntax);
+        EXPECT_EQ(errorOf([&] { bg::NameIsKeywordCheck(c.name); }), c.keyword);
     }
     // The numbers and texts the callers branch on and show.
     EXPECT_EQ(bg::kNameInvalid, -2147204204);
@@ -164,12 +156,12 @@ TEST_F(Names, UsedCheckSearchesProjectListsAndComponents) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const long number = raised([&] { bg::NameIsUsedCheck(c.name, c.projectFlag, c.componentsFlag, c.lists); });
+        const long number = errorOf([&] { bg::NameIsUsedCheck(c.name, c.projectFlag, c.componentsFlag, c.lists); });
         EXPECT_EQ(number, c.used ? bg::kNameUsed : 0);
     }
     // Without an editor the project and components cannot be searched: not used.
     bg::globals().gVBE.reset();
-    EXPECT_EQ(raised([&] { bg::NameIsUsedCheck("Sales", true, true); }), 0);
+    EXPECT_EQ(errorOf([&] { bg::NameIsUsedCheck("Sales", true, true); }), 0);
     EXPECT_TRUE(reportLog().empty());
 }
 

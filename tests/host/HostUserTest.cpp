@@ -1,15 +1,24 @@
 // The script's user: queued answers for message and input boxes, and dialog
 // blocks acted out on a form the next time it is shown.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 #include "host/DialogActions.h"
 #include "host/HostUser.h"
+#include "platform/com/AddinRegistration.h"
+#include "platform/com/Com.h"
 #include "platform/core/Machine.h"
+#include "platform/office/CommandBarUser.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vbide/Addins.h"
+#include "platform/vbide/VBE.h"
 
 namespace {
 
@@ -113,6 +122,43 @@ TEST_F(HostUserTest, ADisabledControlCannotBeUsed) {
         EXPECT_NE(std::string(e.what()).find("cmdCancel"), std::string::npos) << e.what();
     }
     ui::Unload(*form);
+}
+
+TEST_F(HostUserTest, AnActionDuringWhichTheAddinReportsFailsWithItsLine) {
+    // The add-in installed, registered and connected as vbehost does it.
+    const auto folder = *machine.resolve("C:\\Program Files\\Quorvix");
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(QV_BIN_DIR "/Quorvix.so", folder / "Quorvix.so");
+    std::string message;
+    ASSERT_FALSE(com::FAILED(com::registerServer("C:\\Program Files\\Quorvix\\Quorvix.so", &message))) << message;
+    auto vbe = vbide::startVBE();
+    vbide::connectStartupAddins(*vbe);
+    ASSERT_TRUE(com::addinFailures().empty()) << com::addinFailures().front().description;
+
+    // A name typed into the form clicks a command of the add-in whose builder
+    // is not there yet, which the add-in reports.
+    queueDialog(
+        "dialog frmName\n"
+        "  tick chkArray 1\n"
+        "  set txtName Customer\n"
+        "  click cmdOK\n");
+    auto form = std::make_shared<frmName>();
+    form->txtName.Change.connect([&] {
+        if (form->txtName.Text() == "Customer") office::clickByPath(*vbe->CommandBars(), "Quorvan/Add Cl&ass...");
+    });
+    try {
+        form->Show(vb::vbModal);
+        FAIL() << "no report seen";
+    } catch (const vbehost::ScriptError& e) {
+        EXPECT_STREQ(e.what(),
+                     "t.vbh:3: the add-in reported 429: frmClass is not available | Connect.mnuhAddClass_Click");
+    }
+    // The action that reported was the last one carried out.
+    EXPECT_EQ(form->chkArray.Value(), 1);
+    EXPECT_EQ(form->answer, "");
+    ui::Unload(*form);
+    vbide::disconnectAll(*vbe);
+    vbide::stopVBE();
 }
 
 TEST(DialogActionsCheck, RejectsBadActionsBeforeAnythingRuns) {

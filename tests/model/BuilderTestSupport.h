@@ -13,7 +13,7 @@
 #include "platform/core/Machine.h"
 #include "platform/vb/App.h"
 #include "src/editor/clsPrefix.h"
-#include "src/model/modelReport.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 #include "src/shell/modCodeFolders.h"
 #include "src/shell/modIniVarsQuorvan.h"
@@ -48,7 +48,7 @@ protected:
         table.AddRow({"String", "str", "s", "", ""});
         table.AddRow({"Long", "lng", "", "", ""});
         table.AddRow({"Collection", "col", "", "", ""});
-        quorvix::model::reportLogClear();
+        quorvix::basErrHandler::reportLogClear();
     }
 
     // Writes a file on the Machine's drives (folders made as needed).

@@ -188,8 +188,8 @@ TEST_F(ClassBuilder, CollectionClassGoesIntoTheProjectPassedAndTheTempFileGoes) 
     auto other = customerClass();
     other->Name("clsSupplier");
     other->Create(shop);
-    ASSERT_EQ(model::reportLog().size(), 1u);
-    EXPECT_NE(model::reportLog().front().find("clsClass.CollectionClassModuleAdd"), std::string::npos);
+    ASSERT_EQ(basErrHandler::reportLog().size(), 1u);
+    EXPECT_NE(basErrHandler::reportLog().front().find("clsClass.CollectionClassModuleAdd"), std::string::npos);
     const auto imported = shop->VBComponents()->Item("colCustomers1")->CodeModule();
     EXPECT_NE(imported->Lines(1, imported->CountOfLines()).find("As clsSupplier"), std::string::npos);
     EXPECT_EQ(tempFileCount(), 0);

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "src/model/modelReport.h"
+#include "src/shell/basErrHandler.h"
 #include "src/shell/basGlobal.h"
 #include "tests/support/TestVbe.h"
 
@@ -30,7 +30,7 @@ inline std::string fixtureText(const std::string& relative) {
 }
 
 inline void expectNoReport() {
-    const auto& log = quorvix::model::reportLog();
+    const auto& log = quorvix::basErrHandler::reportLog();
     EXPECT_TRUE(log.empty()) << (log.empty() ? "" : log.front());
 }
 

@@ -102,8 +102,8 @@ TEST_F(ProcedureBuilder, ArgumentListText) {
     clsProcedure outside;
     addArguments(outside, {{"a", "", 1}, {"b", "", 5}});
     EXPECT_EQ(outside.GetArgString(0), "");
-    ASSERT_EQ(model::reportLog().size(), 1u);
-    EXPECT_NE(model::reportLog()[0].find("clsProcedure.GetArgString"), std::string::npos);
+    ASSERT_EQ(basErrHandler::reportLog().size(), 1u);
+    EXPECT_NE(basErrHandler::reportLog()[0].find("clsProcedure.GetArgString"), std::string::npos);
 }
 
 TEST_F(ProcedureBuilder, ArgumentOrder) {
@@ -132,8 +132,8 @@ TEST_F(ProcedureBuilder, ArgumentOrder) {
     clsProcedure outside;
     addArguments(outside, {{"a", "", 1, true}, {"b", "", 0}});
     EXPECT_EQ(outside.ArgumentsOrderIsBad(), 0);
-    ASSERT_EQ(model::reportLog().size(), 1u);
-    EXPECT_NE(model::reportLog()[0].find("clsProcedure.ArgumentsOrderIsBad"), std::string::npos);
+    ASSERT_EQ(basErrHandler::reportLog().size(), 1u);
+    EXPECT_NE(basErrHandler::reportLog()[0].find("clsProcedure.ArgumentsOrderIsBad"), std::string::npos);
 }
 
 // ---- generated text -------------------------------------------------------
@@ -446,8 +446,8 @@ TEST_F(ProcedureBuilder, CreateDoesNothingForEmptyCodeAndReportsAMissingModule) 
 
     p.ModuleName("basMissing");
     p.Create("Sub A()\r\nEnd Sub\r\n", t.project(), true, true);
-    ASSERT_EQ(model::reportLog().size(), 1u);
-    EXPECT_NE(model::reportLog()[0].find("clsProcedure.Create"), std::string::npos);
+    ASSERT_EQ(basErrHandler::reportLog().size(), 1u);
+    EXPECT_NE(basErrHandler::reportLog()[0].find("clsProcedure.Create"), std::string::npos);
 }
 
 }  // namespace

@@ -215,8 +215,8 @@ TEST_F(PropertyBuilder, WritingIntoAMissingModuleIsReported) {
     auto p = propertyOf({.name = "Total", .type = "Long", .category = 3});
     p->ModuleName("clsMissing");
     EXPECT_FALSE(basGlobal::BuildPropCodeLines(p, true));
-    ASSERT_EQ(model::reportLog().size(), 1u);
-    EXPECT_NE(model::reportLog()[0].find("basGlobal.BuildPropCodeLines"), std::string::npos);
+    ASSERT_EQ(basErrHandler::reportLog().size(), 1u);
+    EXPECT_NE(basErrHandler::reportLog()[0].find("basGlobal.BuildPropCodeLines"), std::string::npos);
     EXPECT_EQ(t.code("clsOrder"), "Option Explicit");
 }
 

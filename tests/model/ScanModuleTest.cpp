@@ -166,7 +166,7 @@ TEST(ScanProject, TablesOfTheProject) {
 
     // A name the project lacks is reported.
     scanner.init("Missing", false);
-    EXPECT_EQ(model::reportLog().size(), 1u);
+    EXPECT_EQ(basErrHandler::reportLog().size(), 1u);
 }
 
 TEST(ScanProject, SampleProjectScansWithoutAReport) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/com/Extensibility.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override {
         vb::App().Path = kAddin;
         std::filesystem::create_directories(machine.home() / "C" / "Program Files" / "Quorvix");
-        model::reportLogClear();
+        basErrHandler::reportLogClear();
     }
     void TearDown() override {
         if (addin) {
@@ -48,6 +49,15 @@ protected:
         addin = std::make_shared<Connect>();
         std::vector<vb::Variant> custom;
         addin->OnConnection(t.vbe(), com::ext_cm_Startup, nullptr, custom);
+        // Without an add-in instance the editor makes no tool windows, which
+        // the connection reports (and then that it cannot show the search
+        // window); that is the fixture's doing, not the tables'.
+        const std::vector<std::string> toolWindows = {
+            "5: Invalid procedure call or argument | Connect.DirectAccessToolWindowCreate",
+            "5: Invalid procedure call or argument | Connect.CodeExplorerToolWindowCreate",
+            "91: Object variable or With block variable not set | in  line 240 | AddinInstance_OnConnection"};
+        EXPECT_EQ(basErrHandler::reportLog(), toolWindows);
+        basErrHandler::reportLogClear();
     }
 
     platform::Machine machine;

@@ -36,7 +36,7 @@ class Tables : public ::testing::Test {
 protected:
     void SetUp() override {
         vb::App().Path = kAddin;
-        model::reportLogClear();
+        basErrHandler::reportLogClear();
     }
     std::filesystem::path linux(const std::string& winPath) const {
         std::filesystem::path p = machine.home() / "C";
@@ -155,6 +155,20 @@ TEST_F(Tables, LockedProjectListsNoModulesSoRefreshDropsThem) {
     basGlobal::ProjectRefresh(false);
     EXPECT_EQ(symbolTables().gStdModules->Count(), 0);
     EXPECT_FALSE(symbolTables().gProjProcs->contains("Total"));
+}
+
+TEST_F(Tables, AnEditorWithoutAProjectGivesEmptyTables) {
+    // The editor runs with no project open (the tables are asked for before
+    // one is): nothing to scan, the library scan included, and nothing to report.
+    auto vbe = vbide::startVBE();
+    basGlobal::globals().gVBE = vbe;
+    basGlobal::ProjectInitialize(true);
+    EXPECT_EQ(symbolTables().gProjProcs->Count(), 0);
+    EXPECT_EQ(symbolTables().gLibProcs->Count(), 0);
+    EXPECT_EQ(symbolTables().gLibRefs->Count(), 0);
+    qvtest::expectNoReport();
+    basGlobal::globals().gVBE.reset();
+    vbide::stopVBE();
 }
 
 TEST_F(Tables, ReferencesAddedAndRemovedBetweenRefreshes) {

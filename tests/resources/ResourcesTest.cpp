@@ -10,20 +10,14 @@
 #include "platform/core/Machine.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Resources.h"
+#include "tests/support/ErrorOf.h"
 
 namespace {
 
 using vb::LoadResPicture;
 using vb::LoadResString;
 
-long errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 struct Installed : ::testing::Test {
     platform::Machine machine;

@@ -1,9 +1,11 @@
-// The error reporter's texts and the Immediate-window log: pasted through the
-// clipboard while the window has the focus, kept and retried while it will
-// not take it, with the user's clipboard and focus put back.
+// The error reporter's texts, its log of reports, and the Immediate-window
+// log: pasted through the clipboard while the window has the focus, kept and
+// retried while it will not take it, with the user's clipboard and focus put
+// back.
 
 #include <gtest/gtest.h>
 
+#include "platform/vb/ErrorTrap.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/WindowManager.h"
@@ -97,6 +99,22 @@ TEST_F(ErrorReport, WhileTheWindowRefusesTheFocusEntriesWaitAndTheTimerRetries) 
     EXPECT_EQ(vbe->immediateText(), kHeader + "Quorvix. Error - 5: One\r\nQuorvix. Error - 6: Two\r\n");
     EXPECT_EQ(g().gImmediateLog, "");
     EXPECT_EQ(g().gTimerForm->Timer3.Interval(), 0);
+}
+
+TEST_F(ErrorReport, EveryReportIsLoggedWhoeverMadeIt) {
+    basErrHandler::reportLogClear();
+    basErrHandler::ErrorReport(vb::Error(91, "D"), 3, "m.p", "Form_Load");
+    // A trap helper's report, as the editor services and the model make them.
+    vb::trapReport("basGlobal.SetCursor", basErrHandler::reporter(), [] { throw vb::Error(9); });
+    vb::ResumeReporting steps("AddinInstance_OnConnection", basErrHandler::reporter());
+    steps(240, [] { throw vb::Error(5, "Bad\r\ncall"); });
+    EXPECT_EQ(basErrHandler::reportLog(), (std::vector<std::string>{
+                                              "91: D | in Form_Load line 3 | m.p",
+                                              "9: Subscript out of range | basGlobal.SetCursor",
+                                              "5: Bad | call | in  line 240 | AddinInstance_OnConnection",
+                                          }));
+    basErrHandler::reportLogClear();
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 
 TEST_F(ErrorReport, TestModeAlsoShowsAWarningBox) {

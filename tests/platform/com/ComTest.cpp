@@ -8,6 +8,7 @@
 #include "platform/core/Machine.h"
 #include "platform/vb/Error.h"
 #include "platform/win/Registry.h"
+#include "tests/support/ErrorOf.h"
 
 namespace {
 
@@ -32,14 +33,7 @@ std::string text(const std::string& key, const std::string& name = "") {
     return v ? v->text : "<missing>";
 }
 
-long errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 class Com : public ::testing::Test {
 protected:

@@ -4,18 +4,11 @@
 #include <functional>
 
 #include "platform/vb/Error.h"
+#include "tests/support/ErrorOf.h"
 
 namespace office_test {
 
-// The VB error number fn raises, 0 when it raises none.
-inline long errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 // What a refusing Office method raises ("Method '...' of object '...' failed").
 constexpr long E_FAIL = -2147467259;

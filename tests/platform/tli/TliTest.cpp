@@ -8,6 +8,7 @@
 #include "platform/core/Machine.h"
 #include "platform/tli/Tli.h"
 #include "platform/vb/Error.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace tli;
 
@@ -30,15 +31,7 @@ SearchItemPtr entry(const SearchResultsPtr& results, const std::string& name) {
     return nullptr;
 }
 
-long errorOf(const std::function<void()>& f, std::string* text = nullptr) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        if (text) *text = e.Description();
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 // The VBA library, read the way a scanner of all its names reads it.
 struct VbaFixture : ::testing::Test {

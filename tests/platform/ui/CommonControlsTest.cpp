@@ -6,18 +6,12 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/UserActions.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/ui/ScriptedUser.h"
 
 namespace {
 
-long errorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 class frmExplorer : public ui::Form {
 public:
@@ -82,13 +76,13 @@ TEST_F(CommonControlsTest, TreeNodesKeepUniqueKeysAndTheirPlaces) {
     nodes.Add("M2", ui::tvwPrevious, "C1", "Class1");
     nodes.Add("M1", ui::tvwFirst, "F", "First");
     nodes.Add(project, ui::tvwNext, "Q", "Other");
-    EXPECT_EQ(errorNumber([&] { nodes.Add("P", ui::tvwChild, "M1", "Again"); }), 35602);
-    EXPECT_EQ(errorNumber([&] { nodes.Add("nope", ui::tvwChild, "X", "X"); }), 35601);
-    EXPECT_EQ(errorNumber([&] { nodes.Item("nope"); }), 35601);
-    EXPECT_EQ(errorNumber([&] { nodes.Item(99); }), 35600);
-    EXPECT_EQ(errorNumber([&] { nodes.Item("Q").Key("P"); }), 35602);
-    EXPECT_EQ(errorNumber([&] { nodes.Add({}, {}, "Z", "Z", "NoSuchImage"); }), 35601);
-    EXPECT_EQ(errorNumber([&] { nodes.Add({}, {}, "m1", "Keys are case-sensitive"); }), 0);
+    EXPECT_EQ(errorOf([&] { nodes.Add("P", ui::tvwChild, "M1", "Again"); }), 35602);
+    EXPECT_EQ(errorOf([&] { nodes.Add("nope", ui::tvwChild, "X", "X"); }), 35601);
+    EXPECT_EQ(errorOf([&] { nodes.Item("nope"); }), 35601);
+    EXPECT_EQ(errorOf([&] { nodes.Item(99); }), 35600);
+    EXPECT_EQ(errorOf([&] { nodes.Item("Q").Key("P"); }), 35602);
+    EXPECT_EQ(errorOf([&] { nodes.Add({}, {}, "Z", "Z", "NoSuchImage"); }), 35601);
+    EXPECT_EQ(errorOf([&] { nodes.Add({}, {}, "m1", "Keys are case-sensitive"); }), 0);
 
     std::vector<std::string> children;
     for (auto* n = project.Child(); n; n = n->Next()) children.push_back(n->Text());
@@ -105,8 +99,8 @@ TEST_F(CommonControlsTest, TreeNodesKeepUniqueKeysAndTheirPlaces) {
     nodes.Remove("P");
     EXPECT_EQ(nodes.Count(), 2);
     EXPECT_EQ(nodes.Item(1).Key(), "Q");
-    EXPECT_EQ(errorNumber([&] { nodes.Item("C1"); }), 35601);
-    EXPECT_EQ(errorNumber([&] { (void)kept->Text(); }), 35605);
+    EXPECT_EQ(errorOf([&] { nodes.Item("C1"); }), 35601);
+    EXPECT_EQ(errorOf([&] { (void)kept->Text(); }), 35605);
 }
 
 TEST_F(CommonControlsTest, SortedLevelsPlaceNodesByText) {
@@ -149,8 +143,8 @@ TEST_F(CommonControlsTest, ListViewSelectedItemOutlivesTheItemsSelectedMark) {
     auto& items = f->lvList.ListItems();
     items.Add({}, "key:b", "beta").SubItems(1, "Sub");
     items.Add({}, "key:a", "alpha");
-    EXPECT_EQ(errorNumber([&] { items.Add({}, "key:a", "again"); }), 35602);
-    EXPECT_EQ(errorNumber([&] { items.Item(1).SubItems(2, "x"); }), 35600);
+    EXPECT_EQ(errorOf([&] { items.Add({}, "key:a", "again"); }), 35602);
+    EXPECT_EQ(errorOf([&] { items.Item(1).SubItems(2, "x"); }), 35600);
     f->lvList.SelectedItem(&items.Item("key:b"));
     EXPECT_TRUE(items.Item("key:b").Selected());
     items.Item("key:b").Selected(false);
@@ -181,7 +175,7 @@ TEST_F(CommonControlsTest, ControlsOnAnotherTabOfATabbedDialogCannotBeUsed) {
     } catch (const ui::UserActionError& e) {
         EXPECT_EQ(e.reason(), "it is on tab 1 of tabOptions, which is not the current tab");
     }
-    EXPECT_EQ(errorNumber([&] { f->txtPrefix.SetFocus(); }), 5);
+    EXPECT_EQ(errorOf([&] { f->txtPrefix.SetFocus(); }), 5);
     u.pickTab(f->tabOptions, 1);
     EXPECT_EQ(f->take(), (Events{"tabOptions_Click 0"}));
     u.type(f->txtPrefix, "x");

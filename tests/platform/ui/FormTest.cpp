@@ -8,20 +8,14 @@
 #include "platform/vb/Error.h"
 #include "platform/win/WindowManager.h"
 #include "tests/platform/ui/TestForms.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/ui/ScriptedUser.h"
 
 using Events = std::vector<std::string>;
 
 namespace {
 
-long errorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 class FormsTest : public ::testing::Test {
 protected:
@@ -70,9 +64,9 @@ TEST_F(FormsTest, CodeThatSetsAValueRaisesTheControlsEventOnlyWhenTheValueChange
     EXPECT_EQ(f->cboKind.Text(), "Property");
     EXPECT_EQ(f->cboType.ListIndex(), 0);
     // Setting a drop-down list's Text to a text it does not list fails.
-    EXPECT_EQ(errorNumber([&] { f->cboKind.Text("Event"); }), 383);
+    EXPECT_EQ(errorOf([&] { f->cboKind.Text("Event"); }), 383);
     EXPECT_EQ(f->cboKind.Text(), "Property");
-    EXPECT_EQ(errorNumber([&] { f->cboKind.ListIndex(3); }), 380);
+    EXPECT_EQ(errorOf([&] { f->cboKind.ListIndex(3); }), 380);
 }
 
 TEST_F(FormsTest, OptionButtonsFormOneGroupPerContainer) {
@@ -85,7 +79,7 @@ TEST_F(FormsTest, OptionButtonsFormOneGroupPerContainer) {
     EXPECT_TRUE(f->optScope(1).Value());
     EXPECT_TRUE(f->optOther.Value());
     EXPECT_EQ(f->optScope(2).Index(), 2);
-    EXPECT_EQ(errorNumber([&] { (void)f->optOther.Index(); }), 343);
+    EXPECT_EQ(errorOf([&] { (void)f->optOther.Index(); }), 343);
 }
 
 TEST_F(FormsTest, TheUserGoesThroughTheSameEventsAsAPerson) {
@@ -243,7 +237,7 @@ TEST_F(FormsTest, EveryLoadRestoresTheDesignValuesWhileOtherMembersSurviveUnload
 TEST_F(FormsTest, AFormThatUnloadsItselfWhileLoadingCannotBeShown) {
     auto f = std::make_shared<frmTest>();
     f->Load.connect([&] { ui::Unload(*f); });
-    EXPECT_EQ(errorNumber([&] { f->Show(); }), 364);
+    EXPECT_EQ(errorOf([&] { f->Show(); }), 364);
     EXPECT_FALSE(f->isLoaded());
 }
 
@@ -285,11 +279,11 @@ TEST_F(FormsTest, ControlsUnusableByTheUser) {
 TEST_F(FormsTest, SetFocusNeedsAShownUsableControl) {
     auto f = std::make_shared<frmTest>();
     ui::Load(*f);
-    EXPECT_EQ(errorNumber([&] { f->txtName.SetFocus(); }), 5);  // the form is not shown
+    EXPECT_EQ(errorOf([&] { f->txtName.SetFocus(); }), 5);  // the form is not shown
     f->Show();
     f->txtName.Enabled(false);
-    EXPECT_EQ(errorNumber([&] { f->txtName.SetFocus(); }), 5);
-    EXPECT_EQ(errorNumber([&] { f->lblInfo.SetFocus(); }), 438);
+    EXPECT_EQ(errorOf([&] { f->txtName.SetFocus(); }), 5);
+    EXPECT_EQ(errorOf([&] { f->lblInfo.SetFocus(); }), 438);
     f->cboType.SetFocus();
     EXPECT_EQ(f->ActiveControl(), &f->cboType);
     EXPECT_EQ(win::GetFocus(), f->cboType.hWnd());
@@ -309,7 +303,7 @@ TEST_F(FormsTest, FormsListsTheLoadedFormsAndTheDefaultInstanceIsShared) {
     ui::Unload(d);
     ASSERT_EQ(ui::Forms().Count(), 1);
     EXPECT_EQ(&ui::Forms().Item(0), other.get());
-    EXPECT_EQ(errorNumber([] { ui::Forms().Item(1); }), 9);
+    EXPECT_EQ(errorOf([] { ui::Forms().Item(1); }), 9);
 }
 
 TEST_F(FormsTest, TheControlsCollectionKeepsCreationOrder) {
@@ -323,12 +317,12 @@ TEST_F(FormsTest, TheControlsCollectionKeepsCreationOrder) {
     EXPECT_EQ(&controls.Item("CMDOK"), &f->cmdOK);
     EXPECT_EQ(&controls.Item("optScope", 2), &f->optScope(2));
     EXPECT_EQ(controls.Item(0).TypeName(), "TextBox");
-    EXPECT_EQ(errorNumber([&] { controls.Item("cmdNone"); }), 730);
-    EXPECT_EQ(errorNumber([&] { controls.Item("optScope"); }), 343);
+    EXPECT_EQ(errorOf([&] { controls.Item("cmdNone"); }), 730);
+    EXPECT_EQ(errorOf([&] { controls.Item("optScope"); }), 343);
     EXPECT_EQ(f->cmdCancel.TabIndex(), 12);
     f->cmdCancel.TabIndex(0);
     EXPECT_EQ(f->txtName.TabIndex(), 1);
-    EXPECT_EQ(errorNumber([&] { (void)f->tmrPoll.TabIndex(); }), 438);
+    EXPECT_EQ(errorOf([&] { (void)f->tmrPoll.TabIndex(); }), 438);
 }
 
 TEST_F(FormsTest, ActivationMovesBetweenForms) {

@@ -5,18 +5,12 @@
 #include <vector>
 
 #include "platform/vb/Collection.h"
+#include "tests/support/ErrorOf.h"
 
 using vb::Collection;
 
 namespace {
-long errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 template <class T>
 std::string joined(const Collection<T>& c) {

@@ -7,18 +7,12 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Math.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace vb;
 
 namespace {
-long errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 struct FormatCase {
     Variant value;

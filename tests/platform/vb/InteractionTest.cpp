@@ -10,18 +10,12 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Picture.h"
 #include "platform/vb/Resources.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace vb;
 
 namespace {
-long errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 // A user who answers from a queue and keeps what was shown.
 class FakeUser : public platform::User {

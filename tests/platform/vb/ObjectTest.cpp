@@ -6,18 +6,12 @@
 
 #include "platform/vb/Event.h"
 #include "platform/vb/Object.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace vb;
 
 namespace {
-long errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 // A form-like object with the kinds of members VB code calls by name.
 class Dialog : public Object {

@@ -5,18 +5,12 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Like.h"
 #include "platform/vb/Strings.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace vb;
 
 namespace {
-long errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 }  // namespace
 
 TEST(Strings, PositionsCountCharactersNotBytes) {

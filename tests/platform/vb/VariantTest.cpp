@@ -9,19 +9,12 @@
 #include "platform/vb/Object.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace vb;
 
 namespace {
-// The VB error number a call raises, or 0 when it returns.
-long errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 }  // namespace
 
 TEST(Variant, CBoolAcceptsTrueFalseInAnyCaseAndNumbersButNoOtherText) {

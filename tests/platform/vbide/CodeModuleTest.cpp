@@ -10,6 +10,7 @@
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Error.h"
+#include "tests/support/ErrorOf.h"
 
 using vbide::CodeModule;
 using vbide::vbext_pk_Get;
@@ -32,14 +33,7 @@ std::shared_ptr<CodeModule> moduleOf(const std::vector<std::string>& lines) {
     return m;
 }
 
-long errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 class CodeModuleTest : public ::testing::Test {
 protected:

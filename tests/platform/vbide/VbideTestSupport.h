@@ -9,18 +9,11 @@
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Error.h"
+#include "tests/support/ErrorOf.h"
 
 namespace vbidetest {
 
-// The number of the vb::Error fn raises (0 when none).
-inline long errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 inline std::string readBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -6,7 +6,7 @@
 namespace {
 
 using namespace vb;
-using wintest::vbErrorOf;
+using qvtest::errorOf;
 
 class ClipboardTest : public wintest::MachineTest {
 protected:
@@ -50,18 +50,18 @@ TEST_F(ClipboardTest, DataFormatsAndTheirChecks) {
     for (int f : {vbCFFiles, vbCFLink, vbCFPalette, vbCFEMetafile}) EXPECT_TRUE(cb.GetFormat(f)) << f;
     EXPECT_EQ(cb.GetData(vbCFLink), files);
 
-    EXPECT_EQ(vbErrorOf([&] { cb.GetText(vbCFBitmap); }), 5);
-    EXPECT_EQ(vbErrorOf([&] { cb.SetText("x", vbCFDIB); }), 5);
-    EXPECT_EQ(vbErrorOf([&] { cb.GetData(vbCFText); }), 5);
-    EXPECT_EQ(vbErrorOf([&] { cb.SetData(nullptr); }), 5);
-    EXPECT_EQ(vbErrorOf([&] { cb.GetFormat(12345); }), 5);
+    EXPECT_EQ(errorOf([&] { cb.GetText(vbCFBitmap); }), 5);
+    EXPECT_EQ(errorOf([&] { cb.SetText("x", vbCFDIB); }), 5);
+    EXPECT_EQ(errorOf([&] { cb.GetData(vbCFText); }), 5);
+    EXPECT_EQ(errorOf([&] { cb.SetData(nullptr); }), 5);
+    EXPECT_EQ(errorOf([&] { cb.GetFormat(12345); }), 5);
 }
 
 TEST_F(ClipboardTest, HeldByAnotherProgram) {
     win::setClipboardText("mine");
     win::clipboard().setHeldByOtherProgram(true);
-    EXPECT_EQ(vbErrorOf([] { Clipboard().GetFormat(vbCFText); }), 521);
-    EXPECT_EQ(vbErrorOf([] { Clipboard().Clear(); }), 521);
+    EXPECT_EQ(errorOf([] { Clipboard().GetFormat(vbCFText); }), 521);
+    EXPECT_EQ(errorOf([] { Clipboard().Clear(); }), 521);
     win::clipboard().setHeldByOtherProgram(false);
     EXPECT_EQ(Clipboard().GetText(), "mine");
 }

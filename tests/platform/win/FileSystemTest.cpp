@@ -9,7 +9,7 @@
 namespace {
 
 using namespace vb;
-using wintest::vbErrorOf;
+using qvtest::errorOf;
 
 class FileSystemTest : public wintest::MachineTest {
 protected:
@@ -63,12 +63,12 @@ TEST_F(FileSystemTest, DirListsInFolderOrderWithWindowsWildcards) {
 }
 
 TEST_F(FileSystemTest, DirWithoutAnEnumerationRaises) {
-    EXPECT_EQ(vbErrorOf([] { Dir(); }), 5);
+    EXPECT_EQ(errorOf([] { Dir(); }), 5);
     EXPECT_EQ(Dir("C:\\d\\b.bas"), "b.bas");
     EXPECT_EQ(Dir(), "");
-    EXPECT_EQ(vbErrorOf([] { Dir(); }), 5);
-    EXPECT_EQ(vbErrorOf([] { Dir("C:\\d\\a|b"); }), 52);
-    EXPECT_EQ(vbErrorOf([] { Dir("Q:\\*.*"); }), 52);
+    EXPECT_EQ(errorOf([] { Dir(); }), 5);
+    EXPECT_EQ(errorOf([] { Dir("C:\\d\\a|b"); }), 52);
+    EXPECT_EQ(errorOf([] { Dir("Q:\\*.*"); }), 52);
 }
 
 TEST(FilePatternTest, WindowsRules) {
@@ -95,8 +95,8 @@ TEST_F(FileSystemTest, AttributesAreKeptAndPersist) {
     EXPECT_EQ(GetAttr("C:\\d\\Sub\\"), vbDirectory);
     SetAttr("C:\\d\\Sub", vbHidden);
     EXPECT_EQ(GetAttr("C:\\d\\Sub"), vbDirectory | vbHidden);
-    EXPECT_EQ(vbErrorOf([] { GetAttr("C:\\d\\none"); }), 53);
-    EXPECT_EQ(vbErrorOf([] { SetAttr("C:\\d\\b.bas", vbDirectory); }), 5);
+    EXPECT_EQ(errorOf([] { GetAttr("C:\\d\\none"); }), 53);
+    EXPECT_EQ(errorOf([] { SetAttr("C:\\d\\b.bas", vbDirectory); }), 5);
 
     // Another session on the same home sees them.
     auto home = machine.home() / "session";
@@ -135,12 +135,12 @@ TEST_F(FileSystemTest, FolderAndFileErrors) {
         {"ChDir missing", [] { ChDir("C:\\no"); }, 76},
         {"ChDrive unmapped", [] { ChDrive("Q"); }, 68},
     };
-    for (const auto& c : cases) EXPECT_EQ(vbErrorOf(c.call), c.error) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(errorOf(c.call), c.error) << c.what;
 }
 
 TEST_F(FileSystemTest, KillNameAndCopyChangeFilesAndTheirAttributes) {
     SetAttr("C:\\d\\A.bas", vbReadOnly);
-    EXPECT_EQ(vbErrorOf([] { Kill("C:\\d\\a.bas"); }), 75);
+    EXPECT_EQ(errorOf([] { Kill("C:\\d\\a.bas"); }), 75);
     SetAttr("C:\\d\\A.bas", vbNormal);
     Kill("C:\\d\\*.bas");
     EXPECT_EQ(dirAll("C:\\d\\*.bas", vbHidden | vbSystem), (Names{"hidden.bas", "sys.bas"}));
@@ -176,7 +176,7 @@ TEST_F(FileSystemTest, FileDateTimeIsTheLastWrite) {
 
 TEST_F(FileSystemTest, TextFilesAreWindowsOneTwoFiveTwoAndReadUtf8Too) {
     writeTextFile("C:\\t\\..\\a.txt", "caf\xc3\xa9\r\n");
-    EXPECT_EQ(vbErrorOf([] { writeTextFile("C:\\none\\a.txt", "x"); }), 76);
+    EXPECT_EQ(errorOf([] { writeTextFile("C:\\none\\a.txt", "x"); }), 76);
     putBytes("C:\\a.txt", "caf\xe9\r\n");
     appendTextFile("C:\\a.txt", "\xe2\x82\xac");  // the euro sign is 0x80 in the code page
     EXPECT_EQ(bytesOf("C:\\a.txt"), "caf\xe9\r\n\x80");
@@ -185,7 +185,7 @@ TEST_F(FileSystemTest, TextFilesAreWindowsOneTwoFiveTwoAndReadUtf8Too) {
              "\xef\xbb\xbf"
              "caf\xc3\xa9");
     EXPECT_EQ(readTextFile("C:\\u.txt"), "caf\xc3\xa9");
-    EXPECT_EQ(vbErrorOf([] { readTextFile("C:\\none.txt"); }), 53);
+    EXPECT_EQ(errorOf([] { readTextFile("C:\\none.txt"); }), 53);
 }
 
 TEST_F(FileSystemTest, ChannelsReadLinesEndedByCrLfOrEither) {
@@ -194,19 +194,19 @@ TEST_F(FileSystemTest, ChannelsReadLinesEndedByCrLfOrEither) {
     EXPECT_EQ(n, 1);
     Open("C:\\in.txt", OpenMode::Input, n);
     EXPECT_EQ(FreeFile(), 2);
-    EXPECT_EQ(vbErrorOf([&] { Open("C:\\other.txt", OpenMode::Output, n); }), 55);
-    EXPECT_EQ(vbErrorOf([] { Open("C:\\in.txt", OpenMode::Output, 2); }), 55);
+    EXPECT_EQ(errorOf([&] { Open("C:\\other.txt", OpenMode::Output, n); }), 55);
+    EXPECT_EQ(errorOf([] { Open("C:\\in.txt", OpenMode::Output, 2); }), 55);
     Names lines;
     while (!Eof(n)) lines.push_back(LineInput(n));
     EXPECT_EQ(lines, (Names{"one", "two", "three", "four", "", "last"}));
-    EXPECT_EQ(vbErrorOf([&] { LineInput(n); }), 62);
-    EXPECT_EQ(vbErrorOf([&] { Print(n, "x"); }), 54);
+    EXPECT_EQ(errorOf([&] { LineInput(n); }), 62);
+    EXPECT_EQ(errorOf([&] { Print(n, "x"); }), 54);
     Close(n);
     Close(n);  // closing a closed number is no error
 
     Open("C:\\out.txt", OpenMode::Output, 3);
-    EXPECT_EQ(vbErrorOf([] { Open("C:\\OUT.TXT", OpenMode::Input, 4); }), 55);
-    EXPECT_EQ(vbErrorOf([] { Kill("C:\\out.txt"); }), 55);
+    EXPECT_EQ(errorOf([] { Open("C:\\OUT.TXT", OpenMode::Input, 4); }), 55);
+    EXPECT_EQ(errorOf([] { Kill("C:\\out.txt"); }), 55);
     Print(3, "caf\xc3\xa9");
     Print(3, "a", false);
     Print(3, "b");
@@ -216,8 +216,8 @@ TEST_F(FileSystemTest, ChannelsReadLinesEndedByCrLfOrEither) {
     Print(3, "c");
     Close(3);
     EXPECT_EQ(bytesOf("C:\\out.txt"), "caf\xe9\r\nab\r\nc\r\n");
-    EXPECT_EQ(vbErrorOf([] { Open("C:\\none.txt", OpenMode::Input, 1); }), 53);
-    EXPECT_EQ(vbErrorOf([] { Open("C:\\x.txt", OpenMode::Output, 512); }), 52);
+    EXPECT_EQ(errorOf([] { Open("C:\\none.txt", OpenMode::Input, 1); }), 53);
+    EXPECT_EQ(errorOf([] { Open("C:\\x.txt", OpenMode::Output, 512); }), 52);
 }
 
 }  // namespace

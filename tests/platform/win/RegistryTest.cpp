@@ -26,7 +26,7 @@ TEST_F(RegistryTest, KeysAndValuesIgnoreCaseButKeepTheirSpelling) {
     EXPECT_EQ(reg.subKeys("HKEY_CURRENT_USER\\Software"), (std::vector<std::string>{"A", "b", "Microsoft", "_x"}));
     EXPECT_TRUE(reg.deleteKey("HKCU\\software\\MICROSOFT"));
     EXPECT_FALSE(reg.keyExists(kCommon));
-    EXPECT_EQ(wintest::vbErrorOf([&] { reg.createKey("HKEY_NOWHERE\\x"); }), 5);
+    EXPECT_EQ(qvtest::errorOf([&] { reg.createKey("HKEY_NOWHERE\\x"); }), 5);
 }
 
 TEST_F(RegistryTest, RegFileRoundTripKeepsEveryValueType) {
@@ -78,7 +78,7 @@ TEST_F(RegistryTest, ImportAppliesDeletionsAndContinuationsAndRejectsBadText) {
     const std::string before = reg.exportText();
     for (const char* bad : {"not a registry file\n", "REGEDIT4\n\"v\"=\"outside a key\"\n",
                             "REGEDIT4\n[HKCU\\X]\n\"v\"=dword:xyz\n", "REGEDIT4\n[HKCU\\X]\n\"v\"=\"unclosed\n"}) {
-        EXPECT_EQ(wintest::vbErrorOf([&] { reg.importText(bad); }), 5) << bad;
+        EXPECT_EQ(qvtest::errorOf([&] { reg.importText(bad); }), 5) << bad;
         EXPECT_EQ(reg.exportText(), before) << bad;
     }
 }
@@ -160,10 +160,10 @@ TEST_F(RegistryTest, VbSettingsLiveUnderTheirOwnKey) {
     EXPECT_EQ(vb::GetAllSettings("Quorvan", "Quorvix"),
               (std::vector<std::pair<std::string, std::string>>{{"Show Tips at Startup", "True"}, {"Top", "120"}}));
     vb::DeleteSetting("Quorvan", "Quorvix", "Top");
-    EXPECT_EQ(wintest::vbErrorOf([] { vb::DeleteSetting("Quorvan", "Quorvix", "Top"); }), 5);
+    EXPECT_EQ(qvtest::errorOf([] { vb::DeleteSetting("Quorvan", "Quorvix", "Top"); }), 5);
     vb::DeleteSetting("Quorvan");
     EXPECT_TRUE(vb::GetAllSettings("Quorvan", "Quorvix").empty());
-    EXPECT_EQ(wintest::vbErrorOf([] { vb::GetSetting("", "s", "k"); }), 5);
+    EXPECT_EQ(qvtest::errorOf([] { vb::GetSetting("", "s", "k"); }), 5);
 }
 
 }  // namespace

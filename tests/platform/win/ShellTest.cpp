@@ -7,7 +7,7 @@
 namespace {
 
 using namespace win;
-using wintest::vbErrorOf;
+using qvtest::errorOf;
 
 class ShellTest : public wintest::MachineTest {};
 
@@ -74,7 +74,7 @@ TEST_F(ShellTest, ShortcutsSaveAndReadBack) {
     EXPECT_EQ(again->IconLocation(), ",0");
     EXPECT_EQ(vb::CStr(vb::CallByName(again, "TargetPath", vb::VbGet)), again->TargetPath());
 
-    EXPECT_EQ(vbErrorOf([&] { shell.CreateShortcut("C:\\vbcode\\Fragments\\Trim.bas"); }), 5);
+    EXPECT_EQ(errorOf([&] { shell.CreateShortcut("C:\\vbcode\\Fragments\\Trim.bas"); }), 5);
     putBytes("C:\\fake.lnk", "not a link");
     try {
         shell.CreateShortcut("C:\\fake.lnk");
@@ -83,7 +83,7 @@ TEST_F(ShellTest, ShortcutsSaveAndReadBack) {
         EXPECT_NE(e.Description().find("C:\\fake.lnk"), std::string::npos) << e.Description();
     }
     auto lost = shell.CreateShortcut("C:\\nofolder\\x.lnk");
-    EXPECT_NE(vbErrorOf([&] { lost->Save(); }), 0);
+    EXPECT_NE(errorOf([&] { lost->Save(); }), 0);
 }
 
 }  // namespace

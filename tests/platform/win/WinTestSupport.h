@@ -11,6 +11,7 @@
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Error.h"
+#include "tests/support/ErrorOf.h"
 
 namespace wintest {
 
@@ -30,16 +31,5 @@ protected:
     }
     bool exists(const std::string& winPath) { return std::filesystem::exists(onDisk(winPath)); }
 };
-
-// The VB error number a call raises, 0 when it raises none.
-template <class F>
-long vbErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 }  // namespace wintest

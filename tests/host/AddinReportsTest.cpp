@@ -1,0 +1,90 @@
+// An error the add-in reports while a script line runs fails that line: the
+// add-in traps it, reports it and carries on, as it does for its user, but a
+// script must not pass over it. vbehost prints each report with the line and
+// exits with 1; the lines after it never run.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/host/VbehostProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AddinReports : public qvtest::VbehostProcess {
+protected:
+    void SetUp() override {
+        VbehostProcess::SetUp();
+        registerAddin();
+    }
+    // A fresh home where the add-in is installed and registered: it connects
+    // at the next start-up, its first.
+    void registerAddin() {
+        fs::remove_all(m_home);
+        const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+};
+
+TEST_F(AddinReports, AnEditorServiceFailingDuringABuildFailsItsLine) {
+    // The session's temp folder is a file: the error-handling module, which
+    // the procedure's error handler calls, cannot be written out for the
+    // editor to import. The editor service traps that and reports it.
+    const auto temp = m_home / "C/Users/User/AppData/Local/Temp";
+    fs::create_directories(temp.parent_path());
+    fs::remove_all(temp);
+    std::ofstream(temp) << "not a folder";
+
+    const auto r = runScript(
+        "open examples/Orders\n"
+        "build procedure ModuleName=basOrders Name=OrderCount ProcType=Function IncludeErrorHandler=True\n"
+        "modules\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(
+        r.err.find("script.vbh:2: the add-in reported 75: Path/File access error | basGlobal.ErrorHandleModuleAdd\n"),
+        std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");  // "modules" never ran
+}
+
+TEST_F(AddinReports, ACommandThatReportsFailsItsClick) {
+    // The class builder is not there yet: its command says so through the
+    // reporter.
+    const auto r = run("-e 'open examples/Orders' -e 'click \"Quorvan/Add Cl&ass...\"' -e modules");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("vbehost: -e #2: the add-in reported 429: frmClass is not available | "
+                         "Connect.mnuhAddClass_Click\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+
+    // A command that reports nothing passes.
+    registerAddin();
+    const auto ok = runScript(
+        "open examples/Orders\n"
+        "dialog frmSettings\n"
+        "  close\n"
+        "click \"Quorvan/Hel&p/&Settings...\"\n");
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_EQ(ok.err, "");
+}
+
+TEST_F(AddinReports, ReportsWhileConnectingFailTheStartUp) {
+    // The user settings file is a folder: the add-in can read no settings
+    // and save none, and says so for each section.
+    fs::create_directories(m_home / "C/Program Files/Quorvix/qrnusr.ini");
+    const auto r = run("-e 'open examples/Orders' -e modules");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.rfind("vbehost: start-up: the add-in reported 5: Unable to save INI file section 'Developer' | "
+                          "Vx_IniFileSection.Save\nstart-up: the add-in reported ",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
