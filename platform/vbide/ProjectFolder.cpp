@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/core/Machine.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/ModuleFiles.h"
@@ -156,7 +157,9 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     ordered.insert(ordered.end(), modules.begin(), modules.end());
 
     auto project = vbe.VBProjects()->addProject(name, standAlone ? "VBRUN" : host);
-    try {
+    {
+        // A project that could not be read whole is not left open.
+        platform::FailureGuard closed([&] { vbe.VBProjects()->Remove(project); });
         for (const auto& info : references) {
             auto ref = info;
             if (iequals(ref.guid, knownLibrary("VBA").guid))
@@ -174,9 +177,6 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 throw vb::Error(e.Number(), desc, e.Source());
             }
         }
-    } catch (...) {
-        vbe.VBProjects()->Remove(project);
-        throw;
     }
     project->setSourceFolder(folder);
     project->setFileName(windowsOrLinux(projectFile.empty() ? folder : projectFile));
