@@ -11,8 +11,8 @@
 #include "platform/core/Machine.h"
 #include "platform/vb/App.h"
 #include "platform/vbide/VBE.h"
+#include "src/base/basGlobal.h"
 #include "src/model/basGlobal_tables.h"
-#include "src/shell/basGlobal.h"
 
 namespace {
 

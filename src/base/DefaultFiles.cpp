@@ -1,10 +1,10 @@
-#include "src/editor/DefaultFiles.h"
+#include "src/base/DefaultFiles.h"
 
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/System.h"
-#include "src/shell/modCodeFolders.h"
+#include "src/base/modCodeFolders.h"
 
 namespace quorvix::DefaultFiles {
 

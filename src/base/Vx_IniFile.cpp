@@ -1,13 +1,13 @@
-#include "src/shell/Vx_IniFile.h"
+#include "src/base/Vx_IniFile.h"
 
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Profile.h"
 #include "platform/win/System.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal_shell.h"
-#include "src/shell/modCodeFolders.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/modCodeFolders.h"
 
 namespace quorvix {
 

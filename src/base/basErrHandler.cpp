@@ -1,13 +1,12 @@
-#include "src/shell/basErrHandler.h"
+#include "src/base/basErrHandler.h"
 
 #include "platform/vb/Interaction.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/WindowManager.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/basGlobal_shell.h"
-#include "src/shell/frmTimer.h"
-#include "src/shell/modClipboard.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/modClipboard.h"
 
 namespace quorvix::basErrHandler {
 
@@ -76,8 +75,8 @@ bool ImmediateWindowPrint(const std::string& text, bool retry) {
                 if (cb.GetFormat(vb::vbCFText)) vb::SendKeys("^v", true);
                 g.gImmediateLog.clear();
                 result = true;
-            } else if (g.gTimerForm && g.gTimerForm->Timer3.Interval() == 0) {
-                g.gTimerForm->Timer3.Interval(1000);
+            } else if (g.logRetryStart) {
+                g.logRetryStart();
             }
             break;
         }

@@ -1,4 +1,4 @@
-#include "src/shell/basGlobal.h"
+#include "src/base/basGlobal.h"
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Object.h"

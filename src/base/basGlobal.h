@@ -10,6 +10,7 @@
 // header beside its sources, all in namespace quorvix::basGlobal.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,19 @@ struct Globals {
     // flag that is up while the log writer has moved the focus.
     std::string gImmediateLog;
     bool gImmediateBusy = false;
+
+    // Ours: calls up. The services here sit below the connection and its
+    // timer form, and reach them only through these, set from above (the
+    // timer form when it is made, the connection when it connects); empty
+    // until then.
+    // The error reporter: start Timer3's once-a-second retry of the
+    // Immediate-window log, unless it is running.
+    std::function<void()> logRetryStart;
+    // A tool window about to rebuild: stop the polling timer; the call
+    // returned starts it again (nothing when it was not running).
+    std::function<std::function<void()>()> pollingHold;
+    // ProjectInitialize in test mode: the connection's test bar among Access's bars.
+    std::function<void()> testBarCreate;
 };
 
 // The current Machine's globals.

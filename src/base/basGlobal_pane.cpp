@@ -1,12 +1,12 @@
-#include "src/editor/basGlobal_pane.h"
+#include "src/base/basGlobal_pane.h"
 
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
-#include "src/editor/clsPrefix.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/basRegistry.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basRegistry.h"
+#include "src/base/clsPrefix.h"
 
 namespace quorvix::basGlobal {
 

@@ -1,18 +1,10 @@
 #pragma once
-// basGlobal, shell services: what the add-in knows about itself, its start-up
-// routine, small file and window helpers, the Immediate window's handle, the
-// release of the shared globals at disconnection and the command bar's
-// creation and removal.
+// basGlobal, shell services: what the add-in knows about itself, small file
+// and window helpers, the Immediate window's handle. (The start-up routine,
+// the release of the shared globals and the command bar's creation and
+// removal belong to the connection: src/connect/basGlobal_connect.h.)
 
-#include <memory>
 #include <string>
-
-namespace vb {
-class Object;
-}
-namespace office {
-class CommandBars;
-}
 
 namespace quorvix::basGlobal {
 
@@ -26,10 +18,6 @@ std::string AppTitleVersionGet();
 std::string HelpFileNameGet();
 // The add-in's folder joined with the help file's name.
 std::string HelpFilePathGet();
-
-// At every connection: settings, type prefixes, keyword table, code folders;
-// each failing step is reported and the next one runs.
-void AddInInitialize();
 
 // -1 (1 in check-box mode) for "true", "yes", "-1" or "1" in any letter case; else 0.
 int BoolFromText(const std::string& text, bool checkBoxMode = false);
@@ -47,22 +35,5 @@ void OutlookWindowMinimize();
 // The focus handle of the Immediate window while it is the editor's active
 // window; 0 when it cannot be made active.
 long ImmediateWindowHwndGet();
-
-// Disconnection: sets the shared object globals to nothing.
-void GlobalsRelease();
-
-// The command bar "Quorvan" of the application's CommandBars (the editor, or
-// the Access application for the test-mode bar), created when missing and
-// placed at its saved position (per-user values "ToolbarPos" & suffix ...).
-void ToolBarCreate(const std::shared_ptr<vb::Object>& app, const std::string& suffix);
-// Saves the bar's position and deletes the bars "Quorvan" and "CodeExplorerPopUp".
-void ToolBarRemove(const std::shared_ptr<vb::Object>& app, const std::string& suffix);
-// The CommandBars of an application object (the editor or an Office
-// application); nullptr for anything else.
-std::shared_ptr<office::CommandBars> commandBarsOf(const std::shared_ptr<vb::Object>& app);
-
-// The prefix and keyword tables of the editor services, loaded at start-up.
-void TypePrefixFromIniFile();
-void KeywordsInit();
 
 }  // namespace quorvix::basGlobal

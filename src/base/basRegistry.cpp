@@ -1,4 +1,4 @@
-#include "src/shell/basRegistry.h"
+#include "src/base/basRegistry.h"
 
 #include <cstdint>
 #include <cstring>

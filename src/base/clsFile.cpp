@@ -1,9 +1,9 @@
-#include "src/shell/clsFile.h"
+#include "src/base/clsFile.h"
 
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/FileSystem.h"
-#include "src/shell/basErrHandler.h"
+#include "src/base/basErrHandler.h"
 
 namespace quorvix {
 

@@ -1,11 +1,11 @@
-#include "src/shell/clsFolder.h"
+#include "src/base/clsFolder.h"
 
 #include <vector>
 
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/FileSystem.h"
-#include "src/shell/basErrHandler.h"
+#include "src/base/basErrHandler.h"
 
 namespace quorvix {
 

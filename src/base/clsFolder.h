@@ -15,7 +15,7 @@
 
 #include "platform/vb/Collection.h"
 #include "platform/vb/Object.h"
-#include "src/shell/clsFile.h"
+#include "src/base/clsFile.h"
 
 namespace quorvix {
 

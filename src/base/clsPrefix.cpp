@@ -1,4 +1,4 @@
-#include "src/editor/clsPrefix.h"
+#include "src/base/clsPrefix.h"
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Error.h"

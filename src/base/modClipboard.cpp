@@ -1,4 +1,4 @@
-#include "src/shell/modClipboard.h"
+#include "src/base/modClipboard.h"
 
 #include "platform/vb/ErrorTrap.h"
 #include "platform/win/Clipboard.h"

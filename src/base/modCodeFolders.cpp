@@ -1,4 +1,4 @@
-#include "src/shell/modCodeFolders.h"
+#include "src/base/modCodeFolders.h"
 
 #include "platform/vb/App.h"
 #include "platform/vb/ErrorTrap.h"
@@ -6,9 +6,9 @@
 #include "platform/vb/Strings.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/System.h"
-#include "src/editor/DefaultFiles.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/modIniVarsQuorvan.h"
+#include "src/base/DefaultFiles.h"
+#include "src/base/basGlobal.h"
+#include "src/base/modIniVarsQuorvan.h"
 
 namespace quorvix::modCodeFolders {
 

@@ -1,4 +1,4 @@
-#include "src/shell/modIniVarsQuorvan.h"
+#include "src/base/modIniVarsQuorvan.h"
 
 #include <memory>
 #include <vector>
@@ -9,13 +9,13 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/Window.h"
-#include "src/editor/DefaultFiles.h"
-#include "src/shell/Vx_IniFile.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/basGlobal_shell.h"
-#include "src/shell/frmSettings.h"
-#include "src/shell/modCodeFolders.h"
+#include "src/base/DefaultFiles.h"
+#include "src/base/Vx_IniFile.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/frmSettings.h"
+#include "src/base/modCodeFolders.h"
 
 namespace quorvix::modIniVarsQuorvan {
 

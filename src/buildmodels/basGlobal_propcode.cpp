@@ -1,12 +1,12 @@
-#include "src/editor/basGlobal_propcode.h"
+#include "src/buildmodels/basGlobal_propcode.h"
 
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
-#include "src/editor/basGlobal_pane.h"
-#include "src/model/clsProperty.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/buildmodels/clsProperty.h"
 #include "src/model/modelReport.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix::basGlobal {
 

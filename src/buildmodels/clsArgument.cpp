@@ -1,4 +1,4 @@
-#include "src/model/clsArgument.h"
+#include "src/buildmodels/clsArgument.h"
 
 namespace quorvix {
 

@@ -1,4 +1,4 @@
-#include "src/model/clsClass.h"
+#include "src/buildmodels/clsClass.h"
 
 #include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
@@ -7,16 +7,16 @@
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBProject.h"
-#include "src/editor/basGlobal_pane.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/clsFile.h"
+#include "src/base/modCodeFolders.h"
+#include "src/buildmodels/clsProcedure.h"
+#include "src/buildmodels/clsProperty.h"
+#include "src/buildmodels/colProcedures.h"
+#include "src/buildmodels/colProperties.h"
 #include "src/editor/basGlobal_templates.h"
-#include "src/model/clsProcedure.h"
-#include "src/model/clsProperty.h"
-#include "src/model/colProcedures.h"
-#include "src/model/colProperties.h"
 #include "src/model/modelReport.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/clsFile.h"
-#include "src/shell/modCodeFolders.h"
 
 namespace quorvix {
 

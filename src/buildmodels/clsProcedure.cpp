@@ -1,4 +1,4 @@
-#include "src/model/clsProcedure.h"
+#include "src/buildmodels/clsProcedure.h"
 
 #include <vector>
 
@@ -6,16 +6,16 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "platform/vbide/VBE.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/modIniVarsQuorvan.h"
+#include "src/buildmodels/clsArgument.h"
+#include "src/buildmodels/colArguments.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_fragment.h"
-#include "src/editor/basGlobal_pane.h"
 #include "src/editor/basGlobal_templates.h"
-#include "src/model/clsArgument.h"
 #include "src/model/clsScanProc.h"
-#include "src/model/colArguments.h"
 #include "src/model/modelReport.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix {
 

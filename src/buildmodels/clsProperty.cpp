@@ -1,14 +1,14 @@
-#include "src/model/clsProperty.h"
+#include "src/buildmodels/clsProperty.h"
 
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Variant.h"
-#include "src/editor/basGlobal_pane.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/modIniVarsQuorvan.h"
+#include "src/buildmodels/clsProcedure.h"
 #include "src/editor/basGlobal_prefix.h"
 #include "src/editor/basGlobal_templates.h"
-#include "src/model/clsProcedure.h"
 #include "src/model/modelReport.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix {
 

@@ -1,7 +1,7 @@
-#include "src/model/colArguments.h"
+#include "src/buildmodels/colArguments.h"
 
+#include "src/buildmodels/clsArgument.h"
 #include "src/model/ModelLists.h"
-#include "src/model/clsArgument.h"
 
 namespace quorvix {
 

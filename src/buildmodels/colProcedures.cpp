@@ -1,7 +1,7 @@
-#include "src/model/colProcedures.h"
+#include "src/buildmodels/colProcedures.h"
 
 #include "platform/vb/Math.h"
-#include "src/model/clsProcedure.h"
+#include "src/buildmodels/clsProcedure.h"
 
 namespace quorvix {
 

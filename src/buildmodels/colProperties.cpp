@@ -1,7 +1,7 @@
-#include "src/model/colProperties.h"
+#include "src/buildmodels/colProperties.h"
 
+#include "src/buildmodels/clsProperty.h"
 #include "src/model/ModelLists.h"
-#include "src/model/clsProperty.h"
 
 namespace quorvix {
 

@@ -5,8 +5,8 @@
 
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
-#include "src/shell/Connect.h"
-#include "src/shell/OfficeAddin.h"
+#include "src/connect/Connect.h"
+#include "src/connect/OfficeAddin.h"
 #include "src/windows/docCodeExplorer.h"
 #include "src/windows/docDirectAccess.h"
 

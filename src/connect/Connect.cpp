@@ -1,4 +1,4 @@
-#include "src/shell/Connect.h"
+#include "src/connect/Connect.h"
 
 #include "platform/office/Application.h"
 #include "platform/office/CommandBarEvents.h"
@@ -10,6 +10,13 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/win/System.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/frmSettings.h"
+#include "src/base/frmTip.h"
+#include "src/base/modClipboard.h"
+#include "src/base/modCodeFolders.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmConst.h"
 #include "src/builders/declarations/frmProcedure.h"
@@ -17,17 +24,11 @@
 #include "src/builders/declarations/frmVar.h"
 #include "src/commands/basCommands.h"
 #include "src/commands/basQuorvan.h"
+#include "src/connect/basGlobal_bar.h"
+#include "src/connect/basGlobal_connect.h"
+#include "src/connect/frmTimer.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/resources/Resources.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/basGlobal_bar.h"
-#include "src/shell/basGlobal_shell.h"
-#include "src/shell/frmSettings.h"
-#include "src/shell/frmTimer.h"
-#include "src/shell/frmTip.h"
-#include "src/shell/modClipboard.h"
-#include "src/shell/modCodeFolders.h"
 
 namespace quorvix {
 
@@ -322,7 +323,15 @@ void Connect::OnConnection(std::shared_ptr<vb::Object> Application, com::ext_Con
                                  basErrHandler::ErrorReport(err, line, source);
                              });
     step(0, [&] { m_connectMode = ConnectMode; });
-    step(0, [&] { g.gConnect = shared_from_this(); });
+    step(0, [&] {
+        g.gConnect = shared_from_this();
+        // The symbol tables' rebuild puts the test bar up in test mode; the
+        // result of AccessToolBarCreate is not used there.
+        g.testBarCreate = [] {
+            if (auto connect = std::dynamic_pointer_cast<Connect>(basGlobal::globals().gConnect))
+                connect->AccessToolBarCreate();
+        };
+    });
     step(0, [&] {
         g.gVBE = std::dynamic_pointer_cast<vbide::VBE>(Application);
         if (!g.gVBE) throw vb::Error(13);

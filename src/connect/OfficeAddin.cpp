@@ -1,9 +1,9 @@
-#include "src/shell/OfficeAddin.h"
+#include "src/connect/OfficeAddin.h"
 
 #include "platform/com/Com.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Like.h"
-#include "src/shell/basErrHandler.h"
+#include "src/base/basErrHandler.h"
 
 namespace quorvix {
 

@@ -8,7 +8,7 @@
 
 #include "platform/com/Extensibility.h"
 #include "platform/vb/Object.h"
-#include "src/shell/basGlobal.h"
+#include "src/base/basGlobal.h"
 
 namespace quorvix {
 

@@ -1,4 +1,4 @@
-#include "src/shell/basGlobal_bar.h"
+#include "src/connect/basGlobal_bar.h"
 
 #include "platform/office/CommandBars.h"
 #include "platform/vb/ErrorTrap.h"
@@ -7,8 +7,8 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
 
 namespace quorvix::basGlobal {
 

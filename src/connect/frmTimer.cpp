@@ -1,4 +1,4 @@
-#include "src/shell/frmTimer.h"
+#include "src/connect/frmTimer.h"
 
 #include "platform/office/CommandBars.h"
 #include "platform/vb/ErrorTrap.h"
@@ -6,13 +6,13 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmVar.h"
-#include "src/editor/basGlobal_pane.h"
+#include "src/connect/basGlobal_bar.h"
 #include "src/model/basGlobal_tables.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/basGlobal_bar.h"
 
 namespace quorvix {
 
@@ -21,6 +21,22 @@ frmTimer::frmTimer() : ui::Form("frmTimer") {
     timer1.Timer.connect([this] { timer1_Timer(); });
     Timer2.Timer.connect([this] { Timer2_Timer(); });
     Timer3.Timer.connect([this] { Timer3_Timer(); });
+
+    // The services below reach the timer form (gTimerForm) through these.
+    auto& g = basGlobal::globals();
+    g.logRetryStart = [] {
+        auto form = basGlobal::globals().gTimerForm;
+        if (form && form->Timer3.Interval() == 0) form->Timer3.Interval(1000);
+    };
+    g.pollingHold = []() -> std::function<void()> {
+        auto form = basGlobal::globals().gTimerForm;
+        if (!form || !form->isLoaded()) return {};
+        const long interval = form->timer1.Interval();
+        form->timer1.Interval(0);
+        return [form, interval] {
+            if (form->isLoaded()) form->timer1.Interval(interval);
+        };
+    };
 }
 
 void frmTimer::timer1_Timer() {

@@ -1,4 +1,4 @@
-#include "src/model/BuildEntry.h"
+#include "src/hostentry/BuildEntry.h"
 
 #include <functional>
 
@@ -8,20 +8,20 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/buildmodels/basGlobal_propcode.h"
+#include "src/buildmodels/clsArgument.h"
+#include "src/buildmodels/clsClass.h"
+#include "src/buildmodels/clsProcedure.h"
+#include "src/buildmodels/clsProperty.h"
+#include "src/buildmodels/colArguments.h"
+#include "src/buildmodels/colProcedures.h"
+#include "src/buildmodels/colProperties.h"
 #include "src/editor/basGlobal_errcode.h"
-#include "src/editor/basGlobal_pane.h"
-#include "src/editor/basGlobal_propcode.h"
 #include "src/model/basGlobal_tables.h"
-#include "src/model/clsArgument.h"
-#include "src/model/clsClass.h"
-#include "src/model/clsProcedure.h"
-#include "src/model/clsProperty.h"
-#include "src/model/colArguments.h"
-#include "src/model/colProcedures.h"
-#include "src/model/colProperties.h"
 #include "src/model/modelReport.h"
 #include "src/model/modelText.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix::buildEntry {
 

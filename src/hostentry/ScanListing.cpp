@@ -1,8 +1,9 @@
-#include "src/model/ScanListing.h"
+#include "src/hostentry/ScanListing.h"
 
 #include <sstream>
 
 #include "platform/vbide/VBE.h"
+#include "src/base/basGlobal.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
@@ -11,7 +12,6 @@
 #include "src/model/clsScanProc.h"
 #include "src/model/clsType.h"
 #include "src/model/clsVariable.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "platform/vbide/VBE.h"
+#include "src/base/basGlobal.h"
+#include "src/base/clsItem.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/colEnums.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/clsItem.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "src/editor/basGlobal_area.h"
+#include "src/model/basGlobal_area.h"
 
 #include <vector>
 
 #include "platform/vb/Like.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
+#include "src/base/basGlobal.h"
 #include "src/model/modelReport.h"
 #include "src/model/modelText.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix::basGlobal {
 

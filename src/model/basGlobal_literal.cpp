@@ -1,4 +1,4 @@
-#include "src/editor/basGlobal_literal.h"
+#include "src/model/basGlobal_literal.h"
 
 #include <array>
 

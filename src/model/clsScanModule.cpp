@@ -4,6 +4,7 @@
 
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
+#include "src/base/basGlobal.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_procs.h"
@@ -14,7 +15,6 @@
 #include "src/model/clsVariable.h"
 #include "src/model/modelReport.h"
 #include "src/model/modelText.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix {
 

@@ -6,6 +6,7 @@
 #include "platform/com/Com.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
+#include "src/base/basGlobal.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_tables.h"
@@ -15,7 +16,6 @@
 #include "src/model/clsVariable.h"
 #include "src/model/modelReport.h"
 #include "src/model/modelText.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix {
 

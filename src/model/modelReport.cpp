@@ -1,7 +1,7 @@
 #include "src/model/modelReport.h"
 
 #include "platform/core/Machine.h"
-#include "src/shell/basErrHandler.h"
+#include "src/base/basErrHandler.h"
 
 namespace quorvix::model {
 

@@ -4,9 +4,9 @@
 
 #include "platform/vb/Picture.h"
 #include "platform/win/Clipboard.h"
-#include "src/shell/basRegistry.h"
-#include "src/shell/modClipboard.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "src/base/basRegistry.h"
+#include "src/base/modClipboard.h"
+#include "tests/base/ShellTestSupport.h"
 
 using namespace quorvix;
 

@@ -7,10 +7,10 @@
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/WindowManager.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal_shell.h"
-#include "src/shell/frmTimer.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/connect/frmTimer.h"
+#include "tests/base/ShellTestSupport.h"
 #include "tests/support/ui/ScriptedUser.h"
 
 using namespace quorvix;

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/FileSystem.h"
-#include "src/shell/basGlobal_shell.h"
-#include "src/shell/clsFile.h"
-#include "src/shell/clsFolder.h"
-#include "src/shell/modCodeFolders.h"
-#include "src/shell/modIniVarsQuorvan.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/clsFile.h"
+#include "src/base/clsFolder.h"
+#include "src/base/modCodeFolders.h"
+#include "src/base/modIniVarsQuorvan.h"
+#include "tests/base/ShellTestSupport.h"
 
 using namespace quorvix;
 using namespace quorvix::modCodeFolders;

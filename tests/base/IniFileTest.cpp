@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "src/shell/Vx_IniFile.h"
-#include "src/shell/clsItem.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "src/base/Vx_IniFile.h"
+#include "src/base/clsItem.h"
+#include "tests/base/ShellTestSupport.h"
 
 using namespace quorvix;
 

@@ -6,10 +6,10 @@
 
 #include <sstream>
 
-#include "src/shell/basGlobal_shell.h"
-#include "src/shell/frmSettings.h"
-#include "src/shell/modIniVarsQuorvan.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/frmSettings.h"
+#include "src/base/modIniVarsQuorvan.h"
+#include "tests/base/ShellTestSupport.h"
 #include "tests/support/Golden.h"
 #include "tests/support/ui/ScriptedUser.h"
 
@@ -62,8 +62,8 @@ TEST_F(Settings, BoolFromText) {
 TEST_F(Settings, FirstStartWritesEveryDefaultAndOpensTheDialogOnce) {
     ScriptedUser user;
     load();
-    qvtest::expectGolden(get(inAddin("qrnusr.ini")), "tests/golden/shell/first_start_qrnusr.expected.ini");
-    qvtest::expectGolden(get(inAddin("qrntp.ini")), "tests/golden/shell/first_start_qrntp.expected.ini");
+    qvtest::expectGolden(get(inAddin("qrnusr.ini")), "tests/golden/base/first_start_qrnusr.expected.ini");
+    qvtest::expectGolden(get(inAddin("qrntp.ini")), "tests/golden/base/first_start_qrntp.expected.ini");
     EXPECT_TRUE(dialog().FirstUse);
     EXPECT_EQ(dialog().showRequests, 1);
     EXPECT_EQ(g().gSettings[9], vb::Variant(true));

@@ -11,7 +11,7 @@
 
 #include "platform/core/Machine.h"
 #include "platform/vb/App.h"
-#include "src/shell/basGlobal.h"
+#include "src/base/basGlobal.h"
 
 namespace shelltest {
 

@@ -12,11 +12,11 @@
 
 #include "platform/core/Machine.h"
 #include "platform/vb/App.h"
-#include "src/editor/clsPrefix.h"
+#include "src/base/basGlobal.h"
+#include "src/base/clsPrefix.h"
+#include "src/base/modCodeFolders.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/model/modelReport.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/modCodeFolders.h"
-#include "src/shell/modIniVarsQuorvan.h"
 
 namespace qvtest {
 

@@ -14,15 +14,15 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/win/System.h"
-#include "src/editor/DefaultFiles.h"
+#include "src/base/DefaultFiles.h"
+#include "src/buildmodels/clsClass.h"
+#include "src/buildmodels/clsProcedure.h"
+#include "src/buildmodels/clsProperty.h"
+#include "src/buildmodels/colArguments.h"
+#include "src/buildmodels/colProcedures.h"
+#include "src/buildmodels/colProperties.h"
 #include "src/editor/basGlobal_templates.h"
-#include "src/model/clsClass.h"
-#include "src/model/clsProcedure.h"
-#include "src/model/clsProperty.h"
-#include "src/model/colArguments.h"
-#include "src/model/colProcedures.h"
-#include "src/model/colProperties.h"
-#include "tests/model/BuilderTestSupport.h"
+#include "tests/buildmodels/BuilderTestSupport.h"
 #include "tests/model/ModelTestSupport.h"
 #include "tests/support/BlockCheck.h"
 #include "tests/support/Golden.h"
@@ -107,8 +107,8 @@ TEST_F(ClassBuilder, ClassAndItsCollectionClassFromTheDefaultTemplate) {
     const std::string cls = t.code("clsCustomer"), collection = t.code("colCustomers");
     EXPECT_EQ(t.component("clsCustomer")->Type(), vbide::vbext_ct_ClassModule);
     EXPECT_EQ(t.component("colCustomers")->Type(), vbide::vbext_ct_ClassModule);
-    qvtest::expectGolden(cls, "tests/golden/model/class_customer.expected.bas");
-    qvtest::expectGolden(collection, "tests/golden/model/class_customer_collection.expected.bas");
+    qvtest::expectGolden(cls, "tests/golden/buildmodels/class_customer.expected.bas");
+    qvtest::expectGolden(collection, "tests/golden/buildmodels/class_customer_collection.expected.bas");
     qvtest::expectBlocksClosed(cls);
     qvtest::expectBlocksClosed(collection);
     qvtest::expectNoReport();

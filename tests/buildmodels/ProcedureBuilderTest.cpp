@@ -11,11 +11,11 @@
 #include "platform/vb/Math.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
-#include "src/model/clsArgument.h"
-#include "src/model/clsProcedure.h"
-#include "src/model/colArguments.h"
-#include "src/model/colProcedures.h"
-#include "tests/model/BuilderTestSupport.h"
+#include "src/buildmodels/clsArgument.h"
+#include "src/buildmodels/clsProcedure.h"
+#include "src/buildmodels/colArguments.h"
+#include "src/buildmodels/colProcedures.h"
+#include "tests/buildmodels/BuilderTestSupport.h"
 #include "tests/model/ModelTestSupport.h"
 #include "tests/support/BlockCheck.h"
 #include "tests/support/Golden.h"
@@ -254,7 +254,7 @@ TEST_F(ProcedureBuilder, GeneratedText) {
         qvtest::connect(t);
         const std::string code = procedureOf(o)->GenerateCode();
         qvtest::expectBlocksClosed(code);
-        qvtest::expectGolden(code, std::string("tests/golden/model/") + o.golden + ".expected.bas");
+        qvtest::expectGolden(code, std::string("tests/golden/buildmodels/") + o.golden + ".expected.bas");
     }
     qvtest::expectNoReport();
 }
@@ -372,7 +372,7 @@ TEST_F(ProcedureBuilder, CreateAtTheEndPlacesTheCaretOnTheFirstEmptyBodyLine) {
     p->Create(p->GenerateCode(), t.project(), true, true);
     const std::string text = t.codeWithSelection("basOrders");
     qvtest::expectBlocksClosed(text);
-    qvtest::expectGolden(text, "tests/golden/model/proc_create_end_caret.expected.bas");
+    qvtest::expectGolden(text, "tests/golden/buildmodels/proc_create_end_caret.expected.bas");
     qvtest::expectNoReport();
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/vb/Strings.h"
-#include "src/editor/basGlobal_propcode.h"
-#include "src/model/clsProperty.h"
-#include "src/model/colProperties.h"
-#include "tests/model/BuilderTestSupport.h"
+#include "src/buildmodels/basGlobal_propcode.h"
+#include "src/buildmodels/clsProperty.h"
+#include "src/buildmodels/colProperties.h"
+#include "tests/buildmodels/BuilderTestSupport.h"
 #include "tests/model/ModelTestSupport.h"
 #include "tests/support/BlockCheck.h"
 #include "tests/support/Golden.h"
@@ -111,7 +111,7 @@ TEST_F(PropertyBuilder, PropertyProcedures) {
         auto p = propertyOf(o);
         const std::string code = p->PropertyProceduresCodeCreate(p->GetPart(), p->SetPart());
         qvtest::expectBlocksClosed(code);
-        qvtest::expectGolden(code, std::string("tests/golden/model/") + o.golden + ".expected.bas");
+        qvtest::expectGolden(code, std::string("tests/golden/buildmodels/") + o.golden + ".expected.bas");
     }
     qvtest::expectNoReport();
 }
@@ -204,7 +204,7 @@ TEST_F(PropertyBuilder, WrittenWithItsMemberVariable) {
         EXPECT_TRUE(basGlobal::BuildPropCodeLines(propertyOf(o), c.appendAtEnd));
         const std::string text = t.code("clsOrder");
         qvtest::expectBlocksClosed(text);
-        qvtest::expectGolden(text, std::string("tests/golden/model/") + c.golden + ".expected.bas");
+        qvtest::expectGolden(text, std::string("tests/golden/buildmodels/") + c.golden + ".expected.bas");
     }
     qvtest::expectNoReport();
 }

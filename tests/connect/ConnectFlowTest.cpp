@@ -16,8 +16,8 @@
 #include "platform/vbide/VBE.h"
 #include "platform/win/Registry.h"
 #include "platform/win/VbSettings.h"
-#include "src/shell/frmTimer.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "src/connect/frmTimer.h"
+#include "tests/base/ShellTestSupport.h"
 #include "tests/support/ui/ScriptedUser.h"
 
 using namespace quorvix;

@@ -10,18 +10,18 @@
 #include "platform/office/CommandBarUser.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Shell.h"
+#include "src/base/frmSettings.h"
+#include "src/base/frmTip.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmArgument.h"
 #include "src/builders/declarations/frmConst.h"
 #include "src/builders/declarations/frmProcedure.h"
 #include "src/builders/declarations/frmProperty.h"
 #include "src/builders/declarations/frmVar.h"
-#include "src/shell/Connect.h"
-#include "src/shell/basGlobal_bar.h"
-#include "src/shell/frmSettings.h"
-#include "src/shell/frmTimer.h"
-#include "src/shell/frmTip.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "src/connect/Connect.h"
+#include "src/connect/basGlobal_bar.h"
+#include "src/connect/frmTimer.h"
+#include "tests/base/ShellTestSupport.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TestVbe.h"
 #include "tests/support/ui/ScriptedUser.h"
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(HostsAndTestMode, MenuBarSize,
 
 TEST_F(MenuBar, CaptionsTagsAndOrderOfTheFullTree) {
     connect("Access", true);
-    qvtest::expectGolden(office::printTree(bar()), "tests/golden/shell/menu_tree_full.expected.txt");
+    qvtest::expectGolden(office::printTree(bar()), "tests/golden/connect/menu_tree_full.expected.txt");
     auto str = t.vbe()->CommandBars()->FindControl(std::nullopt, std::nullopt, "&Quorvan &Variable &String...");
     ASSERT_TRUE(str);
     EXPECT_EQ(str->Caption(), "&String...");

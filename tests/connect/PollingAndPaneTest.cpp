@@ -7,12 +7,12 @@
 #include "platform/office/CommandBarUser.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/clsPrefix.h"
 #include "src/builders/declarations/frmVar.h"
-#include "src/editor/basGlobal_pane.h"
-#include "src/editor/clsPrefix.h"
-#include "src/shell/Connect.h"
-#include "src/shell/frmTimer.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "src/connect/Connect.h"
+#include "src/connect/frmTimer.h"
+#include "tests/base/ShellTestSupport.h"
 #include "tests/support/TestVbe.h"
 
 using namespace quorvix;

@@ -10,13 +10,13 @@
 #include "platform/core/Machine.h"
 #include "platform/vb/App.h"
 #include "platform/vb/DateTime.h"
-#include "src/editor/basGlobal_literal.h"
+#include "src/base/basGlobal.h"
 #include "src/model/Vx_ProcArguments.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
+#include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
-#include "src/shell/basGlobal.h"
 #include "tests/support/TestVbe.h"
 
 using namespace quorvix;

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "src/base/basGlobal.h"
 #include "src/model/modelReport.h"
-#include "src/shell/basGlobal.h"
 #include "tests/support/TestVbe.h"
 
 namespace qvtest {
