@@ -1,5 +1,6 @@
 #include "src/base/clsFile.h"
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/FileSystem.h"
@@ -68,13 +69,8 @@ bool clsFile::ReadFile(const std::string& fileName, std::string& text) {
         if (!normalFileExists(fileName)) return true;
         int n = vb::FreeFile();
         vb::Open(fileName, vb::OpenMode::Input, n);
-        try {
-            while (!vb::Eof(n)) text += vb::LineInput(n) + "\r\n";
-        } catch (...) {
-            vb::Close(n);
-            throw;
-        }
-        vb::Close(n);
+        platform::ScopeGuard closed([n] { vb::Close(n); });
+        while (!vb::Eof(n)) text += vb::LineInput(n) + "\r\n";
         return true;
     } catch (const vb::Error& err) {
         fail(err);
@@ -91,12 +87,8 @@ bool clsFile::WriteFile(const std::string& fileName, const std::string& text) {
         if (normalFileExists(fresh)) vb::Kill(fresh);
         vb::writeTextFile(fresh, text);
         if (normalFileExists(fileName)) {
-            try {
-                vb::Kill(fileName);
-            } catch (...) {
-                vb::trapSilent([&] { vb::Kill(fresh); });
-                throw;
-            }
+            platform::FailureGuard freshRemoved([&] { vb::trapSilent([&] { vb::Kill(fresh); }); });
+            vb::Kill(fileName);
         }
         vb::Name(fresh, fileName);
         return true;

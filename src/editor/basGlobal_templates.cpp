@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
@@ -180,12 +181,8 @@ std::string freshTempFile(const std::string& text) {
     std::array<char, win::MAX_PATH> name{};
     if (win::GetTempFileNameA(TempPathGet(), "qvx", 0, name.data()) == 0) throw vb::Error(75);
     std::string path(name.data());
-    try {
-        vb::writeTextFile(path, text);
-    } catch (...) {
-        vb::trapSilent([&] { vb::Kill(path); });
-        throw;
-    }
+    platform::FailureGuard removed([&] { vb::trapSilent([&] { vb::Kill(path); }); });
+    vb::writeTextFile(path, text);
     return path;
 }
 
@@ -303,15 +300,8 @@ std::string TempPathGet() {
 
 std::shared_ptr<vbide::VBComponent> moduleTextImport(vbide::VBComponents& components, const std::string& text) {
     const std::string path = freshTempFile(text);
-    std::shared_ptr<vbide::VBComponent> component;
-    try {
-        component = components.Import(path);
-    } catch (...) {
-        vb::trapSilent([&] { vb::Kill(path); });
-        throw;
-    }
-    vb::trapSilent([&] { vb::Kill(path); });
-    return component;
+    platform::ScopeGuard removed([&] { vb::trapSilent([&] { vb::Kill(path); }); });
+    return components.Import(path);
 }
 
 }  // namespace quorvix::basGlobal
