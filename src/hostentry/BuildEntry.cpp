@@ -19,6 +19,7 @@
 #include "src/buildmodels/colProcedures.h"
 #include "src/buildmodels/colProperties.h"
 #include "src/editor/basGlobal_errcode.h"
+#include "src/hostentry/HostEntryPoints.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/modelReport.h"
 #include "src/model/modelText.h"
@@ -451,17 +452,8 @@ std::string build(const std::string& what, const KeyValues& pairs) {
     if (auto bad = check(what, pairs); !bad.empty()) return bad;
 
     // Before the add-in has connected, the models write into the running editor.
-    auto& vbe = basGlobal::globals().gVBE;
-    const bool borrowed = !vbe;
-    if (borrowed) vbe = vbide::runningVBE();
-    struct GiveBack {
-        std::shared_ptr<vbide::VBE>& vbe;
-        bool borrowed;
-        ~GiveBack() {
-            if (borrowed) vbe.reset();
-        }
-    } giveBack{vbe, borrowed};
-
+    hostentry::EditorLoan loan;
+    const auto& vbe = basGlobal::globals().gVBE;
     const auto project = vbe ? vbe->ActiveVBProject() : nullptr;
     if (!project) return "no project is open";
     const std::size_t reportsBefore = model::reportLog().size();
@@ -510,26 +502,23 @@ std::string build(const std::string& what, const KeyValues& pairs) {
 }  // namespace quorvix::buildEntry
 
 extern "C" int QuorvixBuild(const char* what, int count, const char* const* keys, const char* const* values,
-                            int checkOnly, void (*emit)(const char* line, void* context), void* context) {
+                            int checkOnly, quorvix::hostentry::Emit emit, void* context) {
     using namespace quorvix::buildEntry;
-    const std::string kind = what ? what : "";
-    KeyValues pairs;
-    for (int i = 0; i < count; ++i) pairs.push_back({keys[i] ? keys[i] : "", values[i] ? values[i] : ""});
-    int result = 0;
-    std::string message;
-    try {
-        message = check(kind, pairs);
+    // A failure thrown on the way (vb::Error is a std::exception too) gives 2
+    // with its message.
+    return quorvix::hostentry::entryPoint(emit, context, 2, [&] {
+        const std::string kind = what ? what : "";
+        KeyValues pairs;
+        for (int i = 0; i < count; ++i) pairs.push_back({keys[i] ? keys[i] : "", values[i] ? values[i] : ""});
+        int result = 0;
+        std::string message = check(kind, pairs);
         if (!message.empty()) {
             result = 1;
         } else if (!checkOnly) {
             message = build(kind, pairs);
             if (!message.empty()) result = 2;
         }
-    } catch (const std::exception& e) {
-        // Nothing may cross the C boundary; vb::Error is a std::exception too.
-        message = e.what();
-        result = 2;
-    }
-    if (result != 0 && emit) emit(message.c_str(), context);
-    return result;
+        if (result != 0 && emit) emit(message.c_str(), context);
+        return result;
+    });
 }

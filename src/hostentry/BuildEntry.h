@@ -4,7 +4,7 @@
 // filled from pairs whose keys are the model's own member names, and then
 // written into the active project as the builder dialogs would write it.
 // vbehost's `build procedure|property|class KEY=VALUE ...` reaches this
-// through the library's entry point QuorvixBuild.
+// through the library's entry point QuorvixBuild (HostEntryPoints.h).
 //
 // Keys are compared without regard to case. Flags take True/False, Yes/No,
 // -1/0 or 1/0 (any case). Each key may be given once, except the list keys.
@@ -96,11 +96,3 @@ std::string build(const std::string& what, const KeyValues& pairs);
 
 }  // namespace buildEntry
 }  // namespace quorvix
-
-// The entry point vbehost finds in the loaded library. what: "procedure",
-// "property" or "class"; keys[i]=values[i] for i below count. checkOnly:
-// only check the pairs. Returns 0 when done; 1 for bad pairs (or an unknown
-// `what`), 2 when the code could not be written; the message then goes to
-// emit.
-extern "C" int QuorvixBuild(const char* what, int count, const char* const* keys, const char* const* values,
-                            int checkOnly, void (*emit)(const char* line, void* context), void* context);

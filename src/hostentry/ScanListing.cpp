@@ -4,6 +4,7 @@
 
 #include "platform/vbide/VBE.h"
 #include "src/base/basGlobal.h"
+#include "src/hostentry/HostEntryPoints.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
@@ -118,36 +119,33 @@ std::string projectTablesListing(bool details) {
 
 }  // namespace quorvix
 
-extern "C" int QuorvixScanListing(const char* what, const char* moduleName,
-                                  void (*emit)(const char* line, void* context), void* context) {
+extern "C" int QuorvixScanListing(const char* what, const char* moduleName, quorvix::hostentry::Emit emit,
+                                  void* context) {
     using namespace quorvix;
-    const std::string kind = what ? what : "";
-    const std::string name = moduleName ? moduleName : "";
-    if (kind != "scan" && kind != "scanproc") return 1;
-
     // Before the add-in has connected, the scanners look at the running editor.
-    auto& vbe = basGlobal::globals().gVBE;
-    const bool borrowed = !vbe;
-    if (borrowed) vbe = vbide::runningVBE();
+    return hostentry::entryPoint(emit, context, 2, [&] {
+        const std::string kind = what ? what : "";
+        const std::string name = moduleName ? moduleName : "";
+        if (kind != "scan" && kind != "scanproc") return 1;
 
-    std::string listing;
-    if (kind == "scan") {
-        auto scan = std::make_shared<clsScanModule>();
-        scan->init(name);
-        listing = scanModuleListing(*scan, false);
-    } else {
-        auto scan = std::make_shared<clsScanProc>();
-        scan->init(name == "args");
-        listing = scanProcListing(*scan, false);
-    }
-    if (borrowed) vbe.reset();
+        std::string listing;
+        if (kind == "scan") {
+            auto scan = std::make_shared<clsScanModule>();
+            scan->init(name);
+            listing = scanModuleListing(*scan, false);
+        } else {
+            auto scan = std::make_shared<clsScanProc>();
+            scan->init(name == "args");
+            listing = scanProcListing(*scan, false);
+        }
 
-    std::size_t pos = 0;
-    while (pos < listing.size()) {
-        const std::size_t next = listing.find('\n', pos);
-        const std::string line = listing.substr(pos, next - pos);
-        emit(line.c_str(), context);
-        pos = next + 1;
-    }
-    return 0;
+        std::size_t pos = 0;
+        while (pos < listing.size()) {
+            const std::size_t next = listing.find('\n', pos);
+            const std::string line = listing.substr(pos, next - pos);
+            emit(line.c_str(), context);
+            pos = next + 1;
+        }
+        return 0;
+    });
 }

@@ -2,8 +2,8 @@
 // Listings of what the scanners found, one line a record: the list's name and
 // the record's key ("ModuleVars mOrders"); with details the record's fields
 // follow. vbehost prints them (`scan MODULE`, `scanproc`) through the
-// library's entry point QuorvixScanListing, tests compare them with golden
-// files.
+// library's entry point QuorvixScanListing (HostEntryPoints.h), tests compare
+// them with golden files.
 
 #include <string>
 
@@ -19,11 +19,3 @@ std::string scanProcListing(const clsScanProc& scan, bool details);
 std::string projectTablesListing(bool details);
 
 }  // namespace quorvix
-
-// The entry point vbehost finds in the loaded library. what: "scan" (a module
-// of the active project, by name; "" for the active code pane's) or
-// "scanproc" (the procedure at the caret; moduleName "args" adds its
-// arguments). Each line of the listing goes to emit. Returns 0, or 1 for an
-// unknown `what`.
-extern "C" int QuorvixScanListing(const char* what, const char* moduleName,
-                                  void (*emit)(const char* line, void* context), void* context);

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "platform/vbide/VBE.h"
 #include "src/base/basGlobal.h"
 #include "src/base/clsItem.h"
+#include "src/hostentry/HostEntryPoints.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/colEnums.h"
@@ -27,31 +27,29 @@ void emitKeys(const char* table, const List* list, void (*emit)(const char*, voi
 
 }  // namespace
 
-extern "C" int QuorvixTablesListing(void (*emit)(const char* line, void* context), void* context) {
+extern "C" int QuorvixTablesListing(quorvix::hostentry::Emit emit, void* context) {
     using namespace quorvix;
-    auto& t = basGlobal::symbolTables();
-    auto& vbe = basGlobal::globals().gVBE;
-    const bool borrowed = !vbe;
-    if (borrowed) vbe = vbide::runningVBE();
-    if (vbe) {
-        if (!t.gProjProcs)
-            basGlobal::ProjectInitialize(true);
-        else
-            basGlobal::ProjectRefresh(false);
-    }
-    if (borrowed) vbe.reset();
-    emitKeys("gProjProcs", t.gProjProcs.get(), emit, context);
-    emitKeys("gProjVariables", t.gProjVariables.get(), emit, context);
-    emitKeys("gProjConstants", t.gProjConstants.get(), emit, context);
-    emitKeys("gProjEnums", t.gProjEnums.get(), emit, context);
-    emitKeys("gProjTypes", t.gProjTypes.get(), emit, context);
-    emitKeys("gLibProcs", t.gLibProcs ? t.gLibProcs->Items().get() : nullptr, emit, context);
-    emitKeys("gLibItems", t.gLibItems.get(), emit, context);
-    emitKeys("gLibEnums", t.gLibEnums ? &t.gLibEnums->Items() : nullptr, emit, context);
-    emitKeys("gLibClasses", t.gLibClasses.get(), emit, context);
-    emitKeys("gStdModules", t.gStdModules.get(), emit, context);
-    emitKeys("gLibRefs", t.gLibRefs.get(), emit, context);
-    emitKeys("gFolderItems", t.gFolderItems.get(), emit, context);
-    emitKeys("gFolderProcs", t.gFolderProcs ? t.gFolderProcs->Items().get() : nullptr, emit, context);
-    return 0;
+    return hostentry::entryPoint(emit, context, 2, [&] {
+        auto& t = basGlobal::symbolTables();
+        if (basGlobal::globals().gVBE) {
+            if (!t.gProjProcs)
+                basGlobal::ProjectInitialize(true);
+            else
+                basGlobal::ProjectRefresh(false);
+        }
+        emitKeys("gProjProcs", t.gProjProcs.get(), emit, context);
+        emitKeys("gProjVariables", t.gProjVariables.get(), emit, context);
+        emitKeys("gProjConstants", t.gProjConstants.get(), emit, context);
+        emitKeys("gProjEnums", t.gProjEnums.get(), emit, context);
+        emitKeys("gProjTypes", t.gProjTypes.get(), emit, context);
+        emitKeys("gLibProcs", t.gLibProcs ? t.gLibProcs->Items().get() : nullptr, emit, context);
+        emitKeys("gLibItems", t.gLibItems.get(), emit, context);
+        emitKeys("gLibEnums", t.gLibEnums ? &t.gLibEnums->Items() : nullptr, emit, context);
+        emitKeys("gLibClasses", t.gLibClasses.get(), emit, context);
+        emitKeys("gStdModules", t.gStdModules.get(), emit, context);
+        emitKeys("gLibRefs", t.gLibRefs.get(), emit, context);
+        emitKeys("gFolderItems", t.gFolderItems.get(), emit, context);
+        emitKeys("gFolderProcs", t.gFolderProcs ? t.gFolderProcs->Items().get() : nullptr, emit, context);
+        return 0;
+    });
 }
