@@ -24,8 +24,8 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/ProjectFolder.h"
 #include "platform/vbide/VBE.h"
+#include "src/base/basGlobal.h"
 #include "src/model/basGlobal_tables.h"
-#include "src/shell/basGlobal.h"
 
 namespace {
 

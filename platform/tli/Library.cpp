@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/core/Machine.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/tli/LibraryData.h"
 #include "platform/tli/Tli.h"
 #include "platform/vb/Error.h"
@@ -1087,13 +1088,10 @@ LibraryPtr loadShipped(Catalog& c, const Shipped& s) {
     if (c.loading.count(s.description)) return nullptr;
     c.loading.insert(s.description);
     LibraryPtr lib;
-    try {
+    {
+        platform::ScopeGuard loaded([&] { c.loading.erase(s.description); });
         lib = loadDescription(LibraryFolder() / s.description);
-    } catch (...) {
-        c.loading.erase(s.description);
-        throw;
     }
-    c.loading.erase(s.description);
     if (!iequal(lib->name, s.name))
         fail(s.description, 1, "the index names this library " + s.name + ", the file " + lib->name);
     c.loaded[s.description] = lib;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/Machine.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/core/User.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiState.h"
@@ -630,16 +631,14 @@ void Load(Form& f) {
     auto& st = uiStateOf(f);
     f.m_state = Form::State::Loading;
     st.loaded.push_back(self);
-    try {
-        f.resetState();
-        FormLogic::createWindows(f);
-        for (Control* c : f.m_controls) c->onLoaded();
-        f.Load.raise();
-    } catch (...) {
+    // Loaded however the loading ends, a failing Load event included.
+    platform::ScopeGuard loaded([&f] {
         if (f.m_state == Form::State::Loading) f.m_state = Form::State::Loaded;
-        throw;
-    }
-    if (f.m_state == Form::State::Loading) f.m_state = Form::State::Loaded;
+    });
+    f.resetState();
+    FormLogic::createWindows(f);
+    for (Control* c : f.m_controls) c->onLoaded();
+    f.Load.raise();
 }
 
 bool Unload(Form& f, int unloadMode) {
@@ -656,7 +655,9 @@ bool Unload(Form& f, int unloadMode) {
 
     auto before = f.m_state;
     f.m_state = Form::State::Unloading;
-    try {
+    {
+        // A handler that fails leaves the form as it was.
+        platform::FailureGuard restored([&] { f.m_state = before; });
         int cancel = 0;
         f.QueryUnload.raise(cancel, unloadMode);
         if (cancel) {
@@ -668,9 +669,6 @@ bool Unload(Form& f, int unloadMode) {
             f.m_state = before;
             return false;
         }
-    } catch (...) {
-        f.m_state = before;
-        throw;
     }
 
     auto& wm = win::windowManager();

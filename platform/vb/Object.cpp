@@ -1,5 +1,6 @@
 #include "platform/vb/Object.h"
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 
@@ -38,15 +39,10 @@ Variant Object::Invoke(const std::string& name, CallType type, std::vector<Varia
     Member fn = e->fn;
     size_t given = args.size();
     if (e->maxArgs > n) args.resize(static_cast<size_t>(e->maxArgs), Missing());
-    Variant result;
-    try {
-        result = fn(args);
-    } catch (...) {
-        args.resize(given);
-        throw;
-    }
-    args.resize(given);
-    return result;
+    // The caller's arguments get their own count back (ByRef values written
+    // back stay), also when the member fails.
+    platform::ScopeGuard restored([&] { args.resize(given); });
+    return fn(args);
 }
 
 Variant CallByName(const ObjectPtr& obj, const std::string& name, CallType type, std::vector<Variant>& args) {

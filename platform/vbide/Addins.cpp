@@ -6,6 +6,7 @@
 
 #include "platform/com/Com.h"
 #include "platform/core/Machine.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
 
@@ -148,13 +149,12 @@ void Addin::connectWith(com::ext_ConnectMode mode) {
     m_instance = obj;
     auto self = std::static_pointer_cast<Addin>(shared_from_this());
     std::vector<vb::Variant> custom;
-    try {
-        ext->OnConnection(application, mode, self, custom);
-    } catch (...) {
+    // An add-in whose OnConnection fails is not connected.
+    platform::FailureGuard notConnected([&] {
         m_instance.reset();
         m_object.reset();
-        throw;
-    }
+    });
+    ext->OnConnection(application, mode, self, custom);
 }
 
 void Addin::disconnectWith(com::ext_DisconnectMode mode) {

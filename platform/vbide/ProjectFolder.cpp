@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/core/Machine.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/ModuleFiles.h"
@@ -168,7 +169,9 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     ordered.insert(ordered.end(), modules.begin(), modules.end());
 
     auto project = vbe.VBProjects()->addProject(name, standAlone ? "VBRUN" : host);
-    try {
+    {
+        // A project that could not be read whole is not left open.
+        platform::FailureGuard closed([&] { vbe.VBProjects()->Remove(project); });
         for (const auto& info : references) {
             auto ref = info;
             if (iequals(ref.guid, knownLibrary("VBA").guid))
@@ -188,9 +191,6 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             }
             for (const auto& e : lost) found.push_back({file, true, e.Number(), e.Description()});
         }
-    } catch (...) {
-        vbe.VBProjects()->Remove(project);
-        throw;
     }
     project->setSourceFolder(folder);
     project->setFileName(windowsOrLinux(projectFile.empty() ? folder : projectFile));

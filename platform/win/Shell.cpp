@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/Machine.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/core/User.h"
 #include "platform/win/System.h"
 #include "platform/win/TextBuffer.h"
@@ -88,17 +89,14 @@ PIDLIST_ABSOLUTE SHBrowseForFolderA(BROWSEINFOA* bi) {
         bi->hwndOwner);
     wm.setVisible(dlg, true);
     std::optional<std::string> chosen;
-    try {
+    {
+        platform::ScopeGuard closed([&] { wm.destroy(dlg); });
         if (bi->lpfn) bi->lpfn(dlg, BFFM_INITIALIZED, 0, bi->lParam);
         platform::FolderDialogRequest request;
         request.title = text::fromBuffer(bi->lpszTitle);
         request.initialPath = startPath;
         chosen = platform::currentUser().folderDialog(request);
-    } catch (...) {
-        wm.destroy(dlg);
-        throw;
     }
-    wm.destroy(dlg);
     if (!chosen || chosen->empty()) return 0;
     std::string path = *chosen;
     // A folder's path has no trailing backslash, except a drive's root.

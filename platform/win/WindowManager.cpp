@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/Machine.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/win/TextBuffer.h"
 
 namespace win {
@@ -336,13 +337,10 @@ HWND WindowManager::setFocus(HWND hwnd) {
     if (top != im.active) {
         // Activation first, without the default handling's own focusing.
         im.focusing = true;
-        try {
+        {
+            platform::ScopeGuard focused([&im] { im.focusing = false; });
             setActive(top);
-        } catch (...) {
-            im.focusing = false;
-            throw;
         }
-        im.focusing = false;
         old = im.focus;
         if (old == hwnd) return previous;
     }

@@ -4,8 +4,8 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Shell.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
 
 namespace quorvix::basCommands {
 

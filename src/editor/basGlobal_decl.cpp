@@ -7,14 +7,14 @@
 #include "platform/vb/Like.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
-#include "src/editor/basGlobal_area.h"
-#include "src/editor/basGlobal_pane.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_templates.h"
+#include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_tables.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/basGlobal_shell.h"
-#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix::basGlobal {
 

@@ -5,12 +5,12 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/FileSystem.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/clsFile.h"
+#include "src/base/modCodeFolders.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_templates.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/clsFile.h"
-#include "src/shell/modCodeFolders.h"
-#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix::basGlobal {
 

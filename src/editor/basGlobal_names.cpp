@@ -13,11 +13,11 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/win/System.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_shell.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_tables.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/basGlobal_shell.h"
 
 namespace quorvix::basGlobal {
 

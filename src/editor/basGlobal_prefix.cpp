@@ -6,14 +6,14 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
-#include "src/editor/basGlobal_pane.h"
-#include "src/editor/clsPrefix.h"
-#include "src/shell/Vx_IniFile.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/basGlobal_shell.h"
-#include "src/shell/modCodeFolders.h"
-#include "src/shell/modIniVarsQuorvan.h"
+#include "src/base/Vx_IniFile.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/clsPrefix.h"
+#include "src/base/modCodeFolders.h"
+#include "src/base/modIniVarsQuorvan.h"
 
 namespace quorvix::basGlobal {
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
@@ -16,16 +17,16 @@
 #include "platform/win/FileSystem.h"
 #include "platform/win/Shell.h"
 #include "platform/win/System.h"
-#include "src/editor/basGlobal_area.h"
-#include "src/editor/basGlobal_pane.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/clsFile.h"
+#include "src/base/modCodeFolders.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/model/Vx_ProcDef.h"
+#include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_tables.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/basGlobal_shell.h"
-#include "src/shell/clsFile.h"
-#include "src/shell/modCodeFolders.h"
-#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix::basGlobal {
 
@@ -180,12 +181,8 @@ std::string freshTempFile(const std::string& text) {
     std::array<char, win::MAX_PATH> name{};
     if (win::GetTempFileNameA(TempPathGet(), "qvx", 0, name.data()) == 0) throw vb::Error(75);
     std::string path(name.data());
-    try {
-        vb::writeTextFile(path, text);
-    } catch (...) {
-        vb::trapSilent([&] { vb::Kill(path); });
-        throw;
-    }
+    platform::FailureGuard removed([&] { vb::trapSilent([&] { vb::Kill(path); }); });
+    vb::writeTextFile(path, text);
     return path;
 }
 
@@ -303,15 +300,8 @@ std::string TempPathGet() {
 
 std::shared_ptr<vbide::VBComponent> moduleTextImport(vbide::VBComponents& components, const std::string& text) {
     const std::string path = freshTempFile(text);
-    std::shared_ptr<vbide::VBComponent> component;
-    try {
-        component = components.Import(path);
-    } catch (...) {
-        vb::trapSilent([&] { vb::Kill(path); });
-        throw;
-    }
-    vb::trapSilent([&] { vb::Kill(path); });
-    return component;
+    platform::ScopeGuard removed([&] { vb::trapSilent([&] { vb::Kill(path); }); });
+    return components.Import(path);
 }
 
 }  // namespace quorvix::basGlobal

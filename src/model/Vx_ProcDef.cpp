@@ -5,11 +5,11 @@
 
 #include "platform/vb/Like.h"
 #include "platform/vbide/VBE.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/modelText.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix {
 

@@ -1,7 +1,7 @@
 #include "src/model/Vx_ProcDefs.h"
 
 #include "platform/vbide/VBE.h"
-#include "src/shell/basErrHandler.h"
+#include "src/base/basErrHandler.h"
 
 namespace quorvix {
 

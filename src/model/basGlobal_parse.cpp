@@ -3,13 +3,13 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/System.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
 #include "src/model/clsType.h"
 #include "src/model/modelText.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix::basGlobal {
 

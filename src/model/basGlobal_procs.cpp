@@ -1,10 +1,10 @@
 #include "src/model/basGlobal_procs.h"
 
 #include "platform/vbide/VBE.h"
-#include "src/editor/basGlobal_pane.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
 #include "src/model/Vx_ProcDefs.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix::basGlobal {
 

@@ -7,6 +7,12 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
+#include "src/base/Vx_IniFile.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/clsItem.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/clsConstant.h"
@@ -18,13 +24,6 @@
 #include "src/model/clsVariable.h"
 #include "src/model/colEnums.h"
 #include "src/model/modelText.h"
-#include "src/shell/Connect.h"
-#include "src/shell/Vx_IniFile.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/basGlobal_shell.h"
-#include "src/shell/clsItem.h"
-#include "src/shell/modIniVarsQuorvan.h"
 
 namespace quorvix::basGlobal {
 
@@ -95,11 +94,11 @@ void ProjectInitialize(bool force) {
     vb::ResumeReporting steps("basGlobal.ProjectInitialize", basErrHandler::reporter());
     steps(1, [] { OutlookWindowMinimize(); });
     // In test mode the connection object puts its test bar among the Access
-    // host's bars; its result is not used.
+    // host's bars (through the call it set: it sits above the tables).
     steps(2, [] {
         auto& g = globals();
         if (!g.gTestMode) return;
-        if (auto connect = std::dynamic_pointer_cast<Connect>(g.gConnect)) connect->AccessToolBarCreate();
+        if (g.testBarCreate) g.testBarCreate();
     });
     steps(3, [&] { t.gProjProcs = std::make_shared<ProcDefList>(); });
     steps(4, [] {

@@ -1,8 +1,8 @@
 #include "src/model/clsConstant.h"
 
+#include "src/base/basErrHandler.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/modelText.h"
-#include "src/shell/basErrHandler.h"
 
 namespace quorvix {
 

@@ -5,13 +5,13 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Like.h"
 #include "platform/vb/Strings.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/clsFile.h"
+#include "src/base/clsFolder.h"
+#include "src/base/modCodeFolders.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/modelText.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/clsFile.h"
-#include "src/shell/clsFolder.h"
-#include "src/shell/modCodeFolders.h"
 
 namespace quorvix {
 

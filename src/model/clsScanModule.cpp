@@ -4,6 +4,8 @@
 
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_procs.h"
@@ -13,8 +15,6 @@
 #include "src/model/clsType.h"
 #include "src/model/clsVariable.h"
 #include "src/model/modelText.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix {
 

@@ -4,13 +4,13 @@
 
 #include "platform/vb/Like.h"
 #include "platform/vbide/VBE.h"
-#include "src/editor/basGlobal_area.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
 #include "src/model/Vx_ProcArgument.h"
+#include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_procs.h"
 #include "src/model/modelText.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix {
 

@@ -6,6 +6,8 @@
 #include "platform/com/Com.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_tables.h"
@@ -14,8 +16,6 @@
 #include "src/model/clsType.h"
 #include "src/model/clsVariable.h"
 #include "src/model/modelText.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix {
 

@@ -3,17 +3,17 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
-#include "src/editor/basGlobal_literal.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
 #include "src/model/Vx_ProcArgument.h"
 #include "src/model/Vx_ProcArguments.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
+#include "src/model/basGlobal_literal.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
 #include "src/model/colEnums.h"
 #include "src/model/modelText.h"
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
 
 namespace quorvix {
 

@@ -1,7 +1,7 @@
 #include "src/windows/docCodeExplorer.h"
 
-#include "src/shell/basGlobal.h"
-#include "src/shell/frmTimer.h"
+#include "platform/core/ScopeGuard.h"
+#include "src/base/basGlobal.h"
 
 namespace quorvix {
 
@@ -20,13 +20,11 @@ docCodeExplorer::docCodeExplorer() {
 void docCodeExplorer::Initialize(bool) {
     ++m_initializeCalls;
     // The polling timer must not tick into a half-built tree.
-    auto timerForm = basGlobal::globals().gTimerForm;
-    long interval = 0;
-    if (timerForm && timerForm->isLoaded()) {
-        interval = timerForm->timer1.Interval();
-        timerForm->timer1.Interval(0);
-    }
-    if (timerForm && timerForm->isLoaded()) timerForm->timer1.Interval(interval);
+    std::function<void()> resume;
+    if (auto& hold = basGlobal::globals().pollingHold) resume = hold();
+    platform::ScopeGuard resumed([&] {
+        if (resume) resume();
+    });
 }
 
 }  // namespace quorvix

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/vb/Strings.h"
-#include "src/editor/DefaultFiles.h"
+#include "src/base/DefaultFiles.h"
+#include "src/base/basGlobal.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_tables.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/modIniVarsQuorvan.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/base/ShellTestSupport.h"
 #include "tests/support/BlockCheck.h"
 #include "tests/support/Golden.h"
 

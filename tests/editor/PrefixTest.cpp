@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "platform/ui/Controls.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/clsPrefix.h"
+#include "src/base/modIniVarsQuorvan.h"
+#include "src/connect/basGlobal_connect.h"
 #include "src/editor/basGlobal_prefix.h"
-#include "src/editor/clsPrefix.h"
-#include "src/shell/basGlobal.h"
-#include "src/shell/basGlobal_shell.h"
-#include "src/shell/modIniVarsQuorvan.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/base/ShellTestSupport.h"
 
 using namespace quorvix;
 namespace bg = quorvix::basGlobal;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Machine.h"
-#include "src/editor/basGlobal_area.h"
+#include "src/model/basGlobal_area.h"
 #include "tests/model/ModelTestSupport.h"
 
 using namespace quorvix;

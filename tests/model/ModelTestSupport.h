@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "src/shell/basErrHandler.h"
-#include "src/shell/basGlobal.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
 #include "tests/support/TestVbe.h"
 
 namespace qvtest {

@@ -6,7 +6,7 @@
 
 #include "platform/core/Machine.h"
 #include "platform/vbide/ProjectFolder.h"
-#include "src/model/ScanListing.h"
+#include "src/hostentry/ScanListing.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Machine.h"
-#include "src/model/ScanListing.h"
+#include "src/hostentry/ScanListing.h"
 #include "src/model/Vx_ProcArgument.h"
 #include "src/model/basGlobal_procs.h"
 #include "src/model/clsScanProc.h"

@@ -16,13 +16,13 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
+#include "src/base/clsItem.h"
+#include "src/connect/Connect.h"
+#include "src/connect/frmTimer.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsVariable.h"
-#include "src/shell/Connect.h"
-#include "src/shell/clsItem.h"
-#include "src/shell/frmTimer.h"
 #include "tests/model/ModelTestSupport.h"
 
 using namespace quorvix;

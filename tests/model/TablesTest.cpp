@@ -12,6 +12,7 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
+#include "src/base/clsItem.h"
 #include "src/model/Vx_ProcArgument.h"
 #include "src/model/Vx_ProcArguments.h"
 #include "src/model/Vx_ProcDef.h"
@@ -22,7 +23,6 @@
 #include "src/model/clsScanTLI.h"
 #include "src/model/clsType.h"
 #include "src/model/colEnums.h"
-#include "src/shell/clsItem.h"
 #include "tests/model/ModelTestSupport.h"
 
 using namespace quorvix;

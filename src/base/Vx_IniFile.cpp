@@ -1,0 +1,340 @@
+#include "src/base/Vx_IniFile.h"
+
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/Profile.h"
+#include "platform/win/System.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/modCodeFolders.h"
+
+namespace quorvix {
+
+namespace {
+
+const std::string kNul(1, '\0');
+
+bool report(const std::string& source, const std::function<void()>& fn) {
+    return vb::trapReport(source, basErrHandler::reporter(), fn);
+}
+
+// A profile list call with Windows' buffer contract: start at 1024 and, while
+// the count says the buffer was cut (size - 2), ask again with twice the count.
+template <class Call>
+std::string readList(Call call) {
+    win::DWORD size = 1024;
+    for (;;) {
+        std::string buffer(size, '\0');
+        win::DWORD count = call(buffer.data(), size);
+        if (count == 0) return "";
+        if (count == size - 2) {
+            size = count * 2;
+            continue;
+        }
+        return buffer.substr(0, count - 1);
+    }
+}
+
+bool isComment(const std::string& line) {
+    return vb::Left(vb::Trim(line), 1) == "#";
+}
+
+[[noreturn]] void raiseUnableToSave(long code, const std::string& section) {
+    throw vb::Error(code, "Unable to save INI file section '" + section + "'");
+}
+
+}  // namespace
+
+// ---- Vx_IniFileItem ---------------------------------------------------------------
+
+void Vx_IniFileItem::Save() {
+    report("Vx_IniFileItem.Save", [&] {
+        auto section = Parent();
+        auto file = section ? section->Parent() : nullptr;
+        if (!section || !file) throw vb::Error(91);
+        if (file->Name().empty() || file->readFailed()) raiseUnableToSave(3, section->Name());
+        if (!win::WritePrivateProfileStringA(section->Name(), m_name.c_str(), m_value.c_str(), file->Name()))
+            raiseUnableToSave(static_cast<long>(win::GetLastError()), section->Name());
+    });
+}
+
+// ---- Vx_IniFileSection ------------------------------------------------------------
+
+Vx_IniFileSection::Vx_IniFileSection() : m_items(std::make_unique<IniItems>()) {}
+
+long Vx_IniFileSection::Count() const {
+    if (!m_items) throw vb::Error(91);
+    return m_items->Count();
+}
+
+std::shared_ptr<Vx_IniFileItem> Vx_IniFileSection::Item(long index) const {
+    if (!m_items || index < 1 || index > m_items->Count()) return nullptr;
+    return m_items->Item(index);
+}
+
+std::shared_ptr<Vx_IniFileItem> Vx_IniFileSection::Item(const std::string& key) const {
+    if (!m_items || !m_items->contains(key)) return nullptr;
+    return m_items->Item(key);
+}
+
+void Vx_IniFileSection::Remove(long index) {
+    report("Vx_IniFileSection.Remove", [&] {
+        if (!m_items) throw vb::Error(91);
+        m_items->Remove(index);
+    });
+}
+
+void Vx_IniFileSection::Remove(const std::string& key) {
+    report("Vx_IniFileSection.Remove", [&] {
+        if (!m_items) throw vb::Error(91);
+        m_items->Remove(key);
+    });
+}
+
+std::shared_ptr<Vx_IniFileItem> Vx_IniFileSection::addItem(const std::string& key, const std::string& value) {
+    if (!m_items) throw vb::Error(91);
+    auto item = std::make_shared<Vx_IniFileItem>();
+    item->Name(key);
+    item->Value(value);
+    item->Parent(std::static_pointer_cast<Vx_IniFileSection>(shared_from_this()));
+    // A key already held gives way: the later line wins and goes to the end.
+    if (m_items->contains(key)) m_items->Remove(key);
+    m_items->Add(item, key);
+    return item;
+}
+
+std::shared_ptr<Vx_IniFileItem> Vx_IniFileSection::Add(const std::string& key, const std::string& value) {
+    std::shared_ptr<Vx_IniFileItem> item;
+    report("Vx_IniFileSection.Add", [&] { item = addItem(key, value); });
+    return item;
+}
+
+std::string Vx_IniFileSection::SectionContentBuild() const {
+    if (!m_items) return "";
+    std::string text;
+    for (auto& item : *m_items) {
+        if (isComment(item->Name()))
+            text += item->Name();
+        else
+            text += item->Name() + "=" + item->Value();
+        text += kNul;
+    }
+    return text + kNul;
+}
+
+void Vx_IniFileSection::Save(const std::string& givenText) {
+    report("Vx_IniFileSection.Save", [&] {
+        auto file = Parent();
+        if (!file) throw vb::Error(91);
+        // No file to write to, or one whose contents could not be read: writing
+        // would create a stray file or replace what the user has.
+        if (file->Name().empty() || file->readFailed()) raiseUnableToSave(3, m_name);
+        std::string text = givenText.empty() ? SectionContentBuild() : givenText;
+        // A section that starts with a comment is removed first, so that its
+        // old lines (comments included) are gone before it is written again.
+        if (isComment(text) && !win::WritePrivateProfileSectionA(m_name, nullptr, file->Name()))
+            raiseUnableToSave(static_cast<long>(win::GetLastError()), m_name);
+        if (!win::WritePrivateProfileSectionA(m_name, text, file->Name()))
+            raiseUnableToSave(static_cast<long>(win::GetLastError()), m_name);
+    });
+}
+
+void Vx_IniFileSection::Initialize() {
+    auto file = Parent();
+    if (!file) throw vb::Error(91);
+    const std::string fileName = file->Name();
+    m_content = readList(
+        [&](char* buffer, win::DWORD size) { return win::GetPrivateProfileSectionA(m_name, buffer, size, fileName); });
+    if (m_content.empty()) return;
+    for (auto& line : Vx_IniFile::splitPieces(m_content, kNul)) {
+        if (line.empty()) continue;
+        if (isComment(line)) {
+            addItem(vb::Trim(line), "");
+            continue;
+        }
+        auto eq = line.find('=');
+        if (eq == std::string::npos)
+            addItem(vb::Trim(line), "");
+        else
+            addItem(vb::Trim(line.substr(0, eq)), vb::Trim(line.substr(eq + 1)));
+    }
+}
+
+// ---- Vx_IniFile -----------------------------------------------------------------
+
+void Vx_IniFile::Name(const std::string& givenPath) {
+    if (givenPath.empty()) return;
+    std::string path = givenPath;
+    std::string app = modCodeFolders::AppFolder();
+    std::string folder = modCodeFolders::PathFolderPart(path);
+    // "\qrnusr.ini" means the add-in's file too, not one in the current
+    // drive's root.
+    auto folderExists = [](const std::string& f) { return !f.empty() && f != "\\" && win::PathFileExistsA(f) != 0; };
+    if (!folderExists(folder) && vb::InStr(path, app, vb::vbTextCompare) == 0) {
+        std::string rest = vb::Left(path, 1) == "\\" ? vb::Mid(path, 2) : path;
+        path = modCodeFolders::PathBackslashEnsure(app) + rest;
+        folder = modCodeFolders::PathFolderPart(path);
+    }
+    if (!folderExists(folder)) {
+        m_name.clear();
+        return;
+    }
+    m_name = path;
+    ReadData();
+}
+
+void Vx_IniFile::ReadData() {
+    report("Vx_IniFile.ReadData", [&] {
+        // The profile functions read what they can and say nothing about a
+        // file they could not read; find that out before trusting "no sections".
+        if (basGlobal::FileExists(m_name)) {
+            std::string text;
+            try {
+                text = vb::readTextFile(m_name);
+            } catch (const vb::Error& e) {
+                m_readFailed = true;
+                throw vb::Error(e.Number(), "The INI file '" + m_name + "' cannot be read");
+            }
+            if (text.find('\0') != std::string::npos) {
+                m_readFailed = true;
+                throw vb::Error(75, "The INI file '" + m_name + "' is damaged");
+            }
+        }
+        std::string names = readList(
+            [&](char* buffer, win::DWORD size) { return win::GetPrivateProfileSectionNamesA(buffer, size, m_name); });
+        if (names.empty()) return;
+        for (auto& name : splitPieces(names, kNul)) AddSection(name, false);
+    });
+}
+
+std::shared_ptr<Vx_IniFileSection> Vx_IniFile::AddSection(const std::string& name, bool noRead) {
+    auto section = std::make_shared<Vx_IniFileSection>();
+    report("Vx_IniFile.AddSection", [&] {
+        section->Name(name);
+        section->Parent(std::static_pointer_cast<Vx_IniFile>(shared_from_this()));
+        if (!noRead) section->Initialize();
+        if (auto held = find(name)) {
+            section = held;
+            return;
+        }
+        m_sections.Add(section, name);
+    });
+    return section;
+}
+
+std::shared_ptr<Vx_IniFileSection> Vx_IniFile::find(const std::string& name) const {
+    if (name.empty() || !m_sections.contains(name)) return nullptr;
+    return m_sections.Item(name);
+}
+
+std::shared_ptr<Vx_IniFileSection> Vx_IniFile::Add(const std::string& section, const std::optional<std::string>& key,
+                                                   const std::string& value) {
+    auto s = find(section);
+    if (!s) s = AddSection(section, true);
+    if (key) s->Add(*key, value);
+    return s;
+}
+
+std::shared_ptr<Vx_IniFileSection> Vx_IniFile::Item(long index) {
+    std::shared_ptr<Vx_IniFileSection> s;
+    report("Vx_IniFile.Item", [&] { s = m_sections.Item(index); });
+    return s;
+}
+
+std::shared_ptr<Vx_IniFileSection> Vx_IniFile::Item(const std::string& section) {
+    std::shared_ptr<Vx_IniFileSection> s;
+    report("Vx_IniFile.Item", [&] { s = m_sections.Item(section); });
+    return s;
+}
+
+void Vx_IniFile::DeleteSection(long index) {
+    report("Vx_IniFile.DeleteSection", [&] { m_sections.Item(index)->Delete(); });
+}
+
+void Vx_IniFile::DeleteSection(const std::string& section) {
+    report("Vx_IniFile.DeleteSection", [&] { m_sections.Item(section)->Delete(); });
+}
+
+void Vx_IniFile::Save() {
+    report("Vx_IniFile.Save", [&] {
+        for (auto& s : m_sections) s->Save();
+    });
+}
+
+bool Vx_IniFile::SectionExists(const std::string& section) const {
+    return find(section) != nullptr;
+}
+
+bool Vx_IniFile::ValueExists(const std::string& section, const std::string& key) const {
+    auto s = find(section);
+    return s && s->Item(key) != nullptr;
+}
+
+void Vx_IniFile::Value(const std::string& section, const std::string& key, const std::string& value) {
+    report("Vx_IniFile.Value(Let)", [&] {
+        auto s = find(section);
+        if (!s) s = AddSection(section, true);
+        if (auto item = s->Item(key))
+            item->Value(value);
+        else
+            s->addItem(key, value);
+    });
+}
+
+std::string Vx_IniFile::Value(const std::string& section, const std::string& key) const {
+    auto s = find(section);
+    auto item = s ? s->Item(key) : nullptr;
+    return item ? item->Value() : std::string();
+}
+
+std::string Vx_IniFile::SectionContent(const std::string& section) const {
+    auto s = find(section);
+    return s ? s->SectionContent() : std::string();
+}
+
+void Vx_IniFile::ValueEx(const std::string& section, const std::string& key, const std::string& value) {
+    report("Vx_IniFile.ValueEx(Let)", [&] {
+        Value(section, key, value);
+        Save();
+    });
+}
+
+void Vx_IniFile::RemoveValue(const std::string& section, const std::string& key) {
+    report("Vx_IniFile.RemoveValue", [&] {
+        auto s = find(section);
+        if (!s) throw vb::Error(91);
+        if (!s->Items()) throw vb::Error(91);
+        s->Items()->Remove(key);
+    });
+}
+
+std::vector<std::string> Vx_IniFile::splitPieces(const std::string& text, const std::string& delimiter) {
+    if (delimiter.empty()) throw vb::Error(5);
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(delimiter, start);
+        std::string piece = text.substr(start, at == std::string::npos ? std::string::npos : at - start);
+        if (!piece.empty()) pieces.push_back(piece);
+        if (at == std::string::npos) break;
+        start = at + delimiter.size();
+    }
+    if (pieces.empty()) pieces.emplace_back();
+    return pieces;
+}
+
+vb::Variant Vx_IniFile::Split(const std::string& text, const std::string& delimiter) {
+    std::vector<vb::Variant> items;
+    for (auto& p : splitPieces(text, delimiter)) items.emplace_back(p);
+    vb::Array a;
+    a.elementType = vb::vbString;
+    a.items = std::move(items);
+    return vb::Variant(std::move(a));
+}
+
+void Vx_IniFile::AddLine(const std::string& text) {
+    report("Vx_IniFile.AddLine", [&] { vb::appendTextFile(m_name, text + "\r\n"); });
+}
+
+}  // namespace quorvix

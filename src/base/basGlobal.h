@@ -1,0 +1,81 @@
+#pragma once
+// basGlobal: the add-in's module-level globals and its general services.
+//
+// A VB module's globals live as long as the library; here they live in the
+// current Machine (one Windows session), so that every test starts from a
+// library just loaded: basGlobal::globals().gVBE is the module's gVBE.
+//
+// The module's procedures are split over files by subsystem (DESIGN: one VB
+// module over several .cpp files); each group declares its procedures in the
+// header beside its sources, all in namespace quorvix::basGlobal.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/vb/Variant.h"
+
+namespace vb {
+class Object;
+}
+namespace vbide {
+class VBE;
+class Window;
+}  // namespace vbide
+
+namespace quorvix {
+class frmTimer;
+}
+
+namespace quorvix::basGlobal {
+
+// gSettings has slots 0 to 57; 15, 16, 17 and 50 hold no setting.
+constexpr int kSettingSlots = 58;
+
+struct Globals {
+    // Written at connection.
+    std::shared_ptr<vbide::VBE> gVBE;
+    std::shared_ptr<vb::Object> gConnect;
+    bool gTestMode = false;  // set once "testing.txt" is found; never set back
+    int gFormShowStyle = 1;  // 0 modeless (test mode), 1 modal
+    std::shared_ptr<frmTimer> gTimerForm;
+    std::string gCurrentProject;
+    long gImmediateHwnd = 0;
+    std::shared_ptr<vbide::Window> gSearchWindow;
+    std::shared_ptr<vb::Object> gSearchDoc;
+    std::shared_ptr<vbide::Window> gExplorerWindow;
+    std::shared_ptr<vb::Object> gExplorerDoc;
+    // Written by the timer form.
+    std::string gHostName;
+    // Written by the Office-side connection objects.
+    std::shared_ptr<vb::Object> HostAccessApp;
+    std::shared_ptr<vb::Object> HostWordApp;
+    std::shared_ptr<vb::Object> HostExcelApp;
+    // The settings (modIniVarsQuorvan): Booleans, -1/0, texts, setting 46 a number.
+    std::array<vb::Variant, kSettingSlots> gSettings{};
+    // The last dispatcher command, "Dim.String"; read by the error titles.
+    std::string gCurrentCommand;
+    // The Immediate-window log (basErrHandler): text not yet pasted, and the
+    // flag that is up while the log writer has moved the focus.
+    std::string gImmediateLog;
+    bool gImmediateBusy = false;
+
+    // Ours: calls up. The services here sit below the connection and its
+    // timer form, and reach them only through these, set from above (the
+    // timer form when it is made, the connection when it connects); empty
+    // until then.
+    // The error reporter: start Timer3's once-a-second retry of the
+    // Immediate-window log, unless it is running.
+    std::function<void()> logRetryStart;
+    // A tool window about to rebuild: stop the polling timer; the call
+    // returned starts it again (nothing when it was not running).
+    std::function<std::function<void()>()> pollingHold;
+    // ProjectInitialize in test mode: the connection's test bar among Access's bars.
+    std::function<void()> testBarCreate;
+};
+
+// The current Machine's globals.
+Globals& globals();
+
+}  // namespace quorvix::basGlobal

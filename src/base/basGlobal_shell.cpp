@@ -1,0 +1,115 @@
+#include "src/base/basGlobal_shell.h"
+
+#include "platform/vb/App.h"
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/VBE.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/WindowManager.h"
+#include "src/base/basGlobal.h"
+#include "src/base/modCodeFolders.h"
+
+namespace quorvix::basGlobal {
+
+std::string AppTitleGet() {
+    return vb::App().Title;
+}
+
+std::string AppVersionGet() {
+    auto& app = vb::App();
+    return std::to_string(app.Major) + "." + std::to_string(app.Minor) + "." + std::to_string(app.Revision);
+}
+
+std::string AppTitleVersionGet() {
+    return AppTitleGet() + " v." + AppVersionGet();
+}
+
+std::string HelpFileNameGet() {
+    return vb::App().EXEName + ".chm";
+}
+
+std::string HelpFilePathGet() {
+    return modCodeFolders::PathCombine({modCodeFolders::AppFolder(), HelpFileNameGet()});
+}
+
+int BoolFromText(const std::string& text, bool checkBoxMode) {
+    std::string t = vb::LCase(text);
+    if (t == "true" || t == "yes" || t == "-1" || t == "1") return checkBoxMode ? 1 : -1;
+    return 0;
+}
+
+std::string PathWithBackslash(const std::string& path) {
+    std::string p = vb::Trim(path);
+    if (vb::Right(p, 1) != "\\") p += "\\";
+    return p;
+}
+
+bool FileExists(const std::string& path) {
+    bool exists = false;
+    vb::trapSilent([&] {
+        if (vb::GetAttr(path) & vb::vbDirectory) return;
+        exists = vb::FileLen(path) >= 0;
+    });
+    return exists;
+}
+
+bool VBEMainWindowIsActive() {
+    bool active = false;
+    vb::trapSilent([&] {
+        auto vbe = globals().gVBE;
+        if (!vbe) throw vb::Error(91);
+        win::HWND hwnd = win::GetActiveWindow();
+        if (vbe->MainWindow()->hWnd() == hwnd) {
+            active = true;
+            return;
+        }
+        std::string title(255, '\0');
+        int n = win::GetWindowTextA(hwnd, title.data(), 255);
+        title.resize(static_cast<size_t>(n));
+        if (auto nul = title.find('\0'); nul != std::string::npos) title.resize(nul);
+        for (auto& w : *vbe->Windows()) {
+            if (w->Visible() && w->Caption() == title) {
+                active = true;
+                return;
+            }
+        }
+    });
+    return active;
+}
+
+void OutlookWindowMinimize() {
+    if (globals().gHostName != "Outlook") return;
+    vb::ResumeNext skip;
+    win::HWND outlook = 0;
+    skip([&] { outlook = win::FindWindowA("rctrl_renwnd32", ""); });
+    skip([&] { win::CloseWindow(outlook); });
+    skip([&] { globals().gVBE->Windows()->Item(1)->SetFocus(); });
+}
+
+long ImmediateWindowHwndGet() {
+    win::HWND focused = win::GetFocus();
+    long result = 0;
+    vb::ResumeNext skip;
+    std::shared_ptr<vbide::Window> immediate;
+    skip([&] {
+        for (auto& w : *globals().gVBE->Windows())
+            if (w->Type() == vbide::vbext_wt_Immediate) {
+                immediate = w;
+                break;
+            }
+    });
+    if (immediate) {
+        skip([&] {
+            if (!immediate->Visible()) immediate->Visible(true);
+        });
+        skip([&] { immediate->SetFocus(); });
+        skip([&] {
+            auto active = globals().gVBE->ActiveWindow();
+            if (active && active->Type() == vbide::vbext_wt_Immediate) result = static_cast<long>(win::GetFocus());
+        });
+    }
+    skip([&] { win::SetFocus(focused); });
+    return result;
+}
+
+}  // namespace quorvix::basGlobal

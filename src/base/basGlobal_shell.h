@@ -1,0 +1,39 @@
+#pragma once
+// basGlobal, shell services: what the add-in knows about itself, small file
+// and window helpers, the Immediate window's handle. (The start-up routine,
+// the release of the shared globals and the command bar's creation and
+// removal belong to the connection: src/connect/basGlobal_connect.h.)
+
+#include <string>
+
+namespace quorvix::basGlobal {
+
+// "Quorvix"
+std::string AppTitleGet();
+// "major.minor.revision" of the library's version.
+std::string AppVersionGet();
+// AppTitleGet & " v." & AppVersionGet
+std::string AppTitleVersionGet();
+// The library's file name without extension & ".chm".
+std::string HelpFileNameGet();
+// The add-in's folder joined with the help file's name.
+std::string HelpFilePathGet();
+
+// -1 (1 in check-box mode) for "true", "yes", "-1" or "1" in any letter case; else 0.
+int BoolFromText(const std::string& text, bool checkBoxMode = false);
+// The trimmed path with one backslash added when it had none ("" gives "\").
+std::string PathWithBackslash(const std::string& path);
+// False for folders and for anything that cannot be read.
+bool FileExists(const std::string& path);
+// Whether the system's active window is the editor (its main window, or a
+// window whose title is the caption of a visible editor window).
+bool VBEMainWindowIsActive();
+// In an Outlook host, minimises Outlook's main window and gives the focus to
+// the editor's first window.
+void OutlookWindowMinimize();
+
+// The focus handle of the Immediate window while it is the editor's active
+// window; 0 when it cannot be made active.
+long ImmediateWindowHwndGet();
+
+}  // namespace quorvix::basGlobal

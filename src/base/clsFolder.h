@@ -1,0 +1,51 @@
+#pragma once
+// clsFolder: one folder read into memory as a tree: the files that match a
+// list of patterns ("*.bas;*.cls") and every sub-folder, each read with the
+// same patterns, depth first. Both lists are ordered by name without regard
+// to case (a file's name without its extension); names that compare equal
+// keep the order they were found in, so the pattern order matters. A file
+// matched by an earlier pattern is not listed twice.
+//
+// Windows opens no path longer than MAX_PATH, so a sub-folder whose path
+// would exceed it is not read: a folder link that leads back to one of its
+// ancestors therefore ends there instead of being followed for ever.
+
+#include <memory>
+#include <string>
+
+#include "platform/vb/Collection.h"
+#include "platform/vb/Object.h"
+#include "src/base/clsFile.h"
+
+namespace quorvix {
+
+class clsFolder : public vb::Object {
+public:
+    using FileList = vb::Collection<std::shared_ptr<clsFile>>;
+    using FolderList = vb::Collection<std::shared_ptr<clsFolder>>;
+
+    std::string TypeName() const override { return "clsFolder"; }
+
+    // nullptr until the folder has been read.
+    std::shared_ptr<FileList> Files() const { return m_files; }
+    std::shared_ptr<FolderList> Folders() const { return m_folders; }
+    std::string Name() const;
+    std::string FullPath() const { return m_fullPath; }
+    // Reads the folder; False (and nothing read) when it is not a folder.
+    bool InitFolder(const std::string& path, const std::string& patterns);
+
+    // The longest path Windows opens (MAX_PATH less its NUL).
+    static constexpr long kMaxPath = 259;
+
+private:
+    static bool FolderExists(const std::string& path);
+    bool GetFiles(const std::string& patterns);
+    bool GetFolders();
+
+    std::string m_fullPath;
+    std::string m_patterns;
+    std::shared_ptr<FileList> m_files;
+    std::shared_ptr<FolderList> m_folders;
+};
+
+}  // namespace quorvix

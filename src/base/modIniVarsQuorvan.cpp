@@ -1,0 +1,512 @@
+#include "src/base/modIniVarsQuorvan.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/Window.h"
+#include "src/base/DefaultFiles.h"
+#include "src/base/Vx_IniFile.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/frmSettings.h"
+#include "src/base/modCodeFolders.h"
+
+namespace quorvix::modIniVarsQuorvan {
+
+namespace {
+
+struct SettingRow {
+    int number;
+    const char* key;
+    long section;
+    long kind;
+};
+
+// Sections: 0 Developer, 1 Error Handling, 2 File Locations, 3 Other,
+// 5 Scope Prefix, 6 Argument Prefix, 7 Procedure Builder, 9 Property Builder,
+// 10 Method Builder, 11 Lines Of Code Builder, 12 Select Case From Enum
+// Builder, 13 Const Builder.
+constexpr SettingRow kSettings[kSettingCount] = {
+    {0, "Developer", 0, iitText},
+    {1, "Initials", 0, iitText},
+    {2, "Organization", 0, iitText},
+    {3, "Copyright", 0, iitText},
+    {4, "Default Error Handle", 1, iitText},
+    {5, "ErrorHandle Procedure", 1, iitText},
+    {6, "ErrorHandle Module", 1, iitText},
+    {7, "ErrorHandler", 1, iitText},
+    {8, "ExitHandler", 1, iitText},
+    {9, "Make Procedure Constant True", 1, iitBoolean},
+    {10, "Make Module Constant True", 1, iitBoolean},
+    {11, "Prefix Module", 5, iitText},
+    {12, "Prefix Global", 5, iitText},
+    {13, "Prefix ByRef", 6, iitText},
+    {14, "Prefix ByVal", 6, iitText},
+    {18, "Add Error Handling Property", 9, iitText},
+    {19, "Add Property Constant", 9, iitBoolean},
+    {20, "Add Module Constant Property", 9, iitBoolean},
+    {21, "Set Picked Up Name UCASE", 13, iitBoolean},
+    {22, "Const Tag", 13, iitText},
+    {23, "Const Tag Before Type Tag", 13, iitBoolean},
+    {24, "Add Error Handling Method", 10, iitText},
+    {25, "Add Header Method", 10, iitBoolean},
+    {26, "Add Method Constant", 10, iitBoolean},
+    {27, "Add Module Constant Method", 10, iitBoolean},
+    {28, "Add Hourglass Method", 10, iitBoolean},
+    {29, "Add Error Handling Procedure", 7, iitText},
+    {30, "Add Header Procedure", 7, iitBoolean},
+    {31, "Add Procedure Constant", 7, iitBoolean},
+    {32, "Add Module Constant Procedure", 7, iitBoolean},
+    {33, "Add Hourglass Procedure", 7, iitBoolean},
+    {34, "Arguments on Separate Lines", 7, iitBoolean},
+    {35, "Add Return Statement", 7, iitBoolean},
+    {36, "Open On Current Project", 11, iitBoolean},
+    {37, "Include Comment", 11, iitBoolean},
+    {38, "Explicit Arguments", 11, iitBoolean},
+    {39, "Each Argument on a New Line", 11, iitBoolean},
+    {40, "Add Case Else", 12, iitBoolean},
+    {41, "Insert Return Values", 12, iitBoolean},
+    {42, "Code Case Else", 12, iitText},
+    {43, "Declaration Indented", 3, iitBoolean},
+    {44, "Module Name Constant", 3, iitText},
+    {45, "Procedure Name Constant", 3, iitText},
+    {46, "Auto Prefix Variable Name", 3, iitText},
+    {47, "View Quorvan Window", 3, iitBoolean},
+    {48, "View Code Explorer Window", 3, iitBoolean},
+    {49, "View Tip Of The Day", 3, iitBoolean},
+    {51, "ErrorHandle File", 2, iitFile},
+    {52, "Collection Class Template", 2, iitFile},
+    {53, "Procedure Header File", 2, iitFile},
+    {54, "Module Header File", 2, iitFile},
+    {55, "Prefix Standards File", 2, iitFile},
+    {56, "Library Folder", 2, iitFolder},
+    {57, "Base Folder", 2, iitFolder},
+};
+
+const int* numbers() {
+    static const auto list = [] {
+        std::vector<int> v;
+        for (auto& r : kSettings) v.push_back(r.number);
+        return v;
+    }();
+    return list.data();
+}
+
+const SettingRow* rowOf(long item) {
+    for (auto& r : kSettings)
+        if (r.number == item) return &r;
+    return nullptr;
+}
+
+void missingCase(const std::string& message) {
+    vb::MsgBox(message, vb::vbOKOnly, basGlobal::AppTitleGet());
+}
+
+vb::Variant& setting(int item) {
+    return basGlobal::globals().gSettings[static_cast<size_t>(item)];
+}
+
+constexpr const char* kSource = "modIniVarsQuorvan.InitializeGlobalVars";
+
+const char* const kExplorerQuestion =
+    "Quorvan Code Explorer is a replacement of the VB Project Explorer\r\n"
+    "which let's you find procedures more easily.\r\n"
+    "It is best docked to the left side of the code pane.\r\n"
+    "\r\n"
+    "Availability of the Code Explorer can be set on the Settings dialog (Other)\r\n"
+    "The Code Explorer can also be activated from menu: Quorvan > Tools\r\n"
+    "\r\n"
+    "Do you want the Code Explorer dockable window opened?";
+
+const char* const kSearchQuestion =
+    "Quorvan Shortcuts and Search is a dockable window to give fast access\r\n"
+    "to Quorvan code builders and procedures and fragments.\r\n"
+    "It is best docked to the right side of the code pane.\r\n"
+    "\r\n"
+    "Availability of the Shortcuts and Search can be set on the Settings dialog (Other)\r\n"
+    "Shortcuts and Search can also be activated from menu: Quorvan > Tools\r\n"
+    "\r\n"
+    "Do you want the Shortcuts and Search dockable window opened?";
+
+constexpr const char* kTypePrefixSection = "Prefix";
+
+std::string iniFileOf(int item) {
+    return IniFile2Name(Section2IniFile(ItemInSection(item)));
+}
+
+void firstStartQuestions(bool firstStart) {
+    auto& settingsForm = ui::defaultInstance<frmSettings>();
+    vb::ResumeNext skip;
+    if (firstStart) {
+        skip([&] {
+            settingsForm.FirstUse = true;
+            settingsForm.showModal();
+        });
+        return;
+    }
+    bool developerEmpty = true;
+    skip([&] {
+        for (int i = 0; i <= 3; ++i)
+            if (!settingText(i).empty()) developerEmpty = false;
+    });
+    if (!developerEmpty) return;
+    skip([&] {
+        settingsForm.FirstUse = true;
+        settingsForm.showModal();
+    });
+    bool anyYes = false;
+    struct Question {
+        int item;
+        const char* text;
+    };
+    for (auto q : {Question{48, kExplorerQuestion}, Question{47, kSearchQuestion}}) {
+        skip([&] {
+            if (vb::CBool(setting(q.item))) return;
+            if (vb::MsgBox(q.text, vb::vbYesNo | vb::vbQuestion, basGlobal::AppTitleGet()) != vb::vbYes) return;
+            anyYes = true;
+            setting(q.item) = -1;
+            auto ini = std::make_shared<Vx_IniFile>();
+            ini->Name(modCodeFolders::PathCombine({modCodeFolders::AppFolder(), "qrnusr.ini"}));
+            ini->Value("Other", Item2Name(q.item), "-1");
+            ini->Save();
+            auto& g = basGlobal::globals();
+            auto window = q.item == 48 ? g.gExplorerWindow : g.gSearchWindow;
+            if (window) window->Visible(true);
+        });
+    }
+    if (anyYes) skip([] { vb::MsgBox("Don't forget to dock it", vb::vbOKOnly, basGlobal::AppTitleGet()); });
+}
+
+}  // namespace
+
+const int* settingNumbers() {
+    return numbers();
+}
+
+std::string IniFile2Name(long iniIndex) {
+    switch (iniIndex) {
+        case 0:
+            return "qrnusr.ini";
+        case 2:
+            return "qrntp.ini";
+        case 3:
+            return "qrnrefra.ini";
+        case 4:
+            return "qrnvars.ini";
+        default:
+            missingCase("Missing Case in IniFile2Name for IniFile");
+            return "";
+    }
+}
+
+std::string Section2Name(long section) {
+    switch (section) {
+        case 0:
+            return "Developer";
+        case 1:
+            return "Error Handling";
+        case 2:
+            return "File Locations";
+        case 3:
+            return "Other";
+        case 5:
+            return "Scope Prefix";
+        case 6:
+            return "Argument Prefix";
+        case 7:
+            return "Procedure Builder";
+        case 8:
+            return "Class Builder";
+        case 9:
+            return "Property Builder";
+        case 10:
+            return "Method Builder";
+        case 11:
+            return "Lines Of Code Builder";
+        case 12:
+            return "Select Case From Enum Builder";
+        case 13:
+            return "Const Builder";
+        case 14:
+            return "fragments/reference";
+        default:
+            missingCase("Missing Case in Section2Name for Section " + std::to_string(section));
+            return "";
+    }
+}
+
+long Section2IniFile(long section) {
+    switch (section) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+            return 0;
+        case 5:
+        case 6:
+            return 2;
+        case 14:
+            return 3;
+        default:
+            missingCase("Missing Case in Section2IniFile for Section " + Section2Name(section));
+            return 0;
+    }
+}
+
+long ItemInSection(long item) {
+    if (auto r = rowOf(item)) return r->section;
+    missingCase("Missing Case in ItemInSection " + Item2Name(item));
+    return 0;
+}
+
+std::string Item2Name(long item) {
+    if (auto r = rowOf(item)) return r->key;
+    missingCase("Missing Case in Item2Name" + std::to_string(item));
+    return "";
+}
+
+long Item2IniItemType(long item) {
+    if (auto r = rowOf(item)) return r->kind;
+    missingCase("Missing Case in Item2IniItemType " + Item2Name(item));
+    return 0;
+}
+
+std::string AutoPrefixModeText(long mode) {
+    switch (mode) {
+        case 0:
+            return "No Auto Prefix";
+        case 1:
+            return "Always Auto Prefix";
+        case 2:
+            return "Auto Prefix before capital char";
+        default:
+            return "";
+    }
+}
+
+std::string ControlNameGet(long item) {
+    static const std::string removed = " `~!@#$%^&*()-+={}[]?<>,.\"";
+    long kind = Item2IniItemType(item);
+    std::string prefix = "txt";
+    if (kind == iitBoolean)
+        prefix = "chk";
+    else if (item == 4 || item == 18 || item == 24 || item == 29 || item == 46)
+        prefix = "cbo";
+    else if (kind == iitList)
+        prefix = "lst";
+    std::string name;
+    for (char c : Item2Name(item))
+        if (removed.find(c) == std::string::npos) name += c;
+    return prefix + name;
+}
+
+void SettingsDefaultsSet() {
+    auto& s = basGlobal::globals().gSettings;
+    s = {};
+    s[0] = "";
+    s[1] = "";
+    s[2] = "";
+    s[3] = "";
+    s[4] = "On Error GoTo HandleError";
+    s[5] = "ErrorHandle";
+    s[6] = "basErrorHandle";
+    s[7] = "HandleError";
+    s[8] = "HandleExit";
+    s[9] = true;
+    s[10] = true;
+    s[11] = "m";
+    s[12] = "g";
+    s[13] = "r";
+    s[14] = "v";
+    s[18] = "On Error GoTo ExitLabel";
+    s[19] = "";
+    s[20] = "";
+    s[21] = 0;
+    s[22] = "c";
+    s[23] = -1;
+    s[24] = "On Error GoTo HandleError";
+    s[25] = -1;
+    s[26] = -1;
+    s[27] = -1;
+    s[28] = 0;
+    s[29] = "On Error GoTo HandleError";
+    s[30] = -1;
+    s[31] = -1;
+    s[32] = -1;
+    s[33] = 0;
+    s[34] = -1;
+    s[35] = 0;
+    s[36] = -1;
+    s[37] = 0;
+    s[38] = 0;
+    s[39] = 0;
+    s[40] = -1;
+    s[41] = 0;
+    s[42] = "Msgbox \"Missing Case\"";
+    s[43] = -1;
+    s[44] = "cstrModule";
+    s[45] = "cstrProcedure";
+    s[46] = 2;
+    s[47] = 0;
+    s[48] = 0;
+    s[49] = 0;
+    s[51] = "\\vbcode\\ErrorHandlers\\basErrorHandle.bas";
+    s[52] = "\\vbcode\\Templates\\CollectionClass\\CollectionClass.cls";
+    s[53] = "\\vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas";
+    s[54] = "\\vbcode\\Fragments\\Headers And Comments\\ModuleHeader.bas";
+    s[55] = "\\qrntp.ini";
+    s[56] = "\\vbcode\\Library\\";
+    s[57] = "\\vbcode\\";
+}
+
+std::string settingText(int item) {
+    return vb::CStr(setting(item));
+}
+
+void InitializeGlobalVars(bool& askFirstStart) {
+    bool firstStart = false;
+    std::string detail;
+    bool loaded = vb::trapReport(
+        kSource,
+        [&](const vb::Error& err, long line, const std::string& source) {
+            basErrHandler::ErrorReport(err, line, source + detail);
+        },
+        [&] {
+            SettingsDefaultsSet();
+            std::vector<std::string> files;
+            for (auto& r : kSettings) {
+                std::string f = iniFileOf(r.number);
+                bool seen = false;
+                for (auto& x : files) seen = seen || vb::StrComp(x, f, vb::vbTextCompare) == 0;
+                if (!seen) files.push_back(f);
+            }
+            for (auto& file : files) {
+                detail = modCodeFolders::AppFolder() + "\\" + file;
+                auto ini = std::make_shared<Vx_IniFile>();
+                ini->Name(file);
+                // Without the file's folder there is nothing to read or write;
+                // a file that could not be read was reported and must be left
+                // as it is: its settings keep their defaults.
+                if (ini->Name().empty()) {
+                    basErrHandler::ErrorReport(vb::Error(76), 0, kSource + detail);
+                    continue;
+                }
+                if (ini->readFailed()) continue;
+                bool changed = false;
+                const bool fresh = ini->Sections().Count() == 0;
+                for (auto& r : kSettings) {
+                    if (vb::StrComp(iniFileOf(r.number), file, vb::vbTextCompare) != 0) continue;
+                    std::string section = Section2Name(r.section);
+                    std::string key = r.key;
+                    if (!ini->ValueExists(section, key)) {
+                        ini->Value(section, key, settingText(r.number));
+                        changed = true;
+                        firstStart = true;
+                        continue;
+                    }
+                    std::string text = ini->Value(section, key);
+                    try {
+                        switch (r.kind) {
+                            case iitBoolean:
+                                if (!text.empty()) setting(r.number) = vb::CBool(text);
+                                break;
+                            case iitLong:
+                                if (!text.empty()) setting(r.number) = vb::CLng(text);
+                                break;
+                            case iitDate:
+                                if (!text.empty()) setting(r.number) = vb::CDate(text);
+                                break;
+                            default:
+                                setting(r.number) = text;
+                                break;
+                        }
+                    } catch (const vb::Error& err) {
+                        // This one setting keeps its default; the rest still load.
+                        basErrHandler::ErrorReport(err, 0, kSource + key + ":" + text);
+                    }
+                }
+                // A prefix standards file made now starts with the usual data-type
+                // prefixes, so that new names get them before anyone edits the list.
+                if (fresh && vb::StrComp(file, IniFile2Name(2), vb::vbTextCompare) == 0) {
+                    for (const auto& [key, value] : DefaultFiles::defaultTypePrefixes())
+                        ini->Value(kTypePrefixSection, key, value);
+                    changed = true;
+                }
+                if (changed) ini->Save();
+            }
+            detail.clear();
+        });
+    if (!loaded) return;
+    if (!askFirstStart) return;
+    askFirstStart = false;
+    firstStartQuestions(firstStart);
+}
+
+void Form_Load_Settings(ui::Form& form) {
+    vb::ResumeReporting step("modIniVarsQuorvan.Form_Load_Settings", basErrHandler::reporter());
+    for (auto& r : kSettings) {
+        ui::Control* control = form.findControl(ControlNameGet(r.number));
+        if (!control) continue;
+        step(0, [&] {
+            if (auto* check = dynamic_cast<ui::CheckBox*>(control)) {
+                check->Value(basGlobal::BoolFromText(settingText(r.number), true));
+            } else if (auto* combo = dynamic_cast<ui::ComboBox*>(control); combo && r.number == 46) {
+                for (int mode = 0; mode <= 2; ++mode) combo->AddItem(AutoPrefixModeText(mode), mode);
+                combo->ListIndex(vb::CLng(setting(r.number)));
+            } else if (auto* combo2 = dynamic_cast<ui::ComboBox*>(control)) {
+                combo2->Text(settingText(r.number));
+            } else if (auto* text = dynamic_cast<ui::TextBox*>(control)) {
+                text->Text(settingText(r.number));
+            } else {
+                throw vb::Error(438);
+            }
+        });
+    }
+}
+
+void Form_Save_Settings(ui::Form& form) {
+    std::shared_ptr<Vx_IniFile> ini;
+    for (auto& r : kSettings) {
+        vb::trapSilent([&] {
+            std::string target = modCodeFolders::PathCombine({modCodeFolders::AppFolder(), iniFileOf(r.number)});
+            if (!ini || vb::StrComp(target, ini->Name(), vb::vbTextCompare) != 0) {
+                if (ini && !ini->Name().empty()) ini->Save();
+                ini = std::make_shared<Vx_IniFile>();
+                ini->Name(target);
+            }
+            ui::Control* control = form.findControl(ControlNameGet(r.number));
+            if (!control) throw vb::Error(730);
+            std::string text;
+            if (auto* check = dynamic_cast<ui::CheckBox*>(control))
+                text = check->Value() != 0 ? "-1" : "0";
+            else if (auto* combo = dynamic_cast<ui::ComboBox*>(control); combo && r.number == 46)
+                text = std::to_string(combo->ListIndex());
+            else if (auto* combo2 = dynamic_cast<ui::ComboBox*>(control))
+                text = combo2->Text();
+            else if (auto* box = dynamic_cast<ui::TextBox*>(control))
+                text = box->Text();
+            else
+                throw vb::Error(438);
+            ini->Value(Section2Name(r.section), r.key, text);
+        });
+    }
+    if (ini) ini->Save();
+    ini.reset();
+    bool ask = false;
+    InitializeGlobalVars(ask);
+}
+
+}  // namespace quorvix::modIniVarsQuorvan

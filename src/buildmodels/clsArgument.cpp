@@ -1,0 +1,17 @@
+#include "src/buildmodels/clsArgument.h"
+
+namespace quorvix {
+
+std::string clsArgument::ArgumentString() const {
+    if (m_isParamArray) return "ParamArray " + m_name + "()";
+    std::string text;
+    if (m_isOptional) text += "Optional ";
+    if (m_isByVal) text += "ByVal ";
+    text += m_name;
+    if (m_isArray) text += "()";
+    if (!m_valueType.empty()) text += " As " + m_valueType;
+    if (m_isOptional && !m_defaultValue.empty()) text += " = " + m_defaultValue;
+    return text;
+}
+
+}  // namespace quorvix

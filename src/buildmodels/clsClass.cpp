@@ -1,0 +1,135 @@
+#include "src/buildmodels/clsClass.h"
+
+#include "platform/vb/Error.h"
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/Variant.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/clsFile.h"
+#include "src/base/modCodeFolders.h"
+#include "src/buildmodels/clsProcedure.h"
+#include "src/buildmodels/clsProperty.h"
+#include "src/buildmodels/colProcedures.h"
+#include "src/buildmodels/colProperties.h"
+#include "src/editor/basGlobal_templates.h"
+
+namespace quorvix {
+
+namespace {
+
+// Every occurrence, letter case ignored (placeholders and markers are
+// written in any case by the user's templates).
+std::string replaceNoCase(const std::string& text, const std::string& find, const std::string& replacement) {
+    return vb::Replace(text, find, replacement, 1, -1, vb::vbTextCompare);
+}
+
+// A description as a module header takes it: its own comment lines after a
+// line break ("" stays ""). The collection class's description goes in the
+// same way as the class's, so that one header template suits both.
+std::string headerDescription(const std::string& description) {
+    return description.empty() ? "" : "\r\n" + basGlobal::WrapText(description);
+}
+
+}  // namespace
+
+std::shared_ptr<colProcedures> clsClass::Methods() {
+    if (!m_methods) m_methods = std::make_shared<colProcedures>();
+    return m_methods;
+}
+
+std::shared_ptr<colProperties> clsClass::Properties() {
+    if (!m_properties) m_properties = std::make_shared<colProperties>();
+    return m_properties;
+}
+
+void clsClass::Create(const std::shared_ptr<vbide::VBProject>& project) {
+    vb::trapReport("clsClass.Create", basErrHandler::reporter(), [&] {
+        if (!project) throw vb::Error(91);
+        // Code can be added only while nothing runs.
+        if (project->Mode() != vbide::vbext_vm_Design) return;
+
+        auto component = project->VBComponents()->Add(vbide::vbext_ct_ClassModule);
+        // The builder checked the name, but the user may have chosen to go on
+        // with one that is taken: the module then keeps the editor's name.
+        try {
+            component->Properties()->Item("Name")->Value(vb::Variant(m_name));
+        } catch (const vb::Error&) {
+        }
+
+        // The caret is placed afterwards on the active code pane, not in this
+        // new module: its markers are taken out here, or they would stay.
+        const std::string code = replaceNoCase(GenerateCode(), "<cursor>", "");
+        if (!code.empty()) component->CodeModule()->AddFromString(code);
+
+        if (m_makeCollectionClass) CollectionClassModuleAdd(project);
+
+        long startLine = 1;
+        basGlobal::SetCursor(startLine, false);
+    });
+}
+
+std::string clsClass::GenerateCode() {
+    std::string text;
+    const bool done = vb::trapReport("clsClass.GenerateCode", basErrHandler::reporter(), [&] {
+        text = basGlobal::HeaderTemplateGet(basGlobal::kItemKindModule, m_name, headerDescription(m_description));
+
+        if (m_moduleNameConstant) {
+            const std::string constName = vb::CStr(basGlobal::globals().gSettings[44]);
+            text += "Private Const " + constName + " As String = \"" + m_name + "\"\r\n";
+        }
+
+        for (const auto& property : *Properties()) {
+            text += "Private " + property->PrivPropVarName(property->datatype(), property->Name());
+            if (!property->datatype().empty()) text += " As " + property->datatype();
+            text += "\r\n";
+        }
+        for (const auto& property : *Properties()) {
+            property->ModuleName(m_name);
+            text += property->PropertyProceduresCodeCreate(property->GetPart(), property->SetPart());
+        }
+        for (const auto& method : *Methods()) {
+            method->ModuleName(m_name);
+            text += method->GenerateCode() + "\r\n";
+        }
+    });
+    return done ? text : std::string();
+}
+
+bool clsClass::CollectionClassModuleAdd(const std::shared_ptr<vbide::VBProject>& project) {
+    bool added = false;
+    vb::trapReport("clsClass.CollectionClassModuleAdd", basErrHandler::reporter(), [&] {
+        const std::string templatePath = modCodeFolders::CollectionClassTemplateFile();
+        if (templatePath.empty()) return;
+        clsFile file;
+        file.FullName(templatePath);
+        std::string text = file.Contents();
+        if (text.empty()) return;
+
+        text = replaceNoCase(text, "{MODULENAME}", m_collectionClassName);
+        text = replaceNoCase(text, "{BASECLASSNAME}", m_name);
+        text = vb::Replace(text, "    ", basGlobal::IndentUnitGet());
+        if (vb::InStr(text, "{MODULEHEADER}", vb::vbTextCompare) > 0)
+            text = replaceNoCase(text, "{MODULEHEADER}",
+                                 basGlobal::HeaderTemplateGet(basGlobal::kItemKindModule, m_collectionClassName,
+                                                              headerDescription("Collection Class for " + m_name)));
+
+        // The caret goes to the class, not into this module: a marker of the
+        // user's template would stay in the code.
+        text = replaceNoCase(text, "<cursor>", "");
+
+        // Into the project the class went into, whichever project is active;
+        // the file in between is a fresh one of our own, deleted afterwards.
+        if (!project) throw vb::Error(91);
+        auto component = basGlobal::moduleTextImport(*project->VBComponents(), text);
+        component->Name(m_collectionClassName);
+        added = true;
+    });
+    return added;
+}
+
+}  // namespace quorvix

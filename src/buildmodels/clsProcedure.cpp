@@ -1,0 +1,249 @@
+#include "src/buildmodels/clsProcedure.h"
+
+#include <vector>
+
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/Variant.h"
+#include "platform/vbide/VBE.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/modIniVarsQuorvan.h"
+#include "src/buildmodels/clsArgument.h"
+#include "src/buildmodels/colArguments.h"
+#include "src/editor/basGlobal_errcode.h"
+#include "src/editor/basGlobal_fragment.h"
+#include "src/editor/basGlobal_templates.h"
+#include "src/model/clsScanProc.h"
+
+namespace quorvix {
+
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+using modIniVarsQuorvan::settingText;
+
+// Return types whose return line clears the value with "= Empty"; any other
+// type is an object (or a type held by reference) and gets "Set ... = Nothing".
+bool returnsByValue(const std::string& type) {
+    static const char* const kTypes[] = {"Byte",   "Boolean",  "Integer", "Long",   "Single",
+                                         "Double", "Currency", "Date",    "String", "Variant"};
+    if (type.empty()) return true;
+    for (const char* t : kTypes)
+        if (type == t) return true;
+    return false;
+}
+
+// The arguments placed by their Number (element n - 1 is place n); a Number
+// outside 1..Count raises 9, as the array VB fills would. Two arguments of
+// one Number leave the first's place to the later one and an empty place
+// behind.
+std::vector<std::shared_ptr<clsArgument>> argumentsByNumber(const colArguments& arguments) {
+    std::vector<std::shared_ptr<clsArgument>> places(static_cast<size_t>(arguments.Count()));
+    for (const auto& argument : arguments) {
+        const long n = argument->Number();
+        if (n < 1 || n > arguments.Count()) throw vb::Error(9);
+        places[static_cast<size_t>(n - 1)] = argument;
+    }
+    return places;
+}
+
+}  // namespace
+
+std::shared_ptr<colArguments> clsProcedure::Arguments() {
+    if (!m_arguments) m_arguments = std::make_shared<colArguments>();
+    return m_arguments;
+}
+
+void clsProcedure::ArgumentsRenumber(long lngDeletedNumber) {
+    for (const auto& argument : *Arguments())
+        if (argument->Number() > lngDeletedNumber) argument->Number(argument->Number() - 1);
+}
+
+long clsProcedure::ArgumentsOrderIsBad() {
+    long result = 0;
+    vb::trapReport("clsProcedure.ArgumentsOrderIsBad", basErrHandler::reporter(), [&] {
+        const auto places = argumentsByNumber(*Arguments());
+        // A required argument after an optional one. A ParamArray is optional
+        // by nature, so an optional argument before it is not a fault here.
+        bool optionalSeen = false;
+        for (const auto& argument : places) {
+            if (!argument) continue;
+            if (argument->IsOptional()) {
+                optionalSeen = true;
+            } else if (optionalSeen && !argument->IsParamArray()) {
+                result = 1;
+                return;
+            }
+        }
+        // Anything after a ParamArray.
+        bool paramArraySeen = false;
+        for (const auto& argument : places) {
+            if (!argument) continue;
+            if (argument->IsParamArray()) {
+                paramArraySeen = true;
+            } else if (paramArraySeen) {
+                result = 2;
+                return;
+            }
+        }
+    });
+    return result;
+}
+
+std::string clsProcedure::GetArgString(long lngStartPosition) {
+    std::string result;
+    vb::trapReport("clsProcedure.GetArgString", basErrHandler::reporter(), [&] {
+        if (!m_arguments || m_arguments->Count() == 0) return;
+        const auto places = argumentsByNumber(*m_arguments);
+        const bool continued = lngStartPosition > 0 && m_argumentsOnSeparateLine;
+        std::string text;
+        for (size_t i = 0; i < places.size(); ++i) {
+            // Continued arguments line up under the first one: the declaration
+            // up to "(" is lngStartPosition characters long.
+            if (i > 0 && continued) text += "_" + kCrLf + vb::Space(lngStartPosition);
+            if (places[i]) text += places[i]->ArgumentString();
+            text += ", ";
+        }
+        result = text.substr(0, text.size() - 2);
+    });
+    return result;
+}
+
+std::string clsProcedure::GenerateCode() {
+    if (!m_content.empty()) return m_content;
+    std::string code;
+    const bool ok = vb::trapReport("clsProcedure.GenerateCode", basErrHandler::reporter(), [&] {
+        std::string declaration;
+        if (!m_accessibleType.empty()) declaration += m_accessibleType + " ";
+        if (m_isStatic) declaration += "Static ";
+        declaration += m_procType + " ";
+        if (m_procType == "Property") declaration += m_propertyType + " ";
+        declaration += m_name + "(";
+        if (m_arguments && m_arguments->Count() > 0) declaration += GetArgString(vb::Len(declaration));
+        declaration += ")";
+        if (!m_returnValueType.empty()) declaration += " As " + m_returnValueType;
+        m_declarationLine = declaration;
+        code = declaration + kCrLf;
+
+        if (m_includeComment)
+            code += basGlobal::HeaderTemplateGet(basGlobal::kItemKindProcedure, m_name, m_description);
+        if (m_procedureNameConstant)
+            code += basGlobal::IndentUnitGet() + "Const " + settingText(45) + " = \"" + m_name + "\"" + kCrLf;
+        code += kCrLf + "End " + m_procType + kCrLf;
+
+        if (m_includeErrorHandler) AddErrorHandler(code);
+        // Only a Function or a Property Get has a value to return: the line
+        // "Name = Empty" in a Sub (or a Let/Set) would not compile.
+        const bool returnsValue = m_procType == "Function" || (m_procType == "Property" && m_propertyType == "Get");
+        if (m_addReturnStatement && returnsValue) AddReturnLine(code);
+        if (m_includeHourglass) AddHourglass(code);
+    });
+    return ok ? code : std::string();
+}
+
+void clsProcedure::AddErrorHandler(std::string& text) {
+    std::string handler = m_errorHandler;
+    basGlobal::NormalizeErrorHandlerCode(handler, m_moduleName, m_name, m_procType, m_moduleNameConstant,
+                                         m_procedureNameConstant);
+    basGlobal::FragmentToTextOfProcedureAdd(handler, text, m_procType);
+}
+
+void clsProcedure::AddReturnLine(std::string& text) {
+    std::string fragment = "<BeforeHandleExitLabel>" + basGlobal::IndentUnitGet();
+    if (returnsByValue(m_returnValueType))
+        fragment += m_name + " = Empty";
+    else
+        fragment += "Set " + m_name + " = Nothing";
+    fragment += kCrLf;
+    basGlobal::FragmentToTextOfProcedureAdd(fragment, text, m_procType);
+}
+
+std::string clsProcedure::BuildHourglass(bool on) {
+    std::string result;
+    vb::trapReport("clsProcedure.BuildHourglass", basErrHandler::reporter(), [&] {
+        const std::string& host = basGlobal::globals().gHostName;
+        std::string statement;
+        if (host == "Access" || host == "VBRUN")
+            statement = on ? "Screen.MousePointer = 11" : "Screen.MousePointer = 0";
+        else if (host == "Excel")
+            statement = on ? "Application.Cursor=xlWait" : "Application.Cursor=xlDefault";
+        else if (host == "Word")
+            statement = on ? "System.Cursor=wdCursorWait" : "System.Cursor=wdCursorNormal";
+        result = statement.empty() ? kCrLf : basGlobal::IndentUnitGet() + statement + kCrLf;
+    });
+    return result;
+}
+
+void clsProcedure::AddHourglass(std::string& text) {
+    std::string fragment = BuildHourglass(true) + "<end_of_top>" + "<begin_of_bottom>" + BuildHourglass(false);
+    basGlobal::FragmentToTextOfProcedureAdd(fragment, text, m_procType);
+}
+
+void clsProcedure::Create(const std::string& strCode, const std::shared_ptr<vbide::VBProject>& objVBProject,
+                          bool blnToEndOfModule, bool blnSetCursor) {
+    vb::trapReport("clsProcedure.Create", basErrHandler::reporter(), [&] {
+        if (strCode.empty()) return;
+        if (!objVBProject) throw vb::Error(91);
+        auto components = objVBProject->VBComponents();
+        if (components->Count() == 0) return;
+        auto component = components->Item(m_moduleName);
+        auto module = component->CodeModule();
+        if (blnToEndOfModule)
+            module->InsertLines(module->CountOfLines() + 1, strCode);
+        else
+            module->AddFromString(strCode);
+
+        if (blnSetCursor) {
+            auto pane = basGlobal::activeCodePane();
+            if (pane && pane->CodeModule()->Name() == component->Name()) {
+                CursorPositionSet();
+                long startLine = 1;
+                basGlobal::SetCursor(startLine, false);
+                return;
+            }
+        }
+        // The caret stays where it is (or cannot be placed: the active pane
+        // shows another module); the markers must not stay in the code all
+        // the same.
+        long line = 1, column = 1;
+        basGlobal::cursorMarkersRemove(*module, line, column);
+    });
+}
+
+void clsProcedure::CursorPositionSet() {
+    vb::trapReport("clsProcedure.CursorPositionSet", basErrHandler::reporter(), [&] {
+        if (m_declarationLine.empty()) return;
+        auto pane = basGlobal::activeCodePane();
+        if (!pane) return;
+        auto module = pane->CodeModule();
+        if (module->Name() != m_moduleName) return;
+
+        const std::string firstLine = vb::Trim(vb::Split(m_declarationLine, kCrLf).front());
+        long startLine = 1, startColumn = 1, endLine = module->CountOfLines(), endColumn = -1;
+        if (!module->Find(firstLine, startLine, startColumn, endLine, endColumn, false, false, false)) return;
+        pane->SetSelection(startLine, 1, startLine, 1);
+
+        clsScanProc scan;
+        scan.init(false);
+        const std::string procName = scan.ProcName();
+        // The first empty line below the local declarations, within the
+        // procedure and above the module's last line.
+        const long last = module->CountOfLines();
+        for (long line = vb::CLng(vb::Variant(scan.ProcDeclAreaEndLine())); line < last; ++line) {
+            long kind = 0;
+            const std::string owner = module->ProcOfLine(line, kind);
+            if (vb::StrComp(owner, procName, vb::vbTextCompare) != 0 || kind != scan.ProcType()) return;
+            if (!vb::Trim(module->Lines(line, 1)).empty()) continue;
+            const std::string indent = basGlobal::IndentUnitGet();
+            module->ReplaceLine(line, indent);
+            const long column = vb::Len(indent) + 1;
+            pane->SetSelection(line, column, line, column);
+            return;
+        }
+    });
+}
+
+}  // namespace quorvix

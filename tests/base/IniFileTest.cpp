@@ -1,0 +1,165 @@
+// The INI model: line forms read and written back, repeated keys and
+// sections, buffers that grow past 1024, relative names, and files the model
+// must not write over.
+
+#include <gtest/gtest.h>
+
+#include "src/base/Vx_IniFile.h"
+#include "src/base/clsItem.h"
+#include "tests/base/ShellTestSupport.h"
+
+using namespace quorvix;
+
+namespace {
+
+class IniFile : public shelltest::ShellTest {
+protected:
+    std::shared_ptr<Vx_IniFile> open(const std::string& name) {
+        auto ini = std::make_shared<Vx_IniFile>();
+        ini->Name(name);
+        return ini;
+    }
+};
+
+TEST_F(IniFile, LineFormsRoundTrip) {
+    struct Case {
+        const char* file;
+        const char* saved;
+    } cases[] = {
+        {"[S]\r\nKey = Value\r\n", "[S]\r\nKey=Value\r\n"},
+        {"[S]\r\nTag\r\n", "[S]\r\nTag=\r\n"},
+        {"[S]\r\n# my settings\r\na=1\r\n", "[S]\r\n# my settings\r\na=1\r\n"},
+        {"[S]\r\na=1\r\nb=3\r\nA=2\r\n", "[S]\r\nb=3\r\nA=2\r\n"},
+        {"[S]\r\nk = a=b\r\n=x\r\n# c=d\r\n", "[S]\r\nk=a=b\r\n=x\r\n# c=d\r\n"},
+        {"[S]\r\nx=1\r\n\r\n[T]\r\n\r\ny=2\r\n", "[S]\r\nx=1\r\n\r\n[T]\r\ny=2\r\n"},
+    };
+    for (auto& c : cases) {
+        put(inAddin("t.ini"), c.file);
+        auto ini = open("t.ini");
+        ini->Save();
+        EXPECT_EQ(get(inAddin("t.ini")), c.saved) << c.file;
+        // And what was written reads back the same.
+        auto again = open("t.ini");
+        again->Save();
+        EXPECT_EQ(get(inAddin("t.ini")), c.saved) << c.file;
+    }
+}
+
+TEST_F(IniFile, KeysAndSectionsIgnoreCaseAndTheFirstSectionWins) {
+    put(inAddin("t.ini"), "[S]\r\na=1\r\nA=2\r\n[T]\r\nb=2\r\n[s]\r\nc=3\r\n");
+    auto ini = open("t.ini");
+    EXPECT_EQ(ini->Name(), inAddin("t.ini"));
+    EXPECT_EQ(ini->Count(), 2);
+    EXPECT_EQ(ini->Value("s", "a"), "2");
+    EXPECT_EQ(ini->Item("S")->Item(1)->Name(), "A");
+    EXPECT_FALSE(ini->ValueExists("S", "c"));
+    EXPECT_FALSE(ini->ValueExists("None", "a"));
+    EXPECT_EQ(ini->Value("None", "a"), "");
+    EXPECT_EQ(ini->SectionContent("T"), "b=2");
+}
+
+TEST_F(IniFile, BuffersGrowPastTheirFirst1024Characters) {
+    // Two names of 510 characters fill the list to exactly 1022 characters,
+    // the count that also means "cut"; many names overflow it for real.
+    std::string text;
+    for (char c : {'a', 'b'}) text += "[" + std::string(510, c) + "]\r\nk=v\r\n";
+    for (int i = 0; i < 120; ++i)
+        text += "[Section" + std::to_string(1000 + i) + "]\r\nk=" + std::to_string(i) + "\r\n";
+    text += "[Long]\r\n";
+    for (int i = 0; i < 200; ++i) text += "key" + std::to_string(i) + "=value\r\n";
+    put(inAddin("big.ini"), text);
+    auto ini = open("big.ini");
+    EXPECT_EQ(ini->Count(), 123);
+    EXPECT_TRUE(ini->SectionExists(std::string(510, 'b')));
+    EXPECT_EQ(ini->Value("Section1119", "k"), "119");
+    EXPECT_EQ(ini->Item("Long")->Count(), 200);
+    EXPECT_EQ(ini->Value("Long", "key199"), "value");
+}
+
+TEST_F(IniFile, NamesAreTakenFromTheAddinFolder) {
+    EXPECT_EQ(open("qrnusr.ini")->Name(), inAddin("qrnusr.ini"));
+    EXPECT_EQ(open("\\qrnusr.ini")->Name(), inAddin("qrnusr.ini"));
+    auto nowhere = open("C:\\No Such Folder\\x.ini");
+    EXPECT_EQ(nowhere->Name(), "");
+    EXPECT_EQ(nowhere->Count(), 0);
+
+    // A missing file in an existing folder: written on the first save.
+    auto fresh = open("new.ini");
+    EXPECT_EQ(fresh->Count(), 0);
+    fresh->Value("Developer", "Initials", "AB");
+    fresh->Add("Other", std::string("k"));
+    fresh->Save();
+    EXPECT_EQ(get(inAddin("new.ini")), "[Developer]\r\nInitials=AB\r\n[Other]\r\nk=\r\n");
+}
+
+TEST_F(IniFile, SplitDropsEmptyPieces) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"a==b", {"a", "b"}}, {"", {""}}, {"=x", {"x"}}, {"a", {"a"}}, {"==", {""}},
+    };
+    for (auto& c : cases) EXPECT_EQ(Vx_IniFile::splitPieces(c.text, "="), c.pieces) << c.text;
+    auto arr = Vx_IniFile::Split("a=b", "=");
+    EXPECT_EQ(vb::LBound(arr), 0);
+    EXPECT_EQ(vb::UBound(arr), 1);
+}
+
+TEST_F(IniFile, DeletedSectionIsWrittenWithoutLines) {
+    put(inAddin("t.ini"), "[S]\r\na=1\r\n[T]\r\nb=2\r\n");
+    auto ini = open("t.ini");
+    ini->DeleteSection("S");
+    EXPECT_THROW(ini->Item("S")->Count(), vb::Error);
+    ini->Save();
+    EXPECT_EQ(get(inAddin("t.ini")), "[S]\r\n[T]\r\nb=2\r\n");
+}
+
+TEST_F(IniFile, FailuresAreReportedAndLeaveTheFileAlone) {
+    // A file that cannot be written (its name is taken by a folder).
+    std::filesystem::create_directories(linux(inAddin("dir.ini")));
+    auto ini = open("dir.ini");
+    ini->Value("Developer", "Initials", "AB");
+    ini->Save();
+    EXPECT_NE(g().gImmediateLog.find("Unable to save INI file section 'Developer'\r\nVx_IniFileSection.Save"),
+              std::string::npos)
+        << g().gImmediateLog;
+
+    // A damaged file is reported on reading and never written back.
+    const std::string damaged = std::string("[S]\r\na=1\r\n\0\0\x01garbage", 21);
+    put(inAddin("bad.ini"), damaged);
+    g().gImmediateLog.clear();
+    auto bad = open("bad.ini");
+    EXPECT_TRUE(bad->readFailed());
+    EXPECT_NE(g().gImmediateLog.find("Vx_IniFile.ReadData"), std::string::npos) << g().gImmediateLog;
+    bad->Value("S", "a", "2");
+    bad->Save();
+    bad->Item("S")->Item("a")->Save();
+    EXPECT_EQ(get(inAddin("bad.ini")), damaged);
+
+    // An object without a file writes nowhere.
+    auto nowhere = open("C:\\No Such Folder\\x.ini");
+    nowhere->Value("S", "a", "1");
+    nowhere->Save();
+    EXPECT_FALSE(exists("C:\\Windows\\S"));
+}
+
+TEST_F(IniFile, ItemSaveWritesOneKeyAndAddLineAppends) {
+    put(inAddin("t.ini"), "[S]\r\na=1\r\nb=2\r\n");
+    auto ini = open("t.ini");
+    ini->Item("S")->Item("b")->Value("3");
+    ini->Item("S")->Item("b")->Save();
+    ini->AddLine("; end");
+    EXPECT_EQ(get(inAddin("t.ini")), "[S]\r\na=1\r\nb=3\r\n; end\r\n");
+}
+
+TEST(ClsItem, SubItemsAppearWithItemInit) {
+    auto item = std::make_shared<clsItem>();
+    EXPECT_EQ(item->SubItems(), nullptr);
+    item->ItemInit();
+    item->SubItems()->Add(std::make_shared<clsItem>(), "child");
+    EXPECT_EQ(item->SubItems()->Count(), 1);
+    item->ItemInit();
+    EXPECT_EQ(item->SubItems()->Count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// What the shell tests share: a Machine with the add-in installed in
+// "C:\Program Files\Quorvix" (App.Path), and file helpers on its drive C:.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/Machine.h"
+#include "platform/vb/App.h"
+#include "src/base/basGlobal.h"
+
+namespace shelltest {
+
+inline const std::string kAddinFolder = "C:\\Program Files\\Quorvix";
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vb::App().Path = kAddinFolder;
+        std::filesystem::create_directories(linux(kAddinFolder));
+    }
+    // The Linux path of a Windows path on the Machine's drives (which need not exist yet).
+    std::filesystem::path linux(const std::string& winPath) const {
+        std::string rest = winPath.substr(3);
+        std::filesystem::path p = machine.home() / "C";
+        std::string part;
+        std::stringstream ss(rest);
+        while (std::getline(ss, part, '\\'))
+            if (!part.empty()) p /= part;
+        return p;
+    }
+    void put(const std::string& winPath, const std::string& bytes) const {
+        std::filesystem::create_directories(linux(winPath).parent_path());
+        std::ofstream(linux(winPath), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& winPath) const {
+        std::ifstream in(linux(winPath), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    bool exists(const std::string& winPath) const { return std::filesystem::exists(linux(winPath)); }
+    std::string inAddin(const std::string& name) const { return kAddinFolder + "\\" + name; }
+    quorvix::basGlobal::Globals& g() { return quorvix::basGlobal::globals(); }
+
+    platform::Machine machine;
+};
+
+}  // namespace shelltest

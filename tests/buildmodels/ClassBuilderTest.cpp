@@ -1,0 +1,226 @@
+// The class builder model: a class module with its properties and methods
+// and its collection class from the default template (pinned by golden
+// files), the bare class, a refused name, run mode, the project the
+// collection class goes into, the temporary module file, and markers.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/win/System.h"
+#include "src/base/DefaultFiles.h"
+#include "src/buildmodels/clsClass.h"
+#include "src/buildmodels/clsProcedure.h"
+#include "src/buildmodels/clsProperty.h"
+#include "src/buildmodels/colArguments.h"
+#include "src/buildmodels/colProcedures.h"
+#include "src/buildmodels/colProperties.h"
+#include "src/editor/basGlobal_templates.h"
+#include "tests/buildmodels/BuilderTestSupport.h"
+#include "tests/model/ModelTestSupport.h"
+#include "tests/support/BlockCheck.h"
+#include "tests/support/Golden.h"
+#include "tests/support/TestVbe.h"
+
+using namespace quorvix;
+
+namespace {
+
+class ClassBuilder : public qvtest::BuilderTest {
+protected:
+    void SetUp() override {
+        BuilderTest::SetUp();
+        // The module header and the collection class as a fresh install has them.
+        put(modCodeFolders::ModuleHeaderFile(), DefaultFiles::moduleHeaderText());
+        put(modCodeFolders::CollectionClassTemplateFile(), DefaultFiles::collectionClassText());
+    }
+
+    static std::shared_ptr<clsProperty> property(const std::string& name, const std::string& type, long typeCode = 0) {
+        auto p = std::make_shared<clsProperty>();
+        p->Name(name);
+        p->datatype(type);
+        p->DataType2(typeCode);
+        p->AccessibleType("Public");
+        return p;
+    }
+
+    static std::shared_ptr<clsProcedure> method(const std::string& procType, const std::string& name,
+                                                const std::string& returnType = {}) {
+        auto m = std::make_shared<clsProcedure>();
+        m->AccessibleType("Public");
+        m->ProcType(procType);
+        m->Name(name);
+        m->ReturnValueType(returnType);
+        return m;
+    }
+
+    // A class builder's usual class: properties of every kind, two methods.
+    static std::shared_ptr<clsClass> customerClass() {
+        auto c = std::make_shared<clsClass>();
+        c->Name("clsCustomer");
+        // 120 characters: wrapped into three comment lines.
+        c->Description(
+            "One customer of the shop with the orders placed so far, the address they go to and the notes kept "
+            "by the sales team.");
+        c->ModuleNameConstant(true);
+        c->MakeCollectionClass(true);
+        c->CollectionClassName("colCustomers");
+        c->Properties()->Add(property("CustomerName", "String", 8));
+        c->Properties()->Add(property("Orders", "Collection", 10009));
+        c->Properties()->Add(property("Notes", ""));
+        c->Properties()->Add(property("State", "CustomerState", 10003));
+        auto rating = property("Rating", "Long", 3);
+        rating->SetPart(false);
+        c->Properties()->Add(rating);
+
+        auto total = method("Function", "Total", "Currency");
+        total->Arguments()->Add("dblRate", "Double", false, "", false, false, 1, true);
+        total->Arguments()->Add("bTax", "Boolean", true, "True", false, false, 2, false);
+        total->ProcedureNameConstant(true);
+        total->IncludeErrorHandler(true);
+        total->ErrorHandler(qvtest::kErrorHandler);
+        c->Methods()->Add(total);
+        c->Methods()->Add(method("Sub", "Refresh"));
+        return c;
+    }
+
+    // The files left in the user's temporary folder.
+    long tempFileCount() const {
+        long n = 0;
+        if (auto folder = machine.resolve(win::tempFolder()))
+            for (auto& entry : std::filesystem::directory_iterator(*folder)) n += entry.is_regular_file() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(ClassBuilder, ClassAndItsCollectionClassFromTheDefaultTemplate) {
+    auto t = qvtest::TestVbe().withStdModule("basMain", "Option Explicit");
+    qvtest::connect(t);
+    customerClass()->Create(t.project());
+
+    const std::string cls = t.code("clsCustomer"), collection = t.code("colCustomers");
+    EXPECT_EQ(t.component("clsCustomer")->Type(), vbide::vbext_ct_ClassModule);
+    EXPECT_EQ(t.component("colCustomers")->Type(), vbide::vbext_ct_ClassModule);
+    qvtest::expectGolden(cls, "tests/golden/buildmodels/class_customer.expected.bas");
+    qvtest::expectGolden(collection, "tests/golden/buildmodels/class_customer_collection.expected.bas");
+    qvtest::expectBlocksClosed(cls);
+    qvtest::expectBlocksClosed(collection);
+    qvtest::expectNoReport();
+    EXPECT_EQ(tempFileCount(), 0);
+}
+
+TEST_F(ClassBuilder, BareClassIsItsModuleHeaderOrNothing) {
+    auto t = qvtest::TestVbe();
+    qvtest::connect(t);
+    clsClass bare;
+    bare.Name("clsBare");
+    bare.Create(t.project());
+    EXPECT_EQ(t.code("clsBare"), basGlobal::HeaderTemplateGet(basGlobal::kItemKindModule, "clsBare", ""));
+
+    // Without a module header template the class holds no code at all, and a
+    // description has nowhere to go.
+    basGlobal::globals().gSettings[54] = vb::Variant(std::string("\\vbcode\\NoSuchHeader.bas"));
+    clsClass empty;
+    empty.Name("clsEmpty");
+    empty.Description("Never written.");
+    empty.Create(t.project());
+    EXPECT_EQ(t.code("clsEmpty"), "");
+    qvtest::expectNoReport();
+}
+
+TEST_F(ClassBuilder, TakenNameLeavesTheEditorsNameButTheTextNamesTheClass) {
+    // Shop already has a clsCustomer; Fresh has none.
+    auto t = qvtest::TestVbe().named("Shop").withClassModule("clsCustomer", "Option Explicit").withProject("Fresh");
+    qvtest::connect(t);
+    const auto shop = t.vbe()->VBProjects()->Item("Shop"), fresh = t.project();
+    customerClass()->Create(shop);
+    customerClass()->Create(fresh);
+
+    // The new module is the editor's Class1, with the very text the class
+    // gets under its own name: header, constant and error handler name
+    // clsCustomer, and the collection class holds clsCustomer items.
+    auto text = [](const std::shared_ptr<vbide::VBProject>& p, const std::string& name) {
+        const auto code = p->VBComponents()->Item(name)->CodeModule();
+        return code->Lines(1, code->CountOfLines());
+    };
+    EXPECT_EQ(text(shop, "Class1"), text(fresh, "clsCustomer"));
+    EXPECT_EQ(text(shop, "clsCustomer"), "Option Explicit");
+    EXPECT_EQ(text(shop, "colCustomers"), text(fresh, "colCustomers"));
+    EXPECT_NE(text(fresh, "clsCustomer").find("Private Const cstrModule As String = \"clsCustomer\""),
+              std::string::npos);
+    qvtest::expectNoReport();
+}
+
+TEST_F(ClassBuilder, NothingIsAddedOutsideDesignMode) {
+    for (auto mode : {vbide::vbext_vm_Run, vbide::vbext_vm_Break}) {
+        auto t = qvtest::TestVbe().withStdModule("basMain", "").inMode(mode);
+        qvtest::connect(t);
+        customerClass()->Create(t.project());
+        EXPECT_EQ(t.project()->VBComponents()->Count(), 1) << mode;
+    }
+    qvtest::expectNoReport();
+}
+
+TEST_F(ClassBuilder, CollectionClassGoesIntoTheProjectPassedAndTheTempFileGoes) {
+    // The class builder passes its project; another one is active.
+    auto t =
+        qvtest::TestVbe().named("Shop").withStdModule("basMain", "").withProject("Tools").withStdModule("basTools", "");
+    qvtest::connect(t);
+    const auto shop = t.vbe()->VBProjects()->Item("Shop");
+    t.vbe()->ActiveVBProject(t.project());
+    customerClass()->Create(shop);
+
+    EXPECT_EQ(shop->VBComponents()->Item("clsCustomer")->Type(), vbide::vbext_ct_ClassModule);
+    EXPECT_EQ(shop->VBComponents()->Item("colCustomers")->Type(), vbide::vbext_ct_ClassModule);
+    EXPECT_EQ(t.project()->VBComponents()->Count(), 1);
+    qvtest::expectNoReport();
+    EXPECT_EQ(tempFileCount(), 0);
+
+    // A collection class name that is taken: the import comes in under a
+    // name of the editor's, the renaming fails and is reported, and the
+    // temporary file is gone all the same.
+    auto other = customerClass();
+    other->Name("clsSupplier");
+    other->Create(shop);
+    ASSERT_EQ(basErrHandler::reportLog().size(), 1u);
+    EXPECT_NE(basErrHandler::reportLog().front().find("clsClass.CollectionClassModuleAdd"), std::string::npos);
+    const auto imported = shop->VBComponents()->Item("colCustomers1")->CodeModule();
+    EXPECT_NE(imported->Lines(1, imported->CountOfLines()).find("As clsSupplier"), std::string::npos);
+    EXPECT_EQ(tempFileCount(), 0);
+}
+
+TEST_F(ClassBuilder, NoMarkerReachesEitherModule) {
+    put(modCodeFolders::CollectionClassTemplateFile(),
+        vb::Replace(DefaultFiles::collectionClassText(), "Option Explicit", "Option Explicit\r\n<Cursor>"));
+    auto t = qvtest::TestVbe().withStdModule("basMain", "|");
+    qvtest::connect(t);
+    auto c = customerClass();
+    auto ready = method("Sub", "Clear");
+    ready->ProcContent("Public Sub Clear()\r\n    <CURSOR>\r\nEnd Sub\r\n");
+    c->Methods()->Add(ready);
+    c->Create(t.project());
+
+    for (const char* name : {"clsCustomer", "colCustomers"}) {
+        EXPECT_EQ(vb::InStr(t.code(name), "<cursor>", vb::vbTextCompare), 0) << name;
+        qvtest::expectBlocksClosed(t.code(name));
+    }
+    EXPECT_NE(t.code("clsCustomer").find("Public Sub Clear()\r\n    \r\nEnd Sub"), std::string::npos);
+    qvtest::expectNoReport();
+}
+
+TEST_F(ClassBuilder, MissingCollectionTemplateAddsNoCollectionClass) {
+    basGlobal::globals().gSettings[52] = vb::Variant(std::string("\\vbcode\\Templates\\Missing.cls"));
+    auto t = qvtest::TestVbe();
+    qvtest::connect(t);
+    customerClass()->Create(t.project());
+    EXPECT_EQ(t.project()->VBComponents()->Count(), 1);
+    qvtest::expectNoReport();
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The add-in as the editor meets it: the built library registered like
+// regsvr32 does, connected at the editor's start-up, disconnected at its end;
+// and the real vbehost doing the same from its command line.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+
+#include "platform/com/AddinRegistration.h"
+#include "platform/com/Com.h"
+#include "platform/office/Application.h"
+#include "platform/office/CommandBars.h"
+#include "platform/vbide/Addins.h"
+#include "platform/vbide/VBE.h"
+#include "platform/win/Registry.h"
+#include "platform/win/VbSettings.h"
+#include "src/connect/frmTimer.h"
+#include "tests/base/ShellTestSupport.h"
+#include "tests/support/ui/ScriptedUser.h"
+
+using namespace quorvix;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ConnectFlow : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        fs::copy_file(fs::path(QV_BIN_DIR) / "Quorvix.so", linux(inAddin("Quorvix.so")));
+        ASSERT_EQ(com::registerServer(inAddin("Quorvix.so")), com::S_OK);
+        vbe = vbide::startVBE();
+    }
+    void TearDown() override {
+        vbe.reset();
+        vbide::stopVBE();
+    }
+    // The editor destroys an add-in's tool windows when it disconnects it.
+    void disconnect() {
+        std::vector<const vbide::Window*> windows{g().gSearchWindow.get(), g().gExplorerWindow.get()};
+        vbide::disconnectAll(*vbe);
+        for (auto* w : windows)
+            if (w) vbe->Windows()->remove(w);
+    }
+    void connect() {
+        vbide::connectStartupAddins(*vbe);
+        for (auto& f : com::addinFailures()) ADD_FAILURE() << f.stage << " " << f.number << " " << f.description;
+    }
+    std::shared_ptr<vbide::VBE> vbe;
+};
+
+TEST_F(ConnectFlow, RegistersConnectsAndReleases) {
+    auto& reg = win::registry();
+    auto editor = reg.getValue(com::editorAddinsBaseKey() + "\\Addins\\Quorvix.Connect", "LoadBehavior");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->number, 1u);
+    for (auto [host, name] :
+         {std::pair{"Access", "Quorvix2Access"}, {"Word", "Quorvix2Word"}, {"Excel", "Quorvix2Excel"}}) {
+        auto addins = com::officeAddins(host);
+        ASSERT_EQ(addins.size(), 1u) << host;
+        EXPECT_EQ(addins[0].FriendlyName, name);
+        EXPECT_EQ(addins[0].Description, "Add-In Project Template");
+        EXPECT_EQ(addins[0].LoadBehavior, 3);
+    }
+    EXPECT_FALSE(com::clsidFromProgId("Quorvix.docCodeExplorer").empty());
+
+    ScriptedUser user;
+    connect();
+    EXPECT_EQ(vb::App().Path, shelltest::kAddinFolder);
+    EXPECT_EQ(g().gVBE, vbe);
+    EXPECT_FALSE(g().gTestMode);
+    EXPECT_EQ(g().gFormShowStyle, 1);
+    EXPECT_EQ(get(inAddin("qrntp.ini")).substr(0, 14), "[Scope Prefix]");
+    EXPECT_NE(get(inAddin("qrnusr.ini")).find("Base Folder=\\vbcode\\"), std::string::npos);
+    for (auto* f : {"vbcode", "vbcode\\Library", "vbcode\\Fragments", "vbcode\\Classes", "vbcode\\Templates",
+                    "vbcode\\Fragments\\ErrorHandlers"})
+        EXPECT_TRUE(exists(inAddin(f))) << f;
+    ASSERT_TRUE(g().gSearchWindow && g().gExplorerWindow);
+    EXPECT_EQ(g().gSearchWindow->Caption(), "Shortcuts and Search");
+    EXPECT_EQ(g().gExplorerWindow->Caption(), "Code Explorer");
+    EXPECT_EQ(g().gExplorerWindow->guidPosition(), "CodeExplorerQuorvix");
+    EXPECT_EQ(com::TypeName(g().gExplorerDoc), "docCodeExplorer");
+    EXPECT_FALSE(g().gExplorerWindow->Visible());
+    EXPECT_TRUE(g().gTimerForm && g().gTimerForm->isLoaded());
+    EXPECT_TRUE(vbe->CommandBars()->Item("Quorvan")->Visible());
+    EXPECT_NE(g().gImmediateHwnd, 0);
+    EXPECT_EQ(vbe->immediateText(), "");
+
+    vbide::disconnectAll(*vbe);
+    EXPECT_FALSE(g().gVBE || g().gConnect || g().gSearchWindow || g().gSearchDoc || g().gExplorerWindow ||
+                 g().gExplorerDoc);
+    EXPECT_TRUE(g().gTimerForm && !g().gTimerForm->isLoaded());
+    EXPECT_THROW(vbe->CommandBars()->Item("Quorvan"), vb::Error);
+    EXPECT_EQ(vb::GetSetting("Quorvan", "Quorvix", "ToolbarPos"), "1");
+}
+
+TEST_F(ConnectFlow, TestModeStaysOnForTheProcess) {
+    ScriptedUser user;
+    connect();
+    disconnect();
+    put(inAddin("testing.txt"), "");
+    // Developer data is still empty: the window questions come at every start.
+    user.expectMsgBox("Code Explorer", vb::vbNo).expectMsgBox("Shortcuts and Search", vb::vbNo);
+    connect();
+    EXPECT_TRUE(g().gTestMode);
+    EXPECT_EQ(g().gFormShowStyle, 0);
+    disconnect();
+    fs::remove(linux(inAddin("testing.txt")));
+    user.expectMsgBox("Code Explorer", vb::vbNo).expectMsgBox("Shortcuts and Search", vb::vbNo);
+    connect();
+    EXPECT_TRUE(g().gTestMode);
+    EXPECT_EQ(g().gFormShowStyle, 1);
+    disconnect();
+}
+
+TEST_F(ConnectFlow, OfficeHostsHandOverTheirApplication) {
+    auto excel = std::make_shared<office::Application>(office::OfficeHost::Excel);
+    vbide::connectOfficeAddins("Excel", excel);
+    EXPECT_EQ(g().HostExcelApp, excel);
+    EXPECT_FALSE(g().HostAccessApp);
+    vbide::disconnectOfficeAddins("Excel");
+    EXPECT_FALSE(g().HostExcelApp);
+    // Anything but an object named exactly "Application" is not kept.
+    vbide::connectOfficeAddins("Word", vbe);
+    EXPECT_FALSE(g().HostWordApp);
+    vbide::disconnectOfficeAddins("Word");
+}
+
+// ---- the real vbehost --------------------------------------------------------------
+
+struct Run {
+    int code = -1;
+    std::string out;
+};
+
+Run vbehost(const fs::path& home, const std::string& args) {
+    Run r;
+    std::string cmd = std::string("cd '") + QV_SOURCE_DIR + "' && '" + QV_BIN_DIR + "/vbehost' --home '" +
+                      home.string() + "' " + args + " 2>&1 </dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = ::pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(Vbehost, RegisterConnectListDisconnect) {
+    platform::Machine machine;  // only for its private home folder
+    fs::path home = machine.home() / "session";
+    auto r = vbehost(home, std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    r = vbehost(home,
+                "-e 'open examples/Orders' -e 'ls \"C:\\Program Files\\Quorvix\"' -e 'ls "
+                "\"C:\\Program Files\\Quorvix\\vbcode\"' -e immediate");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out,
+              "qrntp.ini\nqrnusr.ini\nQuorvix."
+              "so\nvbcode\\\nClasses\\\nErrorHandlers\\\nFragments\\\nLibrary\\\nTemplates\\\n");
+    EXPECT_TRUE(fs::exists(home / "C/Program Files/Quorvix/vbcode/Fragments/ErrorHandlers"));
+
+    r = vbehost(home, "-e 'ls \"C:\\No Folder\"'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("no folder C:\\No Folder"), std::string::npos) << r.out;
+}
+
+}  // namespace
