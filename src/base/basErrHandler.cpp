@@ -117,16 +117,3 @@ void reportLogClear() {
 }
 
 }  // namespace quorvix::basErrHandler
-
-extern "C" long QuorvixReports(long from, void (*emit)(const char* line, void* context), void* context) {
-    // Nothing may cross the C boundary.
-    try {
-        const auto& entries = quorvix::basErrHandler::reportLog();
-        if (emit)
-            for (auto i = static_cast<std::size_t>(std::max(from, 0L)); i < entries.size(); ++i)
-                emit(entries[i].c_str(), context);
-        return static_cast<long>(entries.size());
-    } catch (const std::exception&) {
-        return 0;
-    }
-}

@@ -52,8 +52,3 @@ const std::vector<std::string>& reportLog();
 void reportLogClear();
 
 }  // namespace quorvix::basErrHandler
-
-// The entry point vbehost finds in the loaded library: writes the session's
-// reports from index `from` (0-based) on to emit, one a call, and returns how
-// many reports the session holds.
-extern "C" long QuorvixReports(long from, void (*emit)(const char* line, void* context), void* context);

@@ -4,7 +4,7 @@
 // it), one per script command that looks into the add-in. Each hands its
 // output to emit, one line a call.
 //
-// All three run through hostentry::entryPoint: vbehost may call them before
+// The three that look into the add-in run through hostentry::entryPoint: vbehost may call them before
 // the add-in has connected, when the add-in has no editor yet, and a C++
 // exception must not cross into a C caller.
 
@@ -67,3 +67,8 @@ extern "C" int QuorvixTablesListing(quorvix::hostentry::Emit emit, void* context
 // emit.
 extern "C" int QuorvixBuild(const char* what, int count, const char* const* keys, const char* const* values,
                             int checkOnly, quorvix::hostentry::Emit emit, void* context);
+
+// The add-in's error reports, which vbehost checks after each script line:
+// writes the session's reports from index `from` (0-based) on to emit, one a
+// call, and returns how many reports the session holds.
+extern "C" long QuorvixReports(long from, quorvix::hostentry::Emit emit, void* context);
