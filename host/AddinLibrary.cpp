@@ -1,5 +1,7 @@
 #include "host/AddinLibrary.h"
 
+#include <sstream>
+
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -60,6 +62,18 @@ void* addinEntry(const ScriptLine& line, const char* symbol, const std::string& 
 
 void emitLine(const char* text, void* context) {
     *static_cast<std::ostream*>(context) << text << '\n';
+}
+
+void listing(const ScriptLine& line, const std::string& what, const std::function<int(EmitFn, void*)>& call,
+             std::ostream& out) {
+    std::ostringstream lines;
+    if (call(emitLine, &lines) == 0) {
+        out << lines.str();
+        return;
+    }
+    std::string text = lines.str();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    throw ScriptError(line.where, text.empty() ? what + " failed" : what + " failed: " + text);
 }
 
 ReportWatch::ReportWatch() {

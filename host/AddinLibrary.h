@@ -3,6 +3,7 @@
 // session registered (the one the editor loads), else the one built beside
 // vbehost; its exported listing functions write one line at a time.
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -18,6 +19,12 @@ void* addinEntry(const ScriptLine& line, const char* symbol, const std::string& 
 
 // An EmitFn writing each line to the std::ostream given as context.
 void emitLine(const char* text, void* context);
+
+// Runs a listing entry point (call gets emitLine and its context). Its lines
+// go to out when it answers 0; any other answer is a ScriptError naming the
+// line, with what the entry point wrote (its failure message) as the text.
+void listing(const ScriptLine& line, const std::string& what, const std::function<int(EmitFn, void*)>& call,
+             std::ostream& out);
 
 // The add-in's error reports over a stretch of the script (a command, a
 // dialog action). The add-in reports what its traps catch and carries on, as

@@ -28,7 +28,12 @@ const HostCommand scan({"scan MODULE", "the module scanner's lists: each key on 
                         false, [](Host& h, const ScriptLine& line) {
                             const std::string& module = line.words[1];
                             h.component(line, module);  // a script error when the project lacks it
-                            listingEntry(line)("scan", module.c_str(), emitLine, &h.out());
+                            listing(
+                                line, "scan",
+                                [&](EmitFn emit, void* context) {
+                                    return listingEntry(line)("scan", module.c_str(), emit, context);
+                                },
+                                h.out());
                         }});
 
 const HostCommand scanproc({"scanproc [args]",
@@ -37,7 +42,12 @@ const HostCommand scanproc({"scanproc [args]",
                                 const std::string arg = line.words.size() > 1 ? line.words[1] : "";
                                 if (!arg.empty() && arg != "args")
                                     throw ScriptError(line.where, "scanproc takes only \"args\"");
-                                listingEntry(line)("scanproc", arg.c_str(), emitLine, &h.out());
+                                listing(
+                                    line, "scanproc",
+                                    [&](EmitFn emit, void* context) {
+                                        return listingEntry(line)("scanproc", arg.c_str(), emit, context);
+                                    },
+                                    h.out());
                             }});
 
 }  // namespace

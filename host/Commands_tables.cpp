@@ -28,7 +28,12 @@ TablesFn tablesEntry(const ScriptLine& line) {
 }
 
 const HostCommand tables({"tables", "every symbol table's keys, one a line, after the table's name", 0, 0, false,
-                          [](Host& h, const ScriptLine& line) { tablesEntry(line)(emitLine, &h.out()); }});
+                          [](Host& h, const ScriptLine& line) {
+                              listing(
+                                  line, "tables",
+                                  [&](EmitFn emit, void* context) { return tablesEntry(line)(emit, context); },
+                                  h.out());
+                          }});
 
 const HostCommand reference({"reference add|remove NAME",
                              "adds or removes a reference (a library file, or a known library's name or GUID)", 2, 2,
