@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/vb/Encoding.h"
+
 namespace vbide::detail {
 namespace {
 
@@ -21,14 +23,7 @@ bool isDigit(char c) {
 }
 
 bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
+    return vb::textEquals(a, b);
 }
 
 // A cursor over one logical line.
@@ -201,24 +196,13 @@ using detail::LineClass;
 
 namespace {
 
+// Names as VBA matches them: VB's text compare, so "Ändern" and "ändern" are one procedure.
 uint64_t hashName(std::string_view name, long kind) {
-    uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(kind);
-    for (char c : name) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    return h;
+    return vb::textHash(name, vb::kTextHashBasis ^ static_cast<uint64_t>(kind));
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
+    return vb::textEquals(a, b);
 }
 
 }  // namespace
