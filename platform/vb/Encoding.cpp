@@ -339,8 +339,15 @@ bool textStartsWithRest(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-bool textEqualsRest(std::string_view a, std::string_view b) {
-    FoldedChars x{a}, y{b};
+bool textEqualsFrom(std::string_view a, std::string_view b, std::size_t at) {
+    // Back to a place where a character starts in both texts: a byte that does
+    // not continue a sequence always starts one, and before `at` the texts are
+    // read alike.
+    const auto continues = [](std::string_view s, std::size_t i) {
+        return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+    };
+    while (at > 0 && (continues(a, at) || continues(b, at))) --at;
+    FoldedChars x{a, at}, y{b, at};
     while (!x.atEnd() && !y.atEnd())
         if (x.next() != y.next()) return false;
     return x.atEnd() && y.atEnd();

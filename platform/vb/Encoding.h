@@ -80,8 +80,10 @@ namespace detail {
 inline unsigned char asciiFold(unsigned char b) {
     return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
 }
+// Equal from byte at on, where the texts part or one ends; the bytes before
+// are equal or ASCII letters of one case pair.
+bool textEqualsFrom(std::string_view a, std::string_view b, std::size_t at);
 // From the first byte above 0x7F on (both texts start a character there).
-bool textEqualsRest(std::string_view a, std::string_view b);
 bool textStartsWithRest(std::string_view s, std::string_view prefix);
 std::uint64_t textHashRest(std::string_view s, std::uint64_t h);
 }  // namespace detail
@@ -91,11 +93,15 @@ inline bool textEquals(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < n; ++i) {
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);
-        if ((x | y) >= 0x80) return detail::textEqualsRest(a.substr(i), b.substr(i));
+        if (x == y) continue;
+        if ((x | y) >= 0x80) return detail::textEqualsFrom(a, b, i);
         if (detail::asciiFold(x) != detail::asciiFold(y)) return false;
     }
-    // One text is an ASCII start of the other: equal only when both end here.
-    return a.size() == b.size();
+    if (a.size() == b.size()) return true;
+    // One text starts the other: unequal, unless the shorter one ends in the
+    // middle of a character of the longer (a stray byte may fold like it).
+    const auto next = static_cast<unsigned char>((a.size() > b.size() ? a : b)[n]);
+    return (next & 0xC0) == 0x80 && detail::textEqualsFrom(a, b, n);
 }
 
 // Whether s starts with prefix.

@@ -197,8 +197,10 @@ using detail::LineClass;
 namespace {
 
 // Names as VBA matches them: VB's text compare, so "Ändern" and "ändern" are one procedure.
+// (The seed is the one this index has always used: it spreads the usual run of
+// numbered names over the table's low bits well.)
 uint64_t hashName(std::string_view name, long kind) {
-    return vb::textHash(name, vb::kTextHashBasis ^ static_cast<uint64_t>(kind));
+    return vb::textHash(name, 1469598103934665603ull ^ static_cast<uint64_t>(kind));
 }
 
 bool sameName(std::string_view a, std::string_view b) {

@@ -81,6 +81,10 @@ TEST(TextCompare, NamesOfEveryShape) {
         {"\xC4ndern", "ändern", true},
         {"\xE4ndern", "Ändern", true},
         {"x\xC4", "x\xE4", true},
+        {"\xC3", "\xC3\xA3", true},        // a lone lead byte (Ã) and ã
+        {"ab\xC3", "AB\xC3\x83", true},    // Ã, once a lone byte, once a sequence
+        {"\xC3\x89", "\xC3X", false},      // É against Ã and X
+        {"\xC3\x89x", "\xC3\xA9X", true},  // É and é share their first byte
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.a + " / " + c.b);
