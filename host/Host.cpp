@@ -7,6 +7,7 @@
 #include "host/DialogActions.h"
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Addins.h"
 #include "platform/vbide/ProjectFolder.h"
@@ -235,7 +236,7 @@ std::shared_ptr<vbide::VBProject> Host::activeProject(const ScriptLine& line) co
 std::shared_ptr<vbide::VBComponent> Host::component(const ScriptLine& line, const std::string& name) const {
     auto project = activeProject(line);
     for (auto& c : *project->VBComponents())
-        if (HostUser::lower(c->Name()) == HostUser::lower(name)) return c;
+        if (vb::textEquals(c->Name(), name)) return c;
     throw ScriptError(line.where, "unknown module '" + name + "'");
 }
 

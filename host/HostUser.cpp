@@ -5,12 +5,12 @@
 
 #include "host/DialogActions.h"
 #include "platform/ui/Form.h"
+#include "platform/vb/Encoding.h"
 
 namespace vbehost {
 
 std::string HostUser::lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
+    return vb::textFold(s);
 }
 
 int parseButton(const std::string& word, const std::string& where) {

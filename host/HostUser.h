@@ -39,6 +39,7 @@ public:
     std::optional<platform::FileDialogResult> fileDialog(const platform::FileDialogRequest& request) override;
     std::optional<std::string> folderDialog(const platform::FolderDialogRequest& request) override;
 
+    // A form name or an answer word as a key: VB's text compare (vb::textFold).
     static std::string lower(std::string s);
 
 private:

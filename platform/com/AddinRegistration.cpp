@@ -1,8 +1,7 @@
 #include "platform/com/AddinRegistration.h"
 
-#include <cctype>
-
 #include "platform/core/Machine.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/win/Registry.h"
 
@@ -13,14 +12,6 @@ namespace {
 struct AddinFailures {
     std::vector<AddinFailure> list;
 };
-
-bool sameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // The add-in's own key; a ProgID with a backslash would name some other key.
 std::string addinKey(const std::string& baseKey, const std::string& progId) {
@@ -68,7 +59,7 @@ std::string editorAddinsBaseKey() {
 
 std::string officeAddinsBaseKey(const std::string& host) {
     for (const char* known : {"Access", "Word", "Excel"})
-        if (sameText(host, known)) return std::string("HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\") + known;
+        if (vb::textEquals(host, known)) return std::string("HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\") + known;
     throw vb::Error(5, "Unknown Office host '" + host + "'");
 }
 

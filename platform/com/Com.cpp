@@ -10,6 +10,7 @@
 #include "platform/com/Extensibility.h"
 #include "platform/core/Machine.h"
 #include "platform/vb/App.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/win/Registry.h"
 
@@ -21,11 +22,6 @@ IDTExtensibility2::~IDTExtensibility2() = default;
 namespace {
 
 constexpr const char* kClassesRoot = "HKEY_CLASSES_ROOT\\";
-
-std::string folded(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 bool isHex(char c) {
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
@@ -145,7 +141,7 @@ std::shared_ptr<vb::Object> CreateObject(const std::string& progId) {
     auto& machine = platform::Machine::current();
     if (machine.hasState<InProcClasses>()) {
         auto& inproc = machine.state<InProcClasses>().byProgId;
-        auto it = inproc.find(folded(progId));
+        auto it = inproc.find(vb::textFold(progId));
         if (it != inproc.end()) {
             Creator create = it->second;  // a copy: the creator may register classes itself
             auto obj = create();
@@ -197,7 +193,7 @@ void registerClass(const std::string& progId, const std::string& clsid, const st
 void unregisterClass(const std::string& progId, const std::string& clsid) {
     auto& reg = win::registry();
     if (isGuidText(clsid)) reg.deleteKey(std::string(kClassesRoot) + "CLSID\\" + clsid);
-    if (!progId.empty() && progId.find('\\') == std::string::npos && folded(clsidFromProgId(progId)) == folded(clsid))
+    if (!progId.empty() && progId.find('\\') == std::string::npos && vb::textEquals(clsidFromProgId(progId), clsid))
         reg.deleteKey(kClassesRoot + progId);
 }
 
@@ -218,11 +214,11 @@ std::string inprocServerPath(const std::string& clsid) {
 
 void registerInProcClass(const std::string& progId, Creator create) {
     if (progId.empty() || !create) throw vb::Error(5);
-    platform::Machine::current().state<InProcClasses>().byProgId[folded(progId)] = std::move(create);
+    platform::Machine::current().state<InProcClasses>().byProgId[vb::textFold(progId)] = std::move(create);
 }
 
 void unregisterInProcClass(const std::string& progId) {
-    platform::Machine::current().state<InProcClasses>().byProgId.erase(folded(progId));
+    platform::Machine::current().state<InProcClasses>().byProgId.erase(vb::textFold(progId));
 }
 
 // ---- libraries ------------------------------------------------------------------------
@@ -317,8 +313,8 @@ long Server::GetClassObject(const char* clsid, const char* iid, void** factory) 
     *factory = nullptr;
     if (!clsid) return CLASS_E_CLASSNOTAVAILABLE;
     for (auto& f : m_factories) {
-        if (folded(f->cls().clsid) != folded(clsid)) continue;
-        if (!iid || folded(iid) != folded(IID_IClassFactory)) return E_NOINTERFACE;
+        if (!vb::textEquals(f->cls().clsid, clsid)) continue;
+        if (!iid || !vb::textEquals(iid, IID_IClassFactory)) return E_NOINTERFACE;
         if (m_options.app) applyLibraryApp(*m_options.app, this);
         *factory = static_cast<ClassFactory*>(f.get());
         return S_OK;

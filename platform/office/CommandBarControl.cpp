@@ -457,9 +457,8 @@ void CommandBarComboBox::Text(const std::string& v) {
     for (long i = 1; i <= ListCount() && !found; ++i) {
         if (m_items[static_cast<size_t>(i - 1)] == v) found = i;
     }
-    auto key = vb::toLowerText(v);
     for (long i = 1; i <= ListCount() && !found; ++i) {
-        if (vb::toLowerText(m_items[static_cast<size_t>(i - 1)]) == key) found = i;
+        if (vb::textEquals(m_items[static_cast<size_t>(i - 1)], v)) found = i;
     }
     if (Type() == msoControlDropdown) {
         if (v.empty()) {

@@ -120,7 +120,7 @@ void chooseByPath(const CommandBars& bars, const std::string& path, const std::s
             if (combo->List(i) == text) found = i;
         }
         for (long i = 1; i <= combo->ListCount() && !found; ++i) {
-            if (vb::toLowerText(combo->List(i)) == vb::toLowerText(text)) found = i;
+            if (vb::textEquals(combo->List(i), text)) found = i;
         }
         if (!found) throw ClickError("the drop-down \"" + path + "\" has no entry \"" + text + "\"");
         combo->ListIndex(found);

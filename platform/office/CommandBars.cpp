@@ -28,14 +28,10 @@ std::string captionKey(const std::string& caption) {
         }
         out += caption[i];
     }
-    return vb::toLowerText(out);
+    return vb::textFold(out);
 }
 
 namespace {
-
-bool sameName(const std::string& a, const std::string& b) {
-    return vb::toLowerText(a) == vb::toLowerText(b);
-}
 
 bool matches(const CommandBarControl& c, const std::optional<long>& type, const std::optional<long>& id,
              const std::optional<std::string>& tag) {
@@ -99,7 +95,7 @@ CommandBarPtr CommandBars::Item(long index) const {
 
 CommandBarPtr CommandBars::Item(const std::string& name) const {
     for (const auto& b : m_bars) {
-        if (sameName(b->Name(), name) || sameName(b->NameLocal(), name)) return b;
+        if (vb::textEquals(b->Name(), name) || vb::textEquals(b->NameLocal(), name)) return b;
     }
     throw vb::Error(5);
 }
@@ -111,12 +107,12 @@ CommandBarPtr CommandBars::Add(std::optional<std::string> Name, std::optional<lo
         for (long n = 1;; ++n) {
             name = "Custom " + std::to_string(n);
             bool taken = std::any_of(m_bars.begin(), m_bars.end(),
-                                     [&](const CommandBarPtr& b) { return sameName(b->Name(), name); });
+                                     [&](const CommandBarPtr& b) { return vb::textEquals(b->Name(), name); });
             if (!taken) break;
         }
     } else {
         for (const auto& b : m_bars) {
-            if (sameName(b->Name(), name)) throw vb::Error(5);
+            if (vb::textEquals(b->Name(), name)) throw vb::Error(5);
         }
     }
     long position = Position.value_or(msoBarFloating);
@@ -223,7 +219,7 @@ long CommandBars::indexOf(const CommandBar* bar) const {
 }
 
 CommandBarPtr CommandBars::builtInPopupBar(const std::string& name) const {
-    auto it = m_popupBarsByName.find(vb::toLowerText(name));
+    auto it = m_popupBarsByName.find(vb::textFold(name));
     return it == m_popupBarsByName.end() ? nullptr : it->second;
 }
 
@@ -247,7 +243,7 @@ void CommandBars::addBuiltIn(const std::vector<BarBlueprint>* blueprints) {
         bar->setVisibleFlag(bp.visible);
         bar->setBlueprint(&bp);
         if (bp.listed) m_bars.push_back(bar);
-        if (bp.type == msoBarTypePopup) m_popupBarsByName[vb::toLowerText(bp.name)] = bar;
+        if (bp.type == msoBarTypePopup) m_popupBarsByName[vb::textFold(bp.name)] = bar;
         m_builtInBars.push_back(bar);
         made.emplace_back(bar, &bp);
     }
@@ -315,7 +311,7 @@ void CommandBar::Name(const std::string& v) {
     if (v.empty()) throw vb::Error(5);
     if (auto bars = m_bars.lock()) {
         for (const auto& b : *bars) {
-            if (b.get() != this && sameName(b->Name(), v)) throw vb::Error(5);
+            if (b.get() != this && vb::textEquals(b->Name(), v)) throw vb::Error(5);
         }
     }
     m_name = v;

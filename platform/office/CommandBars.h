@@ -141,8 +141,9 @@ using CommandBarComboBoxPtr = std::shared_ptr<CommandBarComboBox>;
 // "Method 'Delete' of object 'CommandBar' failed".
 vb::Error methodFailed(const std::string& member, const std::string& object);
 
-// Looks captions up the way Controls(name) does: letter case is ignored and
-// a single "&" (an access-key marker) is dropped; "&&" stands for one "&".
+// Looks captions up the way Controls(name) does: letter case is ignored (the
+// text folded by vb::textFold) and a single "&" (an access-key marker) is
+// dropped; "&&" stands for one "&".
 std::string captionKey(const std::string& caption);
 
 // ---------------------------------------------------------------------------

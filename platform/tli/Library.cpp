@@ -17,6 +17,7 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/tli/LibraryData.h"
 #include "platform/tli/Tli.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 
 namespace tli {
@@ -28,16 +29,14 @@ std::filesystem::path LibraryFolder() {
 namespace detail {
 
 bool iequal(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return vb::textEquals(a, b);
 }
 
 namespace {
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+// Names and keywords as keys: VB's text compare.
+std::string lower(const std::string& s) {
+    return vb::textFold(s);
 }
 
 [[noreturn]] void fail(const std::string& file, int line, const std::string& what) {

@@ -95,6 +95,8 @@ LibraryPtr libraryForPath(const std::string& winPath);
 // from the current Machine's drives, else a shipped one. nullptr when none.
 LibraryPtr libraryByName(const std::string& name);
 
+// Names of libraries, types and members compare as VB's text compare has it
+// (vb::textEquals).
 bool iequal(const std::string& a, const std::string& b);
 
 }  // namespace tli::detail

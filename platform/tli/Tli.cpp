@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 
 namespace tli {
@@ -509,10 +510,7 @@ SearchResultsPtr TypeLibInfo::GetTypes(TliSearchTypes searchType, bool sort) con
     }
     if (sort)
         std::stable_sort(items.begin(), items.end(), [](const SearchItemPtr& a, const SearchItemPtr& b) {
-            std::string x = a->Name(), y = b->Name();
-            return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
-                return std::tolower(static_cast<unsigned char>(p)) < std::tolower(static_cast<unsigned char>(q));
-            });
+            return vb::textCompare(a->Name(), b->Name()) < 0;
         });
     return std::make_shared<SearchResults>(std::move(items), sort);
 }

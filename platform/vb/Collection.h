@@ -1,7 +1,7 @@
 #pragma once
 // vb::Collection<T>: VB's Collection. Ordered, 1-based, each item with an
-// optional key; keys compare without regard to letter case (en-US text
-// compare, so "É" and "é" are one key). The errors are VB's: a duplicate key
+// optional key; keys compare without regard to letter case (VB's text
+// compare, vb::textEquals: "É" and "é" are one key). The errors are VB's: a duplicate key
 // raises 457, an index out of range 9, a key that is not there 5, before and
 // after together or a bad before/after 5.
 //
@@ -43,66 +43,6 @@ private:
     long m_index = 0;
     std::string m_key;
     bool m_isKey = false;
-};
-
-// The folded form of a collection key.
-inline std::string collectionKeyFold(const std::string& key) {
-    return toLowerText(key);
-}
-
-// Hashing and comparing keys as their folded forms, without building them:
-// keys are nearly always ASCII, where folding is a byte at a time; any other
-// key is folded in full (folding may change its length in bytes).
-// (Not noexcept: the map then keeps each key's hash, and walks a bucket
-// without hashing every key in it again.)
-struct CollectionKeyHash {
-    std::size_t operator()(std::string_view key) const {
-        std::uint64_t h = 14695981039346656037ull;  // FNV-1a
-        for (char ch : key) {
-            auto b = static_cast<unsigned char>(ch);
-            if (b >= 0x80) return ofFolded(key);
-            if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + ('a' - 'A'));
-            h = (h ^ b) * 1099511628211ull;
-        }
-        return static_cast<std::size_t>(h);
-    }
-
-private:
-    static std::size_t ofFolded(std::string_view key) {
-        std::uint64_t h = 14695981039346656037ull;
-        for (char ch : toLowerText(key)) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
-        return static_cast<std::size_t>(h);
-    }
-};
-
-struct CollectionKeyEqual {
-    bool operator()(std::string_view a, std::string_view b) const {
-        if (a.size() == b.size()) {
-            std::size_t i = 0;
-            for (; i < a.size(); ++i) {
-                const auto ca = static_cast<unsigned char>(a[i]);
-                const auto cb = static_cast<unsigned char>(b[i]);
-                if ((ca | cb) >= 0x80) break;
-                // The text before is ASCII and equal, so the folded texts
-                // differ here too.
-                if (lower(ca) != lower(cb)) return false;
-            }
-            if (i == a.size()) return true;
-        } else if (isAscii(a) && isAscii(b)) {
-            return false;
-        }
-        return toLowerText(a) == toLowerText(b);
-    }
-
-private:
-    static unsigned char lower(unsigned char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-    }
-    static bool isAscii(std::string_view s) {
-        for (char ch : s)
-            if (static_cast<unsigned char>(ch) >= 0x80) return false;
-        return true;
-    }
 };
 
 template <class T>
@@ -251,7 +191,7 @@ private:
             auto it = m_keys.find(key);
             return it == m_keys.end() ? nullptr : it->second;
         }
-        const CollectionKeyEqual equal;
+        const TextEqual equal;
         for (const auto& node : *m_order)
             if (!node->key.empty() && equal(node->key, key)) return node.get();
         return nullptr;
@@ -297,7 +237,7 @@ private:
     std::shared_ptr<Order> m_order;
     // Key as given (it lives in the node) -> node; every mapped node is in
     // *m_order, which keeps it alive.
-    std::unordered_map<std::string_view, Node*, CollectionKeyHash, CollectionKeyEqual> m_keys;
+    std::unordered_map<std::string_view, Node*, TextHash, TextEqual> m_keys;
     bool m_indexed = false;  // m_keys holds every keyed node
 };
 

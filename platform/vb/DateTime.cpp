@@ -82,6 +82,8 @@ struct Token {
     char sep = 0;
 };
 
+// Month and day names and AM/PM are the en-US words, all ASCII, and no other
+// character folds onto an ASCII letter: an ASCII fold is the text compare here.
 int monthFromWord(const std::string& w) {
     if (w.size() < 3) return 0;
     for (int m = 0; m < 12; ++m) {

@@ -74,24 +74,35 @@ int cp1252FromCodePoint(char32_t c) {
     return -1;
 }
 
-std::string utf8Encode(char32_t c) {
-    std::string out;
+namespace {
+// A character's UTF-8 bytes into out (room for 4); returns how many.
+std::size_t encodeInto(char32_t c, char* out) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        out[0] = static_cast<char>(c);
+        return 1;
     }
-    return out;
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+}  // namespace
+
+std::string utf8Encode(char32_t c) {
+    char bytes[4];
+    return std::string(bytes, encodeInto(c, bytes));
 }
 
 std::string toCp1252(std::string_view utf8, bool* lossless) {
@@ -270,5 +281,87 @@ std::string toUpperText(std::string_view utf8) {
     }
     return out;
 }
+
+// ---- VB's text compare ---------------------------------------------------------
+
+namespace {
+// Walks a text's folded characters: ASCII bytes directly, the rest decoded.
+struct FoldedChars {
+    std::string_view s;
+    std::size_t i = 0;
+    bool atEnd() const { return i >= s.size(); }
+    char32_t next() {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            return detail::asciiFold(b);
+        }
+        char32_t c;
+        i += decodeAt(s, i, c);
+        return toLowerChar(c);
+    }
+};
+}  // namespace
+
+std::string textFold(std::string_view utf8) {
+    std::string out(utf8);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b >= 0x80) {
+            // Re-encoded, so that a stray byte and the valid sequence of its
+            // character fold alike.
+            out.resize(i);
+            char bytes[4];
+            for (FoldedChars r{utf8, i}; !r.atEnd();) out.append(bytes, encodeInto(r.next(), bytes));
+            return out;
+        }
+        out[i] = static_cast<char>(detail::asciiFold(b));
+    }
+    return out;
+}
+
+int textCompare(std::string_view a, std::string_view b) {
+    FoldedChars x{a}, y{b};
+    while (!x.atEnd() && !y.atEnd()) {
+        const char32_t p = x.next(), q = y.next();
+        if (p != q) return p < q ? -1 : 1;
+    }
+    if (x.atEnd() && y.atEnd()) return 0;
+    return x.atEnd() ? -1 : 1;
+}
+
+namespace detail {
+
+bool textStartsWithRest(std::string_view s, std::string_view prefix) {
+    FoldedChars x{s}, p{prefix};
+    while (!p.atEnd())
+        if (x.atEnd() || x.next() != p.next()) return false;
+    return true;
+}
+
+bool textEqualsFrom(std::string_view a, std::string_view b, std::size_t at) {
+    // Back to a place where a character starts in both texts: a byte that does
+    // not continue a sequence always starts one, and before `at` the texts are
+    // read alike.
+    const auto continues = [](std::string_view s, std::size_t i) {
+        return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+    };
+    while (at > 0 && (continues(a, at) || continues(b, at))) --at;
+    FoldedChars x{a, at}, y{b, at};
+    while (!x.atEnd() && !y.atEnd())
+        if (x.next() != y.next()) return false;
+    return x.atEnd() && y.atEnd();
+}
+
+std::uint64_t textHashRest(std::string_view s, std::uint64_t h) {
+    char bytes[4];
+    for (FoldedChars r{s}; !r.atEnd();) {
+        const std::size_t n = encodeInto(r.next(), bytes);
+        for (std::size_t k = 0; k < n; ++k) h = (h ^ static_cast<unsigned char>(bytes[k])) * 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace detail
 
 }  // namespace vb

@@ -5,6 +5,7 @@
 // bytes; the helpers at the end of this file do the counting.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -44,11 +45,100 @@ std::string_view nthChar(std::string_view utf8, std::size_t n);
 std::string_view charSubstr(std::string_view utf8, std::size_t start, std::size_t count = std::string_view::npos);
 
 // ---- letter case, as en-US Windows has it ------------------------------------
-// Case folding for text compare covers ASCII, Latin-1, the Windows-1252 extras
-// (Š Œ Ž Ÿ), Latin Extended-A, Greek and Cyrillic.
+// Windows' own case pairs, the same in every locale: ASCII, Latin-1 (À..Þ with
+// à..þ, but not × and ÷), the Windows-1252 extras (Š Œ Ž Ÿ), Latin Extended-A,
+// Greek and Cyrillic. Letters without a partner in the code page (ß, µ, ƒ, ª,
+// º) stay as they are; so do the Turkish dotted and dotless i. Upper and lower
+// case pair the same letters, and a letter and its partner have the same
+// length in UTF-8. LCase/UCase are toLowerText/toUpperText.
 char32_t toLowerChar(char32_t c);
 char32_t toUpperChar(char32_t c);
 std::string toLowerText(std::string_view utf8);
 std::string toUpperText(std::string_view utf8);
+
+// ---- VB's text compare ---------------------------------------------------------
+// The one comparison of names without regard to case, as VB's text compare has
+// it (Option Compare Text, StrComp/InStr with vbTextCompare): each character
+// folded by toLowerChar, then compared by code point. Everything that finds a
+// thing by name uses it: procedures and the editor's procedure index,
+// components, references, registry keys and values, INI sections and keys,
+// command bars and their controls, type libraries, Collection keys, members
+// called by name.
+//
+// Names are nearly always ASCII, so these look at bytes until they meet a
+// byte above 0x7F and only then decode characters. A byte that does not start
+// a valid UTF-8 sequence is its Windows-1252 character, as everywhere else.
+
+// The folded form of a text: equal for texts textEquals calls equal (always
+// valid UTF-8, so keys made of it can go into any map).
+std::string textFold(std::string_view utf8);
+// -1, 0 or 1: the order of the folded characters' code points, a text before
+// any longer text it starts.
+int textCompare(std::string_view a, std::string_view b);
+
+namespace detail {
+inline unsigned char asciiFold(unsigned char b) {
+    return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + ('a' - 'A')) : b;
+}
+// Equal from byte at on, where the texts part or one ends; the bytes before
+// are equal or ASCII letters of one case pair.
+bool textEqualsFrom(std::string_view a, std::string_view b, std::size_t at);
+// From the first byte above 0x7F on (both texts start a character there).
+bool textStartsWithRest(std::string_view s, std::string_view prefix);
+std::uint64_t textHashRest(std::string_view s, std::uint64_t h);
+}  // namespace detail
+
+inline bool textEquals(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        if ((x | y) >= 0x80) return detail::textEqualsFrom(a, b, i);
+        if (detail::asciiFold(x) != detail::asciiFold(y)) return false;
+    }
+    if (a.size() == b.size()) return true;
+    // One text starts the other: unequal, unless the shorter one ends in the
+    // middle of a character of the longer (a stray byte may fold like it).
+    const auto next = static_cast<unsigned char>((a.size() > b.size() ? a : b)[n]);
+    return (next & 0xC0) == 0x80 && detail::textEqualsFrom(a, b, n);
+}
+
+// Whether s starts with prefix.
+inline bool textStartsWith(std::string_view s, std::string_view prefix) {
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (i == s.size()) return false;
+        const auto x = static_cast<unsigned char>(s[i]);
+        const auto y = static_cast<unsigned char>(prefix[i]);
+        if ((x | y) >= 0x80) return detail::textStartsWithRest(s.substr(i), prefix.substr(i));
+        if (detail::asciiFold(x) != detail::asciiFold(y)) return false;
+    }
+    return true;
+}
+
+// A hash of the folded text (FNV-1a over its UTF-8), equal for texts
+// textEquals calls equal; seed varies it (the procedure index mixes in a kind).
+inline constexpr std::uint64_t kTextHashBasis = 14695981039346656037ull;
+inline std::uint64_t textHash(std::string_view s, std::uint64_t seed = kTextHashBasis) {
+    std::uint64_t h = seed;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b >= 0x80) return detail::textHashRest(s.substr(i), h);
+        h = (h ^ detail::asciiFold(b)) * 1099511628211ull;
+    }
+    return h;
+}
+
+// For unordered containers keyed by name (string_view lookups included).
+// (Not noexcept: a map then keeps each key's hash, and walks a bucket without
+// hashing every key in it again.)
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return static_cast<std::size_t>(textHash(s)); }
+};
+struct TextEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return textEquals(a, b); }
+};
 
 }  // namespace vb

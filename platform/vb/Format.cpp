@@ -19,6 +19,8 @@ namespace {
 
 using internal::DateParts;
 
+// Format's codes and named formats are ASCII (a letter elsewhere is literal
+// text), so an ASCII fold is all the format reading needs.
 std::string lower(std::string_view s) {
     std::string out;
     for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

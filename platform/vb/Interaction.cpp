@@ -98,7 +98,7 @@ std::string Environ(long index) {
 std::string Environ(const std::string& name) {
     if (name.empty()) throw Error(5);
     auto& env = state().environ;
-    auto it = env.find(toLowerText(name));
+    auto it = env.find(textFold(name));
     return it == env.end() ? "" : it->second.second;
 }
 
@@ -106,9 +106,9 @@ void setEnviron(const std::string& name, const std::string& value) {
     if (name.empty() || name.find('=') != std::string::npos) throw Error(5);
     auto& env = state().environ;
     if (value.empty())
-        env.erase(toLowerText(name));
+        env.erase(textFold(name));
     else
-        env[toLowerText(name)] = {name, value};
+        env[textFold(name)] = {name, value};
 }
 
 }  // namespace vb

@@ -9,19 +9,19 @@ namespace vb {
 Object::~Object() = default;
 
 void Object::RegisterMember(const std::string& name, CallType type, Member fn, int minArgs, int maxArgs) {
-    m_members[{toLowerText(name), static_cast<int>(type)}] = Entry{std::move(fn), minArgs, maxArgs};
+    m_members[{textFold(name), static_cast<int>(type)}] = Entry{std::move(fn), minArgs, maxArgs};
 }
 
 bool Object::HasMember(const std::string& name, CallType type) const {
-    return m_members.count({toLowerText(name), static_cast<int>(type)}) != 0;
+    return m_members.count({textFold(name), static_cast<int>(type)}) != 0;
 }
 
 void Object::UnregisterMember(const std::string& name, CallType type) {
-    m_members.erase({toLowerText(name), static_cast<int>(type)});
+    m_members.erase({textFold(name), static_cast<int>(type)});
 }
 
 const Object::Entry* Object::find(const std::string& name, CallType type) const {
-    auto it = m_members.find({toLowerText(name), static_cast<int>(type)});
+    auto it = m_members.find({textFold(name), static_cast<int>(type)});
     return it == m_members.end() ? nullptr : &it->second;
 }
 

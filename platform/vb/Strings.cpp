@@ -123,7 +123,8 @@ std::string Replace(std::string_view expression, std::string_view find, std::str
 
 int StrComp(std::string_view a, std::string_view b, Compare compare) {
     checkCompare(compare);
-    int r = folded(a, compare).compare(folded(b, compare));
+    if (isText(compare)) return textCompare(a, b);
+    int r = toU32(a).compare(toU32(b));
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 

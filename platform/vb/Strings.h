@@ -1,8 +1,9 @@
 #pragma once
 // VB's string functions. Positions and lengths count characters, not bytes
 // (text is UTF-8). Text compare is en-US: letters compare without regard to
-// case, Windows-1252 letters (é/É, š/Š ...) included. Binary compare compares
-// the characters' code points.
+// case, Windows-1252 letters (é/É, š/Š ...) included (vb::textCompare and the
+// case pairs of platform/vb/Encoding.h). Binary compare compares the
+// characters' code points.
 
 #include <string>
 #include <string_view>

@@ -349,14 +349,6 @@ double roundHalfEven(double x) {
     return r;
 }
 
-bool equalsNoCaseAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::string trimBlanks(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
@@ -384,8 +376,8 @@ std::string currencyText(int64_t scaled) {
 bool CBool(const Variant& v) {
     if (v.isString()) {
         std::string t = trimBlanks(v.str());
-        if (equalsNoCaseAscii(t, "True")) return true;
-        if (equalsNoCaseAscii(t, "False")) return false;
+        if (textEquals(t, "True")) return true;
+        if (textEquals(t, "False")) return false;
         double d;
         if (internal::parseNumber(t, d)) return d != 0;
         throw Error(13);
@@ -613,12 +605,8 @@ int sign(double d) {
 }
 
 int compareText(const std::string& a, const std::string& b, bool textCompare) {
-    std::u32string x = toU32(a), y = toU32(b);
-    if (textCompare) {
-        for (auto& c : x) c = toLowerChar(c);
-        for (auto& c : y) c = toLowerChar(c);
-    }
-    int r = x.compare(y);
+    if (textCompare) return vb::textCompare(a, b);
+    int r = toU32(a).compare(toU32(b));
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 }  // namespace
@@ -637,9 +625,9 @@ int compareVariants(const Variant& a, const Variant& b, bool textCompare) {
         if (other.varType() == vbBoolean) {
             std::string t = trimBlanks(text.str());
             bool bv;
-            if (equalsNoCaseAscii(t, "True"))
+            if (textEquals(t, "True"))
                 bv = true;
-            else if (equalsNoCaseAscii(t, "False"))
+            else if (textEquals(t, "False"))
                 bv = false;
             else if (internal::parseNumber(t, d))
                 bv = d != 0;

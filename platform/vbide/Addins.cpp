@@ -1,24 +1,18 @@
 #include "platform/vbide/Addins.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 #include "platform/com/Com.h"
 #include "platform/core/Machine.h"
 #include "platform/core/ScopeGuard.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
 
 namespace vbide {
 
 namespace {
-
-bool sameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 std::vector<com::RegisteredAddin> registered(const std::string& host) {
     return host == "VBE" ? com::editorAddins() : com::officeAddins(host);
@@ -210,7 +204,7 @@ std::shared_ptr<Addin> Addins::Item(long index) {
 std::shared_ptr<Addin> Addins::Item(const std::string& progId) {
     load();
     for (auto& a : m_items)
-        if (sameText(a->ProgId(), progId)) return a;
+        if (vb::textEquals(a->ProgId(), progId)) return a;
     throw vb::Error(9);
 }
 
@@ -219,7 +213,7 @@ void Addins::Update() {
     auto now = registered(m_host);
     std::vector<std::shared_ptr<Addin>> kept;
     for (auto& a : m_items) {
-        auto it = std::find_if(now.begin(), now.end(), [&](auto& r) { return sameText(r.ProgId, a->ProgId()); });
+        auto it = std::find_if(now.begin(), now.end(), [&](auto& r) { return vb::textEquals(r.ProgId, a->ProgId()); });
         if (it != now.end()) {
             a->m_registration = *it;
             a->m_description = it->Description;

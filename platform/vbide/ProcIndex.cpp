@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vbide/VBProject.h"
 
 namespace vbide::detail {
@@ -23,14 +24,7 @@ bool isDigit(char c) {
 }
 
 bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
+    return vb::textEquals(a, b);
 }
 
 // A cursor over one logical line.
@@ -222,24 +216,15 @@ using detail::LineClass;
 
 namespace {
 
+// Names as VBA matches them: VB's text compare, so "Ändern" and "ändern" are one procedure.
+// (The seed is the one this index has always used: it spreads the usual run of
+// numbered names over the table's low bits well.)
 uint64_t hashName(std::string_view name, long kind) {
-    uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(kind);
-    for (char c : name) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    return h;
+    return vb::textHash(name, 1469598103934665603ull ^ static_cast<uint64_t>(kind));
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
+    return vb::textEquals(a, b);
 }
 
 }  // namespace

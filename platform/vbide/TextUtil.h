@@ -8,21 +8,13 @@
 
 namespace vbide::text {
 
-// Equal without regard to letter case (en-US folding, as the editor compares names).
+// The editor compares names and keywords with VB's text compare (vb::textEquals).
 inline bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() == b.size() && a == b) return true;
-    return vb::toLowerText(a) == vb::toLowerText(b);
+    return vb::textEquals(a, b);
 }
 
 inline bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char a = s[i], b = prefix[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return true;
+    return vb::textStartsWith(s, prefix);
 }
 
 inline std::string_view trim(std::string_view s) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/core/Machine.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Picture.h"
 #include "platform/win/TextBuffer.h"
@@ -24,10 +25,10 @@ struct RegisteredFormats {
 
 UINT RegisterClipboardFormatA(const std::string& formatName) {
     if (formatName.empty()) return 0;
-    if (text::sameName(formatName, "Rich Text Format")) return kRtfFormat;
-    if (text::sameName(formatName, "Link")) return kLinkFormat;
+    if (vb::textEquals(formatName, "Rich Text Format")) return kRtfFormat;
+    if (vb::textEquals(formatName, "Link")) return kLinkFormat;
     auto& reg = platform::Machine::current().state<RegisteredFormats>();
-    auto key = text::foldName(formatName);
+    auto key = vb::textFold(formatName);
     auto it = reg.byName.find(key);
     if (it != reg.byName.end()) return it->second;
     return reg.byName[key] = reg.next++;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/Machine.h"
+#include "platform/vb/Encoding.h"
 #include "platform/win/System.h"
 #include "platform/win/TextBuffer.h"
 
@@ -35,7 +36,7 @@ HWND showHelpWindow(HWND caller, const std::string& file) {
     if (path.empty() || !PathFileExistsA(path)) return 0;
     auto& wm = windowManager();
     auto& st = helpState();
-    auto key = std::make_pair(caller, text::foldName(path));
+    auto key = std::make_pair(caller, vb::textFold(path));
     auto it = st.windows.find(key);
     if (it != st.windows.end() && wm.exists(it->second)) return it->second;
     std::string title = path.substr(path.find_last_of('\\') == std::string::npos ? 0 : path.find_last_of('\\') + 1);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/FileSystem.h"
@@ -98,7 +99,7 @@ std::optional<IniFile> load(const std::string& fullPath) {
 
 Section* findSection(IniFile& f, const std::string& name) {
     for (auto& s : f.sections)
-        if (s.hasHeader && text::sameName(s.name, name)) return &s;
+        if (s.hasHeader && vb::textEquals(s.name, name)) return &s;
     return nullptr;
 }
 
@@ -169,7 +170,7 @@ BOOL removeSection(const std::string& appName, const std::string& fileName) {
     auto path = profilePath(fileName);
     if (!fileExists(path)) return 1;  // nothing to remove, and no file is made for it
     IniFile f = loadForWrite(path);
-    std::erase_if(f.sections, [&](const Section& s) { return s.hasHeader && text::sameName(s.name, appName); });
+    std::erase_if(f.sections, [&](const Section& s) { return s.hasHeader && vb::textEquals(s.name, appName); });
     return store(path, f) ? 1 : 0;
 }
 
@@ -203,7 +204,7 @@ DWORD GetPrivateProfileStringA(const char* appName, const char* keyName, const c
     }
     if (s) {
         for (auto& l : s->lines) {
-            if (trim(l).empty() || !text::sameName(keyOf(l), keyName)) continue;
+            if (trim(l).empty() || !vb::textEquals(keyOf(l), keyName)) continue;
             auto eq = l.find('=');
             std::string v = eq == std::string::npos ? "" : trim(l.substr(eq + 1));
             if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
@@ -277,7 +278,7 @@ BOOL WritePrivateProfileStringA(const std::string& appName, const char* keyName,
         s = &f.sections.back();
     }
     auto it = std::find_if(s->lines.begin(), s->lines.end(),
-                           [&](const std::string& l) { return !trim(l).empty() && text::sameName(keyOf(l), keyName); });
+                           [&](const std::string& l) { return !trim(l).empty() && vb::textEquals(keyOf(l), keyName); });
     if (!value) {
         if (it == s->lines.end()) return 1;
         s->lines.erase(it);

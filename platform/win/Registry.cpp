@@ -85,13 +85,21 @@ std::optional<RegValue> RegValue::fromData(DWORD type, const BYTE* data, DWORD s
 
 namespace {
 
+// Where a subkey sorts among its siblings: the registry lists them in the order
+// of their upper-case names (so "_x" after "Zeta", where a lower-case order
+// would put it first). Upper and lower case pair the same letters, so two names
+// share a key exactly when vb::textEquals calls them equal.
+std::string orderKey(std::string_view name) {
+    return vb::toUpperText(vb::textFold(name));
+}
+
 struct Key {
     std::string name;
-    std::map<std::string, std::unique_ptr<Key>> subs;  // by folded name: the registry's own order
+    std::map<std::string, std::unique_ptr<Key>> subs;  // by orderKey: the registry's own order
     std::vector<std::pair<std::string, RegValue>> values;
 
     std::vector<std::pair<std::string, RegValue>>::iterator findValue(const std::string& n) {
-        return std::find_if(values.begin(), values.end(), [&](auto& p) { return text::sameName(p.first, n); });
+        return std::find_if(values.begin(), values.end(), [&](auto& p) { return vb::textEquals(p.first, n); });
     }
 };
 
@@ -115,7 +123,7 @@ std::vector<std::string> splitPath(const std::string& path) {
 
 int rootIndex(const std::string& name) {
     for (int i = 0; i < 3; ++i)
-        if (text::sameName(name, kRootNames[i]) || text::sameName(name, kRootShort[i])) return i;
+        if (vb::textEquals(name, kRootNames[i]) || vb::textEquals(name, kRootShort[i])) return i;
     return -1;
 }
 
@@ -222,7 +230,7 @@ struct Registry::Impl {
         if (r < 0) badPath(path);
         Key* k = &roots[r];
         for (std::size_t i = 1; i < parts.size(); ++i) {
-            auto folded = text::foldName(parts[i]);
+            auto folded = orderKey(parts[i]);
             auto it = k->subs.find(folded);
             if (it == k->subs.end()) {
                 if (!create) return nullptr;
@@ -257,7 +265,7 @@ bool Registry::deleteKey(const std::string& keyPath) {
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) parentPath += (i ? "\\" : "") + parts[i];
     Key* parent = m_impl->walk(parentPath, false);
     if (!parent) return false;
-    return parent->subs.erase(text::foldName(parts.back())) != 0;
+    return parent->subs.erase(orderKey(parts.back())) != 0;
 }
 
 void Registry::setValue(const std::string& keyPath, const std::string& name, const RegValue& value) {
@@ -326,7 +334,7 @@ std::string Registry::exportText(const std::string& keyPath) const {
             std::string path = kRootNames[rootIndex(parts[0])];
             Key* cur = &m_impl->roots[rootIndex(parts[0])];
             for (std::size_t i = 1; i < parts.size(); ++i) {
-                cur = cur->subs.at(text::foldName(parts[i])).get();
+                cur = cur->subs.at(orderKey(parts[i])).get();
                 path += "\\" + cur->name;
             }
             emit(*k, path, false);

@@ -28,12 +28,4 @@ std::string fromBuffer(const char* s) {
     return s ? std::string(s) : std::string();
 }
 
-std::string foldName(std::string_view s) {
-    return vb::toUpperText(s);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a == b || foldName(a) == foldName(b);
-}
-
 }  // namespace win::text

@@ -16,8 +16,7 @@ std::size_t fitPrefix(std::string_view text, std::size_t maxBytes);
 int copyOut(std::string_view text, char* buffer, long size);
 // A string from a NUL-ended buffer; "" for a null pointer.
 std::string fromBuffer(const char* s);
-// Windows' name compare: without regard to case (en-US).
-bool sameName(std::string_view a, std::string_view b);
-std::string foldName(std::string_view s);
+// (Windows compares names -- registry keys and values, INI sections and keys,
+// window classes, clipboard formats -- with VB's text compare: vb::textEquals.)
 
 }  // namespace win::text

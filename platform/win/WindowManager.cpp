@@ -7,6 +7,7 @@
 
 #include "platform/core/Machine.h"
 #include "platform/core/ScopeGuard.h"
+#include "platform/vb/Encoding.h"
 #include "platform/win/TextBuffer.h"
 
 namespace win {
@@ -538,7 +539,7 @@ HWND CreateWindowExA(DWORD exStyle, const std::string& className, const std::str
     const bool child = (style & WS_CHILD) != 0 && parent && parent != wm.desktop();
     // For a pop-up or overlapped window the "parent" argument is its owner.
     HWND h = wm.create(className, windowName, child ? parent : 0, {}, child ? 0 : parent);
-    if (text::sameName(className, "tooltips_class32"))
+    if (vb::textEquals(className, "tooltips_class32"))
         wm.setProc(h, [h](UINT m, WPARAM w, LPARAM l) { return tooltipProc(h, m, w, l); });
     auto val = [](int v) { return v == CW_USEDEFAULT ? 0 : v; };
     wm.setRect(h, {val(x), val(y), val(x) + val(width), val(y) + val(height)});
@@ -776,8 +777,8 @@ BOOL LockWindowUpdate(HWND hwnd) {
 HWND FindWindowA(const std::string& className, const std::string& windowName) {
     auto& wm = windowManager();
     for (HWND h : wm.topLevelWindows()) {
-        if (!className.empty() && !text::sameName(wm.className(h), className)) continue;
-        if (!windowName.empty() && !text::sameName(wm.text(h), windowName)) continue;
+        if (!className.empty() && !vb::textEquals(wm.className(h), className)) continue;
+        if (!windowName.empty() && !vb::textEquals(wm.text(h), windowName)) continue;
         return h;
     }
     return 0;

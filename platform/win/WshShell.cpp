@@ -1,5 +1,6 @@
 #include "platform/win/WshShell.h"
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/System.h"
@@ -14,7 +15,7 @@ constexpr long E_PATH_NOT_FOUND = -2147024893;  // 0x80070003
 const char* const kLinkHeader = "ShellLink 1";
 
 bool endsWithNoCase(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && text::sameName(s.substr(s.size() - tail.size()), tail);
+    return s.size() >= tail.size() && vb::textEquals(s.substr(s.size() - tail.size()), tail);
 }
 
 std::string escape(const std::string& s) {
@@ -121,7 +122,7 @@ void WshShortcut::load() {
         std::string name = ls[i].substr(0, eq);
         std::string value = m_url ? ls[i].substr(eq + 1) : unescape(ls[i].substr(eq + 1));
         if (m_url) {
-            if (text::sameName(name, "URL")) m_targetPath = value;
+            if (vb::textEquals(name, "URL")) m_targetPath = value;
             continue;
         }
         if (name == "TargetPath") m_targetPath = value;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
@@ -44,15 +45,11 @@ std::string localIndent() {
     return BoolFromText(settingText(kSettingDeclarationIndented)) != 0 ? IndentUnitGet() : std::string();
 }
 
-bool sameText(const std::string& a, const std::string& b) {
-    return vb::StrComp(a, b, vb::vbTextCompare) == 0;
-}
-
 // A line that the declaration may take over: blank, or the text the caller
 // asked to have replaced (a placeholder line the builder left there).
 bool replaceableLine(const std::string& text, const std::string& replaceable) {
     const std::string trimmed = vb::Trim(text);
-    return trimmed.empty() || sameText(trimmed, replaceable);
+    return trimmed.empty() || vb::textEquals(trimmed, replaceable);
 }
 
 // Where a declaration goes into a module's declarations section. At the top:
@@ -160,7 +157,7 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
     });
     bool onFreeLine = false;
     skip([&] {
-        if (!active || caretLine < 1 || !sameText(active->Name(), moduleName)) return;
+        if (!active || caretLine < 1 || !vb::textEquals(active->Name(), moduleName)) return;
         long procKind = 0;
         onFreeLine = active->ProcOfLine(caretLine, procKind).empty() && replaceableLine(caretText, replaceable);
     });

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/core/Machine.h"
-#include "platform/vb/Collection.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
@@ -73,11 +72,8 @@ void NameSyntaxCheck(const std::string& name) {
 void NameIsKeywordCheck(const std::string& name) {
     bool reserved = false;
     vb::trapSilent([&] {
-        // Equal without regard to letter case, as a text compare has it (the
-        // keyed lists' comparison, quick for the ASCII words of the table).
-        const vb::CollectionKeyEqual equal;
         for (const auto& word : namesGlobals().gKeywords) {
-            if (equal(name, word)) {
+            if (vb::textEquals(name, word)) {
                 reserved = true;
                 return;
             }

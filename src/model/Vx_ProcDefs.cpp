@@ -1,5 +1,6 @@
 #include "src/model/Vx_ProcDefs.h"
 
+#include "platform/vb/Encoding.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 
@@ -30,7 +31,7 @@ void Vx_ProcDefs::Add(const std::shared_ptr<vbide::CodeModule>& codeModule, long
     if (kind == m_lastKind && name == m_lastName && codeModule.get() == m_lastModule) return;
     const std::string key = ProcKeyGet(name, kind);
     if (ProcExists(name, kind)) return;
-    const bool first = m_examined.insert(vb::collectionKeyFold(key)).second;
+    const bool first = m_examined.insert(vb::textFold(key)).second;
     m_lastModule = codeModule.get();
     m_lastKind = kind;
     m_lastName = std::move(name);

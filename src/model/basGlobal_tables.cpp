@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Machine.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
@@ -28,18 +29,6 @@
 namespace quorvix::basGlobal {
 
 namespace {
-
-bool isAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
-// VB's text comparison (Option Compare Text, or StrComp with vbTextCompare).
-bool textEqual(const std::string& a, const std::string& b) {
-    if (isAscii(a) && isAscii(b)) return modelText::equalsNoCase(a, b);
-    return vb::StrComp(a, b, vb::vbTextCompare) == 0;
-}
 
 std::shared_ptr<vbide::VBProject> activeProject() {
     const auto& vbe = globals().gVBE;
@@ -193,13 +182,15 @@ void ModuleRemove(const std::string& moduleName) {
     vb::trapReport("basGlobal.ModuleRemove", basErrHandler::reporter(), [&] {
         auto& t = symbolTables();
         if (t.gProjProcs)
-            removeWhere(*t.gProjProcs, [&](const auto& p) { return textEqual(p->ModuleName(), moduleName); });
+            removeWhere(*t.gProjProcs, [&](const auto& p) { return vb::textEquals(p->ModuleName(), moduleName); });
         if (t.gProjVariables)
-            removeWhere(*t.gProjVariables, [&](const auto& v) { return textEqual(v->ModuleName(), moduleName); });
+            removeWhere(*t.gProjVariables, [&](const auto& v) { return vb::textEquals(v->ModuleName(), moduleName); });
         if (t.gProjConstants)
-            removeWhere(*t.gProjConstants, [&](const auto& c) { return textEqual(c->ModuleName(), moduleName); });
-        if (t.gProjEnums) removeWhere(*t.gProjEnums, [&](const auto& e) { return textEqual(e->Module(), moduleName); });
-        if (t.gProjTypes) removeWhere(*t.gProjTypes, [&](const auto& e) { return textEqual(e->Module(), moduleName); });
+            removeWhere(*t.gProjConstants, [&](const auto& c) { return vb::textEquals(c->ModuleName(), moduleName); });
+        if (t.gProjEnums)
+            removeWhere(*t.gProjEnums, [&](const auto& e) { return vb::textEquals(e->Module(), moduleName); });
+        if (t.gProjTypes)
+            removeWhere(*t.gProjTypes, [&](const auto& e) { return vb::textEquals(e->Module(), moduleName); });
     });
 }
 
@@ -262,16 +253,18 @@ void RefLibRemove(const std::string& referenceName) {
 }
 
 void LibItemsRemove(const std::string& libraryName, ProcDefList& list) {
-    vb::trapSilent([&] { removeWhere(list, [&](const auto& p) { return textEqual(p->Project(), libraryName); }); });
+    vb::trapSilent(
+        [&] { removeWhere(list, [&](const auto& p) { return vb::textEquals(p->Project(), libraryName); }); });
 }
 void LibItemsRemove(const std::string& libraryName, GroupList& list) {
-    vb::trapSilent([&] { removeWhere(list, [&](const auto& p) { return textEqual(p->Project, libraryName); }); });
+    vb::trapSilent([&] { removeWhere(list, [&](const auto& p) { return vb::textEquals(p->Project, libraryName); }); });
 }
 void LibItemsRemove(const std::string& libraryName, EnumList& list) {
-    vb::trapSilent([&] { removeWhere(list, [&](const auto& p) { return textEqual(p->Project(), libraryName); }); });
+    vb::trapSilent(
+        [&] { removeWhere(list, [&](const auto& p) { return vb::textEquals(p->Project(), libraryName); }); });
 }
 void LibItemsRemove(const std::string& libraryName, LibClassList& list) {
-    vb::trapSilent([&] { removeWhere(list, [&](const auto& p) { return textEqual(p->Project, libraryName); }); });
+    vb::trapSilent([&] { removeWhere(list, [&](const auto& p) { return vb::textEquals(p->Project, libraryName); }); });
 }
 
 void FolderItemsLoad() {
@@ -284,7 +277,7 @@ void FolderItemsLoad() {
     for (const auto& section : ini->Sections()) {
         if (!t.gLibRefs) break;
         for (const auto& refName : *t.gLibRefs) {
-            if (!textEqual(refName, section->Name())) continue;
+            if (!vb::textEquals(refName, section->Name())) continue;
             if (section->Count() < 1) continue;
             for (long k = 1; k <= section->Count(); ++k) {
                 steps(3, [&] {
@@ -342,7 +335,7 @@ bool TypeFind(const std::string& name, const TypeList* moduleTypes) {
 
 bool ComponentExists(const std::string& name) {
     for (const auto& component : *openProject()->VBComponents())
-        if (textEqual(component->Name(), name)) return true;
+        if (vb::textEquals(component->Name(), name)) return true;
     return false;
 }
 

@@ -1,48 +1,50 @@
 #pragma once
-// Small text tests shared by the code model's parsers. VBA keywords and the
-// marks the parsers look for (quotes, apostrophe, colon, comma, brackets) are
-// ASCII, and a UTF-8 continuation byte never equals an ASCII byte, so these
-// work on bytes and still agree with VB's character-based functions.
+// Small text tests shared by the code model's parsers. The marks the parsers
+// look for (quotes, apostrophe, colon, comma, brackets) are ASCII, and a UTF-8
+// continuation byte never equals an ASCII byte, so these work on bytes and
+// still agree with VB's character-based functions. Without regard to case
+// they are VB's text compare (platform/vb/Encoding.h), for keywords and names
+// alike; offsets are bytes, and a letter and its other case have the same
+// length in UTF-8.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Strings.h"
 
 namespace quorvix::modelText {
-
-inline char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Exact comparison of the leading characters (VB's Left$(s, n) = p).
 inline bool startsWith(std::string_view s, std::string_view p) {
     return s.size() >= p.size() && s.substr(0, p.size()) == p;
 }
 
-// The same without regard to case, for an ASCII prefix (VB text compare).
+// The same without regard to case (VB's text compare).
 inline bool startsWithNoCase(std::string_view s, std::string_view p) {
-    if (s.size() < p.size()) return false;
-    for (std::size_t i = 0; i < p.size(); ++i)
-        if (asciiLower(s[i]) != asciiLower(p[i])) return false;
-    return true;
+    return vb::textStartsWith(s, p);
 }
 
 inline bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && startsWithNoCase(a, b);
+    return vb::textEquals(a, b);
 }
 
 inline bool endsWith(std::string_view s, std::string_view p) {
     return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
 }
 
-// Byte offset of the first occurrence of an ASCII text without regard to
-// case, from `from` on; npos when none.
+// Whether a byte continues a UTF-8 character (a match never starts there).
+inline bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Byte offset of the first occurrence of a text without regard to case, from
+// `from` on; npos when none.
 inline std::size_t findNoCase(std::string_view s, std::string_view p, std::size_t from = 0) {
     if (p.empty()) return from <= s.size() ? from : std::string_view::npos;
     for (std::size_t i = from; i + p.size() <= s.size(); ++i)
-        if (startsWithNoCase(s.substr(i), p)) return i;
+        if (!isContinuationByte(s[i]) && startsWithNoCase(s.substr(i), p)) return i;
     return std::string_view::npos;
 }
 
@@ -50,7 +52,7 @@ inline std::size_t findNoCase(std::string_view s, std::string_view p, std::size_
 inline std::size_t rfindNoCase(std::string_view s, std::string_view p) {
     if (p.size() > s.size()) return std::string_view::npos;
     for (std::size_t i = s.size() - p.size() + 1; i-- > 0;)
-        if (startsWithNoCase(s.substr(i), p)) return i;
+        if (!isContinuationByte(s[i]) && startsWithNoCase(s.substr(i), p)) return i;
     return std::string_view::npos;
 }
 

@@ -89,7 +89,7 @@ void TestVbe::addProject(const std::string& name, const std::string& host) {
 
 std::shared_ptr<vbide::VBComponent> TestVbe::component(const std::string& name) const {
     for (const auto& c : *m_project->components())
-        if (vb::toLowerText(c->name()) == vb::toLowerText(name)) return c;
+        if (vb::textEquals(c->name(), name)) return c;
     throw std::invalid_argument("no component \"" + name + "\" in the test project");
 }
 

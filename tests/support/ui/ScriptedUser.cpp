@@ -8,7 +8,7 @@
 namespace {
 
 bool sameName(const std::string& a, const std::string& b) {
-    return vb::toLowerText(a) == vb::toLowerText(b);
+    return vb::textEquals(a, b);
 }
 
 // The buttons a message box style offers.
