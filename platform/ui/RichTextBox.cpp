@@ -18,8 +18,6 @@ namespace ui {
 
 namespace {
 
-const char* kBadValue = "Invalid property value";
-
 bool isWordChar(char32_t c) {
     return (c >= U'0' && c <= U'9') || c == U'_' || vb::toLowerChar(c) != vb::toUpperChar(c);
 }
@@ -121,7 +119,7 @@ long RichTextBox::SelStart() const {
 }
 void RichTextBox::SelStart(long v) {
     touch();
-    if (v < 0) throw vb::Error(380, kBadValue);
+    if (v < 0) throw vb::Error(380);
     m_edit.setSelStart(v);
     selectionChanged();
 }
@@ -131,7 +129,7 @@ long RichTextBox::SelLength() const {
 }
 void RichTextBox::SelLength(long v) {
     touch();
-    if (v < 0) throw vb::Error(380, kBadValue);
+    if (v < 0) throw vb::Error(380);
     m_edit.setSelLength(v);
     selectionChanged();
 }
@@ -244,7 +242,7 @@ std::optional<double> RichTextBox::SelFontSize() const {
 }
 void RichTextBox::SelFontSize(double v) {
     touch();
-    if (v <= 0) throw vb::Error(380, kBadValue);
+    if (v <= 0) throw vb::Error(380);
     applyFormat([v](CharFormat& f) { f.fontSize = v; });
 }
 
@@ -294,7 +292,7 @@ long RichTextBox::MaxLength() const {
 }
 void RichTextBox::MaxLength(long v) {
     touch();
-    if (v < 0) throw vb::Error(380, kBadValue);
+    if (v < 0) throw vb::Error(380);
     m_maxLength = v;
 }
 

@@ -11,7 +11,7 @@ struct ResourceState {
     std::shared_ptr<ResourceProvider> provider;
 };
 
-ResourceState& state() {
+ResourceState& resourceState() {
     return platform::Machine::current().state<ResourceState>();
 }
 
@@ -50,15 +50,15 @@ std::shared_ptr<StdPicture> ResourceTable::findPicture(const ResourceId& id, int
 }
 
 void setResourceProvider(std::shared_ptr<ResourceProvider> provider) {
-    state().provider = std::move(provider);
+    resourceState().provider = std::move(provider);
 }
 
 std::shared_ptr<ResourceProvider> resourceProvider() {
-    return state().provider;
+    return resourceState().provider;
 }
 
 std::string LoadResString(long id) {
-    auto provider = state().provider;
+    auto provider = resourceState().provider;
     if (provider)
         if (auto s = provider->findString(id)) return *s;
     notFound(std::to_string(id));
@@ -66,7 +66,7 @@ std::string LoadResString(long id) {
 
 std::shared_ptr<StdPicture> LoadResPicture(const ResourceId& id, int type) {
     if (type < vbResBitmap || type > vbResCursor) throw Error(5);
-    auto provider = state().provider;
+    auto provider = resourceState().provider;
     std::shared_ptr<StdPicture> found;
     if (provider) found = provider->findPicture(normalized(id), type);
     if (!found) notFound(id.text());

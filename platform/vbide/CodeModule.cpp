@@ -4,13 +4,11 @@
 #include <iterator>
 
 #include "platform/vb/Error.h"
+#include "platform/vbide/Enums.h"
 #include "platform/vbide/ProcIndex.h"
 
 namespace vbide {
 namespace {
-
-constexpr long errSubscript = 9;
-constexpr long errInvalidCall = 5;
 
 // Splits at CRLF, a lone CR or a lone LF; every break starts a new line, so "a\r\n" is two lines
 // ("a" and ""), as the editor's InsertLines makes them.

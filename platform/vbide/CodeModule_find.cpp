@@ -7,17 +7,12 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/CodeModule.h"
+#include "platform/vbide/TextUtil.h"
 
 namespace vbide {
 namespace {
 
 constexpr long errBadPattern = 93;
-
-// Letters, digits and the underscore make words; so do the letters beyond ASCII.
-bool isWordChar(char32_t c) {
-    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
-}
 
 struct Token {
     enum Kind { Literal, AnyChar, Digit, AnyRun, Set } kind = Literal;
@@ -89,8 +84,8 @@ struct Subject {
 };
 
 bool wordBounded(const std::u32string& s, std::size_t b, std::size_t e) {
-    return (b == 0 || !isWordChar(s[b - 1]) || !isWordChar(s[b])) &&
-           (e == s.size() || !isWordChar(s[e]) || !isWordChar(s[e - 1]));
+    return (b == 0 || !text::isWordChar(s[b - 1]) || !text::isWordChar(s[b])) &&
+           (e == s.size() || !text::isWordChar(s[e]) || !text::isWordChar(s[e - 1]));
 }
 
 // The longest match of the tokens that starts at `b` and ends by `hi` (and keeps to word

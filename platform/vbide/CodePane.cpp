@@ -5,6 +5,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/CodeModule.h"
+#include "platform/vbide/TextUtil.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/Window.h"
@@ -12,11 +13,6 @@
 namespace vbide {
 
 namespace {
-
-bool isWordChar(char32_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') return true;
-    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
-}
 
 // (line, column) ordering.
 bool before(long l1, long c1, long l2, long c2) {
@@ -305,11 +301,11 @@ std::string CodePane::wordAtCaret() const {
     long pos = m_ec - 1;  // index of the character after the caret
     long n = static_cast<long>(chars.size());
     long b = pos, e = pos;
-    if (!(pos < n && isWordChar(chars[static_cast<std::size_t>(pos)])) &&
-        !(pos > 0 && isWordChar(chars[static_cast<std::size_t>(pos - 1)])))
+    if (!(pos < n && text::isWordChar(chars[static_cast<std::size_t>(pos)])) &&
+        !(pos > 0 && text::isWordChar(chars[static_cast<std::size_t>(pos - 1)])))
         return "";
-    while (b > 0 && isWordChar(chars[static_cast<std::size_t>(b - 1)])) --b;
-    while (e < n && isWordChar(chars[static_cast<std::size_t>(e)])) ++e;
+    while (b > 0 && text::isWordChar(chars[static_cast<std::size_t>(b - 1)])) --b;
+    while (e < n && text::isWordChar(chars[static_cast<std::size_t>(e)])) ++e;
     return vb::fromU32(std::u32string_view(chars).substr(static_cast<std::size_t>(b), static_cast<std::size_t>(e - b)));
 }
 

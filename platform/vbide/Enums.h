@@ -19,6 +19,11 @@ enum vbext_ComponentType : long {
     vbext_ct_Document = 100,
 };
 
+// The component types that have a designer: the forms.
+constexpr bool isFormType(vbext_ComponentType t) {
+    return t == vbext_ct_MSForm || t == vbext_ct_VBForm || t == vbext_ct_VBMDIForm;
+}
+
 enum vbext_WindowType : long {
     vbext_wt_CodeWindow = 0,
     vbext_wt_Designer = 1,

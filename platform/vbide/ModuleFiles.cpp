@@ -54,10 +54,6 @@ vbext_ComponentType formType(std::string_view beginLine) {
     return vbext_ct_MSForm;
 }
 
-bool isFormType(vbext_ComponentType t) {
-    return t == vbext_ct_MSForm || t == vbext_ct_VBForm || t == vbext_ct_VBMDIForm;
-}
-
 }  // namespace
 
 std::string decodeModuleBytes(std::string_view bytes) {

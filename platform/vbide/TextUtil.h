@@ -13,6 +13,12 @@ inline bool iequals(std::string_view a, std::string_view b) {
     return vb::textEquals(a, b);
 }
 
+// Letters, digits and the underscore make words; so do the letters beyond ASCII.
+inline bool isWordChar(char32_t c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+}
+
 inline bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return vb::textStartsWith(s, prefix);
 }

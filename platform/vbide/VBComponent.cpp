@@ -21,10 +21,6 @@ using text::iequals;
 
 namespace {
 
-bool isFormType(vbext_ComponentType t) {
-    return t == vbext_ct_MSForm || t == vbext_ct_VBForm || t == vbext_ct_VBMDIForm;
-}
-
 std::string designerClassFor(vbext_ComponentType t) {
     if (t == vbext_ct_VBForm) return "VB.Form";
     if (t == vbext_ct_VBMDIForm) return "VB.MDIForm";

@@ -15,7 +15,6 @@
 namespace quorvix::basErrHandler {
 
 namespace {
-const std::string kCrLf = "\r\n";
 
 struct ReportLog {
     std::vector<std::string> entries;
@@ -34,10 +33,10 @@ std::string errorMessage(const vb::Error& err, long line, const std::string& sou
                          const std::string& detail2) {
     std::string msg = std::to_string(err.Number()) + ": " + err.Description();
     if (!(detail1 + detail2).empty() || line > 0) {
-        msg += kCrLf + "in " + detail1 + detail2;
+        msg += vb::vbCrLf + "in " + detail1 + detail2;
         if (line > 0) msg += " line " + std::to_string(line);
     }
-    if (!source.empty()) msg += kCrLf + source;
+    if (!source.empty()) msg += vb::vbCrLf + source;
     return msg;
 }
 
@@ -45,7 +44,7 @@ void ErrorReport(const vb::Error& err, long line, const std::string& source, con
                  const std::string& detail2) {
     std::string msg = errorMessage(err, line, source, detail1, detail2);
     // Logged before anything can fail: the box below waits for the user.
-    log().entries.push_back(vb::Replace(msg, kCrLf, " | "));
+    log().entries.push_back(vb::Replace(msg, vb::vbCrLf, " | "));
     std::string title = errorTitle();
     if (basGlobal::globals().gTestMode) vb::MsgBox(msg, vb::vbOKOnly | vb::vbExclamation, title);
     ImmediateWindowPrint(title + " - " + msg, false);
@@ -66,9 +65,9 @@ bool ImmediateWindowPrint(const std::string& text, bool retry) {
     vb::trapSilent([&] {
         if (!retry) {
             if (g.gImmediateLog.empty())
-                g.gImmediateLog = "[please report to " + std::string(kSupportAddress) + "]" + kCrLf +
-                                  "Version: " + basGlobal::AppVersionGet() + kCrLf;
-            g.gImmediateLog += text + kCrLf;
+                g.gImmediateLog = "[please report to " + std::string(kSupportAddress) + "]" + vb::vbCrLf +
+                                  "Version: " + basGlobal::AppVersionGet() + vb::vbCrLf;
+            g.gImmediateLog += text + vb::vbCrLf;
         }
         modClipboard::ClipboardSave(clipFormat, clipData, clipText);
         if (!g.gVBE) throw vb::Error(91);

@@ -21,8 +21,6 @@ namespace quorvix {
 
 namespace {
 
-const std::string kCrLf = "\r\n";
-
 using modIniVarsQuorvan::settingText;
 
 // Return types whose return line clears the value with "= Empty"; any other
@@ -103,7 +101,7 @@ std::string clsProcedure::GetArgString(long lngStartPosition) {
         for (size_t i = 0; i < places.size(); ++i) {
             // Continued arguments line up under the first one: the declaration
             // up to "(" is lngStartPosition characters long.
-            if (i > 0 && continued) text += "_" + kCrLf + vb::Space(lngStartPosition);
+            if (i > 0 && continued) text += "_" + vb::vbCrLf + vb::Space(lngStartPosition);
             if (places[i]) text += places[i]->ArgumentString();
             text += ", ";
         }
@@ -126,13 +124,13 @@ std::string clsProcedure::GenerateCode() {
         declaration += ")";
         if (!m_returnValueType.empty()) declaration += " As " + m_returnValueType;
         m_declarationLine = declaration;
-        code = declaration + kCrLf;
+        code = declaration + vb::vbCrLf;
 
         if (m_includeComment)
             code += basGlobal::HeaderTemplateGet(basGlobal::kItemKindProcedure, m_name, m_description);
         if (m_procedureNameConstant)
-            code += basGlobal::IndentUnitGet() + "Const " + settingText(45) + " = \"" + m_name + "\"" + kCrLf;
-        code += kCrLf + "End " + m_procType + kCrLf;
+            code += basGlobal::IndentUnitGet() + "Const " + settingText(45) + " = \"" + m_name + "\"" + vb::vbCrLf;
+        code += vb::vbCrLf + "End " + m_procType + vb::vbCrLf;
 
         if (m_includeErrorHandler) AddErrorHandler(code);
         // Only a Function or a Property Get has a value to return: the line
@@ -157,7 +155,7 @@ void clsProcedure::AddReturnLine(std::string& text) {
         fragment += m_name + " = Empty";
     else
         fragment += "Set " + m_name + " = Nothing";
-    fragment += kCrLf;
+    fragment += vb::vbCrLf;
     basGlobal::FragmentToTextOfProcedureAdd(fragment, text, m_procType);
 }
 
@@ -172,7 +170,7 @@ std::string clsProcedure::BuildHourglass(bool on) {
             statement = on ? "Application.Cursor=xlWait" : "Application.Cursor=xlDefault";
         else if (host == "Word")
             statement = on ? "System.Cursor=wdCursorWait" : "System.Cursor=wdCursorNormal";
-        result = statement.empty() ? kCrLf : basGlobal::IndentUnitGet() + statement + kCrLf;
+        result = statement.empty() ? vb::vbCrLf : basGlobal::IndentUnitGet() + statement + vb::vbCrLf;
     });
     return result;
 }
@@ -221,7 +219,7 @@ void clsProcedure::CursorPositionSet() {
         auto module = pane->CodeModule();
         if (module->Name() != m_moduleName) return;
 
-        const std::string firstLine = vb::Trim(vb::Split(m_declarationLine, kCrLf).front());
+        const std::string firstLine = vb::Trim(vb::Split(m_declarationLine, vb::vbCrLf).front());
         long startLine = 1, startColumn = 1, endLine = module->CountOfLines(), endColumn = -1;
         if (!module->Find(firstLine, startLine, startColumn, endLine, endColumn, false, false, false)) return;
         pane->SetSelection(startLine, 1, startLine, 1);

@@ -1,6 +1,7 @@
 #include "src/buildmodels/clsProperty.h"
 
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
@@ -13,8 +14,6 @@
 namespace quorvix {
 
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 using modIniVarsQuorvan::settingText;
 
@@ -67,11 +66,12 @@ std::string clsProperty::PropertyProceduresCodeCreate(bool vblnGet, bool vblnSet
         if (m_isStatic) scope += " Static ";
 
         auto procedure = [&](const std::string& declaration, const std::string& body) {
-            std::string code = scope + declaration + kCrLf;
+            std::string code = scope + declaration + vb::vbCrLf;
             if (m_includeHeader)
                 code += basGlobal::HeaderTemplateGet(basGlobal::kItemKindProcedure, m_name, m_description);
-            if (m_procedureNameConstant) code += ind + "Const " + settingText(45) + " = \"" + m_name + "\"" + kCrLf;
-            code += body + kCrLf + "End Property" + kCrLf + kCrLf;
+            if (m_procedureNameConstant)
+                code += ind + "Const " + settingText(45) + " = \"" + m_name + "\"" + vb::vbCrLf;
+            code += body + vb::vbCrLf + "End Property" + vb::vbCrLf + vb::vbCrLf;
             if (m_includeErrorHandler || m_includeHourglass) CodeFragmentsAdd(code);
             result += code;
         };
@@ -93,9 +93,10 @@ std::string clsProperty::PropertyProceduresCodeCreate(bool vblnGet, bool vblnSet
                 if (vblnGet) {
                     // Each of its lines ends with a line break, so an empty line
                     // stands before End Property.
-                    const std::string body = ind + "If IsObject(" + member + ") Then" + kCrLf + ind + ind + "Set " +
-                                             m_name + " = " + member + kCrLf + ind + "Else" + kCrLf + ind + ind +
-                                             m_name + " = " + member + kCrLf + ind + "End if" + kCrLf;
+                    const std::string body = ind + "If IsObject(" + member + ") Then" + vb::vbCrLf + ind + ind +
+                                             "Set " + m_name + " = " + member + vb::vbCrLf + ind + "Else" + vb::vbCrLf +
+                                             ind + ind + m_name + " = " + member + vb::vbCrLf + ind + "End if" +
+                                             vb::vbCrLf;
                     procedure(getDeclaration, body);
                 }
                 if (vblnSet) {

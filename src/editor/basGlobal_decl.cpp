@@ -24,7 +24,7 @@ namespace {
 constexpr long kSettingDeclarationIndented = 43;
 constexpr long kSettingModuleNameConstant = 44;
 
-std::shared_ptr<vbide::VBProject> activeProject() {
+std::shared_ptr<vbide::VBProject> requireActiveProject() {
     const auto& vbe = globals().gVBE;
     if (!vbe) throw vb::Error(91);
     auto project = vbe->ActiveVBProject();
@@ -86,7 +86,7 @@ std::string targetModuleResolve(const std::string& moduleName) {
     if (moduleName.empty()) return {};
     bool exists = true;  // unknown: let the write find out (and report)
     vb::trapSilent([&] {
-        activeProject();  // no project open: nothing to look in
+        requireActiveProject();  // no project open: nothing to look in
         exists = ComponentExists(moduleName);
     });
     if (exists) return moduleName;
@@ -167,7 +167,7 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
     if (target.empty()) return false;  // cancelled: the caller's name stays
     moduleName = target;
     return writeDeclaration([&] {
-        auto module = activeProject()->VBComponents()->Item(moduleName)->CodeModule();
+        auto module = requireActiveProject()->VBComponents()->Item(moduleName)->CodeModule();
         module->InsertLines(declarationsInsertLine(*module, atTop), declaration);
     });
 }
@@ -197,7 +197,7 @@ bool qrnProcVariableAdd(const std::string& declaration) {
 std::string ModuleCreate(const std::string& moduleName, long componentKind, bool hideWindow) {
     std::shared_ptr<vbide::VBComponent> component;
     vb::trapReport("basGlobal.ModuleCreate", basErrHandler::reporter(), [&] {
-        component = activeProject()->VBComponents()->Add(static_cast<vbide::vbext_ComponentType>(componentKind));
+        component = requireActiveProject()->VBComponents()->Add(static_cast<vbide::vbext_ComponentType>(componentKind));
     });
     if (!component) return {};
 
@@ -234,7 +234,7 @@ std::string ModuleCreate(const std::string& moduleName, long componentKind, bool
 bool ModuleNameConstEnsure(const std::string& moduleName, bool checkOnly) {
     bool result = false;
     vb::trapSilent([&] {
-        auto module = activeProject()->VBComponents()->Item(moduleName)->CodeModule();
+        auto module = requireActiveProject()->VBComponents()->Item(moduleName)->CodeModule();
         const std::string declarations = module->Lines(1, module->CountOfDeclarationLines());
         const std::string constName = settingText(kSettingModuleNameConstant);
         if (vb::InStr(declarations, "Const " + constName, vb::vbTextCompare) > 0) {

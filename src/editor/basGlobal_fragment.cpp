@@ -31,7 +31,6 @@ using namespace modelText;
 
 namespace {
 
-const std::string kCrLf = "\r\n";
 const std::string kEndOfTop = "<end_of_top>";
 const std::string kBeginOfBottom = "<begin_of_bottom>";
 const std::string kBeforeHandleExitLabel = "<BeforeHandleExitLabel>";
@@ -44,13 +43,13 @@ constexpr long kFragmentReferencesSection = 14;
 // Leading and trailing line breaks removed (a text of line breaks alone stays
 // as it is, as StrTrimToken leaves it).
 std::string breaksTrimmed(const std::string& text) {
-    return StrTrimToken(text, kCrLf, 1);
+    return StrTrimToken(text, vb::vbCrLf, 1);
 }
 
 // Nothing to write: empty, or line breaks alone.
 bool holdsNoCode(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); i += 2)
-        if (text.compare(i, 2, kCrLf) != 0) return false;
+        if (text.compare(i, 2, vb::vbCrLf) != 0) return false;
     return true;
 }
 
@@ -130,7 +129,7 @@ std::shared_ptr<vb::Collection<std::string>> fragmentReferencesGet() {
 // line break; returns the next line to copy.
 long copyLines(const std::vector<std::string>& lines, long from, long to, std::string& out) {
     const long last = std::min<long>(to, static_cast<long>(lines.size()));
-    for (long n = std::max(from, 1L); n <= last; ++n) out += lines[static_cast<std::size_t>(n - 1)] + kCrLf;
+    for (long n = std::max(from, 1L); n <= last; ++n) out += lines[static_cast<std::size_t>(n - 1)] + vb::vbCrLf;
     return std::max(from, last + 1);
 }
 
@@ -138,7 +137,7 @@ long copyLines(const std::vector<std::string>& lines, long from, long to, std::s
 // a line break gets one, so the next copied line starts a line of its own.
 void appendLines(std::string& out, const std::string& part) {
     out += part;
-    if (!part.empty() && !endsWith(part, kCrLf)) out += kCrLf;
+    if (!part.empty() && !endsWith(part, vb::vbCrLf)) out += vb::vbCrLf;
 }
 
 }  // namespace
@@ -254,7 +253,7 @@ void FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
                 startLine <= module->CountOfLines() ? module->Lines(startLine, 1) : std::string();
             if (vb::Trim(caretLine).empty() && startLine <= module->CountOfLines()) {
                 module->ReplaceLine(startLine, fragment);
-            } else if (fragment.find(kCrLf) != std::string::npos) {
+            } else if (fragment.find(vb::vbCrLf) != std::string::npos) {
                 module->InsertLines(startLine + 1, fragment);
             } else {
                 InstanceAdd(pane, fragment, true, false);
@@ -277,7 +276,7 @@ void FragmentToTextOfProcedureAdd(std::string& fragment, std::string& procText, 
         const long lastDecl = areaEnd;
         const long exitLine = ProcExitLineGet(0, 0, kindWord, text, true);
 
-        const std::vector<std::string> lines = vb::Split(text, kCrLf);
+        const std::vector<std::string> lines = vb::Split(text, vb::vbCrLf);
         const long lastLine = static_cast<long>(lines.size());
         std::string out;
         std::string frag = vb::Replace(fragment, kEndOfTop, "", 1, -1, vb::vbTextCompare);
@@ -295,15 +294,15 @@ void FragmentToTextOfProcedureAdd(std::string& fragment, std::string& procText, 
                     if (vb::InStr(lines[static_cast<std::size_t>(n - 1)], exitLabel, vb::vbTextCompare) > 0)
                         labelLine = n;
             if (labelLine > 0) {
-                out += breaksTrimmed(frag.substr(0, at)) + kCrLf;
+                out += breaksTrimmed(frag.substr(0, at)) + vb::vbCrLf;
                 next = copyLines(lines, next, labelLine - 1, out);
                 frag = breaksTrimmed(frag.substr(at + kBeforeHandleExitLabel.size()));
                 const std::size_t bottom = findNoCase(frag, kBeginOfBottom);
                 if (bottom != std::string::npos) {
-                    out += breaksTrimmed(frag.substr(0, bottom)) + kCrLf;
+                    out += breaksTrimmed(frag.substr(0, bottom)) + vb::vbCrLf;
                     frag = frag.substr(bottom);
                 } else {
-                    out += breaksTrimmed(frag) + kCrLf;
+                    out += breaksTrimmed(frag) + vb::vbCrLf;
                     frag.clear();
                 }
             } else {
@@ -317,9 +316,9 @@ void FragmentToTextOfProcedureAdd(std::string& fragment, std::string& procText, 
             appendLines(out, frag);
             copyLines(lines, next, lastLine, out);
         } else {
-            out += breaksTrimmed(frag.substr(0, at)) + kCrLf;
+            out += breaksTrimmed(frag.substr(0, at)) + vb::vbCrLf;
             next = copyLines(lines, next, exitLine - 1, out);
-            out += breaksTrimmed(frag.substr(at + kBeginOfBottom.size())) + kCrLf;
+            out += breaksTrimmed(frag.substr(at + kBeginOfBottom.size())) + vb::vbCrLf;
             // Lines already copied are never copied twice.
             copyLines(lines, std::max(next, exitLine), lastLine, out);
         }
@@ -334,10 +333,10 @@ void IndentAddToFragment(std::string& text, short indentWidth) {
         // Line breaks at the end close the last line; they do not start
         // further lines to indent.
         std::string body = text;
-        while (endsWith(body, kCrLf)) body.resize(body.size() - kCrLf.size());
+        while (endsWith(body, vb::vbCrLf)) body.resize(body.size() - vb::vbCrLf.size());
         std::string result;
-        for (const auto& line : vb::Split(body, kCrLf)) result += indent + line + kCrLf;
-        text = StrTrimToken(result, kCrLf, 2);
+        for (const auto& line : vb::Split(body, vb::vbCrLf)) result += indent + line + vb::vbCrLf;
+        text = StrTrimToken(result, vb::vbCrLf, 2);
     });
 }
 

@@ -23,7 +23,7 @@ using namespace modelText;
 
 namespace {
 
-enum class DeclKind { None, Variables, Constants, Enumeration, UserType, DeclaredProc };
+enum class PublicDecl { None, Variables, Constants, Enumeration, UserType, DeclaredProc };
 
 // Whether a word, upper-cased (or lower-cased) as VB's UCase/LCase do, is
 // the keyword; without building the cased copy when the word is ASCII.
@@ -43,7 +43,7 @@ std::string midFrom(const std::string& statement, long start) {
 
 // What a declarations-section statement publishes to the project, and the
 // character position (1-based) where its declared text begins.
-DeclKind classify(const std::string& statement, bool standardModule, long& textFrom) {
+PublicDecl classifyPublic(const std::string& statement, bool standardModule, long& textFrom) {
     // The first two blank-separated words (Split(statement, " ")(0) and (1)).
     const std::string_view text = statement;
     const std::size_t blank = text.find(' ');
@@ -56,16 +56,16 @@ DeclKind classify(const std::string& statement, bool standardModule, long& textF
     auto first = [&](std::string_view k) { return wordIs(firstWord, k, true); };
     auto second = [&](std::string_view k) { return wordIs(secondWord, k, false); };
     if (first("PUBLIC") || first("GLOBAL")) {
-        if (second("const")) return standardModule ? (textFrom = 14, DeclKind::Constants) : DeclKind::None;
-        if (second("enum")) return textFrom = 13, DeclKind::Enumeration;
-        if (second("type")) return standardModule ? (textFrom = 13, DeclKind::UserType) : DeclKind::None;
-        if (second("declare")) return textFrom = 16, DeclKind::DeclaredProc;
-        return standardModule ? (textFrom = 8, DeclKind::Variables) : DeclKind::None;
+        if (second("const")) return standardModule ? (textFrom = 14, PublicDecl::Constants) : PublicDecl::None;
+        if (second("enum")) return textFrom = 13, PublicDecl::Enumeration;
+        if (second("type")) return standardModule ? (textFrom = 13, PublicDecl::UserType) : PublicDecl::None;
+        if (second("declare")) return textFrom = 16, PublicDecl::DeclaredProc;
+        return standardModule ? (textFrom = 8, PublicDecl::Variables) : PublicDecl::None;
     }
-    if (first("ENUM")) return textFrom = 6, DeclKind::Enumeration;
-    if (first("TYPE")) return standardModule ? (textFrom = 6, DeclKind::UserType) : DeclKind::None;
-    if (first("DECLARE")) return textFrom = 9, DeclKind::DeclaredProc;
-    return DeclKind::None;
+    if (first("ENUM")) return textFrom = 6, PublicDecl::Enumeration;
+    if (first("TYPE")) return standardModule ? (textFrom = 6, PublicDecl::UserType) : PublicDecl::None;
+    if (first("DECLARE")) return textFrom = 9, PublicDecl::DeclaredProc;
+    return PublicDecl::None;
 }
 
 template <class T>
@@ -129,12 +129,12 @@ void clsScanProject::ScanModule(const std::shared_ptr<vbide::VBComponent>& compo
         for (long position = 1; position <= statements.Count(); ++position) {
             const std::string& statement = statements.Item(position);
             long textFrom = 0;
-            const DeclKind kind = classify(statement, standardModule, textFrom);
-            if (kind == DeclKind::None) continue;
+            const PublicDecl kind = classifyPublic(statement, standardModule, textFrom);
+            if (kind == PublicDecl::None) continue;
             const std::string text = trim(midFrom(statement, textFrom));
             if (text.empty()) continue;
             switch (kind) {
-                case DeclKind::Variables:
+                case PublicDecl::Variables:
                     items = declarationItems(withoutWithEvents(text));
                     for (const auto& item : items) {
                         auto v = std::make_shared<clsVariable>();
@@ -143,7 +143,7 @@ void clsScanProject::ScanModule(const std::shared_ptr<vbide::VBComponent>& compo
                         if (!v->Name().empty()) addSkippingDuplicate(*tables.gProjVariables, v, v->Name());
                     }
                     break;
-                case DeclKind::Constants:
+                case PublicDecl::Constants:
                     items = declarationItems(text);
                     for (const auto& item : items) {
                         auto c = std::make_shared<clsConstant>();
@@ -152,17 +152,17 @@ void clsScanProject::ScanModule(const std::shared_ptr<vbide::VBComponent>& compo
                         if (!c->Name().empty()) addSkippingDuplicate(*tables.gProjConstants, c, c->Name());
                     }
                     break;
-                case DeclKind::Enumeration:
+                case PublicDecl::Enumeration:
                     basGlobal::EnumAdd(text, statements, position, *tables.gProjEnums, *tables.gProjConstants,
                                        moduleName, false);
                     break;
-                case DeclKind::UserType:
+                case PublicDecl::UserType:
                     basGlobal::TypeAdd(text, *tables.gProjTypes, moduleName, false);
                     break;
-                case DeclKind::DeclaredProc:
+                case PublicDecl::DeclaredProc:
                     basGlobal::DeclaredProcAdd(text, *tables.gProjProcs, moduleName, true);
                     break;
-                case DeclKind::None:
+                case PublicDecl::None:
                     break;
             }
         }

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(WindowCaretLock, Polling,
                                            PollCase{"ImmediateOutside", Window::Immediate, false, false},
                                            PollCase{"CodeLocked", Window::Code, true, true},
                                            PollCase{"NoProject", Window::NoProject, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 using PollingFlow = Polling;
 

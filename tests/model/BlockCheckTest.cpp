@@ -6,13 +6,13 @@
 
 namespace {
 
-struct Case {
+struct BlockCase {
     const char* code;
     const char* fault;  // "" when the text is well formed; else the start of the message
 };
 
 TEST(BlockCheck, FindsUnclosedAndMisplacedBlocks) {
-    const Case cases[] = {
+    const BlockCase cases[] = {
         {"Public Function F(ByVal a As Long) As String\r\n"
          "    If a > 0 Then Exit Function ' one-line If\r\n"
          "    If a Then\r\n"

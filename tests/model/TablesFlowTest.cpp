@@ -30,12 +30,12 @@ using quorvix::basGlobal::symbolTables;
 
 namespace {
 
-const std::string kAddin = "C:\\Program Files\\Quorvix";
+const std::string kAddinFolder = "C:\\Program Files\\Quorvix";
 
 class TablesFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        vb::App().Path = kAddin;
+        vb::App().Path = kAddinFolder;
         std::filesystem::create_directories(machine.home() / "C" / "Program Files" / "Quorvix");
         basErrHandler::reportLogClear();
     }

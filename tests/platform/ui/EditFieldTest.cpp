@@ -382,7 +382,7 @@ TEST_P(EditFieldTest, PastingLinesIntoASingleLineFieldKeepsTheFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EditFieldTest,
                          ::testing::Values(TextBox, ComboBox, RichTextBox, MultiLineTextBox, MultiLineRichTextBox),
-                         [](const auto& info) { return std::string(kKindNames[info.param]); });
+                         [](const auto& test) { return std::string(kKindNames[test.param]); });
 
 // ---- what only some kinds have ------------------------------------------------------------------
 
@@ -414,7 +414,7 @@ TEST_P(EditFieldLimitTest, MaxLengthRefusesTypingPastItAndCutsAPasteToFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EditFieldLimitTest, ::testing::Values(TextBox, RichTextBox),
-                         [](const auto& info) { return std::string(kKindNames[info.param]); });
+                         [](const auto& test) { return std::string(kKindNames[test.param]); });
 
 TEST(EditFieldPasswordTest, APasswordBoxCopiesAndCutsNothing) {
     platform::Machine machine;

@@ -11,10 +11,9 @@
 #include "tests/support/ErrorOf.h"
 #include "tests/support/ui/ScriptedUser.h"
 
-using Events = std::vector<std::string>;
-
 namespace {
 
+using Events = std::vector<std::string>;
 using qvtest::errorOf;
 
 class FormsTest : public ::testing::Test {
