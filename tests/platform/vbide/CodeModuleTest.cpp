@@ -507,17 +507,27 @@ TEST_F(CodeModuleTest, IncrementalIndexMatchesAFreshOne) {
 
     CodeModule m;
     for (int i = 0; i < 30; ++i) m.InsertLines(m.CountOfLines() + 1, pieces[pick(pieces.size())]);
+    // One draw a statement: the order in which a call's arguments are evaluated is the compiler's
+    // choice, and every compiler must run the same edits.
     for (int step = 0; step < 400; ++step) {
         const long n = m.CountOfLines();
         switch (pick(3)) {
-            case 0:
-                m.InsertLines(static_cast<long>(pick(static_cast<std::size_t>(n) + 1)) + 1, piece());
+            case 0: {
+                const long at = static_cast<long>(pick(static_cast<std::size_t>(n) + 1)) + 1;
+                m.InsertLines(at, piece());
                 break;
+            }
             case 1:
-                if (n > 1) m.DeleteLines(static_cast<long>(pick(static_cast<std::size_t>(n))) + 1, 1 + (long)pick(3));
+                if (n > 1) {
+                    const long at = static_cast<long>(pick(static_cast<std::size_t>(n))) + 1;
+                    m.DeleteLines(at, 1 + static_cast<long>(pick(3)));
+                }
                 break;
             default:
-                if (n > 0) m.ReplaceLine(static_cast<long>(pick(static_cast<std::size_t>(n))) + 1, piece());
+                if (n > 0) {
+                    const long at = static_cast<long>(pick(static_cast<std::size_t>(n))) + 1;
+                    m.ReplaceLine(at, piece());
+                }
                 break;
         }
         if (step % 3 != 0) continue;  // let some edits pile up between queries
