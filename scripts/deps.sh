@@ -17,6 +17,9 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   nlohmann-json3-dev
+  clang
+  libclang-rt-dev
+  clang-format
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

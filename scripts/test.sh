@@ -1,12 +1,66 @@
 #!/usr/bin/env bash
-# Builds both presets (plain, and AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every test in each.
+# Checks the formatting, then builds each preset and runs every test in it:
+#   default  GCC, release with debug info
+#   clang    Clang, AddressSanitizer + UndefinedBehaviorSanitizer, every target
+# so that GCC and Clang each build every target once and every test runs both
+# plainly and under the sanitizers. Then each fuzz target runs for a few
+# seconds, where the fuzz script is there.
+#
+#   bash scripts/test.sh              the above
+#   bash scripts/test.sh asan ...     these presets only (no format check, no fuzzing)
+#
+# Each stage's wall and CPU time is printed at the end (and appended to
+# $QV_STAGE_LOG when set, as .ci/run does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-for preset in default asan; do
-  echo "== $preset =="
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-  ctest --preset "$preset" -j "$(nproc)"
+
+stages=${QV_STAGE_LOG:-$(mktemp)}
+[ -n "${QV_STAGE_LOG:-}" ] || trap 'rm -f "$stages"' EXIT
+# stage NAME COMMAND...: runs COMMAND and notes its times under NAME.
+stage() {
+  local name=$1 TIMEFORMAT
+  shift
+  echo "== $name" >&2
+  TIMEFORMAT="$(printf '%-22s' "$name") %1R s wall  %1U s user  %1S s sys"
+  { time "$@" 2>&3; } 3>&2 2>>"$stages"
+}
+
+# Every tracked source and header, as the repository's .clang-format wants it.
+format_check() {
+  local files bad
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+  else
+    mapfile -t files < <(find . -path ./build -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+  fi
+  command -v clang-format >/dev/null || { echo "clang-format is not installed" >&2; return 1; }
+  local out status=0
+  out=$(printf '%s\0' "${files[@]}" | xargs -0 -n 25 -P "$(nproc)" clang-format --dry-run --Werror 2>&1) || status=$?
+  bad=$(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$out" | sort -u)
+  if [ -n "$bad" ]; then
+    echo "clang-format: these files differ from .clang-format (run clang-format -i on them):" >&2
+    echo "$bad" | sed 's/^/  /' >&2
+    return 1
+  elif [ $status -ne 0 ]; then
+    echo "$out" >&2
+    return 1
+  fi
+  echo "${#files[@]} files formatted"
+}
+
+presets=("$@")
+if [ ${#presets[@]} -eq 0 ]; then
+  presets=(default clang)
+  stage "format check" format_check
+fi
+for preset in "${presets[@]}"; do
+  stage "$preset configure" cmake --preset "$preset" >/dev/null
+  stage "$preset build" cmake --build --preset "$preset"
+  stage "$preset tests" ctest --preset "$preset" -j "$(nproc)"
 done
+if [ $# -eq 0 ] && [ -f scripts/fuzz.sh ]; then
+  stage "fuzz" bash scripts/fuzz.sh all 5
+fi
+
+[ -n "${QV_STAGE_LOG:-}" ] || { echo "== times"; cat "$stages"; }
