@@ -6,6 +6,8 @@
 // leaves behind in the session (the reports, the Immediate window, the
 // project's symbol tables).
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,10 +54,23 @@ inline void addinReady() {
     (void)ready;
 }
 
+// With QVFUZZ_REPORTS set in the environment, the error reports of each
+// input are printed (an input replayed alone shows what the add-in reported).
+inline void printReports() {
+    static const bool wanted = std::getenv("QVFUZZ_REPORTS") != nullptr;
+    if (!wanted) return;
+    for (const auto& r : quorvix::model::reportLog()) std::fprintf(stderr, "report: %s\n", r.c_str());
+    const std::string text = quorvix::basGlobal::globals().gImmediateLog + vbe()->immediateText();
+    if (!text.empty()) std::fprintf(stderr, "immediate: %s\n", text.c_str());
+}
+
 // A fresh project (see freshProject) with empty project tables, nothing
 // reported yet and an empty Immediate window.
 inline std::shared_ptr<vbide::VBProject> beginInput(const std::string& host = "") {
     addinReady();
+    static const bool printAtExit = (std::atexit(printReports), true);
+    (void)printAtExit;
+    printReports();
     auto project = freshProject(host);
     auto& t = quorvix::basGlobal::symbolTables();
     t.gProjProcs = std::make_shared<quorvix::ProcDefList>();

@@ -104,6 +104,23 @@ inline std::vector<std::string> splitLines(std::string_view text) {
     return out;
 }
 
+// Where two texts part: the line they part on in each, with the line before
+// it, for an invariant's report.
+inline std::string difference(const std::string& a, const std::string& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    std::size_t from = a.rfind('\n', at == 0 ? 0 : at - 1);
+    from = from == std::string::npos || from == 0 ? 0 : a.rfind('\n', from - 1);
+    from = from == std::string::npos ? 0 : from + 1;
+    auto around = [from](const std::string& s) {
+        std::size_t end = s.find('\n', s.find('\n', std::min(s.size(), from + 1)) + 1);
+        end = s.find('\n', end == std::string::npos ? s.size() : end + 1);
+        return s.substr(std::min(from, s.size()), end == std::string::npos ? std::string::npos : end - from);
+    };
+    return "at byte " + std::to_string(at) + " of " + std::to_string(a.size()) + " / " + std::to_string(b.size()) +
+           ":\n" + around(a) + "\n---- against:\n" + around(b);
+}
+
 inline std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -8,8 +8,8 @@
 //  - saving keeps every line the model does not hold: the lines before the
 //    first section, and those of a section given again under a name already
 //    taken (blank lines aside).
-//  Characters Windows-1252 lacks are written as '?', so the checks need text
-//  the code page can hold.
+//  The file is written in Windows-1252, so the checks need text the code
+//  page holds, written as bytes that do not also read as UTF-8.
 
 #include <cstdint>
 #include <map>
@@ -27,6 +27,15 @@ namespace {
 using qvfuzz::check;
 
 using Model = std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
+
+std::string shown(const Model& m) {
+    std::string out;
+    for (const auto& [section, items] : m) {
+        out += "[" + section + "]\n";
+        for (const auto& [k, v] : items) out += "  " + k + " = " + v + "\n";
+    }
+    return out;
+}
 
 Model modelOf(quorvix::Vx_IniFile& ini) {
     Model m;
@@ -46,10 +55,12 @@ std::string trimmed(const std::string& s) {
 }
 
 // The non-blank lines (trimmed) that lie before the first section or in a
-// section whose name an earlier section has, with how often each occurs.
-std::map<std::string, int> linesOutsideModel(const std::string& text) {
+// section the model did not read (one it has no name for, or one given again
+// under a name already taken), with how often each occurs.
+std::map<std::string, int> linesOutsideModel(const std::string& text, const Model& model) {
+    std::map<std::string, bool> read;  // folded name: seen in the file yet
+    for (const auto& section : model) read[win::text::foldName(section.first)] = false;
     std::map<std::string, int> out;
-    std::map<std::string, bool> seen;
     bool outside = true;
     for (const auto& line : qvfuzz::splitLines(text)) {
         std::string t = trimmed(line);
@@ -57,11 +68,9 @@ std::map<std::string, int> linesOutsideModel(const std::string& text) {
         if (t[0] == '[') {
             auto close = t.find(']');
             std::string name = trimmed(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            auto folded = win::text::foldName(name);
-            // A section the model does not read: one without a name, or one
-            // given again.
-            outside = name.empty() || seen[folded];
-            seen[folded] = true;
+            auto it = read.find(win::text::foldName(name));
+            outside = it == read.end() || it->second;
+            if (it != read.end()) it->second = true;
             if (outside) ++out[t];
             continue;
         }
@@ -92,18 +101,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ini->Save();
     const std::string saved = qvfuzz::readFile(file);
 
+    // Characters the code page lacks are written as '?'; and text the code
+    // page writes as bytes that are also valid UTF-8 reads back as UTF-8.
     bool lossless = true;
     const std::string text = vb::decodeText(input);
     vb::toCp1252(text, &lossless);
-    if (!lossless) return 0;
+    if (!lossless || vb::decodeText(saved) != vb::fromCp1252(saved)) return 0;
 
     auto again = std::make_shared<quorvix::Vx_IniFile>();
     again->Name("fuzz.ini");
     check(!again->readFailed(), "a saved file reads");
-    check(modelOf(*again) == before, "a file read and saved reads back the same", saved);
+    check(modelOf(*again) == before, "a file read and saved reads back the same",
+          input + "\n---- saved:\n" + saved + "\n---- read:\n" + shown(before) + "---- read again:\n" +
+              shown(modelOf(*again)));
 
-    auto kept = linesOutsideModel(vb::decodeText(saved));
-    for (const auto& [line, count] : linesOutsideModel(text))
+    auto kept = linesOutsideModel(vb::decodeText(saved), before);
+    for (const auto& [line, count] : linesOutsideModel(text, before))
         check(kept[line] >= count, "saving keeps the lines the model does not hold", line + "\n----\n" + saved);
     return 0;
 }

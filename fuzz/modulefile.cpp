@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             qvfuzz::violated("a file the editor wrote imports again", e.Description());
         }
         check(second == first, "an exported module file imports and exports byte for byte",
-              first + "\n----\n" + second);
+              qvfuzz::difference(first, second));
     }
 
     // A changed designer writes its block from what it holds; that block must
@@ -91,6 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const vb::Error& e) {
         qvfuzz::violated("a designer block the editor wrote imports again", e.Description());
     }
-    check(again == rewritten, "a rewritten designer block reads back the same", rewritten + "\n----\n" + again);
+    check(again == rewritten, "a rewritten designer block reads back the same", qvfuzz::difference(rewritten, again));
     return 0;
 }
