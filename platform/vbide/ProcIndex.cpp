@@ -232,8 +232,11 @@ void CodeModule::ProcIndex::splice(std::size_t at, std::size_t removed, std::siz
         info.insert(info.begin() + static_cast<std::ptrdiff_t>(at), inserted, LineInfo{});
     }
     // Lines around the edit keep their classes: rebuild() notices a logical line whose extent or
-    // continuation lines changed.
+    // continuation lines changed. The line after the edit follows another line now; were it a
+    // continuation line, it could come under a first line that keeps its old extent (a deletion
+    // that brings one declaration's second line under another's first), so it is read again.
     for (std::size_t i = at; i < at + inserted; ++i) info[i].cont = detail::endsWithContinuation(lines[i]);
+    if (at + inserted < info.size()) info[at + inserted].state = State::Unclassified;
     dirty = true;
 }
 
