@@ -16,6 +16,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,14 @@ Index readIndex(const vbide::CodeModule& m) {
     return ix;
 }
 
+std::string shown(const Index& ix) {
+    std::string out = "declarations " + std::to_string(ix.declarationLines) + "\n";
+    for (const auto& p : ix.procs)
+        out += p.name + " kind " + std::to_string(p.kind) + " start " + std::to_string(p.start) + " body " +
+               std::to_string(p.body) + " lines " + std::to_string(p.count) + "\n";
+    return out;
+}
+
 Index freshIndex(const vbide::CodeModule& m) {
     vbide::CodeModule fresh;
     if (m.CountOfLines() > 0) fresh.InsertLines(1, m.text());
@@ -123,6 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::size_t from = text.empty() ? 0 : steer.ConsumeIntegralInRange<std::size_t>(0, text.size() - 1);
         std::size_t length = steer.ConsumeIntegralInRange<std::size_t>(0, 200);
         std::string piece = text.substr(from, length);
+        if (std::getenv("QVFUZZ_TRACE"))
+            std::fprintf(stderr, "edit %d at line %ld of %ld: [%s]\n", op, line, lines, piece.c_str());
         try {
             switch (op) {
                 case 0:
@@ -142,7 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             qvfuzz::violated("an edit inside the module raised", e.Description());
         }
         Index now = readIndex(m);
-        check(now == freshIndex(m), "the index kept through edits is the index of the text as it now is", m.text());
+        Index fresh = freshIndex(m);
+        check(now == fresh, "the index kept through edits is the index of the text as it now is",
+              m.text() + "\n---- kept:\n" + shown(now) + "---- made afresh:\n" + shown(fresh));
     }
     return 0;
 }
