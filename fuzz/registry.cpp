@@ -1,5 +1,6 @@
 // Registry text (.reg files): the registry vbehost keeps in its home, merged
-// with importText and read by load (UTF-8, or UTF-16LE with its BOM).
+// with importText (the file's text) and read by load (the file's bytes:
+// UTF-8, Windows-1252, or UTF-16LE with its BOM).
 //
 // Invariants:
 //  - text that does not import changes nothing (all or nothing);
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/win/Registry.h"
 
@@ -26,13 +28,15 @@ const char* kKeep = "HKEY_CURRENT_USER\\Software\\Quorvix\\Fuzz";
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::machine();
     const std::string input = qvfuzz::bytes(data, size);
+    // importText takes the project's UTF-8 text, as the file's bytes read.
+    const std::string text = vb::decodeText(input);
     auto& reg = win::registry();
     reg.clear();
     reg.setValue(kKeep, "Kept", win::RegValue::sz("yes"));
     const std::string before = reg.exportText();
     bool imports = true;
     try {
-        reg.importText(input);
+        reg.importText(text);
     } catch (const vb::Error&) {
         imports = false;
         check(reg.exportText() == before, "registry text that does not import changes nothing");
@@ -52,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!imports) return 0;
 
     reg.clear();
-    reg.importText(input);
+    reg.importText(text);
     const std::string first = reg.exportText();
     reg.clear();
     try {

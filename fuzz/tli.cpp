@@ -31,10 +31,10 @@ void quiet(Fn&& fn) {
 
 void walkType(const tli::VarTypeInfoPtr& v) {
     if (!v) return;
-    v->VarType();
-    v->TypeInfoNumber();
-    v->TypedVariant();
     v->PointerLevel();
+    quiet([&] { v->VarType(); });
+    quiet([&] { v->TypeInfoNumber(); });
+    quiet([&] { v->TypedVariant(); });
     quiet([&] { v->TypeInfo(); });
     quiet([&] { v->TypeLibInfoExternal(); });
 }
