@@ -30,8 +30,9 @@ namespace {
 
 using qvfuzz::check;
 
+// Trimmed as VB's Trim trims: of spaces (a tab stays).
 bool trimmed(const std::string& s) {
-    return s.empty() || (s.front() != ' ' && s.back() != ' ' && s.front() != '\t' && s.back() != '\t');
+    return s.empty() || (s.front() != ' ' && s.back() != ' ');
 }
 
 }  // namespace
