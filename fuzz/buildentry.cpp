@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     project->components()->addComponent(vbide::vbext_ct_StdModule, "basOrders",
                                         "Option Explicit\r\n\r\nSub Main()\r\nEnd Sub");
     project->components()->addComponent(vbide::vbext_ct_ClassModule, "clsOrder", "Option Explicit");
-    auto lines = qvfuzz::splitLines(qvfuzz::bytes(data, size));
+    // Pairs are the project's UTF-8 text, as a script's bytes read.
+    auto lines = qvfuzz::splitLines(vb::decodeText(qvfuzz::bytes(data, size)));
     if (lines.empty()) return 0;
     const std::string what = lines[0];
 
