@@ -38,10 +38,11 @@ std::vector<std::string> readList(win::DWORD size, const std::function<win::DWOR
         check(n == 0, "a buffer below 2 bytes holds no list");
         return items;
     }
-    check(n <= size - 2 || n == size - 1, "a list count fits the buffer");
+    // A count of size - 2 means cut, or a list that just fits (Windows'
+    // contract cannot tell them apart); either way the list ends with a NUL.
+    check(n <= size - 2, "a list count fits the buffer");
     if (n == 0) return items;
     check(buffer[n] == '\0', "a list ends with a NUL");
-    if (n == size - 2) check(buffer[n + 1] == '\0', "a cut list ends with two NULs");
     std::size_t b = 0;
     for (std::size_t i = 0; i < n; ++i)
         if (buffer[i] == '\0') {
@@ -100,7 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string fresh = "FuzzNew";
     while (vb::toLowerText(vb::decodeText(original)).find(vb::toLowerText(fresh)) != std::string::npos) fresh += "x";
     check(win::WritePrivateProfileStringA(fresh, "k", "v", kFile) == 1, "a write to a new section works");
-    if (!lossless) return 0;  // characters the code page lacks are written as '?'
+    // Characters the code page lacks are written as '?'; text the code page
+    // writes as bytes that are also valid UTF-8 reads back as UTF-8.
+    auto readsOneWay = [] {
+        const std::string bytes = fileBytes();
+        return vb::decodeText(bytes) == vb::fromCp1252(bytes);
+    };
+    if (!lossless || !readsOneWay()) return 0;
     auto expected = fileLines(original);
     expected.push_back("[" + fresh + "]");
     expected.push_back("k=v");
@@ -122,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!key.empty()) {
             const auto linesBefore = fileLines(fileBytes()).size();
             check(win::WritePrivateProfileStringA(s, key.c_str(), "fuzz value", kFile) == 1, "a key's write works");
+            if (!readsOneWay()) return 0;
             check(fileLines(fileBytes()).size() == linesBefore, "setting a key that is there adds no line");
             check(readValue(s, key, 4096) == "fuzz value", "a key set reads back", s + " / " + key);
         }
@@ -132,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!names.empty()) section = names[steer.ConsumeIntegralInRange<std::size_t>(0, names.size() - 1)];
     std::string text("one=1\0two = 2\0# note\0\0", 23);
     check(win::WritePrivateProfileSectionA(section, text, kFile) == 1, "a section's write works");
+    if (!readsOneWay()) return 0;
     auto lines =
         readList(4096, [&](char* b, win::DWORD n) { return win::GetPrivateProfileSectionA(section, b, n, kFile); });
     check(lines == std::vector<std::string>{"one=1", "two = 2", "# note"}, "a section written reads back", section);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/FuzzEditor.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/ProjectFolder.h"
 
@@ -35,6 +36,13 @@ Shape shapeOf(vbide::VBProject& p) {
                                r->FullPath());
     for (const auto& c : *p.components()) s.components.push_back(c->name());
     return s;
+}
+
+std::string shown(const Shape& s) {
+    std::string out = "name " + s.name + "\n";
+    for (const auto& r : s.references) out += "reference " + r + "\n";
+    for (const auto& c : s.components) out += "module " + c + "\n";
+    return out;
 }
 
 void dropProjects() {
@@ -72,14 +80,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dropProjects();
 
     std::string saved = qvfuzz::readFile(second / "Project.vbp");
+    // The project file is written in Windows-1252: characters the code page
+    // lacks become '?', and bytes that are also valid UTF-8 read back as UTF-8.
+    bool lossless = true;
+    vb::toCp1252(vb::decodeText(qvfuzz::bytes(data, size)), &lossless);
+    if (!lossless || vb::decodeText(saved) != vb::fromCp1252(saved)) {
+        dropProjects();
+        return 0;
+    }
     try {
         auto again = vbide::openProjectFolder(*qvfuzz::vbe(), second);
-        check(shapeOf(*again) == shape, "a saved project opens as the same project", saved);
+        check(shapeOf(*again) == shape, "a saved project opens as the same project",
+              shown(shape) + "---- opened again:\n" + shown(shapeOf(*again)));
         vbide::saveProjectFolder(*again, third);
     } catch (const vb::Error& e) {
         qvfuzz::violated("a project the editor saved opens and saves again", e.Description() + "\n" + saved);
     }
     dropProjects();
-    check(qvfuzz::readFile(third / "Project.vbp") == saved, "a saved project file saves again byte for byte", saved);
+    check(qvfuzz::readFile(third / "Project.vbp") == saved, "a saved project file saves again byte for byte",
+          qvfuzz::difference(saved, qvfuzz::readFile(third / "Project.vbp")));
     return 0;
 }
