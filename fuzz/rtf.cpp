@@ -36,12 +36,21 @@ public:
     });
 };
 
-bool sameContent(const ui::RichTextBox& a, const ui::RichTextBox& b) {
-    if (a.Text() != b.Text()) return false;
+std::string formatText(const ui::RichTextBox::CharFormat& f) {
+    return "color " + std::to_string(f.color) + (f.bold ? " bold" : "") + (f.italic ? " italic" : "") +
+           (f.underline ? " underline" : "") + (f.strike ? " strike" : "") + (f.protect ? " protect" : "") + " font '" +
+           f.fontName + "' size " + std::to_string(f.fontSize);
+}
+
+// "" when both hold the same text with the same formatting, else where they part.
+std::string contentDifference(const ui::RichTextBox& a, const ui::RichTextBox& b) {
+    if (a.Text() != b.Text()) return "text:\n" + qvfuzz::difference(a.Text(), b.Text());
     const long n = static_cast<long>(vb::toU32(a.Text()).size());
     for (long i = 0; i < n; ++i)
-        if (!(a.formatAt(i) == b.formatAt(i))) return false;
-    return true;
+        if (!(a.formatAt(i) == b.formatAt(i)))
+            return "format at " + std::to_string(i) + ": " + formatText(a.formatAt(i)) + "\n---- against:\n" +
+                   formatText(b.formatAt(i));
+    return "";
 }
 
 }  // namespace
@@ -56,17 +65,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const vb::Error&) {
         return 0;
     }
+    // A line break is written as \par, which reads as CRLF: a lone CR or LF
+    // cannot come back as it was.
+    const std::string text = form->first.Text();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        else if (text[i] == '\r' || text[i] == '\n')
+            return 0;
+    }
     const std::string written = form->first.TextRTF();
     form->second.TextRTF(written);
-    check(sameContent(form->first, form->second), "written RTF reads back the same", written);
+    check(contentDifference(form->first, form->second).empty(), "written RTF reads back the same",
+          contentDifference(form->first, form->second) + "\n---- the RTF:\n" + written);
     check(form->second.TextRTF() == written, "RTF read back writes the same", written);
 
-    const long length = static_cast<long>(vb::toU32(form->first.Text()).size());
+    const std::u32string chars = vb::toU32(form->first.Text());
+    const long length = static_cast<long>(chars.size());
     const long start = steer.ConsumeIntegralInRange<long>(0, length);
+    const long count = steer.ConsumeIntegralInRange<long>(0, length - start);
+    // A selection that splits a line break holds a lone CR or LF.
+    auto splits = [&](long at) { return at > 0 && at < length && chars[at - 1] == U'\r' && chars[at] == U'\n'; };
+    if (splits(start) || splits(start + count)) return 0;
     form->first.SelStart(start);
-    form->first.SelLength(steer.ConsumeIntegralInRange<long>(0, length - start));
+    form->first.SelLength(count);
     const std::string selection = form->first.SelRTF();
     form->first.SelRTF(selection);
-    check(sameContent(form->first, form->second), "a selection's RTF put back changes nothing", selection);
+    check(contentDifference(form->first, form->second).empty(), "a selection's RTF put back changes nothing",
+          contentDifference(form->first, form->second) + "\n---- the selection's RTF:\n" + selection);
     return 0;
 }
