@@ -243,7 +243,8 @@ std::optional<double> RichTextBox::SelFontSize() const {
 void RichTextBox::SelFontSize(double v) {
     touch();
     if (v <= 0) throw vb::Error(380);
-    applyFormat([v](CharFormat& f) { f.fontSize = v; });
+    const double size = v == m_common.font.Size ? 0 : v;
+    applyFormat([size](CharFormat& f) { f.fontSize = size; });
 }
 
 const RichTextBox::CharFormat& RichTextBox::formatAt(long position) const {
@@ -401,6 +402,28 @@ void RichTextBox::SaveFile(const std::string& path, int fileType) const {
 
 // ---- RTF -------------------------------------------------------------------------------------
 
+namespace {
+
+// One character as RTF text (not a line break): a tab and the three escaped characters as control
+// words, the rest of Windows-1252 as \'hh, other characters as \uN with "?" for readers that do
+// not know \u.
+std::string rtfChar(char32_t ch) {
+    if (ch == U'\t') return "\\tab ";
+    if (ch == U'\\' || ch == U'{' || ch == U'}') return std::string{'\\', static_cast<char>(ch)};
+    if (ch < 0x80) return std::string(1, static_cast<char>(ch));
+    char hex[24];
+    if (int code = vb::cp1252FromCodePoint(ch); code >= 0) {
+        std::snprintf(hex, sizeof hex, "\\'%02x", code);
+        return hex;
+    }
+    long u = ch > 0x7FFF ? static_cast<long>(ch) - 65536 : static_cast<long>(ch);
+    if (ch > 0xFFFF) u = '?';
+    std::snprintf(hex, sizeof hex, "\\u%ld?", u);
+    return hex;
+}
+
+}  // namespace
+
 std::string RichTextBox::writeRtf(long start, long length) const {
     auto a = static_cast<std::size_t>(start);
     auto b = a + static_cast<std::size_t>(length);
@@ -445,8 +468,11 @@ std::string RichTextBox::writeRtf(long start, long length) const {
             words += "\\f" + std::to_string(fi);
             curFont = fi;
         }
-        if (f.fontSize != cur.fontSize && f.fontSize > 0)
-            words += "\\fs" + std::to_string(static_cast<int>(std::lround(f.fontSize * 2)));
+        if (f.fontSize != cur.fontSize) {
+            // Back to the control's own size, the text says which that is.
+            const double size = f.fontSize > 0 ? f.fontSize : m_common.font.Size;
+            words += "\\fs" + std::to_string(static_cast<int>(std::lround(size * 2)));
+        }
         if (!words.empty()) body << words << ' ';
         cur = f;
         first = false;
@@ -457,26 +483,18 @@ std::string RichTextBox::writeRtf(long start, long length) const {
             ++i;
         } else if (ch == U'\n' || ch == U'\r') {
             body << "\\par\r\n";
-        } else if (ch == U'\t') {
-            body << "\\tab ";
-        } else if (ch == U'\\' || ch == U'{' || ch == U'}') {
-            body << '\\' << static_cast<char>(ch);
-        } else if (ch < 0x80) {
-            body << static_cast<char>(ch);
-        } else if (int code = vb::cp1252FromCodePoint(ch); code >= 0) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "\\'%02x", code);
-            body << hex;
         } else {
-            long u = ch > 0x7FFF ? static_cast<long>(ch) - 65536 : static_cast<long>(ch);
-            if (ch > 0xFFFF) u = '?';
-            body << "\\u" << u << '?';
+            body << rtfChar(ch);
         }
     }
 
     std::ostringstream out;
     out << "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
-    for (std::size_t i = 0; i < fonts.size(); ++i) out << "{\\f" << i << "\\fnil " << fonts[i] << ";}";
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        out << "{\\f" << i << "\\fnil ";
+        for (char32_t ch : vb::toU32(fonts[i])) out << rtfChar(ch);
+        out << ";}";
+    }
     out << "}\r\n{\\colortbl ;";
     for (OLE_COLOR c : colors)
         out << "\\red" << (c & 0xFF) << "\\green" << ((c >> 8) & 0xFF) << "\\blue" << ((c >> 16) & 0xFF) << ';';
@@ -609,9 +627,10 @@ RichTextBox::Run RichTextBox::parseRtf(const std::string& rtf) const {
             neg = true;
             ++i;
         }
+        // A parameter is a 32-bit number at most: longer digit runs stop growing.
         while (i < n && std::isdigit(static_cast<unsigned char>(rtf[i]))) {
             hasParam = true;
-            param = param * 10 + (rtf[i++] - '0');
+            param = std::min(param * 10 + (rtf[i++] - '0'), 2147483647L);
         }
         if (neg) param = -param;
         if (i < n && rtf[i] == ' ') ++i;  // the delimiter belongs to the word
@@ -658,13 +677,16 @@ RichTextBox::Run RichTextBox::parseRtf(const std::string& rtf) const {
             std::string name = it == fonts.end() ? std::string() : it->second;
             g.fmt.fontName = name == m_common.font.Name ? std::string() : name;
         } else if (word == "fs") {
-            g.fmt.fontSize = param / 2.0;
+            // The control's own size is no size of the text's own, as with its font.
+            g.fmt.fontSize = param / 2.0 == m_common.font.Size ? 0 : param / 2.0;
         } else if (word == "plain") {
             g.fmt = CharFormat{};
         } else if (word == "uc") {
             g.ucSkip = static_cast<int>(param);
         } else if (word == "u") {
+            // A 16-bit number, negative above 32767; any other is no character.
             long u = param < 0 ? param + 65536 : param;
+            if (u < 0 || u > 0xFFFF) u = 0xFFFD;
             emit(static_cast<char32_t>(u));
             pendingSkip = g.ucSkip;
         } else if (word == "emdash") {

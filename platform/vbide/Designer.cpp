@@ -103,7 +103,60 @@ DesignerProperty prop(const std::string& name, const std::string& value) {
     return {name, value, ""};
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Where the parts of a Begin line stand ("Begin {GUID} Name ", "   Begin
+// Forms.CommandButton.1 CommandButton1 "): the class id is the word after
+// Begin, the name what follows it up to the trailing blanks; blanks are
+// spaces or tabs. Either may be empty.
+struct BeginLineParts {
+    std::size_t classAt = 0, classLength = 0;
+    std::size_t nameAt = 0, nameLength = 0;
+};
+
+BeginLineParts beginLineParts(std::string_view line) {
+    BeginLineParts parts;
+    std::size_t i = 0;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    i = std::min(i + 5, line.size());  // "Begin"
+    while (i < line.size() && isBlank(line[i])) ++i;
+    parts.classAt = i;
+    while (i < line.size() && !isBlank(line[i])) ++i;
+    parts.classLength = i - parts.classAt;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    std::size_t end = line.size();
+    while (end > i && isBlank(line[end - 1])) --end;
+    parts.nameAt = i;
+    parts.nameLength = end - i;
+    return parts;
+}
+
 }  // namespace
+
+bool isDesignerBeginLine(std::string_view line) {
+    auto t = trim(line);
+    if (t.size() < 6 || !startsWithNoCase(t, "Begin") || !isBlank(t[5])) return false;
+    auto rest = trim(t.substr(6));
+    return !rest.empty() && rest.front() != '=';
+}
+
+std::size_t formBlobLine(const std::vector<std::string>& blockLines) {
+    int depth = 0;
+    for (std::size_t i = 0; i < blockLines.size(); ++i) {
+        auto t = trim(blockLines[i]);
+        if (isDesignerBeginLine(t)) {
+            ++depth;
+        } else if (iequals(t, "End")) {
+            --depth;
+        } else if (depth == 1) {
+            auto eq = t.find('=');
+            if (eq != std::string_view::npos && iequals(trim(t.substr(0, eq)), "OleObjectBlob")) return i;
+        }
+    }
+    return blockLines.size();
+}
 
 std::string designerValueText(const std::string& written) {
     auto t = trim(written);
@@ -116,13 +169,12 @@ std::string designerValueText(const std::string& written) {
 
 DesignerBlock parseDesignerBlock(const std::vector<std::string>& lines, std::size_t& pos) {
     DesignerBlock block;
-    if (pos >= lines.size() || !startsWithNoCase(trim(lines[pos]), "Begin "))
+    if (pos >= lines.size() || !isDesignerBeginLine(lines[pos]))
         throw vb::Error(errInvalidFileFormat, "Invalid file format: a designer block must start with Begin");
     block.beginRaw = lines[pos];
-    auto head = trim(trim(lines[pos]).substr(6));
-    auto sp = head.find(' ');
-    block.className = std::string(head.substr(0, sp));
-    if (sp != std::string_view::npos) block.name = std::string(trim(head.substr(sp + 1)));
+    const auto parts = beginLineParts(lines[pos]);
+    block.className = lines[pos].substr(parts.classAt, parts.classLength);
+    block.name = lines[pos].substr(parts.nameAt, parts.nameLength);
     ++pos;
     while (pos < lines.size()) {
         auto t = trim(lines[pos]);
@@ -130,7 +182,7 @@ DesignerBlock parseDesignerBlock(const std::vector<std::string>& lines, std::siz
             ++pos;
             return block;
         }
-        if (startsWithNoCase(t, "Begin ")) {
+        if (isDesignerBeginLine(t)) {
             block.children.push_back(parseDesignerBlock(lines, pos));
             continue;
         }
@@ -443,10 +495,12 @@ std::shared_ptr<vbide::Controls> Designer::Controls() {
 
 void Designer::setName(const std::string& name) {
     if (!m_rawBlock.empty()) {
-        // Keep the block as read: only the Begin line names the form.
+        // Keep the block as read: only the Begin line names the form, after
+        // its class id. A line that names none gets the name after a blank.
         auto& first = m_rawBlock.front();
-        auto at = first.rfind(m_name);
-        if (at != std::string::npos) first.replace(at, m_name.size(), name);
+        const auto parts = beginLineParts(first);
+        const bool separated = parts.nameAt > parts.classAt + parts.classLength;
+        first.replace(parts.nameAt, parts.nameLength, separated ? name : " " + name);
     }
     m_name = name;
 }
@@ -581,15 +635,11 @@ std::vector<std::string> Designer::blockLines(const std::string& frxName) const 
     if (!m_dirty && !m_rawBlock.empty()) {
         auto lines = m_rawBlock;
         // The binary part is named after the file it is written beside.
-        if (!frxName.empty()) {
-            for (auto& l : lines) {
-                auto t = trim(l);
-                if (!startsWithNoCase(t, "OleObjectBlob")) continue;
-                auto q1 = l.find('"');
-                auto q2 = q1 == std::string::npos ? q1 : l.find('"', q1 + 1);
-                if (q2 != std::string::npos) l.replace(q1 + 1, q2 - q1 - 1, frxName);
-                break;
-            }
+        if (const auto at = formBlobLine(lines); !frxName.empty() && at < lines.size()) {
+            auto& l = lines[at];
+            auto q1 = l.find('"');
+            auto q2 = q1 == std::string::npos ? q1 : l.find('"', q1 + 1);
+            if (q2 != std::string::npos) l.replace(q1 + 1, q2 - q1 - 1, frxName);
         }
         return lines;
     }

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/vb/Object.h"
@@ -47,11 +48,19 @@ struct DesignerBlock {
     std::vector<DesignerBlock> children;
 };
 
+// Whether a line opens a designer block: "Begin", a blank (space or tab) and
+// a class id ("   Begin Forms.CommandButton.1 cmdOK"). A bare "Begin", or
+// "Begin = 1" (a property of that name), opens none.
+bool isDesignerBeginLine(std::string_view line);
 // Parses the lines of a designer block (Begin ... End, nested). 321 when
 // unbalanced.
 DesignerBlock parseDesignerBlock(const std::vector<std::string>& lines, std::size_t& pos);
 // Value text of a property without its comment; strings unquoted.
 std::string designerValueText(const std::string& written);
+// The line of the form's own OleObjectBlob property ("OleObjectBlob =
+// "UserForm1.frx":0000", naming the form's binary part) in a designer block,
+// not one of a control inside the form; the block's size when it has none.
+std::size_t formBlobLine(const std::vector<std::string>& blockLines);
 
 class Controls : public vb::Object {
 public:

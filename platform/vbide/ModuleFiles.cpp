@@ -5,6 +5,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/CodeModule.h"
+#include "platform/vbide/Designer.h"
 #include "platform/vbide/TextUtil.h"
 
 namespace vbide {
@@ -36,7 +37,7 @@ std::size_t blockEnd(const std::vector<std::string>& lines, std::size_t pos) {
     int depth = 0;
     for (std::size_t i = pos; i < lines.size(); ++i) {
         auto t = trim(lines[i]);
-        if (startsWithNoCase(t, "Begin ") || iequals(t, "Begin")) {
+        if (isDesignerBeginLine(t)) {
             ++depth;
         } else if (iequals(t, "End")) {
             if (--depth == 0) return i + 1;
@@ -48,7 +49,7 @@ std::size_t blockEnd(const std::vector<std::string>& lines, std::size_t pos) {
 vbext_ComponentType formType(std::string_view beginLine) {
     auto t = trim(beginLine).substr(6);
     t = trim(t);
-    auto cls = t.substr(0, t.find(' '));
+    auto cls = t.substr(0, t.find_first_of(" \t"));
     if (iequals(cls, "VB.Form")) return vbext_ct_VBForm;
     if (iequals(cls, "VB.MDIForm")) return vbext_ct_VBMDIForm;
     return vbext_ct_MSForm;
@@ -99,8 +100,7 @@ ModuleFileData parseModuleText(std::string_view textIn) {
             while (pos < lines.size() && startsWithNoCase(trim(lines[pos]), "Object") &&
                    lines[pos].find('=') != std::string::npos)
                 data.header.push_back(lines[pos++]);
-            if (pos >= lines.size() || !startsWithNoCase(trim(lines[pos]), "Begin "))
-                badFormat("the form has no designer block");
+            if (pos >= lines.size() || !isDesignerBeginLine(lines[pos])) badFormat("the form has no designer block");
             data.type = formType(lines[pos]);
             std::size_t end = blockEnd(lines, pos);
             data.designerBlock.assign(lines.begin() + static_cast<long>(pos), lines.begin() + static_cast<long>(end));

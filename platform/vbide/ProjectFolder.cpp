@@ -59,10 +59,15 @@ bool parseReference(const std::string& value, Reference::Info& info) {
         b = hash + 1;
     }
     parts.push_back(value.substr(b));
+    // A reference without its library's GUID is none (nor could it be saved).
+    if (parts[0].empty()) return false;
     info.guid = parts[0];
+    // A version part is a word: what lies outside 0 to FFFF is taken as the
+    // nearest end, so that it is written back as it reads.
+    auto word = [](const std::string& hex) { return std::clamp(std::strtol(hex.c_str(), nullptr, 16), 0L, 0xFFFFL); };
     auto dot = parts[1].find('.');
-    info.major = std::strtol(parts[1].substr(0, dot).c_str(), nullptr, 16);
-    info.minor = dot == std::string::npos ? 0 : std::strtol(parts[1].substr(dot + 1).c_str(), nullptr, 16);
+    info.major = word(parts[1].substr(0, dot));
+    info.minor = dot == std::string::npos ? 0 : word(parts[1].substr(dot + 1));
     info.fullPath = parts[3];
     info.description = parts[4];
     if (isKnownLibrary(info.guid)) {

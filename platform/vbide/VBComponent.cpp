@@ -55,14 +55,10 @@ std::string shown(const std::filesystem::path& file) {
 
 // A form's .frx as its designer block names it ("UserForm1.frx":0000).
 std::string frxNameIn(const std::vector<std::string>& block) {
-    for (const auto& l : block) {
-        auto t = text::trim(l);
-        if (!text::startsWithNoCase(t, "OleObjectBlob")) continue;
-        auto eq = t.find('=');
-        if (eq == std::string_view::npos) return "";
-        return text::unquote(t.substr(eq + 1));
-    }
-    return "";
+    const auto at = formBlobLine(block);
+    if (at == block.size()) return "";
+    auto t = text::trim(block[at]);
+    return text::unquote(t.substr(t.find('=') + 1));
 }
 
 }  // namespace

@@ -465,7 +465,8 @@ std::vector<RegOp> parseRegText(const std::string& textIn) {
             std::size_t p = 0;
             std::string v = unquote(data, p, lineNo);
             if (data.find_first_not_of(" \t", p) != std::string::npos) badLine(lineNo, "text after the value");
-            ops.push_back({RegOp::SetValue, key, name, RegValue::sz(v)});
+            // REG_SZ data ends at its first NUL, in the quoted form as in the hex ones.
+            ops.push_back({RegOp::SetValue, key, name, RegValue::sz(v.substr(0, v.find('\0')))});
             continue;
         }
         std::string lower = vb::toLowerText(data);

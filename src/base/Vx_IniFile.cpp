@@ -131,10 +131,10 @@ void Vx_IniFileSection::Save(const std::string& givenText) {
         // would create a stray file or replace what the user has.
         if (file->Name().empty() || file->readFailed()) raiseUnableToSave(3, m_name);
         std::string text = givenText.empty() ? SectionContentBuild() : givenText;
-        // A section that starts with a comment is removed first, so that its
-        // old lines (comments included) are gone before it is written again.
-        if (isComment(text) && !win::WritePrivateProfileSectionA(m_name, nullptr, file->Name()))
-            raiseUnableToSave(static_cast<long>(win::GetLastError()), m_name);
+        // The section's lines, comments included, are replaced where they
+        // stand. (Removing the section first would move it to the end of the
+        // file and take with it the lines of any later section of its name,
+        // which the model never read.)
         if (!win::WritePrivateProfileSectionA(m_name, text, file->Name()))
             raiseUnableToSave(static_cast<long>(win::GetLastError()), m_name);
     });

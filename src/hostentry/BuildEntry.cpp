@@ -94,6 +94,14 @@ std::string nameOf(const std::string& value, const std::string& what) {
     return value;
 }
 
+// A new module's name, as the editor takes one (an identifier of at most 31
+// characters): the class builder would otherwise keep the editor's default
+// name for the module without a word.
+std::string moduleNameOf(const std::string& value, const std::string& what) {
+    if (!vbide::isValidIdentifier(value, 31)) fail("'" + value + "' is not a valid module name (" + what + ")");
+    return value;
+}
+
 bool flagOf(const std::string& value, const std::string& key) {
     for (const char* t : {"true", "yes", "-1", "1"})
         if (equalsNoCase(value, t)) return true;
@@ -401,12 +409,12 @@ std::shared_ptr<clsProperty> propertyFromKeys(const KeyValues& pairs) {
 std::shared_ptr<clsClass> classFromKeys(const KeyValues& pairs) {
     using C = clsClass;
     const std::vector<Key<C>> keys = {
-        {"Name", false, [](C& c, const std::string& v, const char* k) { c.Name(nameOf(v, k)); }},
+        {"Name", false, [](C& c, const std::string& v, const char* k) { c.Name(moduleNameOf(v, k)); }},
         {"Description", false, [](C& c, const std::string& v, const char*) { c.Description(v); }},
         {"MakeCollectionClass", false,
          [](C& c, const std::string& v, const char* k) { c.MakeCollectionClass(flagOf(v, k)); }},
         {"CollectionClassName", false,
-         [](C& c, const std::string& v, const char* k) { c.CollectionClassName(nameOf(v, k)); }},
+         [](C& c, const std::string& v, const char* k) { c.CollectionClassName(moduleNameOf(v, k)); }},
         {"ModuleNameConstant", false,
          [](C& c, const std::string& v, const char* k) { c.ModuleNameConstant(flagOf(v, k)); }},
         {"Property", true,

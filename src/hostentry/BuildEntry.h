@@ -25,7 +25,8 @@
 //              IncludeHourglass, IncludeHeader, ModuleNameConstant,
 //              ProcedureNameConstant
 //   class      Name (needed), Description, MakeCollectionClass,
-//              CollectionClassName (needed with MakeCollectionClass),
+//              CollectionClassName (needed with MakeCollectionClass) (both
+//              module names: identifiers of at most 31 characters),
 //              ModuleNameConstant, and the lists
 //                Property="[Public|Private|Friend] Name [As Type]"   (Get and Let/Set)
 //                Method="[Public|Private|Friend] [Static] Function Total(ByVal nRate As Double) As Currency"

@@ -205,6 +205,8 @@ void DeclaredProcAdd(const std::string& text, ProcDefList& procs, const std::str
             typeChar = name.substr(name.size() - 1);
             name.pop_back();
         }
+        // A type character alone ("Function $ Lib ...") names nothing either.
+        if (name.empty()) return;
 
         auto def = std::make_shared<Vx_ProcDef>();
         const std::string project = activeProjectName();

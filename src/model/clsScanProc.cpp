@@ -197,7 +197,9 @@ void clsScanProc::ArgsToVarsAdd() {
             v->Name(arg->Name());
             v->Type_(arg->Type_());
             v->IsArray(arg->IsArray());
-            addSkippingDuplicate(*ProcVars, v, v->Name());
+            // As with the locals: an argument whose text gave no name (code
+            // being typed, "(a) As Long") is no variable.
+            if (!v->Name().empty()) addSkippingDuplicate(*ProcVars, v, v->Name());
         }
     } catch (const vb::Error& e) {
         basErrHandler::ErrorReport(e, 0, "clsScanProc.ArgsToVarsAdd");

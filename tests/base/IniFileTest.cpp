@@ -32,6 +32,10 @@ TEST_F(IniFile, LineFormsRoundTrip) {
         {"[S]\r\na=1\r\nb=3\r\nA=2\r\n", "[S]\r\nb=3\r\nA=2\r\n"},
         {"[S]\r\nk = a=b\r\n=x\r\n# c=d\r\n", "[S]\r\nk=a=b\r\n=x\r\n# c=d\r\n"},
         {"[S]\r\nx=1\r\n\r\n[T]\r\n\r\ny=2\r\n", "[S]\r\nx=1\r\n\r\n[T]\r\ny=2\r\n"},
+        // A section that starts with a comment stays where it is, and a later
+        // section of its name (which the model does not read) keeps its lines.
+        {"[S]\r\n# note\r\na=1\r\n[T]\r\nb=2\r\n[s]\r\nc=3\r\n",
+         "[S]\r\n# note\r\na=1\r\n[T]\r\nb=2\r\n[s]\r\nc=3\r\n"},
     };
     for (auto& c : cases) {
         put(inAddin("t.ini"), c.file);

@@ -99,6 +99,12 @@ TEST_F(BuildEntry, BadPairsAreRefusedWithTheirReason) {
          {{"ModuleName", "clsOrder"}, {"Name", "Total"}, {"datatype", "As Long"}},
          "'As Long' is not a type name (datatype)"},
         {"class", {{"Name", "clsA"}, {"MakeCollectionClass", "True"}}, "MakeCollectionClass needs CollectionClassName"},
+        // Module names as the editor takes them.
+        {"class", {{"Name", std::string(32, 'c')}}, "is not a valid module name (Name)"},
+        {"class", {{"Name", "cls\xc2\xb2"}}, "'cls\xc2\xb2' is not a valid module name (Name)"},
+        {"class",
+         {{"Name", "clsA"}, {"MakeCollectionClass", "True"}, {"CollectionClassName", "Dim"}},
+         "'Dim' is not a valid module name (CollectionClassName)"},
         {"class",
          {{"Name", "clsA"}, {"MakeCollectionClass", "True"}, {"CollectionClassName", "CLSA"}},
          "the collection class needs a name of its own"},

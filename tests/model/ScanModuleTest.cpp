@@ -83,6 +83,8 @@ TEST(ScanModule, WhatEachStatementAdds) {
         {"Private Declare", false, "Private Declare Function GetTickCount Lib \"kernel32\" () As Long", "ModuleProcs",
          "VBAProject.GetTickCount "},
         {"unqualified Declare", false, "Declare Function GetTickCount Lib \"kernel32\" () As Long", "ModuleProcs", ""},
+        {"Declare of a type character alone", false, "Private Declare Function $ Lib \"kernel32\" () As String",
+         "ModuleProcs", ""},
         {"enum member named like a constant", true, "Const Red = 9\r\nPrivate Enum Color\r\n    Red\r\nEnd Enum",
          "ModuleConsts", "Red "},
         {"statement it cannot read", false, "Private (x) As Long\r\nPrivate y", "ModuleVars", "y "},

@@ -163,6 +163,16 @@ TEST(clsScanProc, ArgumentsAsVariablesAndOutsideAProcedure) {
         EXPECT_EQ(s.ProcName(), "");
     }
     {
+        // An argument whose text gives no name (code being typed) is no variable.
+        auto t = qvtest::TestVbe().withStdModule(
+            "Module1", "Function F(ByVal t As String, (a) As Long) As Long\r\n    |F = 1\r\nEnd Function");
+        qvtest::connect(t);
+        clsScanProc s;
+        s.init(true);
+        ASSERT_EQ(s.ProcVars->Count(), 1);
+        EXPECT_EQ(s.ProcVars->Item(1)->Name(), "t");
+    }
+    {
         // A property: the arguments of the first of its procedures in the module.
         auto t = qvtest::TestVbe().withClassModule("Class1",
                                                    "Property Get V() As Long\r\nEnd Property\r\nProperty Let V(ByVal n "

@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/UserActions.h"
+#include "platform/vb/Encoding.h"
 #include "tests/support/ui/ScriptedUser.h"
 
 namespace {
@@ -72,6 +73,33 @@ TEST_F(RichTextBoxTest, ReadsThePlainRtfSubset) {
     rtb().SelLength(3);
     EXPECT_EQ(rtb().SelColor(), ui::vbRed);
     EXPECT_EQ(rtb().SelFontName(), "Courier New");
+}
+
+// Font names are written as text is (escaped, Windows-1252), and a run back in
+// the control's own size says so, so that the RTF reads back the same.
+TEST_F(RichTextBoxTest, FontNamesAndSizesSurviveTheRtfRoundTrip) {
+    rtb().Text("big café normal");
+    rtb().SelStart(0);
+    rtb().SelLength(3);
+    rtb().SelFontSize(14);
+    rtb().SelStart(4);
+    rtb().SelLength(4);
+    rtb().SelFontName("Caf\xc3\xa9 {Sans}");
+    rtb().SelFontSize(10);  // the control's own size
+    auto& copy = f->rtxtCopy;
+    copy.TextRTF(rtb().TextRTF());
+    EXPECT_EQ(copy.Text(), rtb().Text());
+    for (long i = 0; i < static_cast<long>(vb::toU32(rtb().Text()).size()); ++i)
+        EXPECT_EQ(copy.formatAt(i), rtb().formatAt(i)) << "at " << i;
+    EXPECT_EQ(copy.formatAt(5).fontName, "Caf\xc3\xa9 {Sans}");
+    EXPECT_EQ(copy.formatAt(12).fontSize, 0);
+    EXPECT_EQ(copy.TextRTF(), rtb().TextRTF());
+}
+
+// Numbers longer than a control word's parameter, and \u outside 16 bits.
+TEST_F(RichTextBoxTest, OutOfRangeParametersAreTamed) {
+    rtb().TextRTF("{\\rtf1 a \\fs99999999999999999999999 b\\u99999999999? c}");
+    EXPECT_EQ(rtb().Text(), "a b\xef\xbf\xbd c");
 }
 
 TEST_F(RichTextBoxTest, FindAndSpanSelectText) {

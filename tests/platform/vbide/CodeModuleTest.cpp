@@ -541,4 +541,18 @@ TEST_F(CodeModuleTest, IncrementalIndexMatchesAFreshOne) {
     }
 }
 
+// A deletion that brings another declaration's continued line under a continued first line: the
+// declaration is read again, with the name its new second line gives.
+TEST_F(CodeModuleTest, ContinuationBroughtUnderAnotherLineIsReadAgain) {
+    CodeModule m(
+        "Public Function _\r\n    First(a As Long) As Long\r\nEnd Function\r\n"
+        "Public Function _\r\n    Second() As Long\r\nEnd Function");
+    long kind = -1;
+    ASSERT_EQ(m.ProcOfLine(2, kind), "First");
+    m.DeleteLines(2, 3);
+    EXPECT_EQ(m.ProcOfLine(2, kind), "Second");
+    EXPECT_EQ(m.ProcStartLine("Second", vbext_pk_Proc), 1);
+    EXPECT_EQ(m.ProcCountLines("Second", vbext_pk_Proc), 3);
+}
+
 }  // namespace

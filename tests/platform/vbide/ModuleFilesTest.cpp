@@ -155,6 +155,40 @@ TEST_F(ModuleFiles, FormKeepsItsDesignerBlockAndBinaryPart) {
     EXPECT_EQ(errorOf([&] { comps()->Import("C:\\lone\\frmAsk.frm"); }), errFileNotFound);
 }
 
+// Only the form's own OleObjectBlob names its binary part; a control's line
+// of that name is the control's, whatever comes first.
+TEST_F(ModuleFiles, OnlyTheFormsOwnBlobNamesItsBinaryPart) {
+    auto form = [](bool ownBlob) {
+        return std::string(
+                   "VERSION 5.00\r\n"
+                   "Begin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmPic \r\n"
+                   "   Caption         =   \"Pic\"\r\n"
+                   "   Begin Forms.Image.1 imgLogo \r\n"
+                   "      OleObjectBlob   =   \"logo.frx\":0000\r\n"
+                   "   End\r\n") +
+               (ownBlob ? "   OleObjectBlob   =   \"frmPic.frx\":0000\r\n" : "") +
+               "End\r\nAttribute VB_Name = \"frmPic\"\r\n";
+    };
+    // Without a blob of its own the form has no .frx to read or write.
+    writeBytes(driveC() / "in" / "frmPic.frm", form(false));
+    auto comp = comps()->Import("C:\\in\\frmPic.frm");
+    comp->Designer()->markChanged();
+    comp->Export("C:\\frmPic.frm");
+    EXPECT_FALSE(std::filesystem::exists(driveC() / "frmPic.frx"));
+    comps()->Remove(comp);
+    comps()->Remove(comps()->Import("C:\\frmPic.frm"));
+
+    // With one, exported under another name, its own line follows the file.
+    writeBytes(driveC() / "in" / "frmPic.frm", form(true));
+    writeBytes(driveC() / "in" / "frmPic.frx", "FRX");
+    comp = comps()->Import("C:\\in\\frmPic.frm");
+    comp->Export("C:\\Copy.frm");
+    auto copy = form(true);
+    copy.replace(copy.find("\"frmPic.frx\""), 12, "\"Copy.frx\"");
+    EXPECT_EQ(readBytes(driveC() / "Copy.frm"), copy);
+    EXPECT_EQ(readBytes(driveC() / "Copy.frx"), "FRX");
+}
+
 TEST_F(ModuleFiles, NewComponentsExportAsTheEditorWritesThem) {
     auto cls = comps()->Add(vbext_ct_ClassModule);
     cls->CodeModule()->AddFromString("Public Name As String");
@@ -226,6 +260,40 @@ TEST_F(ModuleFiles, ImportNamesAndTypes) {
     writeBytes(driveC() / "bad.cls", "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\n");
     EXPECT_EQ(errorOf([&] { comps()->Import("C:\\bad.cls"); }), errInvalidFileFormat);
     EXPECT_EQ(errorOf([&] { comps()->Import("C:\\missing.bas"); }), errFileNotFound);
+}
+
+// The form's name stands after the class id on the Begin line, whatever
+// blanks separate them; a Begin line that names no form gets the
+// component's name there, and the file then reads back as written.
+TEST_F(ModuleFiles, FormBeginLineKeepsItsClassWhenNamed) {
+    struct Case {
+        const char* beginLine;
+        const char* exported;
+        vbext_ComponentType type;
+    };
+    const Case cases[] = {
+        {"Begin VB.Form", "Begin VB.Form frmOld", vbext_ct_VBForm},
+        {"Begin VB.Form ", "Begin VB.Form frmOld", vbext_ct_VBForm},
+        {"Begin VB.Form\tfrmOld ", "Begin VB.Form\tfrmOld ", vbext_ct_VBForm},
+        {"Begin VB.MDIForm\tfrmNew", "Begin VB.MDIForm\tfrmOld", vbext_ct_VBMDIForm},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.beginLine);
+        auto file = [](const std::string& begin) {
+            return "VERSION 5.00\r\n" + begin + "\r\n   Caption = \"Old\"\r\nEnd\r\nAttribute VB_Name = \"frmOld\"\r\n";
+        };
+        writeBytes(driveC() / "in.frm", file(c.beginLine));
+        auto comp = comps()->Import("C:\\in.frm");
+        EXPECT_EQ(comp->Type(), c.type);
+        comp->Export("C:\\out.frm");
+        EXPECT_EQ(readBytes(driveC() / "out.frm"), file(c.exported));
+        comps()->Remove(comp);
+
+        auto again = comps()->Import("C:\\out.frm");
+        again->Export("C:\\again.frm");
+        EXPECT_EQ(readBytes(driveC() / "again.frm"), file(c.exported));
+        comps()->Remove(again);
+    }
 }
 
 TEST(ModuleText, LineEndsAndFinalLine) {

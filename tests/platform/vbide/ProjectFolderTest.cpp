@@ -86,6 +86,32 @@ TEST_F(ProjectFolder, SavesBackTheSameFiles) {
               std::string::npos);
 }
 
+// A version part outside a word's range is taken as the nearest end, and a
+// reference line without its library's GUID is none, so that the project
+// saves and opens again as it opened.
+TEST_F(ProjectFolder, ReferencesReadAsTheyAreWrittenBack) {
+    writeBytes(folder / "Orders.vbp",
+               "Type=Exe\r\n"
+               "Reference=*\\G{12345678-0000-0000-0000-00000000000A}#1.-2#0#C:\\Libs\\OrderLib.tlb#Order Library\r\n"
+               "Reference=*\\G{12345678-0000-0000-0000-00000000000B}#123456#0#C:\\Libs\\Big.tlb#Big\r\n"
+               "Reference=*\\G#1.0#0#C:\\Libs\\NoGuid.tlb#No GUID\r\n"
+               "Name=\"Orders\"\r\n");
+    auto versions = [](VBProject& p) {
+        std::vector<std::string> out;
+        for (const auto& r : *p.References())
+            out.push_back(r->Name() + " " + std::to_string(r->Major()) + "." + std::to_string(r->Minor()));
+        return out;
+    };
+    auto p = openProjectFolder(*t.vbe(), folder);
+    const std::vector<std::string> expected = {"VBA 4.2", "VBRUN 6.0", "OrderLib 1.0", "Big 65535.0"};
+    EXPECT_EQ(versions(*p), expected);
+    auto out = t.machine().home() / "saved";
+    std::filesystem::create_directories(out);
+    saveProjectFolder(*p, out);
+    t.vbe()->VBProjects()->Remove(p);
+    EXPECT_EQ(versions(*openProjectFolder(*t.vbe(), out)), expected);
+}
+
 TEST_F(ProjectFolder, AMissingFolderAddsNothing) {
     auto vbe = t.vbe();
     long before = vbe->VBProjects()->Count();

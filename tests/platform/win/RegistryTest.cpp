@@ -83,6 +83,20 @@ TEST_F(RegistryTest, ImportAppliesDeletionsAndContinuationsAndRejectsBadText) {
     }
 }
 
+// A text value ends at its first NUL, as REG_SZ data does, written quoted as
+// in hex; what is read then writes and reads back the same.
+TEST_F(RegistryTest, TextValuesEndAtTheirFirstNul) {
+    auto& reg = registry();
+    reg.importText(std::string("Windows Registry Editor Version 5.00\r\n[HKCU\\X]\r\n\"q\"=\"ab") + '\0' +
+                   "cd\"\r\n\"h\"=hex(1):61,00,62,00,00,00,63,00,00,00\r\n");
+    EXPECT_EQ(reg.getValue("HKCU\\X", "q"), RegValue::sz("ab"));
+    EXPECT_EQ(reg.getValue("HKCU\\X", "h"), RegValue::sz("ab"));
+    const std::string text = reg.exportText();
+    reg.clear();
+    reg.importText(text);
+    EXPECT_EQ(reg.exportText(), text);
+}
+
 TEST_F(RegistryTest, QueryValueSizeFormAndShortBuffer) {
     registry().setValue(kCommon, "FontFace", RegValue::sz("Courier New"));
     registry().setValue(kCommon, "FontHeight", RegValue::dword(10));

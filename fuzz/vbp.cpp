@@ -1,0 +1,103 @@
+// Project folders opened with their project file (*.vbp), as vbehost opens
+// and saves projects.
+//
+// Input: the project file's bytes. The folder also holds two modules, basOne
+// and clsTwo, for its Module= and Class= lines to order.
+//
+// Invariants: a project that opened saves into another folder, which opens
+// again as the same project (name, references, components in order), and
+// whose project file saves again byte for byte.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzEditor.h"
+#include "platform/vb/Encoding.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/ProjectFolder.h"
+
+namespace {
+
+using qvfuzz::check;
+
+struct Shape {
+    std::string name;
+    std::vector<std::string> references;  // guid, version, path
+    std::vector<std::string> components;
+    bool operator==(const Shape&) const = default;
+};
+
+Shape shapeOf(vbide::VBProject& p) {
+    Shape s;
+    s.name = p.Name();
+    for (const auto& r : *p.References())
+        s.references.push_back(r->Guid() + "#" + std::to_string(r->Major()) + "." + std::to_string(r->Minor()) + "#" +
+                               r->FullPath());
+    for (const auto& c : *p.components()) s.components.push_back(c->name());
+    return s;
+}
+
+std::string shown(const Shape& s) {
+    std::string out = "name " + s.name + "\n";
+    for (const auto& r : s.references) out += "reference " + r + "\n";
+    for (const auto& c : s.components) out += "module " + c + "\n";
+    return out;
+}
+
+void dropProjects() {
+    auto projects = qvfuzz::vbe()->VBProjects();
+    while (projects->Count() > 0) projects->Remove(projects->Item(1));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto& dir = qvfuzz::scratchFolder();
+    qvfuzz::emptyScratchFolder();
+    const auto first = dir / "first", second = dir / "second", third = dir / "third";
+    for (const auto& f : {first, second, third}) std::filesystem::create_directories(f);
+    qvfuzz::writeFile(first / "Project.vbp", qvfuzz::bytes(data, size));
+    qvfuzz::writeFile(first / "basOne.bas", "Attribute VB_Name = \"basOne\"\r\nSub One()\r\nEnd Sub\r\n");
+    qvfuzz::writeFile(first / "clsTwo.cls",
+                      "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+                      "Attribute VB_Name = \"clsTwo\"\r\nPublic Two As Long\r\n");
+    dropProjects();
+
+    std::shared_ptr<vbide::VBProject> opened;
+    try {
+        opened = vbide::openProjectFolder(*qvfuzz::vbe(), first);
+    } catch (const vb::Error&) {
+        check(qvfuzz::vbe()->VBProjects()->Count() == 0, "a project that failed to open is not left in the editor");
+        return 0;
+    }
+    Shape shape = shapeOf(*opened);
+    try {
+        vbide::saveProjectFolder(*opened, second);
+    } catch (const vb::Error& e) {
+        qvfuzz::violated("a project that opened saves", e.Description());
+    }
+    dropProjects();
+
+    std::string saved = qvfuzz::readFile(second / "Project.vbp");
+    // The project file is written in Windows-1252: characters the code page
+    // lacks become '?', and bytes that are also valid UTF-8 read back as UTF-8.
+    bool lossless = true;
+    vb::toCp1252(vb::decodeText(qvfuzz::bytes(data, size)), &lossless);
+    if (!lossless || vb::decodeText(saved) != vb::fromCp1252(saved)) {
+        dropProjects();
+        return 0;
+    }
+    try {
+        auto again = vbide::openProjectFolder(*qvfuzz::vbe(), second);
+        check(shapeOf(*again) == shape, "a saved project opens as the same project",
+              shown(shape) + "---- opened again:\n" + shown(shapeOf(*again)));
+        vbide::saveProjectFolder(*again, third);
+    } catch (const vb::Error& e) {
+        qvfuzz::violated("a project the editor saved opens and saves again", e.Description() + "\n" + saved);
+    }
+    dropProjects();
+    check(qvfuzz::readFile(third / "Project.vbp") == saved, "a saved project file saves again byte for byte",
+          qvfuzz::difference(saved, qvfuzz::readFile(third / "Project.vbp")));
+    return 0;
+}
