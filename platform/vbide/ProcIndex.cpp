@@ -217,8 +217,7 @@ using detail::LineClass;
 namespace {
 
 // Names as VBA matches them: VB's text compare, so "Ändern" and "ändern" are one procedure.
-// (The seed is the one this index has always used: it spreads the usual run of
-// numbered names over the table's low bits well.)
+// (The seed is the one the index has always used: ASCII names keep their places in the table.)
 uint64_t hashName(std::string_view name, long kind) {
     return vb::textHash(name, 1469598103934665603ull ^ static_cast<uint64_t>(kind));
 }
