@@ -59,7 +59,7 @@ std::string trimmed(const std::string& s) {
 // under a name already taken), with how often each occurs.
 std::map<std::string, int> linesOutsideModel(const std::string& text, const Model& model) {
     std::map<std::string, bool> read;  // folded name: seen in the file yet
-    for (const auto& section : model) read[win::text::foldName(section.first)] = false;
+    for (const auto& section : model) read[vb::textFold(section.first)] = false;
     std::map<std::string, int> out;
     bool outside = true;
     for (const auto& line : qvfuzz::splitLines(text)) {
@@ -68,7 +68,7 @@ std::map<std::string, int> linesOutsideModel(const std::string& text, const Mode
         if (t[0] == '[') {
             auto close = t.find(']');
             std::string name = trimmed(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            auto it = read.find(win::text::foldName(name));
+            auto it = read.find(vb::textFold(name));
             outside = it == read.end() || it->second;
             if (it != read.end()) it->second = true;
             if (outside) ++out[t];
