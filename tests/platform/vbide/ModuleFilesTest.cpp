@@ -153,6 +153,14 @@ TEST_F(ModuleFiles, FormKeepsItsDesignerBlockAndBinaryPart) {
     elsewhere.replace(elsewhere.find("\"frmAsk.frx\""), 12, "\"../in/frmAsk.frx\"");
     writeBytes(driveC() / "lone" / "frmAsk.frm", elsewhere);
     EXPECT_EQ(errorOf([&] { comps()->Import("C:\\lone\\frmAsk.frm"); }), errFileNotFound);
+    // A name that leads to a folder is no binary part either.
+    for (const char* name : {"\".\"", "\"sub\""}) {
+        auto toFolder = kFrm;
+        toFolder.replace(toFolder.find("\"frmAsk.frx\""), 12, name);
+        std::filesystem::create_directories(driveC() / "lone" / "sub");
+        writeBytes(driveC() / "lone" / "frmAsk.frm", toFolder);
+        EXPECT_EQ(errorOf([&] { comps()->Import("C:\\lone\\frmAsk.frm"); }), errPathFileAccess) << name;
+    }
 }
 
 // Only the form's own OleObjectBlob names its binary part; a control's line
