@@ -51,7 +51,9 @@ std::string kindFromProgId(const std::string& progId) {
 }
 
 std::string formatNumber(double v) {
-    if (std::fabs(v - std::round(v)) < 1e-9) return std::to_string(static_cast<long long>(std::llround(v)));
+    // Whole numbers as integers while they are exact ones (llround has no answer past 64 bits).
+    if (std::fabs(v) < 1e15 && std::fabs(v - std::round(v)) < 1e-9)
+        return std::to_string(static_cast<long long>(std::llround(v)));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.4f", v);
     std::string s = buf;

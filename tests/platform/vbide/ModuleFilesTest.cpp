@@ -197,6 +197,24 @@ TEST_F(ModuleFiles, OnlyTheFormsOwnBlobNamesItsBinaryPart) {
     EXPECT_EQ(readBytes(driveC() / "Copy.frx"), "FRX");
 }
 
+// A changed form writes its numbers so that they read back as written, also
+// numbers too big for a 64-bit integer.
+TEST_F(ModuleFiles, ChangedFormWritesItsNumbersAsTheyRead) {
+    writeBytes(driveC() / "big.frm",
+               "VERSION 5.00\r\nBegin VB.Form frmBig \r\n   ClientWidth     =   1E+20\r\nEnd\r\n"
+               "Attribute VB_Name = \"frmBig\"\r\n");
+    std::string written[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        auto comp = comps()->Import(pass == 0 ? "C:\\big.frm" : "C:\\out0.frm");
+        comp->Designer()->markChanged();
+        comp->Export("C:\\out" + std::to_string(pass) + ".frm");
+        written[pass] = readBytes(driveC() / ("out" + std::to_string(pass) + ".frm"));
+        comps()->Remove(comp);
+    }
+    EXPECT_EQ(written[0].find("-9223372036854775808"), std::string::npos) << written[0];
+    EXPECT_EQ(written[1], written[0]);
+}
+
 TEST_F(ModuleFiles, NewComponentsExportAsTheEditorWritesThem) {
     auto cls = comps()->Add(vbext_ct_ClassModule);
     cls->CodeModule()->AddFromString("Public Name As String");
