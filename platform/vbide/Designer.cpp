@@ -62,9 +62,12 @@ std::string formatNumber(double v) {
     return s;
 }
 
+// A designer's numbers (twips, points) are 32-bit quantities: what lies beyond is taken as the
+// nearest end, so that the sizes worked out from them write back as they read.
 double parseNumber(const std::string& written) {
     try {
-        return std::stod(designerValueText(written));
+        double v = std::stod(designerValueText(written));
+        return std::isfinite(v) ? std::clamp(v, -2147483648.0, 2147483647.0) : 0;
     } catch (...) {
         return 0;
     }

@@ -197,11 +197,11 @@ TEST_F(ModuleFiles, OnlyTheFormsOwnBlobNamesItsBinaryPart) {
     EXPECT_EQ(readBytes(driveC() / "Copy.frx"), "FRX");
 }
 
-// A changed form writes its numbers so that they read back as written, also
-// numbers too big for a 64-bit integer.
+// A changed form writes its numbers so that they read back as written; a
+// number too big for a 32-bit quantity is taken as the biggest.
 TEST_F(ModuleFiles, ChangedFormWritesItsNumbersAsTheyRead) {
     writeBytes(driveC() / "big.frm",
-               "VERSION 5.00\r\nBegin VB.Form frmBig \r\n   ClientWidth     =   1E+20\r\nEnd\r\n"
+               "VERSION 5.00\r\nBegin VB.Form frmBig \r\n   ClientWidth     =   4.56055555555E+63\r\nEnd\r\n"
                "Attribute VB_Name = \"frmBig\"\r\n");
     std::string written[2];
     for (int pass = 0; pass < 2; ++pass) {
@@ -211,7 +211,7 @@ TEST_F(ModuleFiles, ChangedFormWritesItsNumbersAsTheyRead) {
         written[pass] = readBytes(driveC() / ("out" + std::to_string(pass) + ".frm"));
         comps()->Remove(comp);
     }
-    EXPECT_EQ(written[0].find("-9223372036854775808"), std::string::npos) << written[0];
+    EXPECT_NE(written[0].find("ClientWidth     =   2147483647\r\n"), std::string::npos) << written[0];
     EXPECT_EQ(written[1], written[0]);
 }
 
