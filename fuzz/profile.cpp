@@ -40,7 +40,7 @@ std::vector<std::string> readList(win::DWORD size, const std::function<win::DWOR
     }
     // A count of size - 2 means cut, or a list that just fits (Windows'
     // contract cannot tell them apart); either way the list ends with a NUL.
-    check(n <= size - 2, "a list count fits the buffer");
+    check(n <= size - 1, "a list count fits the buffer");
     if (n == 0) return items;
     check(buffer[n] == '\0', "a list ends with a NUL");
     std::size_t b = 0;

@@ -406,7 +406,7 @@ namespace {
 
 // One character as RTF text (not a line break): a tab and the three escaped characters as control
 // words, the rest of Windows-1252 as \'hh, other characters as \uN with "?" for readers that do
-// not know \u.
+// not know \u (a character beyond 16 bits as two, its surrogates).
 std::string rtfChar(char32_t ch) {
     if (ch == U'\t') return "\\tab ";
     if (ch == U'\\' || ch == U'{' || ch == U'}') return std::string{'\\', static_cast<char>(ch)};
@@ -416,10 +416,13 @@ std::string rtfChar(char32_t ch) {
         std::snprintf(hex, sizeof hex, "\\'%02x", code);
         return hex;
     }
-    long u = ch > 0x7FFF ? static_cast<long>(ch) - 65536 : static_cast<long>(ch);
-    if (ch > 0xFFFF) u = '?';
-    std::snprintf(hex, sizeof hex, "\\u%ld?", u);
-    return hex;
+    // \uN takes a signed 16-bit number; a character beyond 16 bits is a pair of surrogates.
+    auto unit = [](long u) { return "\\u" + std::to_string(u > 0x7FFF ? u - 65536 : u) + "?"; };
+    if (ch > 0xFFFF) {
+        const long v = static_cast<long>(ch) - 0x10000;
+        return unit(0xD800 + (v >> 10)) + unit(0xDC00 + (v & 0x3FF));
+    }
+    return unit(static_cast<long>(ch));
 }
 
 }  // namespace
@@ -492,7 +495,8 @@ std::string RichTextBox::writeRtf(long start, long length) const {
     out << "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         out << "{\\f" << i << "\\fnil ";
-        for (char32_t ch : vb::toU32(fonts[i])) out << rtfChar(ch);
+        // (A tab in a name is a character of the name, not the \tab of text.)
+        for (char32_t ch : vb::toU32(fonts[i])) out << (ch == U'\t' ? std::string("\\'09") : rtfChar(ch));
         out << ";}";
     }
     out << "}\r\n{\\colortbl ;";
@@ -518,6 +522,8 @@ RichTextBox::Run RichTextBox::parseRtf(const std::string& rtf) const {
     int red = 0, green = 0, blue = 0;
     bool colorGiven = false;
     int pendingSkip = 0;
+    // The first half of a character beyond 16 bits, written as two \u surrogates.
+    char32_t highSurrogate = 0;
 
     auto emit = [&](char32_t c) {
         Group& g = stack.back();
@@ -542,6 +548,11 @@ RichTextBox::Run RichTextBox::parseRtf(const std::string& rtf) const {
         if (pendingSkip > 0) {
             --pendingSkip;
             return;
+        }
+        if (highSurrogate != 0) {  // a first half without its second
+            highSurrogate = 0;
+            run.text.push_back(U'\uFFFD');
+            run.formats.push_back(g.fmt);
         }
         run.text.push_back(c);
         run.formats.push_back(g.fmt);
@@ -677,17 +688,32 @@ RichTextBox::Run RichTextBox::parseRtf(const std::string& rtf) const {
             std::string name = it == fonts.end() ? std::string() : it->second;
             g.fmt.fontName = name == m_common.font.Name ? std::string() : name;
         } else if (word == "fs") {
-            // The control's own size is no size of the text's own, as with its font.
-            g.fmt.fontSize = param / 2.0 == m_common.font.Size ? 0 : param / 2.0;
+            // The control's own size is no size of the text's own, as with its font; nor is a size
+            // that is none (SelFontSize refuses it too).
+            g.fmt.fontSize = param <= 0 || param / 2.0 == m_common.font.Size ? 0 : param / 2.0;
         } else if (word == "plain") {
             g.fmt = CharFormat{};
         } else if (word == "uc") {
             g.ucSkip = static_cast<int>(param);
         } else if (word == "u") {
             // A 16-bit number, negative above 32767; any other is no character.
+            // A pair of surrogates makes one character; a half alone is none.
             long u = param < 0 ? param + 65536 : param;
-            if (u < 0 || u > 0xFFFF) u = 0xFFFD;
-            emit(static_cast<char32_t>(u));
+            if (u < 0 || u > 0xFFFF || (u >= 0xD800 && u <= 0xDFFF && g.dest != Dest::Text)) u = 0xFFFD;
+            if (u >= 0xDC00 && u <= 0xDFFF) {
+                u = highSurrogate != 0 ? 0x10000 + ((static_cast<long>(highSurrogate) - 0xD800) << 10) + (u - 0xDC00)
+                                       : 0xFFFD;
+                highSurrogate = 0;
+                emit(static_cast<char32_t>(u));
+            } else if (u >= 0xD800 && u <= 0xDBFF) {
+                if (highSurrogate != 0) {  // a half alone
+                    highSurrogate = 0;
+                    emit(U'\uFFFD');
+                }
+                highSurrogate = static_cast<char32_t>(u);
+            } else {
+                emit(static_cast<char32_t>(u));
+            }
             pendingSkip = g.ucSkip;
         } else if (word == "emdash") {
             emit(U'\u2014');
@@ -706,6 +732,10 @@ RichTextBox::Run RichTextBox::parseRtf(const std::string& rtf) const {
         }
         // Anything else (\rtf1, \ansi, \pard, \deff0, \viewkind ...) sets
         // nothing we keep.
+    }
+    if (highSurrogate != 0) {  // a first half at the end
+        run.text.push_back(U'\uFFFD');
+        run.formats.push_back(stack.back().fmt);
     }
     return run;
 }

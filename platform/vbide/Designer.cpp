@@ -51,7 +51,9 @@ std::string kindFromProgId(const std::string& progId) {
 }
 
 std::string formatNumber(double v) {
-    if (std::fabs(v - std::round(v)) < 1e-9) return std::to_string(static_cast<long long>(std::llround(v)));
+    // Whole numbers as integers while they are exact ones (llround has no answer past 64 bits).
+    if (std::fabs(v) < 1e15 && std::fabs(v - std::round(v)) < 1e-9)
+        return std::to_string(static_cast<long long>(std::llround(v)));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.4f", v);
     std::string s = buf;
@@ -60,9 +62,12 @@ std::string formatNumber(double v) {
     return s;
 }
 
+// A designer's numbers (twips, points) are 32-bit quantities: what lies beyond is taken as the
+// nearest end, so that the sizes worked out from them write back as they read.
 double parseNumber(const std::string& written) {
     try {
-        return std::stod(designerValueText(written));
+        double v = std::stod(designerValueText(written));
+        return std::isfinite(v) ? std::clamp(v, -2147483648.0, 2147483647.0) : 0;
     } catch (...) {
         return 0;
     }

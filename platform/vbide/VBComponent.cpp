@@ -30,6 +30,9 @@ std::string designerClassFor(vbext_ComponentType t) {
 std::string readFileBytes(const std::filesystem::path& file, const std::string& shownName) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) throw vb::Error(errFileNotFound, "File not found: '" + shownName + "'");
+    // A folder (a form's .frx named ".", say) is no file to read.
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw vb::Error(errPathFileAccess, "Path/File access error: '" + shownName + "'");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw vb::Error(errPathFileAccess, "Path/File access error: '" + shownName + "'");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

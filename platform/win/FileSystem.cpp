@@ -641,13 +641,17 @@ void ChDrive(const std::string& drive) {
 
 // ---- text files ---------------------------------------------------------------------------
 
-std::string readTextFile(const std::string& pathName) {
+std::string readTextFile(const std::string& pathName, bool* readAsUtf8) {
     auto abs = absolutePath(pathName);
     auto p = toLinux(abs);
     if (!p || !isDir(p->parent_path())) throw Error(76);
     if (!existsAny(*p)) throw Error(53);
     if (isDir(*p)) throw Error(75);
-    return decodeText(readAll(*p));
+    const std::string bytes = readAll(*p);
+    if (readAsUtf8)
+        *readAsUtf8 = isValidUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(),
+                                                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return decodeText(bytes);
 }
 
 void writeTextFile(const std::string& pathName, const std::string& text) {

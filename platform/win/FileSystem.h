@@ -79,10 +79,12 @@ void ChDrive(const std::string& drive);  // 68 "Device unavailable" for an unmap
 // ---- text files ----------------------------------------------------------------
 // Text files are Windows-1252 on disk; reading takes UTF-8 instead when the
 // bytes are valid UTF-8 (a BOM is dropped). Lines end with CRLF as the caller
-// wrote them: these functions do not change line ends.
-std::string readTextFile(const std::string& pathName);                      // 53, 76
-void writeTextFile(const std::string& pathName, const std::string& text);   // creates or replaces
-void appendTextFile(const std::string& pathName, const std::string& text);  // creates when missing
+// wrote them: these functions do not change line ends. readAsUtf8 (when given)
+// tells whether the file was read as UTF-8 (valid UTF-8 beyond ASCII), so that
+// a caller that rewrites it can keep its encoding (writeUtf8File).
+std::string readTextFile(const std::string& pathName, bool* readAsUtf8 = nullptr);  // 53, 76
+void writeTextFile(const std::string& pathName, const std::string& text);           // creates or replaces
+void appendTextFile(const std::string& pathName, const std::string& text);          // creates when missing
 // Ours: the text as UTF-8 bytes, for our own file formats that must keep
 // every character (shortcuts); same rules and errors as writeTextFile.
 void writeUtf8File(const std::string& pathName, const std::string& text);

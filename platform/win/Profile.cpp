@@ -26,6 +26,7 @@ struct Section {
 
 struct IniFile {
     std::vector<Section> sections;
+    bool utf8 = false;  // read as UTF-8, and so written back
 };
 
 std::string trim(const std::string& s) {
@@ -91,7 +92,10 @@ std::string keyOf(const std::string& line) {
 // The file's sections, or nullopt when it cannot be read (missing).
 std::optional<IniFile> load(const std::string& fullPath) {
     try {
-        return parse(vb::readTextFile(fullPath));
+        bool utf8 = false;
+        IniFile f = parse(vb::readTextFile(fullPath, &utf8));
+        f.utf8 = utf8;
+        return f;
     } catch (const vb::Error&) {
         return std::nullopt;
     }
@@ -145,7 +149,12 @@ DWORD valueOut(const std::string& value, char* buffer, DWORD size) {
 // Writes the file back; false with the last error set on failure.
 bool store(const std::string& fullPath, const IniFile& f) {
     try {
-        vb::writeTextFile(fullPath, serialize(f));
+        // In the encoding the file was read in: a UTF-8 file written in Windows-1252 would lose the
+        // characters the code page lacks, and could read back differently.
+        if (f.utf8)
+            vb::writeUtf8File(fullPath, serialize(f));
+        else
+            vb::writeTextFile(fullPath, serialize(f));
         return true;
     } catch (const vb::Error& e) {
         SetLastError(e.Number() == 76 ? ERROR_PATH_NOT_FOUND : e.Number() == 52 ? 123 : ERROR_ACCESS_DENIED);

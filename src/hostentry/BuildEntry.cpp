@@ -492,9 +492,13 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             auto cls = classFromKeys(pairs);
             // The class builder checks the names before; the editor would
             // quietly give a taken name's module a name of its own.
-            for (const auto& name : {cls->Name(), cls->MakeCollectionClass() ? cls->CollectionClassName() : ""})
-                if (!name.empty() && componentOf(project, name))
-                    return "the project already has a module '" + name + "'";
+            // The project's own name and its references' names are taken too.
+            for (const auto& name : {cls->Name(), cls->MakeCollectionClass() ? cls->CollectionClassName() : ""}) {
+                if (name.empty()) continue;
+                if (componentOf(project, name)) return "the project already has a module '" + name + "'";
+                if (project->components()->nameTaken(name, nullptr))
+                    return "the name '" + name + "' is taken by the project or one of its references";
+            }
             cls->Create(project);
         }
     } catch (const vb::Error& e) {

@@ -263,6 +263,9 @@ TEST_F(BuildEntry, SaysWhyNothingWasWritten) {
     EXPECT_EQ(buildEntry::build("class",
                                 {{"Name", "clsNew"}, {"MakeCollectionClass", "1"}, {"CollectionClassName", "basMain"}}),
               "the project already has a module 'basMain'");
+    for (const char* taken : {"VBAProject", "vba"})  // the project's name, a reference's
+        EXPECT_EQ(buildEntry::build("class", {{"Name", taken}}),
+                  std::string("the name '") + taken + "' is taken by the project or one of its references");
     t.project()->setMode(vbide::vbext_vm_Run);
     EXPECT_EQ(buildEntry::build("class", {{"Name", "clsNew"}}), "the project is not in design mode");
     // Nothing of the above reached the project.

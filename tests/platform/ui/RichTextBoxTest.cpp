@@ -84,22 +84,30 @@ TEST_F(RichTextBoxTest, FontNamesAndSizesSurviveTheRtfRoundTrip) {
     rtb().SelFontSize(14);
     rtb().SelStart(4);
     rtb().SelLength(4);
-    rtb().SelFontName("Caf\xc3\xa9 {Sans}");
+    rtb().SelFontName("Caf\xc3\xa9 {Sans}\t2");
     rtb().SelFontSize(10);  // the control's own size
     auto& copy = f->rtxtCopy;
     copy.TextRTF(rtb().TextRTF());
     EXPECT_EQ(copy.Text(), rtb().Text());
     for (long i = 0; i < static_cast<long>(vb::toU32(rtb().Text()).size()); ++i)
         EXPECT_EQ(copy.formatAt(i), rtb().formatAt(i)) << "at " << i;
-    EXPECT_EQ(copy.formatAt(5).fontName, "Caf\xc3\xa9 {Sans}");
+    EXPECT_EQ(copy.formatAt(5).fontName, "Caf\xc3\xa9 {Sans}\t2");
     EXPECT_EQ(copy.formatAt(12).fontSize, 0);
     EXPECT_EQ(copy.TextRTF(), rtb().TextRTF());
 }
 
-// Numbers longer than a control word's parameter, and \u outside 16 bits.
-TEST_F(RichTextBoxTest, OutOfRangeParametersAreTamed) {
-    rtb().TextRTF("{\\rtf1 a \\fs99999999999999999999999 b\\u99999999999? c}");
-    EXPECT_EQ(rtb().Text(), "a b\xef\xbf\xbd c");
+// Numbers longer than a control word's parameter, \u outside 16 bits, a size
+// that is none; a character beyond 16 bits is a pair of surrogates, and a
+// half alone no character.
+TEST_F(RichTextBoxTest, OutOfRangeParametersAndSurrogatesAreTamed) {
+    rtb().TextRTF("{\\rtf1 a \\fs99999999999999999999999 b\\u99999999999? c\\fs-20 d}");
+    EXPECT_EQ(rtb().Text(), "a b\xef\xbf\xbd cd");
+    EXPECT_EQ(rtb().formatAt(6).fontSize, 0);
+    rtb().TextRTF("{\\rtf1 \\u-10179?\\u-8704?|\\u-10179?x|\\u-8704?}");
+    EXPECT_EQ(rtb().Text(), "\xf0\x9f\x98\x80|\xef\xbf\xbdx|\xef\xbf\xbd");
+    auto& copy = f->rtxtCopy;
+    copy.TextRTF(rtb().TextRTF());
+    EXPECT_EQ(copy.Text(), rtb().Text());
 }
 
 TEST_F(RichTextBoxTest, FindAndSpanSelectText) {

@@ -153,6 +153,14 @@ TEST_F(ModuleFiles, FormKeepsItsDesignerBlockAndBinaryPart) {
     elsewhere.replace(elsewhere.find("\"frmAsk.frx\""), 12, "\"../in/frmAsk.frx\"");
     writeBytes(driveC() / "lone" / "frmAsk.frm", elsewhere);
     EXPECT_EQ(errorOf([&] { comps()->Import("C:\\lone\\frmAsk.frm"); }), errFileNotFound);
+    // A name that leads to a folder is no binary part either.
+    for (const char* name : {"\".\"", "\"sub\""}) {
+        auto toFolder = kFrm;
+        toFolder.replace(toFolder.find("\"frmAsk.frx\""), 12, name);
+        std::filesystem::create_directories(driveC() / "lone" / "sub");
+        writeBytes(driveC() / "lone" / "frmAsk.frm", toFolder);
+        EXPECT_EQ(errorOf([&] { comps()->Import("C:\\lone\\frmAsk.frm"); }), errPathFileAccess) << name;
+    }
 }
 
 // Only the form's own OleObjectBlob names its binary part; a control's line
@@ -187,6 +195,24 @@ TEST_F(ModuleFiles, OnlyTheFormsOwnBlobNamesItsBinaryPart) {
     copy.replace(copy.find("\"frmPic.frx\""), 12, "\"Copy.frx\"");
     EXPECT_EQ(readBytes(driveC() / "Copy.frm"), copy);
     EXPECT_EQ(readBytes(driveC() / "Copy.frx"), "FRX");
+}
+
+// A changed form writes its numbers so that they read back as written; a
+// number too big for a 32-bit quantity is taken as the biggest.
+TEST_F(ModuleFiles, ChangedFormWritesItsNumbersAsTheyRead) {
+    writeBytes(driveC() / "big.frm",
+               "VERSION 5.00\r\nBegin VB.Form frmBig \r\n   ClientWidth     =   4.56055555555E+63\r\nEnd\r\n"
+               "Attribute VB_Name = \"frmBig\"\r\n");
+    std::string written[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        auto comp = comps()->Import(pass == 0 ? "C:\\big.frm" : "C:\\out0.frm");
+        comp->Designer()->markChanged();
+        comp->Export("C:\\out" + std::to_string(pass) + ".frm");
+        written[pass] = readBytes(driveC() / ("out" + std::to_string(pass) + ".frm"));
+        comps()->Remove(comp);
+    }
+    EXPECT_NE(written[0].find("ClientWidth     =   2147483647\r\n"), std::string::npos) << written[0];
+    EXPECT_EQ(written[1], written[0]);
 }
 
 TEST_F(ModuleFiles, NewComponentsExportAsTheEditorWritesThem) {

@@ -140,6 +140,18 @@ TEST_F(ProfileTest, FirstWriteCreatesTheFileInWindowsOneTwoFiveTwo) {
     EXPECT_EQ(std::string(buf.c_str()), "\xc3\xa9t\xc3\xa9");
 }
 
+// A file read as UTF-8 is written back as UTF-8: a character the code page
+// lacks survives a write to another key, and so do the other lines' bytes.
+TEST_F(ProfileTest, AUtf8FileStaysUtf8) {
+    const char* file = "C:\\cfg\\utf8.ini";
+    putBytes(file, "[S]\r\nomega=\xce\xa9\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "\xc3\xa9", file));
+    EXPECT_EQ(bytesOf(file), "[S]\r\nomega=\xce\xa9\r\nk=\xc3\xa9\r\n");
+    std::string buf(32, '\0');
+    EXPECT_EQ(GetPrivateProfileStringA("S", "omega", "", buf.data(), 32, file), 2u);
+    EXPECT_EQ(std::string(buf.c_str()), "\xce\xa9");
+}
+
 TEST_F(ProfileTest, ABareNameLivesInTheWindowsFolder) {
     ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", "bare.ini"));
     EXPECT_EQ(bytesOf("C:\\Windows\\bare.ini"), "[S]\r\nk=v\r\n");
