@@ -38,7 +38,7 @@ dictionary() {
 if [[ $1 == all ]]; then
     names=$(programs)
 else
-    programs | grep -qx -- "$1" || usage
+    programs | grep -x -- "$1" >/dev/null || usage
     names=$1
 fi
 seconds=$2
