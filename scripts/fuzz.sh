@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the fuzz programs (preset "fuzz": clang, libFuzzer, AddressSanitizer
 # and UndefinedBehaviorSanitizer) and runs one of them, or each in turn, for
-# a number of seconds on its corpus:
+# a number of seconds on its corpus (QV_FUZZ_PRESET=clang takes them from the
+# clang preset's build instead, as the tests do after building it):
 #
 #   scripts/fuzz.sh modulefile 300     one program for five minutes
 #   scripts/fuzz.sh all 5              every program for five seconds (CI)
 #
 # The committed seeds (fuzz/corpus/<name>) are only read; what a run finds
-# goes to build/fuzz/corpus/<name>, and an input that crashes, breaks an
-# invariant or hangs to build/fuzz/crashes/<name>/. The exit status is non-zero
+# goes to build/<preset>/corpus/<name>, and an input that crashes, breaks an
+# invariant or hangs to build/<preset>/crashes/<name>/. The exit status is non-zero
 # when any program failed; the failing inputs replay with
-#   build/fuzz/bin/fuzz_<name> build/fuzz/crashes/<name>/<file>
+#   build/<preset>/bin/fuzz_<name> build/<preset>/crashes/<name>/<file>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,10 +44,11 @@ else
 fi
 seconds=$2
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j 3
+preset=${QV_FUZZ_PRESET:-fuzz}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target qv_fuzz -j 3
 
-build=build/fuzz
+build=build/$preset
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=64}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 

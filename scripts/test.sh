@@ -3,8 +3,8 @@
 #   default  GCC, release with debug info
 #   clang    Clang, AddressSanitizer + UndefinedBehaviorSanitizer, every target
 # so that GCC and Clang each build every target once and every test runs both
-# plainly and under the sanitizers. Then each fuzz target runs for a few
-# seconds, where the fuzz script is there.
+# plainly and under the sanitizers. Then each fuzz program, which the clang
+# preset builds too, runs for a few seconds.
 #
 #   bash scripts/test.sh              the above
 #   bash scripts/test.sh asan ...     these presets only (no format check, no fuzzing)
@@ -59,8 +59,8 @@ for preset in "${presets[@]}"; do
   stage "$preset build" cmake --build --preset "$preset"
   stage "$preset tests" ctest --preset "$preset" -j "$(nproc)"
 done
-if [ $# -eq 0 ] && [ -f scripts/fuzz.sh ]; then
-  stage "fuzz" bash scripts/fuzz.sh all 5
+if [ $# -eq 0 ]; then
+  QV_FUZZ_PRESET=clang stage "fuzz" bash scripts/fuzz.sh all 5
 fi
 
 [ -n "${QV_STAGE_LOG:-}" ] || { echo "== times"; cat "$stages"; }
