@@ -85,10 +85,12 @@ TEST_F(PopUp, GoesUnderTheCaretAtTheSelectionsStart) {
     for (const auto& c : cases) {
         owner->Left(c.ownerLeft * 15);
         std::pair<int, int> at;
+        std::pair<double, double> size;
         bool captured = false;
         int pointer = -1;
         auto script = [&](ui::Form& f, ui::UserActions& u) {
             at = corner(f);
+            size = {f.Width(), f.Height()};
             captured = win::GetCapture() != 0;
             pointer = ui::Screen().MousePointer();
             u.pressKey(*f.ActiveControl(), "Esc");
@@ -105,6 +107,8 @@ TEST_F(PopUp, GoesUnderTheCaretAtTheSelectionsStart) {
             basGlobal::ShowPopUpForm(input, *owner, owner->txtCode);
         }
         EXPECT_EQ(at, std::make_pair(c.x, c.y)) << c.ownerLeft << (c.list ? " list" : " input");
+        // The list is all there is of its form; the input box is the box.
+        EXPECT_EQ(size, c.list ? std::make_pair(2865.0, 2430.0) : std::make_pair(3525.0, 315.0));
         EXPECT_TRUE(captured);
         EXPECT_EQ(pointer, c.list ? ui::vbArrow : ui::vbDefault);
         expectClosedCleanly();
