@@ -26,7 +26,7 @@ const char* clickHandlerOf(const std::string& comboName) {
 }  // namespace
 
 clsComboExpand::~clsComboExpand() {
-    vb::trapSilent([&] { disconnect(); });
+    disconnect();
 }
 
 void clsComboExpand::disconnect() {
