@@ -19,6 +19,7 @@ const ActionForm kActions[] = {
     {"click", 1, "click CONTROL", "clicks the control (a button runs its Click)"},
     {"key", 2, "key CONTROL KEY", "presses KEY on the control (\"Enter\", \"Shift+Tab\", \"F1\", \"a\" ...)"},
     {"close", 0, "close", "closes the form with its control box"},
+    {"outside", 0, "outside", "clicks the screen outside the form (a pop-up that holds the mouse takes it)"},
 };
 }  // namespace
 
@@ -39,8 +40,8 @@ void checkDialogActions(const ScriptLine& block) {
                                   "'" + line.words[0] + "' takes " + std::to_string(a.args) + " argument(s)");
         }
         if (!known)
-            throw ScriptError(line.where,
-                              "unknown dialog action '" + line.words[0] + "' (set, choose, tick, click, key, close)");
+            throw ScriptError(line.where, "unknown dialog action '" + line.words[0] +
+                                              "' (set, choose, tick, click, key, close, outside)");
         if (line.words[0] == "tick" && line.words[2] != "0" && line.words[2] != "1")
             throw ScriptError(line.where, "tick takes 0 or 1");
         if (line.words[0] == "key") {
@@ -64,6 +65,8 @@ void runDialogActions(ui::Form& form, const ScriptLine& block) {
             if (verb == "close") {
                 // The control box: QueryUnload with vbFormControlMenu, then Unload.
                 user.close(form);
+            } else if (verb == "outside") {
+                user.clickOutside(form);
             } else {
                 auto& c = user.control(form, line.words[1]);
                 if (verb == "set") {

@@ -1,7 +1,8 @@
 #pragma once
 // The actions of a "dialog FORM" block, carried out on the form as a person
 // would: set CONTROL VALUE, choose CONTROL TEXT, tick CONTROL 0|1,
-// click CONTROL, key CONTROL KEY, close (the form's control box).
+// click CONTROL, key CONTROL KEY, close (the form's control box), outside (a
+// click on the screen outside the form).
 
 #include <string>
 #include <utility>

@@ -424,6 +424,31 @@ void UserActions::mouseMove(Control& c, int button, int shift, double x, double 
     pump();
 }
 
+void UserActions::clickOutside(Form& f, int button) {
+    requireUsable(f);
+    auto keep = f.shared_from_this();
+    auto& wm = win::windowManager();
+    const win::HWND captured = wm.capture();
+    Form* form = FocusLogic::formOfWindow(captured);
+    if (!form) return pump();
+    // The point, in screen pixels, and where it lies from the captured window.
+    win::RECT formRect, capturedRect;
+    win::GetWindowRect(f.windowHandle(), &formRect);
+    win::GetWindowRect(captured, &capturedRect);
+    const double px = formRect.left - 10 - capturedRect.left, py = formRect.top - 10 - capturedRect.top;
+    auto keepTarget = form->shared_from_this();
+    if (Control* c = FocusLogic::controlOfWindow(captured)) {
+        const double x = px * kTwipsPerPixel / c->scaleX(), y = py * kTwipsPerPixel / c->scaleY();
+        c->fire(c->MouseDown, button, 0, x, y);
+        if (wm.capture() == captured && c->Parent().isShown()) c->fire(c->MouseUp, button, 0, x, y);
+    } else if (captured == form->windowHandle()) {
+        const double x = px * kTwipsPerPixel / form->twipsPerUnitX(), y = py * kTwipsPerPixel / form->twipsPerUnitY();
+        form->MouseDown.raise(button, 0, x, y);
+        if (wm.capture() == captured && form->isShown()) form->MouseUp.raise(button, 0, x, y);
+    }
+    pump();
+}
+
 // ---- common controls ----------------------------------------------------------------------
 
 namespace {

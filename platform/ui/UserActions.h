@@ -87,6 +87,13 @@ public:
     void mouseDown(Control& c, int button, int shift, double x, double y);
     void mouseUp(Control& c, int button, int shift, double x, double y);
     void mouseMove(Control& c, int button, int shift, double x, double y);
+    // Clicks the screen just outside the form, above and left of its corner.
+    // A window of the session's forms that holds the mouse capture gets the
+    // click, as Windows sends it every mouse message: MouseDown at that point
+    // in its own coordinates (negative), and MouseUp when it still holds the
+    // capture afterwards. Without such a capture the click falls on a window
+    // of another program and none of the session's forms hears of it.
+    void clickOutside(Form& f, int button = vbLeftButton);
 
     // ---- common controls -----------------------------------------------------------------
     // Picks a node (it must be showing: its parents expanded): MouseDown,

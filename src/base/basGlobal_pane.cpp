@@ -5,6 +5,7 @@
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_text.h"
 #include "src/base/basRegistry.h"
 #include "src/base/clsPrefix.h"
 
@@ -31,13 +32,6 @@ bool isBlank(const std::string& text) {
 // What a selected word may not hold: blanks, operators, brackets, quotes and
 // the type-declaration characters, so "(strName)" or "Me.Name" give a name.
 constexpr const char* kWordNoise = " `~!@#$%^&*()-+={}[]?<>,.\"";
-
-std::string withoutNoise(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (std::string_view(kWordNoise).find(c) == std::string_view::npos) out += c;
-    return out;
-}
 
 }  // namespace
 
@@ -155,7 +149,7 @@ std::string CurrentWordGet(std::string& selected) {
         pane->GetSelection(sl, sc, el, ec);
         if (sl != el || sc == ec) return;
         selected = vb::Mid(pane->CodeModule()->Lines(sl, 1), sc, ec - sc);
-        const std::string w = withoutNoise(selected);
+        const std::string w = CharsRemove(selected, kWordNoise);
         if (vb::Len(w) < 32) word = w;
     });
     return word;

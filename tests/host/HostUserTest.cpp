@@ -20,6 +20,7 @@
 #include "platform/vbide/Addins.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/CommonDialog.h"
+#include "platform/win/WindowManager.h"
 
 namespace {
 
@@ -110,6 +111,31 @@ TEST_F(HostUserTest, CloseUsesTheControlBox) {
     EXPECT_EQ(modes, ui::vbFormControlMenu);
     EXPECT_EQ(form->answer, "");
     EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(HostUserTest, OutsideClicksTheScreenAwayFromAPopUp) {
+    // A pop-up that holds the mouse for its box and goes when a click lands
+    // outside it, as the add-in's pick list and input box do.
+    class frmPop : public ui::Form {
+    public:
+        frmPop() : ui::Form("frmPop") {
+            Activate.connect([this] { win::SetCapture(txtValue.hWnd()); });
+            txtValue.MouseDown.connect([this](int, int, double x, double y) {
+                where = {x, y};
+                if (x < 0 || y < 0) Hide();
+            });
+        }
+        ui::TextBox& txtValue = add<ui::TextBox>("txtValue", [](ui::TextBox& c) { c.Move(150, 150, 1500, 300); });
+        std::pair<double, double> where{};
+    };
+    queueDialog("dialog frmPop\n  outside\n");
+    auto form = std::make_shared<frmPop>();
+    form->Move(3000, 3000, 2000, 600);
+    form->Show(vb::vbModal);
+    EXPECT_FALSE(form->Visible());
+    // 10 pixels above and left of the form, which is 10 pixels above and left of the box.
+    EXPECT_EQ(form->where, std::make_pair(-300.0, -300.0));
+    ui::Unload(*form);
 }
 
 TEST_F(HostUserTest, ADisabledControlCannotBeUsed) {
@@ -238,6 +264,7 @@ TEST(DialogActionsCheck, RejectsBadActionsBeforeAnythingRuns) {
         {"dialog f\n  tick chk 2\n", "t.vbh:2: tick takes 0 or 1"},
         {"dialog f\n  key txt NoSuchKey\n", "t.vbh:2: unknown key 'NoSuchKey'"},
         {"dialog f\n  click\n", "t.vbh:2: 'click' takes 1 argument(s)"},
+        {"dialog f\n  outside txtName\n", "t.vbh:2: 'outside' takes 0 argument(s)"},
     };
     for (auto& c : cases) {
         try {
