@@ -1,6 +1,7 @@
 #include "host/DialogActions.h"
 
 #include "host/AddinLibrary.h"
+#include "host/FormPrint.h"
 #include "platform/ui/UserActions.h"
 
 namespace vbehost {
@@ -19,6 +20,7 @@ const ActionForm kActions[] = {
     {"click", 1, "click CONTROL", "clicks the control (a button runs its Click)"},
     {"key", 2, "key CONTROL KEY", "presses KEY on the control (\"Enter\", \"Shift+Tab\", \"F1\", \"a\" ...)"},
     {"close", 0, "close", "closes the form with its control box"},
+    {"form", 0, "form", "prints the dialog as it stands at this step, as the command form does"},
 };
 }  // namespace
 
@@ -39,8 +41,8 @@ void checkDialogActions(const ScriptLine& block) {
                                   "'" + line.words[0] + "' takes " + std::to_string(a.args) + " argument(s)");
         }
         if (!known)
-            throw ScriptError(line.where,
-                              "unknown dialog action '" + line.words[0] + "' (set, choose, tick, click, key, close)");
+            throw ScriptError(line.where, "unknown dialog action '" + line.words[0] +
+                                              "' (set, choose, tick, click, key, close, form)");
         if (line.words[0] == "tick" && line.words[2] != "0" && line.words[2] != "1")
             throw ScriptError(line.where, "tick takes 0 or 1");
         if (line.words[0] == "key") {
@@ -53,7 +55,7 @@ void checkDialogActions(const ScriptLine& block) {
     }
 }
 
-void runDialogActions(ui::Form& form, const ScriptLine& block) {
+void runDialogActions(ui::Form& form, const ScriptLine& block, std::ostream& out) {
     ui::UserActions user;
     for (auto& line : block.block) {
         // An action runs the form's code: what the add-in reports there is
@@ -61,7 +63,9 @@ void runDialogActions(ui::Form& form, const ScriptLine& block) {
         ReportWatch watch;
         try {
             const auto& verb = line.words[0];
-            if (verb == "close") {
+            if (verb == "form") {
+                printForm(out, form);
+            } else if (verb == "close") {
                 // The control box: QueryUnload with vbFormControlMenu, then Unload.
                 user.close(form);
             } else {
