@@ -22,9 +22,11 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-std::string entries(const std::vector<std::string>& items) {
+// The entries of a list, a selected one marked "*".
+std::string entries(const std::vector<std::string>& items, const std::vector<bool>& selected = {}) {
     std::string out;
-    for (const auto& item : items) out += (out.empty() ? "" : " | ") + quoted(item);
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i ? " | " : "") + std::string(i < selected.size() && selected[i] ? "*" : "") + quoted(items[i]);
     return out;
 }
 
@@ -41,8 +43,12 @@ std::string describe(const ui::Control& c) {
         if (!list.empty()) d += " list " + entries(list);
     } else if (auto* lb = dynamic_cast<const ui::ListBox*>(&c)) {
         std::vector<std::string> list;
-        for (int i = 0; i < lb->ListCount(); ++i) list.push_back((lb->Selected(i) ? "*" : "") + lb->List(i));
-        d += " list " + entries(list);
+        std::vector<bool> selected;
+        for (int i = 0; i < lb->ListCount(); ++i) {
+            list.push_back(lb->List(i));
+            selected.push_back(lb->Selected(i));
+        }
+        d += " list " + entries(list, selected);
     } else if (auto* ch = dynamic_cast<const ui::CheckBox*>(&c)) {
         d += " " + quoted(ch->Caption()) + " value " + std::to_string(ch->Value());
     } else if (auto* op = dynamic_cast<const ui::OptionButton*>(&c)) {

@@ -6,15 +6,16 @@
 //
 //   Settings
 //     tabOptions SSTab tab 3 "Prefixes" of "Developer" | "Error Handling" | ...
-//       txtPrefixModule TextBox "m"
-//       chkAddCaseElse CheckBox "Add Case Else" value 1
 //       cboAutoPrefixVariableName ComboBox "No Auto Prefix" list "No Auto Prefix" | ...
+//       fraScopePrefixes Frame "Scope Prefixes"
+//         txtPrefixModule TextBox "m"
 //     cmdApply CommandButton "&Apply" disabled
 //
-// Texts are quoted, a line break inside one written \n. A list shows its
-// entries; a tree view its nodes (indented by level, expanded ones marked
+// Texts are quoted, a line break inside one written \n. A check box shows
+// its value, a list its entries (the selected ones marked "*"), a tree view
+// its showing nodes (indented by level, expanded ones marked
 // "-", collapsed parents "+", the selected one "*"), a list view its items
-// with their further columns.
+// with their further columns (the selected ones "*").
 
 #include <ostream>
 
