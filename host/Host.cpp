@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 #include "host/AddinLibrary.h"
 #include "host/DialogActions.h"
@@ -108,9 +109,10 @@ std::map<std::string, Host::Command>& Host::commands() {
              method(&Host::caret)},
             {"save [FOLDER]", "writes every component to FOLDER (default: the folder the project came from)", 0, 1,
              false, method(&Host::save)},
-            {"answer msgbox|inputbox WHAT",
-             "answers the next message box (ok, cancel, yes, no ...) or input box (TEXT|cancel)", 2, 2, false,
-             method(&Host::answer)},
+            {"answer KIND WHAT...",
+             "answers the next msgbox (ok, cancel, yes ...), inputbox (TEXT|cancel), open (PATH... one or more "
+             "files|cancel), save (PATH|cancel) or folder dialog (PATH|cancel)",
+             2, std::numeric_limits<size_t>::max(), false, method(&Host::answer)},
             {"dialog FORM", "acts on FORM the next time it is shown, by the dialog actions indented below", 1, 1, true,
              method(&Host::dialog)},
             {"advance MS", "moves the clock on by MS milliseconds, running the timers that come due", 1, 1, false,
@@ -150,8 +152,9 @@ void Host::check(const std::vector<ScriptLine>& script) {
         size_t n = line.words.size() - 1;
         if (n < c.minArgs || n > c.maxArgs)
             throw ScriptError(line.where, "'" + line.words[0] + "' takes " +
-                                              (c.minArgs == c.maxArgs
-                                                   ? std::to_string(c.minArgs)
+                                              (c.minArgs == c.maxArgs ? std::to_string(c.minArgs)
+                                               : c.maxArgs == std::numeric_limits<size_t>::max()
+                                                   ? "at least " + std::to_string(c.minArgs)
                                                    : std::to_string(c.minArgs) + " to " + std::to_string(c.maxArgs)) +
                                               " argument(s)");
         if (!c.takesBlock && !line.block.empty())
@@ -162,10 +165,7 @@ void Host::check(const std::vector<ScriptLine>& script) {
         } else if (line.words[0] == "advance") {
             if (parseNumber(line.words[1], line.where) < 0) throw ScriptError(line.where, "time runs forward only");
         } else if (line.words[0] == "answer") {
-            if (line.words[1] == "msgbox")
-                parseButton(line.words[2], line.where);
-            else if (line.words[1] != "inputbox")
-                throw ScriptError(line.where, "answer msgbox BUTTON or answer inputbox TEXT|cancel");
+            HostUser::checkAnswer(line);
         } else if (line.words[0] == "dialog") {
             checkDialogActions(line);
         }
@@ -318,14 +318,7 @@ void Host::save(const ScriptLine& line) {
 }
 
 void Host::answer(const ScriptLine& line) {
-    if (line.words[1] == "msgbox") {
-        m_user.queueMsgBox({line.where, parseButton(line.words[2], line.where)});
-    } else {
-        std::optional<std::string> text = line.words[2];
-        // "cancel" presses Cancel; "\"cancel\"" would be needed to type the word.
-        if (line.words[2] == "cancel" && line.rest.find('"') == std::string::npos) text.reset();
-        m_user.queueInputBox({line.where, text});
-    }
+    m_user.queueAnswer(line);
 }
 
 void Host::dialog(const ScriptLine& line) {

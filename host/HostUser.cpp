@@ -7,6 +7,7 @@
 #include "host/DialogActions.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/Encoding.h"
+#include "platform/win/CommonDialog.h"
 
 namespace vbehost {
 
@@ -31,6 +32,9 @@ std::vector<std::string> HostUser::unused() const {
     std::vector<std::string> out;
     for (auto& a : m_msgBoxes) out.push_back(a.where + ": message box answer never asked for");
     for (auto& a : m_inputBoxes) out.push_back(a.where + ": input box answer never asked for");
+    for (auto& a : m_fileDialogs)
+        out.push_back(a.where + ": " + (a.save ? "save" : "open") + " dialog answer never asked for");
+    for (auto& a : m_folderDialogs) out.push_back(a.where + ": folder browser answer never asked for");
     for (auto& [form, blocks] : m_dialogs)
         for (auto& b : blocks) out.push_back(b.where + ": dialog " + form + " never shown");
     return out;
@@ -73,12 +77,80 @@ void HostUser::modelessForm(ui::Form& form) {
     actOnForm(form);
 }
 
+namespace {
+
+const char* const kAnswerUsage =
+    "answer msgbox BUTTON, inputbox TEXT|cancel, open PATH...|cancel, save PATH|cancel "
+    "or folder PATH|cancel";
+
+// The one word "cancel", written without quotes, presses Cancel; "\"cancel\""
+// is the text or the name cancel.
+bool isCancel(const ScriptLine& line) {
+    return line.words.size() == 3 && line.words[2] == "cancel" && line.rest.find('"') == std::string::npos;
+}
+
+// A name typed into the dialog without a folder is taken in the folder the
+// dialog shows.
+std::string inFolder(const std::string& path, const std::string& folder) {
+    const bool full = (path.size() >= 2 && path[1] == ':') || (!path.empty() && path[0] == '\\');
+    if (full || folder.empty()) return path;
+    return folder.back() == '\\' ? folder + path : folder + "\\" + path;
+}
+
+}  // namespace
+
+void HostUser::checkAnswer(const ScriptLine& line) {
+    const std::string kind = line.words.size() > 1 ? line.words[1] : "";
+    const size_t whats = line.words.size() > 2 ? line.words.size() - 2 : 0;
+    if (kind == "open" ? whats < 1
+                       : (kind != "msgbox" && kind != "inputbox" && kind != "save" && kind != "folder") || whats != 1)
+        throw ScriptError(line.where, kAnswerUsage);
+    if (kind == "msgbox") parseButton(line.words[2], line.where);
+}
+
+void HostUser::queueAnswer(const ScriptLine& line) {
+    checkAnswer(line);
+    const std::string& kind = line.words[1];
+    if (kind == "msgbox") {
+        queueMsgBox({line.where, parseButton(line.words[2], line.where)});
+    } else if (kind == "inputbox") {
+        queueInputBox({line.where, isCancel(line) ? std::nullopt : std::optional<std::string>(line.words[2])});
+    } else if (kind == "folder") {
+        queueFolderDialog({line.where, isCancel(line) ? std::nullopt : std::optional<std::string>(line.words[2])});
+    } else {
+        FileDialogAnswer a{line.where, kind == "save", {}};
+        if (!isCancel(line)) a.files.assign(line.words.begin() + 2, line.words.end());
+        queueFileDialog(std::move(a));
+    }
+}
+
 std::optional<platform::FileDialogResult> HostUser::fileDialog(const platform::FileDialogRequest& request) {
-    throw ScriptError(m_where, "unanswered file dialog \"" + request.title + "\"");
+    const std::string kind = request.save ? "save" : "open";
+    if (m_fileDialogs.empty())
+        throw ScriptError(m_where, "unanswered " + kind + " dialog \"" + request.title + "\" (add: answer " + kind +
+                                       (request.save ? " PATH" : " PATH...") + "|cancel)");
+    auto a = m_fileDialogs.front();
+    m_fileDialogs.pop_front();
+    if (a.save != request.save)
+        throw ScriptError(m_where, "the " + kind + " dialog \"" + request.title + "\" came up; " + a.where +
+                                       " answers " + (a.save ? "a save" : "an open") + " dialog");
+    if (a.files.empty()) return std::nullopt;
+    const bool several = !request.save && (request.flags & static_cast<long>(win::OFN_ALLOWMULTISELECT));
+    if (a.files.size() > 1 && !several)
+        throw ScriptError(a.where, "the " + kind + " dialog \"" + request.title + "\" takes one file");
+    platform::FileDialogResult result;
+    for (const auto& f : a.files) result.files.push_back(inFolder(f, request.initialDir));
+    result.filterIndex = request.filterIndex;
+    return result;
 }
 
 std::optional<std::string> HostUser::folderDialog(const platform::FolderDialogRequest& request) {
-    throw ScriptError(m_where, "unanswered folder dialog \"" + request.title + "\"");
+    if (m_folderDialogs.empty())
+        throw ScriptError(m_where,
+                          "unanswered folder browser \"" + request.title + "\" (add: answer folder PATH|cancel)");
+    auto a = m_folderDialogs.front();
+    m_folderDialogs.pop_front();
+    return a.folder;
 }
 
 }  // namespace vbehost

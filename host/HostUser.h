@@ -24,9 +24,24 @@ public:
         std::string where;
         std::optional<std::string> text;  // nullopt: Cancel
     };
+    struct FileDialogAnswer {
+        std::string where;
+        bool save = false;               // answers a Save As dialog, else an Open dialog
+        std::vector<std::string> files;  // Windows paths; none: Cancel
+    };
+    struct FolderDialogAnswer {
+        std::string where;
+        std::optional<std::string> folder;  // nullopt: Cancel
+    };
 
     void queueMsgBox(MsgBoxAnswer a) { m_msgBoxes.push_back(std::move(a)); }
     void queueInputBox(InputBoxAnswer a) { m_inputBoxes.push_back(std::move(a)); }
+    void queueFileDialog(FileDialogAnswer a) { m_fileDialogs.push_back(std::move(a)); }
+    void queueFolderDialog(FolderDialogAnswer a) { m_folderDialogs.push_back(std::move(a)); }
+    // A script's "answer KIND WHAT..." line: checkAnswer before the script
+    // runs (ScriptError for a bad one), queueAnswer when the line runs.
+    static void checkAnswer(const ScriptLine& line);
+    void queueAnswer(const ScriptLine& line);
     void queueDialog(const std::string& form, ScriptLine block) { m_dialogs[lower(form)].push_back(std::move(block)); }
     // The script line that is running (prompts nobody answered name it).
     void setCurrentLine(const std::string& where) { m_where = where; }
@@ -49,6 +64,8 @@ private:
     bool actOnForm(ui::Form& form);
     std::deque<MsgBoxAnswer> m_msgBoxes;
     std::deque<InputBoxAnswer> m_inputBoxes;
+    std::deque<FileDialogAnswer> m_fileDialogs;
+    std::deque<FolderDialogAnswer> m_folderDialogs;
     std::map<std::string, std::deque<ScriptLine>> m_dialogs;
     std::string m_where;
     std::ostream* m_out = nullptr;

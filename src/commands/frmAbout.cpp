@@ -4,6 +4,8 @@
 #include "platform/vb/Interaction.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/clsHtmlHelp.h"
+#include "src/base/clsHtmlHelpForForm.h"
 #include "src/commands/basCommands.h"
 
 namespace quorvix {
@@ -11,6 +13,7 @@ namespace quorvix {
 frmAbout::frmAbout() : ui::Form("frmAbout") {
     designForm([this] {
         Caption("About...");
+        HelpContextID(basHTMLHelp::HelpContextOf("frmAbout"));
         Width(5040);
         Height(3480);
         BorderStyle(ui::vbFixedDialog);
@@ -29,6 +32,9 @@ void frmAbout::Form_Load() {
             basErrHandler::ErrorReport(err, line, "", "Form_Load", "frmAbout");
         },
         [&] {
+            // A fresh help object at each load; the earlier one lets go.
+            m_help = std::make_shared<clsHtmlHelpForForm>();
+            m_help->init(*this, &cmdHelp, "");
             Caption("About " + basGlobal::AppTitleGet());
             lblTitle.Caption(basGlobal::AppTitleVersionGet());
         });

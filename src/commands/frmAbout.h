@@ -11,6 +11,8 @@
 
 namespace quorvix {
 
+class clsHtmlHelpForForm;
+
 // The main page of the maker's web site; the link shows it without "http://".
 inline constexpr const char* WebMainPage = "http://www.quorvix.example";
 
@@ -57,7 +59,7 @@ private:
     void lblQuorvanCom_Click();
 
     // The help attachment of the dialog, made afresh at each load.
-    std::shared_ptr<void> m_help;
+    std::shared_ptr<clsHtmlHelpForForm> m_help;
 };
 
 }  // namespace quorvix

@@ -6,11 +6,16 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/Window.h"
 #include "platform/win/VbSettings.h"
+#include "src/base/ComDlg.h"
 #include "src/base/Vx_IniFile.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/clsApply.h"
+#include "src/base/clsHtmlHelp.h"
+#include "src/base/clsHtmlHelpForForm.h"
 #include "src/base/modCodeFolders.h"
+#include "src/base/modFolderChoose.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_prefix.h"
@@ -41,6 +46,7 @@ std::string prefixStandardsFile() {
 frmSettings::frmSettings() : ui::Form("frmSettings") {
     designForm([this] {
         Caption("Settings");
+        HelpContextID(basHTMLHelp::HelpContextOf("frmSettings"));
         Width(8160);
         Height(5880);
         BorderStyle(ui::vbFixedDialog);
@@ -66,6 +72,10 @@ void frmSettings::FirstStartShow() {
 
 void frmSettings::Form_Load() {
     vb::ResumeReporting step("frmSettings.Form_Load", basErrHandler::reporter());
+    step(0, [&] {
+        m_help = std::make_shared<clsHtmlHelpForForm>();
+        m_help->init(*this, &cmdHelp, "");
+    });
     step(0, [&] { tabOptions.Tab(0); });
     step(0, [&] { modIniVarsQuorvan::Form_Load_Settings(*this); });
     step(0, [&] {
@@ -77,7 +87,14 @@ void frmSettings::Form_Load() {
     step(0, [&] { LoadTypePrefix(); });
     step(0, [&] {
         m_watchers.clear();
-        for (auto& control : Controls()) watch(control);
+        for (auto& control : Controls()) {
+            if (!dynamic_cast<ui::ComboBox*>(&control) && !dynamic_cast<ui::TextBox*>(&control) &&
+                !dynamic_cast<ui::CheckBox*>(&control))
+                continue;
+            auto watcher = std::make_shared<clsApply>();
+            watcher->init(control, cmdApply);
+            m_watchers.push_back(watcher);
+        }
         m_loadSignature = Signature();
     });
     step(0, [&] {
@@ -98,23 +115,6 @@ void frmSettings::Form_Activate() {
 void frmSettings::Form_Unload() {
     m_watchers.clear();
     m_loadSignature.clear();
-}
-
-void frmSettings::watch(ui::Control& control) {
-    // Each watcher lets go of its control's event when the list releases it,
-    // so that loading the dialog again does not stack them.
-    auto hook = [this](auto& event) {
-        const int id = event.connect([this] { cmdApply.Enabled(true); });
-        m_watchers.push_back(std::shared_ptr<void>(nullptr, [&event, id](void*) { event.disconnect(id); }));
-    };
-    if (auto* combo = dynamic_cast<ui::ComboBox*>(&control)) {
-        hook(combo->Click);
-        hook(combo->Change);
-    } else if (auto* text = dynamic_cast<ui::TextBox*>(&control)) {
-        hook(text->Change);
-    } else if (auto* box = dynamic_cast<ui::CheckBox*>(&control)) {
-        hook(box->Click);
-    }
 }
 
 std::string frmSettings::Signature() const {
@@ -270,10 +270,12 @@ std::string frmSettings::SelectFile(const std::string& title, const std::string&
                                     const std::string& startFolder) {
     std::string chosen;
     vb::trapReport("frmSettings.SelectFile", basErrHandler::reporter(), [&] {
-        (void)title;
-        (void)defaultExt;
-        (void)filter;
-        (void)startFolder;
+        ComDlg dialog;
+        dialog.DialogTitle(title);
+        dialog.Extension(defaultExt);
+        dialog.Filter(filter);
+        dialog.Directory(startFolder);
+        if (dialog.ShowOpen()) chosen = dialog.FileName();
     });
     return chosen;
 }
@@ -281,8 +283,7 @@ std::string frmSettings::SelectFile(const std::string& title, const std::string&
 void frmSettings::FolderSelect(ui::TextBox& box, const std::string& startFolder, int item) {
     std::string start = !box.Text().empty() ? modCodeFolders::PathResolve(box.Text()) : startFolder;
     if (start.empty()) start = modCodeFolders::AppFolder();
-    (void)item;
-    std::string folder;
+    const std::string folder = modFolderChoose::BrowseForFolder(modIniVarsQuorvan::Item2Name(item), start, hWnd());
     if (folder.empty()) return;
     box.Text(modCodeFolders::PathBackslashEnsure(modCodeFolders::PathAppRelative(folder)));
 }

@@ -30,6 +30,9 @@
 
 namespace quorvix {
 
+class clsApply;
+class clsHtmlHelpForForm;
+
 class frmSettings : public ui::Form {
 public:
     frmSettings();
@@ -242,11 +245,11 @@ private:
 
     // The contents of every text, combo and check box, in control order.
     std::string Signature() const;
-    // Makes the Apply button follow the user's changes to one control.
-    void watch(ui::Control& control);
 
-    std::vector<std::shared_ptr<void>> m_watchers;
+    // One Apply watcher per text, combo and check box, while loaded.
+    std::vector<std::shared_ptr<clsApply>> m_watchers;
     std::string m_loadSignature;
+    std::shared_ptr<clsHtmlHelpForForm> m_help;
 };
 
 }  // namespace quorvix

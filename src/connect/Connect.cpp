@@ -13,6 +13,7 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/clsHtmlHelp.h"
 #include "src/base/frmTip.h"
 #include "src/base/modClipboard.h"
 #include "src/base/modCodeFolders.h"
@@ -621,8 +622,9 @@ void Connect::mnuhCodeExplorer_Click(const std::shared_ptr<vb::Object>&, bool&, 
 void Connect::mnuhQRNCodeExplorer_Click(const std::shared_ptr<vb::Object>& c, bool& h, bool& d) {
     mnuhCodeExplorer_Click(c, h, d);
 }
+// The contents belong to no dialog: they stay open until the session ends.
 void Connect::mnuhHelpContents_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    notAvailable("mnuhHelpContents_Click", "basHTMLHelp");
+    basHTMLHelp::HtmlHelpGet().OpenTOC(basGlobal::HelpFilePathGet(), 0);
 }
 void Connect::mnuhTipOfTheDayQuorvanStartup_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
     ui::defaultInstance<frmTip>().init(0, true);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/HtmlHelp.h"
 #include "platform/win/Shell.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/commands/frmAbout.h"
@@ -34,6 +35,19 @@ TEST_F(About, NamesTheAddinWithItsVersionAndClosesOnEnterOrEsc) {
             u.pressKey(f, ui::parseKey(key).first);
         });
     }
+}
+
+TEST_F(About, HelpShowsTopic30EachTimeItOpens) {
+    for (int showing = 0; showing < 2; ++showing)
+        show([](frmAbout& f, ui::UserActions& u) {
+            u.click(f.cmdHelp);
+            u.pressKey(f.cmdOK, "F1");
+            u.click(f.cmdOK);
+        });
+    std::vector<win::DWORD_PTR> contexts;
+    for (const auto& call : win::htmlHelpCalls())
+        if (call.command == win::HH_HELP_CONTEXT) contexts.push_back(call.number);
+    EXPECT_EQ(contexts, (std::vector<win::DWORD_PTR>{30, 30, 30, 30}));
 }
 
 TEST_F(About, TheLinkOpensTheSiteOrSaysWhereToGo) {

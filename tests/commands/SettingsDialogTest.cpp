@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/SSTab.h"
+#include "platform/win/HtmlHelp.h"
 #include "platform/win/VbSettings.h"
 #include "src/base/basGlobal.h"
 #include "src/base/modCodeFolders.h"
@@ -206,6 +207,74 @@ TEST_F(SettingsDialog, AFirstStartShowsTheDialogAndAsksForPersonalDataOnce) {
     ask = true;
     modIniVarsQuorvan::InitializeGlobalVars(ask);
     EXPECT_EQ(user.log().size(), 2u);
+}
+
+TEST_F(SettingsDialog, PathButtonsAskForAFileOrFolderAndKeepItRelativeToTheAddin) {
+    const std::string app = shelltest::kAddinFolder;
+    const struct {
+        int index;
+        const char* box;
+        const char* pick;  // "" cancels
+        const char* shown;
+        const char* title;
+        const char* filter;  // "" for a folder
+        std::string startFolder;
+    } cases[] = {
+        {0, "txtBaseFolder", "C:\\Program Files\\Quorvix\\Code", "\\Code\\", "Base Folder", "", ""},
+        {1, "txtLibraryFolder", "", "\\vbcode\\Library\\", "Library Folder", "", ""},
+        {3, "txtPrefixStandardsFile", "C:\\Program Files\\Quorvix\\team.ini", "\\team.ini", "Prefix Standards File",
+         "*.ini|*.ini", app},
+        {4, "txtModuleHeaderFile", "C:\\Shared\\Head.bas", "C:\\Shared\\Head.bas", "Module Header File", "*.bas|*.bas",
+         app + "\\vbcode\\Fragments\\Headers And Comments\\"},
+        {5, "txtCollectionClassTemplate", "", "\\vbcode\\Templates\\CollectionClass\\CollectionClass.cls",
+         "Collection Class Template", "*.cls|*.cls", app + "\\vbcode\\Templates\\CollectionClass\\"},
+        {7, "txtErrorHandleFile", "C:\\Program Files\\Quorvix\\eh.bas", "\\eh.bas", "ErrorHandle File", "*.bas|*.bas",
+         app + "\\vbcode\\ErrorHandlers\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        user.onForm<frmSettings>("frmSettings", [&](frmSettings& f, ui::UserActions& u) {
+            u.pickTab(f.tabOptions, 2);
+            const bool folder = std::string(c.filter).empty();
+            if (std::string(c.pick).empty() && folder)
+                user.expectFolderDialogCancel();
+            else if (std::string(c.pick).empty())
+                user.expectFileDialogCancel();
+            else if (folder)
+                user.expectFolderDialog(c.pick);
+            else
+                user.expectFileDialog(std::string(c.pick));
+            const auto files = user.fileDialogs().size();
+            u.click(f.cmdGetPath(c.index));
+            EXPECT_EQ(dynamic_cast<ui::TextBox&>(u.control(f, c.box)).Text(), c.shown);
+            EXPECT_EQ(user.prompts().back(), c.title);
+            if (!folder) {
+                ASSERT_EQ(user.fileDialogs().size(), files + 1);
+                EXPECT_EQ(user.fileDialogs().back().filter, c.filter);
+                EXPECT_EQ(user.fileDialogs().back().initialDir, c.startFolder);
+                EXPECT_EQ(user.fileDialogs().back().defaultExt, std::string(c.filter).substr(2, 3));
+            }
+            u.click(f.cmdCancel);
+        });
+        ui::defaultInstance<frmSettings>().Show(vb::vbModal);
+    }
+    EXPECT_EQ(user.pending(), 0u);
+}
+
+TEST_F(SettingsDialog, HelpShowsTheDialogsTopic) {
+    open([](frmSettings& f, ui::UserActions& u) {
+        u.click(f.cmdHelp);
+        u.pressKey(f.txtDeveloper, "F1");
+        u.click(f.cmdCancel);
+    });
+    long topics = 0;
+    for (const auto& call : win::htmlHelpCalls())
+        if (call.command == win::HH_HELP_CONTEXT) {
+            ++topics;
+            EXPECT_EQ(call.number, 200u);
+            EXPECT_NE(call.file.find("Quorvix.chm"), std::string::npos) << call.file;
+        }
+    EXPECT_EQ(topics, 2);
 }
 
 TEST_F(SettingsDialog, OKKeepsTheDialogOpenWhenApplyingFails) {

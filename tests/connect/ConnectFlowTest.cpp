@@ -161,9 +161,11 @@ TEST(Vbehost, RegisterConnectListDisconnect) {
     fs::path home = machine.home() / "session";
     auto r = vbehost(home, std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
     ASSERT_EQ(r.code, 0) << r.out;
-    // The first start asks for the user's personal data; this user cancels.
+    // The first start asks for the user's personal data; with a name given,
+    // the next start asks nothing.
     r = vbehost(home,
-                "-e 'answer msgbox ok' -e 'dialog frmSettings\n  click cmdCancel' -e 'open examples/Orders' -e 'ls "
+                "-e 'answer msgbox ok' -e 'dialog frmSettings\n  set txtDeveloper Tester\n  click cmdOK' -e 'open "
+                "examples/Orders' -e 'ls "
                 "\"C:\\Program Files\\Quorvix\"' -e 'ls \"C:\\Program Files\\Quorvix\\vbcode\"' -e immediate");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out,

@@ -9,7 +9,9 @@
 #include "platform/office/CommandBarEvents.h"
 #include "platform/office/CommandBarUser.h"
 #include "platform/vbide/VBE.h"
+#include "platform/win/HtmlHelp.h"
 #include "platform/win/Shell.h"
+#include "src/base/basGlobal_shell.h"
 #include "src/base/frmTip.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmArgument.h"
@@ -106,7 +108,7 @@ TEST_F(MenuBar, CaptionsTagsAndOrderOfTheFullTree) {
 }
 
 // What a click must lead to.
-enum class Effect { Dispatch, Form, NotAvailable, Tip, SearchWindow, ExplorerWindow, Web, Service };
+enum class Effect { Dispatch, Form, NotAvailable, Tip, SearchWindow, ExplorerWindow, Web, Help, Service };
 struct Click {
     const char* source;
     Effect effect;
@@ -131,7 +133,7 @@ std::vector<Click> everyCommand() {
         {"mnuhFragmentAdd", Effect::NotAvailable, "frmFragments"},
         {"mnuhQRNAddFragment", Effect::NotAvailable, "frmFragments"},
         {"mnuhAbout", Effect::Form, "frmAbout"},
-        {"mnuhHelpContents", Effect::NotAvailable, "basHTMLHelp"},
+        {"mnuhHelpContents", Effect::Help, ""},
         {"mnuhInsertVariable", Effect::Dispatch, "Insert Variable."},
         {"mnuhQRNInsertVariable", Effect::Dispatch, "Insert Variable."},
         {"mnuhInsertObjectname", Effect::Dispatch, "Insert Objectname."},
@@ -261,6 +263,14 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
             case Effect::Web:
                 ASSERT_EQ(win::shellExecuteCalls().size(), webBefore + 1);
                 EXPECT_EQ(win::shellExecuteCalls().back().file, row.value);
+                break;
+            case Effect::Help:
+                // The contents of the add-in's help, owned by no window.
+                ASSERT_FALSE(win::htmlHelpCalls().empty());
+                EXPECT_EQ(win::htmlHelpCalls().back().command, win::HH_DISPLAY_TOC);
+                EXPECT_EQ(win::htmlHelpCalls().back().caller, 0);
+                EXPECT_EQ(win::htmlHelpCalls().back().file, basGlobal::HelpFilePathGet());
+                EXPECT_EQ(reported(), "");
                 break;
             case Effect::SearchWindow:
             case Effect::ExplorerWindow:

@@ -19,6 +19,7 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vbide/Addins.h"
 #include "platform/vbide/VBE.h"
+#include "platform/win/CommonDialog.h"
 
 namespace {
 
@@ -162,6 +163,74 @@ TEST_F(HostUserTest, AnActionDuringWhichTheAddinReportsFailsWithItsLine) {
     ui::Unload(*form);
     vbide::disconnectAll(*vbe);
     vbide::stopVBE();
+}
+
+TEST_F(HostUserTest, AnswersFileDialogsAndTheFolderBrowser) {
+    auto queue = [&](const std::string& line) {
+        auto lines = vbehost::parseScript(line, "t.vbh", false);
+        user.queueAnswer(lines.at(0));
+    };
+    auto ask = [](bool save, long flags) {
+        return platform::currentUser().fileDialog({save, "Files", "All|*.*", 2, "C:\\Code", "", "", flags});
+    };
+    const long multi = static_cast<long>(win::OFN_ALLOWMULTISELECT);
+    queue("answer open \"C:\\My Files\\a.bas\" b.bas");
+    queue("answer open cancel");
+    queue("answer open \"cancel\"");
+    queue("answer save D:\\out.bas");
+    queue("answer folder \"C:\\My Code\"");
+    queue("answer folder cancel");
+
+    // Several files where the dialog allows them; a bare name is taken in the
+    // folder the dialog shows, and the filter stays the one offered.
+    auto chosen = ask(false, multi);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->files, (std::vector<std::string>{"C:\\My Files\\a.bas", "C:\\Code\\b.bas"}));
+    EXPECT_EQ(chosen->filterIndex, 2);
+    EXPECT_EQ(ask(false, 0), std::nullopt);
+    EXPECT_EQ(ask(false, 0)->files, std::vector<std::string>{"C:\\Code\\cancel"});
+    EXPECT_EQ(ask(true, 0)->files, std::vector<std::string>{"D:\\out.bas"});
+    EXPECT_EQ(platform::currentUser().folderDialog({"Folder", "C:\\"}), std::optional<std::string>("C:\\My Code"));
+    EXPECT_EQ(platform::currentUser().folderDialog({"Folder", "C:\\"}), std::nullopt);
+    EXPECT_TRUE(user.unused().empty());
+
+    // What the user could not have done is the script's error, at its line.
+    struct Case {
+        const char* answer;
+        bool save;
+        long flags;
+        const char* message;
+    } cases[] = {
+        {"answer open a.bas", true, 0, "t.vbh:9: the save dialog \"Files\" came up; t.vbh:1 answers an open dialog"},
+        {"answer save a.bas", false, 0, "t.vbh:9: the open dialog \"Files\" came up; t.vbh:1 answers a save dialog"},
+        {"answer open a.bas b.bas", false, 0, "t.vbh:1: the open dialog \"Files\" takes one file"},
+        {nullptr, false, 0, "t.vbh:9: unanswered open dialog \"Files\" (add: answer open PATH...|cancel)"},
+    };
+    for (const auto& c : cases) {
+        if (c.answer) queue(c.answer);
+        user.setCurrentLine("t.vbh:9");
+        try {
+            ask(c.save, c.flags);
+            ADD_FAILURE() << c.message;
+        } catch (const vbehost::ScriptError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    user.setCurrentLine("t.vbh:9");
+    EXPECT_THROW(platform::currentUser().folderDialog({"Folder", ""}), vbehost::ScriptError);
+}
+
+TEST(AnswerCheck, RejectsBadAnswersBeforeAnythingRuns) {
+    for (const char* line : {"answer fax x", "answer save", "answer save a b", "answer folder a b", "answer open",
+                             "answer inputbox a b"}) {
+        auto lines = vbehost::parseScript(line, "t.vbh", false);
+        try {
+            vbehost::HostUser::checkAnswer(lines.at(0));
+            ADD_FAILURE() << line;
+        } catch (const vbehost::ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("t.vbh:1: answer msgbox BUTTON, ", 0), 0u) << e.what();
+        }
+    }
 }
 
 TEST(DialogActionsCheck, RejectsBadActionsBeforeAnythingRuns) {

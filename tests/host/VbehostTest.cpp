@@ -53,6 +53,9 @@ TEST_F(Vbehost, BadLinesStopWithTheirLineNumberAndWriteNothing) {
         {"open examples/Orders\ncaret basText x 1\n", "script.vbh:2: 'x' is not a whole number"},
         {"open examples/Orders\nanswer msgbox maybe\n", "script.vbh:2: unknown message box button 'maybe'"},
         {"open examples/Orders\nanswer msgbox ok\n", "script.vbh:2: message box answer never asked for"},
+        {"answer folder C:\\Code\n", "script.vbh:1: folder browser answer never asked for"},
+        {"answer save a.bas b.bas\n", "script.vbh:1: answer msgbox BUTTON, inputbox TEXT|cancel, open PATH...|cancel"},
+        {"answer open\n", "script.vbh:1: 'answer' takes at least 2 argument(s)"},
         {"dialog frmX\n  wave cmdOK\n", "script.vbh:2: unknown dialog action 'wave'"},
         {"modules extra\n", "script.vbh:1: 'modules' takes 0 argument(s)"},
         {"open examples/Orders\nclik \"Quorvan/Hel&p/&Settings...\"\n",
@@ -70,6 +73,35 @@ TEST_F(Vbehost, BadLinesStopWithTheirLineNumberAndWriteNothing) {
     // A syntax error later in the script stops it before the first line runs.
     auto r = run("--script '" + writeScript("open examples/Orders\nmodules\nbogus\n").string() + "'");
     EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Vbehost, TheScriptAnswersTheSaveDialog) {
+    // The editor offers to export a module it removes: Cancel in the Save As
+    // dialog keeps the module; a name exports it there and removes it.
+    auto r = runScript(
+        "open examples/Orders\n"
+        "caret basText 1 1\n"
+        "answer msgbox yes\n"
+        "answer save cancel\n"
+        "click \"Menu Bar/File/Remove basText...\"\n"
+        "modules\n"
+        "answer msgbox yes\n"
+        "answer save \"C:\\Exported Text.bas\"\n"
+        "click \"Menu Bar/File/Remove basText...\"\n"
+        "modules\n"
+        "ls C:\\\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "basOrders\t1\t51\nbasText\t1\t24\nclsOrder\t2\t30\nclsOrders\t2\t27\n"
+              "basOrders\t1\t51\nclsOrder\t2\t30\nclsOrders\t2\t27\n"
+              "Exported Text.bas\n");
+    // An Open answer never answers a Save As dialog.
+    r = runScript(
+        "open examples/Orders\ncaret basText 1 1\nanswer msgbox yes\nanswer open C:\\x.bas\n"
+        "click \"Menu Bar/File/Remove basText...\"\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("script.vbh:5: the save dialog \"Export File\" came up; "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("script.vbh:4 answers an open dialog"), std::string::npos) << r.err;
 }
 
 TEST_F(Vbehost, ABadClockStopsBeforeTheSessionStarts) {

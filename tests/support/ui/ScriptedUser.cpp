@@ -225,6 +225,7 @@ std::optional<platform::FileDialogResult> ScriptedUser::fileDialog(const platfor
 
 std::optional<std::string> ScriptedUser::folderDialog(const platform::FolderDialogRequest& request) {
     m_log.push_back("FolderDialog: " + request.title);
+    m_folderDialogs.push_back(request);
     m_prompts.push_back(request.title);
     auto e = take(Kind::FolderDialog, "folder dialog \"" + request.title + "\"");
     if (!e || e->cancel) return std::nullopt;

@@ -84,6 +84,7 @@ public:
     const std::vector<platform::MsgBoxRequest>& msgBoxes() const { return m_msgBoxes; }
     const std::vector<platform::InputBoxRequest>& inputBoxes() const { return m_inputBoxes; }
     const std::vector<platform::FileDialogRequest>& fileDialogs() const { return m_fileDialogs; }
+    const std::vector<platform::FolderDialogRequest>& folderDialogs() const { return m_folderDialogs; }
     // Expectations not yet met.
     std::size_t pending() const { return m_queue.size(); }
     ui::UserActions& actions() { return m_actions; }
@@ -120,5 +121,6 @@ private:
     std::vector<platform::MsgBoxRequest> m_msgBoxes;
     std::vector<platform::InputBoxRequest> m_inputBoxes;
     std::vector<platform::FileDialogRequest> m_fileDialogs;
+    std::vector<platform::FolderDialogRequest> m_folderDialogs;
     ui::UserActions m_actions;
 };
