@@ -13,7 +13,7 @@ namespace vbehost {
 
 namespace {
 
-std::string quoted(const std::string& text) {
+std::string shownText(const std::string& text) {
     std::string out = "\"";
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
@@ -26,20 +26,20 @@ std::string quoted(const std::string& text) {
 std::string entries(const std::vector<std::string>& items, const std::vector<bool>& selected = {}) {
     std::string out;
     for (size_t i = 0; i < items.size(); ++i)
-        out += (i ? " | " : "") + std::string(i < selected.size() && selected[i] ? "*" : "") + quoted(items[i]);
+        out += (i ? " | " : "") + std::string(i < selected.size() && selected[i] ? "*" : "") + shownText(items[i]);
     return out;
 }
 
 // What a control shows: its caption or text, its value, its list.
-std::string describe(const ui::Control& c) {
+std::string controlLine(const ui::Control& c) {
     std::string d = c.Name() + (c.isArrayElement() ? "(" + std::to_string(c.Index()) + ")" : "") + " " + c.TypeName();
     if (auto* t = dynamic_cast<const ui::TextBox*>(&c)) {
-        d += " " + quoted(t->Text());
+        d += " " + shownText(t->Text());
         if (t->Locked()) d += " locked";
     } else if (auto* cb = dynamic_cast<const ui::ComboBox*>(&c)) {
         std::vector<std::string> list;
         for (int i = 0; i < cb->ListCount(); ++i) list.push_back(cb->List(i));
-        d += " " + quoted(cb->Text());
+        d += " " + shownText(cb->Text());
         if (!list.empty()) d += " list " + entries(list);
     } else if (auto* lb = dynamic_cast<const ui::ListBox*>(&c)) {
         std::vector<std::string> list;
@@ -50,21 +50,21 @@ std::string describe(const ui::Control& c) {
         }
         d += " list " + entries(list, selected);
     } else if (auto* ch = dynamic_cast<const ui::CheckBox*>(&c)) {
-        d += " " + quoted(ch->Caption()) + " value " + std::to_string(ch->Value());
+        d += " " + shownText(ch->Caption()) + " value " + std::to_string(ch->Value());
     } else if (auto* op = dynamic_cast<const ui::OptionButton*>(&c)) {
-        d += " " + quoted(op->Caption()) + " value " + (op->Value() ? "1" : "0");
+        d += " " + shownText(op->Caption()) + " value " + (op->Value() ? "1" : "0");
     } else if (auto* b = dynamic_cast<const ui::CommandButton*>(&c)) {
-        d += " " + quoted(b->Caption());
+        d += " " + shownText(b->Caption());
         if (b->Default()) d += " default";
     } else if (auto* l = dynamic_cast<const ui::Label*>(&c)) {
-        d += " " + quoted(l->Caption());
+        d += " " + shownText(l->Caption());
     } else if (auto* f = dynamic_cast<const ui::Frame*>(&c)) {
-        if (!f->Caption().empty()) d += " " + quoted(f->Caption());
+        if (!f->Caption().empty()) d += " " + shownText(f->Caption());
     } else if (auto* s = dynamic_cast<const ui::SSTab*>(&c)) {
         std::vector<std::string> tabs;
         for (int i = 0; i < s->Tabs(); ++i)
             if (s->TabVisible(i)) tabs.push_back(s->TabCaption(i));
-        d += " tab " + std::to_string(s->Tab()) + " " + quoted(s->Caption()) + " of " + entries(tabs);
+        d += " tab " + std::to_string(s->Tab()) + " " + shownText(s->Caption()) + " of " + entries(tabs);
     }
     if (!c.Enabled()) d += " disabled";
     return d;
@@ -73,7 +73,7 @@ std::string describe(const ui::Control& c) {
 void printNodes(std::ostream& out, const ui::Node* node, const std::string& indent) {
     for (; node; node = node->Next()) {
         const char* mark = node->Children() == 0 ? " " : node->Expanded() ? "-" : "+";
-        out << indent << mark << (node->Selected() ? "*" : " ") << quoted(node->Text()) << "\n";
+        out << indent << mark << (node->Selected() ? "*" : " ") << shownText(node->Text()) << "\n";
         if (node->Expanded()) printNodes(out, node->Child(), indent + "  ");
     }
 }
@@ -81,8 +81,8 @@ void printNodes(std::ostream& out, const ui::Node* node, const std::string& inde
 void printItems(std::ostream& out, ui::ListView& list, const std::string& indent) {
     const int columns = list.ColumnHeaders().Count();
     for (auto& item : list.ListItems()) {
-        out << indent << (item.Selected() ? "*" : " ") << quoted(item.Text());
-        for (int i = 1; i < columns; ++i) out << " " << quoted(item.SubItems(i));
+        out << indent << (item.Selected() ? "*" : " ") << shownText(item.Text());
+        for (int i = 1; i < columns; ++i) out << " " << shownText(item.SubItems(i));
         out << "\n";
     }
 }
@@ -96,7 +96,7 @@ struct Printer {
             if (c->Container() != container || !c->Visible()) continue;
             if (auto* tabs = dynamic_cast<const ui::SSTab*>(c->Container()))
                 if (c->containerTab() != tabs->Tab()) continue;
-            out << indent << describe(*c) << "\n";
+            out << indent << controlLine(*c) << "\n";
             if (auto* tree = dynamic_cast<ui::TreeView*>(c)) {
                 const ui::Node* first = nullptr;
                 for (auto& node : tree->Nodes())

@@ -28,9 +28,9 @@ constexpr const char* kTipApp = "Quorvan";
 constexpr const char* kTipSection = "Quorvix";
 constexpr const char* kTipsAtStartup = "Show Tips at Startup";
 constexpr const char* kTipsAtBuilderOpen = "Show Tips at Builder Open";
-constexpr const char* kPrefixSection = "Prefix";
+constexpr const char* kTypePrefixesSection = "Prefix";
 
-bool settingOn(int item) {
+bool windowSettingOn(int item) {
     return basGlobal::BoolFromText(vb::CStr(basGlobal::globals().gSettings[static_cast<size_t>(item)])) != 0;
 }
 
@@ -147,9 +147,10 @@ bool frmSettings::cmdApply_Click() {
             m_loadSignature = signature;
         }
         auto& g = basGlobal::globals();
-        if (g.gSearchWindow && g.gSearchWindow->Visible() != settingOn(47)) g.gSearchWindow->Visible(settingOn(47));
-        if (g.gExplorerWindow && g.gExplorerWindow->Visible() != settingOn(48))
-            g.gExplorerWindow->Visible(settingOn(48));
+        if (g.gSearchWindow && g.gSearchWindow->Visible() != windowSettingOn(47))
+            g.gSearchWindow->Visible(windowSettingOn(47));
+        if (g.gExplorerWindow && g.gExplorerWindow->Visible() != windowSettingOn(48))
+            g.gExplorerWindow->Visible(windowSettingOn(48));
         const std::string tips = std::to_string(chkViewTipOfTheDay.Value());
         vb::SaveSetting(kTipApp, kTipSection, kTipsAtStartup, tips);
         vb::SaveSetting(kTipApp, kTipSection, kTipsAtBuilderOpen, tips);
@@ -183,8 +184,8 @@ void frmSettings::LoadTypePrefix() {
     auto ini = std::make_shared<Vx_IniFile>();
     ini->Name(path);
     std::string text;
-    if (ini->SectionExists(kPrefixSection)) {
-        if (const IniItems* items = ini->Sections().Item(kPrefixSection)->Items())
+    if (ini->SectionExists(kTypePrefixesSection)) {
+        if (const IniItems* items = ini->Sections().Item(kTypePrefixesSection)->Items())
             for (const auto& item : *items) text += item->Name() + " = " + item->Value() + "\r\n";
     }
     txtTypePrefix.Text(text);
@@ -196,8 +197,8 @@ void frmSettings::SaveTypePrefix() {
     if (path.empty() || !basGlobal::FileExists(path)) return;
     auto ini = std::make_shared<Vx_IniFile>();
     ini->Name(path);
-    if (ini->SectionExists(kPrefixSection)) {
-        auto section = ini->Sections().Item(kPrefixSection);
+    if (ini->SectionExists(kTypePrefixesSection)) {
+        auto section = ini->Sections().Item(kTypePrefixesSection);
         if (section->Items())
             for (long i = section->Count(); i >= 1; --i) section->Remove(i);
     }
@@ -209,7 +210,7 @@ void frmSettings::SaveTypePrefix() {
         step(0, [&] {
             const auto parts = vb::Split(line, "=");
             if (parts.size() < 2) throw vb::Error(9);
-            ini->Value(kPrefixSection, vb::Trim(parts[0]), vb::Trim(parts[1]));
+            ini->Value(kTypePrefixesSection, vb::Trim(parts[0]), vb::Trim(parts[1]));
         });
     }
     ini->Save();
