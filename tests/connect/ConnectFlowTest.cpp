@@ -11,6 +11,7 @@
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
 #include "platform/office/Application.h"
+#include "platform/office/CommandBarUser.h"
 #include "platform/office/CommandBars.h"
 #include "platform/vbide/Addins.h"
 #include "platform/vbide/VBE.h"
@@ -119,6 +120,25 @@ TEST_F(ConnectFlow, TestModeStaysOnForTheProcess) {
     connect();
     EXPECT_TRUE(g().gTestMode);
     EXPECT_EQ(g().gFormShowStyle, 1);
+    disconnect();
+}
+
+TEST_F(ConnectFlow, TheSettingsDialogShowsAndHidesTheToolWindows) {
+    ScriptedUser user;
+    shelltest::cancelFirstStart(user);
+    connect();
+    ASSERT_TRUE(g().gSearchWindow && g().gExplorerWindow);
+    EXPECT_FALSE(g().gExplorerWindow->Visible());
+    user.onForm("frmSettings", [](ui::Form& f, ui::UserActions& u) {
+        u.setValue(u.control(f, "tabOptions"), "5");
+        u.setValue(u.control(f, "chkViewCodeExplorerWindow"), "1");
+        u.click(u.control(f, "cmdApply"));
+        u.click(u.control(f, "cmdOK"));
+    });
+    office::clickByPath(*vbe->CommandBars(), "Quorvan/Hel&p/&Settings...");
+    EXPECT_TRUE(g().gExplorerWindow->Visible());
+    EXPECT_FALSE(g().gSearchWindow->Visible());
+    EXPECT_NE(get(inAddin("qrnusr.ini")).find("View Code Explorer Window=-1"), std::string::npos);
     disconnect();
 }
 
