@@ -1,12 +1,16 @@
-// vbehost command for looking at the session's drives:
+// vbehost commands for looking at the session's drives and forms:
 //   ls PATH     one entry a line of the folder PATH (a Windows path such as
 //               "C:\Program Files\Quorvix"), in the order the folder lists
 //               them; a sub-folder ends with "\". Hidden and system entries
 //               are listed too, as "dir /a" would.
+//   cat PATH    the lines of a text file (what a dialog wrote, for example).
+//   form NAME   a loaded form as the user sees it (FormPrint.h).
 
 #include <ostream>
 
+#include "host/FormPrint.h"
 #include "host/Host.h"
+#include "platform/ui/Form.h"
 #include "platform/vb/Error.h"
 #include "platform/win/FileSystem.h"
 
@@ -32,6 +36,41 @@ void list(Host& host, const ScriptLine& line) {
     }
 }
 
+void cat(Host& host, const ScriptLine& line) {
+    std::string text;
+    try {
+        if (vb::GetAttr(line.words[1]) & vb::vbDirectory) throw ScriptError(line.where, line.words[1] + " is a folder");
+        text = vb::readTextFile(line.words[1]);
+    } catch (const vb::Error&) {
+        throw ScriptError(line.where, "no file " + line.words[1]);
+    }
+    // One line a line, whatever the file's line ends; a last line without
+    // an end is printed too.
+    std::string current;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            host.out() << current << '\n';
+            current.clear();
+        } else {
+            current += text[i];
+        }
+    }
+    if (!current.empty()) host.out() << current << '\n';
+}
+
+void form(Host& host, const ScriptLine& line) {
+    ui::Form* f = ui::Forms().find(line.words[1]);
+    if (!f) throw ScriptError(line.where, "no form " + line.words[1] + " is loaded");
+    printForm(host.out(), *f);
+}
+
+const HostCommand catCommand({"cat PATH", "prints a text file of the session's drives, line by line", 1, 1, false,
+                              cat});
+const HostCommand formCommand({"form NAME",
+                               "a loaded form as the user sees it: caption, then each visible control in tab order, "
+                               "indented by container",
+                               1, 1, false, form});
 const HostCommand ls({"ls PATH", "lists a folder of the session's drives in Dir order (sub-folders end in \\)", 1, 1,
                       false, list});
 

@@ -1,6 +1,7 @@
 #include "host/DialogActions.h"
 
 #include "host/AddinLibrary.h"
+#include "host/FormPrint.h"
 #include "platform/ui/UserActions.h"
 
 namespace vbehost {
@@ -20,6 +21,7 @@ const ActionForm kActions[] = {
     {"key", 2, "key CONTROL KEY", "presses KEY on the control (\"Enter\", \"Shift+Tab\", \"F1\", \"a\" ...)"},
     {"close", 0, "close", "closes the form with its control box"},
     {"outside", 0, "outside", "clicks the screen outside the form (a pop-up that holds the mouse takes it)"},
+    {"form", 0, "form", "prints the dialog as it stands at this step, as the command form does"},
 };
 }  // namespace
 
@@ -41,7 +43,7 @@ void checkDialogActions(const ScriptLine& block) {
         }
         if (!known)
             throw ScriptError(line.where, "unknown dialog action '" + line.words[0] +
-                                              "' (set, choose, tick, click, key, close, outside)");
+                                              "' (set, choose, tick, click, key, close, outside, form)");
         if (line.words[0] == "tick" && line.words[2] != "0" && line.words[2] != "1")
             throw ScriptError(line.where, "tick takes 0 or 1");
         if (line.words[0] == "key") {
@@ -54,7 +56,7 @@ void checkDialogActions(const ScriptLine& block) {
     }
 }
 
-void runDialogActions(ui::Form& form, const ScriptLine& block) {
+void runDialogActions(ui::Form& form, const ScriptLine& block, std::ostream& out) {
     ui::UserActions user;
     for (auto& line : block.block) {
         // An action runs the form's code: what the add-in reports there is
@@ -62,7 +64,9 @@ void runDialogActions(ui::Form& form, const ScriptLine& block) {
         ReportWatch watch;
         try {
             const auto& verb = line.words[0];
-            if (verb == "close") {
+            if (verb == "form") {
+                printForm(out, form);
+            } else if (verb == "close") {
                 // The control box: QueryUnload with vbFormControlMenu, then Unload.
                 user.close(form);
             } else if (verb == "outside") {

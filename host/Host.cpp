@@ -42,6 +42,7 @@ long parseNumber(const std::string& word, const std::string& where) {
 Host::Host(const std::filesystem::path& home, std::ostream& out) : m_machine(home), m_out(out) {
     if (std::filesystem::exists(registryFile())) win::registry().load(registryFile());
     platform::setCurrentUser(&m_user);
+    m_user.setOutput(&m_out);
 }
 
 Host::~Host() {

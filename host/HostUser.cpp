@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 
 #include "host/DialogActions.h"
 #include "platform/ui/Form.h"
@@ -61,7 +62,7 @@ bool HostUser::actOnForm(ui::Form& form) {
     if (it == m_dialogs.end() || it->second.empty()) return false;
     ScriptLine block = std::move(it->second.front());
     it->second.pop_front();
-    runDialogActions(form, block);
+    runDialogActions(form, block, m_out ? *m_out : std::cout);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     void queueDialog(const std::string& form, ScriptLine block) { m_dialogs[lower(form)].push_back(std::move(block)); }
     // The script line that is running (prompts nobody answered name it).
     void setCurrentLine(const std::string& where) { m_where = where; }
+    // Where a dialog block's `form` action prints (standard output unless set).
+    void setOutput(std::ostream* out) { m_out = out; }
     // Answers left unused when the script ends.
     std::vector<std::string> unused() const;
 
@@ -65,6 +68,7 @@ private:
     std::deque<FolderDialogAnswer> m_folderDialogs;
     std::map<std::string, std::deque<ScriptLine>> m_dialogs;
     std::string m_where;
+    std::ostream* m_out = nullptr;
 };
 
 // "ok", "cancel", "yes", "no", "abort", "retry", "ignore" or the number.

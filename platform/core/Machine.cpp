@@ -98,10 +98,19 @@ Machine::Machine(std::filesystem::path home) {
 
 Machine::~Machine() {
     // Area state goes in the reverse order of its making: later areas may hold
-    // on to earlier ones.
+    // on to earlier ones. A state made while another goes (a form unloading at
+    // the end asks for the help viewer's state) goes next, while this Machine
+    // is still the current one.
     while (!m_stateOrder.empty()) {
-        m_states.erase(m_stateOrder.back());
+        const auto key = m_stateOrder.back();
         m_stateOrder.pop_back();
+        auto it = m_states.find(key);
+        if (it == m_states.end()) continue;
+        // Out of the table before it goes, so that what its end makes finds
+        // the table whole.
+        std::shared_ptr<void> going = std::move(it->second);
+        m_states.erase(it);
+        going.reset();
     }
     if (g_current == this) g_current = m_previous;
     if (m_ownsHome) {

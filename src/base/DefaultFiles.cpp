@@ -184,6 +184,56 @@ std::vector<std::pair<std::string, std::string>> errorHandlerTemplates() {
     };
 }
 
+std::vector<std::pair<std::string, std::string>> defaultTips() {
+    return {
+        {"Quorvix_Startup",
+         lines({
+             "Every command of the Quorvan bar is also on the Quorvan menu, and most have a shortcut in the "
+             "Shortcuts and Search window.",
+             "The Settings dialog (Quorvan > Help > Settings) keeps your name, initials and copyright for the "
+             "headers the builders write.",
+             "Type prefixes live in the Prefix Standards File; edit them on the Prefixes tab of the Settings "
+             "dialog.",
+             "The Code Explorer lists the procedures of every open project; dock it beside the code pane.",
+             "Code fragments are plain .bas files below the Fragments folder: add your own and they show up in "
+             "the fragment builder.",
+             "Turn these tips off with the check box below; the Help menu still shows them on request.",
+         })},
+        {"VarBuilder", lines({
+                           "The variable builder puts the type prefix in front of the name as you type it.",
+                           "Choose Module or Global scope and the scope prefix is added for you.",
+                           "A variable can go into the procedure at the caret or into the declarations of any "
+                           "module of the project.",
+                           "OK and Paste also types the new name at the caret.",
+                       })},
+        {"CodeLineBuilder",
+         lines({
+             "The line-of-code builder lists the procedures of the project, of your code library and of the "
+             "referenced libraries.",
+             "Pick an argument's value from the variables and constants in scope, or type an expression.",
+             "Explicit argument names (name:=value) can be switched on in the Settings dialog.",
+             "Each argument can go on a line of its own: see the Lines of Code tab of the Settings dialog.",
+         })},
+        {"FragmentBuilder",
+         lines({
+             "A fragment can hold fill-in fields such as {VARIABLE}; the builder asks for them when it inserts "
+             "the fragment.",
+             "The markers <end_of_top> and <begin_of_bottom> split a fragment so that it wraps the procedure's "
+             "body.",
+             "<cursor> in a fragment is where the caret goes after the insert.",
+             "Shortcuts to fragments can be kept in folders of their own.",
+         })},
+        {"ProcBuilder", lines({
+                            "The procedure builder writes the header comment from the Procedure Header File.",
+                            "Error handling comes from the templates in the ErrorHandlers folder; pick the "
+                            "default one in the Settings dialog.",
+                            "Arguments can be added, moved and changed before the procedure is written.",
+                            "A module name constant and a procedure name constant help error messages say "
+                            "where they come from.",
+                        })},
+    };
+}
+
 std::vector<DefaultFile> defaultFiles() {
     std::vector<DefaultFile> files = {
         {modCodeFolders::ProcedureHeaderFile(), procedureHeaderText()},
@@ -194,6 +244,8 @@ std::vector<DefaultFile> defaultFiles() {
     const std::string handlers = modCodeFolders::ErrorHandlersFolder();
     for (auto& [name, text] : errorHandlerTemplates())
         files.push_back({modCodeFolders::PathCombine({handlers, name}), text});
+    for (auto& [name, text] : defaultTips())
+        files.push_back({modCodeFolders::PathCombine({modCodeFolders::AppFolder(), name + ".txt"}), text});
     return files;
 }
 

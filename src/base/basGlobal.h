@@ -73,6 +73,10 @@ struct Globals {
     std::function<std::function<void()>()> pollingHold;
     // ProjectInitialize in test mode: the connection's test bar among Access's bars.
     std::function<void()> testBarCreate;
+    // A first start (modIniVarsQuorvan.InitializeGlobalVars): show the
+    // Settings dialog modally with its first-use flag set; set by the
+    // connection (the dialog reads the editor services above the settings).
+    std::function<void()> settingsDialogShow;
 };
 
 // The current Machine's globals.

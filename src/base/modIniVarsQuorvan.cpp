@@ -14,7 +14,6 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_shell.h"
-#include "src/base/frmSettings.h"
 #include "src/base/modCodeFolders.h"
 
 namespace quorvix::modIniVarsQuorvan {
@@ -140,14 +139,16 @@ std::string iniFileOf(int item) {
     return IniFile2Name(Section2IniFile(ItemInSection(item)));
 }
 
+// The Settings dialog with its first-use flag, shown modally.
+void settingsDialogShow() {
+    auto& show = basGlobal::globals().settingsDialogShow;
+    if (show) show();
+}
+
 void firstStartQuestions(bool firstStart) {
-    auto& settingsForm = ui::defaultInstance<frmSettings>();
     vb::ResumeNext skip;
     if (firstStart) {
-        skip([&] {
-            settingsForm.FirstUse = true;
-            settingsForm.showModal();
-        });
+        skip(settingsDialogShow);
         return;
     }
     bool developerEmpty = true;
@@ -156,10 +157,7 @@ void firstStartQuestions(bool firstStart) {
             if (!settingText(i).empty()) developerEmpty = false;
     });
     if (!developerEmpty) return;
-    skip([&] {
-        settingsForm.FirstUse = true;
-        settingsForm.showModal();
-    });
+    skip(settingsDialogShow);
     bool anyYes = false;
     struct Question {
         int item;

@@ -14,7 +14,6 @@
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/base/clsHtmlHelp.h"
-#include "src/base/frmSettings.h"
 #include "src/base/frmTip.h"
 #include "src/base/modClipboard.h"
 #include "src/base/modCodeFolders.h"
@@ -25,6 +24,8 @@
 #include "src/builders/declarations/frmVar.h"
 #include "src/commands/basCommands.h"
 #include "src/commands/basQuorvan.h"
+#include "src/commands/frmAbout.h"
+#include "src/commands/frmSettings.h"
 #include "src/connect/basGlobal_bar.h"
 #include "src/connect/basGlobal_connect.h"
 #include "src/connect/frmTimer.h"
@@ -348,6 +349,8 @@ void Connect::OnConnection(std::shared_ptr<vb::Object> Application, com::ext_Con
             if (auto connect = std::dynamic_pointer_cast<Connect>(basGlobal::globals().gConnect))
                 connect->AccessToolBarCreate();
         };
+        // A first start shows the Settings dialog from the settings model.
+        g.settingsDialogShow = &frmSettings::FirstStartShow;
     });
     step(0, [&] {
         g.gVBE = std::dynamic_pointer_cast<vbide::VBE>(Application);
@@ -539,7 +542,7 @@ void Connect::mnuhSetting_Click(const std::shared_ptr<vb::Object>&, bool&, bool&
     });
 }
 void Connect::mnuhAbout_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    notAvailable("mnuhAbout_Click", "frmAbout");
+    basCommands::FormOpen(formOf<frmAbout>(), false, false, std::string(), false, std::string(), false, -1);
 }
 
 // The second copies of a command run the first one's handler.

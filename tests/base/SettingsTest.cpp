@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "src/base/basGlobal_shell.h"
-#include "src/base/frmSettings.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/Golden.h"
@@ -19,8 +18,14 @@ namespace {
 
 class Settings : public shelltest::ShellTest {
 protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        // The connection hands the settings model the dialog; here each
+        // showing is only counted.
+        g().settingsDialogShow = [this] { ++dialogShows; };
+    }
     void load(bool ask = true) { modIniVarsQuorvan::InitializeGlobalVars(ask); }
-    frmSettings& dialog() { return ui::defaultInstance<frmSettings>(); }
+    int dialogShows = 0;
     std::string setting(int n) { return vb::CStr(g().gSettings[static_cast<size_t>(n)]); }
 };
 
@@ -64,14 +69,12 @@ TEST_F(Settings, FirstStartWritesEveryDefaultAndOpensTheDialogOnce) {
     load();
     qvtest::expectGolden(get(inAddin("qrnusr.ini")), "tests/golden/base/first_start_qrnusr.expected.ini");
     qvtest::expectGolden(get(inAddin("qrntp.ini")), "tests/golden/base/first_start_qrntp.expected.ini");
-    EXPECT_TRUE(dialog().FirstUse);
-    EXPECT_EQ(dialog().showRequests, 1);
+    EXPECT_EQ(dialogShows, 1);
     EXPECT_EQ(g().gSettings[9], vb::Variant(true));
     EXPECT_EQ(g().gSettings[46], vb::Variant(2));
 
     // Loaded again, the texts take their kinds; nothing is missing any more.
     std::string before = get(inAddin("qrnusr.ini"));
-    dialog().FirstUse = false;
     user.expectMsgBox("Code Explorer", vb::vbYes)
         .expectMsgBox("Shortcuts and Search", vb::vbNo)
         .expectMsgBox("Don't forget to dock it");
@@ -80,7 +83,7 @@ TEST_F(Settings, FirstStartWritesEveryDefaultAndOpensTheDialogOnce) {
     EXPECT_EQ(g().gSettings[46], vb::Variant("2"));
     EXPECT_EQ(setting(19), "");
     // Developer data still empty: the dialog again, then the two questions.
-    EXPECT_EQ(dialog().showRequests, 2);
+    EXPECT_EQ(dialogShows, 2);
     EXPECT_EQ(user.msgBoxes()[0].buttons, 36);
     EXPECT_EQ(user.msgBoxes()[0].title, "Quorvix");
     EXPECT_EQ(user.msgBoxes()[0].prompt.substr(0, 113),

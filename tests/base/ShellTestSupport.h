@@ -1,6 +1,7 @@
 #pragma once
 // What the shell tests share: a Machine with the add-in installed in
-// "C:\Program Files\Quorvix" (App.Path), and file helpers on its drive C:.
+// "C:\Program Files\Quorvix" (App.Path), file helpers on its drive C:, and the
+// user's answer to a first start.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/core/Machine.h"
 #include "platform/vb/App.h"
 #include "src/base/basGlobal.h"
+#include "tests/support/ui/ScriptedUser.h"
 
 namespace shelltest {
 
@@ -49,5 +51,12 @@ protected:
 
     platform::Machine machine;
 };
+
+// A first start (no settings file yet) shows the Settings dialog, which asks
+// for the user's personal data; this user just cancels it.
+inline ScriptedUser& cancelFirstStart(ScriptedUser& user) {
+    return user.expectMsgBox("Please enter your personal data")
+        .onForm("frmSettings", [](ui::Form& f, ui::UserActions& u) { u.click(u.control(f, "cmdCancel")); });
+}
 
 }  // namespace shelltest

@@ -11,6 +11,7 @@
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
 #include "platform/office/Application.h"
+#include "platform/office/CommandBarUser.h"
 #include "platform/office/CommandBars.h"
 #include "platform/vbide/Addins.h"
 #include "platform/vbide/VBE.h"
@@ -67,6 +68,7 @@ TEST_F(ConnectFlow, RegistersConnectsAndReleases) {
     EXPECT_FALSE(com::clsidFromProgId("Quorvix.docCodeExplorer").empty());
 
     ScriptedUser user;
+    shelltest::cancelFirstStart(user);
     connect();
     EXPECT_EQ(vb::App().Path, shelltest::kAddinFolder);
     EXPECT_EQ(g().gVBE, vbe);
@@ -98,20 +100,45 @@ TEST_F(ConnectFlow, RegistersConnectsAndReleases) {
 
 TEST_F(ConnectFlow, TestModeStaysOnForTheProcess) {
     ScriptedUser user;
+    shelltest::cancelFirstStart(user);
     connect();
     disconnect();
     put(inAddin("testing.txt"), "");
-    // Developer data is still empty: the window questions come at every start.
-    user.expectMsgBox("Code Explorer", vb::vbNo).expectMsgBox("Shortcuts and Search", vb::vbNo);
+    // Developer data is still empty: the dialog and the window questions come
+    // at every start.
+    shelltest::cancelFirstStart(user)
+        .expectMsgBox("Code Explorer", vb::vbNo)
+        .expectMsgBox("Shortcuts and Search", vb::vbNo);
     connect();
     EXPECT_TRUE(g().gTestMode);
     EXPECT_EQ(g().gFormShowStyle, 0);
     disconnect();
     fs::remove(linux(inAddin("testing.txt")));
-    user.expectMsgBox("Code Explorer", vb::vbNo).expectMsgBox("Shortcuts and Search", vb::vbNo);
+    shelltest::cancelFirstStart(user)
+        .expectMsgBox("Code Explorer", vb::vbNo)
+        .expectMsgBox("Shortcuts and Search", vb::vbNo);
     connect();
     EXPECT_TRUE(g().gTestMode);
     EXPECT_EQ(g().gFormShowStyle, 1);
+    disconnect();
+}
+
+TEST_F(ConnectFlow, TheSettingsDialogShowsAndHidesTheToolWindows) {
+    ScriptedUser user;
+    shelltest::cancelFirstStart(user);
+    connect();
+    ASSERT_TRUE(g().gSearchWindow && g().gExplorerWindow);
+    EXPECT_FALSE(g().gExplorerWindow->Visible());
+    user.onForm("frmSettings", [](ui::Form& f, ui::UserActions& u) {
+        u.setValue(u.control(f, "tabOptions"), "5");
+        u.setValue(u.control(f, "chkViewCodeExplorerWindow"), "1");
+        u.click(u.control(f, "cmdApply"));
+        u.click(u.control(f, "cmdOK"));
+    });
+    office::clickByPath(*vbe->CommandBars(), "Quorvan/Hel&p/&Settings...");
+    EXPECT_TRUE(g().gExplorerWindow->Visible());
+    EXPECT_FALSE(g().gSearchWindow->Visible());
+    EXPECT_NE(get(inAddin("qrnusr.ini")).find("View Code Explorer Window=-1"), std::string::npos);
     disconnect();
 }
 
@@ -154,13 +181,17 @@ TEST(Vbehost, RegisterConnectListDisconnect) {
     fs::path home = machine.home() / "session";
     auto r = vbehost(home, std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
     ASSERT_EQ(r.code, 0) << r.out;
+    // The first start asks for the user's personal data; with a name given,
+    // the next start asks nothing.
     r = vbehost(home,
-                "-e 'open examples/Orders' -e 'ls \"C:\\Program Files\\Quorvix\"' -e 'ls "
-                "\"C:\\Program Files\\Quorvix\\vbcode\"' -e immediate");
+                "-e 'answer msgbox ok' -e 'dialog frmSettings\n  set txtDeveloper Tester\n  click cmdOK' -e 'open "
+                "examples/Orders' -e 'ls "
+                "\"C:\\Program Files\\Quorvix\"' -e 'ls \"C:\\Program Files\\Quorvix\\vbcode\"' -e immediate");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out,
-              "qrntp.ini\nqrnusr.ini\nQuorvix."
-              "so\nvbcode\\\nClasses\\\nErrorHandlers\\\nFragments\\\nLibrary\\\nTemplates\\\n");
+              "CodeLineBuilder.txt\nFragmentBuilder.txt\nProcBuilder.txt\nqrntp.ini\nqrnusr.ini\nQuorvix."
+              "so\nQuorvix_Startup.txt\nVarBuilder.txt\nvbcode\\\nClasses\\\nErrorHandlers\\\nFragments\\\nLibrary\\\n"
+              "Templates\\\n");
     EXPECT_TRUE(fs::exists(home / "C/Program Files/Quorvix/vbcode/Fragments/ErrorHandlers"));
 
     r = vbehost(home, "-e 'ls \"C:\\No Folder\"'");

@@ -12,7 +12,6 @@
 #include "platform/win/HtmlHelp.h"
 #include "platform/win/Shell.h"
 #include "src/base/basGlobal_shell.h"
-#include "src/base/frmSettings.h"
 #include "src/base/frmTip.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmArgument.h"
@@ -20,6 +19,8 @@
 #include "src/builders/declarations/frmProcedure.h"
 #include "src/builders/declarations/frmProperty.h"
 #include "src/builders/declarations/frmVar.h"
+#include "src/commands/frmAbout.h"
+#include "src/commands/frmSettings.h"
 #include "src/connect/Connect.h"
 #include "src/connect/basGlobal_bar.h"
 #include "src/connect/frmTimer.h"
@@ -36,6 +37,7 @@ class MenuBar : public shelltest::ShellTest {
 protected:
     // host: "" none, else the Office application connected before the editor's add-in.
     void connect(const std::string& host = "", bool testMode = false) {
+        shelltest::cancelFirstStart(user);
         if (testMode) {
             put(inAddin("testing.txt"), "");
             // Test mode shows every report: here the tool windows cannot be
@@ -130,7 +132,7 @@ std::vector<Click> everyCommand() {
         {"mnuhQRNAddClass", Effect::NotAvailable, "frmClass"},
         {"mnuhFragmentAdd", Effect::NotAvailable, "frmFragments"},
         {"mnuhQRNAddFragment", Effect::NotAvailable, "frmFragments"},
-        {"mnuhAbout", Effect::NotAvailable, "frmAbout"},
+        {"mnuhAbout", Effect::Form, "frmAbout"},
         {"mnuhHelpContents", Effect::Help, ""},
         {"mnuhInsertVariable", Effect::Dispatch, "Insert Variable."},
         {"mnuhQRNInsertVariable", Effect::Dispatch, "Insert Variable."},
@@ -227,8 +229,13 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
         g().gCurrentCommand.clear();
         g().gImmediateLog.clear();
         t.vbe()->clearImmediate();
-        auto& tip = ui::defaultInstance<frmTip>();
-        const int tipsBefore = tip.initCalls;
+        // A tip shows modally, whatever the show style: the user reads it and closes it.
+        long tipShown = -1;
+        if (row.effect == Effect::Tip)
+            user.onForm<frmTip>("frmTip", [&](frmTip& f, ui::UserActions& u) {
+                tipShown = f.Tip_File();
+                u.click(f.cmdOK);
+            });
         const int initsBefore = builderInits(row.value);
         const auto webBefore = win::shellExecuteCalls().size();
         control->Execute();
@@ -239,6 +246,8 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
             case Effect::Form:
                 if (row.value == "frmSettings") {
                     EXPECT_TRUE(ui::defaultInstance<frmSettings>().isShown());
+                } else if (row.value == "frmAbout") {
+                    EXPECT_TRUE(ui::defaultInstance<frmAbout>().isShown());
                 } else {
                     EXPECT_EQ(builderInits(row.value), initsBefore + 1);
                     EXPECT_EQ(reported(), "");
@@ -248,9 +257,8 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                 EXPECT_NE(reported().find(row.value + " is not available"), std::string::npos) << reported();
                 break;
             case Effect::Tip:
-                EXPECT_EQ(tip.initCalls, tipsBefore + 1);
-                EXPECT_EQ(tip.lastTip, std::stoi(row.value));
-                EXPECT_TRUE(tip.lastForce);
+                // Forced: shown even with the tip options off.
+                EXPECT_EQ(tipShown, std::stol(row.value));
                 break;
             case Effect::Web:
                 ASSERT_EQ(win::shellExecuteCalls().size(), webBefore + 1);

@@ -31,6 +31,7 @@ struct PollCase {
 class Polling : public shelltest::ShellTest, public ::testing::WithParamInterface<PollCase> {
 protected:
     void connect(qvtest::TestVbe& t) {
+        shelltest::cancelFirstStart(user);
         addin = std::make_shared<Connect>();
         std::vector<vb::Variant> custom;
         addin->OnConnection(t.vbe(), com::ext_cm_Startup, nullptr, custom);
@@ -42,6 +43,7 @@ protected:
         return c;
     }
     std::shared_ptr<Connect> addin;
+    ScriptedUser user;
 };
 
 TEST_P(Polling, CommandsFollowWindowCaretAndLock) {

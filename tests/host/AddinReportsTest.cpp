@@ -39,13 +39,14 @@ TEST_F(AddinReports, AnEditorServiceFailingDuringABuildFailsItsLine) {
     fs::remove_all(temp);
     std::ofstream(temp) << "not a folder";
 
-    const auto r = runScript(
-        "open examples/Orders\n"
-        "build procedure ModuleName=basOrders Name=OrderCount ProcType=Function IncludeErrorHandler=True\n"
-        "modules\n");
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "build procedure ModuleName=basOrders Name=OrderCount ProcType=Function "
+                             "IncludeErrorHandler=True\n"
+                             "modules\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(
-        r.err.find("script.vbh:2: the add-in reported 75: Path/File access error | basGlobal.ErrorHandleModuleAdd\n"),
+        r.err.find("script.vbh:6: the add-in reported 75: Path/File access error | basGlobal.ErrorHandleModuleAdd\n"),
         std::string::npos)
         << r.err;
     EXPECT_EQ(r.out, "");  // "modules" never ran
@@ -54,9 +55,10 @@ TEST_F(AddinReports, AnEditorServiceFailingDuringABuildFailsItsLine) {
 TEST_F(AddinReports, ACommandThatReportsFailsItsClick) {
     // The class builder is not there yet: its command says so through the
     // reporter.
-    const auto r = run("-e 'open examples/Orders' -e 'click \"Quorvan/Add Cl&ass...\"' -e modules");
+    const auto r = run("-e '" + std::string(kFirstStart) +
+                       "' -e 'open examples/Orders' -e 'click \"Quorvan/Add Cl&ass...\"' -e modules");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("vbehost: -e #2: the add-in reported 429: frmClass is not available | "
+    EXPECT_NE(r.err.find("vbehost: -e #3: the add-in reported 429: frmClass is not available | "
                          "Connect.mnuhAddClass_Click\n"),
               std::string::npos)
         << r.err;
@@ -64,11 +66,11 @@ TEST_F(AddinReports, ACommandThatReportsFailsItsClick) {
 
     // A command that reports nothing passes.
     registerAddin();
-    const auto ok = runScript(
-        "open examples/Orders\n"
-        "dialog frmSettings\n"
-        "  close\n"
-        "click \"Quorvan/Hel&p/&Settings...\"\n");
+    const auto ok = runScript(std::string(kFirstStart) +
+                              "open examples/Orders\n"
+                              "dialog frmSettings\n"
+                              "  close\n"
+                              "click \"Quorvan/Hel&p/&Settings...\"\n");
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_EQ(ok.err, "");
 }
@@ -77,7 +79,8 @@ TEST_F(AddinReports, ReportsWhileConnectingFailTheStartUp) {
     // The user settings file is a folder: the add-in can read no settings
     // and save none, and says so for each section.
     fs::create_directories(m_home / "C/Program Files/Quorvix/qrnusr.ini");
-    const auto r = run("-e 'open examples/Orders' -e modules");
+    const auto r =
+        run("-e 'answer msgbox ok' -e 'dialog frmSettings\n  click cmdCancel' -e 'open examples/Orders' -e modules");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.rfind("vbehost: start-up: the add-in reported 5: Unable to save INI file section 'Developer' | "
                           "Vx_IniFileSection.Save\nstart-up: the add-in reported ",

@@ -22,20 +22,21 @@ TEST_F(BuildCommands, WriteAProcedureAPropertyAndAClassWithItsCollection) {
     // Installed and registered, the add-in connects with its settings and
     // its default templates.
     ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    const auto r = runScript(
-        "open examples/Orders\n"
-        "build procedure ModuleName=basOrders Name=OrderCount ProcType=Function ReturnValueType=Long "
-        "AccessibleType=Public Arg=\"ByVal State As OrderState\" \"Arg=Optional bAll As Boolean = False\"\n"
-        "build property ModuleName=clsOrder Name=Discount datatype=Currency AccessibleType=Public\n"
-        "build class Name=clsCustomer Description=\"A customer of the shop.\" MakeCollectionClass=True "
-        "CollectionClassName=clsCustomers Property=\"Public Orders As Collection\" "
-        "Method=\"Public Function Total() As Currency\"\n"
-        "modules\n"
-        "print basOrders\n"
-        "print clsOrder\n"
-        "print clsCustomer\n"
-        "print clsCustomers\n"
-        "immediate\n");
+    const auto r =
+        runScript(std::string(kFirstStart) +
+                  "open examples/Orders\n"
+                  "build procedure ModuleName=basOrders Name=OrderCount ProcType=Function ReturnValueType=Long "
+                  "AccessibleType=Public Arg=\"ByVal State As OrderState\" \"Arg=Optional bAll As Boolean = False\"\n"
+                  "build property ModuleName=clsOrder Name=Discount datatype=Currency AccessibleType=Public\n"
+                  "build class Name=clsCustomer Description=\"A customer of the shop.\" MakeCollectionClass=True "
+                  "CollectionClassName=clsCustomers Property=\"Public Orders As Collection\" "
+                  "Method=\"Public Function Total() As Currency\"\n"
+                  "modules\n"
+                  "print basOrders\n"
+                  "print clsOrder\n"
+                  "print clsCustomer\n"
+                  "print clsCustomers\n"
+                  "immediate\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     for (const char* line : {
@@ -64,7 +65,7 @@ TEST_F(BuildCommands, HeadersAreDatedByTheSessionsClock) {
         "build procedure ModuleName=basOrders Name=OrderCount ProcType=Function IncludeComment=True\n"
         "print basOrders\n";
     m_clock = "2031-03-07 14:30:00";
-    auto r = runScript(script);
+    auto r = runScript(kFirstStart + script);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find(" on 3/7/2031\n"), std::string::npos) << r.out;
 

@@ -159,6 +159,9 @@ TEST_F(HostUserTest, AnActionDuringWhichTheAddinReportsFailsWithItsLine) {
     std::string message;
     ASSERT_FALSE(com::FAILED(com::registerServer("C:\\Program Files\\Quorvix\\Quorvix.so", &message))) << message;
     auto vbe = vbide::startVBE();
+    // Its first start asks for the user's personal data: this user cancels.
+    user.queueMsgBox({"t.vbh:1", 1});
+    queueDialog("dialog frmSettings\n  click cmdCancel\n");
     vbide::connectStartupAddins(*vbe);
     ASSERT_TRUE(com::addinFailures().empty()) << com::addinFailures().front().description;
 

@@ -66,6 +66,15 @@ protected:
         return ss.str();
     }
 
+    // Script lines that answer the add-in's first start in a fresh home: its
+    // Settings dialog asks for the user's personal data, and the user gives a
+    // name, so that later starts ask nothing.
+    static constexpr const char* kFirstStart =
+        "answer msgbox ok\n"
+        "dialog frmSettings\n"
+        "  set txtDeveloper Tester\n"
+        "  click cmdOK\n";
+
     std::filesystem::path m_dir, m_home;
     // The session's clock: fixed, so that the dates the add-in writes are the
     // same on every run; empty for the machine's date and time.

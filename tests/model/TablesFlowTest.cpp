@@ -23,6 +23,7 @@
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsVariable.h"
+#include "tests/base/ShellTestSupport.h"
 #include "tests/model/ModelTestSupport.h"
 
 using namespace quorvix;
@@ -46,6 +47,7 @@ protected:
         }
     }
     void connect(const qvtest::TestVbe& t) {
+        shelltest::cancelFirstStart(user);
         addin = std::make_shared<Connect>();
         std::vector<vb::Variant> custom;
         addin->OnConnection(t.vbe(), com::ext_cm_Startup, nullptr, custom);
@@ -61,6 +63,7 @@ protected:
     }
 
     platform::Machine machine;
+    ScriptedUser user;
     std::shared_ptr<Connect> addin;
 };
 

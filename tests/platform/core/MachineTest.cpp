@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/Machine.h"
 
@@ -18,6 +20,31 @@ TEST(Machine, CurrentFollowsLifetimes) {
         EXPECT_EQ(&Machine::current(), &outer);
     }
     EXPECT_THROW(Machine::current(), std::logic_error);
+}
+
+namespace {
+// A state whose end needs the Machine, made while another state goes.
+std::vector<std::string>* g_ends = nullptr;
+struct LateState {
+    ~LateState() { g_ends->push_back(Machine::tryCurrent() ? "late, in its Machine" : "late, outside"); }
+};
+struct EarlyState {
+    ~EarlyState() {
+        g_ends->push_back("early");
+        Machine::current().state<LateState>();
+    }
+};
+}  // namespace
+
+TEST(Machine, StateMadeWhileStateGoesEndsInsideTheMachine) {
+    std::vector<std::string> ends;
+    g_ends = &ends;
+    {
+        Machine machine;
+        machine.state<EarlyState>();
+    }
+    EXPECT_EQ(ends, (std::vector<std::string>{"early", "late, in its Machine"}));
+    g_ends = nullptr;
 }
 
 TEST(Machine, PrivateHomeIsRemovedWithTheMachine) {

@@ -1,0 +1,294 @@
+// The Settings dialog as a user drives it: fields on several tabs changed and
+// applied, the dialog opened again on what was stored; Cancel storing
+// nothing; the type-prefix editor and the table it reloads; an edit of letter
+// case only; the per-user tip options; the first start showing the dialog;
+// and OK when applying fails.
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/SSTab.h"
+#include "platform/win/HtmlHelp.h"
+#include "platform/win/VbSettings.h"
+#include "src/base/basGlobal.h"
+#include "src/base/modCodeFolders.h"
+#include "src/base/modIniVarsQuorvan.h"
+#include "src/commands/frmSettings.h"
+#include "src/editor/basGlobal_prefix.h"
+#include "tests/base/ShellTestSupport.h"
+#include "tests/support/ui/ScriptedUser.h"
+
+using namespace quorvix;
+
+namespace {
+
+using Script = std::function<void(frmSettings&, ui::UserActions&)>;
+
+class SettingsDialog : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        bool ask = false;
+        modIniVarsQuorvan::InitializeGlobalVars(ask);
+        modCodeFolders::CodeFoldersCreate();
+        basGlobal::TypePrefixFromIniFile();
+    }
+    // Opens the dialog modally; the user acts on it with the script.
+    void open(const Script& script) {
+        user.onForm<frmSettings>("frmSettings", script);
+        ui::defaultInstance<frmSettings>().Show(vb::vbModal);
+        EXPECT_EQ(user.pending(), 0u);
+    }
+    std::string setting(int n) { return vb::CStr(g().gSettings[static_cast<size_t>(n)]); }
+    std::string tipOption(const char* value) { return vb::GetSetting("Quorvan", "Quorvix", value, "missing"); }
+
+    ScriptedUser user;
+};
+
+// Ticks, types or chooses, as the control asks for.
+void setValue(ui::UserActions& u, frmSettings& f, int tab, const char* control, const std::string& value) {
+    u.pickTab(f.tabOptions, tab);
+    u.setValue(u.control(f, control), value);
+}
+
+TEST_F(SettingsDialog, AppliedFieldsAreStoredAndShownAgain) {
+    const struct {
+        int tab;
+        const char* control;
+        const char* value;
+        int setting;
+        const char* file;
+        const char* line;
+    } fields[] = {
+        {0, "txtDeveloper", "Ann Smith", 0, "qrnusr.ini", "Developer=Ann Smith"},
+        {1, "cboDefaultErrorHandle", "Message Box", 4, "qrnusr.ini", "Default Error Handle=Message Box"},
+        {9, "chkIncludeComment", "1", 37, "qrnusr.ini", "Include Comment=-1"},
+        {3, "cboAutoPrefixVariableName", "Always Auto Prefix", 46, "qrnusr.ini", "Auto Prefix Variable Name=1"},
+        {3, "txtPrefixGlobal", "gbl", 12, "qrntp.ini", "Prefix Global=gbl"},
+    };
+    open([&](frmSettings& f, ui::UserActions& u) {
+        EXPECT_FALSE(f.cmdApply.Enabled());
+        for (const auto& c : fields) setValue(u, f, c.tab, c.control, c.value);
+        EXPECT_TRUE(f.cmdApply.Enabled());
+        u.click(f.cmdApply);
+        EXPECT_FALSE(f.cmdApply.Enabled());
+        u.click(f.cmdOK);
+    });
+    EXPECT_FALSE(ui::defaultInstance<frmSettings>().isLoaded());
+    for (const auto& c : fields) {
+        EXPECT_NE(get(inAddin(c.file)).find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << c.line;
+        const std::string stored = c.line;
+        EXPECT_EQ(setting(c.setting) == "True" ? "-1" : setting(c.setting), stored.substr(stored.find('=') + 1))
+            << c.control;
+    }
+    // Opened again, the dialog shows what was stored.
+    open([&](frmSettings& f, ui::UserActions& u) {
+        EXPECT_EQ(f.txtDeveloper.Text(), "Ann Smith");
+        EXPECT_EQ(f.cboDefaultErrorHandle.Text(), "Message Box");
+        EXPECT_EQ(f.chkIncludeComment.Value(), 1);
+        EXPECT_EQ(f.cboAutoPrefixVariableName.Text(), "Always Auto Prefix");
+        EXPECT_EQ(f.txtPrefixGlobal.Text(), "gbl");
+        // The error-handler templates are offered beside the stored text.
+        EXPECT_GE(f.cboAddErrorHandlingProperty.findEntry("On Error GoTo ExitLabel", true), 0);
+        EXPECT_FALSE(f.cmdApply.Enabled());
+        u.click(f.cmdCancel);
+    });
+}
+
+TEST_F(SettingsDialog, CancelAndUnchangedFieldsStoreNothing) {
+    const std::string usr = get(inAddin("qrnusr.ini")), tp = get(inAddin("qrntp.ini"));
+    open([&](frmSettings& f, ui::UserActions& u) {
+        setValue(u, f, 0, "txtDeveloper", "Ann");
+        setValue(u, f, 5, "chkDeclarationIndented", "0");
+        u.click(f.cmdCancel);
+    });
+    EXPECT_EQ(get(inAddin("qrnusr.ini")), usr);
+    EXPECT_EQ(setting(0), "");
+    EXPECT_EQ(tipOption("Show Tips at Startup"), "missing");
+
+    // A change taken back: Apply stores no setting, but writes the tip options.
+    open([&](frmSettings& f, ui::UserActions& u) {
+        setValue(u, f, 0, "txtDeveloper", "Ann");
+        setValue(u, f, 0, "txtDeveloper", "");
+        u.click(f.cmdApply);
+        u.click(f.cmdOK);
+    });
+    EXPECT_EQ(get(inAddin("qrnusr.ini")), usr);
+    EXPECT_EQ(get(inAddin("qrntp.ini")), tp);
+    EXPECT_EQ(tipOption("Show Tips at Startup"), "0");
+    EXPECT_EQ(tipOption("Show Tips at Builder Open"), "0");
+}
+
+TEST_F(SettingsDialog, EditsOfLetterCaseAndEditsTakenBackAreStored) {
+    open([&](frmSettings& f, ui::UserActions& u) {
+        setValue(u, f, 3, "txtPrefixModule", "M");
+        u.click(f.cmdApply);
+        EXPECT_EQ(setting(11), "M");
+        // Back to what the dialog first showed: stored too.
+        setValue(u, f, 3, "txtPrefixModule", "m");
+        u.click(f.cmdApply);
+        EXPECT_EQ(setting(11), "m");
+        // Text moved from one box into the next is a change as well.
+        setValue(u, f, 3, "txtPrefixModule", "mg");
+        setValue(u, f, 3, "txtPrefixGlobal", "");
+        u.click(f.cmdOK);
+    });
+    EXPECT_NE(get(inAddin("qrntp.ini")).find("Prefix Module=mg\r\nPrefix Global=\r\n"), std::string::npos)
+        << get(inAddin("qrntp.ini"));
+}
+
+TEST_F(SettingsDialog, TheTypePrefixEditorWritesTheSectionAndReloadsTheTable) {
+    EXPECT_EQ(basGlobal::NameWithPrefix("Name", "String", nullptr, 2), "mstrName");
+    open([&](frmSettings& f, ui::UserActions& u) {
+        u.pickTab(f.tabOptions, 3);
+        EXPECT_NE(f.txtTypePrefix.Text().find("String Prefix = str\r\n"), std::string::npos);
+        // Enter in the box starts a new line instead of pressing OK.
+        u.focus(f.txtTypePrefix);
+        EXPECT_FALSE(f.cmdOK.Default());
+        u.setText(f.txtTypePrefix,
+                  "String Prefix = s, str\r\n\r\n   \r\nLong Prefix= l =ignored\r\nno equals sign\r\n");
+        u.focus(f.txtPrefixModule);
+        EXPECT_TRUE(f.cmdOK.Default());
+        u.click(f.cmdOK);
+    });
+    const std::string tp = get(inAddin("qrntp.ini"));
+    EXPECT_NE(tp.find("[Prefix]\r\nString Prefix=s, str\r\nLong Prefix=l\r\n"), std::string::npos) << tp;
+    EXPECT_EQ(tp.find("Boolean Prefix"), std::string::npos) << tp;
+    EXPECT_NE(g().gImmediateLog.find("frmSettings.SaveTypePrefix"), std::string::npos) << g().gImmediateLog;
+    // A name built afterwards takes the new prefix.
+    EXPECT_EQ(basGlobal::NameWithPrefix("Name", "String", nullptr, 2), "msName");
+
+    // An emptied box leaves the file and the table as they were.
+    open([&](frmSettings& f, ui::UserActions& u) {
+        setValue(u, f, 3, "txtTypePrefix", "");
+        u.click(f.cmdOK);
+    });
+    EXPECT_EQ(get(inAddin("qrntp.ini")), tp);
+    EXPECT_EQ(basGlobal::NameWithPrefix("Name", "String", nullptr, 2), "msName");
+}
+
+TEST_F(SettingsDialog, TheTipBoxFollowsBothPerUserOptions) {
+    const struct {
+        const char* atStartup;
+        const char* atBuilderOpen;
+        int shown;
+    } cases[] = {{"0", "1", 1}, {"0", "0", 0}, {"2", "0", 1}};
+    for (const auto& c : cases) {
+        vb::SaveSetting("Quorvan", "Quorvix", "Show Tips at Startup", c.atStartup);
+        vb::SaveSetting("Quorvan", "Quorvix", "Show Tips at Builder Open", c.atBuilderOpen);
+        open([&](frmSettings& f, ui::UserActions& u) {
+            EXPECT_EQ(f.chkViewTipOfTheDay.Value(), c.shown) << c.atStartup << c.atBuilderOpen;
+            u.pickTab(f.tabOptions, 5);
+            u.click(f.cmdApply);
+            u.click(f.cmdOK);
+        });
+        EXPECT_EQ(tipOption("Show Tips at Startup"), std::to_string(c.shown));
+        EXPECT_EQ(tipOption("Show Tips at Builder Open"), std::to_string(c.shown));
+    }
+}
+
+TEST_F(SettingsDialog, AFirstStartShowsTheDialogAndAsksForPersonalDataOnce) {
+    std::filesystem::remove(linux(inAddin("qrnusr.ini")));
+    g().settingsDialogShow = &frmSettings::FirstStartShow;
+    user.expectMsgBox("Please enter your personal data")
+        .onForm<frmSettings>("frmSettings", [](frmSettings& f, ui::UserActions& u) {
+            EXPECT_FALSE(f.FirstUse);
+            u.setText(f.txtDeveloper, "Ann");
+            // Another activation in the same showing asks nothing.
+            f.Activate.raise();
+            u.click(f.cmdOK);
+        });
+    bool ask = true;
+    modIniVarsQuorvan::InitializeGlobalVars(ask);
+    EXPECT_EQ(user.msgBoxes().size(), 1u);
+    EXPECT_EQ(user.msgBoxes()[0].buttons, 64);
+    EXPECT_EQ(user.msgBoxes()[0].title, "Quorvix");
+    EXPECT_NE(get(inAddin("qrnusr.ini")).find("\r\nDeveloper=Ann\r\n"), std::string::npos);
+    // With the developer's name given, the next start asks nothing.
+    ask = true;
+    modIniVarsQuorvan::InitializeGlobalVars(ask);
+    EXPECT_EQ(user.log().size(), 2u);
+}
+
+TEST_F(SettingsDialog, PathButtonsAskForAFileOrFolderAndKeepItRelativeToTheAddin) {
+    const std::string app = shelltest::kAddinFolder;
+    const struct {
+        int index;
+        const char* box;
+        const char* pick;  // "" cancels
+        const char* shown;
+        const char* title;
+        const char* filter;  // "" for a folder
+        std::string startFolder;
+    } cases[] = {
+        {0, "txtBaseFolder", "C:\\Program Files\\Quorvix\\Code", "\\Code\\", "Base Folder", "", ""},
+        {1, "txtLibraryFolder", "", "\\vbcode\\Library\\", "Library Folder", "", ""},
+        {3, "txtPrefixStandardsFile", "C:\\Program Files\\Quorvix\\team.ini", "\\team.ini", "Prefix Standards File",
+         "*.ini|*.ini", app},
+        {4, "txtModuleHeaderFile", "C:\\Shared\\Head.bas", "C:\\Shared\\Head.bas", "Module Header File", "*.bas|*.bas",
+         app + "\\vbcode\\Fragments\\Headers And Comments\\"},
+        {5, "txtCollectionClassTemplate", "", "\\vbcode\\Templates\\CollectionClass\\CollectionClass.cls",
+         "Collection Class Template", "*.cls|*.cls", app + "\\vbcode\\Templates\\CollectionClass\\"},
+        {7, "txtErrorHandleFile", "C:\\Program Files\\Quorvix\\eh.bas", "\\eh.bas", "ErrorHandle File", "*.bas|*.bas",
+         app + "\\vbcode\\ErrorHandlers\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        user.onForm<frmSettings>("frmSettings", [&](frmSettings& f, ui::UserActions& u) {
+            u.pickTab(f.tabOptions, 2);
+            const bool folder = std::string(c.filter).empty();
+            if (std::string(c.pick).empty() && folder)
+                user.expectFolderDialogCancel();
+            else if (std::string(c.pick).empty())
+                user.expectFileDialogCancel();
+            else if (folder)
+                user.expectFolderDialog(c.pick);
+            else
+                user.expectFileDialog(std::string(c.pick));
+            const auto files = user.fileDialogs().size();
+            u.click(f.cmdGetPath(c.index));
+            EXPECT_EQ(dynamic_cast<ui::TextBox&>(u.control(f, c.box)).Text(), c.shown);
+            EXPECT_EQ(user.prompts().back(), c.title);
+            if (!folder) {
+                ASSERT_EQ(user.fileDialogs().size(), files + 1);
+                EXPECT_EQ(user.fileDialogs().back().filter, c.filter);
+                EXPECT_EQ(user.fileDialogs().back().initialDir, c.startFolder);
+                EXPECT_EQ(user.fileDialogs().back().defaultExt, std::string(c.filter).substr(2, 3));
+            }
+            u.click(f.cmdCancel);
+        });
+        ui::defaultInstance<frmSettings>().Show(vb::vbModal);
+    }
+    EXPECT_EQ(user.pending(), 0u);
+}
+
+TEST_F(SettingsDialog, HelpShowsTheDialogsTopic) {
+    open([](frmSettings& f, ui::UserActions& u) {
+        u.click(f.cmdHelp);
+        u.pressKey(f.txtDeveloper, "F1");
+        u.click(f.cmdCancel);
+    });
+    long topics = 0;
+    for (const auto& call : win::htmlHelpCalls())
+        if (call.command == win::HH_HELP_CONTEXT) {
+            ++topics;
+            EXPECT_EQ(call.number, 200u);
+            EXPECT_NE(call.file.find("Quorvix.chm"), std::string::npos) << call.file;
+        }
+    EXPECT_EQ(topics, 2);
+}
+
+TEST_F(SettingsDialog, OKKeepsTheDialogOpenWhenApplyingFails) {
+    open([&](frmSettings& f, ui::UserActions& u) {
+        setValue(u, f, 0, "txtDeveloper", "Ann");
+        // Applying ends by giving the tabs the focus; tabs that cannot take
+        // it make the Apply steps fail.
+        f.tabOptions.Enabled(false);
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_NE(g().gImmediateLog.find("frmSettings.cmdApply_Click"), std::string::npos) << g().gImmediateLog;
+        u.click(f.cmdCancel);
+    });
+    EXPECT_FALSE(ui::defaultInstance<frmSettings>().isLoaded());
+}
+
+}  // namespace

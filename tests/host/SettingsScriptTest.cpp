@@ -1,0 +1,93 @@
+// The Settings dialog in a vbehost script, as a user drives it: the first
+// start's dialog filled on three tabs and applied, the INI files it wrote,
+// the dialog opened again from the menu showing what was stored, and the
+// `form` and `cat` commands that show them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/host/VbehostProcess.h"
+#include "tests/support/Golden.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsScript : public qvtest::VbehostProcess {
+protected:
+    void SetUp() override {
+        VbehostProcess::SetUp();
+        const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+};
+
+TEST_F(SettingsScript, AppliedAtTheFirstStartAndShownAgainFromTheMenu) {
+    const auto r = runScript(
+        "answer msgbox ok\n"
+        "dialog frmSettings\n"
+        "  set txtDeveloper \"Ann Smith\"\n"
+        "  set tabOptions 1\n"
+        "  set cboDefaultErrorHandle \"Message Box\"\n"
+        "  set tabOptions 9\n"
+        "  tick chkIncludeComment 1\n"
+        "  set tabOptions 3\n"
+        "  set txtPrefixModule M\n"
+        "  form\n"
+        "  click cmdApply\n"
+        "  click cmdOK\n"
+        "open examples/Orders\n"
+        "cat \"C:\\Program Files\\Quorvix\\qrntp.ini\"\n"
+        "dialog frmSettings\n"
+        "  form\n"
+        "  set tabOptions 9\n"
+        "  form\n"
+        "  click cmdCancel\n"
+        "click \"Quorvan/Hel&p/&Settings...\"\n"
+        "cat \"C:\\Program Files\\Quorvix\\qrnusr.ini\"\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    qvtest::expectGolden(r.out, "tests/golden/host/settings_dialog.expected.txt");
+}
+
+TEST_F(SettingsScript, FormPrintsALoadedFormAndCatAFile) {
+    // In test mode the Settings command opens the dialog modeless: it stays
+    // loaded for `form` to print.
+    std::ofstream(m_home / "C/Program Files/Quorvix/testing.txt");
+    // With the developer's name given at the first start, later starts ask nothing.
+    auto r = runScript(
+        "answer msgbox ok\n"
+        "dialog frmSettings\n"
+        "  set txtDeveloper Ann\n"
+        "  click cmdOK\n"
+        "open examples/Orders\n"
+        "click \"Quorvan/Hel&p/&Settings...\"\n"
+        "form frmSettings\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(
+        r.out.rfind("Settings\n  tabOptions SSTab tab 0 \"Developer\" of \"Developer\" | \"Error Handling\" | ", 0), 0u)
+        << r.out;
+    EXPECT_NE(r.out.find("\n    txtDeveloper TextBox \"Ann\"\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  cmdApply CommandButton \"&Apply\" disabled\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("txtPrefixModule"), std::string::npos) << r.out;  // on another tab
+
+    const struct {
+        const char* script;
+        const char* message;
+    } bad[] = {
+        {"form frmNothing\n", "script.vbh:1: no form frmNothing is loaded"},
+        {"cat \"C:\\nothing.txt\"\n", "script.vbh:1: no file C:\\nothing.txt"},
+        {"cat \"C:\\Program Files\"\n", "script.vbh:1: C:\\Program Files is a folder"},
+        {"dialog frmSettings\n  form now\n", "script.vbh:2: 'form' takes 0 argument(s)"},
+    };
+    for (const auto& c : bad) {
+        r = runScript(c.script);
+        EXPECT_EQ(r.code, 1) << c.script;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
+    }
+}
+
+}  // namespace
