@@ -179,13 +179,11 @@ void qrnModulesList(ui::ComboBox* combo, long kind, const std::string& moduleNam
         if (addNewModule) combo->AddItem("<New Module>");
         if (addNewClassModule) combo->AddItem("<New Class Module>");
 
-        const auto& vbe = globals().gVBE;
-        if (!vbe) throw vb::Error(91);
+        const auto& vbe = notNothing(globals().gVBE);
         // Without a code pane there is no pane's component to add or select.
         std::string paneComponent;
-        if (auto pane = vbe->ActiveCodePane()) paneComponent = pane->CodeModule()->Parent()->Name();
-        auto project = vbe->ActiveVBProject();
-        if (!project) throw vb::Error(91);
+        if (auto pane = vbe->ActiveCodePane()) paneComponent = notNothing(pane->CodeModule())->Parent()->Name();
+        auto project = notNothing(vbe->ActiveVBProject());
         for (const auto& component : *project->VBComponents()) {
             const bool standard = component->Type() == vbide::vbext_ct_StdModule;
             const std::string name = component->Name();
@@ -253,15 +251,15 @@ void GetExcelNames(std::shared_ptr<TextList>& list) {
         const auto& g = globals();
         if (!g.HostExcelApp) return;
         auto excel = officeApp(g.HostExcelApp);
-        auto workbook = excel->ActiveWorkbook();
-        if (!workbook) throw vb::Error(91);
+        auto workbook = notNothing(excel->ActiveWorkbook());
+        const auto& vbe = notNothing(g.gVBE);
         // An unsaved project has no file name (76): the workbook is then the
         // project's when the editor's caption names it.
         std::string fileName;
-        skipping({76, 457}, [&] { fileName = g.gVBE->ActiveVBProject()->FileName(); });
+        skipping({76, 457}, [&] { fileName = notNothing(vbe->ActiveVBProject())->FileName(); });
         if (fileName != workbook->FullName()) {
             if (!fileName.empty()) return;
-            if (!vb::Like(g.gVBE->MainWindow()->Caption(), "*" + workbook->Name() + "*")) return;
+            if (!vb::Like(notNothing(vbe->MainWindow())->Caption(), "*" + workbook->Name() + "*")) return;
         }
         if (!list) list = std::make_shared<TextList>();
         auto names = excel->Names();
@@ -287,7 +285,7 @@ void GetAccessControls(TextList& list, const std::string& componentName) {
 
         auto access = officeApp(g.HostAccessApp);
         auto project = access->CurrentProject();
-        auto entry = (isForm ? project->AllForms() : project->AllReports())->Item(name);
+        auto entry = notNothing(isForm ? project->AllForms() : project->AllReports())->Item(name);
         if (!entry->IsLoaded()) {
             // Editing the module makes Access open its form (in design view).
             vb::SendKeys(" {BACKSPACE}");

@@ -31,6 +31,13 @@ class Form;
 
 namespace quorvix::basGlobal {
 
+// Ours: the object itself, or VB's 91 (object variable not set) for Nothing.
+template <class P>
+const P& notNothing(const P& object) {
+    if (!object) throw vb::Error(91);
+    return object;
+}
+
 // ---- keyed lists ----------------------------------------------------------------
 
 // The item under key into item and True; False (item untouched) when the list

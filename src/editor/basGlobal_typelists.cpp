@@ -21,19 +21,19 @@ namespace quorvix::basGlobal {
 
 namespace {
 
-struct SimpleType {
+struct BasicType {
     const char* name;
     long code;
 };
-constexpr std::array<SimpleType, 9> kSimpleTypes = {{{"Byte", 17},
-                                                     {"Boolean", 11},
-                                                     {"Integer", 2},
-                                                     {"Long", 3},
-                                                     {"Single", 4},
-                                                     {"Double", 5},
-                                                     {"Currency", 6},
-                                                     {"Date", 7},
-                                                     {"String", 8}}};
+constexpr std::array<BasicType, 9> kBasicTypes = {{{"Byte", 17},
+                                                   {"Boolean", 11},
+                                                   {"Integer", 2},
+                                                   {"Long", 3},
+                                                   {"Single", 4},
+                                                   {"Double", 5},
+                                                   {"Currency", 6},
+                                                   {"Date", 7},
+                                                   {"String", 8}}};
 
 // Adds the name under itself; a name already there (457, letter case
 // ignored) is skipped, any other error goes to the operation's trap.
@@ -61,7 +61,7 @@ void DataTypeList(ui::ListControl& list, bool withNone, const std::string& selec
         if (clearFirst) listClear(list);
         if (withNone) list.AddItem("(none)");
         if (!noBasic) {
-            for (const auto& type : kSimpleTypes) {
+            for (const auto& type : kBasicTypes) {
                 list.AddItem(type.name);
                 list.ItemData(list.NewIndex(), type.code);
             }
@@ -83,10 +83,7 @@ void DataTypeList(ui::ListControl& list, bool withNone, const std::string& selec
 
 void ClassModulesAdd(TextList& names) {
     vb::trapReport("basGlobal.ClassModulesAdd", basErrHandler::reporter(), [&] {
-        const auto& vbe = globals().gVBE;
-        if (!vbe) throw vb::Error(91);
-        auto project = vbe->ActiveVBProject();
-        if (!project) throw vb::Error(91);
+        auto project = notNothing(notNothing(globals().gVBE)->ActiveVBProject());
         for (const auto& component : *project->VBComponents())
             if (component->Type() != vbide::vbext_ct_StdModule) addSkipping457(names, component->Name());
     });
@@ -152,17 +149,16 @@ void HostObjectsList(ui::ListControl& list, const std::string& listName) {
     skip([&] {
         if (vb::textEquals(g.gHostName, "Excel")) {
             GetExcelNames(names);
-            if (names && names->Count() > 0) ListFillSorted(*names, list, 0, false, true, 2);
+            if (names->Count() > 0) ListFillSorted(*names, list, 0, false, true, 2);
         }
     });
     skip([&] {
         if (!vb::textEquals(g.gHostName, "Access")) return;
-        auto component = g.gVBE->ActiveCodePane()->CodeModule()->Parent();
+        auto component = notNothing(notNothing(notNothing(g.gVBE)->ActiveCodePane())->CodeModule())->Parent();
         if (component->Type() != vbide::vbext_ct_Document) return;
         GetAccessControls(*names, component->Name());
         if (names->Count() > 0) ListFillSorted(*names, list, 0, false, true, 2);
     });
-    if (!names) names = std::make_shared<TextList>();
     const auto& lists = symbolTables().gFolderItems;
     if (lists) {
         for (const auto& named : *lists) {
@@ -175,7 +171,7 @@ void HostObjectsList(ui::ListControl& list, const std::string& listName) {
                         const auto parts = vb::Split(text, ".");
                         if (parts.size() > 1 &&
                             (vb::textEquals(parts[0], "Form") || vb::textEquals(parts[0], "Report"))) {
-                            auto selected = g.gVBE->SelectedVBComponent();
+                            auto selected = notNothing(g.gVBE)->SelectedVBComponent();
                             if (!selected || selected->Type() != vbide::vbext_ct_Document) return;
                             text = "Me." + parts[1];
                         }

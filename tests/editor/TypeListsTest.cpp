@@ -296,6 +296,12 @@ TEST_F(HostObjects, AccessControlsOfTheFormInThePane) {
     bg::listClear(f->lstNames);
     bg::HostObjectsList(f->lstNames, "Fields");
     EXPECT_EQ(entries(f->lstNames), (std::vector<Entry>{{"Me.txtID", 10009}, {"zeta", 10009}}));
+
+    // Without the editor (and so without a pane): the values that need neither.
+    g().gVBE.reset();
+    bg::listClear(f->lstNames);
+    bg::HostObjectsList(f->lstNames, "Fields");
+    EXPECT_EQ(entries(f->lstNames), (std::vector<Entry>{{"Me.txtID", 10009}, {"zeta", 10009}}));
     expectNoReport();
 }
 
