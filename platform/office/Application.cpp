@@ -2,7 +2,9 @@
 
 namespace office {
 
-Application::Application(OfficeHost host) : m_host(host), m_commandBars(makeOfficeCommandBars(host)) {}
+Application::Application(OfficeHost host) : m_host(host), m_commandBars(makeOfficeCommandBars(host)) {
+    if (host == OfficeHost::Access) m_currentProject = std::make_shared<office::CurrentProject>();
+}
 
 Application::~Application() = default;
 

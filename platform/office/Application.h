@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/office/CommandBars.h"
+#include "platform/office/HostDocuments.h"
 #include "platform/vb/Object.h"
 
 namespace office {
@@ -29,15 +30,34 @@ public:
     bool Visible() const { return m_visible; }
     void Visible(bool v) { m_visible = v; }
 
+    // Excel (438 in another host): the active workbook, Nothing while none is
+    // open; the active workbook's names (1004 without one).
+    std::shared_ptr<Workbook> ActiveWorkbook() const;
+    std::shared_ptr<ExcelNames> Names() const;
+    // Access (438 in another host): the database's forms and reports, and the
+    // open form or report of that name (2450 / 2451 when it is not open).
+    std::shared_ptr<office::CurrentProject> CurrentProject() const;
+    std::shared_ptr<AccessDocument> Forms(const std::string& name) const;
+    std::shared_ptr<AccessDocument> Reports(const std::string& name) const;
+
     // ---- ours -----------------------------------------------------------------
     OfficeHost host() const { return m_host; }
     void setVBE(vb::ObjectPtr vbe) { m_vbe = std::move(vbe); }
+    // Excel: opens a workbook and makes it the active one (fullName "" for
+    // one never saved).
+    std::shared_ptr<Workbook> openWorkbook(const std::string& name, const std::string& fullName);
+    // Access: the code of a document module ("Form_Orders", "Report_Sales")
+    // was edited in the editor; Access opens that form or report in design
+    // view when it is closed. Other names and hosts: nothing.
+    void documentModuleEdited(const std::string& componentName);
 
 private:
     OfficeHost m_host;
     std::shared_ptr<office::CommandBars> m_commandBars;
     vb::ObjectPtr m_vbe;
     bool m_visible = true;
+    std::shared_ptr<Workbook> m_activeWorkbook;
+    std::shared_ptr<office::CurrentProject> m_currentProject;
 };
 
 }  // namespace office

@@ -59,6 +59,14 @@ std::optional<fs::path> folderOnDisk(const std::string& winPath) {
 
 }  // namespace
 
+DWORD GetTickCount() {
+    return static_cast<DWORD>(static_cast<std::uint64_t>(platform::Machine::current().clockMs()));
+}
+
+void Sleep(DWORD ms) {
+    platform::Machine::current().advance(ms);
+}
+
 DWORD GetLastError() {
     return platform::Machine::current().state<LastError>().code;
 }

@@ -19,6 +19,14 @@ constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 DWORD GetLastError();
 void SetLastError(DWORD code);
 
+// Time as the Machine's clock keeps it. GetTickCount: milliseconds of the
+// session's clock (wrapping at 2^32, as Windows' does). Sleep lets the clock
+// move on by ms, running the timers that come due on the way: a loop that
+// waits for something with a time limit sleeps between its looks, or the
+// virtual clock would never reach the limit.
+DWORD GetTickCount();
+void Sleep(DWORD ms);
+
 // The Machine's special folders. The Windows folder is "C:\Windows" and the
 // system folder "C:\Windows\System32"; both are made when first asked for.
 // The temp folder is the user's own, "C:\Users\User\AppData\Local\Temp\"

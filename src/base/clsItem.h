@@ -31,4 +31,8 @@ private:
     std::shared_ptr<vb::Collection<std::shared_ptr<clsItem>>> m_subItems;
 };
 
+// A keyed list of items, and one of texts.
+using ItemList = vb::Collection<std::shared_ptr<clsItem>>;
+using TextList = vb::Collection<std::string>;
+
 }  // namespace quorvix

@@ -10,12 +10,11 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "platform/vbide/VBE.h"
-#include "src/base/Vx_IniFile.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/modCodeFolders.h"
-#include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
@@ -34,11 +33,6 @@ namespace {
 const std::string kEndOfTop = "<end_of_top>";
 const std::string kBeginOfBottom = "<begin_of_bottom>";
 const std::string kBeforeHandleExitLabel = "<BeforeHandleExitLabel>";
-
-// The fragment INI file and its section that tie fragment folders to library
-// references ("Excel Ranges=Excel").
-constexpr long kFragmentReferencesIni = 3;
-constexpr long kFragmentReferencesSection = 14;
 
 // Leading and trailing line breaks removed (a text of line breaks alone stays
 // as it is, as StrTrimToken leaves it).
@@ -102,27 +96,6 @@ std::shared_ptr<vbide::CodePane> requiredPane() {
 // a local constant (keys ignore letter case).
 bool procedureDeclares(const clsScanProc& scan, const std::string& name) {
     return (scan.ProcVars && scan.ProcVars->contains(name)) || (scan.ProcConsts && scan.ProcConsts->contains(name));
-}
-
-// The fragment references: folder name -> library reference name, from the
-// section "fragments/reference" of "qrnrefra.ini" in the add-in's folder.
-// Nothing without the file or the section.
-std::shared_ptr<vb::Collection<std::string>> fragmentReferencesGet() {
-    auto ini = std::make_shared<Vx_IniFile>();
-    ini->Name(modIniVarsQuorvan::IniFile2Name(kFragmentReferencesIni));
-    if (ini->Name().empty()) return nullptr;
-    const std::string section = modIniVarsQuorvan::Section2Name(kFragmentReferencesSection);
-    if (!ini->SectionExists(section)) return nullptr;
-    auto items = ini->Item(section);
-    if (!items || !items->Items()) return nullptr;
-    auto refs = std::make_shared<vb::Collection<std::string>>();
-    for (const auto& item : *items->Items()) {
-        const std::string name = item->Name();
-        // Comment lines of the file are items too ("# Excel folders").
-        if (name.empty() || startsWith(trim(name), "#")) continue;
-        addSkippingDuplicate(*refs, item->Value(), name);
-    }
-    return refs;
 }
 
 // Copies lines [from, to] (1-based, clipped to the text) to out, each with a
@@ -342,8 +315,8 @@ void IndentAddToFragment(std::string& text, short indentWidth) {
 
 bool FragmentPathReferencesPresent(std::string& path) {
     bool present = true;
-    std::shared_ptr<vb::Collection<std::string>> refs;
-    vb::trapSilent([&] { refs = fragmentReferencesGet(); });
+    std::shared_ptr<ItemList> refs;
+    vb::trapSilent([&] { refs = FragmentReferencesGet(); });
     vb::trapSilent([&] {
         const std::string folder = modCodeFolders::FragmentsFolder();
         // Inside the fragments folder: the folder itself or below it
@@ -356,8 +329,9 @@ bool FragmentPathReferencesPresent(std::string& path) {
 
         const auto& projectRefs = symbolTables().gLibRefs;
         for (const auto& part : vb::Split(path, "\\")) {
-            if (part.empty() || !refs->contains(part)) continue;
-            const std::string reference = refs->Item(part);
+            std::shared_ptr<clsItem> tie;
+            if (part.empty() || !KeyedItemGet(part, refs, tie)) continue;
+            const std::string reference = vb::CStr(tie->Value());
             if (!projectRefs || !projectRefs->contains(reference)) {
                 present = false;
                 return;

@@ -9,6 +9,7 @@
 #include "src/base/Vx_IniFile.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/base/clsPrefix.h"
@@ -107,27 +108,9 @@ void addEntry(PrefixMap& map, const std::string& key, long scope, const std::str
 // longest first; 0 characters when none is.
 std::size_t longestPrefixLength(const PrefixMap* map, const std::u32string& chars, std::shared_ptr<clsPrefix>& entry) {
     if (!map) return 0;
-    for (std::size_t len = lowerRunLength(chars); len > 0; --len) {
-        const std::string key = vb::fromU32(chars.substr(0, len));
-        if (map->contains(key)) {
-            entry = map->Item(key);
-            return len;
-        }
-    }
+    for (std::size_t len = lowerRunLength(chars); len > 0; --len)
+        if (KeyedItemGet(vb::fromU32(chars.substr(0, len)), map, entry)) return len;
     return 0;
-}
-
-// The exact-text entry of a combo or list box (any letter case), -1 when none.
-int listFindString(const ui::Control& control, const std::string& text) {
-    if (auto* combo = dynamic_cast<const ui::ComboBox*>(&control)) return combo->findEntry(text, true);
-    if (auto* list = dynamic_cast<const ui::ListBox*>(&control)) return list->findEntry(text, true);
-    throw vb::Error(438);
-}
-
-void listSelect(ui::Control& control, int index) {
-    if (auto* combo = dynamic_cast<ui::ComboBox*>(&control)) return combo->ListIndex(index);
-    if (auto* list = dynamic_cast<ui::ListBox*>(&control)) return list->ListIndex(index);
-    throw vb::Error(438);
 }
 
 }  // namespace
@@ -276,8 +259,12 @@ std::string NameWithPrefix(const std::string& name, const std::string& typeName,
 
         if (listControl) {
             if (typeName.empty() && !detectedType.empty()) {
-                const int index = listFindString(*listControl, detectedType);
-                if (index >= 0) listSelect(*listControl, index);
+                const long index = ListFindString(*listControl, detectedType);
+                if (index >= 0) {
+                    auto* list = dynamic_cast<ui::ListControl*>(listControl);
+                    if (!list) throw vb::Error(438);
+                    list->ListIndex(static_cast<int>(index));
+                }
             }
             return;
         }

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/base/clsPrefix.h"
@@ -32,6 +34,14 @@ std::vector<std::string> entries(const std::shared_ptr<bg::PrefixMap>& map) {
     }
     return out;
 }
+
+// The lists are looked up through their windows, so they sit on a form.
+class frmTypes : public ui::Form {
+public:
+    frmTypes() : ui::Form("frmTypes") {}
+    ui::ComboBox& cboDataType = add<ui::ComboBox>("cboDataType");
+    ui::ListBox& lstDataType = add<ui::ListBox>("lstDataType");
+};
 
 class Prefixes : public shelltest::ShellTest {
 protected:
@@ -274,9 +284,10 @@ TEST_F(Prefixes, NameWithPrefixConstantSettings) {
 
 TEST_F(Prefixes, NameWithPrefixDetectsTheTypeInAList) {
     exampleTable();
-    ui::ComboBox combo;
+    auto form = std::make_shared<frmTypes>();
+    ui::ComboBox& combo = form->cboDataType;
     for (const char* type : {"Integer", "Long", "String", "Variant"}) combo.AddItem(type);
-    ui::ListBox list;
+    ui::ListBox& list = form->lstDataType;
     for (const char* type : {"string", "long"}) list.AddItem(type);
 
     struct Case {

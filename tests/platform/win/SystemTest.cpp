@@ -1,6 +1,9 @@
 #include "platform/win/System.h"
 
 #include <filesystem>
+#include <optional>
+
+#include "platform/core/Machine.h"
 
 #include "WinTestSupport.h"
 
@@ -55,6 +58,38 @@ TEST_F(SystemTest, PathFileExistsForFilesAndFolders) {
     EXPECT_FALSE(PathFileExistsA("C:\\Program Files\\Nothing\\"));
     EXPECT_FALSE(PathFileExistsA(""));
     EXPECT_FALSE(PathFileExistsA("C:\\bad|name"));
+}
+
+}  // namespace
+
+namespace {
+
+// A timer of the Machine that records when it ran.
+class Ticker : public platform::TimerSource {
+public:
+    explicit Ticker(int64_t due) : m_due(due) {}
+    std::optional<int64_t> nextDue() const override { return ran ? std::nullopt : std::optional<int64_t>(m_due); }
+    void fireDue(int64_t now) override {
+        if (!ran && now >= m_due) ran = now;
+    }
+    std::optional<int64_t> ran;
+
+private:
+    int64_t m_due;
+};
+
+TEST_F(SystemTest, SleepMovesTheClockAndRunsTheTimersOnTheWay) {
+    const DWORD start = GetTickCount();
+    Ticker ticker(machine.clockMs() + 30);
+    machine.addTimerSource(&ticker);
+    Sleep(20);
+    EXPECT_EQ(GetTickCount() - start, 20u);
+    EXPECT_FALSE(ticker.ran);
+    Sleep(20);
+    EXPECT_EQ(GetTickCount() - start, 40u);
+    ASSERT_TRUE(ticker.ran);
+    EXPECT_EQ(*ticker.ran - (machine.clockMs() - 40), 30);
+    machine.removeTimerSource(&ticker);
 }
 
 }  // namespace
