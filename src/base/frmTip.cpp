@@ -17,10 +17,10 @@ namespace quorvix {
 
 namespace {
 
-constexpr const char* kApp = "Quorvan";
-constexpr const char* kSection = "Quorvix";
-constexpr const char* kStartupValue = "Show Tips at Startup";
-constexpr const char* kBuilderValue = "Show Tips at Builder Open";
+using tipsetting::kApp;
+using tipsetting::kSection;
+constexpr const char* kStartupValue = tipsetting::kAtStartup;
+constexpr const char* kBuilderValue = tipsetting::kAtBuilderOpen;
 constexpr long kTipFiles = 6;
 
 // Which tip windows were shown while the library stays loaded: made on first

@@ -14,6 +14,15 @@
 
 namespace quorvix {
 
+// The per-user "show tips" choices (GetSetting/SaveSetting): one for the tip at
+// start-up, one for the tips the builders show. The Settings dialog sets both.
+namespace tipsetting {
+inline constexpr const char* kApp = "Quorvan";
+inline constexpr const char* kSection = "Quorvix";
+inline constexpr const char* kAtStartup = "Show Tips at Startup";
+inline constexpr const char* kAtBuilderOpen = "Show Tips at Builder Open";
+}  // namespace tipsetting
+
 class frmTip : public ui::Form {
 public:
     frmTip();

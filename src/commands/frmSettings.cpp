@@ -14,6 +14,7 @@
 #include "src/base/clsApply.h"
 #include "src/base/clsHtmlHelp.h"
 #include "src/base/clsHtmlHelpForForm.h"
+#include "src/base/frmTip.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modFolderChoose.h"
 #include "src/base/modIniVarsQuorvan.h"
@@ -24,10 +25,6 @@ namespace quorvix {
 
 namespace {
 
-constexpr const char* kTipApp = "Quorvan";
-constexpr const char* kTipSection = "Quorvix";
-constexpr const char* kTipsAtStartup = "Show Tips at Startup";
-constexpr const char* kTipsAtBuilderOpen = "Show Tips at Builder Open";
 constexpr const char* kTypePrefixesSection = "Prefix";
 
 bool windowSettingOn(int item) {
@@ -99,9 +96,10 @@ void frmSettings::Form_Load() {
     });
     step(0, [&] {
         const std::string fallback = vb::CStr(vb::CLng(basGlobal::globals().gSettings[49]));
-        const long atStartup = vb::CLng(vb::Variant(vb::GetSetting(kTipApp, kTipSection, kTipsAtStartup, fallback)));
-        const long atBuilderOpen =
-            vb::CLng(vb::Variant(vb::GetSetting(kTipApp, kTipSection, kTipsAtBuilderOpen, fallback)));
+        const long atStartup = vb::CLng(
+            vb::Variant(vb::GetSetting(tipsetting::kApp, tipsetting::kSection, tipsetting::kAtStartup, fallback)));
+        const long atBuilderOpen = vb::CLng(
+            vb::Variant(vb::GetSetting(tipsetting::kApp, tipsetting::kSection, tipsetting::kAtBuilderOpen, fallback)));
         chkViewTipOfTheDay.Value(atStartup == 0 && atBuilderOpen == 0 ? ui::vbUnchecked : ui::vbChecked);
     });
 }
@@ -152,8 +150,8 @@ bool frmSettings::cmdApply_Click() {
         if (g.gExplorerWindow && g.gExplorerWindow->Visible() != windowSettingOn(48))
             g.gExplorerWindow->Visible(windowSettingOn(48));
         const std::string tips = std::to_string(chkViewTipOfTheDay.Value());
-        vb::SaveSetting(kTipApp, kTipSection, kTipsAtStartup, tips);
-        vb::SaveSetting(kTipApp, kTipSection, kTipsAtBuilderOpen, tips);
+        vb::SaveSetting(tipsetting::kApp, tipsetting::kSection, tipsetting::kAtStartup, tips);
+        vb::SaveSetting(tipsetting::kApp, tipsetting::kSection, tipsetting::kAtBuilderOpen, tips);
         cmdApply.Enabled(false);
         tabOptions.SetFocus();
     });

@@ -19,6 +19,7 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_lists.h"
+#include "tests/base/ListEntries.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/TestVbe.h"
@@ -37,14 +38,8 @@ public:
     ui::TextBox& txtName = add<ui::TextBox>("txtName");
 };
 
-struct Entry {
-    std::string text;
-    long itemData = 0;
-    bool operator==(const Entry&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Entry& e) {
-    return os << '"' << e.text << "\":" << e.itemData;
-}
+using listtest::entries;
+using listtest::Entry;
 
 class ListsTest : public shelltest::ShellTest {
 protected:
@@ -61,11 +56,6 @@ protected:
             list.AddItem(e.text);
             list.ItemData(list.NewIndex(), e.itemData);
         }
-    }
-    static std::vector<Entry> entries(const ui::ListControl& list) {
-        std::vector<Entry> result;
-        for (int i = 0; i < list.ListCount(); ++i) result.push_back({bg::listText(list, i), list.ItemData(i)});
-        return result;
     }
     static std::vector<std::string> texts(const ui::ListControl& list) {
         std::vector<std::string> result;

@@ -23,6 +23,7 @@
 #include "src/model/clsType.h"
 #include "src/model/clsVariable.h"
 #include "src/model/colEnums.h"
+#include "tests/base/ListEntries.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/TestVbe.h"
 
@@ -38,20 +39,8 @@ public:
     ui::ListBox& lstNames = add<ui::ListBox>("lstNames");
 };
 
-struct Entry {
-    std::string text;
-    long itemData = 0;
-    bool operator==(const Entry&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Entry& e) {
-    return os << '"' << e.text << "\":" << e.itemData;
-}
-
-std::vector<Entry> entries(const ui::ListControl& list) {
-    std::vector<Entry> result;
-    for (int i = 0; i < list.ListCount(); ++i) result.push_back({bg::listText(list, i), list.ItemData(i)});
-    return result;
-}
+using listtest::entries;
+using listtest::Entry;
 
 template <class T>
 std::shared_ptr<T> named(const std::string& name) {
