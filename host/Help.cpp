@@ -7,6 +7,7 @@
 
 #include "host/DialogActions.h"
 #include "host/Host.h"
+#include "host/OfficeHost.h"
 
 namespace vbehost {
 
@@ -14,10 +15,19 @@ namespace {
 
 using Table = std::vector<std::pair<std::string, std::string>>;
 
+// The Office hosts --host knows, as "access, excel" (each registers itself).
+std::string hostKinds() {
+    std::string out;
+    for (const auto& name : officeHostKindNames()) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
 const Table& options() {
     static const Table table = {
         {"--home DIR", "the folder of the session's drive C: and registry (default: ~/.local/share/vbehost)"},
         {"--clock DATETIME", "starts the clock at \"YYYY-MM-DD HH:MM:SS\" (default: the local date and time)"},
+        {"--host KIND FILE...",
+         "starts the editor inside an Office host (" + hostKinds() + ") with those documents open"},
         {"--project FOLDER", "opens a project once the add-ins are connected"},
         {"-e LINE", "a script line; -e and --script lines run in the order given"},
         {"--script FILE", "the script lines of FILE"},
@@ -37,7 +47,8 @@ void section(std::ostream& out, const std::string& title, const Table& rows, siz
 }  // namespace
 
 std::string usageText() {
-    return "usage: vbehost [--home DIR] [--clock DATETIME] [--project FOLDER]... [-e LINE]... [--script FILE]\n"
+    return "usage: vbehost [--home DIR] [--clock DATETIME] [--host KIND FILE...] [--project FOLDER]... [-e LINE]...\n"
+           "               [--script FILE]\n"
            "       vbehost [--home DIR] register LIBRARY\n"
            "       vbehost [--home DIR] unregister LIBRARY\n";
 }

@@ -6,8 +6,10 @@
 
 #include "host/AddinLibrary.h"
 #include "host/DialogActions.h"
+#include "host/OfficeHost.h"
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
+#include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Addins.h"
@@ -50,9 +52,22 @@ Host::~Host() {
         // A run that stopped on an error: let go of everything without the
         // add-ins writing their settings.
         m_vbe->Addins()->releaseAll();
+        if (m_hostApp)
+            if (auto addins = vbide::officeAddinsOf(m_hostKind->hostName)) addins->releaseAll();
         vbide::stopVBE();
     }
     platform::setCurrentUser(nullptr);
+}
+
+void Host::setOfficeHost(const std::string& kind, std::vector<std::string> files) {
+    m_hostKind = findOfficeHostKind(kind);
+    if (!m_hostKind) {
+        std::string known;
+        for (const auto& name : officeHostKindNames()) known += (known.empty() ? "" : ", ") + name;
+        throw std::runtime_error("unknown host '" + kind + "' (known: " + known + ")");
+    }
+    m_hostFiles.clear();
+    for (const auto& file : files) m_hostFiles.push_back(sessionPathOf(file));
 }
 
 void Host::saveRegistry() const {
@@ -184,6 +199,14 @@ int Host::run(const std::vector<std::string>& projects, const std::vector<Script
     m_user.setCurrentLine("start-up");
     m_vbe = vbide::startVBE();
     ReportWatch startUp;
+    // Inside an Office host, the host starts first with its documents and
+    // connects its own add-ins; the editor's come after.
+    if (m_hostKind) {
+        m_hostApp = m_hostKind->open(m_hostFiles);
+        m_hostApp->setVBE(m_vbe);
+        vbide::connectOfficeAddins(m_hostKind->hostName, m_hostApp);
+        reportAddinFailures();
+    }
     vbide::connectStartupAddins(*m_vbe);
     reportAddinFailures();
     startUp.check("start-up");
@@ -196,10 +219,12 @@ int Host::run(const std::vector<std::string>& projects, const std::vector<Script
     m_user.setCurrentLine("shut-down");
     ReportWatch shutDown;
     vbide::disconnectAll(*m_vbe);
+    if (m_hostKind) vbide::disconnectOfficeAddins(m_hostKind->hostName);
     reportAddinFailures();
     shutDown.check("shut-down");
     vbide::stopVBE();
     m_vbe.reset();
+    m_hostApp.reset();
     saveRegistry();
     return 0;
 }
@@ -248,7 +273,7 @@ void Host::openProject(const std::string& folder, const std::string& where) {
     std::shared_ptr<vbide::VBProject> project;
     std::vector<vbide::FolderProblem> problems;
     try {
-        project = vbide::openProjectFolder(*m_vbe, path, "", &problems);
+        project = vbide::openProjectFolder(*m_vbe, path, m_hostKind ? m_hostKind->hostName : "", &problems);
     } catch (const vb::Error& e) {
         throw ScriptError(where, describe(e));
     }

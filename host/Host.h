@@ -15,6 +15,10 @@
 #include "host/Script.h"
 #include "platform/core/Machine.h"
 
+namespace office {
+class Application;
+}
+
 namespace vbide {
 class VBE;
 class VBProject;
@@ -22,6 +26,8 @@ class VBComponent;
 }  // namespace vbide
 
 namespace vbehost {
+
+struct OfficeHostKind;
 
 class Host {
 public:
@@ -34,6 +40,13 @@ public:
     // line is reported before anything runs; a failing one stops the run, and
     // the session's registry is then left as it was.
     int run(const std::vector<std::string>& projects, const std::vector<ScriptLine>& script);
+
+    // Starts the editor inside that Office host (host/OfficeHost.h) with the
+    // files open; run() opens them. An unknown kind throws std::runtime_error.
+    void setOfficeHost(const std::string& kind, std::vector<std::string> files);
+    const OfficeHostKind* officeHostKind() const { return m_hostKind; }
+    // The Office host's Application while run() runs (null without --host).
+    const std::shared_ptr<office::Application>& officeHost() const { return m_hostApp; }
 
     // Checks every line (command known, argument count and form) without running any.
     static void check(const std::vector<ScriptLine>& script);
@@ -92,6 +105,9 @@ private:
     HostUser m_user;
     std::shared_ptr<vbide::VBE> m_vbe;
     std::map<const vbide::VBProject*, std::filesystem::path> m_folders;
+    const OfficeHostKind* m_hostKind = nullptr;
+    std::vector<std::string> m_hostFiles;
+    std::shared_ptr<office::Application> m_hostApp;
 };
 
 // Registers a command of another file:

@@ -29,6 +29,8 @@ std::filesystem::path defaultHome() {
 int main(int argc, char** argv) {
     std::filesystem::path home;
     std::vector<std::string> projects;
+    std::optional<std::string> hostKind;
+    std::vector<std::string> hostFiles;
     std::vector<vbehost::ScriptLine> script;
     std::string verb, library;
     std::optional<vbehost::ClockStart> clock;
@@ -46,6 +48,11 @@ int main(int argc, char** argv) {
                 clock = vbehost::parseClock(next());
             } else if (a == "--project") {
                 projects.push_back(next());
+            } else if (a == "--host") {
+                if (hostKind) throw std::runtime_error("--host given twice");
+                hostKind = next();
+                // The documents: every argument up to the next option.
+                while (i + 1 < argc && argv[i + 1][0] != '-') hostFiles.push_back(argv[++i]);
             } else if (a == "-e") {
                 auto lines = vbehost::parseScript(next(), "-e", true, ++expressionCount);
                 script.insert(script.end(), lines.begin(), lines.end());
@@ -68,8 +75,8 @@ int main(int argc, char** argv) {
                                          "(vbehost --help lists the options and the script commands)");
             }
         }
-        if (!verb.empty() && (!script.empty() || !projects.empty()))
-            throw std::runtime_error(verb + " takes no script or project");
+        if (!verb.empty() && (!script.empty() || !projects.empty() || hostKind))
+            throw std::runtime_error(verb + " takes no script, project or host");
         if (home.empty()) home = defaultHome();
 
         vbehost::Host host(home, std::cout);
@@ -77,6 +84,7 @@ int main(int argc, char** argv) {
         // editor's would, unless the command line fixes it.
         const auto start = clock ? *clock : vbehost::localClock();
         host.machine().setClock(start.year, start.month, start.day, start.hour, start.minute, start.second);
+        if (hostKind) host.setOfficeHost(*hostKind, hostFiles);
         if (verb == "register") return host.registerLibrary(library, true);
         if (verb == "unregister") return host.registerLibrary(library, false);
         return host.run(projects, script);
