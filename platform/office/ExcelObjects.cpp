@@ -42,7 +42,7 @@ std::string missingText(long number) {
 ExcelItem::ExcelItem(std::string typeName, std::string name, std::vector<std::pair<std::string, vb::Variant>> props)
     : m_typeName(std::move(typeName)), m_name(std::move(name)), m_props(std::move(props)) {
     getter(*this, "Name", [this] { return m_name; });
-    for (const auto& [prop, value] : m_props) getter(*this, prop, [value] { return value; });
+    for (const auto& prop : m_props) getter(*this, prop.first, [value = prop.second] { return value; });
 }
 
 vb::Variant ExcelItem::property(const std::string& name) const {
