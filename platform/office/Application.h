@@ -39,6 +39,14 @@ public:
     std::shared_ptr<office::CurrentProject> CurrentProject() const;
     std::shared_ptr<AccessDocument> Forms(const std::string& name) const;
     std::shared_ptr<AccessDocument> Reports(const std::string& name) const;
+    // Access: opens a database file (a data project when it is an .adp);
+    // 7867 while one is open, 7866 / 2239 for a missing or unreadable file.
+    // The file is read, never written, unless a method that saves is called.
+    void OpenCurrentDatabase(const std::string& path);
+    void CloseCurrentDatabase();
+    // Access: a new DAO Database on each call (Nothing without a database).
+    std::shared_ptr<DaoDatabase> CurrentDb() const;
+    std::shared_ptr<office::CurrentData> CurrentData() const;
 
     // ---- ours -----------------------------------------------------------------
     OfficeHost host() const { return m_host; }

@@ -1,5 +1,7 @@
 #include "platform/office/HostDocuments.h"
 
+#include <filesystem>
+
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
@@ -45,6 +47,11 @@ std::shared_ptr<AccessObject> AccessObjects::Item(const std::string& name) const
     return item;
 }
 
+std::shared_ptr<AccessObject> AccessObjects::Item(long index) const {
+    if (index < 0 || index >= Count()) throw vb::Error(2456, "The number you used to refer to the object is invalid.");
+    return m_items[static_cast<std::size_t>(index)];
+}
+
 std::shared_ptr<AccessDocument> AccessObjects::open(const std::string& name) const {
     auto item = find(name);
     if (!item || !item->m_open) {
@@ -77,6 +84,37 @@ void AccessObjects::load(const std::string& name) {
 
 void AccessObjects::close(const std::string& name) {
     if (auto item = find(name)) item->m_open.reset();
+}
+
+void CurrentProject::open(std::shared_ptr<DatabaseFile> file, office::ProjectType type) {
+    m_file = std::move(file);
+    m_projectType = type;
+    m_connection = std::make_shared<AdoConnection>(m_file, type == office::ProjectType::DataProject);
+}
+
+void CurrentProject::close() {
+    if (m_connection) m_connection->Close();
+    m_connection.reset();
+    m_file.reset();
+    m_projectType = office::ProjectType::None;
+}
+
+std::string CurrentProject::FullName() const {
+    return m_file ? m_file->path() : std::string();
+}
+
+std::string CurrentProject::Name() const {
+    return std::filesystem::path(FullName()).filename().string();
+}
+
+std::string CurrentProject::Path() const {
+    if (!m_file) return {};
+    return std::filesystem::absolute(FullName()).parent_path().string();
+}
+
+CurrentData::CurrentData(const std::shared_ptr<DatabaseFile>& file) {
+    if (!file) return;
+    for (const auto& relation : file->relations()) (relation.isView ? m_queries : m_tables)->add(relation.name, {});
 }
 
 // ---- the Application's members ---------------------------------------------------
@@ -119,6 +157,33 @@ void Application::documentModuleEdited(const std::string& componentName) {
     const std::string name = componentName.substr(bar + 1);
     if (kind == "Form") CurrentProject()->AllForms()->load(name);
     if (kind == "Report") CurrentProject()->AllReports()->load(name);
+}
+
+}  // namespace office
+
+namespace office {
+
+void Application::OpenCurrentDatabase(const std::string& path) {
+    auto project = CurrentProject();
+    if (project->file()) throw vb::Error(7867, "You already have the database open.");
+    // A data project's file carries the .adp extension, as Access tells the two apart.
+    const std::string extension = std::filesystem::path(path).extension().string();
+    const auto type = vb::textEquals(extension, ".adp") ? ProjectType::DataProject : ProjectType::Database;
+    project->open(DatabaseFile::open(path), type);
+}
+
+void Application::CloseCurrentDatabase() {
+    CurrentProject()->close();
+}
+
+std::shared_ptr<DaoDatabase> Application::CurrentDb() const {
+    const auto& file = CurrentProject()->file();
+    if (!file) return nullptr;
+    return std::make_shared<DaoDatabase>(file);
+}
+
+std::shared_ptr<office::CurrentData> Application::CurrentData() const {
+    return std::make_shared<office::CurrentData>(CurrentProject()->file());
 }
 
 }  // namespace office

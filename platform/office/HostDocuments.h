@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/office/AccessAdo.h"
 #include "platform/vb/Object.h"
 
 namespace office {
@@ -120,6 +121,8 @@ public:
     long Count() const { return static_cast<long>(m_items.size()); }
     // By name without regard to case; 2467 for a name the database lacks.
     std::shared_ptr<AccessObject> Item(const std::string& name) const;
+    // 0-based; 2456 outside the list.
+    std::shared_ptr<AccessObject> Item(long index) const;
     // The open one of that name: 2450 (forms) or 2451 (reports) when it is not open.
     std::shared_ptr<AccessDocument> open(const std::string& name) const;
 
@@ -135,15 +138,47 @@ private:
     std::vector<std::shared_ptr<AccessObject>> m_items;
 };
 
+// AcProjectType.
+enum class ProjectType { None = 0, DataProject = 1, Database = 2 };
+
 class CurrentProject : public vb::Object {
 public:
     std::string TypeName() const override { return "CurrentProject"; }
     const std::shared_ptr<AccessObjects>& AllForms() const { return m_forms; }
     const std::shared_ptr<AccessObjects>& AllReports() const { return m_reports; }
+    int ProjectType() const { return static_cast<int>(m_projectType); }
+    // The ADO connection to the open database; Nothing while none is open.
+    const std::shared_ptr<AdoConnection>& Connection() const { return m_connection; }
+    // The file's name, its folder and both ("" while no database is open).
+    std::string Name() const;
+    std::string Path() const;
+    std::string FullName() const;
+
+    // ---- ours -----------------------------------------------------------------
+    void open(std::shared_ptr<DatabaseFile> file, office::ProjectType type);
+    void close();
+    const std::shared_ptr<DatabaseFile>& file() const { return m_file; }
 
 private:
     std::shared_ptr<AccessObjects> m_forms = std::make_shared<AccessObjects>("Form");
     std::shared_ptr<AccessObjects> m_reports = std::make_shared<AccessObjects>("Report");
+    office::ProjectType m_projectType = office::ProjectType::None;
+    std::shared_ptr<DatabaseFile> m_file;
+    std::shared_ptr<AdoConnection> m_connection;
+};
+
+// CurrentData: the database's tables and queries (views), read from the file
+// at each call, in the file's order.
+class CurrentData : public vb::Object {
+public:
+    explicit CurrentData(const std::shared_ptr<DatabaseFile>& file);
+    std::string TypeName() const override { return "CurrentData"; }
+    const std::shared_ptr<AccessObjects>& AllTables() const { return m_tables; }
+    const std::shared_ptr<AccessObjects>& AllQueries() const { return m_queries; }
+
+private:
+    std::shared_ptr<AccessObjects> m_tables = std::make_shared<AccessObjects>("Table");
+    std::shared_ptr<AccessObjects> m_queries = std::make_shared<AccessObjects>("Query");
 };
 
 }  // namespace office
