@@ -32,6 +32,7 @@ dictionary() {
         registry) echo fuzz/registry.dict ;;
         rtf) echo fuzz/rtf.dict ;;
         tli) echo fuzz/tli.dict ;;
+        accesstext) echo fuzz/accesstext.dict ;;
     esac
 }
 

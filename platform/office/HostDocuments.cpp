@@ -30,63 +30,46 @@ Workbook::Workbook(std::string name, std::string fullName) : m_name(std::move(na
 
 // ---- Access ----------------------------------------------------------------------
 
-std::shared_ptr<AccessControl> AccessControls::Item(long index) const {
-    if (index < 0 || index >= Count()) throw vb::Error(2456, "The number you used to refer to the control is invalid.");
-    return m_items[static_cast<std::size_t>(index)];
+namespace {
+constexpr const char* kObjectTable = "MSysAccessObjects";
+}  // namespace
+
+CurrentProject::CurrentProject() {
+    for (const auto* list : {&m_forms, &m_reports}) (*list)->setSources(m_forms, m_reports);
 }
 
-std::shared_ptr<AccessObject> AccessObjects::find(const std::string& name) const {
-    for (const auto& item : m_items)
-        if (vb::textEquals(item->Name(), name)) return item;
-    return nullptr;
-}
-
-std::shared_ptr<AccessObject> AccessObjects::Item(const std::string& name) const {
-    auto item = find(name);
-    if (!item) throw vb::Error(2467, "The expression you entered refers to an object that is closed or doesn't exist.");
-    return item;
-}
-
-std::shared_ptr<AccessObject> AccessObjects::Item(long index) const {
-    if (index < 0 || index >= Count()) throw vb::Error(2456, "The number you used to refer to the object is invalid.");
-    return m_items[static_cast<std::size_t>(index)];
-}
-
-std::shared_ptr<AccessDocument> AccessObjects::open(const std::string& name) const {
-    auto item = find(name);
-    if (!item || !item->m_open) {
-        if (m_kind == "Report")
-            throw vb::Error(2451, "The report name '" + name +
-                                      "' you entered is misspelled or refers to a report that "
-                                      "isn't open or doesn't exist.");
-        throw vb::Error(2450, "Microsoft Access can't find the form '" + name +
-                                  "' referred to in a macro expression or Visual Basic code.");
+const std::shared_ptr<AccessObjects>& CurrentProject::objects(AccessObjectType type) const {
+    switch (type) {
+        case AccessObjectType::Form:
+            return m_forms;
+        case AccessObjectType::Report:
+            return m_reports;
+        case AccessObjectType::Macro:
+            return m_macros;
+        case AccessObjectType::Module:
+            return m_modules;
+        case AccessObjectType::DataAccessPage:
+            return m_pages;
+        default:
+            throw vb::Error(2487, "The Object Type argument for the action or method is blank or invalid.");
     }
-    return item->m_open;
-}
-
-void AccessObjects::add(const std::string& name, std::vector<std::string> controlNames) {
-    auto item = find(name);
-    if (!item) {
-        item = std::make_shared<AccessObject>(name);
-        m_items.push_back(item);
-    }
-    item->m_controlNames = std::move(controlNames);
-}
-
-void AccessObjects::load(const std::string& name) {
-    auto item = find(name);
-    if (!item || item->m_open) return;
-    auto doc = std::make_shared<AccessDocument>(m_kind, item->Name());
-    for (const auto& control : item->m_controlNames) doc->Controls()->add(control);
-    item->m_open = std::move(doc);
-}
-
-void AccessObjects::close(const std::string& name) {
-    if (auto item = find(name)) item->m_open.reset();
 }
 
 void CurrentProject::open(std::shared_ptr<DatabaseFile> file, office::ProjectType type) {
+    bool stored = false;
+    for (const auto& relation : file->relations()) stored = stored || relation.name == kObjectTable;
+    if (stored) {
+        const auto rows = file->query(std::string("SELECT Type, Name, Text FROM ") +
+                                          DatabaseFile::quoteIdentifier(kObjectTable) + " ORDER BY rowid",
+                                      {}, 2239);
+        for (const auto& row : rows.rows) {
+            // Rows this table would never hold are passed over.
+            if (!row[0].isNumber() || !row[1].isString() || !row[2].isString()) continue;
+            const double objectType = vb::CDbl(row[0]);
+            if (!(objectType >= 2 && objectType <= 6)) continue;  // not a kind this table keeps
+            objects(static_cast<AccessObjectType>(static_cast<int>(objectType)))->put(row[1].str(), row[2].str());
+        }
+    }
     m_file = std::move(file);
     m_projectType = type;
     m_connection = std::make_shared<AdoConnection>(m_file, type == office::ProjectType::DataProject);
@@ -97,6 +80,41 @@ void CurrentProject::close() {
     m_connection.reset();
     m_file.reset();
     m_projectType = office::ProjectType::None;
+    for (const auto* list : {&m_forms, &m_reports, &m_macros, &m_modules, &m_pages}) (*list)->clear();
+}
+
+void CurrentProject::store(AccessObjectType type, const std::string& name, const std::string& text) {
+    if (!m_file) throw vb::Error(2046, "The command or action isn't available now.");
+    auto writable = DatabaseFile::open(m_file->path(), true);
+    const std::string table = DatabaseFile::quoteIdentifier(kObjectTable);
+    writable->execute("CREATE TABLE IF NOT EXISTS " + table +
+                      " (Type INTEGER NOT NULL, Name TEXT NOT NULL COLLATE NOCASE, Text TEXT NOT NULL, "
+                      "PRIMARY KEY (Type, Name))");
+    writable->execute("INSERT INTO " + table +
+                          " (Type, Name, Text) VALUES (?1, ?2, ?3) "
+                          "ON CONFLICT (Type, Name) DO UPDATE SET Name = excluded.Name, Text = excluded.Text",
+                      {vb::Variant(static_cast<int>(type)), vb::Variant(name), vb::Variant(text)});
+}
+
+void CurrentProject::unstore(AccessObjectType type, const std::string& name) {
+    if (!m_file) return;
+    bool stored = false;
+    for (const auto& relation : m_file->relations()) stored = stored || relation.name == kObjectTable;
+    if (!stored) return;
+    auto writable = DatabaseFile::open(m_file->path(), true);
+    writable->execute("DELETE FROM " + DatabaseFile::quoteIdentifier(kObjectTable) + " WHERE Type = ?1 AND Name = ?2",
+                      {vb::Variant(static_cast<int>(type)), vb::Variant(name)});
+}
+
+void CurrentProject::renameStored(AccessObjectType type, const std::string& oldName, const std::string& newName) {
+    if (!m_file) return;
+    bool stored = false;
+    for (const auto& relation : m_file->relations()) stored = stored || relation.name == kObjectTable;
+    if (!stored) return;
+    auto writable = DatabaseFile::open(m_file->path(), true);
+    writable->execute(
+        "UPDATE " + DatabaseFile::quoteIdentifier(kObjectTable) + " SET Name = ?3 WHERE Type = ?1 AND Name = ?2",
+        {vb::Variant(static_cast<int>(type)), vb::Variant(oldName), vb::Variant(newName)});
 }
 
 std::string CurrentProject::FullName() const {
