@@ -17,6 +17,7 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   nlohmann-json3-dev
+  libsqlite3-dev
   clang
   libclang-rt-dev
   clang-format

@@ -33,6 +33,7 @@ dictionary() {
         rtf) echo fuzz/rtf.dict ;;
         tli) echo fuzz/tli.dict ;;
         opcpackage | workbook) echo fuzz/opc.dict ;;
+        accesstext) echo fuzz/accesstext.dict ;;
     esac
 }
 

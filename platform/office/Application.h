@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/office/AccessApplication.h"
 #include "platform/office/CommandBars.h"
 #include "platform/office/HostDocuments.h"
 #include "platform/vb/Object.h"
@@ -44,9 +45,43 @@ public:
     std::shared_ptr<office::CurrentProject> CurrentProject() const;
     std::shared_ptr<AccessDocument> Forms(const std::string& name) const;
     std::shared_ptr<AccessDocument> Reports(const std::string& name) const;
+    // Access: opens a database file (a data project when it is an .adp);
+    // 7867 while one is open, 7866 / 2239 for a missing or unreadable file.
+    // The file is read, never written, unless a method that saves is called.
+    void OpenCurrentDatabase(const std::string& path);
+    void CloseCurrentDatabase();
+    // Access: a new DAO Database on each call (Nothing without a database).
+    std::shared_ptr<DaoDatabase> CurrentDb() const;
+    std::shared_ptr<office::CurrentData> CurrentData() const;
+    // Access: a form's, report's, macro's, module's or data access page's
+    // text from a file (UTF-16 with its mark, UTF-8 with or without), kept
+    // in the database; an open one is closed first. 2128 for a form or
+    // report whose text does not read, 2220 for a file that cannot be read,
+    // 2046 without a database.
+    void LoadFromText(int objectType, const std::string& name, const std::string& file);
+    // Writes the text: UTF-16 with its mark (a module: Windows-1252), through
+    // a new file renamed over the old. An open form's unsaved design is not
+    // in it (Access saves first; here DoCmd.Close with acSaveYes does).
+    void SaveAsText(int objectType, const std::string& name, const std::string& file);
+    std::shared_ptr<office::DoCmd> DoCmd() { return std::make_shared<office::DoCmd>(*this); }
+    std::shared_ptr<office::Screen> Screen() { return std::make_shared<office::Screen>(*this); }
+    // A new form, open in design view, named "Form1", "Form2" ... (the first
+    // name free); it is kept only when saved.
+    std::shared_ptr<AccessDocument> CreateForm();
+    std::shared_ptr<AccessDocument> CreateReport();
+    // On a form or report open in design view (2450 when it is not open).
+    std::shared_ptr<AccessControl> CreateControl(const std::string& formName, int controlType, int section = 0,
+                                                 const std::string& parent = "", const std::string& columnName = "",
+                                                 long left = -1, long top = -1, long width = -1, long height = -1);
+    void DeleteControl(const std::string& formName, const std::string& controlName);
+    // SysCmd(acSysCmdAccessVer) gives the version ("11.0"); other actions 5.
+    vb::Variant SysCmd(int action) const;
+    void Echo(bool on) { m_echo = on; }
+    const std::shared_ptr<AccessReferences>& References() const { return m_references; }
 
     // ---- ours -----------------------------------------------------------------
     OfficeHost host() const { return m_host; }
+    bool echo() const { return m_echo; }
     void setVBE(vb::ObjectPtr vbe) { m_vbe = std::move(vbe); }
     // Excel: opens a workbook and makes it the active one (fullName "" for
     // one never saved).
@@ -71,6 +106,8 @@ private:
     std::shared_ptr<Workbook> m_activeWorkbook;
     std::shared_ptr<office::Workbooks> m_workbooks;
     std::shared_ptr<office::CurrentProject> m_currentProject;
+    std::shared_ptr<AccessReferences> m_references = std::make_shared<AccessReferences>();
+    bool m_echo = true;
 };
 
 }  // namespace office

@@ -1,5 +1,7 @@
 #include "platform/office/HostDocuments.h"
 
+#include <filesystem>
+
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
@@ -8,55 +10,109 @@ namespace office {
 
 // ---- Access ----------------------------------------------------------------------
 
-std::shared_ptr<AccessControl> AccessControls::Item(long index) const {
-    if (index < 0 || index >= Count()) throw vb::Error(2456, "The number you used to refer to the control is invalid.");
-    return m_items[static_cast<std::size_t>(index)];
+namespace {
+constexpr const char* kObjectTable = "MSysAccessObjects";
+}  // namespace
+
+CurrentProject::CurrentProject() {
+    for (const auto* list : {&m_forms, &m_reports}) (*list)->setSources(m_forms, m_reports);
 }
 
-std::shared_ptr<AccessObject> AccessObjects::find(const std::string& name) const {
-    for (const auto& item : m_items)
-        if (vb::textEquals(item->Name(), name)) return item;
-    return nullptr;
-}
-
-std::shared_ptr<AccessObject> AccessObjects::Item(const std::string& name) const {
-    auto item = find(name);
-    if (!item) throw vb::Error(2467, "The expression you entered refers to an object that is closed or doesn't exist.");
-    return item;
-}
-
-std::shared_ptr<AccessDocument> AccessObjects::open(const std::string& name) const {
-    auto item = find(name);
-    if (!item || !item->m_open) {
-        if (m_kind == "Report")
-            throw vb::Error(2451, "The report name '" + name +
-                                      "' you entered is misspelled or refers to a report that "
-                                      "isn't open or doesn't exist.");
-        throw vb::Error(2450, "Microsoft Access can't find the form '" + name +
-                                  "' referred to in a macro expression or Visual Basic code.");
+const std::shared_ptr<AccessObjects>& CurrentProject::objects(AccessObjectType type) const {
+    switch (type) {
+        case AccessObjectType::Form:
+            return m_forms;
+        case AccessObjectType::Report:
+            return m_reports;
+        case AccessObjectType::Macro:
+            return m_macros;
+        case AccessObjectType::Module:
+            return m_modules;
+        case AccessObjectType::DataAccessPage:
+            return m_pages;
+        default:
+            throw vb::Error(2487, "The Object Type argument for the action or method is blank or invalid.");
     }
-    return item->m_open;
 }
 
-void AccessObjects::add(const std::string& name, std::vector<std::string> controlNames) {
-    auto item = find(name);
-    if (!item) {
-        item = std::make_shared<AccessObject>(name);
-        m_items.push_back(item);
+void CurrentProject::open(std::shared_ptr<DatabaseFile> file, office::ProjectType type) {
+    bool stored = false;
+    for (const auto& relation : file->relations()) stored = stored || relation.name == kObjectTable;
+    if (stored) {
+        const auto rows = file->query(std::string("SELECT Type, Name, Text FROM ") +
+                                          DatabaseFile::quoteIdentifier(kObjectTable) + " ORDER BY rowid",
+                                      {}, 2239);
+        for (const auto& row : rows.rows) {
+            // Rows this table would never hold are passed over.
+            if (!row[0].isNumber() || !row[1].isString() || !row[2].isString()) continue;
+            const double objectType = vb::CDbl(row[0]);
+            if (!(objectType >= 2 && objectType <= 6)) continue;  // not a kind this table keeps
+            objects(static_cast<AccessObjectType>(static_cast<int>(objectType)))->put(row[1].str(), row[2].str());
+        }
     }
-    item->m_controlNames = std::move(controlNames);
+    m_file = std::move(file);
+    m_projectType = type;
+    m_connection = std::make_shared<AdoConnection>(m_file, type == office::ProjectType::DataProject);
 }
 
-void AccessObjects::load(const std::string& name) {
-    auto item = find(name);
-    if (!item || item->m_open) return;
-    auto doc = std::make_shared<AccessDocument>(m_kind, item->Name());
-    for (const auto& control : item->m_controlNames) doc->Controls()->add(control);
-    item->m_open = std::move(doc);
+void CurrentProject::close() {
+    if (m_connection) m_connection->Close();
+    m_connection.reset();
+    m_file.reset();
+    m_projectType = office::ProjectType::None;
+    for (const auto* list : {&m_forms, &m_reports, &m_macros, &m_modules, &m_pages}) (*list)->clear();
 }
 
-void AccessObjects::close(const std::string& name) {
-    if (auto item = find(name)) item->m_open.reset();
+void CurrentProject::store(AccessObjectType type, const std::string& name, const std::string& text) {
+    if (!m_file) throw vb::Error(2046, "The command or action isn't available now.");
+    auto writable = DatabaseFile::open(m_file->path(), true);
+    const std::string table = DatabaseFile::quoteIdentifier(kObjectTable);
+    writable->execute("CREATE TABLE IF NOT EXISTS " + table +
+                      " (Type INTEGER NOT NULL, Name TEXT NOT NULL COLLATE NOCASE, Text TEXT NOT NULL, "
+                      "PRIMARY KEY (Type, Name))");
+    writable->execute("INSERT INTO " + table +
+                          " (Type, Name, Text) VALUES (?1, ?2, ?3) "
+                          "ON CONFLICT (Type, Name) DO UPDATE SET Name = excluded.Name, Text = excluded.Text",
+                      {vb::Variant(static_cast<int>(type)), vb::Variant(name), vb::Variant(text)});
+}
+
+void CurrentProject::unstore(AccessObjectType type, const std::string& name) {
+    if (!m_file) return;
+    bool stored = false;
+    for (const auto& relation : m_file->relations()) stored = stored || relation.name == kObjectTable;
+    if (!stored) return;
+    auto writable = DatabaseFile::open(m_file->path(), true);
+    writable->execute("DELETE FROM " + DatabaseFile::quoteIdentifier(kObjectTable) + " WHERE Type = ?1 AND Name = ?2",
+                      {vb::Variant(static_cast<int>(type)), vb::Variant(name)});
+}
+
+void CurrentProject::renameStored(AccessObjectType type, const std::string& oldName, const std::string& newName) {
+    if (!m_file) return;
+    bool stored = false;
+    for (const auto& relation : m_file->relations()) stored = stored || relation.name == kObjectTable;
+    if (!stored) return;
+    auto writable = DatabaseFile::open(m_file->path(), true);
+    writable->execute(
+        "UPDATE " + DatabaseFile::quoteIdentifier(kObjectTable) + " SET Name = ?3 WHERE Type = ?1 AND Name = ?2",
+        {vb::Variant(static_cast<int>(type)), vb::Variant(oldName), vb::Variant(newName)});
+}
+
+std::string CurrentProject::FullName() const {
+    return m_file ? m_file->path() : std::string();
+}
+
+std::string CurrentProject::Name() const {
+    return std::filesystem::path(FullName()).filename().string();
+}
+
+std::string CurrentProject::Path() const {
+    if (!m_file) return {};
+    return std::filesystem::absolute(FullName()).parent_path().string();
+}
+
+CurrentData::CurrentData(const std::shared_ptr<DatabaseFile>& file) {
+    if (!file) return;
+    for (const auto& relation : file->relations()) (relation.isView ? m_queries : m_tables)->add(relation.name, {});
 }
 
 // ---- the Application's members ---------------------------------------------------
@@ -82,6 +138,33 @@ void Application::documentModuleEdited(const std::string& componentName) {
     const std::string name = componentName.substr(bar + 1);
     if (kind == "Form") CurrentProject()->AllForms()->load(name);
     if (kind == "Report") CurrentProject()->AllReports()->load(name);
+}
+
+}  // namespace office
+
+namespace office {
+
+void Application::OpenCurrentDatabase(const std::string& path) {
+    auto project = CurrentProject();
+    if (project->file()) throw vb::Error(7867, "You already have the database open.");
+    // A data project's file carries the .adp extension, as Access tells the two apart.
+    const std::string extension = std::filesystem::path(path).extension().string();
+    const auto type = vb::textEquals(extension, ".adp") ? ProjectType::DataProject : ProjectType::Database;
+    project->open(DatabaseFile::open(path), type);
+}
+
+void Application::CloseCurrentDatabase() {
+    CurrentProject()->close();
+}
+
+std::shared_ptr<DaoDatabase> Application::CurrentDb() const {
+    const auto& file = CurrentProject()->file();
+    if (!file) return nullptr;
+    return std::make_shared<DaoDatabase>(file);
+}
+
+std::shared_ptr<office::CurrentData> Application::CurrentData() const {
+    return std::make_shared<office::CurrentData>(CurrentProject()->file());
 }
 
 }  // namespace office

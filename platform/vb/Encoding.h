@@ -22,6 +22,10 @@ bool isValidUtf8(std::string_view bytes);
 // Text read from a file: UTF-8 when the bytes are valid UTF-8 (a leading BOM
 // is dropped), otherwise Windows-1252.
 std::string decodeText(std::string_view bytes);
+// UTF-16LE (no byte-order mark) to and from UTF-8. A surrogate without its
+// partner is kept as that code point; an odd last byte is dropped.
+std::string fromUtf16Le(std::string_view bytes);
+std::string toUtf16Le(std::string_view utf8);
 
 // The code page's byte for a character, or -1 when it has none.
 int cp1252FromCodePoint(char32_t c);

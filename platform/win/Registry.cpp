@@ -133,40 +133,21 @@ int rootIndex(const std::string& name) {
 
 // ---- UTF-16LE, for the hex(1)/hex(2) data and UTF-16 .reg files ----
 std::vector<BYTE> toUtf16Le(const std::string& utf8, bool withNul) {
-    std::vector<BYTE> out;
-    auto put = [&](unsigned u) {
-        out.push_back(static_cast<BYTE>(u & 0xFF));
-        out.push_back(static_cast<BYTE>(u >> 8));
-    };
-    for (char32_t c : vb::toU32(utf8)) {
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            put(0xD800 + (c >> 10));
-            put(0xDC00 + (c & 0x3FF));
-        } else {
-            put(c);
-        }
-    }
-    if (withNul) put(0);
+    const std::string bytes = vb::toUtf16Le(utf8);
+    std::vector<BYTE> out(bytes.begin(), bytes.end());
+    if (withNul) out.insert(out.end(), {0, 0});
     return out;
 }
 
 std::string fromUtf16Le(const BYTE* p, std::size_t n, bool stopAtNul) {
-    std::u32string out;
-    for (std::size_t i = 0; i + 1 < n; i += 2) {
-        char32_t u = p[i] | (p[i + 1] << 8);
-        if (u == 0 && stopAtNul) break;
-        if (u >= 0xD800 && u < 0xDC00 && i + 3 < n) {
-            char32_t lo = p[i + 2] | (p[i + 3] << 8);
-            if (lo >= 0xDC00 && lo < 0xE000) {
-                out += static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
-                i += 2;
-                continue;
+    std::string_view bytes(reinterpret_cast<const char*>(p), n);
+    if (stopAtNul)
+        for (std::size_t i = 0; i + 1 < n; i += 2)
+            if (p[i] == 0 && p[i + 1] == 0) {
+                bytes = bytes.substr(0, i);
+                break;
             }
-        }
-        out += u;
-    }
-    return vb::fromU32(out);
+    return vb::fromUtf16Le(bytes);
 }
 
 std::string quote(const std::string& s) {

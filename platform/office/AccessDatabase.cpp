@@ -1,0 +1,417 @@
+#include "platform/office/AccessDatabase.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <memory>
+
+#include "platform/vb/Encoding.h"
+#include "platform/vb/Error.h"
+
+namespace office {
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The type name without its size ("TEXT(50)" -> "TEXT", "DOUBLE PRECISION" -> "DOUBLE").
+std::string baseTypeName(const std::string& declared) {
+    std::string name = upper(declared);
+    const auto end = name.find_first_of("( ");
+    if (end != std::string::npos) name.resize(end);
+    return name;
+}
+
+// What every SQLite file starts with.
+bool hasSqliteHeader(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[16] = {};
+    if (!in.read(header, sizeof header)) return false;
+    return std::string_view(header, sizeof header) == std::string_view("SQLite format 3\0", 16);
+}
+
+vb::Variant columnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return vb::Variant(static_cast<long long>(sqlite3_column_int64(statement, column)));
+        case SQLITE_FLOAT:
+            return vb::Variant(sqlite3_column_double(statement, column));
+        case SQLITE_NULL:
+            return vb::Variant(vb::Null);
+        default: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+            const int size = sqlite3_column_bytes(statement, column);
+            return vb::Variant(std::string(bytes ? bytes : "", bytes ? static_cast<std::size_t>(size) : 0));
+        }
+    }
+}
+
+int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value) {
+    switch (value.varType()) {
+        case vb::vbEmpty:
+        case vb::vbNull:
+            return sqlite3_bind_null(statement, index);
+        case vb::vbBoolean:
+        case vb::vbByte:
+        case vb::vbInteger:
+        case vb::vbLong:
+            return sqlite3_bind_int64(statement, index, vb::CLng(value));
+        case vb::vbSingle:
+        case vb::vbDouble:
+        case vb::vbCurrency:
+        case vb::vbDate:
+            return sqlite3_bind_double(statement, index, vb::CDbl(value));
+        default: {
+            const std::string text = vb::CStr(value);
+            return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+}  // namespace
+
+// ---- the file --------------------------------------------------------------------
+
+std::shared_ptr<DatabaseFile> DatabaseFile::open(const std::string& path, bool writable) {
+    std::shared_ptr<DatabaseFile> file(new DatabaseFile(path, writable));
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe)
+        throw vb::Error(7866,
+                        "Microsoft Access can't open the database because it is missing, or opened "
+                        "exclusively by another user: '" +
+                            path + "'.");
+    // SQLite treats an empty file as an empty database and reads the header
+    // only when first asked; checking it here names the file at once.
+    if (!hasSqliteHeader(path)) file->fail(SQLITE_NOTADB, 2239);
+    const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.c_str(), &file->m_db, flags, nullptr);
+    if (rc != SQLITE_OK) file->fail(rc, 2239);
+    // Reading the catalogue once finds a damaged file now rather than later.
+    file->query("SELECT count(*) FROM sqlite_master", {}, 2239);
+    return file;
+}
+
+DatabaseFile::~DatabaseFile() {
+    sqlite3_close_v2(m_db);
+}
+
+void DatabaseFile::fail(int code, long errorNumber) const {
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || errorNumber == 2239)
+        throw vb::Error(
+            2239, "The database '" + m_path + "' needs to be repaired or isn't a Microsoft Access database file.");
+    std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+    throw vb::Error(errorNumber, message);
+}
+
+std::string DatabaseFile::quoteIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+QueryResult DatabaseFile::query(const std::string& sql, const std::vector<vb::Variant>& params,
+                                long errorNumber) const {
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()) + 1, &raw, &tail);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) fail(rc, errorNumber);
+    if (!statement) return {};  // only blanks or a comment
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        rc = bindValue(statement.get(), static_cast<int>(i) + 1, params[i]);
+        if (rc != SQLITE_OK) fail(rc, errorNumber);
+    }
+    QueryResult result;
+    const int columns = sqlite3_column_count(statement.get());
+    for (int c = 0; c < columns; ++c) {
+        const char* name = sqlite3_column_name(statement.get(), c);
+        result.names.emplace_back(name ? name : "");
+    }
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        std::vector<vb::Variant> row;
+        row.reserve(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) row.push_back(columnValue(statement.get(), c));
+        result.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) fail(rc, errorNumber);
+    return result;
+}
+
+void DatabaseFile::execute(const std::string& sql, const std::vector<vb::Variant>& params) {
+    if (!m_writable) throw vb::Error(3027, "Cannot update. Database or object is read-only.");
+    query(sql, params);
+}
+
+std::vector<RelationInfo> DatabaseFile::relations() const {
+    // Catalogue order (rowid) is the order the tables were made in.
+    const auto result = query(
+        "SELECT name, type, coalesce(sql, '') FROM sqlite_master "
+        "WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+    std::vector<RelationInfo> out;
+    for (const auto& row : result.rows) out.push_back({vb::CStr(row[0]), vb::CStr(row[1]) == "view", vb::CStr(row[2])});
+    return out;
+}
+
+std::vector<ColumnInfo> DatabaseFile::columns(const std::string& relation) const {
+    bool known = false;
+    for (const auto& r : relations()) known = known || r.name == relation;
+    if (!known) raiseItemNotFound();
+    // The table function takes the name as a bound parameter.
+    const auto result =
+        query("SELECT name, coalesce(type, ''), pk, \"notnull\", hidden FROM pragma_table_xinfo(?1) ORDER BY cid",
+              {vb::Variant(relation)});
+    int keyColumns = 0;
+    for (const auto& row : result.rows) keyColumns += vb::CLng(row[2]) > 0 ? 1 : 0;
+    std::vector<ColumnInfo> out;
+    for (const auto& row : result.rows) {
+        if (vb::CLng(row[4]) == 1) continue;  // a hidden column of a virtual table
+        ColumnInfo column;
+        column.name = vb::CStr(row[0]);
+        column.declaredType = vb::CStr(row[1]);
+        const std::string type = upper(column.declaredType);
+        // Only a lone key column declared exactly INTEGER is the row id, which
+        // SQLite numbers itself.
+        const bool rowId = keyColumns == 1 && vb::CLng(row[2]) == 1 && type == "INTEGER";
+        column.autoNumber = rowId || baseTypeName(type) == "COUNTER" || baseTypeName(type) == "AUTOINCREMENT";
+        column.required = vb::CLng(row[3]) != 0;
+        out.push_back(std::move(column));
+    }
+    return out;
+}
+
+void DatabaseFile::addDataProjectCatalogue() {
+    // The temporary schema belongs to this connection alone, also on a file
+    // opened read-only. Type: U user table, V view (a file has no procedures).
+    query(
+        "CREATE TEMP VIEW IF NOT EXISTS sysobjects AS "
+        "SELECT name AS Name, rowid AS id, CASE type WHEN 'view' THEN 'V' ELSE 'U' END AS Type, "
+        "CASE type WHEN 'view' THEN 'V ' ELSE 'U ' END AS xtype, 0 AS Category, 1 AS uid "
+        "FROM main.sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+}
+
+// ---- types -------------------------------------------------------------------------
+
+int daoTypeOf(const ColumnInfo& column) {
+    if (column.autoNumber) return dao::dbLong;
+    const std::string declared = upper(column.declaredType);
+    const std::string name = baseTypeName(declared);
+    struct Named {
+        const char* name;
+        int type;
+    };
+    static constexpr Named names[] = {
+        {"BIT", dao::dbBoolean},
+        {"BOOLEAN", dao::dbBoolean},
+        {"YESNO", dao::dbBoolean},
+        {"LOGICAL", dao::dbBoolean},
+        {"BYTE", dao::dbByte},
+        {"TINYINT", dao::dbByte},
+        {"SMALLINT", dao::dbInteger},
+        {"SHORT", dao::dbInteger},
+        {"INTEGER2", dao::dbInteger},
+        {"INT", dao::dbLong},
+        {"INTEGER", dao::dbLong},
+        {"LONG", dao::dbLong},
+        {"INTEGER4", dao::dbLong},
+        {"BIGINT", dao::dbBigInt},
+        {"MONEY", dao::dbCurrency},
+        {"CURRENCY", dao::dbCurrency},
+        {"REAL", dao::dbSingle},
+        {"SINGLE", dao::dbSingle},
+        {"FLOAT4", dao::dbSingle},
+        {"DOUBLE", dao::dbDouble},
+        {"FLOAT", dao::dbDouble},
+        {"FLOAT8", dao::dbDouble},
+        {"NUMBER", dao::dbDouble},
+        {"DATE", dao::dbDate},
+        {"DATETIME", dao::dbDate},
+        {"TIME", dao::dbDate},
+        {"TIMESTAMP", dao::dbDate},
+        {"DECIMAL", dao::dbDecimal},
+        {"NUMERIC", dao::dbDecimal},
+        {"MEMO", dao::dbMemo},
+        {"LONGTEXT", dao::dbMemo},
+        {"LONGCHAR", dao::dbMemo},
+        {"NOTE", dao::dbMemo},
+        {"NTEXT", dao::dbMemo},
+        {"CLOB", dao::dbMemo},
+        {"TEXT", dao::dbText},
+        {"CHAR", dao::dbText},
+        {"VARCHAR", dao::dbText},
+        {"NVARCHAR", dao::dbText},
+        {"NCHAR", dao::dbText},
+        {"STRING", dao::dbText},
+        {"BINARY", dao::dbBinary},
+        {"VARBINARY", dao::dbBinary},
+        {"BLOB", dao::dbLongBinary},
+        {"OLEOBJECT", dao::dbLongBinary},
+        {"LONGBINARY", dao::dbLongBinary},
+        {"IMAGE", dao::dbLongBinary},
+        {"GUID", dao::dbGUID},
+        {"UNIQUEIDENTIFIER", dao::dbGUID},
+    };
+    for (const auto& n : names)
+        if (name == n.name) return n.type;
+    // Other names: SQLite's affinity rules, in its order.
+    if (contains(declared, "INT")) return dao::dbLong;
+    if (contains(declared, "CHAR") || contains(declared, "CLOB") || contains(declared, "TEXT")) return dao::dbText;
+    if (declared.empty() || contains(declared, "BLOB")) return dao::dbLongBinary;
+    if (contains(declared, "REAL") || contains(declared, "FLOA") || contains(declared, "DOUB")) return dao::dbDouble;
+    return dao::dbDecimal;
+}
+
+long daoAttributesOf(const ColumnInfo& column) {
+    if (column.autoNumber) return dao::dbFixedField | dao::dbAutoIncrField;
+    switch (daoTypeOf(column)) {
+        case dao::dbText:
+        case dao::dbMemo:
+        case dao::dbBinary:
+        case dao::dbLongBinary:
+            return dao::dbVariableField;
+        default:
+            return dao::dbFixedField;
+    }
+}
+
+int adoTypeOfDao(int daoType) {
+    // ADO's DataTypeEnum for each DAO type, as the Jet provider maps them.
+    switch (daoType) {
+        case dao::dbBoolean:
+            return 11;  // adBoolean
+        case dao::dbByte:
+            return 17;  // adUnsignedTinyInt
+        case dao::dbInteger:
+            return 2;  // adSmallInt
+        case dao::dbLong:
+            return 3;  // adInteger
+        case dao::dbBigInt:
+            return 20;  // adBigInt
+        case dao::dbCurrency:
+            return 6;  // adCurrency
+        case dao::dbSingle:
+            return 4;  // adSingle
+        case dao::dbDouble:
+            return 5;  // adDouble
+        case dao::dbDate:
+            return 7;  // adDate
+        case dao::dbDecimal:
+            return 131;  // adNumeric
+        case dao::dbText:
+            return 202;  // adVarWChar
+        case dao::dbMemo:
+            return 203;  // adLongVarWChar
+        case dao::dbBinary:
+            return 204;  // adVarBinary
+        case dao::dbLongBinary:
+            return 205;  // adLongVarBinary
+        case dao::dbGUID:
+            return 72;  // adGUID
+        default:
+            return 12;  // adVariant
+    }
+}
+
+void raiseItemNotFound() {
+    throw vb::Error(3265, "Item not found in this collection.");
+}
+
+bool namesEqual(const std::string& a, const std::string& b) {
+    return vb::textEquals(a, b);
+}
+
+// ---- DAO ---------------------------------------------------------------------------
+
+namespace {
+std::shared_ptr<DaoFields> fieldsOf(const DatabaseFile& file, const std::string& relation) {
+    std::vector<std::shared_ptr<DaoField>> fields;
+    for (const auto& column : file.columns(relation)) fields.push_back(std::make_shared<DaoField>(column));
+    return std::make_shared<DaoFields>("Fields", std::move(fields));
+}
+}  // namespace
+
+long DaoTableDef::Attributes() const {
+    return m_name.rfind("MSys", 0) == 0 ? dao::dbSystemObject : 0;
+}
+
+std::shared_ptr<DaoFields> DaoTableDef::Fields() const {
+    return fieldsOf(*m_file, m_name);
+}
+
+std::string DaoQueryDef::SQL() const {
+    // "CREATE VIEW name [(columns)] AS SELECT ...": what follows the first
+    // word AS outside quotes.
+    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    char quote = 0;
+    for (std::size_t i = 0; i + 1 < m_sql.size(); ++i) {
+        const char c = m_sql[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '[' || c == '`' || c == '\'') {
+            quote = c == '[' ? ']' : c;
+            continue;
+        }
+        if (std::toupper(static_cast<unsigned char>(c)) != 'A' ||
+            std::toupper(static_cast<unsigned char>(m_sql[i + 1])) != 'S')
+            continue;
+        if ((i > 0 && word(m_sql[i - 1])) || (i + 2 < m_sql.size() && word(m_sql[i + 2]))) continue;
+        const auto first = m_sql.find_first_not_of(" \t\r\n", i + 2);
+        return first == std::string::npos ? std::string() : m_sql.substr(first) + ";";
+    }
+    return m_sql;
+}
+
+std::shared_ptr<DaoFields> DaoQueryDef::Fields() const {
+    return fieldsOf(*m_file, m_name);
+}
+
+std::shared_ptr<DaoTableDefs> DaoDatabase::TableDefs() const {
+    std::vector<std::shared_ptr<DaoTableDef>> items;
+    for (const auto& r : m_file->relations())
+        if (!r.isView) items.push_back(std::make_shared<DaoTableDef>(m_file, r.name));
+    return std::make_shared<DaoTableDefs>("TableDefs", std::move(items));
+}
+
+std::shared_ptr<DaoQueryDefs> DaoDatabase::QueryDefs() const {
+    std::vector<std::shared_ptr<DaoQueryDef>> items;
+    for (const auto& r : m_file->relations())
+        if (r.isView) items.push_back(std::make_shared<DaoQueryDef>(m_file, r.name, r.sql));
+    return std::make_shared<DaoQueryDefs>("QueryDefs", std::move(items));
+}
+
+std::shared_ptr<DaoProperties> DaoDatabase::Properties() const {
+    std::vector<std::shared_ptr<DaoProperty>> items{
+        std::make_shared<DaoProperty>("Name", vb::Variant(m_file->path())),
+        std::make_shared<DaoProperty>("Connect", vb::Variant("")),
+        std::make_shared<DaoProperty>("Transactions", vb::Variant(true)),
+        std::make_shared<DaoProperty>("Updatable", vb::Variant(m_file->writable())),
+        std::make_shared<DaoProperty>("CollatingOrder", vb::Variant(1033)),
+        std::make_shared<DaoProperty>("QueryTimeout", vb::Variant(60)),
+        std::make_shared<DaoProperty>("Version", vb::Variant("4.0")),
+        std::make_shared<DaoProperty>("RecordsAffected", vb::Variant(0)),
+    };
+    return std::make_shared<DaoProperties>("Properties", std::move(items));
+}
+
+}  // namespace office

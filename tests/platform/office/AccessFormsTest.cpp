@@ -1,0 +1,332 @@
+// Access's forms and reports in their text form: read and written again,
+// kept in the database, opened with their controls, changed in design view.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "OfficeTestSupport.h"
+#include "platform/core/Machine.h"
+#include "platform/office/AccessText.h"
+#include "platform/office/Application.h"
+#include "platform/vb/Encoding.h"
+
+namespace {
+
+using office_test::errorOf;
+namespace fs = std::filesystem;
+
+const char* const kOrders =
+    "Version =20\r\n"
+    "VersionRequired =20\r\n"
+    "Begin Form\r\n"
+    "    Width =5760\r\n"
+    "    PrtMip = Begin\r\n"
+    "        0x6801000068010000 ,\r\n"
+    "        0x0100000068010000\r\n"
+    "    End\r\n"
+    "    Caption =\"Orders\"\r\n"
+    "    Begin\r\n"
+    "        Begin Label\r\n"
+    "            BackStyle =0\r\n"
+    "        End\r\n"
+    "    End\r\n"
+    "    Begin Section\r\n"
+    "        Height =2000\r\n"
+    "        Name =\"Detail\"\r\n"
+    "        Begin\r\n"
+    "            Begin TextBox\r\n"
+    "                Left =100\r\n"
+    "                Name =\"txtID\"\r\n"
+    "                StatusBarText =\"first \"\"line\"\"\"\r\n"
+    "                    \" and more\"\r\n"
+    "            End\r\n"
+    "            Begin Tab\r\n"
+    "                Name =\"TabCtl0\"\r\n"
+    "                Width =3000\r\n"
+    "                Begin\r\n"
+    "                    Begin Page\r\n"
+    "                        Name =\"Page1\"\r\n"
+    "                        Caption =\"One\"\r\n"
+    "                        Begin\r\n"
+    "                            Begin CheckBox\r\n"
+    "                                Name =\"chkPaid\"\r\n"
+    "                                Visible = NotDefault\r\n"
+    "                            End\r\n"
+    "                        End\r\n"
+    "                    End\r\n"
+    "                End\r\n"
+    "            End\r\n"
+    "            Begin Subform\r\n"
+    "                Name =\"Lines\"\r\n"
+    "                SourceObject =\"Form.OrderLines\"\r\n"
+    "            End\r\n"
+    "        End\r\n"
+    "    End\r\n"
+    "End\r\n"
+    "CodeBehindForm\r\n"
+    "Attribute VB_GlobalNameSpace = False\r\n"
+    "Option Compare Database\r\n";
+
+const char* const kLines =
+    "Begin Form\n"
+    "  Begin Section\n"
+    "    Begin\n"
+    "      Begin ComboBox\n"
+    "        Name =\"cboProduct\"\n"
+    "      End\n"
+    "      Begin Subform\n"
+    "        Name =\"Self\"\n"
+    "        SourceObject =\"Form.OrderLines\"\n"
+    "      End\n"
+    "    End\n"
+    "  End\n"
+    "End\n";
+
+std::vector<std::string> namesOf(const office::AccessControls& controls) {
+    std::vector<std::string> out;
+    for (const auto& c : controls) out.push_back(c->Name());
+    return out;
+}
+
+TEST(AccessTextTest, ReadsAndWritesTheTextForm) {
+    const auto text = office::parseAccessText(kOrders);
+    EXPECT_EQ(text.header, (std::vector<std::string>{"Version =20", "VersionRequired =20"}));
+    EXPECT_EQ(text.root.kind, "Form");
+    EXPECT_EQ(text.root.text("caption"), "Orders");
+    ASSERT_NE(text.root.find("PrtMip"), nullptr);
+    EXPECT_TRUE(text.root.find("PrtMip")->binary);
+    const auto& box = text.root.blocks[1].blocks[0].blocks[0];
+    EXPECT_EQ(box.text("StatusBarText"), "first \"line\" and more");
+    EXPECT_EQ(text.codeKeyword, "CodeBehindForm");
+    EXPECT_EQ(text.code.back(), "Option Compare Database");
+    // Written as it was read (the text is already regular).
+    EXPECT_EQ(office::writeAccessText(text), kOrders);
+    // Other indentation and LF line ends read the same and come out regular.
+    const auto lines = office::parseAccessText(kLines);
+    EXPECT_EQ(office::parseAccessText(office::writeAccessText(lines)), lines);
+
+    // The encodings Access writes and reads.
+    const std::string utf8 = "Begin Form\r\n    Caption =\"Caf\xC3\xA9 \xE2\x82\xAC\"\r\nEnd\r\n";
+    for (const std::string& bytes : {office::encodeAccessTextFile(utf8), "\xEF\xBB\xBF" + utf8, utf8,
+                                     std::string("Begin Form\r\n    Caption =\"Caf\xE9 \x80\"\r\nEnd\r\n")})
+        EXPECT_EQ(office::decodeAccessTextFile(bytes), utf8);
+    EXPECT_EQ(office::encodeAccessTextFile("A").substr(0, 4), std::string("\xFF\xFE\x41\x00", 4));
+}
+
+TEST(AccessTextTest, TextThatIsNotAFormRaises2128) {
+    std::string deep;
+    for (int i = 0; i < 100; ++i) deep += "Begin\n";
+    for (int i = 0; i < 100; ++i) deep += "End\n";
+    const std::string cases[] = {
+        "",
+        "Version =20\n",
+        "Begin Form\n    Name =\"x\"\n",
+        "Begin Form\nEnd\nEnd\n",
+        "Begin Form\n    just words\nEnd\n",
+        "Begin Form\n    Bad Name =1\nEnd\n",
+        "Begin Form\n    =1\nEnd\n",
+        "Begin Form\n    PrtMip = Begin\n        0x00\n",
+        "Begin Form\nEnd\nsomething else\n",
+        deep,
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        EXPECT_EQ(errorOf([&] { office::parseAccessText(text); }), 2128);
+    }
+}
+
+class AccessFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "qvforms-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        m_database = (m_dir / "orders.sqlite").string();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_database.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE Orders (ID INTEGER PRIMARY KEY, CustomerID LONG)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string writeFile(const std::string& name, const std::string& bytes) {
+        const std::string path = (m_dir / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    platform::Machine m_machine;
+    fs::path m_dir;
+    std::string m_database;
+};
+
+TEST_F(AccessFormsTest, FormFromTextDesignedSavedAndExported) {
+    {
+        office::Application access(office::OfficeHost::Access);
+        access.OpenCurrentDatabase(m_database);
+        access.LoadFromText(2, "Orders", writeFile("Orders.txt", office::encodeAccessTextFile(kOrders)));
+        access.LoadFromText(2, "OrderLines", writeFile("OrderLines.txt", "\xEF\xBB\xBF" + std::string(kLines)));
+        access.LoadFromText(4, "AutoExec",
+                            writeFile("AutoExec.txt", "Version =196611\nBegin\n    Action =\"Beep\"\nEnd\n"));
+        access.LoadFromText(5, "Module1", writeFile("Module1.txt", "Attribute VB_Name = \"Module1\"\r\n"));
+        auto project = access.CurrentProject();
+        EXPECT_EQ(project->AllForms()->Count(), 2);
+        EXPECT_EQ(project->AllMacros()->Item(0L)->Name(), "AutoExec");
+        EXPECT_EQ(project->AllModules()->Count(), 1);
+        EXPECT_EQ(project->AllDataAccessPages()->Count(), 0);
+        EXPECT_FALSE(project->AllForms()->Item("orders")->IsLoaded());
+        EXPECT_EQ(errorOf([&] { access.Screen()->ActiveForm(); }), 2475);
+
+        access.DoCmd()->OpenForm("orders", office::ac::acDesign);
+        EXPECT_TRUE(project->AllForms()->Item("Orders")->IsLoaded());
+        auto form = access.Screen()->ActiveForm();
+        EXPECT_EQ(form->Name(), "Orders");
+        EXPECT_EQ(form->CurrentView(), 0);
+        auto controls = form->Controls();
+        EXPECT_EQ(namesOf(*controls), (std::vector<std::string>{"txtID", "TabCtl0", "Page1", "chkPaid", "Lines"}));
+        EXPECT_EQ(controls->Item("txtid")->Left(), 100);
+        EXPECT_EQ(controls->Item("txtID")->ControlType(), 109);
+        EXPECT_FALSE(controls->Item("chkPaid")->Visible());
+        EXPECT_EQ(errorOf([&] { controls->Item("Missing"); }), 2465);
+
+        // The subform control shows its form; a form showing itself stops.
+        auto lines = controls->Item("Lines");
+        EXPECT_EQ(lines->ControlType(), 112);
+        ASSERT_NE(lines->Form(), nullptr);
+        EXPECT_EQ(lines->Form()->Name(), "OrderLines");
+        EXPECT_EQ(namesOf(*lines->Form()->Controls()), (std::vector<std::string>{"cboProduct", "Self"}));
+        EXPECT_EQ(errorOf([&] { controls->Item("txtID")->Form(); }), 2455);
+
+        // The tab control's pages.
+        auto tab = controls->Item("TabCtl0");
+        EXPECT_NE(tab->TypeName().find("TabControl"), std::string::npos);
+        auto pages = tab->Pages();
+        ASSERT_EQ(pages->Count(), 1);
+        EXPECT_EQ(pages->Item(0L)->Caption(), "One");
+        EXPECT_EQ(pages->Item(0L)->ControlName(), "TabCtl0");
+        EXPECT_EQ(namesOf(*pages->Item(0L)->Controls()), (std::vector<std::string>{"chkPaid"}));
+        auto added = pages->Add();
+        EXPECT_EQ(added->Name(), "Page5");
+        EXPECT_EQ(pages->Count(), 2);
+        pages->Remove(0);  // and chkPaid with it
+        EXPECT_EQ(namesOf(*controls), (std::vector<std::string>{"txtID", "TabCtl0", "Lines", "Page5"}));
+
+        auto made = access.CreateControl("Orders", 109, 0, "", "CustomerID", 200, 300, 1500, 315);
+        EXPECT_EQ(made->Name(), "Text4");
+        made->Caption("Customer");
+        access.CreateControl("Orders", 106, 0, "Page5");
+        EXPECT_EQ(errorOf([&] { access.CreateControl("Orders", 109, 1); }), 2462);  // no header section
+        EXPECT_EQ(errorOf([&] { access.CreateControl("Missing", 109); }), 2450);
+        access.DeleteControl("Orders", "txtID");
+        EXPECT_EQ(errorOf([&] { access.DeleteControl("Orders", "txtID"); }), 2465);
+        access.DoCmd()->Close(2, "Orders", office::ac::acSaveYes);
+        EXPECT_FALSE(project->AllForms()->Item("Orders")->IsLoaded());
+
+        // Outside design view nothing is created.
+        access.DoCmd()->OpenForm("Orders");
+        EXPECT_EQ(errorOf([&] { access.CreateControl("Orders", 109); }), 2147);
+        access.DoCmd()->Close(2, "", office::ac::acSaveNo);
+        EXPECT_EQ(errorOf([&] { access.DoCmd()->OpenForm("Nope"); }), 2102);
+        EXPECT_EQ(errorOf([&] { access.DoCmd()->OpenReport("Nope"); }), 2103);
+    }
+
+    // A new session reads what was saved in the database.
+    office::Application access(office::OfficeHost::Access);
+    access.OpenCurrentDatabase(m_database);
+    EXPECT_EQ(access.CurrentProject()->AllForms()->Count(), 2);
+    EXPECT_EQ(access.CurrentProject()->AllMacros()->Count(), 1);
+    access.DoCmd()->OpenForm("Orders", office::ac::acNormal, office::ac::acHidden);
+    EXPECT_FALSE(access.Forms("Orders")->Visible());
+    EXPECT_EQ(namesOf(*access.Forms("Orders")->Controls()),
+              (std::vector<std::string>{"TabCtl0", "Page5", "Check5", "Lines", "Text4"}));
+    EXPECT_EQ(access.Forms("Orders")->Controls()->Item("Text4")->Caption(), "Customer");
+
+    const std::string exported = (m_dir / "out.txt").string();
+    access.SaveAsText(2, "Orders", exported);
+    const std::string bytes = readFile(exported);
+    ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    const auto again = office::parseAccessText(office::decodeAccessTextFile(bytes));
+    const std::string text = office::writeAccessText(again);
+    EXPECT_NE(text.find("ControlSource =\"CustomerID\""), std::string::npos);
+    EXPECT_EQ(text.find("txtID"), std::string::npos);
+    EXPECT_NE(text.find("PrtMip = Begin"), std::string::npos);  // what the stand-in does not model stays
+    EXPECT_EQ(again.code.back(), "Option Compare Database");
+    EXPECT_FALSE(fs::exists(exported + ".part"));
+    EXPECT_EQ(errorOf([&] { access.SaveAsText(2, "Missing", exported); }), 2102);
+    EXPECT_EQ(errorOf([&] { access.SaveAsText(9, "Orders", exported); }), 2487);
+    EXPECT_EQ(errorOf([&] { access.SaveAsText(2, "Orders", (m_dir / "no" / "such.txt").string()); }), 2285);
+}
+
+TEST_F(AccessFormsTest, NewFormsRenameDeleteAndTheApplication) {
+    office::Application access(office::OfficeHost::Access);
+    access.OpenCurrentDatabase(m_database);
+    const auto before = readFile(m_database);
+    auto project = access.CurrentProject();
+
+    // Never saved: gone when closed, and the file untouched.
+    auto form = access.CreateForm();
+    EXPECT_EQ(form->Name(), "Form1");
+    EXPECT_EQ(form->CurrentView(), 0);
+    EXPECT_EQ(access.Screen()->ActiveForm()->Name(), "Form1");
+    access.DoCmd()->Close(2, "Form1", office::ac::acSaveNo);
+    EXPECT_EQ(project->AllForms()->Count(), 0);
+    EXPECT_EQ(readFile(m_database), before);
+
+    form = access.CreateForm();
+    auto tab = access.CreateControl(form->Name(), 123, 0, "", "", 0, 0, 4000, 3000);
+    EXPECT_EQ(tab->Pages()->Count(), 2);                      // a new tab control has two pages
+    access.CreateControl(form->Name(), 109, 0, tab->Name());  // onto its first page
+    EXPECT_EQ(tab->Pages()->Item(0L)->Controls()->Count(), 1);
+    access.DoCmd()->Close(2, form->Name(), office::ac::acSaveYes);
+    access.DoCmd()->Rename("frmNew", 2, "Form1");
+    EXPECT_EQ(errorOf([&] { access.DoCmd()->Rename("frmNew", 2, "Form1"); }), 7874);
+    access.DoCmd()->OpenForm("frmNew", office::ac::acDesign);
+    EXPECT_EQ(access.Forms("frmNew")->Controls()->Count(), 4);
+    access.DoCmd()->Close(2, "frmNew");
+
+    // The rename is in the file.
+    {
+        office::Application other(office::OfficeHost::Access);
+        other.OpenCurrentDatabase(m_database);
+        EXPECT_EQ(other.CurrentProject()->AllForms()->Item(0L)->Name(), "frmNew");
+    }
+    access.DoCmd()->DeleteObject(2, "frmNew");
+    EXPECT_EQ(project->AllForms()->Count(), 0);
+    EXPECT_EQ(errorOf([&] { access.DoCmd()->DeleteObject(2, "frmNew"); }), 7874);
+    {
+        office::Application other(office::OfficeHost::Access);
+        other.OpenCurrentDatabase(m_database);
+        EXPECT_EQ(other.CurrentProject()->AllForms()->Count(), 0);
+        // The system table is a table of the database like any other.
+        EXPECT_EQ(other.CurrentDb()->TableDefs()->Item("MSysAccessObjects")->Attributes(), office::dao::dbSystemObject);
+    }
+
+    EXPECT_EQ(vb::CStr(access.SysCmd(7)), "11.0");
+    access.Echo(false);
+    EXPECT_FALSE(access.echo());
+    EXPECT_EQ(access.References()->Item(1)->Name(), "VBA");
+    EXPECT_EQ(errorOf([&] { access.References()->Item(0); }), 9);
+    EXPECT_NE(access.CommandBars(), nullptr);
+
+    // A text that does not read changes nothing.
+    const auto kept = readFile(m_database);
+    EXPECT_EQ(errorOf([&] { access.LoadFromText(2, "Bad", writeFile("bad.txt", "Begin Form\n")); }), 2128);
+    EXPECT_EQ(errorOf([&] { access.LoadFromText(2, "Bad", (m_dir / "none.txt").string()); }), 2220);
+    EXPECT_EQ(project->AllForms()->Count(), 0);
+    EXPECT_EQ(readFile(m_database), kept);
+    access.CloseCurrentDatabase();
+    EXPECT_EQ(errorOf([&] { access.LoadFromText(2, "X", writeFile("x.txt", kLines)); }), 2046);
+}
+
+}  // namespace
