@@ -19,6 +19,7 @@ const Table& options() {
         {"--home DIR", "the folder of the session's drive C: and registry (default: ~/.local/share/vbehost)"},
         {"--clock DATETIME", "starts the clock at \"YYYY-MM-DD HH:MM:SS\" (default: the local date and time)"},
         {"--project FOLDER", "opens a project once the add-ins are connected"},
+        {"--host KIND FILE...", "runs the editor inside the Office host KIND (word) with the documents FILE... open"},
         {"-e LINE", "a script line; -e and --script lines run in the order given"},
         {"--script FILE", "the script lines of FILE"},
         {"register LIBRARY", "installs LIBRARY in \"C:\\Program Files\\Quorvix\" and calls its DllRegisterServer"},
@@ -37,7 +38,8 @@ void section(std::ostream& out, const std::string& title, const Table& rows, siz
 }  // namespace
 
 std::string usageText() {
-    return "usage: vbehost [--home DIR] [--clock DATETIME] [--project FOLDER]... [-e LINE]... [--script FILE]\n"
+    return "usage: vbehost [--home DIR] [--clock DATETIME] [--host KIND FILE...] [--project FOLDER]... [-e LINE]...\n"
+           "               [--script FILE]\n"
            "       vbehost [--home DIR] register LIBRARY\n"
            "       vbehost [--home DIR] unregister LIBRARY\n";
 }

@@ -15,6 +15,10 @@
 #include "host/Script.h"
 #include "platform/core/Machine.h"
 
+namespace office {
+class Application;
+}  // namespace office
+
 namespace vbide {
 class VBE;
 class VBProject;
@@ -34,6 +38,28 @@ public:
     // line is reported before anything runs; a failing one stops the run, and
     // the session's registry is then left as it was.
     int run(const std::vector<std::string>& projects, const std::vector<ScriptLine>& script);
+
+    // An Office application the editor can run inside (`--host KIND FILE...`),
+    // registered by its own file with a HostKindRegistration.
+    struct HostKind {
+        std::string name;  // the command line's KIND: "word"
+        std::string host;  // the host whose add-ins connect: "Word"
+        // Starts the application with the files (paths of the command line) open.
+        std::function<std::shared_ptr<office::Application>(Host&, const std::vector<std::string>& files)> start;
+        // The `host` command: what the application holds, one item a line.
+        std::function<void(Host&, office::Application&)> print;
+    };
+    static void addHostKind(HostKind kind);
+    // Chooses the application the next run starts (std::runtime_error for an
+    // unknown KIND, naming the known ones).
+    void setHostApplication(const std::string& kind, std::vector<std::string> files);
+    // The running application (nullptr when the editor runs on its own).
+    const std::shared_ptr<office::Application>& application() const { return m_application; }
+    const HostKind* hostKind() const { return m_hostKind; }
+    // A file named on the command line as a Windows path of the session: a
+    // file outside the session's drives gets its folder mapped onto the next
+    // free drive letter (D: on), as a network drive would show it.
+    std::string sessionPath(const std::string& file);
 
     // Checks every line (command known, argument count and form) without running any.
     static void check(const std::vector<ScriptLine>& script);
@@ -65,6 +91,9 @@ public:
 
 private:
     static std::map<std::string, Command>& commands();
+    static std::map<std::string, HostKind>& hostKinds();
+    void startApplication();
+    void stopApplication();
 
     void execute(const ScriptLine& line);
     void runLine(const ScriptLine& line);
@@ -92,12 +121,20 @@ private:
     HostUser m_user;
     std::shared_ptr<vbide::VBE> m_vbe;
     std::map<const vbide::VBProject*, std::filesystem::path> m_folders;
+    const HostKind* m_hostKind = nullptr;
+    std::vector<std::string> m_hostFiles;
+    std::shared_ptr<office::Application> m_application;
 };
 
 // Registers a command of another file:
 // `const HostCommand cmd({"scan MODULE", "what the scanner finds", 1, 1, false, fn});`
 struct HostCommand {
     explicit HostCommand(Host::Command command) { Host::addCommand(std::move(command)); }
+};
+
+// Registers an Office application kind of another file (host/HostWord.cpp ...).
+struct HostKindRegistration {
+    explicit HostKindRegistration(Host::HostKind kind) { Host::addHostKind(std::move(kind)); }
 };
 
 // A whole number of a script line (ScriptError otherwise).

@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     std::vector<vbehost::ScriptLine> script;
     std::string verb, library;
     std::optional<vbehost::ClockStart> clock;
+    std::string hostKind;
+    std::vector<std::string> hostFiles;
     int expressionCount = 0;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
                 clock = vbehost::parseClock(next());
             } else if (a == "--project") {
                 projects.push_back(next());
+            } else if (a == "--host") {
+                // --host KIND FILE...: the files run up to the next option.
+                hostKind = next();
+                while (i + 1 < argc && argv[i + 1][0] != '-') hostFiles.push_back(argv[++i]);
             } else if (a == "-e") {
                 auto lines = vbehost::parseScript(next(), "-e", true, ++expressionCount);
                 script.insert(script.end(), lines.begin(), lines.end());
@@ -68,8 +74,8 @@ int main(int argc, char** argv) {
                                          "(vbehost --help lists the options and the script commands)");
             }
         }
-        if (!verb.empty() && (!script.empty() || !projects.empty()))
-            throw std::runtime_error(verb + " takes no script or project");
+        if (!verb.empty() && (!script.empty() || !projects.empty() || !hostKind.empty()))
+            throw std::runtime_error(verb + " takes no script, project or host");
         if (home.empty()) home = defaultHome();
 
         vbehost::Host host(home, std::cout);
@@ -79,6 +85,7 @@ int main(int argc, char** argv) {
         host.machine().setClock(start.year, start.month, start.day, start.hour, start.minute, start.second);
         if (verb == "register") return host.registerLibrary(library, true);
         if (verb == "unregister") return host.registerLibrary(library, false);
+        if (!hostKind.empty()) host.setHostApplication(hostKind, hostFiles);
         return host.run(projects, script);
     } catch (const vbehost::ScriptError& e) {
         std::cerr << "vbehost: " << e.what() << "\n";

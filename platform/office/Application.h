@@ -14,6 +14,8 @@
 
 namespace office {
 
+class WordSession;
+
 class Application : public vb::Object {
 public:
     explicit Application(OfficeHost host);
@@ -40,6 +42,10 @@ public:
     std::shared_ptr<AccessDocument> Forms(const std::string& name) const;
     std::shared_ptr<AccessDocument> Reports(const std::string& name) const;
 
+    // Word (438 in another host): its documents, templates and application
+    // collections, also registered by name on this object (platform/office/Word.h).
+    WordSession& word() const;
+
     // ---- ours -----------------------------------------------------------------
     OfficeHost host() const { return m_host; }
     void setVBE(vb::ObjectPtr vbe) { m_vbe = std::move(vbe); }
@@ -58,6 +64,7 @@ private:
     bool m_visible = true;
     std::shared_ptr<Workbook> m_activeWorkbook;
     std::shared_ptr<office::CurrentProject> m_currentProject;
+    std::unique_ptr<WordSession> m_word;
 };
 
 }  // namespace office

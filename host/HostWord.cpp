@@ -1,0 +1,88 @@
+// `--host word FILE...`: the editor runs inside Word with the documents and
+// templates FILE... open, the last one active. `host` prints the documents
+// with their collections and properties, the templates with their AutoText
+// entries, then the application's own collections.
+
+#include "host/Host.h"
+#include "platform/office/Application.h"
+#include "platform/office/Word.h"
+#include "platform/vb/Variant.h"
+
+namespace vbehost {
+namespace {
+
+std::string indent(int depth) {
+    return std::string(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+// What one line says of an item: its name, else its plain properties (a
+// field's code, a section's number ...).
+std::string label(const office::WordItem& item) {
+    if (item.has("Name")) return item.Name();
+    std::string text;
+    for (const auto& [name, value] : item.properties()) {
+        if (value.isObject() || value.isArray()) continue;
+        text += (text.empty() ? "" : ", ") + name + "=" + vb::CStr(value);
+    }
+    return text;
+}
+
+void printItems(std::ostream& out, const std::string& title, const office::WordItems& items, int depth) {
+    if (items.Count() == 0) return;
+    out << indent(depth) << title << '\n';
+    for (const auto& item : items) out << indent(depth + 1) << label(*item) << '\n';
+}
+
+void printProperties(std::ostream& out, const std::string& title, const office::WordDocumentProperties& props,
+                     int depth) {
+    bool any = false;
+    for (const auto& p : props) {
+        if (!p->has("Value")) continue;
+        if (!any) out << indent(depth) << title << '\n';
+        any = true;
+        out << indent(depth + 1) << p->Name() << " = " << vb::CStr(p->get("Value")) << '\n';
+    }
+}
+
+void printWord(Host& h, office::Application& app) {
+    auto& out = h.out();
+    auto& word = app.word();
+    out << app.Name() << '\n';
+    out << indent(1) << "Documents\n";
+    for (const auto& item : *word.Documents()) {
+        const auto& doc = static_cast<const office::WordDocument&>(*item);
+        out << indent(2) << doc.Name() << '\t' << doc.FullName() << '\n';
+        if (auto t = doc.AttachedTemplate()) out << indent(3) << "AttachedTemplate " << t->Name() << '\n';
+        for (const auto& name : doc.collectionNames()) {
+            // Word's fixed lists say nothing of the document.
+            if (name == "ReadabilityStatistics" || name == "TablesOfAuthoritiesCategories") continue;
+            printItems(out, name, *doc.collection(name), 3);
+        }
+        printProperties(out, "BuiltInDocumentProperties", *doc.BuiltInDocumentProperties(), 3);
+        printProperties(out, "CustomDocumentProperties", *doc.CustomDocumentProperties(), 3);
+        const auto& source = doc.MailMergeDataSource();
+        if (!source->Name().empty()) {
+            out << indent(3) << "MailMerge.DataSource " << source->Name() << '\n';
+            printItems(out, "DataFields", static_cast<const office::WordItems&>(*source->get("DataFields").object()),
+                       4);
+        }
+    }
+    out << indent(1) << "Templates\n";
+    for (const auto& item : *word.Templates()) {
+        const auto& t = static_cast<const office::WordTemplate&>(*item);
+        out << indent(2) << t.Name() << '\t' << t.FullName() << '\n';
+        printItems(out, "AutoTextEntries", *t.AutoTextEntries(), 3);
+    }
+    if (word.Documents()->Count() > 0) out << indent(1) << "ActiveDocument " << word.ActiveDocument()->Name() << '\n';
+}
+
+const HostKindRegistration wordKind({"word", "Word",
+                                     [](Host& h, const std::vector<std::string>& files) {
+                                         auto app = std::make_shared<office::Application>(office::OfficeHost::Word);
+                                         for (const auto& file : files) app->word().Open(h.sessionPath(file));
+                                         return app;
+                                     },
+                                     printWord});
+
+}  // namespace
+}  // namespace vbehost
