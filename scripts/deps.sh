@@ -20,6 +20,9 @@ packages=(
   clang
   libclang-rt-dev
   clang-format
+  libzip-dev
+  libpugixml-dev
+  pkgconf
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

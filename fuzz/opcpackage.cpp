@@ -1,0 +1,152 @@
+// The Open XML package reader over arbitrary bytes.
+//
+// Input: a first byte choosing the form, then
+//  - even: the bytes of a zip file as they are;
+//  - odd: parts, each "name NUL text NUL", written into a zip here (stored,
+//    not compressed) so that the XML in them is what gets mutated.
+//
+// Invariants:
+//  - opening, reading parts, parsing them, following relationships and
+//    reading the properties either works or throws PackageError, which names
+//    the file; nothing else escapes;
+//  - a resolved relationship target is a part name: no leading '/', no "."
+//    or ".." segment;
+//  - a part that is listed reads as the bytes the archive holds for it.
+
+#include <zip.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "fuzz/FuzzSupport.h"
+#include "platform/office/OpcPackage.h"
+#include "platform/vb/Encoding.h"
+
+namespace {
+
+using qvfuzz::check;
+
+const std::string kFile = "C:\\fuzz\\Book.xlsx";
+
+// The parts written into a zip in memory; "" when libzip refuses them.
+std::string zipOfParts(std::string_view spec, std::vector<std::pair<std::string, std::string>>& parts) {
+    while (!spec.empty() && parts.size() < 32) {
+        auto nul = spec.find('\0');
+        std::string name(spec.substr(0, nul));
+        spec = nul == std::string_view::npos ? std::string_view() : spec.substr(nul + 1);
+        nul = spec.find('\0');
+        std::string text(spec.substr(0, nul));
+        spec = nul == std::string_view::npos ? std::string_view() : spec.substr(nul + 1);
+        parts.emplace_back(std::move(name), std::move(text));
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_error_fini(&error);
+    if (!buffer) return {};
+    zip_source_keep(buffer);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
+    if (!archive) {
+        zip_source_free(buffer);
+        return {};
+    }
+    for (const auto& [name, text] : parts) {
+        zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
+        if (!source) continue;
+        zip_int64_t index = zip_file_add(archive, name.c_str(), source, 0);
+        if (index < 0) {
+            zip_source_free(source);
+            continue;
+        }
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    std::string bytes;
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+    } else if (zip_source_open(buffer) == 0) {
+        char chunk[4096];
+        zip_int64_t got;
+        while ((got = zip_source_read(buffer, chunk, sizeof chunk)) > 0)
+            bytes.append(chunk, static_cast<std::size_t>(got));
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    return bytes;
+}
+
+void checkTarget(const office::Relationship& r) {
+    if (r.external) return;
+    check(r.target.empty() || r.target.front() != '/', "a resolved target has no leading '/'", r.target);
+    std::string_view t = r.target;
+    for (std::size_t start = 0; start <= t.size();) {
+        auto end = t.find('/', start);
+        if (end == std::string_view::npos) end = t.size();
+        auto segment = t.substr(start, end - start);
+        check(segment != "." && segment != "..", "a resolved target has no dot segments", r.target);
+        start = end + 1;
+    }
+}
+
+void explore(const office::OpcPackage& package) {
+    std::size_t n = 0;
+    for (const auto& part : package.parts()) {
+        if (++n > 64) break;
+        try {
+            package.readXml(part);
+        } catch (const office::PackageError&) {
+        }
+        try {
+            for (const auto& r : package.relationships(part)) {
+                checkTarget(r);
+                package.hasPart(r.target);
+            }
+        } catch (const office::PackageError&) {
+        }
+        try {
+            package.contentType(part);
+        } catch (const office::PackageError&) {
+        }
+    }
+    try {
+        for (const auto& r : package.relationships("")) checkTarget(r);
+        package.mainPart();
+    } catch (const office::PackageError&) {
+    }
+    try {
+        package.properties();
+    } catch (const office::PackageError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::vector<std::pair<std::string, std::string>> parts;
+    std::string bytes = (data[0] & 1) ? zipOfParts(rest, parts) : std::string(rest);
+    std::unique_ptr<office::OpcPackage> package;
+    try {
+        package = office::OpcPackage::openBytes(bytes, kFile);
+    } catch (const office::PackageError& e) {
+        check(e.file() == kFile, "the error names the file", e.what());
+        return 0;
+    }
+    // The parts written here read back as written: those of a name no other
+    // part shares (in any letter case), in plain ASCII (libzip reads other
+    // names as code page 437), not beginning with '/'.
+    std::map<std::string, int> uses;
+    for (const auto& part : parts) ++uses[vb::textFold(part.first)];
+    for (const auto& [name, text] : parts) {
+        bool plain = !name.empty() && name.front() != '/' && name.back() != '/';
+        for (char c : name) plain = plain && c >= 0x20 && c < 0x7f;
+        if (plain && uses[vb::textFold(name)] == 1 && package->hasPart(name))
+            check(package->readPart(name) == text, "a part reads as written", name);
+    }
+    explore(*package);
+    return 0;
+}

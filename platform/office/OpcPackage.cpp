@@ -1,0 +1,332 @@
+#include "platform/office/OpcPackage.h"
+
+#include <zip.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "platform/core/ScopeGuard.h"
+#include "platform/vb/Encoding.h"
+
+namespace office {
+
+namespace {
+
+// A part larger than this is not read: a document's XML parts are far
+// smaller, and a crafted archive can claim (or inflate to) any size.
+constexpr zip_uint64_t kMaxPartBytes = 64u * 1024u * 1024u;
+
+std::string zipErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+std::string relsPartOf(std::string_view sourcePart) {
+    if (sourcePart.empty()) return "_rels/.rels";
+    auto slash = sourcePart.rfind('/');
+    std::string folder = slash == std::string_view::npos ? std::string() : std::string(sourcePart.substr(0, slash + 1));
+    std::string file(slash == std::string_view::npos ? sourcePart : sourcePart.substr(slash + 1));
+    return folder + "_rels/" + file + ".rels";
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+PackageError::PackageError(std::string file, std::string part, const std::string& problem)
+    : std::runtime_error("'" + file + "'" + (part.empty() ? std::string() : ", part '" + part + "'") + ": " + problem),
+      m_file(std::move(file)),
+      m_part(std::move(part)) {}
+
+struct OpcPackage::Zip {
+    zip_t* archive = nullptr;
+    std::string bytes;  // what an in-memory archive reads from; it must outlive the archive
+    ~Zip() {
+        if (archive) zip_discard(archive);
+    }
+};
+
+OpcPackage::OpcPackage(std::unique_ptr<Zip> zip, std::string fileName)
+    : m_zip(std::move(zip)), m_fileName(std::move(fileName)) {
+    zip_int64_t count = zip_get_num_entries(m_zip->archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(m_zip->archive, static_cast<zip_uint64_t>(i), 0);
+        if (!name || !*name) continue;
+        std::string part(name);
+        if (part.back() == '/') continue;  // a folder entry
+        if (part.front() == '/') part.erase(0, 1);
+        // The first of two entries of one name wins, as a reader that stops
+        // at the first match would see it.
+        if (!m_index.emplace(vb::textFold(part), m_parts.size()).second) continue;
+        m_parts.push_back(std::move(part));
+        m_zipIndex.push_back(static_cast<std::uint64_t>(i));
+    }
+    // An empty file opens as an empty archive; no document is that.
+    if (m_parts.empty()) fail("", "the file is not an Open XML package (no parts)");
+}
+
+OpcPackage::~OpcPackage() = default;
+
+std::unique_ptr<OpcPackage> OpcPackage::openFile(const std::string& nativePath, const std::string& fileName) {
+    int code = 0;
+    zip_t* archive = zip_open(nativePath.c_str(), ZIP_RDONLY, &code);
+    if (!archive) {
+        if (code == ZIP_ER_NOENT || code == ZIP_ER_OPEN || code == ZIP_ER_READ)
+            throw PackageError(fileName, "", "the file cannot be read (" + zipErrorText(code) + ")");
+        throw PackageError(fileName, "", "the file is not an Open XML package (" + zipErrorText(code) + ")");
+    }
+    auto zip = std::make_unique<Zip>();
+    zip->archive = archive;
+    return std::unique_ptr<OpcPackage>(new OpcPackage(std::move(zip), fileName));
+}
+
+std::unique_ptr<OpcPackage> OpcPackage::openBytes(std::string bytes, const std::string& fileName) {
+    auto zip = std::make_unique<Zip>();
+    zip->bytes = std::move(bytes);
+    zip_error_t error;
+    zip_error_init(&error);
+    platform::ScopeGuard finiError([&] { zip_error_fini(&error); });
+    zip_source_t* source = zip_source_buffer_create(zip->bytes.data(), zip->bytes.size(), 0, &error);
+    if (!source) throw PackageError(fileName, "", zip_error_strerror(&error));
+    zip->archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!zip->archive) {
+        zip_source_free(source);
+        throw PackageError(fileName, "",
+                           std::string("the file is not an Open XML package (") + zip_error_strerror(&error) + ")");
+    }
+    return std::unique_ptr<OpcPackage>(new OpcPackage(std::move(zip), fileName));
+}
+
+void OpcPackage::fail(std::string_view part, const std::string& problem) const {
+    throw PackageError(m_fileName, std::string(part), problem);
+}
+
+const std::string* OpcPackage::findPart(std::string_view name) const {
+    if (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    auto it = m_index.find(vb::textFold(name));
+    return it == m_index.end() ? nullptr : &m_parts[it->second];
+}
+
+bool OpcPackage::hasPart(std::string_view name) const {
+    return findPart(name) != nullptr;
+}
+
+std::string OpcPackage::readPart(std::string_view name) const {
+    if (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    auto it = m_index.find(vb::textFold(name));
+    if (it == m_index.end()) fail(name, "the part is missing");
+    zip_uint64_t index = m_zipIndex[it->second];
+    zip_file_t* file = zip_fopen_index(m_zip->archive, index, 0);
+    if (!file) fail(name, std::string("the part cannot be read (") + zip_strerror(m_zip->archive) + ")");
+    platform::ScopeGuard close([&] { zip_fclose(file); });
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+        if (got < 0) fail(name, std::string("the part cannot be read (") + zip_file_strerror(file) + ")");
+        if (got == 0) break;
+        if (text.size() + static_cast<zip_uint64_t>(got) > kMaxPartBytes) fail(name, "the part is too large");
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+std::unique_ptr<pugi::xml_document> OpcPackage::readXml(std::string_view name) const {
+    std::string text = readPart(name);
+    auto doc = std::make_unique<pugi::xml_document>();
+    // No DOCTYPE is expanded and no outside entity is fetched: pugixml knows
+    // only the predefined entities and character references.
+    pugi::xml_parse_result result =
+        doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!result) {
+        std::ostringstream problem;
+        problem << "the part is not well-formed XML (" << result.description() << " at byte " << result.offset << ")";
+        fail(name, problem.str());
+    }
+    if (!doc->document_element()) fail(name, "the part has no root element");
+    return doc;
+}
+
+std::string OpcPackage::resolveTarget(std::string_view sourcePart, std::string_view target) {
+    std::string path;
+    if (!target.empty() && target.front() == '/') {
+        path = std::string(target.substr(1));
+    } else {
+        auto slash = sourcePart.rfind('/');
+        if (slash != std::string_view::npos) path = std::string(sourcePart.substr(0, slash + 1));
+        path += target;
+    }
+    // Fold "." and ".." segments; ".." above the root stays at the root.
+    std::vector<std::string> segments;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        auto end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string segment = path.substr(start, end - start);
+        if (segment == "..") {
+            if (!segments.empty()) segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(std::move(segment));
+        }
+        start = end + 1;
+    }
+    std::string resolved;
+    for (const auto& segment : segments) {
+        if (!resolved.empty()) resolved += '/';
+        resolved += segment;
+    }
+    return resolved;
+}
+
+std::vector<Relationship> OpcPackage::relationships(std::string_view sourcePart) const {
+    std::vector<Relationship> out;
+    std::string rels = relsPartOf(sourcePart);
+    if (!hasPart(rels)) return out;
+    auto doc = readXml(rels);
+    for (const auto& node : childrenNamed(doc->document_element(), "Relationship")) {
+        Relationship r;
+        r.id = xmlAttr(node, "Id");
+        r.type = xmlAttr(node, "Type");
+        std::string target = xmlAttr(node, "Target");
+        r.external = vb::textEquals(xmlAttr(node, "TargetMode"), "External");
+        r.target = r.external ? target : resolveTarget(sourcePart, target);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::optional<Relationship> OpcPackage::relationshipOfType(std::string_view sourcePart,
+                                                           std::string_view typeSuffix) const {
+    for (auto& r : relationships(sourcePart))
+        if (endsWith(r.type, typeSuffix)) return r;
+    return std::nullopt;
+}
+
+Relationship OpcPackage::relationshipById(std::string_view sourcePart, std::string_view id) const {
+    for (auto& r : relationships(sourcePart))
+        if (r.id == id) return r;
+    fail(relsPartOf(sourcePart), "no relationship '" + std::string(id) + "'");
+}
+
+std::string OpcPackage::mainPart() const {
+    auto main = relationshipOfType("", "/officeDocument");
+    if (!main || main->external) fail("_rels/.rels", "the package names no main document");
+    return main->target;
+}
+
+std::string OpcPackage::contentType(std::string_view name) const {
+    if (!hasPart("[Content_Types].xml")) return {};
+    auto doc = readXml("[Content_Types].xml");
+    std::string wanted = "/" + std::string(!name.empty() && name.front() == '/' ? name.substr(1) : name);
+    for (const auto& node : childrenNamed(doc->document_element(), "Override"))
+        if (vb::textEquals(xmlAttr(node, "PartName"), wanted)) return xmlAttr(node, "ContentType");
+    auto dot = wanted.rfind('.');
+    if (dot != std::string::npos && wanted.find('/', dot) == std::string::npos) {
+        std::string_view extension = std::string_view(wanted).substr(dot + 1);
+        for (const auto& node : childrenNamed(doc->document_element(), "Default"))
+            if (vb::textEquals(xmlAttr(node, "Extension"), extension)) return xmlAttr(node, "ContentType");
+    }
+    return {};
+}
+
+DocumentProperties OpcPackage::properties() const {
+    DocumentProperties props;
+    // Office's names for the core properties (docProps/core.xml).
+    static const std::pair<const char*, const char*> kCore[] = {
+        {"title", "Title"},
+        {"subject", "Subject"},
+        {"creator", "Author"},
+        {"keywords", "Keywords"},
+        {"description", "Comments"},
+        {"lastModifiedBy", "Last Author"},
+        {"revision", "Revision Number"},
+        {"lastPrinted", "Last Print Date"},
+        {"created", "Creation Date"},
+        {"modified", "Last Save Time"},
+        {"category", "Category"},
+        {"contentStatus", "Content Status"},
+        {"language", "Language"},
+    };
+    // And for the extended ones (docProps/app.xml).
+    static const std::pair<const char*, const char*> kApp[] = {
+        {"Template", "Template"},
+        {"TotalTime", "Total Editing Time"},
+        {"Pages", "Number of Pages"},
+        {"Words", "Number of Words"},
+        {"Characters", "Number of Characters"},
+        {"Application", "Application Name"},
+        {"DocSecurity", "Security"},
+        {"Manager", "Manager"},
+        {"Company", "Company"},
+        {"Lines", "Number of Lines"},
+        {"Paragraphs", "Number of Paragraphs"},
+        {"Slides", "Number of Slides"},
+        {"Notes", "Number of Notes"},
+        {"HiddenSlides", "Number of Hidden Slides"},
+        {"MMClips", "Number of Multimedia Clips"},
+        {"HyperlinkBase", "Hyperlink Base"},
+        {"CharactersWithSpaces", "Number of Characters (with spaces)"},
+        {"AppVersion", "Application Version"},
+    };
+    auto core = relationshipOfType("", "/metadata/core-properties");
+    if (core && !core->external && hasPart(core->target)) {
+        auto doc = readXml(core->target);
+        for (const auto& [element, name] : kCore) {
+            auto node = childNamed(doc->document_element(), element);
+            if (node) props.builtIn.push_back({name, node.child_value(), ""});
+        }
+    }
+    auto app = relationshipOfType("", "/extended-properties");
+    if (app && !app->external && hasPart(app->target)) {
+        auto doc = readXml(app->target);
+        for (const auto& [element, name] : kApp) {
+            auto node = childNamed(doc->document_element(), element);
+            if (node) props.builtIn.push_back({name, node.child_value(), ""});
+        }
+    }
+    auto custom = relationshipOfType("", "/custom-properties");
+    if (custom && !custom->external && hasPart(custom->target)) {
+        auto doc = readXml(custom->target);
+        for (const auto& node : childrenNamed(doc->document_element(), "property")) {
+            DocumentProperty p{xmlAttr(node, "name"), "", ""};
+            auto value = node.first_child();
+            while (value && value.type() != pugi::node_element) value = value.next_sibling();
+            if (value) {
+                p.type = std::string(localName(value));
+                p.value = value.child_value();
+            }
+            props.custom.push_back(std::move(p));
+        }
+    }
+    return props;
+}
+
+std::string xmlAttr(const pugi::xml_node& node, const char* name) {
+    return node.attribute(name).value();
+}
+
+std::string_view localName(const pugi::xml_node& node) {
+    std::string_view name = node.name();
+    auto colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node childNamed(const pugi::xml_node& node, std::string_view local) {
+    for (auto child : node.children())
+        if (child.type() == pugi::node_element && localName(child) == local) return child;
+    return {};
+}
+
+std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& node, std::string_view local) {
+    std::vector<pugi::xml_node> out;
+    for (auto child : node.children())
+        if (child.type() == pugi::node_element && localName(child) == local) out.push_back(child);
+    return out;
+}
+
+}  // namespace office

@@ -1,0 +1,128 @@
+#pragma once
+// The Open XML package that Word and Excel keep a document in: a zip archive
+// of parts ("xl/workbook.xml", "word/document.xml" ...) tied together by
+// relationship parts ("_rels/.rels" for the package, "xl/_rels/workbook.xml.rels"
+// for a part). A host opens a document through one package, reads the parts
+// it needs and never writes any of them.
+//
+// Part names are kept as the zip holds them, without a leading '/'; lookups
+// ignore letter case, as the packaging rules compare part names without it.
+// A relationship's target is resolved against its source part's folder
+// ("../media/x.png" from "xl/drawings/drawing1.xml" is "xl/media/x.png");
+// external targets (hyperlinks to web pages) are kept as written.
+//
+// Errors: a file that is no zip, a part that is missing and a part whose XML
+// does not parse throw PackageError, which names the file and, where there is
+// one, the part. The hosts turn it into their own error number.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace office {
+
+class PackageError : public std::runtime_error {
+public:
+    // file: the document as the user named it; part: "" for the package itself.
+    PackageError(std::string file, std::string part, const std::string& problem);
+    const std::string& file() const { return m_file; }
+    const std::string& part() const { return m_part; }
+
+private:
+    std::string m_file, m_part;
+};
+
+struct Relationship {
+    std::string id;         // "rId1"
+    std::string type;       // the full type URI
+    std::string target;     // a part name, or the address as written when external
+    bool external = false;  // TargetMode="External"
+};
+
+// The core (dc:/cp:), extended (app.xml) and custom properties. Built-in ones
+// are kept under the names Office's BuiltinDocumentProperties use ("Title",
+// "Author", "Last Author", "Company" ...), in the order the parts list them.
+struct DocumentProperty {
+    std::string name;
+    std::string value;  // as text; dates stay in their ISO 8601 form
+    std::string type;   // custom ones: the vt: element ("lpwstr", "i4", "bool", "filetime" ...)
+};
+
+struct DocumentProperties {
+    std::vector<DocumentProperty> builtIn;
+    std::vector<DocumentProperty> custom;
+};
+
+class OpcPackage {
+public:
+    // Opens the file at nativePath; fileName is how errors name it (the
+    // Windows path the user gave, say). Throws PackageError.
+    static std::unique_ptr<OpcPackage> openFile(const std::string& nativePath, const std::string& fileName);
+    // The same over bytes in memory (a test's fixture, a fuzz input).
+    static std::unique_ptr<OpcPackage> openBytes(std::string bytes, const std::string& fileName);
+    ~OpcPackage();
+    OpcPackage(const OpcPackage&) = delete;
+    OpcPackage& operator=(const OpcPackage&) = delete;
+
+    const std::string& fileName() const { return m_fileName; }
+    // Every part (folders left out), in the zip's order.
+    const std::vector<std::string>& parts() const { return m_parts; }
+    bool hasPart(std::string_view name) const;
+    // The part's bytes; PackageError when missing or unreadable.
+    std::string readPart(std::string_view name) const;
+    // The part parsed; PackageError when missing or not well-formed XML.
+    // Each call parses anew: hold the document while using its nodes.
+    std::unique_ptr<pugi::xml_document> readXml(std::string_view name) const;
+
+    // The relationships of the package (source "") or of a part; none when
+    // the part has no relationship part. Targets are resolved.
+    std::vector<Relationship> relationships(std::string_view sourcePart) const;
+    // The first relationship of the package or part whose type ends with
+    // typeSuffix ("/officeDocument"): nothing when there is none.
+    std::optional<Relationship> relationshipOfType(std::string_view sourcePart, std::string_view typeSuffix) const;
+    // The target of relationship id of sourcePart; PackageError when missing.
+    Relationship relationshipById(std::string_view sourcePart, std::string_view id) const;
+
+    // The package's main part (the officeDocument relationship of
+    // _rels/.rels); PackageError when there is none.
+    std::string mainPart() const;
+    // The content type of a part from [Content_Types].xml ("" when unknown).
+    std::string contentType(std::string_view name) const;
+
+    DocumentProperties properties() const;
+
+    // Resolves a relationship target against the folder of its source part.
+    static std::string resolveTarget(std::string_view sourcePart, std::string_view target);
+
+private:
+    struct Zip;
+    OpcPackage(std::unique_ptr<Zip> zip, std::string fileName);
+    const std::string* findPart(std::string_view name) const;
+    [[noreturn]] void fail(std::string_view part, const std::string& problem) const;
+
+    std::unique_ptr<Zip> m_zip;
+    std::string m_fileName;
+    std::vector<std::string> m_parts;
+    std::vector<std::uint64_t> m_zipIndex;       // each part's entry in the zip
+    std::map<std::string, std::size_t> m_index;  // folded name -> position in m_parts
+};
+
+// Text helpers for the hosts' readers: an attribute or child text, or "".
+std::string xmlAttr(const pugi::xml_node& node, const char* name);
+// The local name of an element ("x:sheet" -> "sheet"); the hosts match
+// elements by local name, as producers differ in their namespace prefixes.
+std::string_view localName(const pugi::xml_node& node);
+// The first child element of that local name, or an empty node.
+pugi::xml_node childNamed(const pugi::xml_node& node, std::string_view local);
+// Every child element of that local name.
+std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& node, std::string_view local);
+
+}  // namespace office
