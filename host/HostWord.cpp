@@ -19,6 +19,7 @@ std::string indent(int depth) {
 // field's code, a section's number ...).
 std::string label(const office::WordItem& item) {
     if (item.has("Name")) return item.Name();
+    if (item.has("NameLocal")) return item.NameLocal();
     std::string text;
     for (const auto& [name, value] : item.properties()) {
         if (value.isObject() || value.isArray()) continue;

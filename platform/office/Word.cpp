@@ -182,8 +182,11 @@ WordItems::WordItems(std::string typeName, long missingError)
 
 WordItemPtr WordItems::Item(const vb::Variant& index) const {
     if (index.isString()) {
-        for (const auto& item : m_items)
-            if (item->has("Name") && vb::textEquals(item->Name(), index.str())) return item;
+        // Styles have no Name: Word finds them by the name it shows.
+        for (const auto& item : m_items) {
+            const char* key = item->has("Name") ? "Name" : item->has("NameLocal") ? "NameLocal" : nullptr;
+            if (key && vb::textEquals(vb::CStr(item->get(key)), index.str())) return item;
+        }
         throw vb::Error(m_missingError, m_missingError == 5941 ? kNoMember : "");
     }
     const long i = vb::CLng(index);

@@ -43,6 +43,8 @@ struct WordFile {
     std::map<std::string, std::string> mapped;
     std::vector<WordItemPtr> autoText;
     std::vector<WordItemPtr> listTemplates;
+    // ReadabilityStatistics' values by name (Words, Characters ...).
+    std::map<std::string, long> readability;
 };
 
 // path: a Windows path on the session's drives.
