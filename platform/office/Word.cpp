@@ -123,13 +123,13 @@ WordItemsPtr items(const std::string& typeName, long missingError = 5941) {
 }
 
 // The file name of a Windows path.
-std::string leafOf(const std::string& path) {
+std::string fileNameOf(const std::string& path) {
     const auto slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool isTemplatePath(const std::string& path) {
-    const std::string leaf = leafOf(path);
+    const std::string leaf = fileNameOf(path);
     const auto dot = leaf.rfind('.');
     if (dot == std::string::npos) return false;
     const std::string ext = leaf.substr(dot);
@@ -483,12 +483,12 @@ WordDocumentPtr WordSession::Open(const std::string& path) {
         }
     }
     const WordFile file = readWordFile(path);
-    auto doc = std::make_shared<WordDocument>(leafOf(path), path, m_app.CommandBars());
+    auto doc = std::make_shared<WordDocument>(fileNameOf(path), path, m_app.CommandBars());
     fillDocument(*doc, file);
     if (isTemplatePath(path)) {
         auto t = templateFor(path);
         if (!t) {
-            t = std::make_shared<WordTemplate>(leafOf(path), path);
+            t = std::make_shared<WordTemplate>(fileNameOf(path), path);
             fillTemplate(*t, file);
         }
         doc->setAttachedTemplate(t);
@@ -503,7 +503,7 @@ WordDocumentPtr WordSession::Open(const std::string& path) {
             } else {
                 try {
                     const WordFile templateFile = readWordFile(attached);
-                    t = std::make_shared<WordTemplate>(leafOf(attached), attached);
+                    t = std::make_shared<WordTemplate>(fileNameOf(attached), attached);
                     fillTemplate(*t, templateFile);
                     doc->setAttachedTemplate(t);
                 } catch (const vb::Error&) {
@@ -521,8 +521,8 @@ WordDocumentPtr WordSession::Open(const std::string& path) {
     if (auto t = doc->AttachedTemplate(); t && std::find(seen.begin(), seen.end(), t) == seen.end()) seen.push_back(t);
     m_documents->adopt(doc);
     for (const auto& t : seen) m_templates->adopt(t);
-    const std::string folder = path.substr(0, path.size() - leafOf(path).size());
-    m_recent->add("RecentFile", leafOf(path))
+    const std::string folder = path.substr(0, path.size() - fileNameOf(path).size());
+    m_recent->add("RecentFile", fileNameOf(path))
         .set("Path", folder.empty() ? folder : folder.substr(0, folder.size() - 1));
     m_active = doc;
     return doc;

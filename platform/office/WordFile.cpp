@@ -418,11 +418,14 @@ void readDataSourceColumns(WordFile& file) {
     if (!vb::textEquals(ext, ".csv") && !vb::textEquals(ext, ".txt")) return;
     auto native = platform::Machine::current().resolve(file.dataSource);
     if (!native || !std::filesystem::is_regular_file(*native)) return;
+    // The header line only, and no more of it than a header needs: the file
+    // may be large or have no line break at all.
     std::ifstream in(*native, std::ios::binary);
-    std::string line;
-    if (!std::getline(in, line)) return;
-    if (line.size() > 4096) line.resize(4096);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string line(4096, '\0');
+    in.read(line.data(), static_cast<std::streamsize>(line.size()));
+    line.resize(static_cast<std::size_t>(in.gcount()));
+    if (line.empty()) return;
+    line = line.substr(0, line.find_first_of("\r\n"));
     const char separator = line.find('\t') != std::string::npos ? '\t' : ',';
     std::vector<std::string> columns;
     std::string current;
@@ -494,7 +497,7 @@ void readGlossary(const OpcPackage& package, const std::string& part, WordFile& 
 WordFile readWordFile(const std::string& path) {
     auto native = platform::Machine::current().resolve(path);
     if (!native || !std::filesystem::is_regular_file(*native))
-        throw vb::Error(5174, "This file could not be found.\r(" + path + ")");
+        throw vb::Error(5174, "This file could not be found. (" + path + ")");
     WordFile file;
     try {
         auto package = OpcPackage::openFile(native->string(), path);
@@ -516,8 +519,7 @@ WordFile readWordFile(const std::string& path) {
     } catch (const PackageError& e) {
         // Word names the file and gives up on it; the session goes on.
         throw vb::Error(5792, "The file " + leafOf(path) +
-                                  " cannot be opened because there are problems with the contents.\r(" + e.what() +
-                                  ")");
+                                  " cannot be opened because there are problems with the contents. (" + e.what() + ")");
     }
     readDataSourceColumns(file);
     return file;

@@ -12,11 +12,11 @@
 
 namespace {
 
-const char* kRootRels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+const char* kMemoRootRels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
 <Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>
 </Relationships>)";
 
-const char* kDocumentRels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+const char* kMemoDocumentRels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
 <Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>
 <Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings" Target="settings.xml"/>
 </Relationships>)";
@@ -25,8 +25,8 @@ const char* kDocumentRels = R"(<Relationships xmlns="http://schemas.openxmlforma
 
 qvtest::ZipParts memo() {
     return {
-        {"_rels/.rels", kRootRels},
-        {"word/_rels/document.xml.rels", kDocumentRels},
+        {"_rels/.rels", kMemoRootRels},
+        {"word/_rels/document.xml.rels", kMemoDocumentRels},
         {"word/document.xml", "<w:document" W_NS R"(><w:body><w:p><w:bookmarkStart w:id="0" w:name="Greeting"/>
 <w:r><w:t>Hello</w:t></w:r></w:p><w:sectPr/></w:body></w:document>)"},
         {"word/styles.xml", "<w:styles" W_NS R"(><w:style w:type="paragraph" w:styleId="Normal"><w:name w:val="Normal"/>

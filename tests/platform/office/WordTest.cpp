@@ -21,19 +21,19 @@ namespace {
 using qvtest::errorOf;
 using qvtest::ZipParts;
 
-const char* kContentTypes = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char* kWordTypes = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
 <Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
 <Default Extension="xml" ContentType="application/xml"/>
 </Types>)";
 
-const char* kRootRels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+const char* kWordRootRels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
 <Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>
 <Relationship Id="rId2" Type="http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties" Target="docProps/core.xml"/>
 <Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/custom-properties" Target="docProps/custom.xml"/>
 </Relationships>)";
 
-const char* kDocumentRels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+const char* kWordDocumentRels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
 <Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>
 <Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings" Target="settings.xml"/>
 <Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering" Target="numbering.xml"/>
@@ -97,13 +97,13 @@ const char* kComments = "<w:comments" W_NS R"(>
 <w:comment w:id="0" w:author="Ann Smith" w:initials="AS" w:date="2026-01-05T09:30:00Z"><w:p><w:r><w:t>Check</w:t></w:r></w:p></w:comment>
 </w:comments>)";
 
-const char* kCore =
+const char* kWordCore =
     R"(<cp:coreProperties xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties"
  xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:dcterms="http://purl.org/dc/terms/">
 <dc:title>Order letter</dc:title><dc:creator>Ann Smith</dc:creator>
 <dcterms:created>2026-01-02T03:04:05Z</dcterms:created></cp:coreProperties>)";
 
-const char* kCustom = R"(<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/custom-properties"
+const char* kWordCustom = R"(<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/custom-properties"
  xmlns:vt="http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes">
 <property fmtid="{D5CDD505-2E9C-101B-9397-08002B2CF9AE}" pid="2" name="Department"><vt:lpwstr>Sales</vt:lpwstr></property>
 <property fmtid="{D5CDD505-2E9C-101B-9397-08002B2CF9AE}" pid="3" name="Copies"><vt:i4>12</vt:i4></property>
@@ -122,29 +122,29 @@ const char* kGlossary = "<w:glossaryDocument" W_NS R"(><w:docParts>
 
 ZipParts letterParts() {
     return {
-        {"[Content_Types].xml", kContentTypes},
-        {"_rels/.rels", kRootRels},
+        {"[Content_Types].xml", kWordTypes},
+        {"_rels/.rels", kWordRootRels},
         {"word/document.xml", kDocument},
-        {"word/_rels/document.xml.rels", kDocumentRels},
+        {"word/_rels/document.xml.rels", kWordDocumentRels},
         {"word/styles.xml", kStyles},
         {"word/settings.xml", kSettings},
         {"word/_rels/settings.xml.rels", kSettingsRels},
         {"word/numbering.xml", kNumbering},
         {"word/comments.xml", kComments},
-        {"docProps/core.xml", kCore},
-        {"docProps/custom.xml", kCustom},
+        {"docProps/core.xml", kWordCore},
+        {"docProps/custom.xml", kWordCustom},
     };
 }
 
 ZipParts templateParts() {
     return {
-        {"[Content_Types].xml", kContentTypes},
-        {"_rels/.rels", kRootRels},
+        {"[Content_Types].xml", kWordTypes},
+        {"_rels/.rels", kWordRootRels},
         {"word/document.xml", "<w:document" W_NS "><w:body><w:p/><w:sectPr/></w:body></w:document>"},
         {"word/_rels/document.xml.rels", kTemplateRels},
         {"word/glossary/document.xml", kGlossary},
-        {"docProps/core.xml", kCore},
-        {"docProps/custom.xml", kCustom},
+        {"docProps/core.xml", kWordCore},
+        {"docProps/custom.xml", kWordCustom},
     };
 }
 
