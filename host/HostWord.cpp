@@ -11,7 +11,7 @@
 namespace vbehost {
 namespace {
 
-std::string indent(int depth) {
+std::string pad(int depth) {
     return std::string(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
@@ -28,10 +28,10 @@ std::string label(const office::WordItem& item) {
     return text;
 }
 
-void printItems(std::ostream& out, const std::string& title, const office::WordItems& items, int depth) {
+void printWordItems(std::ostream& out, const std::string& title, const office::WordItems& items, int depth) {
     if (items.Count() == 0) return;
-    out << indent(depth) << title << '\n';
-    for (const auto& item : items) out << indent(depth + 1) << label(*item) << '\n';
+    out << pad(depth) << title << '\n';
+    for (const auto& item : items) out << pad(depth + 1) << label(*item) << '\n';
 }
 
 void printProperties(std::ostream& out, const std::string& title, const office::WordDocumentProperties& props,
@@ -39,9 +39,9 @@ void printProperties(std::ostream& out, const std::string& title, const office::
     bool any = false;
     for (const auto& p : props) {
         if (!p->has("Value")) continue;
-        if (!any) out << indent(depth) << title << '\n';
+        if (!any) out << pad(depth) << title << '\n';
         any = true;
-        out << indent(depth + 1) << p->Name() << " = " << vb::CStr(p->get("Value")) << '\n';
+        out << pad(depth + 1) << p->Name() << " = " << vb::CStr(p->get("Value")) << '\n';
     }
 }
 
@@ -49,32 +49,32 @@ void printWord(Host& h, office::Application& app) {
     auto& out = h.out();
     auto& word = app.word();
     out << app.Name() << '\n';
-    out << indent(1) << "Documents\n";
+    out << pad(1) << "Documents\n";
     for (const auto& item : *word.Documents()) {
         const auto& doc = static_cast<const office::WordDocument&>(*item);
-        out << indent(2) << doc.Name() << '\t' << doc.FullName() << '\n';
-        if (auto t = doc.AttachedTemplate()) out << indent(3) << "AttachedTemplate " << t->Name() << '\n';
+        out << pad(2) << doc.Name() << '\t' << doc.FullName() << '\n';
+        if (auto t = doc.AttachedTemplate()) out << pad(3) << "AttachedTemplate " << t->Name() << '\n';
         for (const auto& name : doc.collectionNames()) {
             // Word's fixed lists say nothing of the document.
             if (name == "ReadabilityStatistics" || name == "TablesOfAuthoritiesCategories") continue;
-            printItems(out, name, *doc.collection(name), 3);
+            printWordItems(out, name, *doc.collection(name), 3);
         }
         printProperties(out, "BuiltInDocumentProperties", *doc.BuiltInDocumentProperties(), 3);
         printProperties(out, "CustomDocumentProperties", *doc.CustomDocumentProperties(), 3);
         const auto& source = doc.MailMergeDataSource();
         if (!source->Name().empty()) {
-            out << indent(3) << "MailMerge.DataSource " << source->Name() << '\n';
-            printItems(out, "DataFields", static_cast<const office::WordItems&>(*source->get("DataFields").object()),
-                       4);
+            out << pad(3) << "MailMerge.DataSource " << source->Name() << '\n';
+            printWordItems(out, "DataFields",
+                           static_cast<const office::WordItems&>(*source->get("DataFields").object()), 4);
         }
     }
-    out << indent(1) << "Templates\n";
+    out << pad(1) << "Templates\n";
     for (const auto& item : *word.Templates()) {
         const auto& t = static_cast<const office::WordTemplate&>(*item);
-        out << indent(2) << t.Name() << '\t' << t.FullName() << '\n';
-        printItems(out, "AutoTextEntries", *t.AutoTextEntries(), 3);
+        out << pad(2) << t.Name() << '\t' << t.FullName() << '\n';
+        printWordItems(out, "AutoTextEntries", *t.AutoTextEntries(), 3);
     }
-    if (word.Documents()->Count() > 0) out << indent(1) << "ActiveDocument " << word.ActiveDocument()->Name() << '\n';
+    if (word.Documents()->Count() > 0) out << pad(1) << "ActiveDocument " << word.ActiveDocument()->Name() << '\n';
 }
 
 const HostKindRegistration wordKind({"word", "Word",

@@ -118,7 +118,7 @@ const char* const kReadability[] = {"Words",
 const char* const kFonts[] = {"Arial",  "Calibri",         "Cambria", "Courier New", "Symbol",
                               "Tahoma", "Times New Roman", "Verdana", "Wingdings"};
 
-WordItemsPtr items(const std::string& typeName, long missingError = 5941) {
+WordItemsPtr newItems(const std::string& typeName, long missingError = 5941) {
     return std::make_shared<WordItems>(typeName, missingError);
 }
 
@@ -240,8 +240,8 @@ WordTemplate::WordTemplate(std::string name, std::string fullName)
     : WordItem("Template"),
       m_builtIn(std::make_shared<WordDocumentProperties>(true)),
       m_custom(std::make_shared<WordDocumentProperties>(false)),
-      m_autoText(items("AutoTextEntries")),
-      m_listTemplates(items("ListTemplates")) {
+      m_autoText(newItems("AutoTextEntries")),
+      m_listTemplates(newItems("ListTemplates")) {
     set("Name", std::move(name));
     set("FullName", std::move(fullName));
     const std::string full = FullName();
@@ -285,7 +285,7 @@ WordDocument::WordDocument(std::string name, std::string fullName, std::shared_p
         {"TablesOfAuthoritiesCategories", 5941},
     };
     for (const auto& [kind, missing] : kinds) {
-        auto c = items(kind, missing);
+        auto c = newItems(kind, missing);
         m_c[kind] = c;
         m_order.push_back(kind);
         registerCollection(*this, kind, c);
@@ -320,9 +320,9 @@ void WordDocument::setAttachedTemplate(WordTemplatePtr t) {
 
 void WordDocument::setDataSource(const std::string& name, const std::vector<std::string>& columns,
                                  const std::map<std::string, std::string>& mapped) {
-    auto dataFields = items("MailMergeDataFields");
-    auto fieldNames = items("MailMergeFieldNames");
-    auto mappedFields = items("MappedDataFields");
+    auto dataFields = newItems("MailMergeDataFields");
+    auto fieldNames = newItems("MailMergeFieldNames");
+    auto mappedFields = newItems("MappedDataFields");
     int n = 0;
     for (const auto& column : columns) {
         dataFields->add("MailMergeDataField", column).set("Index", ++n);
@@ -346,49 +346,49 @@ void WordDocument::setDataSource(const std::string& name, const std::vector<std:
 
 WordSession::WordSession(office::Application& app)
     : m_app(app),
-      m_documents(items("Documents", 4160)),
-      m_templates(items("Templates")),
-      m_dialogs(items("Dialogs")),
-      m_recent(items("RecentFiles")) {
+      m_documents(newItems("Documents", 4160)),
+      m_templates(newItems("Templates")),
+      m_dialogs(newItems("Dialogs")),
+      m_recent(newItems("RecentFiles")) {
     m_normal = std::make_shared<WordTemplate>("Normal.dotm",
                                               "C:\\Users\\User\\AppData\\Roaming\\Microsoft\\Templates\\Normal.dotm");
     m_templates->adopt(m_normal);
     for (const auto& d : kDialogs)
         m_dialogs->add("Dialog", "", false).set("Type", d.number).set("CommandName", d.command);
 
-    auto addins = items("AddIns");
-    auto autoCaptions = items("AutoCaptions");
+    auto addins = newItems("AddIns");
+    auto autoCaptions = newItems("AutoCaptions");
     for (const char* kind : {"Microsoft Word Document", "Microsoft Word Table", "Microsoft Excel Worksheet",
                              "Microsoft Excel Chart", "Bitmap Image"})
         autoCaptions->add("AutoCaption", kind).set("AutoInsert", false);
-    auto captionLabels = items("CaptionLabels");
+    auto captionLabels = newItems("CaptionLabels");
     for (const char* label : {"Equation", "Figure", "Table"}) captionLabels->add("CaptionLabel", label);
-    auto dictionaries = items("Dictionaries");
+    auto dictionaries = newItems("Dictionaries");
     dictionaries->add("Dictionary", "CUSTOM.DIC").set("Path", "C:\\Users\\User\\AppData\\Roaming\\Microsoft\\UProof");
-    auto converters = items("FileConverters");
+    auto converters = newItems("FileConverters");
     converters->add("FileConverter", "Recover Text from Any File").set("FormatName", "Recover Text from Any File");
     converters->add("FileConverter", "Rich Text Format").set("FormatName", "Rich Text Format");
     converters->add("FileConverter", "Plain Text").set("FormatName", "Plain Text");
-    auto languages = items("Languages");
+    auto languages = newItems("Languages");
     const std::pair<const char*, long> kLanguages[] = {{"English (U.S.)", 1033},
                                                        {"English (U.K.)", 2057},
                                                        {"French (France)", 1036},
                                                        {"German (Germany)", 1031},
                                                        {"Spanish (Spain)", 3082}};
     for (const auto& [name, id] : kLanguages) languages->add("Language", name).set("NameLocal", name).set("ID", id);
-    auto tasks = items("Tasks");
+    auto tasks = newItems("Tasks");
     tasks->add("Task", "Microsoft Word");
-    auto entries = items("AutoCorrectEntries");
+    auto entries = newItems("AutoCorrectEntries");
     const std::pair<const char*, const char*> kEntries[] = {{"(c)", "\xC2\xA9"},      {"(r)", "\xC2\xAE"},
                                                             {"(tm)", "\xE2\x84\xA2"}, {"adn", "and"},
                                                             {"recieve", "receive"},   {"teh", "the"}};
     for (const auto& [name, value] : kEntries) entries->add("AutoCorrectEntry", name).set("Value", value);
-    auto firstLetter = items("FirstLetterExceptions");
+    auto firstLetter = newItems("FirstLetterExceptions");
     for (const char* e : {"a.", "abbr.", "approx.", "e.g.", "etc.", "i.e.", "no.", "vs."})
         firstLetter->add("FirstLetterException", e);
-    auto twoCaps = items("TwoInitialCapsExceptions");
-    auto otherCorrections = items("OtherCorrectionsExceptions");
-    auto hangul = items("HangulAndAlphabetExceptions");
+    auto twoCaps = newItems("TwoInitialCapsExceptions");
+    auto otherCorrections = newItems("OtherCorrectionsExceptions");
+    auto hangul = newItems("HangulAndAlphabetExceptions");
     auto autoCorrect = std::make_shared<WordItem>("AutoCorrect");
     autoCorrect->set("Entries", entries)
         .set("FirstLetterExceptions", firstLetter)
@@ -399,10 +399,10 @@ WordSession::WordSession(office::Application& app)
     auto fontNames = std::make_shared<WordStrings>("FontNames", fonts);
     auto landscape = std::make_shared<WordStrings>("FontNames", fonts);
     auto portrait = std::make_shared<WordStrings>("FontNames", fonts);
-    auto customLabels = items("CustomLabels");
+    auto customLabels = newItems("CustomLabels");
     auto mailingLabel = std::make_shared<WordItem>("MailingLabel");
     mailingLabel->set("CustomLabels", customLabels);
-    auto signatureEntries = items("EmailSignatureEntries");
+    auto signatureEntries = newItems("EmailSignatureEntries");
     auto signature = std::make_shared<WordItem>("EmailSignature");
     signature->set("EmailSignatureEntries", signatureEntries);
     auto emailOptions = std::make_shared<WordItem>("EmailOptions");

@@ -181,7 +181,7 @@ std::string textOf(pugi::xml_node node) {
     return collect.text;
 }
 
-WordItemPtr item(const std::string& type) {
+WordItemPtr newItem(const std::string& type) {
     return std::make_shared<WordItem>(type);
 }
 
@@ -259,13 +259,13 @@ private:
     };
 
     static WordItemPtr named(const std::string& type, const std::string& name) {
-        auto i = item(type);
+        auto i = newItem(type);
         i->set("Name", name);
         return i;
     }
 
     WordItem& add(const std::string& collection, const std::string& type) {
-        auto i = item(type);
+        auto i = newItem(type);
         m_items.emplace_back(collection, i);
         i->set("Index", static_cast<long>(++m_counts[collection]));
         return *i;
@@ -359,7 +359,7 @@ void readStyles(const OpcPackage& package, const std::string& part, WordFile& fi
         const bool builtIn = xmlAttr(style, "w:customStyle") != "1" && xmlAttr(style, "w:customStyle") != "true";
         std::string name = xmlAttr(childNamed(style, "name"), "w:val");
         if (name.empty()) name = xmlAttr(style, "w:styleId");
-        auto s = item("Style");
+        auto s = newItem("Style");
         s->set("NameLocal", styleNameLocal(name, builtIn))
             .set("Type", styleType(xmlAttr(style, "w:type")))
             .set("BuiltIn", builtIn);
@@ -375,7 +375,7 @@ void readSettings(const OpcPackage& package, const std::string& part, WordFile& 
     auto root = xml->document_element();
     long n = 0;
     for (auto var : childrenNamed(childNamed(root, "docVars"), "docVar")) {
-        auto v = item("Variable");
+        auto v = newItem("Variable");
         v->set("Name", xmlAttr(var, "w:name")).set("Value", xmlAttr(var, "w:val")).set("Index", ++n);
         file.items.emplace_back("Variables", v);
     }
@@ -450,7 +450,7 @@ void readNumbering(const OpcPackage& package, const std::string& part, WordFile&
     auto xml = package.readXml(numbering->target);
     long n = 0;
     for (auto abstract : childrenNamed(xml->document_element(), "abstractNum")) {
-        auto t = item("ListTemplate");
+        auto t = newItem("ListTemplate");
         const std::string multi = xmlAttr(childNamed(abstract, "multiLevelType"), "w:val");
         t->set("Name", xmlAttr(childNamed(abstract, "name"), "w:val"))
             .set("OutlineNumbered", multi == "multilevel" || multi == "hybridMultilevel")
@@ -465,7 +465,7 @@ void readComments(const OpcPackage& package, const std::string& part, WordFile& 
     auto xml = package.readXml(comments->target);
     long n = 0;
     for (auto c : childrenNamed(xml->document_element(), "comment")) {
-        auto i = item("Comment");
+        auto i = newItem("Comment");
         i->set("Author", xmlAttr(c, "w:author"))
             .set("Initial", xmlAttr(c, "w:initials"))
             .set("Date", isoDate(xmlAttr(c, "w:date")))
@@ -484,7 +484,7 @@ void readGlossary(const OpcPackage& package, const std::string& part, WordFile& 
         // AutoText is the one gallery of building blocks Word shows as
         // AutoTextEntries; cover pages, equations and the rest are not.
         if (gallery != "autoTxt") continue;
-        auto e = item("AutoTextEntry");
+        auto e = newItem("AutoTextEntry");
         e->set("Name", xmlAttr(childNamed(props, "name"), "w:val"))
             .set("Value", textOf(childNamed(docPart, "docPartBody")))
             .set("Index", static_cast<long>(file.autoText.size() + 1));
