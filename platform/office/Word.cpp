@@ -221,7 +221,16 @@ const std::string& WordStrings::Item(long index) const {
 
 WordDocumentProperties::WordDocumentProperties(bool builtIn) : WordItems("DocumentProperties", 5) {
     if (!builtIn) return;
-    for (const char* name : kBuiltInProperties) add("DocumentProperty", name).set("Type", 4L);
+    for (const char* name : kBuiltInProperties) {
+        auto& p = add("DocumentProperty", name).set("Type", 4L);
+        // Until the file gives it a value (setValue registers the plain getter).
+        p.RegisterMember(
+            "Value", vb::CallType::Get,
+            [](std::vector<vb::Variant>&) -> vb::Variant {
+                throw vb::Error(-2147467259, "Automation error\nUnspecified error");
+            },
+            0, 0);
+    }
 }
 
 void WordDocumentProperties::setValue(const std::string& name, vb::Variant value, long type) {

@@ -259,6 +259,8 @@ TEST_F(WordDocuments, TheAddinReadsThemByName) {
         {"bookmark 3 of 2", [&] { get(get(doc, "Bookmarks"), "Item", {3L}); }, 5941},
         {"no such variable", [&] { get(get(doc, "Variables"), "Item", {"Nope"}); }, 5825},
         {"no such property", [&] { get(get(doc, "CustomDocumentProperties"), "Item", {"Nope"}); }, 5},
+        {"a built-in property without a value",
+         [&] { get(get(get(doc, "BuiltInDocumentProperties"), "Item", {"Manager"}), "Value"); }, -2147467259},
         {"no such document", [&] { get(get(application, "Documents"), "Item", {"Other.docx"}); }, 4160},
         {"no such dialog", [&] { get(application, "Dialogs", {1L}); }, 5941},
         {"a template has no code name", [&] { get(get(doc, "AttachedTemplate"), "CodeName"); }, 438},
