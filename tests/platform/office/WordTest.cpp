@@ -167,13 +167,13 @@ protected:
     std::shared_ptr<office::Application> app = std::make_shared<office::Application>(office::OfficeHost::Word);
 };
 
-std::vector<std::string> names(const office::WordItems& items, const char* property = "Name") {
+std::vector<std::string> wordValues(const office::WordItems& items, const char* property = "Name") {
     std::vector<std::string> out;
     for (const auto& item : items) out.push_back(vb::CStr(item->get(property)));
     return out;
 }
 
-using Names = std::vector<std::string>;
+using WordValues = std::vector<std::string>;
 
 TEST_F(WordDocuments, ADocumentsCollectionsReadBack) {
     write("Letter.docx", letterParts());
@@ -184,24 +184,25 @@ TEST_F(WordDocuments, ADocumentsCollectionsReadBack) {
     EXPECT_EQ(doc->FullName(), "C:\\Docs\\Letter.docx");
     EXPECT_EQ(doc->CodeName(), "ThisDocument");
     // By name, hidden ones left out, whatever order the file has them in.
-    EXPECT_EQ(names(*doc->Bookmarks()), (Names{"address", "Summary"}));
-    EXPECT_EQ(names(*doc->Styles(), "NameLocal"),
-              (Names{"Normal", "Heading 1", "Comment Reference", "Normal Table", "invoice line"}));
-    EXPECT_EQ(names(*doc->Variables()), (Names{"Client", "Version"}));
-    EXPECT_EQ(names(*doc->Fields(), "Code"),
-              (Names{"MERGEFIELD City", "HYPERLINK \"https://example.com/help\" \\l \"top\"", "FORMCHECKBOX"}));
-    EXPECT_EQ(names(*doc->Fields(), "Type"), (Names{"59", "88", "71"}));
-    EXPECT_EQ(names(*doc->FormFields()), (Names{"Agree"}));
-    EXPECT_EQ(names(*doc->Hyperlinks(), "Address"), (Names{"https://example.com/help", "https://example.com/orders"}));
-    EXPECT_EQ(names(*doc->Hyperlinks(), "SubAddress"), (Names{"top", ""}));
-    EXPECT_EQ(names(*doc->Shapes()), (Names{"Logo", "TextBox 3"}));
+    EXPECT_EQ(wordValues(*doc->Bookmarks()), (WordValues{"address", "Summary"}));
+    EXPECT_EQ(wordValues(*doc->Styles(), "NameLocal"),
+              (WordValues{"Normal", "Heading 1", "Comment Reference", "Normal Table", "invoice line"}));
+    EXPECT_EQ(wordValues(*doc->Variables()), (WordValues{"Client", "Version"}));
+    EXPECT_EQ(wordValues(*doc->Fields(), "Code"),
+              (WordValues{"MERGEFIELD City", "HYPERLINK \"https://example.com/help\" \\l \"top\"", "FORMCHECKBOX"}));
+    EXPECT_EQ(wordValues(*doc->Fields(), "Type"), (WordValues{"59", "88", "71"}));
+    EXPECT_EQ(wordValues(*doc->FormFields()), (WordValues{"Agree"}));
+    EXPECT_EQ(wordValues(*doc->Hyperlinks(), "Address"),
+              (WordValues{"https://example.com/help", "https://example.com/orders"}));
+    EXPECT_EQ(wordValues(*doc->Hyperlinks(), "SubAddress"), (WordValues{"top", ""}));
+    EXPECT_EQ(wordValues(*doc->Shapes()), (WordValues{"Logo", "TextBox 3"}));
     EXPECT_EQ(doc->InlineShapes()->Count(), 1);
     EXPECT_EQ(doc->Sections()->Count(), 2);
     // A table inside a table is not one of the document's tables.
-    EXPECT_EQ(names(*doc->Tables(), "Title"), (Names{"Prices"}));
-    EXPECT_EQ(names(*doc->Comments(), "Author"), (Names{"Ann Smith"}));
-    EXPECT_EQ(names(*doc->ListTemplates()), (Names{"Legal", ""}));
-    EXPECT_EQ(names(*doc->Subdocuments(), "Path"), (Names{"C:\\Docs\\Chapter 1.docx"}));
+    EXPECT_EQ(wordValues(*doc->Tables(), "Title"), (WordValues{"Prices"}));
+    EXPECT_EQ(wordValues(*doc->Comments(), "Author"), (WordValues{"Ann Smith"}));
+    EXPECT_EQ(wordValues(*doc->ListTemplates()), (WordValues{"Legal", ""}));
+    EXPECT_EQ(wordValues(*doc->Subdocuments(), "Path"), (WordValues{"C:\\Docs\\Chapter 1.docx"}));
     EXPECT_EQ(doc->TablesOfAuthoritiesCategories()->Count(), 16);
     EXPECT_EQ(vb::CStr(doc->ReadabilityStatistics()->Item("Words")->get("Value")), "6");
 
@@ -215,8 +216,8 @@ TEST_F(WordDocuments, ADocumentsCollectionsReadBack) {
     // The data source's own columns; Word's mapped fields point at them.
     auto source = doc->MailMergeDataSource();
     EXPECT_EQ(source->Name(), "C:\\Docs\\Customers.csv");
-    EXPECT_EQ(names(static_cast<office::WordItems&>(*source->get("DataFields").object())),
-              (Names{"Name", "Town", "Post Code"}));
+    EXPECT_EQ(wordValues(static_cast<office::WordItems&>(*source->get("DataFields").object())),
+              (WordValues{"Name", "Town", "Post Code"}));
     auto& mapped = static_cast<office::WordItems&>(*source->get("MappedDataFields").object());
     EXPECT_EQ(vb::CStr(mapped.Item("City")->get("DataFieldName")), "Town");
     EXPECT_EQ(vb::CStr(mapped.Item("Last Name")->get("DataFieldName")), "");
@@ -277,10 +278,10 @@ TEST_F(WordDocuments, TemplatesGiveTheirAutoTextEntries) {
     ASSERT_TRUE(attached);
     EXPECT_EQ(attached->FullName(), "C:\\Docs\\Letters.dotm");
     // Only the AutoText gallery's building blocks.
-    EXPECT_EQ(names(*attached->AutoTextEntries()), (Names{"Signature"}));
+    EXPECT_EQ(wordValues(*attached->AutoTextEntries()), (WordValues{"Signature"}));
     EXPECT_EQ(vb::CStr(attached->AutoTextEntries()->Item("signature")->get("Value")), "Yours, Ann");
     EXPECT_EQ(vb::CStr(attached->BuiltInDocumentProperties()->Item("Author")->get("Value")), "Ann Smith");
-    EXPECT_EQ(names(*word().Templates()), (Names{"Normal.dotm", "Letters.dotm"}));
+    EXPECT_EQ(wordValues(*word().Templates()), (WordValues{"Normal.dotm", "Letters.dotm"}));
 
     // The template opened as a document is the same template, listed once.
     auto asDocument = word().Open("C:\\Docs\\Letters.dotm");
