@@ -13,8 +13,6 @@
 //    or ".." segment;
 //  - a part that is listed reads as the bytes the archive holds for it.
 
-#include <zip.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzZip.h"
 #include "platform/office/OpcPackage.h"
 #include "platform/vb/Encoding.h"
 
@@ -31,52 +30,6 @@ namespace {
 using qvfuzz::check;
 
 const std::string kFile = "C:\\fuzz\\Book.xlsx";
-
-// The parts written into a zip in memory; "" when libzip refuses them.
-std::string zipOfParts(std::string_view spec, std::vector<std::pair<std::string, std::string>>& parts) {
-    while (!spec.empty() && parts.size() < 32) {
-        auto nul = spec.find('\0');
-        std::string name(spec.substr(0, nul));
-        spec = nul == std::string_view::npos ? std::string_view() : spec.substr(nul + 1);
-        nul = spec.find('\0');
-        std::string text(spec.substr(0, nul));
-        spec = nul == std::string_view::npos ? std::string_view() : spec.substr(nul + 1);
-        parts.emplace_back(std::move(name), std::move(text));
-    }
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_error_fini(&error);
-    if (!buffer) return {};
-    zip_source_keep(buffer);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, nullptr);
-    if (!archive) {
-        zip_source_free(buffer);
-        return {};
-    }
-    for (const auto& [name, text] : parts) {
-        zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
-        if (!source) continue;
-        zip_int64_t index = zip_file_add(archive, name.c_str(), source, 0);
-        if (index < 0) {
-            zip_source_free(source);
-            continue;
-        }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-    std::string bytes;
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
-    } else if (zip_source_open(buffer) == 0) {
-        char chunk[4096];
-        zip_int64_t got;
-        while ((got = zip_source_read(buffer, chunk, sizeof chunk)) > 0)
-            bytes.append(chunk, static_cast<std::size_t>(got));
-        zip_source_close(buffer);
-    }
-    zip_source_free(buffer);
-    return bytes;
-}
 
 void checkTarget(const office::Relationship& r) {
     if (r.external) return;
@@ -128,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::vector<std::pair<std::string, std::string>> parts;
-    std::string bytes = (data[0] & 1) ? zipOfParts(rest, parts) : std::string(rest);
+    std::string bytes = (data[0] & 1) ? qvfuzz::zipOfParts(rest, parts) : std::string(rest);
     std::unique_ptr<office::OpcPackage> package;
     try {
         package = office::OpcPackage::openBytes(bytes, kFile);

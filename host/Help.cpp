@@ -7,6 +7,7 @@
 
 #include "host/DialogActions.h"
 #include "host/Host.h"
+#include "host/OfficeHost.h"
 
 namespace vbehost {
 
@@ -14,12 +15,20 @@ namespace {
 
 using Table = std::vector<std::pair<std::string, std::string>>;
 
+// The Office hosts --host knows, as "access, excel" (each registers itself).
+std::string hostKinds() {
+    std::string out;
+    for (const auto& name : officeHostKindNames()) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
 const Table& options() {
     static const Table table = {
         {"--home DIR", "the folder of the session's drive C: and registry (default: ~/.local/share/vbehost)"},
         {"--clock DATETIME", "starts the clock at \"YYYY-MM-DD HH:MM:SS\" (default: the local date and time)"},
+        {"--host KIND FILE...",
+         "starts the editor inside an Office host (" + hostKinds() + ") with those documents open"},
         {"--project FOLDER", "opens a project once the add-ins are connected"},
-        {"--host KIND FILE...", "runs the editor inside the Office host KIND (word) with the documents FILE... open"},
         {"-e LINE", "a script line; -e and --script lines run in the order given"},
         {"--script FILE", "the script lines of FILE"},
         {"register LIBRARY", "installs LIBRARY in \"C:\\Program Files\\Quorvix\" and calls its DllRegisterServer"},

@@ -1,12 +1,12 @@
 #include "host/Host.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <limits>
 
 #include "host/AddinLibrary.h"
 #include "host/DialogActions.h"
+#include "host/OfficeHost.h"
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
 #include "platform/office/Application.h"
@@ -52,11 +52,22 @@ Host::~Host() {
         // A run that stopped on an error: let go of everything without the
         // add-ins writing their settings.
         m_vbe->Addins()->releaseAll();
-        if (m_hostKind)
-            if (auto addins = vbide::officeAddinsOf(m_hostKind->host)) addins->releaseAll();
+        if (m_hostApp)
+            if (auto addins = vbide::officeAddinsOf(m_hostKind->hostName)) addins->releaseAll();
         vbide::stopVBE();
     }
     platform::setCurrentUser(nullptr);
+}
+
+void Host::setOfficeHost(const std::string& kind, std::vector<std::string> files) {
+    m_hostKind = findOfficeHostKind(kind);
+    if (!m_hostKind) {
+        std::string known;
+        for (const auto& name : officeHostKindNames()) known += (known.empty() ? "" : ", ") + name;
+        throw std::runtime_error("unknown host '" + kind + "' (known: " + known + ")");
+    }
+    m_hostFiles.clear();
+    for (const auto& file : files) m_hostFiles.push_back(sessionPathOf(file));
 }
 
 void Host::saveRegistry() const {
@@ -188,9 +199,14 @@ int Host::run(const std::vector<std::string>& projects, const std::vector<Script
     m_user.setCurrentLine("start-up");
     m_vbe = vbide::startVBE();
     ReportWatch startUp;
-    // Inside an Office application, the application and its add-ins come
-    // first; the editor's add-ins connect when its window opens.
-    startApplication();
+    // Inside an Office host, the host starts first with its documents and
+    // connects its own add-ins; the editor's come after.
+    if (m_hostKind) {
+        m_hostApp = m_hostKind->open(m_hostFiles);
+        m_hostApp->setVBE(m_vbe);
+        vbide::connectOfficeAddins(m_hostKind->hostName, m_hostApp);
+        reportAddinFailures();
+    }
     vbide::connectStartupAddins(*m_vbe);
     reportAddinFailures();
     startUp.check("start-up");
@@ -203,11 +219,12 @@ int Host::run(const std::vector<std::string>& projects, const std::vector<Script
     m_user.setCurrentLine("shut-down");
     ReportWatch shutDown;
     vbide::disconnectAll(*m_vbe);
-    stopApplication();
+    if (m_hostKind) vbide::disconnectOfficeAddins(m_hostKind->hostName);
     reportAddinFailures();
     shutDown.check("shut-down");
     vbide::stopVBE();
     m_vbe.reset();
+    m_hostApp.reset();
     saveRegistry();
     return 0;
 }
@@ -223,54 +240,6 @@ void Host::runLine(const ScriptLine& line) {
         throw ScriptError(line.where, describe(e));
     }
     watch.check(line.where);
-}
-
-std::map<std::string, Host::HostKind>& Host::hostKinds() {
-    static std::map<std::string, HostKind> kinds;
-    return kinds;
-}
-
-void Host::addHostKind(HostKind kind) {
-    std::string name = kind.name;
-    hostKinds()[name] = std::move(kind);
-}
-
-void Host::setHostApplication(const std::string& kind, std::vector<std::string> files) {
-    auto it = hostKinds().find(kind);
-    if (it == hostKinds().end()) {
-        std::string known;
-        for (const auto& entry : hostKinds()) known += (known.empty() ? "" : ", ") + entry.first;
-        throw std::runtime_error("unknown host '" + kind + "' (known: " + known + ")");
-    }
-    m_hostKind = &it->second;
-    m_hostFiles = std::move(files);
-}
-
-std::string Host::sessionPath(const std::string& file) {
-    const auto path = std::filesystem::absolute(file).lexically_normal();
-    std::string windows = m_machine.toWindowsPath(path);
-    if (!windows.empty()) return windows;
-    const auto letters = m_machine.driveLetters();
-    for (char letter = 'D'; letter <= 'Z'; ++letter) {
-        if (std::find(letters.begin(), letters.end(), letter) != letters.end()) continue;
-        m_machine.mapDrive(letter, path.parent_path());
-        return m_machine.toWindowsPath(path);
-    }
-    throw std::runtime_error("no free drive letter for " + file);
-}
-
-void Host::startApplication() {
-    if (!m_hostKind) return;
-    m_application = m_hostKind->start(*this, m_hostFiles);
-    m_application->setVBE(m_vbe);
-    vbide::connectOfficeAddins(m_hostKind->host, m_application);
-    reportAddinFailures();
-}
-
-void Host::stopApplication() {
-    if (!m_hostKind || !m_application) return;
-    vbide::disconnectOfficeAddins(m_hostKind->host);
-    m_application->setVBE(nullptr);
 }
 
 void Host::reportAddinFailures() {
@@ -304,7 +273,7 @@ void Host::openProject(const std::string& folder, const std::string& where) {
     std::shared_ptr<vbide::VBProject> project;
     std::vector<vbide::FolderProblem> problems;
     try {
-        project = vbide::openProjectFolder(*m_vbe, path, m_hostKind ? m_hostKind->host : "", &problems);
+        project = vbide::openProjectFolder(*m_vbe, path, m_hostKind ? m_hostKind->hostName : "", &problems);
     } catch (const vb::Error& e) {
         throw ScriptError(where, describe(e));
     }

@@ -17,7 +17,7 @@
 
 namespace office {
 class Application;
-}  // namespace office
+}
 
 namespace vbide {
 class VBE;
@@ -26,6 +26,8 @@ class VBComponent;
 }  // namespace vbide
 
 namespace vbehost {
+
+struct OfficeHostKind;
 
 class Host {
 public:
@@ -39,27 +41,12 @@ public:
     // the session's registry is then left as it was.
     int run(const std::vector<std::string>& projects, const std::vector<ScriptLine>& script);
 
-    // An Office application the editor can run inside (`--host KIND FILE...`),
-    // registered by its own file with a HostKindRegistration.
-    struct HostKind {
-        std::string name;  // the command line's KIND: "word"
-        std::string host;  // the host whose add-ins connect: "Word"
-        // Starts the application with the files (paths of the command line) open.
-        std::function<std::shared_ptr<office::Application>(Host&, const std::vector<std::string>& files)> start;
-        // The `host` command: what the application holds, one item a line.
-        std::function<void(Host&, office::Application&)> print;
-    };
-    static void addHostKind(HostKind kind);
-    // Chooses the application the next run starts (std::runtime_error for an
-    // unknown KIND, naming the known ones).
-    void setHostApplication(const std::string& kind, std::vector<std::string> files);
-    // The running application (nullptr when the editor runs on its own).
-    const std::shared_ptr<office::Application>& application() const { return m_application; }
-    const HostKind* hostKind() const { return m_hostKind; }
-    // A file named on the command line as a Windows path of the session: a
-    // file outside the session's drives gets its folder mapped onto the next
-    // free drive letter (D: on), as a network drive would show it.
-    std::string sessionPath(const std::string& file);
+    // Starts the editor inside that Office host (host/OfficeHost.h) with the
+    // files open; run() opens them. An unknown kind throws std::runtime_error.
+    void setOfficeHost(const std::string& kind, std::vector<std::string> files);
+    const OfficeHostKind* officeHostKind() const { return m_hostKind; }
+    // The Office host's Application while run() runs (null without --host).
+    const std::shared_ptr<office::Application>& officeHost() const { return m_hostApp; }
 
     // Checks every line (command known, argument count and form) without running any.
     static void check(const std::vector<ScriptLine>& script);
@@ -91,9 +78,6 @@ public:
 
 private:
     static std::map<std::string, Command>& commands();
-    static std::map<std::string, HostKind>& hostKinds();
-    void startApplication();
-    void stopApplication();
 
     void execute(const ScriptLine& line);
     void runLine(const ScriptLine& line);
@@ -121,20 +105,15 @@ private:
     HostUser m_user;
     std::shared_ptr<vbide::VBE> m_vbe;
     std::map<const vbide::VBProject*, std::filesystem::path> m_folders;
-    const HostKind* m_hostKind = nullptr;
+    const OfficeHostKind* m_hostKind = nullptr;
     std::vector<std::string> m_hostFiles;
-    std::shared_ptr<office::Application> m_application;
+    std::shared_ptr<office::Application> m_hostApp;
 };
 
 // Registers a command of another file:
 // `const HostCommand cmd({"scan MODULE", "what the scanner finds", 1, 1, false, fn});`
 struct HostCommand {
     explicit HostCommand(Host::Command command) { Host::addCommand(std::move(command)); }
-};
-
-// Registers an Office application kind of another file (host/HostWord.cpp ...).
-struct HostKindRegistration {
-    explicit HostKindRegistration(Host::HostKind kind) { Host::addHostKind(std::move(kind)); }
 };
 
 // A whole number of a script line (ScriptError otherwise).

@@ -1,9 +1,11 @@
 // `--host word FILE...`: the editor runs inside Word with the documents and
 // templates FILE... open, the last one active. `host` prints the documents
 // with their collections and properties, the templates with their AutoText
-// entries, then the application's own collections.
+// entries.
 
-#include "host/Host.h"
+#include <ostream>
+
+#include "host/OfficeHost.h"
 #include "platform/office/Application.h"
 #include "platform/office/Word.h"
 #include "platform/vb/Variant.h"
@@ -45,8 +47,7 @@ void printProperties(std::ostream& out, const std::string& title, const office::
     }
 }
 
-void printWord(Host& h, office::Application& app) {
-    auto& out = h.out();
+void printWord(const office::Application& app, std::ostream& out) {
     auto& word = app.word();
     out << app.Name() << '\n';
     out << pad(1) << "Documents\n";
@@ -77,13 +78,13 @@ void printWord(Host& h, office::Application& app) {
     if (word.Documents()->Count() > 0) out << pad(1) << "ActiveDocument " << word.ActiveDocument()->Name() << '\n';
 }
 
-const HostKindRegistration wordKind({"word", "Word",
-                                     [](Host& h, const std::vector<std::string>& files) {
-                                         auto app = std::make_shared<office::Application>(office::OfficeHost::Word);
-                                         for (const auto& file : files) app->word().Open(h.sessionPath(file));
-                                         return app;
-                                     },
-                                     printWord});
+std::shared_ptr<office::Application> openWord(const std::vector<std::string>& files) {
+    auto app = std::make_shared<office::Application>(office::OfficeHost::Word);
+    for (const auto& file : files) app->word().Open(file);
+    return app;
+}
+
+const OfficeHostKindEntry wordKind({"word", "Word", openWord, printWord});
 
 }  // namespace
 }  // namespace vbehost

@@ -29,11 +29,11 @@ std::filesystem::path defaultHome() {
 int main(int argc, char** argv) {
     std::filesystem::path home;
     std::vector<std::string> projects;
+    std::optional<std::string> hostKind;
+    std::vector<std::string> hostFiles;
     std::vector<vbehost::ScriptLine> script;
     std::string verb, library;
     std::optional<vbehost::ClockStart> clock;
-    std::string hostKind;
-    std::vector<std::string> hostFiles;
     int expressionCount = 0;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
             } else if (a == "--project") {
                 projects.push_back(next());
             } else if (a == "--host") {
-                // --host KIND FILE...: the files run up to the next option.
+                if (hostKind) throw std::runtime_error("--host given twice");
                 hostKind = next();
+                // The documents: every argument up to the next option.
                 while (i + 1 < argc && argv[i + 1][0] != '-') hostFiles.push_back(argv[++i]);
             } else if (a == "-e") {
                 auto lines = vbehost::parseScript(next(), "-e", true, ++expressionCount);
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
                                          "(vbehost --help lists the options and the script commands)");
             }
         }
-        if (!verb.empty() && (!script.empty() || !projects.empty() || !hostKind.empty()))
+        if (!verb.empty() && (!script.empty() || !projects.empty() || hostKind))
             throw std::runtime_error(verb + " takes no script, project or host");
         if (home.empty()) home = defaultHome();
 
@@ -83,9 +84,9 @@ int main(int argc, char** argv) {
         // editor's would, unless the command line fixes it.
         const auto start = clock ? *clock : vbehost::localClock();
         host.machine().setClock(start.year, start.month, start.day, start.hour, start.minute, start.second);
+        if (hostKind) host.setOfficeHost(*hostKind, hostFiles);
         if (verb == "register") return host.registerLibrary(library, true);
         if (verb == "unregister") return host.registerLibrary(library, false);
-        if (!hostKind.empty()) host.setHostApplication(hostKind, hostFiles);
         return host.run(projects, script);
     } catch (const vbehost::ScriptError& e) {
         std::cerr << "vbehost: " << e.what() << "\n";

@@ -33,9 +33,14 @@ public:
     void Visible(bool v) { m_visible = v; }
 
     // Excel (438 in another host): the active workbook, Nothing while none is
-    // open; the active workbook's names (1004 without one).
+    // open or only hidden ones are; the active workbook's names (1004 without
+    // one); the open workbooks, hidden ones too; the session's add-ins and
+    // recent files (ExcelObjects.h says where they come from).
     std::shared_ptr<Workbook> ActiveWorkbook() const;
     std::shared_ptr<ExcelNames> Names() const;
+    std::shared_ptr<office::Workbooks> Workbooks() const;
+    std::shared_ptr<ExcelItems> AddIns() const;
+    std::shared_ptr<ExcelItems> RecentFiles() const;
     // Access (438 in another host): the database's forms and reports, and the
     // open form or report of that name (2450 / 2451 when it is not open).
     std::shared_ptr<office::CurrentProject> CurrentProject() const;
@@ -52,6 +57,11 @@ public:
     // Excel: opens a workbook and makes it the active one (fullName "" for
     // one never saved).
     std::shared_ptr<Workbook> openWorkbook(const std::string& name, const std::string& fullName);
+    // Excel: opens the workbook file at a Windows path of the session's drives
+    // (.xlsx, .xlsm, .xltx, .xltm) and makes it the active one unless its
+    // window is hidden. 1004 naming the file when it cannot be read; a
+    // workbook of that name already open is handed back as it is.
+    std::shared_ptr<Workbook> openWorkbookFile(const std::string& path);
     // Access: the code of a document module ("Form_Orders", "Report_Sales")
     // was edited in the editor; Access opens that form or report in design
     // view when it is closed. Other names and hosts: nothing.
@@ -62,7 +72,10 @@ private:
     std::shared_ptr<office::CommandBars> m_commandBars;
     vb::ObjectPtr m_vbe;
     bool m_visible = true;
+    void registerExcelMembers();
+    std::shared_ptr<Workbook> addWorkbook(std::shared_ptr<Workbook> book);
     std::shared_ptr<Workbook> m_activeWorkbook;
+    std::shared_ptr<office::Workbooks> m_workbooks;
     std::shared_ptr<office::CurrentProject> m_currentProject;
     std::unique_ptr<WordSession> m_word;
 };

@@ -6,26 +6,6 @@
 
 namespace office {
 
-// ---- Excel -----------------------------------------------------------------------
-
-std::shared_ptr<ExcelName> ExcelNames::Item(long index) const {
-    if (index < 1 || index > Count()) throw vb::Error(1004, "Application-defined or object-defined error");
-    return m_items[static_cast<std::size_t>(index - 1)];
-}
-
-std::shared_ptr<ExcelName> ExcelNames::Add(const std::string& name, const std::string& refersTo) {
-    for (auto& item : m_items) {
-        if (vb::textEquals(item->Name(), name)) {
-            item = std::make_shared<ExcelName>(item->Name(), refersTo);
-            return item;
-        }
-    }
-    m_items.push_back(std::make_shared<ExcelName>(name, refersTo));
-    return m_items.back();
-}
-
-Workbook::Workbook(std::string name, std::string fullName) : m_name(std::move(name)), m_fullName(std::move(fullName)) {}
-
 // ---- Access ----------------------------------------------------------------------
 
 std::shared_ptr<AccessControl> AccessControls::Item(long index) const {
@@ -80,23 +60,6 @@ void AccessObjects::close(const std::string& name) {
 }
 
 // ---- the Application's members ---------------------------------------------------
-
-std::shared_ptr<Workbook> Application::ActiveWorkbook() const {
-    if (m_host != OfficeHost::Excel) throw vb::Error(438);
-    return m_activeWorkbook;
-}
-
-std::shared_ptr<ExcelNames> Application::Names() const {
-    auto workbook = ActiveWorkbook();
-    if (!workbook) throw vb::Error(1004, "Application-defined or object-defined error");
-    return workbook->Names();
-}
-
-std::shared_ptr<Workbook> Application::openWorkbook(const std::string& name, const std::string& fullName) {
-    if (m_host != OfficeHost::Excel) throw vb::Error(438);
-    m_activeWorkbook = std::make_shared<Workbook>(name, fullName);
-    return m_activeWorkbook;
-}
 
 std::shared_ptr<office::CurrentProject> Application::CurrentProject() const {
     if (!m_currentProject) throw vb::Error(438);

@@ -6,7 +6,8 @@
 //
 // Excel: Application.ActiveWorkbook (Nothing while no workbook is open) with
 // Name, FullName and Names; Application.Names is the active workbook's
-// (1004 without one). Names are 1-based.
+// (1004 without one). Names are 1-based. The workbook's other members are in
+// ExcelObjects.h.
 // Access: Application.CurrentProject.AllForms / AllReports list every form
 // and report of the database by name, open or not (IsLoaded); the open ones
 // are in Application.Forms / Reports (2450 / 2451 for one that is not open).
@@ -18,48 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/office/ExcelObjects.h"
 #include "platform/vb/Object.h"
 
 namespace office {
-
-// ---- Excel -----------------------------------------------------------------------
-class ExcelName : public vb::Object {
-public:
-    ExcelName(std::string name, std::string refersTo) : m_name(std::move(name)), m_refersTo(std::move(refersTo)) {}
-    std::string TypeName() const override { return "Name"; }
-    const std::string& Name() const { return m_name; }
-    const std::string& RefersTo() const { return m_refersTo; }
-
-private:
-    std::string m_name, m_refersTo;
-};
-
-class ExcelNames : public vb::Object {
-public:
-    std::string TypeName() const override { return "Names"; }
-    long Count() const { return static_cast<long>(m_items.size()); }
-    // 1-based; 1004 outside the list.
-    std::shared_ptr<ExcelName> Item(long index) const;
-    // A name already there (any letter case) gets the new reference.
-    std::shared_ptr<ExcelName> Add(const std::string& name, const std::string& refersTo);
-
-private:
-    std::vector<std::shared_ptr<ExcelName>> m_items;
-};
-
-class Workbook : public vb::Object {
-public:
-    // fullName: "" for a workbook never saved (FullName is then its Name).
-    Workbook(std::string name, std::string fullName);
-    std::string TypeName() const override { return "Workbook"; }
-    const std::string& Name() const { return m_name; }
-    std::string FullName() const { return m_fullName.empty() ? m_name : m_fullName; }
-    const std::shared_ptr<ExcelNames>& Names() const { return m_names; }
-
-private:
-    std::string m_name, m_fullName;
-    std::shared_ptr<ExcelNames> m_names = std::make_shared<ExcelNames>();
-};
 
 // ---- Access ----------------------------------------------------------------------
 class AccessControl : public vb::Object {

@@ -184,9 +184,16 @@ std::string OpcPackage::resolveTarget(std::string_view sourcePart, std::string_v
 }
 
 std::vector<Relationship> OpcPackage::relationships(std::string_view sourcePart) const {
+    // Readers ask for one part's relationships many times (once per table
+    // or link of a sheet): each relationship part is parsed once.
+    std::string key = vb::textFold(sourcePart);
+    if (auto it = m_relationships.find(key); it != m_relationships.end()) return it->second;
     std::vector<Relationship> out;
     std::string rels = relsPartOf(sourcePart);
-    if (!hasPart(rels)) return out;
+    if (!hasPart(rels)) {
+        m_relationships.emplace(key, out);
+        return out;
+    }
     auto doc = readXml(rels);
     for (const auto& node : childrenNamed(doc->document_element(), "Relationship")) {
         Relationship r;
@@ -197,6 +204,7 @@ std::vector<Relationship> OpcPackage::relationships(std::string_view sourcePart)
         r.target = r.external ? target : resolveTarget(sourcePart, target);
         out.push_back(std::move(r));
     }
+    m_relationships.emplace(key, out);
     return out;
 }
 

@@ -61,6 +61,8 @@ struct DocumentProperties {
     std::vector<DocumentProperty> custom;
 };
 
+// One package is read from one thread at a time (it keeps the relationship
+// parts it has parsed).
 class OpcPackage {
 public:
     // Opens the file at nativePath; fileName is how errors name it (the
@@ -111,8 +113,9 @@ private:
     std::unique_ptr<Zip> m_zip;
     std::string m_fileName;
     std::vector<std::string> m_parts;
-    std::vector<std::uint64_t> m_zipIndex;       // each part's entry in the zip
-    std::map<std::string, std::size_t> m_index;  // folded name -> position in m_parts
+    std::vector<std::uint64_t> m_zipIndex;                                     // each part's entry in the zip
+    std::map<std::string, std::size_t> m_index;                                // folded name -> position in m_parts
+    mutable std::map<std::string, std::vector<Relationship>> m_relationships;  // by folded source part
 };
 
 // Text helpers for the hosts' readers: an attribute or child text, or "".

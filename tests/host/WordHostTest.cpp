@@ -78,7 +78,7 @@ TEST_F(WordHost, AFileWordCannotReadStopsTheRunNamingIt) {
     // Without a host there is nothing to print.
     r = run("-e host");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("no Office host runs"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no Office host"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+// --host excel: Excel with workbooks open, and what `host` prints of it.
+
+#include <ostream>
+
+#include "host/OfficeHost.h"
+#include "platform/office/Application.h"
+
+namespace vbehost {
+
+namespace {
+
+std::string indent(int level) {
+    return std::string(static_cast<std::size_t>(level) * 2, ' ');
+}
+
+// A collection's heading with its count, then one item a line.
+template <class C, class Line>
+void list(std::ostream& out, int level, const std::string& title, const C& items, Line line) {
+    out << indent(level) << title << ": " << items->Count() << "\n";
+    for (const auto& item : items->items()) out << indent(level + 1) << line(*item) << "\n";
+}
+
+std::string nameOf(const office::ExcelItem& item) {
+    return item.Name();
+}
+
+void printSheet(std::ostream& out, const office::Sheet& sheet, int level) {
+    out << indent(level) << sheet.Name() << " (CodeName " << sheet.CodeName() << ", Type " << sheet.Type()
+        << (sheet.Visible() == 0   ? ", hidden"
+            : sheet.Visible() == 2 ? ", very hidden"
+                                   : "")
+        << ")\n";
+    ++level;
+    if (sheet.Type() != office::xlChart)
+        list(out, level, "Names", sheet.Names(),
+             [](const office::ExcelName& n) { return n.Name() + " " + n.RefersTo(); });
+    list(out, level, "Shapes", sheet.Shapes(), nameOf);
+    if (sheet.Type() != office::xlChart) list(out, level, "ChartObjects", sheet.ChartObjects(), nameOf);
+    list(out, level, "Hyperlinks", sheet.Hyperlinks(), [](const office::ExcelItem& link) {
+        std::string address = vb::CStr(link.property("Address"));
+        std::string sub = vb::CStr(link.property("SubAddress"));
+        return link.Name() + " -> " + address + (sub.empty() ? "" : (address.empty() ? "" : "#") + sub);
+    });
+    if (sheet.Type() == office::xlChart) return;
+    list(out, level, "QueryTables", sheet.QueryTables(), nameOf);
+    list(out, level, "ListObjects", sheet.ListObjects(), nameOf);
+    list(out, level, "CustomProperties", sheet.CustomProperties(), nameOf);
+    list(out, level, "Comments", sheet.Comments(), [](const office::ExcelItem& c) {
+        return c.Name() + " " + vb::CStr(c.property("Author")) + ": " + vb::CStr(c.property("Text"));
+    });
+}
+
+void printExcel(const office::Application& app, std::ostream& out) {
+    out << app.Name() << "\n";
+    auto active = app.ActiveWorkbook();
+    out << indent(1) << "ActiveWorkbook: " << (active ? active->Name() : "Nothing") << "\n";
+    out << indent(1) << "Workbooks: " << app.Workbooks()->Count() << "\n";
+    for (const auto& book : *app.Workbooks()) {
+        out << indent(2) << book->Name() << " (" << book->FullName() << ", CodeName " << book->CodeName()
+            << (book->hidden() ? ", hidden" : "") << ")\n";
+        out << indent(3) << "Worksheets: " << book->Worksheets()->Count() << "\n";
+        for (const auto& sheet : *book->Worksheets()) printSheet(out, *sheet, 4);
+        out << indent(3) << "Charts: " << book->Charts()->Count() << "\n";
+        for (const auto& chart : *book->Charts()) printSheet(out, *chart, 4);
+        list(out, 3, "Names", book->Names(), [](const office::ExcelName& n) { return n.Name() + " " + n.RefersTo(); });
+        list(out, 3, "Styles", book->Styles(), nameOf);
+        list(out, 3, "CustomViews", book->CustomViews(), nameOf);
+        // The built-in properties are always all there; those the file sets are shown.
+        out << indent(3) << "BuiltinDocumentProperties: " << book->BuiltinDocumentProperties()->Count() << "\n";
+        for (const auto& p : *book->BuiltinDocumentProperties())
+            if (p->hasValue()) out << indent(4) << p->Name() << " = " << p->Value() << "\n";
+        list(out, 3, "CustomDocumentProperties", book->CustomDocumentProperties(),
+             [](const office::ExcelDocumentProperty& p) { return p.Name() + " = " + p.Value(); });
+    }
+    list(out, 1, "AddIns", app.AddIns(), [](const office::ExcelItem& a) {
+        return a.Name() + " (" + vb::CStr(a.property("FullName")) +
+               (vb::CBool(a.property("Installed")) ? ", installed" : "") + ")";
+    });
+    list(out, 1, "RecentFiles", app.RecentFiles(), nameOf);
+    out << indent(1) << "CommandBars: " << app.CommandBars()->Count() << "\n";
+}
+
+std::shared_ptr<office::Application> openExcel(const std::vector<std::string>& files) {
+    auto excel = std::make_shared<office::Application>(office::OfficeHost::Excel);
+    for (const auto& file : files) excel->openWorkbookFile(file);
+    return excel;
+}
+
+const OfficeHostKindEntry excelKind({"excel", "Excel", openExcel, printExcel});
+
+}  // namespace
+
+}  // namespace vbehost

@@ -1,0 +1,68 @@
+#include "host/OfficeHost.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+#include "host/Host.h"
+#include "platform/core/Machine.h"
+#include "platform/office/Application.h"
+#include "platform/vb/Encoding.h"
+
+namespace vbehost {
+
+namespace {
+
+std::map<std::string, OfficeHostKind>& kinds() {
+    static std::map<std::string, OfficeHostKind> table;
+    return table;
+}
+
+}  // namespace
+
+void addOfficeHostKind(OfficeHostKind kind) {
+    std::string key = vb::textFold(kind.kind);
+    kinds()[key] = std::move(kind);
+}
+
+const OfficeHostKind* findOfficeHostKind(const std::string& kind) {
+    auto it = kinds().find(vb::textFold(kind));
+    return it == kinds().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> officeHostKindNames() {
+    std::vector<std::string> names;
+    for (const auto& [key, kind] : kinds()) names.push_back(kind.kind);
+    return names;
+}
+
+std::string sessionPathOf(const std::string& argument) {
+    if (argument.size() >= 3 && std::isalpha(static_cast<unsigned char>(argument[0])) && argument[1] == ':' &&
+        (argument[2] == '\\' || argument[2] == '/'))
+        return argument;
+    auto& machine = platform::Machine::current();
+    std::error_code ec;
+    auto path = std::filesystem::weakly_canonical(std::filesystem::absolute(argument), ec);
+    if (ec) path = std::filesystem::absolute(argument);
+    std::string windows = machine.toWindowsPath(path);
+    if (!windows.empty()) return windows;
+    auto letters = machine.driveLetters();
+    for (char letter = 'D'; letter <= 'Z'; ++letter) {
+        if (std::find(letters.begin(), letters.end(), letter) != letters.end()) continue;
+        machine.mapDrive(letter, path.parent_path());
+        return std::string(1, letter) + ":\\" + path.filename().string();
+    }
+    throw std::runtime_error("no free drive letter for " + argument);
+}
+
+// `host`: what the Office application holds.
+const HostCommand hostCommand({"host", "prints what the Office host of --host holds, one item a line, indented", 0, 0,
+                               false, [](Host& h, const ScriptLine& line) {
+                                   if (!h.officeHost())
+                                       throw ScriptError(line.where, "no Office host: start with --host");
+                                   h.officeHostKind()->print(*h.officeHost(), h.out());
+                               }});
+
+}  // namespace vbehost

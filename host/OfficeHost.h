@@ -1,0 +1,48 @@
+#pragma once
+// The Office applications vbehost can start the editor inside:
+// `--host KIND FILE...` makes KIND's Application with the documents open,
+// hands it to the add-ins registered for that host (their host connection
+// runs as when the real application starts), then starts the editor and its
+// add-ins. The script command `host` prints what the application holds.
+// Each kind registers itself from its own file with an OfficeHostKindEntry.
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace office {
+class Application;
+}
+
+namespace vbehost {
+
+struct OfficeHostKind {
+    std::string kind;      // as the option names it: "excel"
+    std::string hostName;  // the host the add-ins and projects know: "Excel"
+    // The application with the files open (Windows paths of the session's
+    // drives); raises the host's error when a file cannot be read.
+    std::function<std::shared_ptr<office::Application>(const std::vector<std::string>& files)> open;
+    // What the application holds, one item a line, indented by two blanks a level.
+    std::function<void(const office::Application& app, std::ostream& out)> print;
+};
+
+void addOfficeHostKind(OfficeHostKind kind);
+// The kind of that name (any letter case), nullptr when there is none.
+const OfficeHostKind* findOfficeHostKind(const std::string& kind);
+// Every kind's name, sorted.
+std::vector<std::string> officeHostKindNames();
+
+// Registers a kind at namespace scope: `const OfficeHostKindEntry excel({...});`
+struct OfficeHostKindEntry {
+    explicit OfficeHostKindEntry(OfficeHostKind kind) { addOfficeHostKind(std::move(kind)); }
+};
+
+// A document named on the command line as a Windows path of the session's
+// drives. A Linux path (absolute, or relative to the working folder) below a
+// drive's root takes that drive's spelling; one outside every drive is
+// reached through the first free drive letter from D:, mapped to its folder.
+std::string sessionPathOf(const std::string& argument);
+
+}  // namespace vbehost

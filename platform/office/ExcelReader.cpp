@@ -1,0 +1,309 @@
+// Reads an Excel workbook from its Open XML package into the object model of
+// ExcelObjects.h. Only what the add-in asks for is read: the workbook part's
+// sheets, defined names, custom views and code name; the styles part's cell
+// styles; per sheet its code name, hyperlinks, custom properties, tables,
+// query tables, comments and the shapes of its drawing; the document
+// properties. Cell contents are never read.
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/core/Machine.h"
+#include "platform/office/ExcelObjects.h"
+#include "platform/office/OpcPackage.h"
+
+namespace office {
+
+namespace {
+
+using Props = std::vector<std::pair<std::string, vb::Variant>>;
+
+// Office's built-in document properties, in the order its
+// BuiltinDocumentProperties collection lists them.
+const char* const kBuiltInProperties[] = {"Title",
+                                          "Subject",
+                                          "Author",
+                                          "Keywords",
+                                          "Comments",
+                                          "Template",
+                                          "Last Author",
+                                          "Revision Number",
+                                          "Application Name",
+                                          "Last Print Date",
+                                          "Creation Date",
+                                          "Last Save Time",
+                                          "Total Editing Time",
+                                          "Number of Pages",
+                                          "Number of Words",
+                                          "Number of Characters",
+                                          "Security",
+                                          "Category",
+                                          "Format",
+                                          "Manager",
+                                          "Company",
+                                          "Number of Bytes",
+                                          "Number of Lines",
+                                          "Number of Paragraphs",
+                                          "Number of Slides",
+                                          "Number of Notes",
+                                          "Number of Hidden Slides",
+                                          "Number of Multimedia Clips",
+                                          "Hyperlink Base",
+                                          "Number of Characters (with spaces)"};
+
+// The relationship id attribute (r:id, whatever the prefix).
+std::string relId(const pugi::xml_node& node) {
+    for (auto attr : node.attributes()) {
+        std::string_view name = attr.name();
+        if (name.size() > 3 && name.substr(name.size() - 3) == ":id") return attr.value();
+    }
+    return {};
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// The target part of a relationship of source, when it is an internal one
+// the package holds.
+std::optional<std::string> relatedPart(const OpcPackage& package, const std::string& source, const std::string& id) {
+    if (id.empty()) return std::nullopt;
+    for (const auto& r : package.relationships(source))
+        if (r.id == id && !r.external && package.hasPart(r.target)) return r.target;
+    return std::nullopt;
+}
+
+// The names of a drawing's shapes (the cNvPr of each anchored shape, picture,
+// graphic frame, connector and group), and which of them hold a chart.
+void readDrawing(const OpcPackage& package, const std::string& part, Sheet& sheet) {
+    auto doc = package.readXml(part);
+    for (auto anchor : doc->document_element().children()) {
+        std::string_view kind = localName(anchor);
+        if (kind != "twoCellAnchor" && kind != "oneCellAnchor" && kind != "absoluteAnchor") continue;
+        for (auto shape : anchor.children()) {
+            std::string_view shapeKind = localName(shape);
+            if (shapeKind != "sp" && shapeKind != "pic" && shapeKind != "graphicFrame" && shapeKind != "grpSp" &&
+                shapeKind != "cxnSp")
+                continue;
+            pugi::xml_node nv;
+            for (auto child : shape.children())
+                if (localName(child).substr(0, 2) == "nv") nv = child;
+            auto cNvPr = childNamed(nv, "cNvPr");
+            std::string name = xmlAttr(cNvPr, "name");
+            sheet.Shapes()->add(std::make_shared<ExcelItem>("Shape", name));
+            bool chart = false;
+            if (shapeKind == "graphicFrame") {
+                auto data = childNamed(childNamed(shape, "graphic"), "graphicData");
+                chart = endsWith(xmlAttr(data, "uri"), "/chart");
+            }
+            if (chart && sheet.Type() != xlChart)
+                sheet.ChartObjects()->add(std::make_shared<ExcelItem>("ChartObject", name));
+        }
+    }
+}
+
+void readQueryTable(const OpcPackage& package, const std::string& part, Sheet& sheet) {
+    auto doc = package.readXml(part);
+    sheet.QueryTables()->add(std::make_shared<ExcelItem>("QueryTable", xmlAttr(doc->document_element(), "name")));
+}
+
+void readComments(const OpcPackage& package, const std::string& part, Sheet& sheet) {
+    auto doc = package.readXml(part);
+    auto root = doc->document_element();
+    std::vector<std::string> authors;
+    for (auto author : childrenNamed(childNamed(root, "authors"), "author")) authors.push_back(author.child_value());
+    for (auto comment : childrenNamed(childNamed(root, "commentList"), "comment")) {
+        std::string text;
+        for (auto t : comment.select_nodes(".//*[local-name()='t']")) text += t.node().child_value();
+        std::size_t author = std::strtoul(xmlAttr(comment, "authorId").c_str(), nullptr, 10);
+        // A comment has no Name of its own; the list shows its cell.
+        sheet.Comments()->add(std::make_shared<ExcelItem>(
+            "Comment", xmlAttr(comment, "ref"),
+            Props{{"Author", author < authors.size() ? authors[author] : std::string()}, {"Text", text}}));
+    }
+}
+
+void readWorksheet(const OpcPackage& package, const std::string& part, Sheet& sheet) {
+    auto doc = package.readXml(part);
+    auto root = doc->document_element();
+    auto rels = package.relationships(part);
+    auto target = [&](const std::string& id) -> std::optional<Relationship> {
+        for (const auto& r : rels)
+            if (r.id == id) return r;
+        return std::nullopt;
+    };
+    for (auto link : childrenNamed(childNamed(root, "hyperlinks"), "hyperlink")) {
+        std::string address;
+        if (auto r = target(relId(link))) address = r->target;
+        std::string location = xmlAttr(link, "location");
+        std::string display = xmlAttr(link, "display");
+        // Excel names a hyperlink by the text it shows, else by where it goes.
+        std::string name = !display.empty() ? display : !address.empty() ? address : location;
+        sheet.Hyperlinks()->add(std::make_shared<ExcelItem>("Hyperlink", name,
+                                                            Props{{"Address", address},
+                                                                  {"SubAddress", location},
+                                                                  {"TextToDisplay", display},
+                                                                  {"ScreenTip", xmlAttr(link, "tooltip")},
+                                                                  {"Range", xmlAttr(link, "ref")}}));
+    }
+    if (sheet.Type() != xlChart) {
+        for (auto prop : childrenNamed(childNamed(root, "customProperties"), "customPr")) {
+            std::string value;
+            if (auto r = target(relId(prop)); r && !r->external && package.hasPart(r->target))
+                value = package.readPart(r->target);
+            sheet.CustomProperties()->add(
+                std::make_shared<ExcelItem>("CustomProperty", xmlAttr(prop, "name"), Props{{"Value", value}}));
+        }
+        for (auto tablePart : childrenNamed(childNamed(root, "tableParts"), "tablePart")) {
+            auto table = relatedPart(package, part, relId(tablePart));
+            if (!table) continue;
+            auto tableDoc = package.readXml(*table);
+            auto tableRoot = tableDoc->document_element();
+            std::string name = xmlAttr(tableRoot, "displayName");
+            if (name.empty()) name = xmlAttr(tableRoot, "name");
+            sheet.ListObjects()->add(
+                std::make_shared<ExcelItem>("ListObject", name, Props{{"Range", xmlAttr(tableRoot, "ref")}}));
+            // A table that a query fills has its query table beside it.
+            for (const auto& r : package.relationships(*table))
+                if (!r.external && endsWith(r.type, "/queryTable") && package.hasPart(r.target))
+                    readQueryTable(package, r.target, sheet);
+        }
+    }
+    for (const auto& r : rels) {
+        if (r.external || !package.hasPart(r.target)) continue;
+        if (endsWith(r.type, "/drawing")) readDrawing(package, r.target, sheet);
+        if (sheet.Type() == xlChart) continue;
+        if (endsWith(r.type, "/queryTable")) readQueryTable(package, r.target, sheet);
+        if (endsWith(r.type, "/comments")) readComments(package, r.target, sheet);
+    }
+}
+
+long sheetTypeOf(const std::string& relType) {
+    if (endsWith(relType, "/worksheet")) return xlWorksheet;
+    if (endsWith(relType, "/chartsheet")) return xlChart;
+    if (endsWith(relType, "/xlMacrosheet")) return xlExcel4MacroSheet;
+    if (endsWith(relType, "/xlIntlMacrosheet")) return xlExcel4IntlMacroSheet;
+    return 0;  // a dialog sheet, which neither collection holds
+}
+
+void readStyles(const OpcPackage& package, const std::string& workbookPart, Workbook& book) {
+    auto styles = package.relationshipOfType(workbookPart, "/styles");
+    if (!styles || styles->external || !package.hasPart(styles->target)) {
+        // A workbook without a styles part still has Excel's Normal style.
+        book.Styles()->add(
+            std::make_shared<ExcelItem>("Style", "Normal", Props{{"NameLocal", "Normal"}, {"BuiltIn", true}}));
+        return;
+    }
+    auto doc = package.readXml(styles->target);
+    for (auto style : childrenNamed(childNamed(doc->document_element(), "cellStyles"), "cellStyle")) {
+        std::string name = xmlAttr(style, "name");
+        bool builtIn = !xmlAttr(style, "builtinId").empty();
+        book.Styles()->add(
+            std::make_shared<ExcelItem>("Style", name, Props{{"NameLocal", name}, {"BuiltIn", builtIn}}));
+    }
+}
+
+void readProperties(const OpcPackage& package, Workbook& book) {
+    auto props = package.properties();
+    for (const char* name : kBuiltInProperties) {
+        std::optional<std::string> value;
+        for (const auto& p : props.builtIn)
+            if (p.name == name) value = p.value;
+        book.BuiltinDocumentProperties()->add(std::make_shared<ExcelDocumentProperty>(name, value, ""));
+    }
+    for (const auto& p : props.custom)
+        book.CustomDocumentProperties()->add(std::make_shared<ExcelDocumentProperty>(p.name, p.value, p.type));
+}
+
+std::shared_ptr<Workbook> readPackage(const OpcPackage& package, const std::string& fullName) {
+    auto slash = fullName.find_last_of("\\/");
+    auto book =
+        std::make_shared<Workbook>(slash == std::string::npos ? fullName : fullName.substr(slash + 1), fullName);
+    const std::string main = package.mainPart();
+    auto doc = package.readXml(main);
+    auto root = doc->document_element();
+    if (localName(root) != "workbook") throw PackageError(package.fileName(), main, "the main part is not a workbook");
+    book->setCodeName(xmlAttr(childNamed(root, "workbookPr"), "codeName"));
+    auto views = childrenNamed(childNamed(root, "bookViews"), "workbookView");
+    book->setHidden(!views.empty() && xmlAttr(views.front(), "visibility") == "hidden");
+
+    auto rels = package.relationships(main);
+    for (auto entry : childrenNamed(childNamed(root, "sheets"), "sheet")) {
+        std::string id = relId(entry);
+        const Relationship* rel = nullptr;
+        for (const auto& r : rels)
+            if (r.id == id) rel = &r;
+        if (!rel)
+            throw PackageError(package.fileName(), main, "the sheet '" + xmlAttr(entry, "name") + "' has no part");
+        long type = sheetTypeOf(rel->type);
+        std::unique_ptr<pugi::xml_document> sheetDoc;
+        if (rel->external || !package.hasPart(rel->target))
+            throw PackageError(package.fileName(), rel->target, "the part is missing");
+        sheetDoc = package.readXml(rel->target);
+        std::string codeName = xmlAttr(childNamed(sheetDoc->document_element(), "sheetPr"), "codeName");
+        auto sheet = std::make_shared<Sheet>(xmlAttr(entry, "name"), codeName, type);
+        std::string state = xmlAttr(entry, "state");
+        sheet->setVisible(state == "hidden" ? 0 : state == "veryHidden" ? 2 : -1);
+        book->sheetOrder().push_back(sheet);
+        if (type == 0) continue;
+        readWorksheet(package, rel->target, *sheet);
+        (type == xlChart ? book->Charts() : book->Worksheets())->add(sheet);
+    }
+
+    // Defined names: the workbook's Names hold them all; one scoped to a
+    // sheet is "Sheet1!Total" there and in its sheet's Names.
+    for (auto name : childrenNamed(childNamed(root, "definedNames"), "definedName")) {
+        std::string text = xmlAttr(name, "name");
+        std::string refersTo = std::string("=") + name.child_value();
+        bool visible = xmlAttr(name, "hidden") != "1" && xmlAttr(name, "hidden") != "true";
+        std::string scope = xmlAttr(name, "localSheetId");
+        std::shared_ptr<Sheet> sheet;
+        if (!scope.empty()) {
+            char* end = nullptr;
+            unsigned long index = std::strtoul(scope.c_str(), &end, 10);
+            if (*end == '\0' && index < book->sheetOrder().size()) sheet = book->sheetOrder()[index];
+        }
+        if (sheet) {
+            std::string sheetName = sheet->Name();
+            bool quote = sheetName.find_first_of(" -!'()") != std::string::npos;
+            std::string qualified = (quote ? "'" + sheetName + "'" : sheetName) + "!" + text;
+            auto item = std::make_shared<ExcelName>(qualified, refersTo, visible);
+            book->Names()->add(item);
+            if (sheet->Type() != xlChart) sheet->Names()->add(item);
+        } else {
+            book->Names()->add(std::make_shared<ExcelName>(text, refersTo, visible));
+        }
+    }
+    for (auto view : childrenNamed(childNamed(root, "customWorkbookViews"), "customWorkbookView"))
+        book->CustomViews()->add(std::make_shared<ExcelItem>("CustomView", xmlAttr(view, "name")));
+    readStyles(package, main, *book);
+    readProperties(package, *book);
+    return book;
+}
+
+// What Excel says of a file it cannot open: 1004 with the file named.
+[[noreturn]] void cannotOpen(const PackageError& e) {
+    throw vb::Error(1004, "Excel cannot open the file " + std::string(e.what()), "Microsoft Office Excel");
+}
+
+}  // namespace
+
+std::shared_ptr<Workbook> readWorkbook(const std::string& nativePath, const std::string& fullName) {
+    try {
+        auto package = OpcPackage::openFile(nativePath, fullName);
+        return readPackage(*package, fullName);
+    } catch (const PackageError& e) {
+        cannotOpen(e);
+    }
+}
+
+std::shared_ptr<Workbook> readWorkbookBytes(std::string bytes, const std::string& fullName) {
+    try {
+        auto package = OpcPackage::openBytes(std::move(bytes), fullName);
+        return readPackage(*package, fullName);
+    } catch (const PackageError& e) {
+        cannotOpen(e);
+    }
+}
+
+}  // namespace office

@@ -1,0 +1,119 @@
+// vbehost --host excel FILE...: the editor inside Excel with workbooks open,
+// `host` printing what Excel holds, and the errors of a bad start.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/host/VbehostProcess.h"
+#include "tests/support/WorkbookFixture.h"
+
+namespace {
+
+class VbehostExcel : public qvtest::VbehostProcess {};
+
+TEST_F(VbehostExcel, HostPrintsTheOpenWorkbooks) {
+    qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
+    const auto r = run("--host excel '" + (m_dir / "Sales.xlsm").string() + "' -e host");
+    ASSERT_EQ(r.code, 0) << r.err;
+    // The file lies outside the session's drives: it is reached through D:.
+    const std::string expected =
+        "Microsoft Excel\n"
+        "  ActiveWorkbook: Sales.xlsm\n"
+        "  Workbooks: 1\n"
+        "    Sales.xlsm (D:\\Sales.xlsm, CodeName ThisWorkbook)\n"
+        "      Worksheets: 2\n"
+        "        Data (CodeName Sheet1, Type -4167)\n"
+        "          Names: 1\n"
+        "            Data!_xlnm.Print_Area =Data!$A$1:$C$9\n"
+        "          Shapes: 2\n"
+        "            Logo\n"
+        "            Chart 1\n"
+        "          ChartObjects: 1\n"
+        "            Chart 1\n"
+        "          Hyperlinks: 2\n"
+        "            Our site -> https://example.com/\n"
+        "            Hidden!B2 -> Hidden!B2\n"
+        "          QueryTables: 1\n"
+        "            OrdersQuery\n"
+        "          ListObjects: 1\n"
+        "            Orders\n"
+        "          CustomProperties: 1\n"
+        "            Owner\n"
+        "          Comments: 1\n"
+        "            B3 Ann: Check this\n"
+        "        Hidden (CodeName Sheet3, Type -4167, hidden)\n"
+        "          Names: 1\n"
+        "            Hidden!Rate =Hidden!$B$2\n"
+        "          Shapes: 0\n"
+        "          ChartObjects: 0\n"
+        "          Hyperlinks: 0\n"
+        "          QueryTables: 0\n"
+        "          ListObjects: 0\n"
+        "          CustomProperties: 0\n"
+        "          Comments: 0\n"
+        "      Charts: 1\n"
+        "        Sales Chart (CodeName Chart1, Type -4109)\n"
+        "          Shapes: 1\n"
+        "            Chart 2\n"
+        "          Hyperlinks: 0\n"
+        "      Names: 4\n"
+        "        Data!_xlnm.Print_Area =Data!$A$1:$C$9\n"
+        "        Hidden!Rate =Hidden!$B$2\n"
+        "        Total =Data!$C$10\n"
+        "        Secret =Hidden!$A$1\n"
+        "      Styles: 3\n"
+        "        Normal\n"
+        "        Comma\n"
+        "        Heading Blue\n"
+        "      CustomViews: 1\n"
+        "        Print view\n"
+        "      BuiltinDocumentProperties: 30\n"
+        "        Title = Quarterly sales\n"
+        "        Author = Ann\n"
+        "        Application Name = Microsoft Excel\n"
+        "        Company = Northwind\n"
+        "      CustomDocumentProperties: 1\n"
+        "        Region = West\n"
+        "  AddIns: 0\n"
+        "  RecentFiles: 0\n";
+    EXPECT_EQ(r.out.substr(0, expected.size()), expected);
+    EXPECT_NE(r.out.find("  CommandBars: "), std::string::npos);
+}
+
+// examples/Sales.xlsm, which the README's example opens, is the fixture
+// above; QV_UPDATE_GOLDEN=1 writes it again from the fixture.
+TEST_F(VbehostExcel, TheExampleWorkbookIsTheFixture) {
+    const auto example = std::filesystem::path(QV_SOURCE_DIR) / "examples" / "Sales.xlsm";
+    if (const char* update = std::getenv("QV_UPDATE_GOLDEN"); update && std::string(update) == "1")
+        qvtest::writeZip(example, qvtest::workbookParts());
+    qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
+    const auto fromFixture = run("--host excel '" + (m_dir / "Sales.xlsm").string() + "' -e host");
+    const auto fromExample = run("--host excel examples/Sales.xlsm -e host");
+    ASSERT_EQ(fromExample.code, 0) << fromExample.err;
+    EXPECT_EQ(fromExample.out, fromFixture.out);
+}
+
+TEST_F(VbehostExcel, BadStartsSayWhy) {
+    std::ofstream(m_dir / "Notes.xlsx") << "not a workbook";
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--host excel '" + (m_dir / "Notes.xlsx").string() + "'",
+         "error 1004: Excel cannot open the file 'D:\\Notes.xlsx'"},
+        {"--host excel 'C:\\Missing.xlsx'", "error 1004: 'C:\\Missing.xlsx' could not be found"},
+        {"--host lotus x.wk1", "unknown host 'lotus'"},
+        {"-e host", "no Office host: start with --host"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run(c.args);
+        EXPECT_EQ(r.code, 1) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// Excel's workbooks read from their files: sheets, chart sheets, names,
+// hyperlinks, the rest of the per-sheet collections and the document
+// properties, through the typed members and through late-bound calls; the
+// application's workbooks, add-ins and recent files; and the error a broken
+// file gives.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "OfficeTestSupport.h"
+#include "platform/core/Machine.h"
+#include "platform/office/Application.h"
+#include "platform/win/Registry.h"
+#include "tests/support/WorkbookFixture.h"
+
+namespace {
+
+using office_test::errorOf;
+using vb::CallByName;
+using vb::VbGet;
+
+template <class C>
+std::vector<std::string> namesOf(const C& collection) {
+    std::vector<std::string> out;
+    for (const auto& item : *collection) out.push_back(item->Name());
+    return out;
+}
+
+std::string byName(const vb::ObjectPtr& object, const std::string& member) {
+    return vb::CStr(CallByName(object, member, VbGet));
+}
+
+TEST(ExcelWorkbookTest, SheetsNamesAndWorkbookMembers) {
+    platform::Machine machine;
+    auto book = office::readWorkbookBytes(qvtest::zipBytes(qvtest::workbookParts()), "C:\\Data\\Sales.xlsm");
+    EXPECT_EQ(book->Name(), "Sales.xlsm");
+    EXPECT_EQ(book->FullName(), "C:\\Data\\Sales.xlsm");
+    EXPECT_EQ(book->CodeName(), "ThisWorkbook");
+    EXPECT_FALSE(book->hidden());
+
+    EXPECT_EQ(namesOf(book->Worksheets()), (std::vector<std::string>{"Data", "Hidden"}));
+    EXPECT_EQ(namesOf(book->Charts()), (std::vector<std::string>{"Sales Chart"}));
+    auto data = book->Worksheets()->Item("DATA");  // any letter case
+    EXPECT_EQ(data->CodeName(), "Sheet1");
+    EXPECT_EQ(data->Type(), office::xlWorksheet);
+    EXPECT_EQ(data->Visible(), -1);
+    EXPECT_EQ(book->Worksheets()->Item(2)->Visible(), 0);
+    auto chart = book->Charts()->Item(1);
+    EXPECT_EQ(chart->TypeName(), "Chart");
+    EXPECT_EQ(chart->CodeName(), "Chart1");
+    EXPECT_EQ(namesOf(chart->Shapes()), (std::vector<std::string>{"Chart 2"}));
+    EXPECT_EQ(chart->Hyperlinks()->Count(), 0);
+    EXPECT_EQ(errorOf([&] { chart->Names(); }), 438);  // a chart sheet has no Names
+
+    // The workbook's Names hold every name; a sheet's only its own.
+    EXPECT_EQ(namesOf(book->Names()),
+              (std::vector<std::string>{"Data!_xlnm.Print_Area", "Hidden!Rate", "Total", "Secret"}));
+    EXPECT_EQ(book->Names()->Item("total")->RefersTo(), "=Data!$C$10");
+    EXPECT_FALSE(book->Names()->Item("Secret")->Visible());
+    EXPECT_EQ(namesOf(data->Names()), (std::vector<std::string>{"Data!_xlnm.Print_Area"}));
+    EXPECT_EQ(namesOf(book->Worksheets()->Item(2)->Names()), (std::vector<std::string>{"Hidden!Rate"}));
+
+    EXPECT_EQ(namesOf(book->Styles()), (std::vector<std::string>{"Normal", "Comma", "Heading Blue"}));
+    EXPECT_EQ(namesOf(book->CustomViews()), (std::vector<std::string>{"Print view"}));
+}
+
+TEST(ExcelWorkbookTest, PerSheetCollections) {
+    platform::Machine machine;
+    auto book = office::readWorkbookBytes(qvtest::zipBytes(qvtest::workbookParts()), "C:\\Sales.xlsx");
+    auto data = book->Worksheets()->Item(1);
+    EXPECT_EQ(namesOf(data->Shapes()), (std::vector<std::string>{"Logo", "Chart 1"}));
+    EXPECT_EQ(namesOf(data->ChartObjects()), (std::vector<std::string>{"Chart 1"}));
+    EXPECT_EQ(namesOf(data->ListObjects()), (std::vector<std::string>{"Orders"}));
+    EXPECT_EQ(namesOf(data->QueryTables()), (std::vector<std::string>{"OrdersQuery"}));
+    EXPECT_EQ(namesOf(data->CustomProperties()), (std::vector<std::string>{"Owner"}));
+    EXPECT_EQ(vb::CStr(data->CustomProperties()->Item(1)->property("Value")), "Finance");
+
+    ASSERT_EQ(data->Hyperlinks()->Count(), 2);
+    auto web = data->Hyperlinks()->Item(1);
+    EXPECT_EQ(web->Name(), "Our site");
+    EXPECT_EQ(vb::CStr(web->property("Address")), "https://example.com/");
+    EXPECT_EQ(vb::CStr(web->property("ScreenTip")), "Open");
+    auto inside = data->Hyperlinks()->Item(2);
+    EXPECT_EQ(inside->Name(), "Hidden!B2");  // no text shown: named by where it goes
+    EXPECT_EQ(vb::CStr(inside->property("SubAddress")), "Hidden!B2");
+
+    ASSERT_EQ(data->Comments()->Count(), 1);
+    EXPECT_EQ(vb::CStr(data->Comments()->Item(1)->property("Author")), "Ann");
+    EXPECT_EQ(vb::CStr(data->Comments()->Item(1)->property("Text")), "Check this");
+    EXPECT_EQ(data->SmartTags()->Count(), 0);
+
+    // What a missing item raises, per collection.
+    struct Case {
+        const char* what;
+        std::function<void()> fn;
+        long error;
+    } cases[] = {
+        {"worksheet index", [&] { book->Worksheets()->Item(3); }, 9},
+        {"worksheet name", [&] { book->Worksheets()->Item("Sales Chart"); }, 9},
+        {"chart", [&] { book->Charts()->Item(0); }, 9},
+        {"name", [&] { book->Names()->Item("Nope"); }, 1004},
+        {"shape", [&] { data->Shapes()->Item("Nope"); }, -2147024809},
+        {"hyperlink", [&] { data->Hyperlinks()->Item(3); }, 9},
+        {"property", [&] { book->CustomDocumentProperties()->Item("Nope"); }, 5},
+    };
+    for (const auto& c : cases) EXPECT_EQ(errorOf(c.fn), c.error) << c.what;
+}
+
+TEST(ExcelWorkbookTest, DocumentProperties) {
+    platform::Machine machine;
+    auto book = office::readWorkbookBytes(qvtest::zipBytes(qvtest::workbookParts()), "C:\\Sales.xlsx");
+    auto builtIn = book->BuiltinDocumentProperties();
+    EXPECT_EQ(builtIn->Count(), 30);  // Office lists every built-in property, set or not
+    EXPECT_EQ(builtIn->Item(1)->Name(), "Title");
+    EXPECT_EQ(builtIn->Item("Title")->Value(), "Quarterly sales");
+    EXPECT_EQ(builtIn->Item("author")->Value(), "Ann");
+    EXPECT_EQ(builtIn->Item("Company")->Value(), "Northwind");
+    EXPECT_EQ(errorOf([&] { builtIn->Item("Subject")->Value(); }), -2147467259);  // not set
+    ASSERT_EQ(book->CustomDocumentProperties()->Count(), 1);
+    EXPECT_EQ(book->CustomDocumentProperties()->Item(1)->Name(), "Region");
+    EXPECT_EQ(book->CustomDocumentProperties()->Item(1)->Value(), "West");
+}
+
+// The add-in reaches Excel's objects late-bound: by member name.
+TEST(ExcelWorkbookTest, LateBoundMembers) {
+    platform::Machine machine;
+    auto path = machine.resolve("C:\\Sales.xlsm");
+    ASSERT_TRUE(path);
+    qvtest::writeZip(*path, qvtest::workbookParts());
+    auto excel = std::make_shared<office::Application>(office::OfficeHost::Excel);
+    excel->openWorkbookFile("c:\\SALES.xlsm");
+    vb::ObjectPtr app = excel;
+
+    auto books = CallByName(app, "Workbooks", VbGet).object();
+    EXPECT_EQ(vb::CLng(CallByName(books, "Count", VbGet)), 1);
+    auto book = CallByName(app, "ActiveWorkbook", VbGet).object();
+    EXPECT_EQ(byName(book, "Name"), "Sales.xlsm");
+    EXPECT_EQ(byName(book, "FullName"), "C:\\Sales.xlsm");  // the file's own spelling
+    EXPECT_EQ(byName(book, "CodeName"), "ThisWorkbook");
+    auto sheets = CallByName(book, "Worksheets", VbGet).object();
+    auto sheet = CallByName(sheets, "Item", VbGet, {vb::Variant(1)}).object();
+    EXPECT_EQ(vb::CLng(CallByName(sheet, "Type", VbGet)), -4167);
+    auto chartObjects = CallByName(sheet, "ChartObjects", vb::VbMethod).object();  // no index
+    EXPECT_EQ(vb::CLng(CallByName(chartObjects, "Count", VbGet)), 1);
+    auto smartTags = CallByName(sheet, "SmartTags", VbGet).object();
+    EXPECT_EQ(vb::CLng(CallByName(smartTags, "Count", VbGet)), 0);
+    auto custom = CallByName(CallByName(sheet, "CustomProperties", VbGet).object(), "Item", VbGet, {vb::Variant(1)});
+    EXPECT_EQ(byName(custom.object(), "Name"), "Owner");
+    auto props = CallByName(book, "BuiltinDocumentProperties", VbGet).object();
+    EXPECT_EQ(byName(CallByName(props, "Item", VbGet, {vb::Variant("Author")}).object(), "Value"), "Ann");
+    auto chart = CallByName(CallByName(book, "Charts", VbGet).object(), "Item", VbGet, {vb::Variant("sales chart")});
+    EXPECT_EQ(byName(chart.object(), "CodeName"), "Chart1");
+    EXPECT_EQ(errorOf([&] { CallByName(chart.object(), "QueryTables", VbGet); }), 438);
+    EXPECT_TRUE(CallByName(app, "CommandBars", VbGet).isObject());
+}
+
+TEST(ExcelWorkbookTest, ApplicationWorkbooksAddInsAndRecentFiles) {
+    platform::Machine machine;
+    auto excel = std::make_shared<office::Application>(office::OfficeHost::Excel);
+    // A hidden workbook is open but never the active one.
+    auto hidden = qvtest::withPart(
+        qvtest::workbookParts("Personal"), "xl/workbook.xml",
+        "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<workbookPr codeName=\"Personal\"/><bookViews><workbookView visibility=\"hidden\"/></bookViews>"
+        "<sheets><sheet name=\"Macros\" sheetId=\"1\" r:id=\"rId3\"/></sheets></workbook>");
+    qvtest::writeZip(*machine.resolve("C:\\PERSONAL.xlsm"), hidden);
+    qvtest::writeZip(*machine.resolve("C:\\Sales.xlsx"), qvtest::workbookParts());
+    excel->openWorkbookFile("C:\\PERSONAL.xlsm");
+    EXPECT_EQ(excel->Workbooks()->Count(), 1);
+    EXPECT_FALSE(excel->ActiveWorkbook());
+    EXPECT_EQ(errorOf([&] { excel->Names(); }), 1004);
+    auto sales = excel->openWorkbookFile("C:\\Sales.xlsx");
+    EXPECT_EQ(excel->ActiveWorkbook(), sales);
+    EXPECT_EQ(excel->openWorkbookFile("C:\\Sales.xlsx"), sales);  // already open
+    EXPECT_EQ(excel->Workbooks()->Count(), 2);
+    EXPECT_EQ(excel->Workbooks()->Item("personal.xlsm")->CodeName(), "Personal");
+
+    std::filesystem::create_directories(*machine.resolve("C:\\Other"));
+    qvtest::writeZip(*machine.resolve("C:\\Other\\Sales.xlsx"), qvtest::workbookParts());
+    std::string text;
+    EXPECT_EQ(errorOf([&] { excel->openWorkbookFile("C:\\Other\\Sales.xlsx"); }, &text), 1004);
+    EXPECT_NE(text.find("'Sales.xlsx' is already open"), std::string::npos);
+    EXPECT_EQ(errorOf([&] { office::Application(office::OfficeHost::Word).Workbooks(); }), 438);
+
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Microsoft\\Office\\11.0\\Excel\\";
+    win::registry().setValue(key + "Options", "OPEN", win::RegValue::sz("/R \"C:\\Lib\\Tools.xla\""));
+    win::registry().setValue(key + "Options", "OPEN1", win::RegValue::sz("C:\\Lib\\Solver.xla"));
+    win::registry().setValue(key + "Options", "OPENX", win::RegValue::sz("C:\\Lib\\NotAnAddIn.xla"));
+    win::registry().setValue(key + "Add-in Manager", "C:\\Lib\\Lookup.xla", win::RegValue::sz(""));
+    win::registry().setValue(key + "Add-in Manager", "C:\\Other\\Tools.xla", win::RegValue::sz(""));  // listed once
+    auto addIns = excel->AddIns();
+    EXPECT_EQ(namesOf(addIns), (std::vector<std::string>{"Tools.xla", "Solver.xla", "Lookup.xla"}));
+    EXPECT_EQ(vb::CStr(addIns->Item(1)->property("FullName")), "C:\\Lib\\Tools.xla");
+    EXPECT_TRUE(vb::CBool(addIns->Item(2)->property("Installed")));
+    EXPECT_FALSE(vb::CBool(addIns->Item(3)->property("Installed")));
+
+    win::registry().setValue(key + "Recent Files", "File2", win::RegValue::sz("C:\\Old.xls"));
+    win::registry().setValue(key + "Recent Files", "File1", win::RegValue::sz("C:\\Data\\New.xlsx"));
+    win::registry().setValue(key + "Recent Files", "File4", win::RegValue::sz("C:\\AfterAGap.xls"));
+    EXPECT_EQ(namesOf(excel->RecentFiles()), (std::vector<std::string>{"C:\\Data\\New.xlsx", "C:\\Old.xls"}));
+    EXPECT_EQ(vb::CStr(excel->RecentFiles()->Item(1)->property("Path")), "C:\\Data");
+}
+
+// A file Excel cannot read raises 1004 naming the file, and nothing crashes.
+TEST(ExcelWorkbookTest, BrokenFilesRaise1004NamingTheFile) {
+    platform::Machine machine;
+    auto parts = qvtest::workbookParts();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* mentions;
+    } cases[] = {
+        {"not a zip", "ID;PWXL;N;E\r\nC;Y1;X1;K\"text\"\r\n", "not an Open XML package"},
+        {"empty", "", "not an Open XML package"},
+        {"cut short", qvtest::zipBytes(parts).substr(0, 700), "not an Open XML package"},
+        {"no main part", qvtest::zipBytes(qvtest::withoutPart(parts, "_rels/.rels")), "names no main document"},
+        {"broken workbook XML", qvtest::zipBytes(qvtest::withPart(parts, "xl/workbook.xml", "<workbook><sheets>")),
+         "part 'xl/workbook.xml': the part is not well-formed XML"},
+        {"missing sheet part", qvtest::zipBytes(qvtest::withoutPart(parts, "xl/worksheets/sheet1.xml")),
+         "part 'xl/worksheets/sheet1.xml': the part is missing"},
+        {"broken drawing", qvtest::zipBytes(qvtest::withPart(parts, "xl/drawings/drawing1.xml", "<a><b></a>")),
+         "part 'xl/drawings/drawing1.xml'"},
+        {"broken relationships",
+         qvtest::zipBytes(qvtest::withPart(parts, "xl/_rels/workbook.xml.rels", "<Relationships><Rel")),
+         "part 'xl/_rels/workbook.xml.rels'"},
+        {"a sheet without a relationship",
+         qvtest::zipBytes(qvtest::withPart(parts, "xl/_rels/workbook.xml.rels", "<Relationships/>")),
+         "the sheet 'Data' has no part"},
+        {"a document that is not a workbook",
+         qvtest::zipBytes(qvtest::withPart(parts, "xl/workbook.xml", "<document/>")),
+         "the main part is not a workbook"},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        EXPECT_EQ(errorOf([&] { office::readWorkbookBytes(c.bytes, "C:\\Data\\Bad.xlsx"); }, &text), 1004) << c.what;
+        EXPECT_NE(text.find("'C:\\Data\\Bad.xlsx'"), std::string::npos) << c.what << ": " << text;
+        EXPECT_NE(text.find(c.mentions), std::string::npos) << c.what << ": " << text;
+    }
+
+    // Through the application: a missing file, and a broken one that leaves
+    // the open workbooks as they were.
+    office::Application excel(office::OfficeHost::Excel);
+    std::string text;
+    EXPECT_EQ(errorOf([&] { excel.openWorkbookFile("C:\\Missing.xlsx"); }, &text), 1004);
+    EXPECT_NE(text.find("'C:\\Missing.xlsx' could not be found"), std::string::npos);
+    std::ofstream(*machine.resolve("C:\\Notes.xlsx")) << "plain text";
+    EXPECT_EQ(errorOf([&] { excel.openWorkbookFile("C:\\Notes.xlsx"); }, &text), 1004);
+    EXPECT_NE(text.find("'C:\\Notes.xlsx'"), std::string::npos);
+    EXPECT_EQ(excel.Workbooks()->Count(), 0);
+    EXPECT_FALSE(excel.ActiveWorkbook());
+}
+
+// Reading a workbook leaves its file as it was.
+TEST(ExcelWorkbookTest, ReadingWritesNothing) {
+    platform::Machine machine;
+    auto path = *machine.resolve("C:\\Sales.xlsx");
+    qvtest::writeZip(path, qvtest::workbookParts());
+    auto before = std::filesystem::last_write_time(path);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    office::Application excel(office::OfficeHost::Excel);
+    excel.openWorkbookFile("C:\\Sales.xlsx");
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(path), before);
+}
+
+}  // namespace
