@@ -32,7 +32,7 @@ dictionary() {
         registry) echo fuzz/registry.dict ;;
         rtf) echo fuzz/rtf.dict ;;
         tli) echo fuzz/tli.dict ;;
-        opcpackage | workbook) echo fuzz/opc.dict ;;
+        opcpackage | workbook | worddocument) echo fuzz/opc.dict ;;
         accesstext) echo fuzz/accesstext.dict ;;
     esac
 }

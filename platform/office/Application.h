@@ -15,6 +15,8 @@
 
 namespace office {
 
+class WordSession;
+
 class Application : public vb::Object {
 public:
     explicit Application(OfficeHost host);
@@ -79,6 +81,10 @@ public:
     void Echo(bool on) { m_echo = on; }
     const std::shared_ptr<AccessReferences>& References() const { return m_references; }
 
+    // Word (438 in another host): its documents, templates and application
+    // collections, also registered by name on this object (platform/office/Word.h).
+    WordSession& word() const;
+
     // ---- ours -----------------------------------------------------------------
     OfficeHost host() const { return m_host; }
     bool echo() const { return m_echo; }
@@ -108,6 +114,7 @@ private:
     std::shared_ptr<office::CurrentProject> m_currentProject;
     std::shared_ptr<AccessReferences> m_references = std::make_shared<AccessReferences>();
     bool m_echo = true;
+    std::unique_ptr<WordSession> m_word;
 };
 
 }  // namespace office

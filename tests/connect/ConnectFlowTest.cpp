@@ -19,6 +19,7 @@
 #include "platform/win/VbSettings.h"
 #include "src/connect/frmTimer.h"
 #include "tests/base/ShellTestSupport.h"
+#include "tests/support/ZipFixture.h"
 #include "tests/support/ui/ScriptedUser.h"
 
 using namespace quorvix;
@@ -197,6 +198,27 @@ TEST(Vbehost, RegisterConnectListDisconnect) {
     r = vbehost(home, "-e 'ls \"C:\\No Folder\"'");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("no folder C:\\No Folder"), std::string::npos) << r.out;
+}
+
+TEST(Vbehost, InsideWordTheAddinsWordPartConnects) {
+    platform::Machine machine;  // only for its private home folder
+    fs::path home = machine.home() / "session";
+    auto r = vbehost(home, std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto doc = machine.home() / "Memo.docx";
+    qvtest::writeZip(
+        doc, {{"_rels/.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>
+</Relationships>)"},
+              {"word/document.xml", "<document><body/></document>"}});
+    // Word connects its add-ins (the add-in's WordConnect keeps Word's
+    // Application), then the editor connects the add-in itself; nothing fails.
+    r = vbehost(home, "--host word '" + doc.string() +
+                          "' -e 'answer msgbox ok' -e 'dialog frmSettings\n  set txtDeveloper Tester\n  click "
+                          "cmdOK' -e 'open examples/Orders' -e host");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("failed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Microsoft Word\n  Documents\n    Memo.docx\tD:\\Memo.docx\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,0 +1,547 @@
+#include "platform/office/WordFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Machine.h"
+#include "platform/office/OpcPackage.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/Encoding.h"
+#include "platform/vb/Error.h"
+
+namespace office {
+
+namespace {
+
+// WdFieldType of the field codes Word's documents most often hold; others
+// read as wdFieldEmpty (-1).
+long fieldType(const std::string& code) {
+    std::string word;
+    for (char c : code) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (word.empty()) continue;
+            break;
+        }
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    static const std::pair<const char*, long> kTypes[] = {
+        {"REF", 3},           {"TOC", 13},        {"TITLE", 15},       {"AUTHOR", 17},   {"DATE", 31},
+        {"PAGE", 33},         {"MERGEFIELD", 59}, {"DOCVARIABLE", 64}, {"FORMTEXT", 70}, {"FORMCHECKBOX", 71},
+        {"FORMDROPDOWN", 83}, {"HYPERLINK", 88},  {"DOCPROPERTY", 85}, {"NUMPAGES", 26}, {"SEQ", 12},
+    };
+    for (const auto& [name, type] : kTypes)
+        if (word == name) return type;
+    return -1;
+}
+
+std::string trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A HYPERLINK field's address and \l anchor.
+std::pair<std::string, std::string> hyperlinkTarget(const std::string& code) {
+    std::string address, anchor;
+    std::vector<std::string> words;
+    std::string current;
+    bool quoted = false, inWord = false;
+    for (char c : code) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+            continue;
+        }
+        if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+            if (inWord) words.push_back(current);
+            current.clear();
+            inWord = false;
+            continue;
+        }
+        current += c;
+        inWord = true;
+    }
+    if (inWord) words.push_back(current);
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if ((words[i] == "\\l" || words[i] == "\\L") && i + 1 < words.size()) {
+            anchor = words[++i];
+        } else if (!words[i].empty() && words[i][0] == '\\') {
+            if (words[i] != "\\m" && words[i] != "\\n" && i + 1 < words.size()) ++i;  // a switch with a value
+        } else if (address.empty()) {
+            address = words[i];
+        }
+    }
+    return {address, anchor};
+}
+
+// A file: URL or path of a relationship as a Windows path.
+std::string windowsPath(std::string target) {
+    if (target.rfind("file:///", 0) == 0)
+        target = target.substr(8);
+    else if (target.rfind("file:", 0) == 0)
+        target = target.substr(5);
+    std::string out;
+    for (std::size_t i = 0; i < target.size(); ++i) {
+        char c = target[i];
+        if (c == '%' && i + 2 < target.size() && std::isxdigit(static_cast<unsigned char>(target[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(target[i + 2]))) {
+            out += static_cast<char>(std::stoi(target.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+            continue;
+        }
+        out += c == '/' ? '\\' : c;
+    }
+    return out;
+}
+
+std::string leafOf(const std::string& path) {
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// An ISO 8601 date and time ("2026-01-05T09:30:00Z") as a VB Date; the text
+// itself when it is not one.
+vb::Variant isoDate(const std::string& text) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) >= 3 && y >= 100 && y <= 9999 &&
+        mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60) {
+        return vb::Date{vb::DateSerial(y, mo, d).serial + vb::TimeSerial(h, mi, s).serial};
+    }
+    return text;
+}
+
+// Built-in properties: Office's type for each, the value converted to it.
+std::tuple<std::string, vb::Variant, long> builtInProperty(const DocumentProperty& p) {
+    static const char* const kDates[] = {"Creation Date", "Last Save Time", "Last Print Date"};
+    for (const char* name : kDates)
+        if (p.name == name) return {p.name, isoDate(p.value), 3};
+    if (p.name.rfind("Number of", 0) == 0 || p.name == "Total Editing Time" || p.name == "Security") {
+        try {
+            return {p.name, std::stol(p.value), 1};
+        } catch (const std::exception&) {
+        }
+    }
+    return {p.name, p.value, 4};
+}
+
+std::tuple<std::string, vb::Variant, long> customProperty(const DocumentProperty& p) {
+    const std::string& t = p.type;
+    try {
+        if (t == "i1" || t == "i2" || t == "i4" || t == "i8" || t == "int" || t == "ui1" || t == "ui2" || t == "ui4" ||
+            t == "uint")
+            return {p.name, std::stol(p.value), 1};
+        if (t == "r4" || t == "r8" || t == "decimal") return {p.name, std::stod(p.value), 5};
+    } catch (const std::exception&) {
+    }
+    if (t == "bool") return {p.name, p.value == "true" || p.value == "1", 2};
+    if (t == "filetime" || t == "date") return {p.name, isoDate(p.value), 3};
+    return {p.name, p.value, 4};
+}
+
+// Word shows a built-in style by its display name; the file keeps the
+// lower-case form of some ("heading 1", "toc 1", "annotation text").
+std::string styleNameLocal(const std::string& name, bool builtIn) {
+    if (!builtIn) return name;
+    static const std::pair<const char*, const char*> kRenamed[] = {
+        {"annotation text", "Comment Text"},
+        {"annotation reference", "Comment Reference"},
+        {"annotation subject", "Comment Subject"},
+    };
+    for (const auto& [from, to] : kRenamed)
+        if (name == from) return to;
+    std::string out = name;
+    bool start = true;
+    for (char& c : out) {
+        if (start && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        start = c == ' ';
+    }
+    return out;
+}
+
+long styleType(const std::string& type) {
+    if (type == "character") return 2;
+    if (type == "table") return 3;
+    if (type == "numbering") return 4;
+    return 1;
+}
+
+// The text of a subtree's w:t elements (walked without recursion: a file
+// may nest its elements deeply).
+std::string textOf(pugi::xml_node node) {
+    struct Collect : pugi::xml_tree_walker {
+        std::string text;
+        bool for_each(pugi::xml_node& n) override {
+            if (n.type() == pugi::node_element && localName(n) == "t") text += n.text().get();
+            return true;
+        }
+    } collect;
+    node.traverse(collect);
+    return collect.text;
+}
+
+WordItemPtr newItem(const std::string& type) {
+    return std::make_shared<WordItem>(type);
+}
+
+// Walks the main document in order, collecting its collections.
+class DocumentWalker : public pugi::xml_tree_walker {
+public:
+    DocumentWalker(const OpcPackage& package, std::string part, WordFile& file)
+        : m_package(package), m_part(std::move(part)), m_file(file) {}
+
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() != pugi::node_element) return true;
+        const std::string_view name = localName(node);
+        if (name == "bookmarkStart") {
+            bookmark(xmlAttr(node, "w:name"));
+        } else if (name == "fldSimple") {
+            field(xmlAttr(node, "w:instr"));
+        } else if (name == "fldChar") {
+            complexField(node);
+        } else if (name == "instrText") {
+            if (!m_open.empty()) m_open.back().code += node.text().get();
+        } else if (name == "hyperlink") {
+            std::string address;
+            if (auto id = xmlAttr(node, "r:id"); !id.empty()) address = m_package.relationshipById(m_part, id).target;
+            hyperlink(address, xmlAttr(node, "w:anchor"));
+        } else if (name == "inline" && inDrawing(node)) {
+            add("InlineShapes", "InlineShape").set("Type", 3L);  // wdInlineShapePicture
+        } else if (name == "anchor" && inDrawing(node)) {
+            auto docPr = childNamed(node, "docPr");
+            add("Shapes", "Shape").set("Name", xmlAttr(docPr, "name")).set("Type", 13L);  // msoPicture
+        } else if ((name == "shape" || name == "rect" || name == "oval" || name == "line") &&
+                   std::string_view(node.name()).substr(0, 2) == "v:" && localName(node.parent()) == "pict") {
+            add("Shapes", "Shape").set("Name", xmlAttr(node, "id")).set("Type", 1L);  // msoAutoShape
+        } else if (name == "sectPr" && localName(node.parent()) != "sectPrChange") {
+            add("Sections", "Section");
+        } else if (name == "tbl" && topLevel(node)) {
+            auto title = childNamed(childNamed(node, "tblPr"), "tblCaption");
+            add("Tables", "Table").set("NestingLevel", 1L).set("Title", xmlAttr(title, "w:val"));
+        } else if (name == "subDoc") {
+            const std::string path = windowsPath(m_package.relationshipById(m_part, xmlAttr(node, "r:id")).target);
+            add("Subdocuments", "Subdocument").set("Name", leafOf(path)).set("Path", path);
+        } else if (name == "p") {
+            ++m_paragraphs;
+        } else if (name == "t" && localName(node.parent()) == "r") {
+            m_text += node.text().get();
+            m_text += ' ';
+        }
+        return true;
+    }
+
+    void finish() {
+        // Word lists bookmarks by name; one whose name starts with "_" is
+        // hidden (a cross-reference's target, the "_GoBack" of the last edit).
+        std::sort(m_bookmarks.begin(), m_bookmarks.end(),
+                  [](const std::string& a, const std::string& b) { return vb::textCompare(a, b) < 0; });
+        for (const auto& b : m_bookmarks) m_file.items.emplace_back("Bookmarks", named("Bookmark", b));
+        for (auto& i : m_items) m_file.items.push_back(std::move(i));
+        long words = 0, characters = 0, sentences = 0;
+        bool inWord = false;
+        for (char c : m_text) {
+            const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+            if (!blank) ++characters;
+            if (!blank && !inWord) ++words;
+            if (c == '.' || c == '!' || c == '?') ++sentences;
+            inWord = !blank;
+        }
+        m_file.readability = {
+            {"Words", words}, {"Characters", characters}, {"Paragraphs", m_paragraphs}, {"Sentences", sentences}};
+    }
+
+private:
+    struct OpenField {
+        std::string code;
+        WordItemPtr field;
+        bool separated = false;
+    };
+
+    static WordItemPtr named(const std::string& type, const std::string& name) {
+        auto i = newItem(type);
+        i->set("Name", name);
+        return i;
+    }
+
+    WordItem& add(const std::string& collection, const std::string& type) {
+        auto i = newItem(type);
+        m_items.emplace_back(collection, i);
+        i->set("Index", static_cast<long>(++m_counts[collection]));
+        return *i;
+    }
+
+    static bool inDrawing(const pugi::xml_node& node) { return localName(node.parent()) == "drawing"; }
+
+    static bool topLevel(const pugi::xml_node& node) {
+        for (auto p = node.parent(); p; p = p.parent()) {
+            const auto n = localName(p);
+            if (n == "tbl" || n == "txbxContent") return false;
+        }
+        return true;
+    }
+
+    void bookmark(const std::string& name) {
+        if (name.empty() || name[0] == '_') return;
+        for (const auto& b : m_bookmarks)
+            if (vb::textEquals(b, name)) return;
+        m_bookmarks.push_back(name);
+    }
+
+    void hyperlink(const std::string& address, const std::string& anchor) {
+        add("Hyperlinks", "Hyperlink")
+            .set("Name", address.empty() ? anchor : address)
+            .set("Address", address)
+            .set("SubAddress", anchor);
+    }
+
+    WordItem& field(const std::string& code) {
+        WordItem& f = add("Fields", "Field");
+        f.set("Code", trim(code)).set("Type", fieldType(code));
+        completeField(f);
+        return f;
+    }
+
+    // Once a field's code is known: a HYPERLINK field is one of the
+    // document's hyperlinks too.
+    void completeField(WordItem& f) {
+        const std::string code = trim(vb::CStr(f.get("Code")));
+        f.set("Code", code).set("Type", fieldType(code));
+        if (fieldType(code) == 88) {
+            auto [address, anchor] = hyperlinkTarget(code);
+            hyperlink(address, anchor);
+        }
+    }
+
+    void complexField(const pugi::xml_node& node) {
+        const std::string kind = xmlAttr(node, "w:fldCharType");
+        if (kind == "begin") {
+            WordItem& f = add("Fields", "Field");
+            f.set("Code", "").set("Type", -1L);
+            m_open.push_back({"", std::static_pointer_cast<WordItem>(f.shared_from_this()), false});
+            if (auto ff = childNamed(node, "ffData")) formField(ff);
+        } else if (kind == "separate" || kind == "end") {
+            if (m_open.empty()) return;
+            auto& open = m_open.back();
+            if (!open.separated) {
+                open.field->set("Code", open.code);
+                completeField(*open.field);
+                open.separated = true;
+            }
+            if (kind == "end") m_open.pop_back();
+        }
+    }
+
+    void formField(const pugi::xml_node& ffData) {
+        long type = 70;  // wdFieldFormTextInput
+        if (childNamed(ffData, "checkBox")) type = 71;
+        if (childNamed(ffData, "ddList")) type = 83;
+        add("FormFields", "FormField").set("Name", xmlAttr(childNamed(ffData, "name"), "w:val")).set("Type", type);
+    }
+
+    const OpcPackage& m_package;
+    std::string m_part;
+    WordFile& m_file;
+    std::vector<std::string> m_bookmarks;
+    std::vector<std::pair<std::string, WordItemPtr>> m_items;
+    std::map<std::string, long> m_counts;
+    std::vector<OpenField> m_open;
+    std::string m_text;
+    long m_paragraphs = 0;
+};
+
+void readStyles(const OpcPackage& package, const std::string& part, WordFile& file) {
+    auto styles = package.relationshipOfType(part, "/styles");
+    if (!styles) return;
+    auto xml = package.readXml(styles->target);
+    auto root = xml->document_element();
+    for (auto style : childrenNamed(root, "style")) {
+        const bool builtIn = xmlAttr(style, "w:customStyle") != "1" && xmlAttr(style, "w:customStyle") != "true";
+        std::string name = xmlAttr(childNamed(style, "name"), "w:val");
+        if (name.empty()) name = xmlAttr(style, "w:styleId");
+        auto s = newItem("Style");
+        s->set("NameLocal", styleNameLocal(name, builtIn))
+            .set("Type", styleType(xmlAttr(style, "w:type")))
+            .set("BuiltIn", builtIn);
+        file.items.emplace_back("Styles", s);
+    }
+}
+
+void readSettings(const OpcPackage& package, const std::string& part, WordFile& file) {
+    auto settings = package.relationshipOfType(part, "/settings");
+    if (!settings) return;
+    const std::string& sp = settings->target;
+    auto xml = package.readXml(sp);
+    auto root = xml->document_element();
+    long n = 0;
+    for (auto var : childrenNamed(childNamed(root, "docVars"), "docVar")) {
+        auto v = newItem("Variable");
+        v->set("Name", xmlAttr(var, "w:name")).set("Value", xmlAttr(var, "w:val")).set("Index", ++n);
+        file.items.emplace_back("Variables", v);
+    }
+    if (auto attached = childNamed(root, "attachedTemplate")) {
+        if (auto id = xmlAttr(attached, "r:id"); !id.empty())
+            file.attachedTemplate = windowsPath(package.relationshipById(sp, id).target);
+    }
+    if (auto merge = childNamed(root, "mailMerge")) {
+        if (auto id = xmlAttr(childNamed(merge, "dataSource"), "r:id"); !id.empty())
+            file.dataSource = windowsPath(package.relationshipById(sp, id).target);
+        std::vector<std::pair<long, std::string>> columns;
+        for (auto map : childrenNamed(childNamed(merge, "odso"), "fieldMapData")) {
+            if (xmlAttr(childNamed(map, "type"), "w:val") != "dbColumn") continue;
+            const std::string column = xmlAttr(childNamed(map, "name"), "w:val");
+            const std::string mapped = xmlAttr(childNamed(map, "mappedName"), "w:val");
+            if (!mapped.empty()) file.mapped[mapped] = column;
+            long at = 0;
+            try {
+                at = std::stol(xmlAttr(childNamed(map, "column"), "w:val"));
+            } catch (const std::exception&) {
+            }
+            columns.emplace_back(at, column);
+        }
+        std::stable_sort(columns.begin(), columns.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& c : columns)
+            if (std::find(file.dataColumns.begin(), file.dataColumns.end(), c.second) == file.dataColumns.end())
+                file.dataColumns.push_back(c.second);
+    }
+}
+
+// The columns of a text data source (the first line of a .csv or .txt file
+// on the session's drives). Any other source keeps the columns the document
+// maps.
+void readDataSourceColumns(WordFile& file) {
+    const std::string leaf = leafOf(file.dataSource);
+    const auto dot = leaf.rfind('.');
+    if (dot == std::string::npos) return;
+    const std::string ext = leaf.substr(dot);
+    if (!vb::textEquals(ext, ".csv") && !vb::textEquals(ext, ".txt")) return;
+    auto native = platform::Machine::current().resolve(file.dataSource);
+    if (!native || !std::filesystem::is_regular_file(*native)) return;
+    // The header line only, and no more of it than a header needs: the file
+    // may be large or have no line break at all.
+    std::ifstream in(*native, std::ios::binary);
+    std::string line(4096, '\0');
+    in.read(line.data(), static_cast<std::streamsize>(line.size()));
+    line.resize(static_cast<std::size_t>(in.gcount()));
+    if (line.empty()) return;
+    line = line.substr(0, line.find_first_of("\r\n"));
+    const char separator = line.find('\t') != std::string::npos ? '\t' : ',';
+    std::vector<std::string> columns;
+    std::string current;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == separator && !quoted) {
+            columns.push_back(trim(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    columns.push_back(trim(current));
+    file.dataColumns = columns;
+}
+
+void readNumbering(const OpcPackage& package, const std::string& part, WordFile& file) {
+    auto numbering = package.relationshipOfType(part, "/numbering");
+    if (!numbering) return;
+    auto xml = package.readXml(numbering->target);
+    long n = 0;
+    for (auto abstract : childrenNamed(xml->document_element(), "abstractNum")) {
+        auto t = newItem("ListTemplate");
+        const std::string multi = xmlAttr(childNamed(abstract, "multiLevelType"), "w:val");
+        t->set("Name", xmlAttr(childNamed(abstract, "name"), "w:val"))
+            .set("OutlineNumbered", multi == "multilevel" || multi == "hybridMultilevel")
+            .set("Index", ++n);
+        file.listTemplates.push_back(t);
+    }
+}
+
+void readComments(const OpcPackage& package, const std::string& part, WordFile& file) {
+    auto comments = package.relationshipOfType(part, "/comments");
+    if (!comments) return;
+    auto xml = package.readXml(comments->target);
+    long n = 0;
+    for (auto c : childrenNamed(xml->document_element(), "comment")) {
+        auto i = newItem("Comment");
+        i->set("Author", xmlAttr(c, "w:author"))
+            .set("Initial", xmlAttr(c, "w:initials"))
+            .set("Date", isoDate(xmlAttr(c, "w:date")))
+            .set("Index", ++n);
+        file.items.emplace_back("Comments", i);
+    }
+}
+
+void readGlossary(const OpcPackage& package, const std::string& part, WordFile& file) {
+    auto glossary = package.relationshipOfType(part, "/glossaryDocument");
+    if (!glossary) return;
+    auto xml = package.readXml(glossary->target);
+    for (auto docPart : childrenNamed(childNamed(xml->document_element(), "docParts"), "docPart")) {
+        auto props = childNamed(docPart, "docPartPr");
+        const std::string gallery = xmlAttr(childNamed(childNamed(props, "category"), "gallery"), "w:val");
+        // AutoText is the one gallery of building blocks Word shows as
+        // AutoTextEntries; cover pages, equations and the rest are not.
+        if (gallery != "autoTxt") continue;
+        auto e = newItem("AutoTextEntry");
+        e->set("Name", xmlAttr(childNamed(props, "name"), "w:val"))
+            .set("Value", textOf(childNamed(docPart, "docPartBody")))
+            .set("Index", static_cast<long>(file.autoText.size() + 1));
+        file.autoText.push_back(e);
+    }
+}
+
+}  // namespace
+
+WordFile readWordFile(const std::string& path) {
+    auto native = platform::Machine::current().resolve(path);
+    if (!native || !std::filesystem::is_regular_file(*native))
+        throw vb::Error(5174, "This file could not be found. (" + path + ")");
+    WordFile file;
+    try {
+        auto package = OpcPackage::openFile(native->string(), path);
+        const std::string main = package->mainPart();
+        {
+            auto xml = package->readXml(main);
+            DocumentWalker walker(*package, main, file);
+            xml->traverse(walker);
+            walker.finish();
+        }
+        readStyles(*package, main, file);
+        readSettings(*package, main, file);
+        readNumbering(*package, main, file);
+        readComments(*package, main, file);
+        readGlossary(*package, main, file);
+        const auto props = package->properties();
+        for (const auto& p : props.builtIn) file.builtIn.push_back(builtInProperty(p));
+        for (const auto& p : props.custom) file.custom.push_back(customProperty(p));
+    } catch (const PackageError& e) {
+        // Word names the file and gives up on it; the session goes on.
+        throw vb::Error(5792, "The file " + leafOf(path) +
+                                  " cannot be opened because there are problems with the contents. (" + e.what() + ")");
+    }
+    readDataSourceColumns(file);
+    return file;
+}
+
+void fillDocument(WordDocument& doc, const WordFile& file) {
+    for (const auto& [collection, item] : file.items) doc.collection(collection)->adopt(item);
+    for (const auto& item : file.listTemplates) doc.ListTemplates()->adopt(item);
+    for (const auto& [name, value, type] : file.builtIn) doc.BuiltInDocumentProperties()->setValue(name, value, type);
+    for (const auto& [name, value, type] : file.custom) doc.CustomDocumentProperties()->setValue(name, value, type);
+    for (const auto& statistic : *doc.ReadabilityStatistics()) {
+        auto it = file.readability.find(statistic->Name());
+        statistic->set("Value", it == file.readability.end() ? 0L : it->second);
+    }
+    doc.setDataSource(file.dataSource, file.dataColumns, file.mapped);
+}
+
+void fillTemplate(WordTemplate& t, const WordFile& file) {
+    for (const auto& item : file.autoText) t.AutoTextEntries()->adopt(item);
+    for (const auto& item : file.listTemplates) t.ListTemplates()->adopt(item);
+    for (const auto& [name, value, type] : file.builtIn) t.BuiltInDocumentProperties()->setValue(name, value, type);
+    for (const auto& [name, value, type] : file.custom) t.CustomDocumentProperties()->setValue(name, value, type);
+}
+
+}  // namespace office
