@@ -18,39 +18,6 @@ namespace {
 
 using Props = std::vector<std::pair<std::string, vb::Variant>>;
 
-// Office's built-in document properties, in the order its
-// BuiltinDocumentProperties collection lists them.
-const char* const kBuiltInProperties[] = {"Title",
-                                          "Subject",
-                                          "Author",
-                                          "Keywords",
-                                          "Comments",
-                                          "Template",
-                                          "Last Author",
-                                          "Revision Number",
-                                          "Application Name",
-                                          "Last Print Date",
-                                          "Creation Date",
-                                          "Last Save Time",
-                                          "Total Editing Time",
-                                          "Number of Pages",
-                                          "Number of Words",
-                                          "Number of Characters",
-                                          "Security",
-                                          "Category",
-                                          "Format",
-                                          "Manager",
-                                          "Company",
-                                          "Number of Bytes",
-                                          "Number of Lines",
-                                          "Number of Paragraphs",
-                                          "Number of Slides",
-                                          "Number of Notes",
-                                          "Number of Hidden Slides",
-                                          "Number of Multimedia Clips",
-                                          "Hyperlink Base",
-                                          "Number of Characters (with spaces)"};
-
 // The relationship id attribute (r:id, whatever the prefix).
 std::string relId(const pugi::xml_node& node) {
     for (auto attr : node.attributes()) {
@@ -205,7 +172,7 @@ void readStyles(const OpcPackage& package, const std::string& workbookPart, Work
 
 void readProperties(const OpcPackage& package, Workbook& book) {
     auto props = package.properties();
-    for (const char* name : kBuiltInProperties) {
+    for (const char* name : kBuiltInDocumentProperties) {
         std::optional<std::string> value;
         for (const auto& p : props.builtIn)
             if (p.name == name) value = p.value;

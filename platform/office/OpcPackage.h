@@ -50,6 +50,42 @@ struct Relationship {
 // The core (dc:/cp:), extended (app.xml) and custom properties. Built-in ones
 // are kept under the names Office's BuiltinDocumentProperties use ("Title",
 // "Author", "Last Author", "Company" ...), in the order the parts list them.
+// Office's built-in document properties, in the order every host's
+// BuiltinDocumentProperties collection lists them (Word lists a few more
+// after these).
+inline constexpr const char* kBuiltInDocumentProperties[] = {
+    "Title",
+    "Subject",
+    "Author",
+    "Keywords",
+    "Comments",
+    "Template",
+    "Last Author",
+    "Revision Number",
+    "Application Name",
+    "Last Print Date",
+    "Creation Date",
+    "Last Save Time",
+    "Total Editing Time",
+    "Number of Pages",
+    "Number of Words",
+    "Number of Characters",
+    "Security",
+    "Category",
+    "Format",
+    "Manager",
+    "Company",
+    "Number of Bytes",
+    "Number of Lines",
+    "Number of Paragraphs",
+    "Number of Slides",
+    "Number of Notes",
+    "Number of Hidden Slides",
+    "Number of Multimedia Clips",
+    "Hyperlink Base",
+    "Number of Characters (with spaces)",
+};
+
 struct DocumentProperty {
     std::string name;
     std::string value;  // as text; dates stay in their ISO 8601 form

@@ -1,8 +1,11 @@
 #include "platform/office/Word.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "platform/office/Application.h"
+#include "platform/office/OpcPackage.h"
 #include "platform/office/WordFile.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
@@ -13,38 +16,8 @@ namespace {
 
 const char* const kNoMember = "The requested member of the collection does not exist.";
 
-// Office's built-in document properties, in Office's order.
-const char* const kBuiltInProperties[] = {
-    "Title",
-    "Subject",
-    "Author",
-    "Keywords",
-    "Comments",
-    "Template",
-    "Last Author",
-    "Revision Number",
-    "Application Name",
-    "Last Print Date",
-    "Creation Date",
-    "Last Save Time",
-    "Total Editing Time",
-    "Number of Pages",
-    "Number of Words",
-    "Number of Characters",
-    "Security",
-    "Category",
-    "Format",
-    "Manager",
-    "Company",
-    "Number of Bytes",
-    "Number of Lines",
-    "Number of Paragraphs",
-    "Number of Slides",
-    "Number of Notes",
-    "Number of Hidden Slides",
-    "Number of Multimedia Clips",
-    "Hyperlink Base",
-    "Number of Characters (with spaces)",
+// The built-in document properties Word lists after those of every host.
+const char* const kWordBuiltInProperties[] = {
     "Content Type",
     "Content Status",
     "Language",
@@ -221,7 +194,9 @@ const std::string& WordStrings::Item(long index) const {
 
 WordDocumentProperties::WordDocumentProperties(bool builtIn) : WordItems("DocumentProperties", 5) {
     if (!builtIn) return;
-    for (const char* name : kBuiltInProperties) {
+    std::vector<const char*> names(std::begin(kBuiltInDocumentProperties), std::end(kBuiltInDocumentProperties));
+    names.insert(names.end(), std::begin(kWordBuiltInProperties), std::end(kWordBuiltInProperties));
+    for (const char* name : names) {
         auto& p = add("DocumentProperty", name).set("Type", 4L);
         // Until the file gives it a value (setValue registers the plain getter).
         p.RegisterMember(
