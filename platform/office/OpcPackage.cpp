@@ -32,10 +32,6 @@ std::string relsPartOf(std::string_view sourcePart) {
     return folder + "_rels/" + file + ".rels";
 }
 
-bool endsWith(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 }  // namespace
 
 PackageError::PackageError(std::string file, std::string part, const std::string& problem)
@@ -211,7 +207,7 @@ std::vector<Relationship> OpcPackage::relationships(std::string_view sourcePart)
 std::optional<Relationship> OpcPackage::relationshipOfType(std::string_view sourcePart,
                                                            std::string_view typeSuffix) const {
     for (auto& r : relationships(sourcePart))
-        if (endsWith(r.type, typeSuffix)) return r;
+        if (std::string_view(r.type).ends_with(typeSuffix)) return r;
     return std::nullopt;
 }
 
