@@ -16,14 +16,14 @@ namespace qvfuzz {
 using ZipPartList = std::vector<std::pair<std::string, std::string>>;
 
 // At most 32 parts; parts receives them. "" when libzip refuses them.
-inline std::string zipOfParts(std::string_view spec, ZipPartList& parts) {
-    while (!spec.empty() && parts.size() < 32) {
-        auto nul = spec.find('\0');
-        std::string name(spec.substr(0, nul));
-        spec = nul == std::string_view::npos ? std::string_view() : spec.substr(nul + 1);
-        nul = spec.find('\0');
-        std::string text(spec.substr(0, nul));
-        spec = nul == std::string_view::npos ? std::string_view() : spec.substr(nul + 1);
+inline std::string zipOfParts(std::string_view layout, ZipPartList& parts) {
+    while (!layout.empty() && parts.size() < 32) {
+        auto nul = layout.find('\0');
+        std::string name(layout.substr(0, nul));
+        layout = nul == std::string_view::npos ? std::string_view() : layout.substr(nul + 1);
+        nul = layout.find('\0');
+        std::string text(layout.substr(0, nul));
+        layout = nul == std::string_view::npos ? std::string_view() : layout.substr(nul + 1);
         parts.emplace_back(std::move(name), std::move(text));
     }
     zip_error_t error;
