@@ -15,8 +15,9 @@ namespace qvfuzz {
 
 using ZipPartList = std::vector<std::pair<std::string, std::string>>;
 
-// At most 32 parts; parts receives them. "" when libzip refuses them.
-inline std::string zipOfParts(std::string_view layout, ZipPartList& parts) {
+// The parts an input lists ("name NUL text NUL" ...), at most 32.
+inline ZipPartList partsOf(std::string_view layout) {
+    ZipPartList parts;
     while (!layout.empty() && parts.size() < 32) {
         auto nul = layout.find('\0');
         std::string name(layout.substr(0, nul));
@@ -26,6 +27,12 @@ inline std::string zipOfParts(std::string_view layout, ZipPartList& parts) {
         layout = nul == std::string_view::npos ? std::string_view() : layout.substr(nul + 1);
         parts.emplace_back(std::move(name), std::move(text));
     }
+    return parts;
+}
+
+// At most 32 parts; parts receives them. "" when libzip refuses them.
+inline std::string zipOfParts(std::string_view layout, ZipPartList& parts) {
+    parts = partsOf(layout);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzZip.h"
 #include "platform/office/Application.h"
 #include "platform/office/Word.h"
 #include "platform/vb/Encoding.h"
@@ -42,17 +43,9 @@ void checkItems(const office::WordItems& items) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    std::string_view spec(reinterpret_cast<const char*>(data) + 1, size - 1);
     qvtest::ZipParts parts;
-    while (!spec.empty() && parts.size() < 32) {
-        auto nul = spec.find('\0');
-        std::string name(spec.substr(0, nul));
-        spec = nul == std::string_view::npos ? std::string_view() : spec.substr(nul + 1);
-        nul = spec.find('\0');
-        std::string text(spec.substr(0, nul));
-        spec = nul == std::string_view::npos ? std::string_view() : spec.substr(nul + 1);
+    for (auto& [name, text] : qvfuzz::partsOf({reinterpret_cast<const char*>(data) + 1, size - 1}))
         if (!name.empty()) parts.emplace_back(std::move(name), std::move(text));
-    }
     if (parts.empty()) return 0;
     qvfuzz::machine();
     qvfuzz::emptyScratchFolder();
