@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessFolderTest.h"
 #include "OfficeTestSupport.h"
 #include "platform/core/Machine.h"
 #include "platform/office/Application.h"
@@ -21,40 +22,7 @@ namespace {
 using office_test::errorOf;
 namespace fs = std::filesystem;
 
-// A folder of its own for each test, removed afterwards.
-class AccessDatabaseTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "qvaccess-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    // A database file made from SQL statements.
-    std::string makeDatabase(const std::string& name, const std::string& sql) {
-        const std::string path = (m_dir / name).string();
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        char* message = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-        sqlite3_free(message);
-        sqlite3_close(db);
-        return path;
-    }
-    std::string writeFile(const std::string& name, const std::string& bytes) {
-        const std::string path = (m_dir / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    platform::Machine m_machine;
-    fs::path m_dir;
-};
+class AccessDatabaseTest : public office_test::AccessFolderTest {};
 
 const char* const kShop = R"(
 CREATE TABLE Customers (ID INTEGER PRIMARY KEY, Name TEXT(50) NOT NULL, Notes MEMO, Active YESNO,

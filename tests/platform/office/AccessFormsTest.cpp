@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessFolderTest.h"
 #include "OfficeTestSupport.h"
 #include "platform/core/Machine.h"
 #include "platform/office/AccessText.h"
@@ -142,32 +143,13 @@ TEST(AccessTextTest, TextThatIsNotAFormRaises2128) {
     }
 }
 
-class AccessFormsTest : public ::testing::Test {
+class AccessFormsTest : public office_test::AccessFolderTest {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "qvforms-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-        m_database = (m_dir / "orders.sqlite").string();
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(m_database.c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db, "CREATE TABLE Orders (ID INTEGER PRIMARY KEY, CustomerID LONG)", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string writeFile(const std::string& name, const std::string& bytes) {
-        const std::string path = (m_dir / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        AccessFolderTest::SetUp();
+        m_database = makeDatabase("orders.sqlite", "CREATE TABLE Orders (ID INTEGER PRIMARY KEY, CustomerID LONG)");
     }
 
-    platform::Machine m_machine;
-    fs::path m_dir;
     std::string m_database;
 };
 
