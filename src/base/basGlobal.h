@@ -24,6 +24,10 @@ class VBE;
 class Window;
 }  // namespace vbide
 
+namespace ui {
+class Form;
+}
+
 namespace quorvix {
 class frmTimer;
 }
@@ -77,6 +81,11 @@ struct Globals {
     // Settings dialog modally with its first-use flag set; set by the
     // connection (the dialog reads the editor services above the settings).
     std::function<void()> settingsDialogShow;
+    // The dialogs of the layers above the commands (the builders, the
+    // object-name picker, the control builder), made by their class name
+    // ("frmVar"): VB's default instance when defaultInstance is set, else a
+    // new one. Set by the connection; nullptr for a name it does not know.
+    std::function<std::shared_ptr<ui::Form>(const std::string& name, bool defaultInstance)> formMake;
 };
 
 // The current Machine's globals.
