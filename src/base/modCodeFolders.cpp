@@ -50,6 +50,17 @@ std::string CodeFolder() {
 }
 
 std::string LibraryFolder() {
+    // The token "<library>" stands for this very folder, so the setting that
+    // names the folder cannot use it: expanding it would ask for the folder
+    // being worked out, over and over, until the stack gives out. Inside the
+    // setting the token is kept as written (a folder that does not exist,
+    // so the code library is simply found empty).
+    static thread_local bool resolving = false;
+    if (resolving) return "<library>";
+    resolving = true;
+    struct Reset {
+        ~Reset() { resolving = false; }
+    } reset;
     return resolvedSetting(kLibraryFolder);
 }
 std::string FragmentsFolder() {

@@ -19,6 +19,8 @@ namespace quorvix::modCodeFolders {
 // The add-in's folder (App.Path), without a trailing "\".
 std::string AppFolder();
 std::string CodeFolder();
+// Setting 56 as it stands when absolute, else resolved (PathResolve). A
+// "<library>" token in that setting is not expanded (it would name itself).
 std::string LibraryFolder();
 std::string FragmentsFolder();
 std::string ClassesFolder();

@@ -90,6 +90,14 @@ TEST_F(Folders, SettingsNameTheFolders) {
     EXPECT_EQ(CodeFolder(), "\\\\srv\\share\\code");
     // A share at the very start of a token keeps its leading "\\".
     EXPECT_EQ(LibraryFolder(), "\\\\srv\\share\\code\\Lib");
+    // The library setting cannot name itself: its own token stays as written
+    // instead of resolving for ever; other settings still expand it.
+    setting(57, "\\vbcode\\");
+    setting(56, "<library>\\Lib");
+    EXPECT_EQ(LibraryFolder(), "C:\\Add\\<library>\\Lib");
+    setting(55, "<library>\\qrntp.ini");
+    EXPECT_EQ(PrefixStandardsFile(), "C:\\Add\\<library>\\Lib\\qrntp.ini");
+    EXPECT_EQ(PathTokensExpand("<library>"), "C:\\Add\\<library>\\Lib\\");
 }
 
 TEST_F(Folders, CodeFoldersCreateMakesTheMissingOnes) {
