@@ -64,6 +64,18 @@ TEST_F(Settings, BoolFromText) {
     }
 }
 
+// Folder settings are joined to file names through PathWithBackslash.
+TEST_F(Settings, PathWithBackslash) {
+    struct Case {
+        const char* path;
+        const char* result;
+    } cases[] = {{"C:\\Code", "C:\\Code\\"},
+                 {"  C:\\Code\\  ", "C:\\Code\\"},
+                 {"\\\\srv\\share\\", "\\\\srv\\share\\"},
+                 {"", "\\"}};
+    for (auto& c : cases) EXPECT_EQ(basGlobal::PathWithBackslash(c.path), c.result) << c.path;
+}
+
 TEST_F(Settings, FirstStartWritesEveryDefaultAndOpensTheDialogOnce) {
     ScriptedUser user;
     load();

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/com/Extensibility.h"
 #include "platform/office/CommandBarUser.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "platform/win/Registry.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/clsPrefix.h"
 #include "src/builders/declarations/frmVar.h"
@@ -249,6 +252,39 @@ TEST_F(Pane, SelectedWordAndIndents) {
     std::string line = "Dim s As String";
     basGlobal::CurrentLineReplace(line, 0);
     EXPECT_EQ(t.module("Module1")->Lines(1, 3), "        x = 1\r\ny = 2\r\nDim s As String");
+}
+
+// The dispatcher asks for a code window before anything else; the builders
+// read the caret line through SelectionLineGet and indent by IndentUnitGet.
+TEST_F(Pane, CodeWindowSelectionLineAndIndentUnit) {
+    use(qvtest::TestVbe().withStdModule("Module1", "Sub A()\r\n    x = [[1\r\n    y = 2]]\r\nEnd Sub"));
+    EXPECT_TRUE(basGlobal::CodeWindowIsActive());
+    long line = 0, column = 0;
+    // The caret end gives its own line; the start end gives the start line.
+    EXPECT_EQ(basGlobal::SelectionLineGet(line, column, false), "    y = 2");
+    EXPECT_EQ(std::vector<long>({line, column}), std::vector<long>({3, 10}));
+    EXPECT_EQ(basGlobal::SelectionLineGet(line, column, true), "    x = 1");
+    EXPECT_EQ(std::vector<long>({line, column}), std::vector<long>({2, 9}));
+
+    t.vbe()->immediateWindow()->SetFocus();
+    EXPECT_FALSE(basGlobal::CodeWindowIsActive());
+    t.vbe()->VBProjects()->Remove(t.project());
+    EXPECT_FALSE(basGlobal::CodeWindowIsActive());
+
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Microsoft\\VBA\\6.0\\Common";
+    struct Case {
+        std::optional<win::RegValue> width;
+        const char* unit;
+    } cases[] = {
+        {std::nullopt, "    "},          {win::RegValue::dword(2), "  "},     {win::RegValue::sz("8"), "        "},
+        {win::RegValue::sz(""), "    "}, {win::RegValue::sz("wide"), "    "},  // no number: the usual four
+    };
+    for (const auto& c : cases) {
+        auto& reg = win::registry();
+        reg.deleteValue(key, "TabWidth");
+        if (c.width) reg.setValue(key, "TabWidth", *c.width);
+        EXPECT_EQ(basGlobal::IndentUnitGet(), c.unit);
+    }
 }
 
 }  // namespace
