@@ -64,7 +64,7 @@ TEST_F(Settings, BoolFromText) {
     }
 }
 
-// Folder settings are joined to file names through PathWithBackslash.
+// A folder path made ready to have a file name appended: trimmed, one backslash at its end.
 TEST_F(Settings, PathWithBackslash) {
     struct Case {
         const char* path;
