@@ -108,7 +108,7 @@ TEST_F(MenuBar, CaptionsTagsAndOrderOfTheFullTree) {
 }
 
 // What a click must lead to.
-enum class Effect { Dispatch, Form, NotAvailable, Tip, SearchWindow, ExplorerWindow, Web, Help, Service };
+enum class Effect { Dispatch, Form, NotAvailable, Tip, SearchWindow, ExplorerWindow, Web, Help, Service, FileDialog };
 struct Click {
     const char* source;
     Effect effect;
@@ -180,12 +180,12 @@ std::vector<Click> everyCommand() {
         {"mnuhWebSiteSupport", Effect::Web, basGlobal::WebSupportPage},
         {"mnuhWebSiteDownloads", Effect::Web, basGlobal::WebDownloadPage},
         {"mnuhWebSiteVBDir", Effect::Web, basGlobal::WebSourceDirectoryPage},
-        {"mnuhQRNAddControl", Effect::Service, ""},
-        {"mnuhQRNImportFile", Effect::Service, ""},
-        {"mnuhQRNExportFile", Effect::Service, ""},
+        {"mnuhQRNAddControl", Effect::NotAvailable, "frmControlBuilder"},
+        {"mnuhQRNImportFile", Effect::FileDialog, "Import File"},
+        {"mnuhQRNExportFile", Effect::FileDialog, "Export File"},
         {"mnuhObjectInventory", Effect::Service, ""},
-        {"mnuhLineNumbersAdd", Effect::Service, ""},
-        {"mnuhLineNumbersRemove", Effect::Service, ""},
+        {"mnuhLineNumbersAdd", Effect::NotAvailable, "Line numbering"},
+        {"mnuhLineNumbersRemove", Effect::NotAvailable, "Line numbering"},
     };
     return rows;
 }
@@ -236,6 +236,8 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                 tipShown = f.Tip_File();
                 u.click(f.cmdOK);
             });
+        // The file dialogs are cancelled.
+        if (row.effect == Effect::FileDialog) user.expectFileDialogCancel();
         const int initsBefore = builderInits(row.value);
         const auto webBefore = win::shellExecuteCalls().size();
         control->Execute();
@@ -270,6 +272,11 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                 EXPECT_EQ(win::htmlHelpCalls().back().command, win::HH_DISPLAY_TOC);
                 EXPECT_EQ(win::htmlHelpCalls().back().caller, 0);
                 EXPECT_EQ(win::htmlHelpCalls().back().file, basGlobal::HelpFilePathGet());
+                EXPECT_EQ(reported(), "");
+                break;
+            case Effect::FileDialog:
+                ASSERT_FALSE(user.fileDialogs().empty());
+                EXPECT_EQ(user.fileDialogs().back().title, row.value);
                 EXPECT_EQ(reported(), "");
                 break;
             case Effect::SearchWindow:
