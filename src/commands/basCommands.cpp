@@ -110,8 +110,10 @@ void exportReplacing(vbide::VBComponent& component, const std::string& target) {
     try {
         component.Export(scratch + "\\" + fileTitle);
     } catch (const vb::Error& err) {
-        // The editor's own text, naming the file the user chose.
-        throw vb::Error(err.Number(), vb::Replace(err.Description(), scratch + "\\", folder), err.Source());
+        // The editor's own text, naming the file the user chose (the editor
+        // spells the folder as it lies on the disk, not as it was typed).
+        throw vb::Error(err.Number(), vb::Replace(err.Description(), scratch + "\\", folder, 1, -1, vb::vbTextCompare),
+                        err.Source());
     }
 
     std::vector<std::string> written;

@@ -24,6 +24,7 @@
 #include "src/connect/Connect.h"
 #include "src/connect/basGlobal_bar.h"
 #include "src/connect/frmTimer.h"
+#include "src/model/basGlobal_tables.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TestVbe.h"
@@ -316,6 +317,34 @@ TEST_F(MenuBar, BuildersOpenFromTheMenuOnlyOverACodeWindow) {
     EXPECT_EQ(ui::defaultInstance<frmConst>().initTypes, "");
     EXPECT_TRUE(ui::defaultInstance<frmProperty>().initParentForm.expired());
     EXPECT_EQ(reported(), "");
+}
+
+// The dialogs of the menu bring the symbol tables up to date before they
+// open, all but the Settings dialog, which reads none of them.
+TEST_F(MenuBar, MenuDialogsRefreshTheSymbolTablesAllButSettings) {
+    connect();
+    g().gTimerForm->timer1.Interval(0);
+    g().gFormShowStyle = 0;
+    const struct {
+        const char* path;
+        const char* form;
+        bool refreshes;
+    } rows[] = {{"Quorvan/Hel&p/&About...", "frmAbout", true},
+                {"Quorvan/Hel&p/&Settings...", "frmSettings", false},
+                {"Quorvan/&Quorvan/Add P&rocedure...", "frmProcedure", true}};
+    auto& tables = basGlobal::symbolTables();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        t.pane("Module1")->Window()->SetFocus();
+        auto before = std::make_shared<ItemList>();
+        tables.gStdModules = before;
+        office::clickByPath(*t.vbe()->CommandBars(), row.path);
+        auto* form = ui::Forms().find(row.form);
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->isShown());
+        EXPECT_EQ(tables.gStdModules != before, row.refreshes);
+        ui::Unload(*form);
+    }
 }
 
 TEST(Builders, AnswerTheTypeAheadByMemberName) {
