@@ -39,9 +39,9 @@ namespace {
 // A dialog as FormOpen sees it: a public init taking up to two arguments,
 // which it records. It can be told to unload itself in init or in its Load
 // handler, as a dialog with nothing to offer does.
-class frmProbe : public ui::Form {
+class frmOpenProbe : public ui::Form {
 public:
-    frmProbe() : ui::Form("frmProbe") {
+    frmOpenProbe() : ui::Form("frmOpenProbe") {
         designForm([this] { Caption("Probe"); });
         Load.connect([this] {
             if (unloadOnLoad) ui::Unload(*this);
@@ -72,9 +72,9 @@ public:
 };
 
 // A dialog without an init.
-class frmNoInit : public ui::Form {
+class frmWithoutInit : public ui::Form {
 public:
-    frmNoInit() : ui::Form("frmNoInit") {}
+    frmWithoutInit() : ui::Form("frmWithoutInit") {}
 };
 
 // What ControlsAddFormOpen relies on of the control builder: its form combo
@@ -88,15 +88,15 @@ public:
     std::vector<std::string> clickedWith;
 };
 
-const std::string kLibrary = "C:\\Code\\Library";
+const std::string kCommandsLibrary = "C:\\Code\\Library";
 
 class Commands : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
         modIniVarsQuorvan::SettingsDefaultsSet();
-        g().gSettings[56] = vb::Variant(kLibrary + "\\");
-        std::filesystem::create_directories(linux(kLibrary));
+        g().gSettings[56] = vb::Variant(kCommandsLibrary + "\\");
+        std::filesystem::create_directories(linux(kCommandsLibrary));
         basErrHandler::reportLogClear();
     }
     void TearDown() override {
@@ -111,12 +111,12 @@ protected:
         return all;
     }
     // Closes a modal dialog as its user would.
-    ScriptedUser& closeNextDialog(const std::string& name = "frmProbe") {
+    ScriptedUser& closeNextDialog(const std::string& name = "frmOpenProbe") {
         return user.onForm(name, [](ui::Form& f, ui::UserActions&) {
             if (f.isModal()) ui::Unload(f);
         });
     }
-    std::string library(const std::string& name) const { return kLibrary + "\\" + name; }
+    std::string library(const std::string& name) const { return kCommandsLibrary + "\\" + name; }
     // The names in a folder of drive C:, sorted.
     std::vector<std::string> folderNames(const std::string& winPath) const {
         std::vector<std::string> names;
@@ -128,7 +128,7 @@ protected:
 
     ScriptedUser user;
     qvtest::TestVbe t = qvtest::TestVbe().withStdModule("Module1", "Public Sub Alpha()\r\n    x = 1|\r\nEnd Sub");
-    std::shared_ptr<frmProbe> probe = std::make_shared<frmProbe>();
+    std::shared_ptr<frmOpenProbe> probe = std::make_shared<frmOpenProbe>();
 };
 
 // ---- FormOpen -----------------------------------------------------------------
@@ -187,7 +187,7 @@ TEST_F(Commands, FormOpenShowsWithItsStyleOrTheGlobalOne) {
         g().gFormShowStyle = c.global;
         closeNextDialog();
         basCommands::FormOpen(probe, false, false, vb::Variant(""), false, vb::Variant(""), false, c.showStyle);
-        EXPECT_EQ(user.log().back(), std::string("Form: frmProbe (") + c.shown + ")");
+        EXPECT_EQ(user.log().back(), std::string("Form: frmOpenProbe (") + c.shown + ")");
         if (probe->isLoaded()) ui::Unload(*probe);
     }
     EXPECT_EQ(reports(), "");
@@ -268,7 +268,7 @@ TEST_F(Commands, ADialogThatUnloadsItselfEndsFormOpenSilentlyWithTheMarkersLeft)
         qvtest::TestVbe editor = qvtest::TestVbe().withStdModule("Module1", code);
         use(editor);
         g().gFormShowStyle = 1;
-        auto dialog = std::make_shared<frmProbe>();
+        auto dialog = std::make_shared<frmOpenProbe>();
         dialog->unloadInInit = c.inInit;
         dialog->unloadOnLoad = !c.inInit;
         basCommands::FormOpen(dialog, true, true);
@@ -279,7 +279,7 @@ TEST_F(Commands, ADialogThatUnloadsItselfEndsFormOpenSilentlyWithTheMarkersLeft)
     // Any other failure is reported, and the steps after it are not run.
     qvtest::TestVbe editor = qvtest::TestVbe().withStdModule("Module1", code);
     use(editor);
-    basCommands::FormOpen(std::make_shared<frmNoInit>(), true, true);
+    basCommands::FormOpen(std::make_shared<frmWithoutInit>(), true, true);
     EXPECT_NE(reports().find("438: "), std::string::npos) << reports();
     EXPECT_NE(reports().find("| basCommands.FormOpen"), std::string::npos) << reports();
     EXPECT_EQ(editor.codeWithSelection("Module1"), code);
@@ -431,7 +431,7 @@ TEST_F(Commands, ExportOffersTheFilterAndExtensionOfTheComponentsType) {
     }
     // Cancel wrote nothing anywhere, not even under the name the dialog
     // started with (the dialog keeps that name after a Cancel).
-    EXPECT_TRUE(folderNames(kLibrary).empty());
+    EXPECT_TRUE(folderNames(kCommandsLibrary).empty());
     EXPECT_FALSE(exists("C:\\basTools"));
     EXPECT_FALSE(exists("C:\\Person"));
     // Nothing selected: no dialog.
@@ -454,7 +454,7 @@ TEST_F(Commands, AModuleGoesOutAndComesBackThroughTheFileDialogs) {
     user.expectFileDialog(library("Person.cls"));
     EXPECT_TRUE(basCommands::ExportFile());
     EXPECT_NE(get(library("Person.cls")).find("Greeting = \"Hello, \" & Name"), std::string::npos);
-    EXPECT_EQ(folderNames(kLibrary), std::vector<std::string>{"Person.cls"});  // nothing left beside it
+    EXPECT_EQ(folderNames(kCommandsLibrary), std::vector<std::string>{"Person.cls"});  // nothing left beside it
 
     // Removed from the project and imported again: the same class.
     editor.project()->VBComponents()->Remove(editor.component("Person"));
@@ -467,7 +467,7 @@ TEST_F(Commands, AModuleGoesOutAndComesBackThroughTheFileDialogs) {
 
 // A user who, while the Save As dialog is up, does something that makes the
 // editor's export fail (here: the project gets locked for viewing).
-class LockingUser : public ScriptedUser {
+class ProjectLockingUser : public ScriptedUser {
 public:
     std::shared_ptr<vbide::VBProject> lockOnSave;
     std::optional<platform::FileDialogResult> fileDialog(const platform::FileDialogRequest& request) override {
@@ -495,13 +495,13 @@ TEST_F(Commands, AFailedExportLeavesTheOldFileAsItWas) {
         put(library("basTools.bas"), old);
         if (c.readOnlyTarget) vb::SetAttr(library("basTools.bas"), vb::vbReadOnly);
         {
-            LockingUser locking;
+            ProjectLockingUser locking;
             if (c.lockDuringDialog) locking.lockOnSave = editor.project();
             locking.expectFileDialog(library("basTools.bas"));
             EXPECT_FALSE(basCommands::ExportFile());
         }
         EXPECT_EQ(get(library("basTools.bas")), old);
-        EXPECT_EQ(folderNames(kLibrary), std::vector<std::string>{"basTools.bas"});
+        EXPECT_EQ(folderNames(kCommandsLibrary), std::vector<std::string>{"basTools.bas"});
         ASSERT_EQ(basErrHandler::reportLog().size(), 1u) << reports();
         EXPECT_NE(reports().find("| basCommands.ExportFile"), std::string::npos) << reports();
         // The message names the file the user chose, not the scratch copy.
