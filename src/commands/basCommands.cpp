@@ -119,9 +119,12 @@ void exportReplacing(vbide::VBComponent& component, const std::string& target) {
     std::vector<std::string> written;
     for (auto name = vb::Dir(scratch + "\\*.*"); !name.empty(); name = vb::Dir()) written.push_back(name);
     // Every file to be replaced must be replaceable before the first one goes.
+    // Windows refuses to write over a read-only, hidden or system file, as it
+    // refuses to write a file where a folder is.
+    constexpr int kNotReplaceable = vb::vbDirectory | vb::vbReadOnly | vb::vbHidden | vb::vbSystem;
     for (const auto& name : written) {
         const std::string destination = folder + name;
-        if (win::PathFileExistsA(destination) && (vb::GetAttr(destination) & (vb::vbDirectory | vb::vbReadOnly)))
+        if (win::PathFileExistsA(destination) && (vb::GetAttr(destination) & kNotReplaceable))
             throw vb::Error(75, "Path/File access error: '" + destination + "'");
     }
     for (const auto& name : written) {

@@ -478,12 +478,20 @@ public:
 };
 
 TEST_F(Commands, AFailedExportLeavesTheOldFileAsItWas) {
+    const std::string target = library("basTools.bas");
     struct Case {
         const char* why;
-        bool lockDuringDialog, readOnlyTarget;
+        bool lockDuringDialog;
+        int targetAttributes;
+        const char* reported;
     };
-    for (const Case c :
-         {Case{"the editor's export fails", true, false}, Case{"the old file cannot be replaced", false, true}}) {
+    const Case cases[] = {
+        {"the editor's export fails", true, vb::vbNormal, "50289: "},
+        {"the old file is read-only", false, vb::vbReadOnly,
+         "75: Path/File access error: 'C:\\Code\\Library\\basTools.bas' | basCommands.ExportFile"},
+        {"the old file is hidden", false, vb::vbHidden, "75: "},
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         basErrHandler::reportLogClear();
         g().gVBE.reset();
@@ -492,25 +500,22 @@ TEST_F(Commands, AFailedExportLeavesTheOldFileAsItWas) {
         use(editor);
         editor.vbe()->selectComponent(editor.component("basTools"));
         const std::string old = "Attribute VB_Name = \"basTools\"\r\n' the version that works\r\n";
-        put(library("basTools.bas"), old);
-        if (c.readOnlyTarget) vb::SetAttr(library("basTools.bas"), vb::vbReadOnly);
+        put(target, old);
+        vb::SetAttr(target, c.targetAttributes);
         {
             ProjectLockingUser locking;
             if (c.lockDuringDialog) locking.lockOnSave = editor.project();
-            locking.expectFileDialog(library("basTools.bas"));
+            locking.expectFileDialog(target);
             EXPECT_FALSE(basCommands::ExportFile());
         }
-        EXPECT_EQ(get(library("basTools.bas")), old);
+        EXPECT_EQ(get(target), old);
+        // Nothing is left beside it.
         EXPECT_EQ(folderNames(kCommandsLibrary), std::vector<std::string>{"basTools.bas"});
         ASSERT_EQ(basErrHandler::reportLog().size(), 1u) << reports();
+        EXPECT_EQ(basErrHandler::reportLog()[0].rfind(c.reported, 0), 0u) << reports();
         EXPECT_NE(reports().find("| basCommands.ExportFile"), std::string::npos) << reports();
-        // The message names the file the user chose, not the scratch copy.
-        if (c.readOnlyTarget) {
-            EXPECT_NE(reports().find("75: "), std::string::npos) << reports();
-        }
-        EXPECT_EQ(reports().find("~qvexport"), std::string::npos) << reports();
-        if (c.readOnlyTarget) vb::SetAttr(library("basTools.bas"), vb::vbNormal);
-        vb::Kill(library("basTools.bas"));
+        vb::SetAttr(target, vb::vbNormal);
+        vb::Kill(target);
     }
 }
 
