@@ -272,8 +272,8 @@ std::string styleNameLocal(const std::string& name, bool builtIn) {
     };
     for (const auto& [from, to] : kRenamed)
         if (vb::textEquals(name, from)) return to;
-    for (const auto& [shown, type] : builtInStyles())
-        if (vb::textEquals(name, shown)) return shown;
+    for (const auto& style : builtInStyles())
+        if (vb::textEquals(name, style.first)) return style.first;
     // A built-in style of a later Word: its words capitalised, as Word shows them.
     std::string out = name;
     bool start = true;
@@ -494,11 +494,12 @@ void readStyles(const OpcPackage& package, const std::string& part, WordFile& fi
             file.items.emplace_back("Styles", s);
         }
     }
-    for (const auto& [shown, type] : builtInStyles()) {
+    for (const auto& style : builtInStyles()) {
+        const std::string& shown = style.first;
         if (std::any_of(named.begin(), named.end(), [&](const std::string& n) { return vb::textEquals(n, shown); }))
             continue;
         auto s = newItem("Style");
-        s->set("NameLocal", shown).set("Type", type).set("BuiltIn", true).set("InUse", false);
+        s->set("NameLocal", shown).set("Type", style.second).set("BuiltIn", true).set("InUse", false);
         file.items.emplace_back("Styles", s);
     }
 }
