@@ -22,15 +22,17 @@ std::string pad(int depth) {
     return std::string(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
-// A session path's Linux file (the Access objects take Linux paths).
-std::string nativePath(const std::string& windowsPath) {
+// A file of the session's drives as the Access objects take it (its Linux
+// path); a path that is on none of them ("out.txt", "\\server\x") is refused.
+std::string nativePath(const ScriptLine& line, const std::string& windowsPath) {
     auto native = platform::Machine::current().resolve(windowsPath);
-    return native ? native->string() : windowsPath;
+    if (!native) throw ScriptError(line.where, "not a path of the session's drives: " + windowsPath);
+    return native->string();
 }
 
-std::string windowsPath(const std::string& nativePath) {
-    std::string shown = platform::Machine::current().toWindowsPath(nativePath);
-    return shown.empty() ? nativePath : shown;
+std::string windowsPath(const std::string& file) {
+    std::string shown = platform::Machine::current().toWindowsPath(file);
+    return shown.empty() ? file : shown;
 }
 
 void printFields(std::ostream& out, const office::DaoFields& fields, int depth) {
@@ -131,7 +133,7 @@ const HostCommand loadFromText({"loadfromtext form|report NAME FILE",
                                 3, 3, false,
                                 [](Host& h, const ScriptLine& line) {
                                     accessOf(h, line).LoadFromText(objectTypeOf(line), line.words[2],
-                                                                   nativePath(line.words[3]));
+                                                                   nativePath(line, line.words[3]));
                                 },
                                 [](const ScriptLine& line) { objectTypeOf(line); }});
 
@@ -139,7 +141,7 @@ const HostCommand saveAsText({"saveastext form|report NAME FILE",
                               "Application.SaveAsText: writes the form's or report's text to FILE", 3, 3, false,
                               [](Host& h, const ScriptLine& line) {
                                   accessOf(h, line).SaveAsText(objectTypeOf(line), line.words[2],
-                                                               nativePath(line.words[3]));
+                                                               nativePath(line, line.words[3]));
                               },
                               [](const ScriptLine& line) { objectTypeOf(line); }});
 

@@ -124,6 +124,7 @@ TEST_F(VbehostAccess, BadStartsAndLinesSayWhy) {
         {host + "-e 'loadfromtext form frmNone D:\\none.txt'", "error 2220: Microsoft Access can't open the file"},
         {host + "-e 'saveastext table Orders D:\\x.txt'", "form or report expected, not 'table'"},
         {"-e 'saveastext form frmOrders x.txt'", "no Access host: start with --host access"},
+        {host + "-e 'saveastext form frmOrders x.txt'", "not a path of the session's drives: x.txt"},
     };
     for (const auto& c : cases) {
         const auto r = run(c.args);
