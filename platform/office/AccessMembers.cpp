@@ -4,8 +4,10 @@
 // and reports with their controls, DoCmd, Screen, References, DAO, ADODB and
 // ADOX. Each forwards to the typed member of the same name, so the errors are
 // the ones documented there. Optional arguments left out arrive as Missing
-// and take the member's default.
+// and take the member's default. Files are named as VB code names them, by
+// Windows paths of the session's drives (the typed members take Linux paths).
 
+#include "platform/core/Machine.h"
 #include "platform/office/Application.h"
 #include "platform/vb/Error.h"
 
@@ -95,6 +97,15 @@ private:
     std::shared_ptr<AccessObjects> m_list;
 };
 
+// The Linux file of a Windows path of the session's drives; a path on none
+// of them (relative, UNC, an unmapped drive) raises the error, its text
+// naming the path where it has '%'.
+std::string sessionFile(const std::string& windowsPath, long error, const std::string& text) {
+    if (auto native = platform::Machine::current().resolve(windowsPath)) return native->string();
+    const auto mark = text.find('%');
+    throw vb::Error(error, text.substr(0, mark) + windowsPath + text.substr(mark + 1));
+}
+
 std::shared_ptr<AdoConnection> connectionOf(const vb::Variant& value) {
     auto connection = value.isObject() ? std::dynamic_pointer_cast<AdoConnection>(value.object()) : nullptr;
     if (!connection)
@@ -135,10 +146,21 @@ void Application::registerAccessMembers() {
             },
             0, 1);
     }
-    sub(*this, "OpenCurrentDatabase", 1, 3, [this](Args& a) { OpenCurrentDatabase(vb::CStr(a[0])); });
+    // VB code names files by their Windows paths on the session's drives.
+    sub(*this, "OpenCurrentDatabase", 1, 3, [this](Args& a) {
+        OpenCurrentDatabase(sessionFile(vb::CStr(a[0]), 7866,
+                                        "Microsoft Access can't open the database because it is missing, or opened "
+                                        "exclusively by another user: '%'."));
+    });
     sub(*this, "CloseCurrentDatabase", 0, 0, [this](Args&) { CloseCurrentDatabase(); });
-    sub(*this, "LoadFromText", 3, 3, [this](Args& a) { LoadFromText(vb::CLng(a[0]), vb::CStr(a[1]), vb::CStr(a[2])); });
-    sub(*this, "SaveAsText", 3, 3, [this](Args& a) { SaveAsText(vb::CLng(a[0]), vb::CStr(a[1]), vb::CStr(a[2])); });
+    sub(*this, "LoadFromText", 3, 3, [this](Args& a) {
+        LoadFromText(vb::CLng(a[0]), vb::CStr(a[1]),
+                     sessionFile(vb::CStr(a[2]), 2220, "Microsoft Access can't open the file '%'."));
+    });
+    sub(*this, "SaveAsText", 3, 3, [this](Args& a) {
+        SaveAsText(vb::CLng(a[0]), vb::CStr(a[1]),
+                   sessionFile(vb::CStr(a[2]), 2285, "Microsoft Access can't create the output file '%'."));
+    });
     // CreateForm(Database, FormTemplate) and CreateReport take no part of
     // their arguments here: the form is made in the current database.
     method(*this, "CreateForm", 0, 2, [this](Args&) { return CreateForm(); });

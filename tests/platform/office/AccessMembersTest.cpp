@@ -152,7 +152,7 @@ TEST_F(AccessMembersTest, FormsOpenedDesignedAndClosedByMemberName) {
 }
 
 TEST_F(AccessMembersTest, NamesAccessLacksRaiseItsErrors) {
-    const std::string exported = (m_dir / "out.txt").string();
+    const std::string exported = "C:\\out.txt";
     struct Case {
         const char* what;
         std::function<void()> run;
@@ -194,7 +194,51 @@ TEST_F(AccessMembersTest, NamesAccessLacksRaiseItsErrors) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(errorOf(c.run), c.error);
     }
-    EXPECT_FALSE(fs::exists(exported));
+    EXPECT_FALSE(fs::exists(m_machine.home() / "C" / "out.txt"));
+}
+
+TEST_F(AccessMembersTest, TextFilesAreNamedByPathsOfTheSessionsDrives) {
+    // Application.SaveAsText acForm, "frmOrders", "C:\frmOrders.txt", then back under another name.
+    call(app(), "SaveAsText", {2, "frmOrders", "C:\\frmOrders.txt"});
+    const auto file = m_machine.home() / "C" / "frmOrders.txt";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(readFile(file.string()).substr(0, 2), "\xFF\xFE");
+    call(app(), "LoadFromText", {2, "frmCopy", "c:\\FRMORDERS.TXT"});  // found without regard to case
+    EXPECT_EQ(vb::CLng(path(app(), "CurrentProject.AllForms.Count")), 2);
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        long error;
+    };
+    const Case cases[] = {
+        {"SaveAsText to a relative path",
+         [&] {
+             call(app(), "SaveAsText", {2, "frmOrders", "out.txt"});
+         },
+         2285},
+        {"LoadFromText of a share",
+         [&] {
+             call(app(), "LoadFromText", {2, "x", "\\\\server\\x.txt"});
+         },
+         2220},
+        {"LoadFromText of no file",
+         [&] {
+             call(app(), "LoadFromText", {2, "x", "C:\\none.txt"});
+         },
+         2220},
+        {"a second database", [&] { call(app(), "OpenCurrentDatabase", {"C:\\Shop.sqlite"}); }, 7867},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.run), c.error);
+    }
+    EXPECT_FALSE(fs::exists("out.txt"));
+    // A database by its session path.
+    fs::copy_file(kExampleDatabase, m_machine.home() / "C" / "Shop.sqlite");
+    auto other = std::make_shared<office::Application>(office::OfficeHost::Access);
+    vb::CallByName(other, "OpenCurrentDatabase", vb::VbMethod, {"C:\\Shop.sqlite"});
+    EXPECT_EQ(vb::CStr(path(vb::Variant(other), "CurrentProject.Name")), "Shop.sqlite");
+    EXPECT_EQ(errorOf([&] { vb::CallByName(other, "OpenCurrentDatabase", vb::VbMethod, {"Q:\\Shop.sqlite"}); }), 7866);
 }
 
 TEST_F(AccessMembersTest, LoadFromTextNamesTheObjectWhoseTextDoesNotRead) {
