@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Machine.h"
 #include "platform/office/OpcPackage.h"
@@ -243,6 +245,20 @@ constexpr BuiltInStyle kBuiltInStyles[] = {
 };
 
 // Each built-in style's NameLocal and type, in Word's order.
+const std::vector<std::pair<std::string, long>>& builtInStyles();
+
+// A built-in style's NameLocal as Word spells it, found without regard to
+// case; nullptr for a name that is none.
+const std::string* builtInStyleName(const std::string& name) {
+    static const auto byFoldedName = [] {
+        std::unordered_map<std::string, const std::string*> out;
+        for (const auto& style : builtInStyles()) out.emplace(vb::textFold(style.first), &style.first);
+        return out;
+    }();
+    const auto it = byFoldedName.find(vb::textFold(name));
+    return it == byFoldedName.end() ? nullptr : it->second;
+}
+
 const std::vector<std::pair<std::string, long>>& builtInStyles() {
     static const auto list = [] {
         std::vector<std::pair<std::string, long>> out;
@@ -272,8 +288,7 @@ std::string styleNameLocal(const std::string& name, bool builtIn) {
     };
     for (const auto& [from, to] : kRenamed)
         if (vb::textEquals(name, from)) return to;
-    for (const auto& style : builtInStyles())
-        if (vb::textEquals(name, style.first)) return style.first;
+    if (const auto* shown = builtInStyleName(name)) return *shown;
     // A built-in style of a later Word: its words capitalised, as Word shows them.
     std::string out = name;
     bool start = true;
@@ -477,7 +492,7 @@ private:
 // The styles part's styles (InUse: the document defines them), then the
 // built-in styles it does not name (InUse False), as Word lists them.
 void readStyles(const OpcPackage& package, const std::string& part, WordFile& file) {
-    std::vector<std::string> named;
+    std::unordered_set<std::string> named;  // folded
     if (auto styles = package.relationshipOfType(part, "/styles")) {
         auto xml = package.readXml(styles->target);
         auto root = xml->document_element();
@@ -486,8 +501,9 @@ void readStyles(const OpcPackage& package, const std::string& part, WordFile& fi
             std::string name = xmlAttr(childNamed(style, "name"), "w:val");
             if (name.empty()) name = xmlAttr(style, "w:styleId");
             auto s = newItem("Style");
-            named.push_back(styleNameLocal(name, builtIn));
-            s->set("NameLocal", named.back())
+            const std::string shown = styleNameLocal(name, builtIn);
+            named.insert(vb::textFold(shown));
+            s->set("NameLocal", shown)
                 .set("Type", styleType(xmlAttr(style, "w:type")))
                 .set("BuiltIn", builtIn)
                 .set("InUse", true);
@@ -495,11 +511,9 @@ void readStyles(const OpcPackage& package, const std::string& part, WordFile& fi
         }
     }
     for (const auto& style : builtInStyles()) {
-        const std::string& shown = style.first;
-        if (std::any_of(named.begin(), named.end(), [&](const std::string& n) { return vb::textEquals(n, shown); }))
-            continue;
+        if (named.count(vb::textFold(style.first))) continue;
         auto s = newItem("Style");
-        s->set("NameLocal", shown).set("Type", style.second).set("BuiltIn", true).set("InUse", false);
+        s->set("NameLocal", style.first).set("Type", style.second).set("BuiltIn", true).set("InUse", false);
         file.items.emplace_back("Styles", s);
     }
 }
