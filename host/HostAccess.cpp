@@ -30,11 +30,6 @@ std::string nativePath(const ScriptLine& line, const std::string& windowsPath) {
     return native->string();
 }
 
-std::string windowsPath(const std::string& file) {
-    std::string shown = platform::Machine::current().toWindowsPath(file);
-    return shown.empty() ? file : shown;
-}
-
 void printFields(std::ostream& out, const office::DaoFields& fields, int depth) {
     for (const auto& field : fields) {
         out << pad(depth) << field->Name() << " (Type " << field->Type()
@@ -71,8 +66,8 @@ void printAccess(const office::Application& app, std::ostream& out) {
         out << pad(1) << "CurrentProject: none\n";
         return;
     }
-    out << pad(1) << "CurrentProject: " << project->Name() << " (" << windowsPath(project->FullName())
-        << ", ProjectType " << project->ProjectType() << ")\n";
+    out << pad(1) << "CurrentProject: " << project->Name() << " (" << project->FullName() << ", ProjectType "
+        << project->ProjectType() << ")\n";
     const auto db = app.CurrentDb();
     const auto tables = db->TableDefs();
     out << pad(1) << "TableDefs: " << tables->Count() << '\n';

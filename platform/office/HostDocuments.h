@@ -44,7 +44,9 @@ public:
     int ProjectType() const { return static_cast<int>(m_projectType); }
     // The ADO connection to the open database; Nothing while none is open.
     const std::shared_ptr<AdoConnection>& Connection() const { return m_connection; }
-    // The file's name, its folder and both ("" while no database is open).
+    // The file's name, its folder and both ("" while no database is open);
+    // the folder and full name as Windows paths when the file lies on one of
+    // the session's drives.
     std::string Name() const;
     std::string Path() const;
     std::string FullName() const;

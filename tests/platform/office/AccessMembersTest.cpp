@@ -238,6 +238,10 @@ TEST_F(AccessMembersTest, TextFilesAreNamedByPathsOfTheSessionsDrives) {
     auto other = std::make_shared<office::Application>(office::OfficeHost::Access);
     vb::CallByName(other, "OpenCurrentDatabase", vb::VbMethod, {"C:\\Shop.sqlite"});
     EXPECT_EQ(vb::CStr(path(vb::Variant(other), "CurrentProject.Name")), "Shop.sqlite");
+    EXPECT_EQ(vb::CStr(path(vb::Variant(other), "CurrentProject.FullName")), "C:\\Shop.sqlite");
+    EXPECT_EQ(vb::CStr(path(vb::Variant(other), "CurrentProject.Path")), "C:\\");
+    // A file outside the session's drives keeps the path it was opened by.
+    EXPECT_EQ(m_app->CurrentProject()->FullName(), (m_dir / "Shop.sqlite").string());
     EXPECT_EQ(errorOf([&] { vb::CallByName(other, "OpenCurrentDatabase", vb::VbMethod, {"Q:\\Shop.sqlite"}); }), 7866);
 }
 
