@@ -177,7 +177,8 @@ void selectFromListOpen(const std::string& command) {
     // block is written once it has gone.
     ui::Form* timer = ui::Forms().find("frmTimer");
     if (!timer) throw vb::Error(91);
-    vb::CallByName(form, "ParentForm", vb::VbSet, {vb::Variant(std::static_pointer_cast<ui::Form>(timer->shared_from_this()))});
+    vb::CallByName(form, "ParentForm", vb::VbSet,
+                   {vb::Variant(std::static_pointer_cast<ui::Form>(timer->shared_from_this()))});
     form->Show(vb::vbModal);
     const std::string expression = vb::CStr(vb::CallByName(form, "VarName", vb::VbGet));
     ui::Unload(*form);
@@ -323,7 +324,7 @@ long NewNameIsOK(const std::string& name, long kind) {
     std::vector<NameList> lists;
     bool checkProjectName = false;
     if (kind == kItemVariable || kind == kItemConstant) {
-        lists = {t.gLibProcs,    t.gProjProcs,  t.gProjVariables, t.gProjConstants, s.mModuleProcs,
+        lists = {t.gLibProcs,   t.gProjProcs,    t.gProjVariables, t.gProjConstants, s.mModuleProcs,
                  s.mModuleVars, s.mModuleConsts, s.mProcVars,      s.mProcConsts};
     } else if (kind == kItemEnum || kind == kItemType) {
         checkProjectName = true;

@@ -46,6 +46,12 @@ bool declareCaretInProcedure() {
     return basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, kind);
 }
 
+// Whether the caret stands inside an Enum or a Type block.
+bool declareCaretInBlock() {
+    std::string blockName;
+    return EnumOrTypeBlockFind(true, blockName) > 0 || EnumOrTypeBlockFind(false, blockName) > 0;
+}
+
 // " As type", or nothing without a type ("Dim x As " would not compile).
 std::string declareAsType(const std::string& dataType) {
     return dataType.empty() ? std::string() : " As " + dataType;
@@ -54,9 +60,9 @@ std::string declareAsType(const std::string& dataType) {
 }  // namespace
 
 bool AddCodeLine(const std::string& code, const std::string& name, bool noClipboard, long line,
-                 const std::string& moduleName, bool* caretLineTaken) {
+                 const std::string& moduleName, bool* caretInDeclaration) {
     bool written = false;
-    bool caretLine = false;
+    bool caretLine = false;  // see caretInDeclaration
     vb::trapReport("basQuorvan.AddCodeLine", basErrHandler::reporter(), [&] {
         auto active = basGlobal::activeCodePane();
         auto pane = moduleName.empty() ? active : declarePaneOf(moduleName);
@@ -98,7 +104,12 @@ bool AddCodeLine(const std::string& code, const std::string& name, bool noClipbo
             } else {
                 const std::string trimmed = vb::Trim(caretText);
                 const auto& selected = quorvanState().mSelectedName;
-                if ((!selected.empty() && trimmed == selected) || trimmed.empty()) {
+                if (declareCaretInBlock()) {
+                    // A declaration that is no member of the Enum or Type
+                    // block at the caret must not take a line inside it.
+                    afterDeclarations();
+                    caretLine = true;
+                } else if ((!selected.empty() && trimmed == selected) || trimmed.empty()) {
                     module->ReplaceLine(caret, code);
                     caretLine = true;
                 } else {
@@ -112,7 +123,7 @@ bool AddCodeLine(const std::string& code, const std::string& name, bool noClipbo
             vb::Clipboard().SetText(name);
         }
     });
-    if (caretLineTaken) *caretLineTaken = written && caretLine;
+    if (caretInDeclaration) *caretInDeclaration = written && caretLine;
     return written;
 }
 
@@ -154,8 +165,8 @@ bool VarConstCodeInsert(const std::string& name, const std::string& dataType, lo
         } else {
             return;
         }
-        bool caretLineTaken = false;
-        if (!AddCodeLine(text, name, false, blockLine, "", &caretLineTaken)) return;
+        bool caretInDeclaration = false;
+        if (!AddCodeLine(text, name, false, blockLine, "", &caretInDeclaration)) return;
         // Only a constant that was written joins the project's constants (a
         // name already there stays as it is).
         if (constant) {
@@ -166,7 +177,7 @@ bool VarConstCodeInsert(const std::string& name, const std::string& dataType, lo
         // the declaration took the caret line's place (a block member, or a
         // blank or selected-name line), where it would land inside the
         // declaration itself.
-        if (!caretLineTaken) {
+        if (!caretInDeclaration) {
             std::string typed = name;
             basGlobal::InstanceAdd(pane, typed, true, false);
         }

@@ -21,8 +21,8 @@ namespace quorvix::basQuorvan {
 //   property   its member variable and procedures (BuildPropCodeLines).
 // " As type" is left out when no data type was given. A constant declared
 // outside a block joins the project's constants once it has been written.
-// Outside a block the name is then typed at the caret (unless the caret line
-// itself became the declaration). True when written; False for other kinds,
+// The name is then typed at the caret, unless the caret stands in the new
+// declaration or in a block (AddCodeLine's caretInDeclaration). True when written; False for other kinds,
 // when the placement failed and after a reported error
 // ("basQuorvan.VarConstCodeInsert").
 bool VarConstCodeInsert(const std::string& name, const std::string& dataType, long kind, const std::string& value);
@@ -37,15 +37,17 @@ bool VarConstCodeInsert(const std::string& name, const std::string& dataType, lo
 //     declarations;
 //   the caret in the declarations section: on the caret line when it is
 //     blank or holds just the selected name (mSelectedName), else after the
-//     module's declarations.
+//     module's declarations; always after them when the caret stands in an
+//     Enum or Type block (a line there is no place for other declarations).
 // The caret's rules (and block lines) hold only when the target pane is the
 // active one; in another module the code goes after its declarations.
 // Unless noClipboard, a non-empty name is put on the clipboard after the
-// write. Returns whether the code was written; caretLineTaken (optional)
-// tells whether it took the caret line's place or went into a block at the
-// caret. Errors are reported ("basQuorvan.AddCodeLine"); what was inserted
-// before stays.
+// write. Returns whether the code was written; caretInDeclaration (optional)
+// tells whether the caret now stands in a declaration or block, where typing
+// the name would break it: the code took the caret line's place or went into
+// the block at the caret, or the caret stands in a block. Errors are reported
+// ("basQuorvan.AddCodeLine"); what was inserted before stays.
 bool AddCodeLine(const std::string& code, const std::string& name, bool noClipboard, long line,
-                 const std::string& moduleName, bool* caretLineTaken = nullptr);
+                 const std::string& moduleName, bool* caretInDeclaration = nullptr);
 
 }  // namespace quorvix::basQuorvan

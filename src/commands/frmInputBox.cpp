@@ -1,7 +1,7 @@
 #include "src/commands/frmInputBox.h"
 
-#include "platform/vb/Interaction.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "src/base/basErrHandler.h"
