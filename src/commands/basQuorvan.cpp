@@ -17,11 +17,19 @@
 #include "src/commands/frmInputBox.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
+// The records' classes must be complete where the used-name lists are made:
+// a list of records without a visible Name holds no name.
+#include "platform/vbide/VBComponent.h"
+#include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
+#include "src/model/clsConstant.h"
+#include "src/model/clsEnum.h"
 #include "src/model/clsScanModule.h"
 #include "src/model/clsScanProc.h"
+#include "src/model/clsType.h"
+#include "src/model/clsVariable.h"
 
 namespace quorvix::basQuorvan {
 
