@@ -236,6 +236,8 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                 tipShown = f.Tip_File();
                 u.click(f.cmdOK);
             });
+        // The If blocks with ElseIf branches ask how many; this user cancels.
+        if (std::string(row.source).rfind("mnuhIfThenElseIf", 0) == 0) user.expectInputBoxCancel("ElseIf");
         const int initsBefore = builderInits(row.value);
         const auto webBefore = win::shellExecuteCalls().size();
         control->Execute();
