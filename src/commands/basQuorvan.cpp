@@ -131,10 +131,10 @@ C& quorvanControl(ui::Form& form, const std::string& name) {
 
 // The routines of the enumeration builder and the Select Case writer, until
 // they are built.
-void ItemsAdd(long, ui::ComboBox&) {
+void itemsAddPending(long, ui::ComboBox&) {
     quorvanNotAvailable("basQuorvan.ItemsAdd");
 }
-void SelectCodeInsert(const std::string&, const std::string&) {
+void selectCodeInsertPending(const std::string&, const std::string&) {
     quorvanNotAvailable("basQuorvan.SelectCodeInsert");
 }
 
@@ -159,7 +159,7 @@ void enumOrTypeOpen(long kind, const std::string& dataType) {
     auto form = quorvanDialog("frmItemAdd");
     vb::CallByName(form, "init", vb::VbMethod, {vb::Variant(kind)});
     auto& list = quorvanControl<ui::ComboBox>(*form, "cboList");
-    ItemsAdd(kind, list);
+    itemsAddPending(kind, list);
     std::string blockName;
     EnumOrTypeBlockFind(kind == kItemEnum, blockName);
     if (!blockName.empty() && list.ListCount() > 0) list.Text(blockName);
@@ -191,7 +191,7 @@ void selectFromListOpen(const std::string& command) {
     const std::string expression = vb::CStr(vb::CallByName(form, "VarName", vb::VbGet));
     ui::Unload(*form);
     if (expression.empty()) return;
-    SelectCodeInsert(command, expression);
+    selectCodeInsertPending(command, expression);
 }
 
 void objectNameOpen() {

@@ -8,6 +8,7 @@
 
 #include "platform/vbide/VBProject.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/HtmlHelp.h"
 #include "src/base/basGlobal.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_declare.h"
@@ -209,6 +210,15 @@ TEST_F(NameDialog, ProposesTheSelectedWordWithItsPrefixes) {
     });
     click("mnuhDimLong");
     EXPECT_EQ(basQuorvan::quorvanState().mSelectedName, "lngTotal");
+
+    // Help shows the dialog's topic.
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        u.click(f.cmdHelp);
+        u.click(f.cmdCancel);
+    });
+    click("mnuhPropLong");
+    ASSERT_FALSE(win::htmlHelpCalls().empty());
+    EXPECT_EQ(win::htmlHelpCalls().back().number, 70u);
 
     g().gSettings[46] = vb::Variant(0L);
     user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
