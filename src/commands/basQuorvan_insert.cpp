@@ -88,8 +88,16 @@ std::string headerWithBlank(const std::string& indent, const std::string& word, 
 
 // Writes a block at the caret (in place of a blank caret line, else below
 // it) with the blank typed into its header at `column`; the caret stands
-// after that blank. The rest of the block follows the header line.
+// after that blank. The rest of the block follows the header line. The blank
+// goes into the text rather than through the keyboard: keys would reach
+// whichever window has the focus when they are delivered.
 void blockWrite(const std::string& indent, const std::string& headerWord, long column, const std::string& rest) {
+    // An empty module has no caret line to replace or to write below.
+    if (auto pane = basGlobal::activeCodePane()) {
+        long line = 0, caretColumn = 0;
+        basGlobal::SelectionLineGet(line, caretColumn, false);
+        if (line >= 1) caretLineEnsure(*pane->CodeModule(), line);
+    }
     std::string text = headerWithBlank(indent, headerWord, column);
     if (!rest.empty()) text += kCrLf + rest;
     basGlobal::CurrentLineReplace(text, column + 1);
