@@ -42,50 +42,72 @@ struct DefaultSize {
 };
 // By type code 1 to 11: UserForm points, Access twips.
 constexpr std::array<DefaultSize, 11> kDefaultSizes = {{
-    {18, 108, 240, 260},      // CheckBox
-    {18, 47, 283, 1701},      // CommandButton
-    {18, 47, 240, 1701},      // ComboBox
-    {90, 90, 1417, 1701},     // ListBox
-    {90, 90, 1701, 1701},     // Frame
-    {54, 54, 1701, 1701},     // Image
-    {18, 47, 240, 1701},      // Label
-    {126, 126, 3402, 5115},   // MultiPage / tab control
-    {126, 126, 3402, 5115},   // Page
-    {18, 47, 240, 1701},      // TextBox
-    {18, 108, 240, 260},      // OptionButton
+    {18, 108, 240, 260},     // CheckBox
+    {18, 47, 283, 1701},     // CommandButton
+    {18, 47, 240, 1701},     // ComboBox
+    {90, 90, 1417, 1701},    // ListBox
+    {90, 90, 1701, 1701},    // Frame
+    {54, 54, 1701, 1701},    // Image
+    {18, 47, 240, 1701},     // Label
+    {126, 126, 3402, 5115},  // MultiPage / tab control
+    {126, 126, 3402, 5115},  // Page
+    {18, 47, 240, 1701},     // TextBox
+    {18, 108, 240, 260},     // OptionButton
 }};
 
 // The designer's class names by type (9, a page, is made through Pages).
 std::string classIdOf(long type) {
     switch (type) {
-        case 1: return "Forms.CheckBox.1";
-        case 2: return "Forms.CommandButton.1";
-        case 3: return "Forms.ComboBox.1";
-        case 4: return "Forms.ListBox.1";
-        case 5: return "Forms.Frame.1";
-        case 6: return "Forms.Image.1";
-        case 7: return "Forms.Label.1";
-        case 8: return "Forms.MultiPage.1";
-        case 10: return "Forms.TextBox.1";
-        case 11: return "Forms.OptionButton.1";
-        default: return "";
+        case 1:
+            return "Forms.CheckBox.1";
+        case 2:
+            return "Forms.CommandButton.1";
+        case 3:
+            return "Forms.ComboBox.1";
+        case 4:
+            return "Forms.ListBox.1";
+        case 5:
+            return "Forms.Frame.1";
+        case 6:
+            return "Forms.Image.1";
+        case 7:
+            return "Forms.Label.1";
+        case 8:
+            return "Forms.MultiPage.1";
+        case 10:
+            return "Forms.TextBox.1";
+        case 11:
+            return "Forms.OptionButton.1";
+        default:
+            return "";
     }
 }
 
 // Access's control types by type (a frame is an option group).
 int accessTypeOf(long type) {
     switch (type) {
-        case 1: return 106;
-        case 2: return 104;
-        case 3: return 111;
-        case 4: return 110;
-        case 5: return 107;
-        case 6: return 103;
-        case 7: return 100;
-        case 8: return 123;
-        case 10: return 109;
-        case 11: return 105;
-        default: return 0;
+        case 1:
+            return 106;
+        case 2:
+            return 104;
+        case 3:
+            return 111;
+        case 4:
+            return 110;
+        case 5:
+            return 107;
+        case 6:
+            return 103;
+        case 7:
+            return 100;
+        case 8:
+            return 123;
+        case 10:
+            return 109;
+        case 11:
+            return 105;
+        default:
+            return 0;
     }
 }
 
@@ -218,8 +240,8 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::Create(const std::string& formNam
     return result;
 }
 
-std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateAccessForm(const std::string& formName,
-                                                                const std::string& caption, long& status) {
+std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateAccessForm(const std::string& formName, const std::string& caption,
+                                                                long& status) {
     std::shared_ptr<vb::Object> result;
     std::shared_ptr<office::Application> access;
     // Screen updating comes back on however this ends.
@@ -311,15 +333,13 @@ long clsFormBuilderVBA::extent(const std::shared_ptr<vb::Object>& container, boo
 
 long clsFormBuilderVBA::GetHeight(const std::shared_ptr<vb::Object>& container) {
     long result = 0;
-    vb::trapReport("clsFormBuilderVBA.GetHeight", basErrHandler::reporter(),
-                   [&] { result = extent(container, true); });
+    vb::trapReport("clsFormBuilderVBA.GetHeight", basErrHandler::reporter(), [&] { result = extent(container, true); });
     return result;
 }
 
 long clsFormBuilderVBA::GetWidth(const std::shared_ptr<vb::Object>& container) {
     long result = 0;
-    vb::trapReport("clsFormBuilderVBA.GetWidth", basErrHandler::reporter(),
-                   [&] { result = extent(container, false); });
+    vb::trapReport("clsFormBuilderVBA.GetWidth", basErrHandler::reporter(), [&] { result = extent(container, false); });
     return result;
 }
 
@@ -358,8 +378,7 @@ void clsFormBuilderVBA::CorrectMSFormControlSize(const std::shared_ptr<vb::Objec
 
 std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateControl(const std::string& name, long ctrlType, long left,
                                                              long top, long width, long height,
-                                                             const std::string& tabName,
-                                                             const std::string& pageCaption,
+                                                             const std::string& tabName, const std::string& pageCaption,
                                                              const std::string& caption, long labelPosition,
                                                              const std::string& prefix, long positionOption,
                                                              long& status) {
@@ -382,9 +401,9 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateControl(const std::string& 
             // Below the lowest control; a refused name is told, but it is
             // not the caller's control.
             long tabStatus = 0;
-            const auto made = CreateControl(tabName, kMultiPage, m_gridWidth, GetHeight(designer),
-                                            GetControlDefaultWidth(kMultiPage), GetControlDefaultHeight(kMultiPage),
-                                            "", "", "", 0, "", 0, tabStatus);
+            const auto made =
+                CreateControl(tabName, kMultiPage, m_gridWidth, GetHeight(designer), GetControlDefaultWidth(kMultiPage),
+                              GetControlDefaultHeight(kMultiPage), "", "", "", 0, "", 0, tabStatus);
             multiPage = std::dynamic_pointer_cast<vbide::Control>(made);
             if (!multiPage) return nullptr;
         }
@@ -562,21 +581,17 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateControl(const std::string& 
     }
 
     // 7. and 8. The MultiPage around the page, then the form.
-    if (!tabName.empty() && ctrlType != kPage && page && page->Parent() &&
-        page->Parent()->TypeName() == "MultiPage")
+    if (!tabName.empty() && ctrlType != kPage && page && page->Parent() && page->Parent()->TypeName() == "MultiPage")
         CorrectMSFormControlSize(page);
     CorrectMSFormSize();
     if (ctrlType == kPage) return newPage;
     return control;
 }
 
-std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateAccessControl(const std::string& name, long ctrlType, long left,
-                                                                   long top, long width, long height,
-                                                                   const std::string& tabName,
-                                                                   const std::string& pageCaption,
-                                                                   const std::string& caption, long labelPosition,
-                                                                   const std::string& prefix, long positionOption,
-                                                                   long& status) {
+std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateAccessControl(
+    const std::string& name, long ctrlType, long left, long top, long width, long height, const std::string& tabName,
+    const std::string& pageCaption, const std::string& caption, long labelPosition, const std::string& prefix,
+    long positionOption, long& status) {
     vb::ResumeNext skip;
     const std::string fullName = prefix + name;
     std::shared_ptr<office::Application> access;
@@ -596,10 +611,9 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateAccessControl(const std::st
         skip([&] { tab = form->Controls()->Item(tabName); });
         if (!tab) {
             long tabStatus = 0;
-            const auto made =
-                CreateAccessControl(tabName, kMultiPage, m_gridWidth, GetHeight(form),
-                                    GetControlDefaultWidth(kMultiPage), GetControlDefaultHeight(kMultiPage), "", "",
-                                    "", 0, "", 0, tabStatus);
+            const auto made = CreateAccessControl(tabName, kMultiPage, m_gridWidth, GetHeight(form),
+                                                  GetControlDefaultWidth(kMultiPage),
+                                                  GetControlDefaultHeight(kMultiPage), "", "", "", 0, "", 0, tabStatus);
             tab = std::dynamic_pointer_cast<office::AccessControl>(made);
             if (!tab) return nullptr;
             // The page a new tab control keeps is the one asked for.
@@ -661,9 +675,7 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateAccessControl(const std::st
         t = std::max(t, 0L);
 
         // 4. The control.
-        skip([&] {
-            control = access->CreateControl(formName, accessTypeOf(ctrlType), 0, parentName, "", l, t, w, h);
-        });
+        skip([&] { control = access->CreateControl(formName, accessTypeOf(ctrlType), 0, parentName, "", l, t, w, h); });
         if (ctrlType == 1 || ctrlType == 11) skip([&] { control->Width(control->Height()); });
         if (ctrlType == kMultiPage) skip([&] { control->Pages()->Remove(1); });
 

@@ -54,8 +54,7 @@ public:
     // or set when the name is refused) means no form: nothing is returned and
     // a form added for it is taken away again.
     std::shared_ptr<vb::Object> Create(const std::string& formName, const std::string& caption, long& status);
-    std::shared_ptr<vb::Object> CreateAccessForm(const std::string& formName, const std::string& caption,
-                                                 long& status);
+    std::shared_ptr<vb::Object> CreateAccessForm(const std::string& formName, const std::string& caption, long& status);
 
     // Adds a control to the current form (a page for type 9): name without
     // its prefix; -1 for a position or size not given (the last control's
@@ -67,13 +66,13 @@ public:
     // the name is refused.
     std::shared_ptr<vb::Object> CreateControl(const std::string& name, long ctrlType, long left, long top, long width,
                                               long height, const std::string& tabName, const std::string& pageCaption,
-                                              const std::string& caption, long labelPosition,
-                                              const std::string& prefix, long positionOption, long& status);
+                                              const std::string& caption, long labelPosition, const std::string& prefix,
+                                              long positionOption, long& status);
     std::shared_ptr<vb::Object> CreateAccessControl(const std::string& name, long ctrlType, long left, long top,
                                                     long width, long height, const std::string& tabName,
                                                     const std::string& pageCaption, const std::string& caption,
-                                                    long labelPosition, const std::string& prefix,
-                                                    long positionOption, long& status);
+                                                    long labelPosition, const std::string& prefix, long positionOption,
+                                                    long& status);
 
     // True when the UserForm component's designer has a control of that name
     // (its own lookup), or with tabName, when that MultiPage has a page of
