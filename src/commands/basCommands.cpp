@@ -1,57 +1,245 @@
 #include "src/commands/basCommands.h"
 
+#include <vector>
+
+#include "platform/core/ScopeGuard.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/vbide/Window.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/Shell.h"
+#include "platform/win/System.h"
+#include "src/base/ComDlg.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/modCodeFolders.h"
+#include "src/model/basGlobal_tables.h"
 
 namespace quorvix::basCommands {
 
 namespace {
 
-bool codeWindowActive() {
-    auto vbe = basGlobal::globals().gVBE;
-    auto window = vbe ? vbe->ActiveWindow() : nullptr;
-    return window && window->Type() == vbide::vbext_wt_CodeWindow;
+// VB's "Object was unloaded": the dialog closed itself in its init or its
+// Load handler (it had nothing to offer), so showing it failed.
+constexpr long kObjectUnloaded = 364;
+
+// An init argument counts as given when its text form has characters: left
+// out, "", Empty and Null count as nothing; False ("False") and 0 ("0") are
+// given.
+bool formOpenArgIsEmpty(const vb::Variant& v) {
+    return v.isEmpty() || v.isNull() || vb::IsMissing(v) || (v.isString() && v.str().empty());
 }
 
-bool isEmptyArg(const vb::Variant& v) {
-    return v.isEmpty() || vb::IsMissing(v) || (v.isString() && v.str().empty());
+std::shared_ptr<vbide::VBE> editorOrRaise() {
+    auto vbe = basGlobal::globals().gVBE;
+    if (!vbe) throw vb::Error(91);
+    return vbe;
+}
+
+// Line numbering (adding and removing the numbers of the selected lines) is
+// not part of the add-in yet; the menu items say so.
+[[noreturn]] void lineNumberingUnavailable() {
+    throw vb::Error(429, "Line numbering is not available");
+}
+void ReplaceLines(long) {
+    lineNumberingUnavailable();
+}
+void UnReplaceLines() {
+    lineNumberingUnavailable();
+}
+
+// The filter pair and default extension of a component type's module file;
+// false for the types that have none to offer here (property pages, user
+// controls, resource files ...).
+bool exportFileKind(vbide::vbext_ComponentType type, std::string& filterPair, std::string& extension) {
+    switch (type) {
+        case vbide::vbext_ct_StdModule:
+            filterPair = "Basic Files (*.bas)|*.bas";
+            extension = "bas";
+            return true;
+        case vbide::vbext_ct_ClassModule:
+        case vbide::vbext_ct_Document:
+            filterPair = "Class Files (*.cls)|*.cls";
+            extension = "cls";
+            return true;
+        case vbide::vbext_ct_MSForm:
+        case vbide::vbext_ct_VBForm:
+        case vbide::vbext_ct_VBMDIForm:
+            filterPair = "Form Files (*.frm)|*.frm";
+            extension = "frm";
+            return true;
+        case vbide::vbext_ct_ActiveXDesigner:
+            filterPair = "Designer Files (*.dsr)|*.dsr";
+            extension = "dsr";
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Writes the component's module file to target without ever leaving the
+// user without the file that was there. The editor writes the file in place
+// (and a form's binary part beside it, named after the file), so a failing
+// export would otherwise leave a half-written or missing file. The export
+// goes into a scratch folder next to the target instead, under the target's
+// own name (a .frm names its .frx by the file's name, so the name must not
+// change); only once it is complete do its files replace those in the
+// target's folder. The scratch folder goes however the call ends.
+void exportReplacing(vbide::VBComponent& component, const std::string& target) {
+    const auto cut = target.find_last_of('\\');
+    const std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
+    const std::string fileTitle = target.substr(folder.size());
+
+    std::string scratch;
+    for (int n = 1; scratch.empty(); ++n) {
+        const std::string candidate = folder + "~qvexport" + std::to_string(n);
+        if (!win::PathFileExistsA(candidate)) scratch = candidate;
+    }
+    vb::MkDir(scratch);
+    platform::ScopeGuard scratchRemoved([&] {
+        vb::trapSilent([&] { vb::Kill(scratch + "\\*.*"); });
+        vb::trapSilent([&] { vb::RmDir(scratch); });
+    });
+
+    try {
+        component.Export(scratch + "\\" + fileTitle);
+    } catch (const vb::Error& err) {
+        // The editor's own text, naming the file the user chose (the editor
+        // spells the folder as it lies on the disk, not as it was typed).
+        throw vb::Error(err.Number(), vb::Replace(err.Description(), scratch + "\\", folder, 1, -1, vb::vbTextCompare),
+                        err.Source());
+    }
+
+    std::vector<std::string> written;
+    for (auto name = vb::Dir(scratch + "\\*.*"); !name.empty(); name = vb::Dir()) written.push_back(name);
+    // Every file to be replaced must be replaceable before the first one goes.
+    for (const auto& name : written) {
+        const std::string destination = folder + name;
+        if (win::PathFileExistsA(destination) && (vb::GetAttr(destination) & (vb::vbDirectory | vb::vbReadOnly)))
+            throw vb::Error(75, "Path/File access error: '" + destination + "'");
+    }
+    for (const auto& name : written) {
+        const std::string destination = folder + name;
+        if (win::PathFileExistsA(destination)) vb::Kill(destination);
+        vb::Name(scratch + "\\" + name, destination);
+    }
 }
 
 }  // namespace
 
-void FormOpen(const std::shared_ptr<ui::Form>& form, bool needsCodeWindow, bool callInit, const vb::Variant& initArg1,
-              bool, const vb::Variant& initArg2, bool, int showStyle) {
+void FormOpen(const std::shared_ptr<ui::Form>& form, bool needCodeWindow, bool callInit, const vb::Variant& initArg1,
+              bool refreshSymbols, const vb::Variant& initArg2, bool reloadFolderItems, int showStyle) {
     vb::trapReport("basCommands.FormOpen", basErrHandler::reporter(), [&] {
-        if (needsCodeWindow && !codeWindowActive()) return;
-        if (!form) throw vb::Error(91);
-        if (callInit) {
-            if (isEmptyArg(initArg1))
-                vb::CallByName(form, "init", vb::VbMethod);
-            else if (isEmptyArg(initArg2))
-                vb::CallByName(form, "init", vb::VbMethod, {initArg1});
-            else
-                vb::CallByName(form, "init", vb::VbMethod, {initArg1, initArg2});
+        try {
+            if (needCodeWindow && !basGlobal::CodeWindowIsActive()) return;
+            if (refreshSymbols) basGlobal::ProjectRefresh(reloadFolderItems);
+            if (!form) throw vb::Error(91);
+            if (callInit) {
+                if (formOpenArgIsEmpty(initArg1))
+                    vb::CallByName(form, "init", vb::VbMethod);
+                else if (formOpenArgIsEmpty(initArg2))
+                    vb::CallByName(form, "init", vb::VbMethod, {initArg1});
+                else
+                    vb::CallByName(form, "init", vb::VbMethod, {initArg1, initArg2});
+            }
+            form->Show(showStyle == -1 ? basGlobal::globals().gFormShowStyle : showStyle);
+        } catch (const vb::Error& err) {
+            if (err.Number() == kObjectUnloaded) return;
+            throw;
         }
-        form->Show(showStyle == -1 ? basGlobal::globals().gFormShowStyle : showStyle);
+        // A modal dialog has closed by now, a modeless one is still open: in
+        // both cases its "<cursor>" markers go and the caret stays put.
+        long startLine = 1;
+        basGlobal::SetCursor(startLine, true, nullptr);
     });
 }
 
-void ControlsAddFormOpen() {}
+void ControlsAddFormOpen() {
+    vb::trapReport("basCommands.ControlsAddFormOpen", basErrHandler::reporter(), [] {
+        auto& g = basGlobal::globals();
+        // Always a new instance: each opening starts from the designer chosen now.
+        auto builder = g.formMake ? g.formMake("frmControlBuilder", false) : nullptr;
+        if (!builder) throw vb::Error(429, "frmControlBuilder is not available");
+        auto vbe = editorOrRaise();
+        auto component = vbe->SelectedVBComponent();
+        if (component && component->Designer()) {
+            auto* combo = dynamic_cast<ui::ComboBox*>(builder->findControl("cboForm"));
+            if (!combo) throw vb::Error(438);
+            combo->Text(component->Name());
+            vb::CallByName(builder, "cboForm_Click", vb::VbMethod);
+            auto active = vbe->ActiveWindow();
+            if (!active || active->Type() != vbide::vbext_wt_Designer) {
+                auto window = component->DesignerWindow();
+                window->Visible(true);
+                window->SetFocus();
+            }
+        }
+        builder->Show(g.gFormShowStyle);
+    });
+}
 
-void WebPageOpen(const std::string& address) {
-    vb::trapSilent([&] { ShellOpen(address); });
+void WebPageOpen(const std::string& url) {
+    vb::trapSilent([&] { ShellOpen(url); });
 }
 
 void ShellOpen(const std::string& target) {
     win::ShellExecuteA(0, nullptr, target.c_str(), nullptr, nullptr, 1);
 }
 
-void ImportFile() {}
-void ExportFile() {}
-void LineNumbers(int&) {}
+bool ImportFile() {
+    bool imported = false;
+    vb::trapReport("basCommands.ImportFile", basErrHandler::reporter(), [&] {
+        ComDlg dialog;
+        dialog.Directory(modCodeFolders::LibraryFolder());
+        dialog.Filter(
+            "VB Files (*.bas, *.frm, *.cls)|*.bas;*.frm;*.cls|Basic Files (*.bas)|*.bas|Form Files (*.frm)|*.frm|"
+            "Class Files (*.cls)|*.cls|All Files (*.*)|*.*");
+        dialog.DialogTitle("Import File");
+        if (!dialog.ShowOpen() || dialog.FileName().empty()) return;
+        auto project = editorOrRaise()->ActiveVBProject();
+        if (!project) throw vb::Error(91);
+        project->VBComponents()->Import(dialog.FileName());
+        imported = true;
+    });
+    return imported;
+}
+
+bool ExportFile() {
+    bool written = false;
+    vb::trapReport("basCommands.ExportFile", basErrHandler::reporter(), [&] {
+        ComDlg dialog;
+        auto component = editorOrRaise()->SelectedVBComponent();
+        if (!component) return;
+        std::string filterPair, extension;
+        if (!exportFileKind(component->Type(), filterPair, extension)) return;
+        dialog.Extension(extension);
+        dialog.Directory(modCodeFolders::LibraryFolder());
+        dialog.Filter(filterPair + "|All Files (*.*)|*.*");
+        dialog.DialogTitle("Export File");
+        dialog.FileName(component->Name());
+        // The dialog's FileName keeps the component's name after a Cancel:
+        // only its answer tells a choice from a Cancel.
+        if (!dialog.ShowSave() || dialog.FileName().empty()) return;
+        exportReplacing(*component, dialog.FileName());
+        written = true;
+    });
+    return written;
+}
+
+void LineNumbers(long mode) {
+    vb::trapReport("basCommands.LineNumbers", basErrHandler::reporter(), [&] {
+        if (!basGlobal::activeCodePane()) return;
+        if (mode == 0)
+            ReplaceLines(0);
+        else if (mode == 1)
+            UnReplaceLines();
+    });
+}
 
 }  // namespace quorvix::basCommands

@@ -1,9 +1,10 @@
 #pragma once
-// basCommands: what the menu handlers call besides the dispatcher. FormOpen
-// opens a builder dialog (optionally only with a code window active), calls
-// its init by member name and shows it with the given style (-1: the global
-// gFormShowStyle). The other commands come with the code-insert commands;
-// ShellOpen and WebPageOpen hand a file or address to the system shell.
+// basCommands: what the menu handlers, the code explorer and the shortcuts
+// window call directly rather than through the dispatcher, and FormOpen, the
+// one routine every dialog of the add-in is opened through. None of them
+// keeps state between calls; each traps its own errors and hands them to the
+// error reporter with "basCommands.<procedure>" (ShellOpen has no trap, and
+// WebPageOpen swallows everything).
 
 #include <memory>
 #include <string>
@@ -16,15 +17,45 @@ class Form;
 
 namespace quorvix::basCommands {
 
-void FormOpen(const std::shared_ptr<ui::Form>& form, bool needsCodeWindow, bool callInit,
-              const vb::Variant& initArg1 = {}, bool refresh = false, const vb::Variant& initArg2 = {},
-              bool refreshArg = false, int showStyle = -1);
+// Opens a dialog:
+// - needCodeWindow: nothing at all happens unless a code window is active;
+// - refreshSymbols: the project's symbol tables are brought up to date first
+//   (reloadFolderItems: the named item lists of the variables INI file too);
+// - callInit: the dialog's public "init" is called by name, with as many
+//   arguments as are not empty. An argument is empty when its text form has
+//   no characters (left out, "", Empty, Null); False is not empty. An empty
+//   initArg1 means no arguments at all, whatever initArg2 holds.
+// - showStyle: 1 modal, 0 modeless, -1 the global gFormShowStyle.
+// Afterwards the "<cursor>" markers left in the active module are removed,
+// the caret staying where it is. A dialog that unloaded itself (in init or
+// while loading: error 364) ends the call silently, markers left alone.
+void FormOpen(const std::shared_ptr<ui::Form>& form, bool needCodeWindow = false, bool callInit = false,
+              const vb::Variant& initArg1 = vb::Variant(""), bool refreshSymbols = true,
+              const vb::Variant& initArg2 = vb::Variant(""), bool reloadFolderItems = false, int showStyle = -1);
+
+// A new control builder ("frmControlBuilder", made through
+// basGlobal::globals().formMake) on the designer selected in the editor,
+// shown with gFormShowStyle; 429 reported when the builder does not exist.
 void ControlsAddFormOpen();
-void WebPageOpen(const std::string& address);
+
+// Hands an address to the shell; every error is ignored.
+void WebPageOpen(const std::string& url);
+// The shell's default action on an address or file (ShellExecuteA, normal
+// window). Untrapped.
 void ShellOpen(const std::string& target);
-void ImportFile();
-void ExportFile();
-// mode 0 adds line numbers, 1 removes them.
-void LineNumbers(int& mode);
+
+// Imports a module file chosen in the Open dialog (starting in the library
+// folder) into the active project. True when a file was imported.
+bool ImportFile();
+// Exports the selected component to a file chosen in the Save As dialog
+// (the library folder, the component's name, the extension of its type).
+// The file is written beside the target first and replaces it only once the
+// export has succeeded, so a failed export leaves an existing file as it was.
+// True when a file was written.
+bool ExportFile();
+
+// mode 0 numbers the selected lines, 1 removes the numbers; any other value
+// does nothing, and so does a call without an active code pane.
+void LineNumbers(long mode);
 
 }  // namespace quorvix::basCommands

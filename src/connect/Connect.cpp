@@ -575,7 +575,7 @@ void Connect::mnuhSetting_Click(const std::shared_ptr<vb::Object>&, bool&, bool&
     });
 }
 void Connect::mnuhAbout_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    basCommands::FormOpen(formOf<frmAbout>(), false, false, std::string(), false, std::string(), false, -1);
+    basCommands::FormOpen(formOf<frmAbout>(), false, false, std::string(), true, std::string(), false, -1);
 }
 
 // The second copies of a command run the first one's handler.
@@ -618,12 +618,10 @@ void Connect::mnuhObjectInventory_Click(const std::shared_ptr<vb::Object>&, bool
     basQuorvan::AccessObjectInventory();
 }
 void Connect::mnuhLineNumbersAdd_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    int mode = 0;
-    basCommands::LineNumbers(mode);
+    basCommands::LineNumbers(0);
 }
 void Connect::mnuhLineNumbersRemove_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    int mode = 1;
-    basCommands::LineNumbers(mode);
+    basCommands::LineNumbers(1);
 }
 // The website items open their configured address. The tooltip shows the same
 // address, but any macro can rewrite a control's tooltip, so it is never what

@@ -24,6 +24,7 @@
 #include "src/connect/Connect.h"
 #include "src/connect/basGlobal_bar.h"
 #include "src/connect/frmTimer.h"
+#include "src/model/basGlobal_tables.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TestVbe.h"
@@ -108,7 +109,7 @@ TEST_F(MenuBar, CaptionsTagsAndOrderOfTheFullTree) {
 }
 
 // What a click must lead to.
-enum class Effect { Dispatch, Form, NotAvailable, Tip, SearchWindow, ExplorerWindow, Web, Help, Service };
+enum class Effect { Dispatch, Form, NotAvailable, Tip, SearchWindow, ExplorerWindow, Web, Help, Service, FileDialog };
 struct Click {
     const char* source;
     Effect effect;
@@ -180,12 +181,12 @@ std::vector<Click> everyCommand() {
         {"mnuhWebSiteSupport", Effect::Web, basGlobal::WebSupportPage},
         {"mnuhWebSiteDownloads", Effect::Web, basGlobal::WebDownloadPage},
         {"mnuhWebSiteVBDir", Effect::Web, basGlobal::WebSourceDirectoryPage},
-        {"mnuhQRNAddControl", Effect::Service, ""},
-        {"mnuhQRNImportFile", Effect::Service, ""},
-        {"mnuhQRNExportFile", Effect::Service, ""},
+        {"mnuhQRNAddControl", Effect::NotAvailable, "frmControlBuilder"},
+        {"mnuhQRNImportFile", Effect::FileDialog, "Import File"},
+        {"mnuhQRNExportFile", Effect::FileDialog, "Export File"},
         {"mnuhObjectInventory", Effect::Service, ""},
-        {"mnuhLineNumbersAdd", Effect::Service, ""},
-        {"mnuhLineNumbersRemove", Effect::Service, ""},
+        {"mnuhLineNumbersAdd", Effect::NotAvailable, "Line numbering"},
+        {"mnuhLineNumbersRemove", Effect::NotAvailable, "Line numbering"},
     };
     return rows;
 }
@@ -236,6 +237,8 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                 tipShown = f.Tip_File();
                 u.click(f.cmdOK);
             });
+        // The file dialogs are cancelled.
+        if (row.effect == Effect::FileDialog) user.expectFileDialogCancel();
         const int initsBefore = builderInits(row.value);
         const auto webBefore = win::shellExecuteCalls().size();
         control->Execute();
@@ -270,6 +273,11 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                 EXPECT_EQ(win::htmlHelpCalls().back().command, win::HH_DISPLAY_TOC);
                 EXPECT_EQ(win::htmlHelpCalls().back().caller, 0);
                 EXPECT_EQ(win::htmlHelpCalls().back().file, basGlobal::HelpFilePathGet());
+                EXPECT_EQ(reported(), "");
+                break;
+            case Effect::FileDialog:
+                ASSERT_FALSE(user.fileDialogs().empty());
+                EXPECT_EQ(user.fileDialogs().back().title, row.value);
                 EXPECT_EQ(reported(), "");
                 break;
             case Effect::SearchWindow:
@@ -309,6 +317,34 @@ TEST_F(MenuBar, BuildersOpenFromTheMenuOnlyOverACodeWindow) {
     EXPECT_EQ(ui::defaultInstance<frmConst>().initTypes, "");
     EXPECT_TRUE(ui::defaultInstance<frmProperty>().initParentForm.expired());
     EXPECT_EQ(reported(), "");
+}
+
+// The dialogs of the menu bring the symbol tables up to date before they
+// open, all but the Settings dialog, which reads none of them.
+TEST_F(MenuBar, MenuDialogsRefreshTheSymbolTablesAllButSettings) {
+    connect();
+    g().gTimerForm->timer1.Interval(0);
+    g().gFormShowStyle = 0;
+    const struct {
+        const char* path;
+        const char* form;
+        bool refreshes;
+    } rows[] = {{"Quorvan/Hel&p/&About...", "frmAbout", true},
+                {"Quorvan/Hel&p/&Settings...", "frmSettings", false},
+                {"Quorvan/&Quorvan/Add P&rocedure...", "frmProcedure", true}};
+    auto& tables = basGlobal::symbolTables();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        t.pane("Module1")->Window()->SetFocus();
+        auto before = std::make_shared<ItemList>();
+        tables.gStdModules = before;
+        office::clickByPath(*t.vbe()->CommandBars(), row.path);
+        auto* form = ui::Forms().find(row.form);
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->isShown());
+        EXPECT_EQ(tables.gStdModules != before, row.refreshes);
+        ui::Unload(*form);
+    }
 }
 
 TEST(Builders, AnswerTheTypeAheadByMemberName) {

@@ -1,0 +1,83 @@
+// Import and export of module files in a vbehost script, as a user does it:
+// the menu command, the answer to the Save As or Open dialog, and what lands
+// in the code library and the project. An export that fails leaves the file
+// that was there.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/host/VbehostProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileDialogsScript : public qvtest::VbehostProcess {
+protected:
+    void SetUp() override {
+        VbehostProcess::SetUp();
+        const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+    // The code library of a fresh install.
+    fs::path library() const { return m_home / "C" / "Program Files" / "Quorvix" / "vbcode" / "Library"; }
+};
+
+TEST_F(FileDialogsScript, AClassGoesToTheLibraryAndComesBackAsANewComponent) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             // The selected component is the one whose code window has the caret.
+                             "caret clsOrder 1 1\n"
+                             "answer save clsOrder\n"
+                             "click \"Quorvan/&Quorvan/Export File...\"\n"
+                             "ls \"C:\\Program Files\\Quorvix\\vbcode\\Library\"\n"
+                             "answer open clsOrder.cls\n"
+                             "click \"Quorvan/&Quorvan/I&mport File...\"\n"
+                             "modules\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // The dialog added the class's extension; nothing else was left in the folder.
+    EXPECT_EQ(r.out.rfind("clsOrder.cls\n", 0), 0u) << r.out;
+    // The editor wrote the file as the project's own, and read it back under a
+    // free name.
+    EXPECT_EQ(fileText(library() / "clsOrder.cls"), fileText(fs::path(QV_SOURCE_DIR) / "examples/Orders/clsOrder.cls"));
+    EXPECT_NE(r.out.find("\nclsOrder\t2\t30\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nclsOrder1\t2\t30\n"), std::string::npos) << r.out;
+}
+
+TEST_F(FileDialogsScript, AnExportThatFailsKeepsTheOldFile) {
+    auto r = runScript(std::string(kFirstStart) +
+                       "open examples/Orders\n"
+                       "caret basText 1 1\n"
+                       "answer save basText.bas\n"
+                       "click \"Quorvan/&Quorvan/Export File...\"\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto exported = library() / "basText.bas";
+    const std::string old = fileText(exported);
+    ASSERT_NE(old.find("Attribute VB_Name = \"basText\""), std::string::npos);
+    // The file is made read-only (the session keeps attributes in its home).
+    std::ofstream(m_home / "attributes.txt", std::ios::app) << "1\t" << exported.lexically_normal().string() << "\n";
+
+    // Another module chosen onto the same name: the editor's export works,
+    // the old file cannot be replaced, and the add-in says so.
+    r = runScript(
+        "open examples/Orders\n"
+        "caret basOrders 1 1\n"
+        "answer save basText.bas\n"
+        "click \"Quorvan/&Quorvan/Export File...\"\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(
+        r.err.find("the add-in reported 75: Path/File access error: 'C:\\Program Files\\Quorvix\\vbcode\\Library\\"
+                   "basText.bas' | basCommands.ExportFile"),
+        std::string::npos)
+        << r.err;
+    EXPECT_EQ(fileText(exported), old);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(library())) ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+}  // namespace
