@@ -10,8 +10,8 @@
 #include "src/base/basErrHandler.h"
 #include "src/controls/clsFormBuilderVBA.h"
 #include "src/controls/frmControlBuilder.h"
-#include "tests/commands/QuorvanFixture.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/controls/UserFormFixture.h"
 #include "tests/support/Golden.h"
 
 using namespace quorvix;
@@ -19,41 +19,7 @@ using controlstest::boxes;
 
 namespace {
 
-class UserFormBuild : public quorvantest::QuorvanTest {
-protected:
-    // The add-in connected in test mode, so that its menu has the command,
-    // with the dialogs shown modeless as test mode shows them.
-    void SetUp() override {
-        QuorvanTest::SetUp();
-        put(inAddin("testing.txt"), "");
-        t.emplace(qvtest::TestVbe().withStdModule("Module1", "Sub Main()\r\n|End Sub").withUserForm("UserForm1"));
-        // Test mode shows every report: here the tool windows cannot be made
-        // (no add-in instance), which is all that fails.
-        shelltest::cancelFirstStart(user)
-            .expectMsgBox("Connect.DirectAccessToolWindowCreate")
-            .expectMsgBox("Connect.CodeExplorerToolWindowCreate")
-            .expectMsgBox("AddinInstance_OnConnection");
-        addin = std::make_shared<Connect>();
-        std::vector<vb::Variant> custom;
-        addin->OnConnection(t->vbe(), com::ext_cm_Startup, nullptr, custom);
-        g().gTimerForm->timer1.Interval(0);  // no polling in between
-        g().gTestMode = false;               // from here reports go to the log only
-        clearReports();
-    }
-    void TearDown() override {
-        if (auto dialog = controlstest::openDialog()) ui::Unload(*dialog);
-        QuorvanTest::TearDown();
-    }
-    // The menu command with the form selected in the project window.
-    std::shared_ptr<frmControlBuilder> openOn(const std::string& component) {
-        t->vbe()->selectComponent(t->component(component));
-        click("mnuhQRNAddControl");
-        auto dialog = controlstest::openDialog();
-        EXPECT_TRUE(dialog && dialog->isShown());
-        return dialog;
-    }
-    ui::UserActions& u() { return user.actions(); }
-};
+using controlstest::UserFormBuild;
 
 TEST_F(UserFormBuild, TextBoxWithLabelCheckBoxBelowAndButtonOnANewPage) {
     auto f = openOn("UserForm1");
