@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "platform/core/ScopeGuard.h"
 #include "platform/office/Application.h"
@@ -32,6 +33,9 @@ constexpr long kLabel = 7;
 // would stay on the form under the name Access made up, so both are refusals.
 constexpr long kAccessIllegalName = 2123;
 constexpr long kAccessNameTaken = 2104;
+
+// The system colour of button faces, VB's &H8000000F: a negative Long.
+constexpr long kButtonFace = static_cast<long>(static_cast<int32_t>(0x8000000Fu));
 
 // The characters a page's name drops from its caption: what a control name
 // cannot hold.
@@ -737,7 +741,7 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateAccessControl(
                         lbl.Top(c.Top() - 120);
                         lbl.Left(c.Left() + 120);
                         lbl.BackStyle(1);
-                        lbl.BackColor(static_cast<long>(0x8000000F));
+                        lbl.BackColor(kButtonFace);
                         return;
                     }
                     switch (labelPosition == 0 ? (checkLike ? 2 : 1) : labelPosition) {
