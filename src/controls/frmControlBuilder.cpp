@@ -223,7 +223,6 @@ frmControlBuilder::frmControlBuilder() : ui::Form("frmControlBuilder") {
 
     Load.connect([this] { Form_Load(); });
     Unload.connect([this](int&) { Form_Unload(); });
-    MouseUp.connect([this](int, int, double, double) { Form_MouseUp(); });
     lvwCtrlTypes.ItemClick.connect([this](ui::ListItem& item) { lvwCtrlTypes_ItemClick(item); });
     chkAttachedLabel.Click.connect([this] { chkAttachedLabel_Click(); });
     chkOnTab.Click.connect([this] { chkOnTab_Click(); });
@@ -434,12 +433,6 @@ void frmControlBuilder::cboALPosition_Click() {
 }
 
 void frmControlBuilder::cmdCancel_Click() {
-    ui::Unload(*this);
-}
-
-// Releasing a mouse button over the dialog's own background closes it, as
-// Cancel does.
-void frmControlBuilder::Form_MouseUp() {
     ui::Unload(*this);
 }
 

@@ -24,7 +24,9 @@
 // The four boxes are read as whole numbers before anything is created: a
 // box left with a text that is no number (Enter pressed without leaving it,
 // so that its own check never ran) stops the command with an error report
-// before a new form is made for nothing.
+// before a new form is made for nothing. Only Cancel, Esc and the control
+// box close it without creating: a stray click on the dialog's background
+// would otherwise throw away everything entered.
 
 #include <memory>
 #include <string>
@@ -227,7 +229,6 @@ private:
     void cmdOK_Click();
     void cmdAdd_Click();
     void cmdCancel_Click();
-    void Form_MouseUp();
     // The two creating commands: andNew for "OK && New".
     void CreateRun(bool andNew);
 

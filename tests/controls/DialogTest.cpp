@@ -118,13 +118,17 @@ TEST_F(UserFormBuild, ABoxThatIsNoNumberStopsBeforeANewFormIsMade) {
     EXPECT_EQ(controlNames(*t->component("frmNew")->Designer()), (std::vector<std::string>{"txtStreet", "lblStreet"}));
 }
 
-// Kept as the dialog always did: a mouse button released over its
-// background closes it, as Cancel does.
-TEST_F(UserFormBuild, AClickOnTheBackgroundClosesTheDialog) {
+// A button released over the dialog's background does not close it: what
+// was entered stays for the next click.
+TEST_F(UserFormBuild, AClickOnTheBackgroundKeepsTheDialogAndItsInput) {
     auto f = openOn("UserForm1");
     ASSERT_TRUE(f);
     u().setText(f->txtName, "Street");
     u().clickForm(*f);
+    EXPECT_TRUE(f->isShown());
+    EXPECT_EQ(f->txtName.Text(), "Street");
+    EXPECT_EQ(f->txtALCaption.Text(), "Street");
+    u().click(f->cmdCancel);
     EXPECT_FALSE(f->isLoaded());
     EXPECT_TRUE(designer()->allControls().empty());
 }
