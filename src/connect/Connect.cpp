@@ -31,6 +31,7 @@
 #include "src/connect/basGlobal_bar.h"
 #include "src/connect/basGlobal_connect.h"
 #include "src/connect/frmTimer.h"
+#include "src/controls/frmControlBuilder.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/resources/Resources.h"
 
@@ -320,6 +321,7 @@ const DialogMaker kDialogs[] = {
     {"frmProperty", &dialogInstance<frmProperty>},
     {"frmArgument", &dialogInstance<frmArgument>},
     {"frmCodeLineTLI", &dialogInstance<frmCodeLineTLI>},
+    {"frmControlBuilder", &dialogInstance<frmControlBuilder>},
 };
 
 // nullptr for a dialog that is not built (yet).
