@@ -187,6 +187,7 @@ void CurrentProject::bindMembers() {
     get(*this, "Name", [this] { return Name(); });
     get(*this, "Path", [this] { return Path(); });
     get(*this, "FullName", [this] { return FullName(); });
+    get(*this, "Properties", [this] { return Properties(); });
 }
 
 void CurrentData::bindMembers() {

@@ -109,6 +109,10 @@ std::string CurrentProject::FullName() const {
     return windows.empty() ? m_file->path() : windows;
 }
 
+std::shared_ptr<DaoProperties> CurrentProject::Properties() const {
+    return std::make_shared<DaoProperties>("AccessObjectProperties", std::vector<std::shared_ptr<DaoProperty>>{});
+}
+
 std::string CurrentProject::Name() const {
     return std::filesystem::path(m_file ? m_file->path() : std::string()).filename().string();
 }

@@ -50,6 +50,10 @@ public:
     std::string Name() const;
     std::string Path() const;
     std::string FullName() const;
+    // The project's own properties (AccessObjectProperties): those a program
+    // added with Properties.Add. A database of ours keeps none, so the list is
+    // empty (Count 0).
+    std::shared_ptr<DaoProperties> Properties() const;
 
     // ---- ours -----------------------------------------------------------------
     // Opens the database and reads the forms, reports ... kept in it.

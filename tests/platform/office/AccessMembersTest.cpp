@@ -74,6 +74,7 @@ TEST_F(AccessMembersTest, TheDatabaseReadByMemberName) {
         {"CurrentProject.AllForms.Count", 1},
         {"CurrentProject.AllReports.Count", 1},
         {"CurrentProject.AllMacros.Count", 0},
+        {"CurrentProject.Properties.Count", 0},
         {"CurrentData.AllTables.Count", 4},  // MSysAccessObjects too
         {"CurrentData.AllQueries.Count", 1},
         {"CurrentDb.TableDefs.Count", 4},
