@@ -37,12 +37,6 @@ std::shared_ptr<Sheet> chartArgument(const vb::Variant& v) {
 std::shared_ptr<ExcelItem> itemArgument(const vb::Variant& v, const char* typeName) {
     return vb::argumentAs<ExcelItem>(v, typeName);
 }
-// An argument declared As Object.
-vb::ObjectPtr objectArgument(const vb::Variant& v) {
-    if (!v.isObject()) throw vb::Error(13);
-    return v.object();
-}
-
 vb::Variant byName(const vb::ObjectPtr& obj, const char* member) {
     return vb::CallByName(obj, member, vb::VbGet);
 }
@@ -143,7 +137,7 @@ vb::Variant CExcel::Chart(const vb::Variant& vobj) const {
 // ---- names ---------------------------------------------------------------------------
 
 std::string CExcel::ObjectName(const vb::Variant& vobj) const {
-    const vb::ObjectPtr obj = objectArgument(vobj);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobj);
     const std::string typeName = obj ? obj->TypeName() : "Nothing";
     const vb::Variant v(obj);
     // The class's own member, with the object passed as that class: an
@@ -166,7 +160,7 @@ std::string CExcel::ObjectName(const vb::Variant& vobj) const {
 }
 
 std::string CExcel::ObjectFullName(const vb::Variant& vobj) const {
-    const vb::ObjectPtr obj = objectArgument(vobj);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobj);
     if (obj && obj->TypeName() == "Workbook") return WorkbookFullName(vb::Variant(obj));
     return vb::CStr(byName(obj, "FullName"));
 }
@@ -208,22 +202,22 @@ std::string CExcel::QueryTableName(const vb::Variant& vobj) const {
     return need(itemArgument(vobj, "QueryTable"))->Name();
 }
 std::string CExcel::SmartTagName(const vb::Variant& vobj) const {
-    const vb::ObjectPtr obj = objectArgument(vobj);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobj);
     return trapped<std::string>([&] { return vb::CStr(byName(obj, "Name")); });
 }
 std::string CExcel::CustomPropertyName(const vb::Variant& vobj) const {
-    const vb::ObjectPtr obj = objectArgument(vobj);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobj);
     return trapped<std::string>([&] { return vb::CStr(byName(obj, "Name")); });
 }
 std::string CExcel::StyleName(const vb::Variant& vobj) const {
     return need(itemArgument(vobj, "Style"))->Name();
 }
 std::string CExcel::CustomDocumentPropertyName(const vb::Variant& vobj) const {
-    const vb::ObjectPtr obj = objectArgument(vobj);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobj);
     return trapped<std::string>([&] { return vb::CStr(byName(obj, "Name")); });
 }
 std::string CExcel::BuiltinDocumentPropertyName(const vb::Variant& vobj) const {
-    const vb::ObjectPtr obj = objectArgument(vobj);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobj);
     return trapped<std::string>([&] { return vb::CStr(byName(obj, "Name")); });
 }
 std::string CExcel::CustomViewName(const vb::Variant& vobj) const {
@@ -269,11 +263,11 @@ long CExcel::WorksheetHyperlinksCount(const vb::Variant& vobjSheet) const {
     return need(worksheetArgument(vobjSheet))->Hyperlinks()->Count();
 }
 long CExcel::WorksheetCustomPropertiesCount(const vb::Variant& vobjSheet) const {
-    const vb::ObjectPtr obj = objectArgument(vobjSheet);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobjSheet);
     return trapped<long>([&] { return countByName(byName(obj, "CustomProperties")); });
 }
 long CExcel::WorksheetSmartTagsCount(const vb::Variant& vobjSheet) const {
-    const vb::ObjectPtr obj = objectArgument(vobjSheet);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobjSheet);
     return trapped<long>([&] { return countByName(byName(obj, "SmartTags")); });
 }
 long CExcel::ChartShapesCount(const vb::Variant& vobjSheet) const {

@@ -19,12 +19,6 @@ using office::WordItem;
 using office::WordItems;
 using office::WordTemplate;
 
-// An argument declared As Object: anything but an object is a type mismatch.
-vb::ObjectPtr objectArgument(const vb::Variant& value) {
-    if (!value.isObject()) throw vb::Error(13);
-    return value.object();
-}
-
 // What a typed variable holding Nothing gives when a member is read from it.
 template <class T>
 const std::shared_ptr<T>& need(const std::shared_ptr<T>& obj) {
@@ -32,24 +26,20 @@ const std::shared_ptr<T>& need(const std::shared_ptr<T>& obj) {
     return obj;
 }
 
-// A property read by name (late bound), as a String variable takes it.
+// A property read by name (late bound).
 vb::Variant byName(const vb::ObjectPtr& obj, const std::string& member) {
     return vb::CallByName(obj, member, vb::VbGet);
 }
 
-// A Word collection read from its parent, through the collection's class.
+// A Word collection read from its parent, held as the collection's class.
 std::shared_ptr<WordItems> asItems(const vb::Variant& value) {
-    auto items = std::dynamic_pointer_cast<WordItems>(value.object());
-    if (!items) throw vb::Error(13);
-    return items;
+    return need(vb::argumentAs<WordItems>(value));
 }
 
-// The object held as a member of one of Word's classes (Set shp = vobj):
-// 13 when it is none.
+// The object held as a member of one of Word's classes (Set shp = vobj; 13
+// when it is none) and read from.
 std::shared_ptr<WordItem> asItem(const vb::ObjectPtr& obj) {
-    auto item = std::dynamic_pointer_cast<WordItem>(need(obj));
-    if (!item) throw vb::Error(13);
-    return item;
+    return need(vb::argumentAs<WordItem>(obj));
 }
 
 bool isOneOf(const std::string& typeName, std::initializer_list<std::string_view> names) {
@@ -135,7 +125,7 @@ vb::Variant CWord::Template(const vb::Variant& vobj) const {
 // ---- names ---------------------------------------------------------------------------
 
 std::string CWord::ObjectName(const vb::Variant& vobj) const {
-    const vb::ObjectPtr obj = objectArgument(vobj);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobj);
     return readName(obj, "Name", [&](const std::string& typeName) -> std::string {
         // The classes of Word's library that have a Name.
         if (isOneOf(typeName, {"Document", "Template", "Shape", "Hyperlink", "Bookmark", "FormField", "ListTemplate",
@@ -147,7 +137,7 @@ std::string CWord::ObjectName(const vb::Variant& vobj) const {
 }
 
 std::string CWord::ObjectFullName(const vb::Variant& vobj) const {
-    const vb::ObjectPtr obj = objectArgument(vobj);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobj);
     return readName(obj, "FullName", [&](const std::string& typeName) -> std::string {
         if (typeName == "Document") return vb::argumentAs<WordDocument>(obj)->FullName();
         if (typeName == "Template") return vb::argumentAs<WordTemplate>(obj)->FullName();
@@ -156,7 +146,7 @@ std::string CWord::ObjectFullName(const vb::Variant& vobj) const {
 }
 
 std::string CWord::ObjectCodeName(const vb::Variant& vobj) const {
-    const vb::ObjectPtr obj = objectArgument(vobj);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobj);
     return readName(obj, "CodeName", [&](const std::string& typeName) -> std::string {
         if (typeName == "Document") return vb::argumentAs<WordDocument>(obj)->CodeName();
         return vb::CStr(byName(obj, "CodeName"));
@@ -164,7 +154,7 @@ std::string CWord::ObjectCodeName(const vb::Variant& vobj) const {
 }
 
 std::string CWord::ObjectNameLocal(const vb::Variant& vobj) const {
-    const vb::ObjectPtr obj = objectArgument(vobj);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobj);
     return readName(obj, "NameLocal", [&](const std::string& typeName) -> std::string {
         if (typeName == "Style") return asItem(obj)->NameLocal();
         return vb::CStr(byName(obj, "NameLocal"));
@@ -219,7 +209,7 @@ long countOf(const std::string& name, const vb::ObjectPtr& obj) {
 
 long CWord::ObjectCount(const vb::Variant& vstrObjectName, const vb::Variant& vobjDocument) const {
     const std::string name = vb::CStr(vstrObjectName);
-    const vb::ObjectPtr obj = objectArgument(vobjDocument);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobjDocument);
     long count = 0;
     vb::trapSilent([&] { count = countOf(name, obj); });
     return count;
@@ -283,7 +273,7 @@ vb::Variant CWord::ReadabilityStatistics(const vb::Variant& vobjDocument) const 
 }
 
 vb::Variant CWord::SmartTags(const vb::Variant& vobjDocument) const {
-    const vb::ObjectPtr obj = objectArgument(vobjDocument);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobjDocument);
     return orNothing([&] { return byName(obj, "SmartTags"); });
 }
 
@@ -293,7 +283,7 @@ vb::Variant CWord::Styles(const vb::Variant& vobjDocument) const {
 }
 
 vb::Variant CWord::StyleSheets(const vb::Variant& vobjDocument) const {
-    const vb::ObjectPtr obj = objectArgument(vobjDocument);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobjDocument);
     return orNothing([&] { return byName(obj, "StyleSheets"); });
 }
 
@@ -323,7 +313,7 @@ vb::Variant CWord::MailMergeFieldNames(const vb::Variant& vobjDocument) const {
 }
 
 vb::Variant CWord::MailMergeMappedDataFields(const vb::Variant& vobjDocument) const {
-    const vb::ObjectPtr obj = objectArgument(vobjDocument);
+    const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobjDocument);
     return orNothing(
         [&] { return byName(byName(byName(obj, "MailMerge").object(), "DataSource").object(), "MappedDataFields"); });
 }
