@@ -106,7 +106,9 @@ std::string kindOfControlType(int controlType) {
 
 // ---- AccessControl ---------------------------------------------------------------
 
-AccessControl::AccessControl(TextBlock block, int section) : m_block(std::move(block)), m_section(section) {}
+AccessControl::AccessControl(TextBlock block, int section) : m_block(std::move(block)), m_section(section) {
+    bindMembers();
+}
 
 std::string AccessControl::TypeName() const {
     const auto* k = kindEntry(m_block.kind);
@@ -116,6 +118,17 @@ std::string AccessControl::TypeName() const {
 long AccessControl::number(const char* name) const {
     const auto* p = m_block.find(name);
     return p ? std::strtol(p->value.c_str(), nullptr, 10) : 0;
+}
+
+void AccessControl::Name(const std::string& name) {
+    bool legal = !name.empty() && name.size() <= 64 && name.front() != ' ';
+    for (const unsigned char c : name)
+        if (c < 32 || c == '.' || c == '!' || c == '`' || c == '[' || c == ']') legal = false;
+    if (!legal) throw vb::Error(2123, "The name '" + name + "' doesn't follow Microsoft Access object-naming rules.");
+    if (const auto owner = m_owner.lock())
+        if (const auto other = owner->Controls()->find(name); other && other.get() != this)
+            throw vb::Error(2104, "You entered the control name '" + name + "', which is already in use.");
+    m_block.setText("Name", name);
 }
 
 bool AccessControl::Visible() const {
@@ -222,6 +235,7 @@ void AccessPages::Remove(long index) {
 
 AccessDocument::AccessDocument(std::string kind, std::string name, AccessText text, const SubformOpener& openSubform)
     : m_kind(std::move(kind)), m_name(std::move(name)), m_text(std::move(text)) {
+    bindMembers();
     const auto sections = sectionNumbers(m_text.root);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         if (sections[i] < 0) continue;
@@ -236,13 +250,11 @@ void AccessDocument::readControls(const TextBlock& list, int section, const std:
     for (const auto& child : list.blocks) {
         if (child.kind.empty()) continue;  // a list inside a list: not a control
         TextBlock own = child;
-        // A container's list of controls is rebuilt from the objects on save;
-        // what other controls hold stays as it was read.
-        const bool container = child.kind == "Tab" || child.kind == "Page" || child.kind == "OptionGroup";
-        if (container)
-            own.blocks.erase(
-                std::remove_if(own.blocks.begin(), own.blocks.end(), [](const TextBlock& b) { return b.kind.empty(); }),
-                own.blocks.end());
+        // A control's list of controls (a container's, or the attached label
+        // of another control) is rebuilt from the objects on save.
+        own.blocks.erase(
+            std::remove_if(own.blocks.begin(), own.blocks.end(), [](const TextBlock& b) { return b.kind.empty(); }),
+            own.blocks.end());
         auto control = std::make_shared<AccessControl>(std::move(own), section);
         control->setParentName(parentName);
         m_controls->add(control);
@@ -267,13 +279,12 @@ void AccessDocument::readControls(const TextBlock& list, int section, const std:
                     if (const auto* pageList = controlList(pageBlock))
                         readControls(*pageList, section, page->Name(), onPage, openSubform);
                 }
-        } else if (child.kind == "OptionGroup" || child.kind == "Page") {
+        } else if (child.kind == "OptionGroup" || child.kind == "Page" || inner) {
             auto inGroup = std::make_shared<AccessControls>();
             control->setPageControls(inGroup);
             if (inner) readControls(*inner, section, control->Name(), inGroup, openSubform);
-        } else if (control->ControlType() == 112 && openSubform) {
-            control->setSubform(openSubform(control->SourceObject()));
         }
+        if (control->ControlType() == 112 && openSubform) control->setSubform(openSubform(control->SourceObject()));
     }
 }
 
@@ -303,12 +314,19 @@ std::shared_ptr<AccessControl> AccessDocument::createControl(int controlType, in
         if (!container) raiseNoControl(parent);
         if (container->ControlType() == 123 && container->Pages()->Count() > 0)
             container = container->Pages()->Item(0L);
-        if (container->ControlType() != 124 && container->ControlType() != 107) throw vb::Error(5);
+        const bool holdsControls = container->ControlType() == 124 || container->ControlType() == 107;
+        // A label for another control is its attached label; a control has one at most.
+        const bool attaches = !holdsControls && kind == "Label" && container->ControlType() != 100 &&
+                              container->ControlType() != 123 &&
+                              (!container->hasControls() || container->Controls()->Count() == 0);
+        if (!holdsControls && !attaches) throw vb::Error(5);
+        if (attaches && !container->hasControls()) container->setPageControls(std::make_shared<AccessControls>());
     }
     TextBlock block{kind, {}, {}};
     block.setText("Name", freeName(kindEntry(kind)->stem));
-    if (!columnName.empty()) block.setText("ControlSource", columnName);
+    if (!columnName.empty()) block.setText(kind == "Label" ? "Caption" : "ControlSource", columnName);
     auto control = std::make_shared<AccessControl>(std::move(block), section);
+    control->setOwner(std::static_pointer_cast<AccessDocument>(shared_from_this()));
     // -1 (or left out): Access's place and size for a new control.
     control->Left(left >= 0 ? left : 0);
     control->Top(top >= 0 ? top : 0);
@@ -335,8 +353,15 @@ std::shared_ptr<AccessControl> AccessDocument::createControl(int controlType, in
 
 void AccessDocument::bindPages() {
     const auto self = std::static_pointer_cast<AccessDocument>(shared_from_this());
-    for (const auto& control : *m_controls)
+    for (const auto& control : *m_controls) {
+        control->setOwner(self);
         if (control->ControlType() == 123) control->Pages()->setOwner(self);
+    }
+}
+
+void AccessDocument::Caption(const std::string& text) {
+    m_text.root.setText("Caption", text);
+    m_dirty = true;
 }
 
 std::shared_ptr<AccessControl> AccessDocument::addPage(const std::string& tabName) {
@@ -346,6 +371,7 @@ std::shared_ptr<AccessControl> AccessDocument::addPage(const std::string& tabNam
     const std::string name = freeName("Page");
     block.setText("Name", name);
     auto page = std::make_shared<AccessControl>(std::move(block), tab->Section());
+    page->setOwner(std::static_pointer_cast<AccessDocument>(shared_from_this()));
     page->Left(tab->Left() + 60);
     page->Top(tab->Top() + 360);
     page->Width(std::max(0L, tab->Width() - 120));
@@ -384,7 +410,8 @@ void AccessDocument::deleteControl(const std::string& name) {
                     return;
                 }
         }
-    } else if (control->ControlType() == 107) {
+    } else if (control->hasControls()) {
+        // An option group's controls, or a control's attached label, go with it.
         const auto inside = control->Controls();
         std::vector<std::shared_ptr<AccessControl>> gone(inside->begin(), inside->end());
         for (const auto& c : gone) deleteControl(c->Name());
@@ -405,7 +432,7 @@ AccessText AccessDocument::text() const {
         std::vector<std::shared_ptr<AccessControl>> children;
         if (control->ControlType() == 123)
             children.assign(control->Pages()->begin(), control->Pages()->end());
-        else if (control->ControlType() == 124 || control->ControlType() == 107)
+        else if (control->hasControls())
             children.assign(control->Controls()->begin(), control->Controls()->end());
         if (!children.empty()) {
             TextBlock list;

@@ -11,6 +11,10 @@
 // with it. Edits in design view (CreateControl, DeleteControl, a control's
 // properties, a tab control's Pages) change the document; saving it
 // (DoCmd.Close with acSaveYes) writes its text back to the entry.
+//
+// A control's attached label (a label made by CreateControl with the control
+// as its parent) is one of the form's Controls and the only member of the
+// control's own Controls; the text form nests it in the control's block.
 
 #include <functional>
 #include <memory>
@@ -38,7 +42,10 @@ public:
     AccessControl(TextBlock block, int section);
     std::string TypeName() const override;
     std::string Name() const { return m_block.text("Name"); }
-    void Name(const std::string& name) { m_block.setText("Name", name); }
+    // Access's naming rules (at most 64 characters, none of . ! ` [ ] nor a
+    // control character, no leading blank): 2123 for a name that breaks
+    // them; 2104 for one another control of the form has.
+    void Name(const std::string& name);
     int ControlType() const { return controlTypeOfKind(m_block.kind); }
     int Section() const { return m_section; }
     // Twips.
@@ -67,7 +74,8 @@ public:
     std::string SourceObject() const { return m_block.text("SourceObject"); }
     // A tab control's pages (438 on another kind).
     std::shared_ptr<AccessPages> Pages() const;
-    // A page's controls (438 on another kind).
+    // A page's or an option group's controls, or a control's attached label
+    // (438 on a control that has none of these).
     std::shared_ptr<AccessControls> Controls() const;
     // A page's tab control's name ("" for other controls).
     const std::string& ControlName() const { return m_parentName; }
@@ -79,8 +87,12 @@ public:
     void setSubform(std::shared_ptr<AccessDocument> form) { m_subform = std::move(form); }
     void setPages(std::shared_ptr<AccessPages> pages) { m_pages = std::move(pages); }
     void setPageControls(std::shared_ptr<AccessControls> controls) { m_pageControls = std::move(controls); }
+    bool hasControls() const { return m_pageControls != nullptr; }
+    // The form the control is on (for the name checks).
+    void setOwner(std::weak_ptr<AccessDocument> owner) { m_owner = std::move(owner); }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     long number(const char* name) const;
     void setNumber(const char* name, long v) { m_block.set(name, std::to_string(v)); }
     TextBlock m_block;  // the control's properties (its own blocks are rebuilt on save)
@@ -90,10 +102,12 @@ private:
     std::shared_ptr<AccessDocument> m_subform;
     std::shared_ptr<AccessPages> m_pages;
     std::shared_ptr<AccessControls> m_pageControls;
+    std::weak_ptr<AccessDocument> m_owner;
 };
 
 class AccessControls : public vb::Object {
 public:
+    AccessControls() { bindMembers(); }
     std::string TypeName() const override { return "Controls"; }
     long Count() const { return static_cast<long>(m_items.size()); }
     // 0-based; 2456 outside the list.
@@ -110,13 +124,14 @@ public:
     std::shared_ptr<AccessControl> find(const std::string& name) const;
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::vector<std::shared_ptr<AccessControl>> m_items;
 };
 
 // A tab control's pages: 0-based; Add() makes "PageN" with the next free number.
 class AccessPages : public vb::Object {
 public:
-    explicit AccessPages(std::string tabName) : m_tabName(std::move(tabName)) {}
+    explicit AccessPages(std::string tabName) : m_tabName(std::move(tabName)) { bindMembers(); }
     std::string TypeName() const override { return "Pages"; }
     long Count() const { return static_cast<long>(m_items.size()); }
     // 2456 outside the list (0-based).
@@ -132,6 +147,7 @@ public:
     auto end() const { return m_items.end(); }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<AccessDocument> owner() const;
     std::weak_ptr<AccessDocument> m_owner;  // the document owns the tab control that owns this
     std::string m_tabName;
@@ -147,6 +163,9 @@ public:
     AccessDocument(std::string kind, std::string name, AccessText text, const SubformOpener& openSubform = {});
     std::string TypeName() const override { return m_kind + "_" + m_name; }
     const std::string& Name() const { return m_name; }
+    // The form's own Caption (its Properties("Caption")); "" when it has none.
+    std::string Caption() const { return m_text.root.text("Caption"); }
+    void Caption(const std::string& text);
     const std::shared_ptr<AccessControls>& Controls() const { return m_controls; }
     bool Visible() const { return m_visible; }
     void Visible(bool v) { m_visible = v; }
@@ -159,6 +178,8 @@ public:
     void setView(int view) { m_view = view; }
     // Design view: a new control of the type (section 0 detail ...), on the
     // page or tab control named parent when given; 2147 outside design view.
+    // A label whose parent is another kind of control becomes that control's
+    // attached label; a label's column name is its caption.
     std::shared_ptr<AccessControl> createControl(int controlType, int section, const std::string& parent,
                                                  const std::string& columnName, long left, long top, long width,
                                                  long height);
@@ -174,6 +195,7 @@ public:
     bool dirty() const { return m_dirty; }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     void readControls(const TextBlock& list, int section, const std::string& parentName,
                       const std::shared_ptr<AccessControls>& pageControls, const SubformOpener& openSubform);
     std::string freeName(const std::string& stem) const;
@@ -189,7 +211,9 @@ private:
 // An entry of AllForms, AllReports, AllMacros, AllModules or AllDataAccessPages.
 class AccessObject : public vb::Object {
 public:
-    AccessObject(std::string name, std::string text) : m_name(std::move(name)), m_text(std::move(text)) {}
+    AccessObject(std::string name, std::string text) : m_name(std::move(name)), m_text(std::move(text)) {
+        bindMembers();
+    }
     std::string TypeName() const override { return "AccessObject"; }
     const std::string& Name() const { return m_name; }
     bool IsLoaded() const { return m_open != nullptr; }
@@ -197,6 +221,7 @@ public:
     const std::string& text() const { return m_text; }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     friend class AccessObjects;
     std::string m_name;
     std::string m_text;
@@ -206,7 +231,7 @@ private:
 // AllForms, AllReports ... together with the open ones (Forms or Reports).
 class AccessObjects : public vb::Object {
 public:
-    explicit AccessObjects(std::string kind) : m_kind(std::move(kind)) {}
+    explicit AccessObjects(std::string kind) : m_kind(std::move(kind)) { bindMembers(); }
     std::string TypeName() const override { return "AllObjects"; }
     long Count() const { return static_cast<long>(m_items.size()); }
     // By name without regard to case; 2467 for a name the database lacks.
@@ -248,6 +273,7 @@ public:
     }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::string m_kind;
     std::vector<std::shared_ptr<AccessObject>> m_items;
     std::vector<std::shared_ptr<AccessObject>> m_openOrder;

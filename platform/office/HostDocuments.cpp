@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/Machine.h"
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
@@ -16,6 +17,7 @@ constexpr const char* kObjectTable = "MSysAccessObjects";
 
 CurrentProject::CurrentProject() {
     for (const auto* list : {&m_forms, &m_reports}) (*list)->setSources(m_forms, m_reports);
+    bindMembers();
 }
 
 const std::shared_ptr<AccessObjects>& CurrentProject::objects(AccessObjectType type) const {
@@ -97,20 +99,32 @@ void CurrentProject::renameStored(AccessObjectType type, const std::string& oldN
         {vb::Variant(static_cast<int>(type)), vb::Variant(oldName), vb::Variant(newName)});
 }
 
+// The file's path as VB code sees it: its Windows spelling when it lies on
+// one of the session's drives, else the path it was opened by.
 std::string CurrentProject::FullName() const {
-    return m_file ? m_file->path() : std::string();
+    if (!m_file) return {};
+    const auto absolute = std::filesystem::absolute(m_file->path());
+    std::string windows;
+    if (auto* machine = platform::Machine::tryCurrent()) windows = machine->toWindowsPath(absolute);
+    return windows.empty() ? m_file->path() : windows;
 }
 
 std::string CurrentProject::Name() const {
-    return std::filesystem::path(FullName()).filename().string();
+    return std::filesystem::path(m_file ? m_file->path() : std::string()).filename().string();
 }
 
 std::string CurrentProject::Path() const {
     if (!m_file) return {};
-    return std::filesystem::absolute(FullName()).parent_path().string();
+    const std::string full = FullName();
+    if (full != m_file->path()) {
+        std::string folder = full.substr(0, full.find_last_of('\\'));
+        return folder.size() == 2 ? folder + "\\" : folder;  // a drive's root: "C:\"
+    }
+    return std::filesystem::absolute(full).parent_path().string();
 }
 
 CurrentData::CurrentData(const std::shared_ptr<DatabaseFile>& file) {
+    bindMembers();
     if (!file) return;
     for (const auto& relation : file->relations()) (relation.isView ? m_queries : m_tables)->add(relation.name, {});
 }

@@ -44,7 +44,9 @@ public:
     int ProjectType() const { return static_cast<int>(m_projectType); }
     // The ADO connection to the open database; Nothing while none is open.
     const std::shared_ptr<AdoConnection>& Connection() const { return m_connection; }
-    // The file's name, its folder and both ("" while no database is open).
+    // The file's name, its folder and both ("" while no database is open);
+    // the folder and full name as Windows paths when the file lies on one of
+    // the session's drives.
     std::string Name() const;
     std::string Path() const;
     std::string FullName() const;
@@ -64,6 +66,7 @@ public:
     void renameStored(AccessObjectType type, const std::string& oldName, const std::string& newName);
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<AccessObjects> m_forms = std::make_shared<AccessObjects>("Form");
     std::shared_ptr<AccessObjects> m_reports = std::make_shared<AccessObjects>("Report");
     std::shared_ptr<AccessObjects> m_macros = std::make_shared<AccessObjects>("Macro");
@@ -84,6 +87,7 @@ public:
     const std::shared_ptr<AccessObjects>& AllQueries() const { return m_queries; }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<AccessObjects> m_tables = std::make_shared<AccessObjects>("Table");
     std::shared_ptr<AccessObjects> m_queries = std::make_shared<AccessObjects>("Query");
 };

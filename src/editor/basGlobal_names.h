@@ -86,6 +86,12 @@ private:
                     (void)item.Name();
                     return true;
                 } else {
+                    // A pointer to a class only declared here would land in this branch and
+                    // hold nothing: make that a compile error instead.
+                    using Item = std::remove_cvref_t<decltype(item)>;
+                    if constexpr (requires { typename Item::element_type; })
+                        static_assert(sizeof(typename Item::element_type) > 0,
+                                      "the list's record class must be complete where the NameList is made");
                     return false;  // items without a Name (texts)
                 }
             } else {

@@ -181,7 +181,7 @@ std::vector<Click> everyCommand() {
         {"mnuhWebSiteSupport", Effect::Web, basGlobal::WebSupportPage},
         {"mnuhWebSiteDownloads", Effect::Web, basGlobal::WebDownloadPage},
         {"mnuhWebSiteVBDir", Effect::Web, basGlobal::WebSourceDirectoryPage},
-        {"mnuhQRNAddControl", Effect::NotAvailable, "frmControlBuilder"},
+        {"mnuhQRNAddControl", Effect::Form, "frmControlBuilder"},
         {"mnuhQRNImportFile", Effect::FileDialog, "Import File"},
         {"mnuhQRNExportFile", Effect::FileDialog, "Export File"},
         {"mnuhObjectInventory", Effect::Service, ""},
@@ -239,6 +239,8 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
             });
         // The file dialogs are cancelled.
         if (row.effect == Effect::FileDialog) user.expectFileDialogCancel();
+        // The If blocks with ElseIf branches ask how many; this user cancels.
+        if (std::string(row.source).rfind("mnuhIfThenElseIf", 0) == 0) user.expectInputBoxCancel("ElseIf");
         const int initsBefore = builderInits(row.value);
         const auto webBefore = win::shellExecuteCalls().size();
         control->Execute();
@@ -251,6 +253,13 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                     EXPECT_TRUE(ui::defaultInstance<frmSettings>().isShown());
                 } else if (row.value == "frmAbout") {
                     EXPECT_TRUE(ui::defaultInstance<frmAbout>().isShown());
+                } else if (row.value == "frmControlBuilder") {
+                    // A new one each time, shown modeless as test mode shows it.
+                    auto* builder = ui::Forms().find("frmControlBuilder");
+                    ASSERT_NE(builder, nullptr);
+                    EXPECT_TRUE(builder->isShown());
+                    EXPECT_EQ(reported(), "");
+                    ui::Unload(*builder);
                 } else {
                     EXPECT_EQ(builderInits(row.value), initsBefore + 1);
                     EXPECT_EQ(reported(), "");

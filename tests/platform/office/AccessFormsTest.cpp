@@ -311,4 +311,51 @@ TEST_F(AccessFormsTest, NewFormsRenameDeleteAndTheApplication) {
     EXPECT_EQ(errorOf([&] { access.LoadFromText(2, "X", writeFile("x.txt", kLines)); }), 2046);
 }
 
+TEST_F(AccessFormsTest, AttachedLabelsAndControlNames) {
+    office::Application access(office::OfficeHost::Access);
+    access.OpenCurrentDatabase(m_database);
+    auto form = access.CreateForm();
+    auto box = access.CreateControl(form->Name(), 109, 0, "", "", 600, 300, 1701, 240);
+    // A label whose parent is the text box is its attached label; the column
+    // name is the label's caption.
+    auto label = access.CreateControl(form->Name(), 100, 0, box->Name(), "Customer", 0, 300, 1701, 240);
+    EXPECT_EQ(label->Caption(), "Customer");
+    EXPECT_EQ(label->ControlName(), box->Name());
+    EXPECT_EQ(namesOf(*box->Controls()), (std::vector<std::string>{label->Name()}));
+    EXPECT_EQ(form->Controls()->Count(), 2);
+    // One attached label a control; none for a label.
+    EXPECT_EQ(errorOf([&] { access.CreateControl(form->Name(), 100, 0, box->Name()); }), 5);
+    EXPECT_EQ(errorOf([&] { access.CreateControl(form->Name(), 100, 0, label->Name()); }), 5);
+    EXPECT_EQ(errorOf([&] { access.CreateControl(form->Name(), 109, 0, box->Name()); }), 5);
+
+    // Names: the naming rules (2123), and one name a form (2104).
+    for (const std::string name : {"", " lead", "a.b", "a!b", "a`b", "a[b", "a]b", "tab\tx"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(errorOf([&] { box->Name(name); }), 2123);
+    }
+    EXPECT_EQ(errorOf([&] { box->Name(std::string(65, 'x')); }), 2123);
+    EXPECT_EQ(errorOf([&] { box->Name(label->Name()); }), 2104);
+    box->Name("txt Customer");  // blanks inside are Access's business
+    label->Name("lblCustomer");
+    box->Name("TXT CUSTOMER");  // its own name in other letters
+    EXPECT_EQ(box->Name(), "TXT CUSTOMER");
+
+    // Saved nested in its control's block, read back as one of the form's
+    // controls, and deleted with its control.
+    access.DoCmd()->Close(2, form->Name(), office::ac::acSaveYes);
+    const std::string text = access.CurrentProject()->AllForms()->Item(0L)->text();
+    const auto nested = text.find("Begin Label", text.find("Begin TextBox"));
+    ASSERT_NE(nested, std::string::npos);
+    EXPECT_LT(nested, text.find("End", text.find("Name =\"lblCustomer\"")));
+    access.DoCmd()->OpenForm("Form1", office::ac::acDesign);
+    auto again = access.Forms("Form1");
+    EXPECT_EQ(namesOf(*again->Controls()), (std::vector<std::string>{"TXT CUSTOMER", "lblCustomer"}));
+    EXPECT_EQ(again->Controls()->Item("lblCustomer")->ControlName(), "TXT CUSTOMER");
+    EXPECT_EQ(errorOf([&] { again->Controls()->Item("lblCustomer")->Name("txt customer"); }), 2104);
+    access.DeleteControl("Form1", "TXT CUSTOMER");
+    EXPECT_EQ(again->Controls()->Count(), 0);
+    again->Caption("Customers");
+    EXPECT_EQ(again->Caption(), "Customers");
+}
+
 }  // namespace
