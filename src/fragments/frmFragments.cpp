@@ -535,8 +535,7 @@ void frmFragments::FragmentFileRename(ui::ListItem& item, std::string& newName, 
             return;
         const std::string oldKey = isShortcut(item) ? vb::CStr(item.Tag()) : item.Key();
         auto file = m_files->Item(oldKey);
-        // A shortcut keeps its ".bas.lnk": the new name stands for the target's.
-        const std::string extension = isShortcut(item) ? "bas.lnk" : file->Extension();
+        const std::string extension = file->Extension();
         const std::string newPath = basGlobal::PathWithBackslash(file->Path()) + newName + "." + extension;
         if (basGlobal::FileExists(newPath)) return;
         vb::Name(oldKey, newPath);

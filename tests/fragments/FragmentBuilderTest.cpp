@@ -284,3 +284,76 @@ TEST_F(FragmentBuilderTest, ShortcutsAreListedGreyDeletedAndRenamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FragmentBuilderTest, TabVisitsTheFieldsInOrder) {
+    put(root + "\\A.bas", "f({LONG:a}, \"{no}\", {LONG:b}, {LONG:c})\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open();
+    std::vector<std::string> seen;
+    auto listAnswer = [&](bool type) {
+        user.onForm<frmList>("frmList", [&, type](frmList& l, ui::UserActions& a) {
+            seen.push_back(f.rtxtContent.SelText());
+            if (type) {
+                a.doubleClickEntry(l.lstList, "<Start Typing>");
+            } else {
+                a.pressKey(l.lstList, "Esc");
+            }
+        });
+    };
+    listAnswer(false);
+    listAnswer(true);
+    user.onForm<frmTextInput>("frmTextInput", [](frmTextInput& in, ui::UserActions& a) {
+        a.type(in.txtInput, "2");
+        a.pressKey(in.txtInput, "Enter");
+    });
+    listAnswer(false);
+    // Tab from the list into the text box: the caret goes into the first
+    // field and the key's release opens its list.
+    u().focus(f.lvList);
+    u().pressKey(f.lvList, "Tab");
+    EXPECT_EQ(f.ActiveControl(), &f.rtxtContent);
+    // The next Tab stops in the string literal, which holds no field; the
+    // two after it reach {LONG:b} and {LONG:c}.
+    for (int i = 0; i < 3; ++i) u().pressKey(f.rtxtContent, "Tab");
+    EXPECT_EQ(seen, (std::vector<std::string>{"{LONG:a}", "{LONG:b}", "{LONG:c}"}));
+    EXPECT_EQ(f.rtxtContent.Text(), "f({LONG:a}, \"{no}\", 2, {LONG:c})\r\n");
+    // Past the last field Tab leaves the text box for the next control.
+    u().pressKey(f.rtxtContent, "Tab");
+    EXPECT_EQ(f.ActiveControl(), &f.cmdNew);
+}
+
+TEST_F(FragmentBuilderTest, RemCommentKeepsItsTextWhenInserted) {
+    put(root + "\\Note.bas", "REM Check This\r\nx = 1\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open();
+    EXPECT_EQ(f.rtxtContent.Text(), "REM Check This\r\nx = 1\r\n");
+    u().click(f.cmdOK);
+    EXPECT_NE(t->code("Module1").find("    REM Check This\r\n    x = 1"), std::string::npos) << t->code("Module1");
+}
+
+TEST_F(FragmentBuilderTest, OutsideAProcedureTheTextGoesInAsLines) {
+    put(root + "\\Decl.bas", "Private m{LONG} As Long <end_of_top>\r\n");
+    struct Case {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        // An empty module first gets its line 1, which the text replaces.
+        {"|", "    Private m{LONG} As Long <end_of_top>"},
+        // A line with code: the one-line text goes above it, not indented (its
+        // line break kept, as the editor's InsertLines takes it).
+        {"Option Explicit|\r\n", "Private m{LONG} As Long <end_of_top>\r\n\r\nOption Explicit\r\n"},
+        // A line of blanks counts as blank for the indent, not for replacing.
+        {"Option Explicit\r\n  |\r\n", "Option Explicit\r\n  Private m{LONG} As Long <end_of_top>\r\n  \r\n"},
+    };
+    for (const Case& c : cases) {
+        editor(c.code);
+        auto& f = open();
+        u().click(f.cmdOK);
+        EXPECT_EQ(t->code("Module1"), c.expected) << c.code;
+        EXPECT_EQ(reports(), std::vector<std::string>{}) << c.code;
+    }
+}
+
+}  // namespace
