@@ -22,12 +22,12 @@ protected:
 TEST_F(FragmentsScript, DefaultFragmentFilledAndInsertedAtTheCaret) {
     const auto r = runScript(std::string(kFirstStart) +
                              "open examples/Orders\n"
-                             "caret basOrders 45 5\n"
+                             "caret basOrders 44 5\n"
                              "dialog frmFragments\n"
                              "  set tvFiles Fragments\\Strings\n"
                              "  set lvList \"Contains Text\"\n"
                              "  form\n"
-                             "  key rtxtContent Tab\n"
+                             "  key lvList Tab\n"
                              "  key rtxtContent Tab\n"
                              "  click cmdOK\n"
                              "dialog frmList\n"
@@ -43,10 +43,15 @@ TEST_F(FragmentsScript, DefaultFragmentFilledAndInsertedAtTheCaret) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     for (const char* part : {
+             // the library as the builder shows it, the folder and fragment picked
              "Fragment Builder\n",
-             "If InStr(1, {STRING:text}, {STRING:part}, vbTextCompare) > 0 Then",
-             "    Dim o As clsOrder\n    Dim t As OrderTotals\n",
-             "    If InStr(1, o.Customer, ",
+             "       *\"Strings\"\n",
+             "    *\"Contains Text\"\n",
+             // the typed field filled, the one left declared, the blank caret
+             // line replaced and the caret's indent kept
+             "    Dim t As OrderTotals\n    Dim part As String\n"
+             "    If InStr(1, o.Customer, part, vbTextCompare) > 0 Then\n        \n    End If\n"
+             "    For Each o In Orders\n",
          })
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
     // The module as printed: no field left in it.
