@@ -357,3 +357,52 @@ TEST_F(FragmentBuilderTest, OutsideAProcedureTheTextGoesInAsLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FragmentBuilderTest, NewEditAndDeleteThroughTheEditor) {
+    put(root + "\\Loops\\Up.bas", "For i = 1 To 3\r\nNext\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Loops");
+    const std::string target = root + "\\Loops\\Beep Twice.bas";
+    // New: the editor opens on the current folder; the saved fragment is
+    // selected when the builder comes back.
+    user.onForm("frmFragmentEditor", [&](ui::Form& e, ui::UserActions& a) {
+        EXPECT_EQ(e.Caption(), "Fragment Editor");
+        a.type(a.control(e, "txtContent"), "Beep\r\nBeep");
+        user.expectFileDialog(target);
+        a.click(a.control(e, "cmdSave"));
+        a.click(a.control(e, "cmdClose"));
+    });
+    u().click(f.cmdNew);
+    EXPECT_EQ(get(target), "Beep\r\nBeep");
+    ASSERT_NE(f.lvList.SelectedItem(), nullptr);
+    EXPECT_EQ(f.lvList.SelectedItem()->Key(), target);
+    EXPECT_EQ(f.rtxtContent.Text(), "Beep\r\nBeep\r\n");
+
+    // Edit: saved in place, and the builder reads it again.
+    user.onForm("frmFragmentEditor", [&](ui::Form& e, ui::UserActions& a) {
+        EXPECT_EQ(e.Caption(), "Beep Twice.bas (edit)");
+        auto& box = dynamic_cast<ui::RichTextBox&>(a.control(e, "txtContent"));
+        box.SelStart(0);
+        a.type(box, "' twice\r\n");
+        a.click(a.control(e, "cmdSave"));
+        a.click(a.control(e, "cmdClose"));
+    });
+    u().click(f.cmdEdit);
+    EXPECT_EQ(get(target), "' twice\r\nBeep\r\nBeep\r\n");
+    EXPECT_EQ(f.rtxtContent.Text(), "' twice\r\nBeep\r\nBeep\r\n");
+
+    // Delete, answered No and then Yes.
+    user.expectMsgBox("Do you want to delete the original fragment 'Beep Twice'?", vb::vbNo);
+    u().click(f.cmdDel);
+    EXPECT_TRUE(exists(target));
+    user.expectMsgBox("Do you want to delete the original fragment 'Beep Twice'?", vb::vbYes);
+    u().click(f.cmdDel);
+    EXPECT_FALSE(exists(target));
+    EXPECT_EQ(listed(f), std::vector<std::string>{"Up"});
+    EXPECT_EQ(f.currentFolder(), root + "\\Loops");
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+}  // namespace
