@@ -406,3 +406,39 @@ TEST_F(FragmentBuilderTest, NewEditAndDeleteThroughTheEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FragmentBuilderTest, CopiedFragmentIsPastedAsAShortcut) {
+    put(root + "\\Strings\\Trim.bas", "x = Trim(x)\r\n");
+    std::filesystem::create_directories(linux(root + "\\Favourites"));
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Favourites");
+    // Nothing copied yet: the folder's item is there but disabled.
+    user.expectPopupMenu("");
+    u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 4000);
+    EXPECT_EQ(f.mnuCreateShortcut.Caption(), "Paste shortcut to ");
+    EXPECT_FALSE(f.mnuCreateShortcut.Enabled());
+
+    u().pickNode(f.tvFiles, root + "\\Strings");
+    user.expectPopupMenu("Copy for Shortcut");
+    u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 100);
+    // Not into the folder that holds the fragment.
+    user.expectPopupMenu("");
+    u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 4000);
+    EXPECT_FALSE(f.mnuCreateShortcut.Enabled());
+
+    u().pickNode(f.tvFiles, root + "\\Favourites");
+    user.expectPopupMenu("Paste shortcut to Trim");
+    u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 4000);
+    EXPECT_TRUE(exists(root + "\\Favourites\\Trim.bas.lnk"));
+    EXPECT_EQ(f.currentFolder(), root + "\\Favourites");
+    EXPECT_EQ(listed(f), std::vector<std::string>{"Trim"});
+    // "Copy for Shortcut" is offered on a fragment, not on a shortcut.
+    user.expectPopupMenu("");
+    u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 100);
+    EXPECT_FALSE(f.mnuCopyForShortcut.Enabled());
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+}  // namespace
