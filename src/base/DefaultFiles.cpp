@@ -261,8 +261,8 @@ std::vector<std::pair<std::string, std::string>> defaultTips() {
          })},
         {"FragmentBuilder",
          lines({
-             "A fragment can hold fill-in fields such as {VARIABLE}; the builder asks for them when it inserts "
-             "the fragment.",
+             "A fragment can hold fill-in fields such as {STRING:strName}; click into one, or press Tab, to fill "
+             "it from a list of the names in scope.",
              "The markers <end_of_top> and <begin_of_bottom> split a fragment so that it wraps the procedure's "
              "body.",
              "<cursor> in a fragment is where the caret goes after the insert.",
