@@ -8,6 +8,7 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/core/User.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/RichTextBox.h"
 #include "platform/ui/UiState.h"
 #include "platform/vb/Encoding.h"
 
@@ -904,6 +905,14 @@ void FocusLogic::clickButton(Control& button) {
 bool FocusLogic::keyDown(Form& f, Control* c, int keyCode, int shift) {
     auto keep = f.shared_from_this();
     bool plain = (shift & (vbCtrlMask | vbAltMask)) == 0;
+    // A rich-text box asks for the Tab key: its KeyDown sees Tab first, and
+    // only a key it leaves alone (KeyCode not set to 0) moves the focus on.
+    if (keyCode == vbKeyTab && plain && dynamic_cast<RichTextBox*>(c)) {
+        int code = keyCode;
+        if (f.m_props.keyPreview && !f.eventsMuted()) f.KeyDown.raise(code, shift);
+        if (code != 0 && f.isShown()) c->fire(c->KeyDown, code, shift);
+        if (code == 0 || !f.isShown()) return false;
+    }
     // The dialog keys are taken before any event sees them.
     if (keyCode == vbKeyTab && plain) {
         Control* next = nextTabStop(f, c, (shift & vbShiftMask) != 0);

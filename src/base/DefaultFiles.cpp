@@ -184,6 +184,51 @@ std::vector<std::pair<std::string, std::string>> errorHandlerTemplates() {
     };
 }
 
+std::vector<std::pair<std::string, std::string>> defaultFragments() {
+    // Indentation in steps of four spaces: the Fragment Builder turns each
+    // step into the editor's own indent unit when it shows a fragment.
+    return {
+        {"Loops\\Count Up.bas", lines({
+                                    "For {LONG:index} = 1 To {LONG:count=10}",
+                                    "    <cursor>",
+                                    "Next {LONG:index}",
+                                })},
+        {"Loops\\Each Item.bas", lines({
+                                     "For Each {VARIANT:item} In {COLLECTION:items}",
+                                     "    <cursor>",
+                                     "Next {VARIANT:item}",
+                                 })},
+        {"Strings\\Contains Text.bas", lines({
+                                           "If InStr(1, {STRING:text}, {STRING:part}, vbTextCompare) > 0 Then",
+                                           "    <cursor>",
+                                           "End If",
+                                       })},
+        {"Strings\\Split Lines.bas", lines({
+                                         "' One entry per line of the text",
+                                         "{VARIANT:lines} = Split({STRING:text}, vbCrLf)",
+                                         "<cursor>",
+                                     })},
+        {"Files\\Read Lines.bas", lines({
+                                      "{INTEGER:fileNumber} = FreeFile",
+                                      "Open {STRING:path} For Input As #{INTEGER:fileNumber}",
+                                      "<end_of_top>",
+                                      "Do While Not EOF({INTEGER:fileNumber})",
+                                      "    Line Input #{INTEGER:fileNumber}, {STRING:line}",
+                                      "    <cursor>",
+                                      "Loop",
+                                      "<begin_of_bottom>",
+                                      "Close #{INTEGER:fileNumber}",
+                                  })},
+        {"Files\\Write Text.bas", lines({
+                                      "{INTEGER:fileNumber} = FreeFile",
+                                      "Open {STRING:path} For Output As #{INTEGER:fileNumber}",
+                                      "Print #{INTEGER:fileNumber}, {STRING:text}",
+                                      "Close #{INTEGER:fileNumber}",
+                                      "<cursor>",
+                                  })},
+    };
+}
+
 std::vector<std::pair<std::string, std::string>> defaultTips() {
     return {
         {"Quorvix_Startup",
@@ -216,8 +261,8 @@ std::vector<std::pair<std::string, std::string>> defaultTips() {
          })},
         {"FragmentBuilder",
          lines({
-             "A fragment can hold fill-in fields such as {VARIABLE}; the builder asks for them when it inserts "
-             "the fragment.",
+             "A fragment can hold fill-in fields such as {STRING:strName}; click into one, or press Tab, to fill "
+             "it from a list of the names in scope.",
              "The markers <end_of_top> and <begin_of_bottom> split a fragment so that it wraps the procedure's "
              "body.",
              "<cursor> in a fragment is where the caret goes after the insert.",
@@ -244,6 +289,9 @@ std::vector<DefaultFile> defaultFiles() {
     const std::string handlers = modCodeFolders::ErrorHandlersFolder();
     for (auto& [name, text] : errorHandlerTemplates())
         files.push_back({modCodeFolders::PathCombine({handlers, name}), text});
+    const std::string fragments = modCodeFolders::FragmentsFolder();
+    for (auto& [name, text] : defaultFragments())
+        files.push_back({modCodeFolders::PathCombine({fragments, name}), text});
     for (auto& [name, text] : defaultTips())
         files.push_back({modCodeFolders::PathCombine({modCodeFolders::AppFolder(), name + ".txt"}), text});
     return files;

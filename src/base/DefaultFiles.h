@@ -1,7 +1,7 @@
 #pragma once
 // The template files a fresh install starts with: the procedure and module
 // header comments, the error-handling module, the error-handler templates,
-// the collection-class template and the tip files. The add-in writes them
+// the collection-class template, a small fragment library and the tip files. The add-in writes them
 // into the code-folder tree it creates (the tips beside the add-in), where the settings look for them; a file already
 // there (the user's own, or an edited default) is never overwritten.
 
@@ -20,7 +20,7 @@ struct DefaultFile {
 // The default files for the current settings: the header templates at the
 // paths of settings 53 and 54, the error-handling module at setting 51's, the
 // collection-class template at setting 52's, the error-handler templates in
-// the error-handlers folder, the tip files in the add-in's folder.
+// the error-handlers folder, the fragments in the fragments folder, the tip files in the add-in's folder.
 std::vector<DefaultFile> defaultFiles();
 
 // The texts themselves.
@@ -30,6 +30,10 @@ std::string errorHandleModuleText();
 std::string collectionClassText();
 // Error-handler templates: file name ("Standard.bas") and text, in order.
 std::vector<std::pair<std::string, std::string>> errorHandlerTemplates();
+
+// The fragment library a fresh install starts with: path below the
+// fragments folder ("Loops\Count Up.bas") and text.
+std::vector<std::pair<std::string, std::string>> defaultFragments();
 
 // The tip files of the tip window (frmTip), which lie in the add-in's
 // folder: base name ("VarBuilder") and text, one tip a line.

@@ -64,6 +64,10 @@ struct Globals {
     // flag that is up while the log writer has moved the focus.
     std::string gImmediateLog;
     bool gImmediateBusy = false;
+    // The Fragment Builder's folder node and list item selected when it last
+    // closed; it opens on them again while the add-in stays loaded.
+    std::string gFragmentFolderKey;
+    std::string gFragmentItemKey;
 
     // Ours: calls up. The services here sit below the connection and its
     // timer form, and reach them only through these, set from above (the

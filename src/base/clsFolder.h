@@ -36,9 +36,10 @@ public:
 
     // The longest path Windows opens (MAX_PATH less its NUL).
     static constexpr long kMaxPath = 259;
+    // Whether the path names an existing folder; any failure gives False.
+    static bool FolderExists(const std::string& path);
 
 private:
-    static bool FolderExists(const std::string& path);
     bool GetFiles(const std::string& patterns);
     bool GetFolders();
 

@@ -33,6 +33,7 @@
 #include "src/connect/frmTimer.h"
 #include "src/controls/frmControlBuilder.h"
 #include "src/editor/basGlobal_errcode.h"
+#include "src/fragments/frmFragments.h"
 #include "src/resources/Resources.h"
 
 namespace quorvix {
@@ -322,6 +323,7 @@ const DialogMaker kDialogs[] = {
     {"frmArgument", &dialogInstance<frmArgument>},
     {"frmCodeLineTLI", &dialogInstance<frmCodeLineTLI>},
     {"frmControlBuilder", &dialogInstance<frmControlBuilder>},
+    {"frmFragments", &dialogInstance<frmFragments>},
 };
 
 // nullptr for a dialog that is not built (yet).
@@ -566,10 +568,10 @@ void Connect::mnuhCodeLines_Click(const std::shared_ptr<vb::Object>&, bool&, boo
     basCommands::FormOpen(formOf<frmCodeLineTLI>(), true, true, std::string(), true, std::string(), false, -1);
 }
 void Connect::mnuhFragmentAdd_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    notAvailable("mnuhFragmentAdd_Click", "frmFragments");
+    basCommands::FormOpen(formOf<frmFragments>(), true, true, std::string(), true, std::string(), false, -1);
 }
 void Connect::mnuhQRNAddFragment_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    notAvailable("mnuhQRNAddFragment_Click", "frmFragments");
+    basCommands::FormOpen(formOf<frmFragments>(), true, true, std::string(), true, std::string(), false, -1);
 }
 void Connect::mnuhSetting_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
     vb::trapSilent([] {

@@ -11,7 +11,9 @@
 #include "src/base/basGlobal_pane.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmVar.h"
+#include "src/commands/basCommands.h"
 #include "src/connect/basGlobal_bar.h"
+#include "src/fragments/frmFragments.h"
 #include "src/model/basGlobal_tables.h"
 
 namespace quorvix {
@@ -172,6 +174,11 @@ void frmTimer::Timer2_Timer() {
         vb::Variant item;
         form.init(mstrParam, item, true);
         form.Show(style);
+    } else if (mstrForm == "frmFragments") {
+        // The folder to open on, when one was given.
+        basCommands::FormOpen(
+            std::static_pointer_cast<ui::Form>(ui::defaultInstance<frmFragments>().shared_from_this()), true, true,
+            mstrParam, true, std::string(), false, -1);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/win/Shell.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/base/frmTip.h"
+#include "src/base/modCodeFolders.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmArgument.h"
 #include "src/builders/declarations/frmConst.h"
@@ -24,6 +25,7 @@
 #include "src/connect/Connect.h"
 #include "src/connect/basGlobal_bar.h"
 #include "src/connect/frmTimer.h"
+#include "src/fragments/frmFragments.h"
 #include "src/model/basGlobal_tables.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/Golden.h"
@@ -131,8 +133,8 @@ std::vector<Click> everyCommand() {
         {"mnuhPropAdd", Effect::Form, "frmProperty"},
         {"mnuhAddClass", Effect::NotAvailable, "frmClass"},
         {"mnuhQRNAddClass", Effect::NotAvailable, "frmClass"},
-        {"mnuhFragmentAdd", Effect::NotAvailable, "frmFragments"},
-        {"mnuhQRNAddFragment", Effect::NotAvailable, "frmFragments"},
+        {"mnuhFragmentAdd", Effect::Form, "frmFragments"},
+        {"mnuhQRNAddFragment", Effect::Form, "frmFragments"},
         {"mnuhAbout", Effect::Form, "frmAbout"},
         {"mnuhHelpContents", Effect::Help, ""},
         {"mnuhInsertVariable", Effect::Dispatch, "Insert Variable."},
@@ -260,6 +262,13 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                     EXPECT_TRUE(builder->isShown());
                     EXPECT_EQ(reported(), "");
                     ui::Unload(*builder);
+                } else if (row.value == "frmFragments") {
+                    // Shown modeless, as test mode shows it, on the fragments folder.
+                    auto& builder = ui::defaultInstance<frmFragments>();
+                    EXPECT_TRUE(builder.isShown());
+                    EXPECT_EQ(builder.currentFolder(), modCodeFolders::FragmentsFolder());
+                    EXPECT_EQ(reported(), "");
+                    ui::Unload(builder);
                 } else {
                     EXPECT_EQ(builderInits(row.value), initsBefore + 1);
                     EXPECT_EQ(reported(), "");

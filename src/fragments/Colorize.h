@@ -1,0 +1,46 @@
+#pragma once
+// Colorize: VBA code in a rich-text box coloured in place. Keywords dark
+// blue, comments green, a fragment's fill-in fields ("{TYPE:name}") dark red,
+// the rest black; every listed word is rewritten in its listed letter case
+// ("dim" becomes "Dim"), and the three code markers "<cursor>",
+// "<end_of_top>" and "<begin_of_bottom>" get a character attribute of their
+// own (the protected flag) so the box can tell them from the code.
+//
+// A word here is letters and "_" only: digits end a word (Str2 is Str and
+// 2), and "#If" is "#" and If. String literals are left as they are and hide
+// what is in them (an apostrophe, a brace). A comment's text is never
+// changed, a "Rem" comment included: the box's text is what the Fragment
+// Builder inserts into the user's code.
+//
+// The two word lists are shared with the conversion of code to HTML.
+
+#include <string>
+
+#include "platform/ui/Constants.h"
+
+namespace ui {
+class RichTextBox;
+}
+
+namespace quorvix::Colorize {
+
+inline constexpr ui::OLE_COLOR kBlack = 0x000000;
+inline constexpr ui::OLE_COLOR kKeywordColor = 0x7F0000;  // RGB(0, 0, 127)
+inline constexpr ui::OLE_COLOR kCommentColor = 0x007F00;  // RGB(0, 127, 0)
+inline constexpr ui::OLE_COLOR kFieldColor = 0x000080;    // RGB(128, 0, 0)
+
+// The function words and the keywords, each word followed by "*" and the
+// whole begun with "*" ("*Abs*Add*...*Year*").
+const std::string& ColorFunctionList();
+const std::string& ColorKeywordList();
+
+// The listed form of a word ("dim" gives "Dim") when "*" word "*" is in the
+// list without regard to letter case; "" when it is not.
+std::string ListedForm(const std::string& list, const std::string& word);
+
+// Colours the whole text of the box; afterwards nothing is selected and the
+// caret is at 0. The caller switches the box's redrawing off around it.
+// Failures of the box are not caught here.
+void ColorizeCode(ui::RichTextBox& box);
+
+}  // namespace quorvix::Colorize

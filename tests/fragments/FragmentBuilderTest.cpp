@@ -1,0 +1,444 @@
+// The Fragment Builder driven as the user drives it: the default library
+// browsed, a fragment's fields filled from the pick list, by typing and
+// through a new variable, the fragment inserted into a procedure; shortcuts,
+// deleting, renaming, and the faults it must not repeat.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
+#include "src/base/DefaultFiles.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/clsPrefix.h"
+#include "src/base/modCodeFolders.h"
+#include "src/base/modIniVarsQuorvan.h"
+#include "src/editor/basGlobal_names.h"
+#include "src/editor/basGlobal_prefix.h"
+#include "src/editor/frmList.h"
+#include "src/editor/frmTextInput.h"
+#include "src/fragments/FragmentFiles.h"
+#include "src/fragments/frmFragments.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/model/clsVariable.h"
+#include "src/resources/Resources.h"
+#include "tests/base/ShellTestSupport.h"
+#include "tests/support/BlockCheck.h"
+#include "tests/support/TestVbe.h"
+
+using namespace quorvix;
+
+namespace {
+
+// A variable builder as the real one answers its parent: it declares nothing
+// itself here, hands the new variable back and fills the field.
+class frmVarChild : public ui::Form {
+public:
+    frmVarChild() : ui::Form("frmVar") {
+        RegisterMember(
+            "ParentForm", vb::VbSet,
+            [this](std::vector<vb::Variant>& a) {
+                parent = a[0].object();
+                return vb::Variant();
+            },
+            1, 1);
+        RegisterMember(
+            "init", vb::VbMethod,
+            [this](std::vector<vb::Variant>& a) {
+                typeName = vb::CStr(a[0]);
+                return vb::Variant();
+            },
+            0, 1);
+    }
+    ui::TextBox& txtName = add<ui::TextBox>("txtName");
+    vb::ObjectPtr parent;
+    std::string typeName;
+};
+
+class FragmentBuilderTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        resources::install();
+        modIniVarsQuorvan::SettingsDefaultsSet();
+        auto& table = basGlobal::prefixGlobals().gTypePrefixes;
+        table.Clear();
+        table.AddRow({"String", "str", "s", "", ""});
+        table.AddRow({"Long", "lng", "", "", ""});
+        table.AddRow({"Integer", "int", "", "", ""});
+        basGlobal::PrefixesCollectionsCreate();
+        basGlobal::KeywordsInit();
+        basErrHandler::reportLogClear();
+        basGlobal::symbolTables() = {};
+        g().gFormShowStyle = 1;
+        root = modCodeFolders::FragmentsFolder();
+    }
+    void TearDown() override {
+        ui::Unload(ui::defaultInstance<frmFragments>());
+        g().gVBE = nullptr;
+        g().formMake = nullptr;
+    }
+    void editor(const std::string& code) {
+        t = std::make_unique<qvtest::TestVbe>(qvtest::TestVbe().withStdModule("Module1", code));
+        g().gVBE = t->vbe();
+    }
+    frmFragments& open(const std::string& folder = {}, const std::string& fragment = {}) {
+        auto& f = ui::defaultInstance<frmFragments>();
+        ui::Load(f);
+        f.init(folder, fragment);
+        f.Show(vb::vbModeless);
+        return f;
+    }
+    std::vector<std::string> listed(frmFragments& f) {
+        std::vector<std::string> out;
+        for (auto& item : f.lvList.ListItems()) out.push_back(item.Text());
+        return out;
+    }
+    // A click into the text that puts the caret at the first character of
+    // `inside` (its first occurrence).
+    void clickInto(frmFragments& f, const std::string& inside) {
+        const auto at = f.rtxtContent.Text().find(inside);
+        ASSERT_NE(at, std::string::npos) << inside;
+        f.rtxtContent.SelStart(static_cast<long>(at) + 1);
+        f.rtxtContent.SelLength(0);
+        user.actions().mouseUp(f.rtxtContent, 1, 0, 0, 0);
+    }
+    ui::UserActions& u() { return user.actions(); }
+    static std::vector<std::string> reports() { return basErrHandler::reportLog(); }
+
+    ScriptedUser user;
+    std::unique_ptr<qvtest::TestVbe> t;
+    std::string root;
+};
+
+TEST_F(FragmentBuilderTest, DefaultLibraryFilledAndInsertedIntoAProcedure) {
+    ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
+    editor("Sub Work()\r\n    Dim strPath As String\r\n    strPath = \"C:\\in.txt\"\r\n    |\r\nEnd Sub");
+    std::shared_ptr<frmVarChild> child;
+    g().formMake = [&](const std::string& name, bool) -> std::shared_ptr<ui::Form> {
+        if (name != "frmVar") return nullptr;
+        child = std::make_shared<frmVarChild>();
+        return child;
+    };
+    auto& f = open();
+    EXPECT_EQ(f.Caption(), "Fragment Builder");
+    // The root lists the whole library.
+    // The root lists the whole library (the header and error-handler
+    // templates live in it too).
+    for (const char* folder : {"Files", "Loops", "Strings"})
+        EXPECT_NO_THROW(f.tvFiles.Nodes().Item(root + "\\" + folder));
+    const auto all = listed(f);
+    for (const auto& [name, text] : DefaultFiles::defaultFragments()) {
+        const std::string shown = FragmentFiles::ListName(name.substr(name.find('\\') + 1));
+        EXPECT_NE(std::find(all.begin(), all.end(), shown), all.end()) << shown;
+    }
+
+    u().pickNode(f.tvFiles, root + "\\Files");
+    EXPECT_EQ(listed(f), (std::vector<std::string>{"Read Lines", "Write Text"}));
+    u().pickItem(f.lvList, "Read Lines");
+    ASSERT_NE(f.rtxtContent.Text().find("Open {STRING:path} For Input"), std::string::npos) << f.rtxtContent.Text();
+    EXPECT_TRUE(f.cmdOK.Enabled());
+
+    // From the list: the procedure's String variable.
+    user.onForm<frmList>("frmList", [](frmList& l, ui::UserActions& a) {
+        EXPECT_EQ(l.lstList.List(0), "<Start Typing>");
+        EXPECT_EQ(l.lstList.List(3), "strPath");
+        a.doubleClickEntry(l.lstList, "strPath");
+    });
+    clickInto(f, "{STRING:path}");
+    EXPECT_EQ(f.rtxtContent.Text().find("{STRING:path}"), std::string::npos);
+    EXPECT_NE(f.rtxtContent.Text().find("Open strPath For Input"), std::string::npos);
+
+    // By typing.
+    user.onForm<frmList>("frmList",
+                         [](frmList& l, ui::UserActions& a) { a.doubleClickEntry(l.lstList, "<Start Typing>"); })
+        .onForm<frmTextInput>("frmTextInput", [](frmTextInput& i, ui::UserActions& a) {
+            a.type(i.txtInput, "strRow");
+            a.pressKey(i.txtInput, "Enter");
+        });
+    clickInto(f, "{STRING:line}");
+    EXPECT_NE(f.rtxtContent.Text().find("Line Input #{INTEGER:fileNumber}, strRow"), std::string::npos)
+        << f.rtxtContent.Text();
+
+    // Through "<New Variable>": the builder hands the name back.
+    user.onForm<frmList>("frmList",
+                         [](frmList& l, ui::UserActions& a) { a.doubleClickEntry(l.lstList, "<New Variable>"); })
+        .onForm<frmVarChild>("frmVar", [](frmVarChild& v, ui::UserActions&) {
+            EXPECT_EQ(v.typeName, "Integer");
+            EXPECT_EQ(v.txtName.Text(), "fileNumber");
+            auto var = std::make_shared<clsVariable>();
+            var->Name("intFile");
+            vb::CallByName(v.parent, "AddNewVar", vb::VbMethod, {vb::Variant(vb::ObjectPtr(var)), vb::Variant(false)});
+            vb::CallByName(v.parent, "ArgInsert", vb::VbMethod, {vb::Variant("intFile"), vb::Variant("Integer")});
+            ui::Unload(v);
+        });
+    clickInto(f, "{INTEGER:fileNumber}");
+    EXPECT_EQ(f.rtxtContent.Text().find("{INTEGER"), std::string::npos) << f.rtxtContent.Text();
+    ASSERT_TRUE(child);
+    EXPECT_EQ(f.ProcVars->Count(), 2);
+
+    u().click(f.cmdOK);
+    const std::string code = t->code("Module1");
+    EXPECT_FALSE(ui::Forms().find("frmFragments"));
+    qvtest::expectBlocksClosed(code);
+    // The top part right after the declarations, the loop at the caret, the
+    // bottom part before the end; the typed name declared.
+    EXPECT_NE(code.find("Line Input #intFile, strRow"), std::string::npos) << code;
+    const auto open = code.find("intFile = FreeFile");
+    const auto loop = code.find("Do While Not EOF(intFile)");
+    const auto close = code.find("Close #intFile");
+    ASSERT_NE(open, std::string::npos) << code;
+    ASSERT_NE(loop, std::string::npos) << code;
+    ASSERT_NE(close, std::string::npos) << code;
+    EXPECT_LT(open, loop);
+    EXPECT_LT(loop, close);
+    EXPECT_EQ(code.find("<cursor>"), std::string::npos);
+    EXPECT_EQ(code.find("<end_of_top>"), std::string::npos);
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+TEST_F(FragmentBuilderTest, FieldWithNothingSelectedIsLeftAlone) {
+    put(root + "\\A.bas", "x = {STRING} & {STRING}\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open();
+    f.rtxtContent.SelStart(0);
+    f.rtxtContent.SelLength(0);
+    const std::string before = f.rtxtContent.Text();
+    f.ArgInsert("strName");
+    EXPECT_EQ(f.rtxtContent.Text(), before);
+}
+
+TEST_F(FragmentBuilderTest, ObjectNameIsNotAvailableYet) {
+    put(root + "\\A.bas", "x = {STRING}\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    g().HostExcelApp = std::make_shared<vb::Object>();
+    g().formMake = [](const std::string&, bool) -> std::shared_ptr<ui::Form> { return nullptr; };
+    auto& f = open();
+    user.onForm<frmList>("frmList",
+                         [](frmList& l, ui::UserActions& a) { a.doubleClickEntry(l.lstList, "<Object Name>"); });
+    clickInto(f, "{STRING}");
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_NE(reports()[0].find("frmObjectName is not available"), std::string::npos) << reports()[0];
+    EXPECT_NE(f.rtxtContent.Text().find("{STRING}"), std::string::npos);
+    g().HostExcelApp = nullptr;
+}
+
+TEST_F(FragmentBuilderTest, ShortcutsAreListedGreyDeletedAndRenamed) {
+    put(root + "\\Strings\\Trim.bas", "x = Trim(x)\r\n");
+    put(root + "\\Str\\Other.bas", "y = 1\r\n");
+    std::filesystem::create_directories(linux(root + "\\Favourites"));
+    bool done = false;
+    FragmentFiles::CreateShortCut(root + "\\Strings\\Trim.bas", root + "\\Favourites", done);
+    ASSERT_TRUE(done);
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Favourites");
+    ASSERT_EQ(listed(f), std::vector<std::string>{"Trim"});
+    ui::ListItem& item = f.lvList.ListItems().Item(1);
+    EXPECT_EQ(item.ForeColor(), FragmentFiles::kShortcutColor);
+    EXPECT_EQ(item.Key(), root + "\\Strings\\Trim.bas");
+    EXPECT_EQ(f.rtxtContent.Text(), "x = Trim(x)\r\n");
+    // "Str" does not take in "Strings".
+    u().pickNode(f.tvFiles, root + "\\Str");
+    EXPECT_EQ(listed(f), std::vector<std::string>{"Other"});
+    // From the root: the fragment once, the shortcut to it not again.
+    u().pickNode(f.tvFiles, root);
+    EXPECT_EQ(listed(f), (std::vector<std::string>{"Other", "Trim"}));
+
+    // Deleting the shortcut asks, and No keeps it.
+    u().pickNode(f.tvFiles, root + "\\Favourites");
+    user.expectMsgBox("Do you want to delete the shortcut to the fragment 'Trim.bas'?", vb::vbNo);
+    u().click(f.cmdDel);
+    EXPECT_TRUE(exists(root + "\\Favourites\\Trim.bas.lnk"));
+    user.expectMsgBox("Do you want to delete the shortcut to the fragment 'Trim.bas'?", vb::vbYes);
+    u().click(f.cmdDel);
+    EXPECT_FALSE(exists(root + "\\Favourites\\Trim.bas.lnk"));
+    EXPECT_TRUE(exists(root + "\\Strings\\Trim.bas"));
+    EXPECT_EQ(listed(f), std::vector<std::string>{});
+    EXPECT_FALSE(f.cmdDel.Enabled());
+    EXPECT_FALSE(f.cmdOK.Enabled());
+
+    // Renaming refuses a path.
+    u().pickNode(f.tvFiles, root + "\\Strings");
+    ui::ListItem& trim = f.lvList.ListItems().Item(1);
+    auto rename = [&](const std::string& name) {
+        u().focus(f.lvList);
+        user.expectPopupMenu("Rename");
+        u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 100);
+        u().editLabel(f.lvList, trim, name);
+    };
+    for (const char* bad : {"..\\Away", "a/b", "..", ""}) {
+        rename(bad);
+        EXPECT_EQ(trim.Text(), "Trim") << bad;
+    }
+    EXPECT_TRUE(exists(root + "\\Strings\\Trim.bas"));
+    rename("TrimAll");
+    EXPECT_TRUE(exists(root + "\\Strings\\TrimAll.bas"));
+    EXPECT_FALSE(exists(root + "\\Strings\\Trim.bas"));
+
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FragmentBuilderTest, TabVisitsTheFieldsInOrder) {
+    put(root + "\\A.bas", "f({LONG:a}, \"{no}\", {LONG:b}, {LONG:c})\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open();
+    std::vector<std::string> seen;
+    auto listAnswer = [&](bool type) {
+        user.onForm<frmList>("frmList", [&, type](frmList& l, ui::UserActions& a) {
+            seen.push_back(f.rtxtContent.SelText());
+            if (type) {
+                a.doubleClickEntry(l.lstList, "<Start Typing>");
+            } else {
+                a.pressKey(l.lstList, "Esc");
+            }
+        });
+    };
+    listAnswer(false);
+    listAnswer(true);
+    user.onForm<frmTextInput>("frmTextInput", [](frmTextInput& in, ui::UserActions& a) {
+        a.type(in.txtInput, "2");
+        a.pressKey(in.txtInput, "Enter");
+    });
+    listAnswer(false);
+    // Tab from the list into the text box: the caret goes into the first
+    // field and the key's release opens its list.
+    u().focus(f.lvList);
+    u().pressKey(f.lvList, "Tab");
+    EXPECT_EQ(f.ActiveControl(), &f.rtxtContent);
+    // The next Tab stops in the string literal, which holds no field; the
+    // two after it reach {LONG:b} and {LONG:c}.
+    for (int i = 0; i < 3; ++i) u().pressKey(f.rtxtContent, "Tab");
+    EXPECT_EQ(seen, (std::vector<std::string>{"{LONG:a}", "{LONG:b}", "{LONG:c}"}));
+    EXPECT_EQ(f.rtxtContent.Text(), "f({LONG:a}, \"{no}\", 2, {LONG:c})\r\n");
+    // Past the last field Tab leaves the text box for the next control.
+    u().pressKey(f.rtxtContent, "Tab");
+    EXPECT_EQ(f.ActiveControl(), &f.cmdNew);
+}
+
+TEST_F(FragmentBuilderTest, RemCommentKeepsItsTextWhenInserted) {
+    put(root + "\\Note.bas", "REM Check This\r\nx = 1\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open();
+    EXPECT_EQ(f.rtxtContent.Text(), "REM Check This\r\nx = 1\r\n");
+    u().click(f.cmdOK);
+    EXPECT_NE(t->code("Module1").find("    REM Check This\r\n    x = 1"), std::string::npos) << t->code("Module1");
+}
+
+TEST_F(FragmentBuilderTest, OutsideAProcedureTheTextGoesInAsLines) {
+    put(root + "\\Decl.bas", "Private m{LONG} As Long <end_of_top>\r\n");
+    struct Case {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        // An empty module first gets its line 1, which the text replaces.
+        {"|", "    Private m{LONG} As Long <end_of_top>"},
+        // A line with code: the one-line text goes above it, not indented (its
+        // line break kept, as the editor's InsertLines takes it).
+        {"Option Explicit|\r\n", "Private m{LONG} As Long <end_of_top>\r\n\r\nOption Explicit\r\n"},
+        // A line of blanks counts as blank for the indent, not for replacing.
+        {"Option Explicit\r\n  |\r\n", "Option Explicit\r\n  Private m{LONG} As Long <end_of_top>\r\n  \r\n"},
+    };
+    for (const Case& c : cases) {
+        editor(c.code);
+        auto& f = open();
+        u().click(f.cmdOK);
+        EXPECT_EQ(t->code("Module1"), c.expected) << c.code;
+        EXPECT_EQ(reports(), std::vector<std::string>{}) << c.code;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FragmentBuilderTest, NewEditAndDeleteThroughTheEditor) {
+    put(root + "\\Loops\\Up.bas", "For i = 1 To 3\r\nNext\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Loops");
+    const std::string target = root + "\\Loops\\Beep Twice.bas";
+    // New: the editor opens on the current folder; the saved fragment is
+    // selected when the builder comes back.
+    user.onForm("frmFragmentEditor", [&](ui::Form& e, ui::UserActions& a) {
+        EXPECT_EQ(e.Caption(), "Fragment Editor");
+        a.type(a.control(e, "txtContent"), "Beep\r\nBeep");
+        user.expectFileDialog(target);
+        a.click(a.control(e, "cmdSave"));
+        a.click(a.control(e, "cmdClose"));
+    });
+    u().click(f.cmdNew);
+    EXPECT_EQ(get(target), "Beep\r\nBeep");
+    ASSERT_NE(f.lvList.SelectedItem(), nullptr);
+    EXPECT_EQ(f.lvList.SelectedItem()->Key(), target);
+    EXPECT_EQ(f.rtxtContent.Text(), "Beep\r\nBeep\r\n");
+
+    // Edit: saved in place, and the builder reads it again.
+    user.onForm("frmFragmentEditor", [&](ui::Form& e, ui::UserActions& a) {
+        EXPECT_EQ(e.Caption(), "Beep Twice.bas (edit)");
+        auto& box = dynamic_cast<ui::RichTextBox&>(a.control(e, "txtContent"));
+        box.SelStart(0);
+        a.type(box, "' twice\r\n");
+        a.click(a.control(e, "cmdSave"));
+        a.click(a.control(e, "cmdClose"));
+    });
+    u().click(f.cmdEdit);
+    EXPECT_EQ(get(target), "' twice\r\nBeep\r\nBeep\r\n");
+    EXPECT_EQ(f.rtxtContent.Text(), "' twice\r\nBeep\r\nBeep\r\n");
+
+    // Delete, answered No and then Yes.
+    user.expectMsgBox("Do you want to delete the original fragment 'Beep Twice'?", vb::vbNo);
+    u().click(f.cmdDel);
+    EXPECT_TRUE(exists(target));
+    user.expectMsgBox("Do you want to delete the original fragment 'Beep Twice'?", vb::vbYes);
+    u().click(f.cmdDel);
+    EXPECT_FALSE(exists(target));
+    EXPECT_EQ(listed(f), std::vector<std::string>{"Up"});
+    EXPECT_EQ(f.currentFolder(), root + "\\Loops");
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FragmentBuilderTest, CopiedFragmentIsPastedAsAShortcut) {
+    put(root + "\\Strings\\Trim.bas", "x = Trim(x)\r\n");
+    std::filesystem::create_directories(linux(root + "\\Favourites"));
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Favourites");
+    // Nothing copied yet: the folder's item is there but disabled.
+    user.expectPopupMenu("");
+    u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 4000);
+    EXPECT_EQ(f.mnuCreateShortcut.Caption(), "Paste shortcut to ");
+    EXPECT_FALSE(f.mnuCreateShortcut.Enabled());
+
+    u().pickNode(f.tvFiles, root + "\\Strings");
+    user.expectPopupMenu("Copy for Shortcut");
+    u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 100);
+    // Not into the folder that holds the fragment.
+    user.expectPopupMenu("");
+    u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 4000);
+    EXPECT_FALSE(f.mnuCreateShortcut.Enabled());
+
+    u().pickNode(f.tvFiles, root + "\\Favourites");
+    user.expectPopupMenu("Paste shortcut to Trim");
+    u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 4000);
+    EXPECT_TRUE(exists(root + "\\Favourites\\Trim.bas.lnk"));
+    EXPECT_EQ(f.currentFolder(), root + "\\Favourites");
+    EXPECT_EQ(listed(f), std::vector<std::string>{"Trim"});
+    // "Copy for Shortcut" is offered on a fragment, not on a shortcut.
+    user.expectPopupMenu("");
+    u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 100);
+    EXPECT_FALSE(f.mnuCopyForShortcut.Enabled());
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+}  // namespace

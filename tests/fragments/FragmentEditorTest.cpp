@@ -1,0 +1,216 @@
+// The Fragment Editor driven as the user drives it: a new fragment written
+// with typed fields and saved through the save dialog, an existing one edited
+// and saved in place (the file checked byte for byte), the files it must not
+// touch, and the size it remembers.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/win/FileSystem.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/modCodeFolders.h"
+#include "src/base/modIniVarsQuorvan.h"
+#include "src/editor/frmList.h"
+#include "src/fragments/frmFragmentEditor.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/resources/Resources.h"
+#include "tests/base/ShellTestSupport.h"
+#include "tests/support/TestVbe.h"
+
+using namespace quorvix;
+
+namespace {
+
+class FragmentEditorTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        resources::install();
+        modIniVarsQuorvan::SettingsDefaultsSet();
+        basErrHandler::reportLogClear();
+        basGlobal::symbolTables() = {};
+        t = std::make_unique<qvtest::TestVbe>(qvtest::TestVbe().withStdModule("Module1", ""));
+        g().gVBE = t->vbe();
+        folder = modCodeFolders::FragmentsFolder() + "\\Loops";
+        std::filesystem::create_directories(linux(folder));
+    }
+    void TearDown() override {
+        ui::Unload(ui::defaultInstance<frmFragmentEditor>());
+        g().gVBE = nullptr;
+    }
+    frmFragmentEditor& open(const std::string& file) {
+        auto& f = ui::defaultInstance<frmFragmentEditor>();
+        ui::Load(f);
+        f.init(folder, file);
+        f.Show(vb::vbModeless);
+        return f;
+    }
+    // Insert with a list item; the type list answered with `type` ("" = Esc).
+    // then: what the user is asked after the list (the name prompt).
+    void insertItem(frmFragmentEditor& f, const std::string& item, const std::string& type,
+                    const std::function<void()>& then = {}) {
+        if (item == "{VARIABLE}" || item == "{VARIABLE (NAMED)}") {
+            user.onForm<frmList>("frmList", [type](frmList& l, ui::UserActions& u) {
+                if (type.empty()) {
+                    u.pressKey(l.lstList, "Esc");
+                } else {
+                    u.doubleClickEntry(l.lstList, type);
+                }
+            });
+        }
+        if (then) then();
+        u().choose(f.lstList, item);
+        u().click(f.cmdInsert);
+    }
+    ui::UserActions& u() { return user.actions(); }
+    static std::vector<std::string> reports() { return basErrHandler::reportLog(); }
+
+    ScriptedUser user;
+    std::unique_ptr<qvtest::TestVbe> t;
+    std::string folder;
+};
+
+TEST_F(FragmentEditorTest, NewFragmentGetsTypedFieldsAndIsSavedAsChosen) {
+    auto& f = open("");
+    EXPECT_EQ(f.Caption(), "Fragment Editor");
+    EXPECT_EQ(f.cmdSave.Caption(), "&Save As");
+    ASSERT_EQ(f.lstList.ListCount(), 19);
+    EXPECT_EQ(f.lstList.List(0), "{VARIABLE}");
+    EXPECT_EQ(f.lstList.List(18), "<begin_of_bottom>");
+    EXPECT_EQ(f.lstList.ListIndex(), -1);
+
+    // An empty new fragment is not saved: no dialog comes up.
+    u().click(f.cmdSave);
+
+    u().type(f.txtContent, "For ");
+    insertItem(f, "{VARIABLE}", "Long");
+    u().type(f.txtContent, " = 1 To ");
+    insertItem(f, "{VARIABLE (NAMED)}", "String", [&] { user.expectInputBox("strName", "Name of variable"); });
+    // The type list dismissed, or the name prompt cancelled: nothing goes in.
+    insertItem(f, "{VARIABLE}", "");
+    insertItem(f, "{VARIABLE (NAMED)}", "Long", [&] { user.expectInputBoxCancel("Name of variable"); });
+    // An empty name confirmed with OK is taken.
+    insertItem(f, "{VARIABLE (NAMED)}", "Integer", [&] { user.expectInputBox("", "Name of variable"); });
+    u().type(f.txtContent, "\r\n");
+    insertItem(f, "<cursor>", "");
+    EXPECT_EQ(f.txtContent.Text(), "For {LONG} = 1 To {STRING:strName}{INTEGER:}\r\n<cursor>");
+    ASSERT_EQ(user.inputBoxes().size(), 3u);
+    EXPECT_EQ(user.inputBoxes()[0].title, "Quorvan");
+
+    const std::string target = folder + "\\Count.bas";
+    user.expectFileDialog(target);
+    u().click(f.cmdSave);
+    EXPECT_EQ(get(target), "For {LONG} = 1 To {STRING:strName}{INTEGER:}\r\n<cursor>");
+    ASSERT_FALSE(user.fileDialogs().empty());
+    EXPECT_EQ(user.fileDialogs().back().initialDir, folder);
+    // Still new: a further save asks again; cancelled, nothing is written.
+    EXPECT_EQ(f.fullName(), "");
+    u().type(f.txtContent, "x");
+    user.expectFileDialogCancel();
+    u().click(f.cmdSave);
+    EXPECT_EQ(get(target), "For {LONG} = 1 To {STRING:strName}{INTEGER:}\r\n<cursor>");
+    EXPECT_TRUE(f.Visible() || ui::Forms().find("frmFragmentEditor"));
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+TEST_F(FragmentEditorTest, InsertWithoutAnItemStillReplacesTheSelection) {
+    auto& f = open("");
+    f.txtContent.Text("keep THIS");
+    f.txtContent.SelStart(5);
+    f.txtContent.SelLength(4);
+    u().click(f.cmdInsert);
+    EXPECT_EQ(f.txtContent.Text(), "keep ");
+}
+
+TEST_F(FragmentEditorTest, ExistingFragmentIsSavedInPlaceByteForByte) {
+    put(folder + "\\Loop.bas", "Do\r\n    x = x + 1\r\nLoop");
+    auto& f = open("Loop.bas");
+    EXPECT_EQ(f.Caption(), "Loop.bas (edit)");
+    EXPECT_EQ(f.cmdSave.Caption(), "&Save");
+    EXPECT_TRUE(f.cmdSave.Enabled());
+    // Read line by line: the last line gets its CR LF too.
+    EXPECT_EQ(f.txtContent.Text(), "Do\r\n    x = x + 1\r\nLoop\r\n");
+    f.txtContent.SelStart(0);
+    u().type(f.txtContent, "' counts\r\n");
+    u().click(f.cmdSave);
+    EXPECT_EQ(get(folder + "\\Loop.bas"), "' counts\r\nDo\r\n    x = x + 1\r\nLoop\r\n");
+    // Saved again without a question; no file is left beside it.
+    f.txtContent.SelStart(static_cast<long>(f.txtContent.Text().size()));
+    u().type(f.txtContent, "' done");
+    u().click(f.cmdSave);
+    EXPECT_EQ(get(folder + "\\Loop.bas"), "' counts\r\nDo\r\n    x = x + 1\r\nLoop\r\n' done");
+    EXPECT_FALSE(exists(folder + "\\Loop.bas.new"));
+    EXPECT_EQ(user.fileDialogs().size(), 0u);
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+TEST_F(FragmentEditorTest, FailedSaveLeavesTheFragmentAsItWas) {
+    put(folder + "\\Loop.bas", "Do\r\nLoop\r\n");
+    auto& f = open("Loop.bas");
+    // Something in the way of the new text: the write fails before the old
+    // file is touched.
+    std::filesystem::create_directories(linux(folder + "\\Loop.bas.new"));
+    u().type(f.txtContent, "changed");
+    u().click(f.cmdSave);
+    EXPECT_EQ(get(folder + "\\Loop.bas"), "Do\r\nLoop\r\n");
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_NE(reports()[0].find("frmFragmentEditor.cmdSave_Click"), std::string::npos) << reports()[0];
+}
+
+TEST_F(FragmentEditorTest, UnreadFragmentIsReportedAndNotOfferedForSaving) {
+    put(folder + "\\Hidden.bas", "Do\r\nLoop\r\n");
+    vb::SetAttr(folder + "\\Hidden.bas", vb::vbHidden);
+    for (const char* file : {"Hidden.bas", "Gone.bas"}) {
+        basErrHandler::reportLogClear();
+        auto& f = open(file);
+        EXPECT_EQ(f.txtContent.Text(), "") << file;
+        EXPECT_FALSE(f.cmdSave.Enabled()) << file;
+        ASSERT_EQ(reports().size(), 1u) << file;
+        EXPECT_NE(reports()[0].find("frmFragmentEditor.init"), std::string::npos) << reports()[0];
+        ui::Unload(f);
+    }
+    vb::SetAttr(folder + "\\Hidden.bas", vb::vbNormal);
+    EXPECT_EQ(get(folder + "\\Hidden.bas"), "Do\r\nLoop\r\n");
+    EXPECT_FALSE(exists(folder + "\\Gone.bas"));
+    // A readable fragment opened next has Save back.
+    put(folder + "\\Loop.bas", "Do\r\nLoop\r\n");
+    EXPECT_TRUE(open("Loop.bas").cmdSave.Enabled());
+}
+
+TEST_F(FragmentEditorTest, SizeAndSplitterAreRememberedAndTheWindowSnapsBack) {
+    auto& f = open("");
+    f.Width(12000);
+    f.Height(6000);
+    // The list is as wide as the room right of the strip; the buttons sit at
+    // the bottom, Insert at the right.
+    EXPECT_EQ(f.lstList.Width(), 12000 - (6540 + 50));
+    EXPECT_EQ(f.lstList.Height(), 6000 - (4455 - 3960));
+    EXPECT_EQ(f.imgSplitter.Height(), f.lstList.Height());
+    EXPECT_EQ(f.ScaleHeight() - f.cmdClose.Top(), 4455 - 4080);
+    EXPECT_EQ(f.cmdSave.Top(), f.cmdClose.Top());
+    EXPECT_EQ(f.cmdInsert.Left(), 12000 - 1338);
+    u().mouseDown(f.imgSplitter, 1, 0, 0, 0);
+    u().mouseMove(f.imgSplitter, 1, 0, -2540, 0);
+    u().mouseUp(f.imgSplitter, 1, 0, 0, 0);
+    EXPECT_EQ(f.imgSplitter.Left(), 4000);
+    EXPECT_EQ(f.txtContent.Width(), 4000);
+    EXPECT_EQ(f.lstList.Left(), 4050);
+    ui::Unload(f);
+
+    auto& again = open("");
+    EXPECT_EQ(again.Width(), 12000);
+    EXPECT_EQ(again.Height(), 6000);
+    EXPECT_EQ(again.imgSplitter.Left(), 4000);
+    EXPECT_EQ(again.txtContent.Width(), 4000);
+
+    // Too small for its buttons: back to 4.5 button widths and 4 heights.
+    again.Width(1000);
+    again.Height(500);
+    EXPECT_GE(again.ScaleWidth(), 4.5 * 1125);
+    EXPECT_EQ(again.Height(), 4 * 350);
+}
+
+}  // namespace
