@@ -1,0 +1,19 @@
+// frmObjectName's Access and Word fillers that are not built yet: they list
+// nothing.
+
+#include "src/picker/frmObjectName.h"
+
+namespace quorvix {
+
+void frmObjectName::GetFormControls(const std::string&) {}
+void frmObjectName::GetReportControls(const std::string&) {}
+void frmObjectName::GetTableFields(const std::string&) {}
+void frmObjectName::GetMDBTableFields(const std::string&) {}
+void frmObjectName::GetADPQueryFields(long) {}
+void frmObjectName::GetMDBQueryFields(const std::string&) {}
+void frmObjectName::ListDocumentNames(const vb::ObjectPtr&) {}
+void frmObjectName::ListTemplateNames(const vb::ObjectPtr&) {}
+void frmObjectName::ListDialogs() {}
+void frmObjectName::ListFontNames(const vb::Variant&, const std::string&) {}
+
+}  // namespace quorvix
