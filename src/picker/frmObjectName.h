@@ -141,6 +141,10 @@ public:
     void GetFormControls(const std::string& formName);
     void GetReportControls(const std::string& reportName);
     void GetTableFields(const std::string& tableName);
+    // The open forms (reports), and those their subform controls show, keyed
+    // by name; the first one of a name wins.
+    vb::Collection<vb::ObjectPtr> GetOpenForms();
+    vb::Collection<vb::ObjectPtr> GetOpenReports();
     void GetMDBTableFields(const std::string& tableName);
     void GetADPQueryFields(long objectId);
     void GetMDBQueryFields(const std::string& queryName);
@@ -200,6 +204,8 @@ private:
         const char* text;
         long kind;
     };
+    void listAccessControls(const std::string& name, bool report);
+    void addOpenSubdocuments(const vb::ObjectPtr& document, bool report, vb::Collection<vb::ObjectPtr>& open);
     void addCountedNodes(const vb::ObjectPtr& object, ui::Node& parent, const std::vector<CountedNode>& rows);
     ui::Node& addChild(ui::Node& parent, const std::string& key, const std::string& text);
     // A filler's own list item, added even when its text is empty.

@@ -5,8 +5,6 @@
 
 namespace quorvix {
 
-void frmObjectName::GetFormControls(const std::string&) {}
-void frmObjectName::GetReportControls(const std::string&) {}
 void frmObjectName::GetTableFields(const std::string&) {}
 void frmObjectName::GetMDBTableFields(const std::string&) {}
 void frmObjectName::GetADPQueryFields(long) {}
