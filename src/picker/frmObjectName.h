@@ -137,6 +137,21 @@ public:
     void SetConstantButtonEnabled();
     bool MemberNodeSelected() const;
 
+    // ---- Access tree -----------------------------------------------------------
+    void getAccessObjects();
+    void GetProjectObjects();
+    void GetMDBTables();
+    void GetTables();
+    void GetMDBQueries();
+    void GetADPQueries();
+    void GetForms();
+    void GetReports();
+    void GetMacros();
+    void GetModules();
+    void GetDataAccessPages();
+    // The names of an Access collection the list shows (kinds 10, 19 to 23).
+    std::vector<vb::Variant> accessNames(long kind) const;
+
     // ---- Access list fillers (each given the node's Text, or a view's id) -------
     void GetFormControls(const std::string& formName);
     void GetReportControls(const std::string& reportName);
@@ -191,6 +206,7 @@ public:
     vb::ObjectPtr mEnumerator;
     vb::ObjectPtr mCurrentProject;
     bool mIsADP = false;
+    vb::ObjectPtr mCatalog;
     vb::Collection<std::string> mTableNames, mQueryNames, mFormNames, mReportNames;
     vb::Collection<vb::ObjectPtr> mWorkbooks, mWorksheets, mCharts, mDocuments, mTemplates;
     ui::Node* mListedNode = nullptr;
@@ -204,6 +220,10 @@ private:
         const char* text;
         long kind;
     };
+    void addAccessMembers(const std::string& collection, long collectionKind, long memberKind,
+                          const std::vector<std::string>& names, vb::Collection<std::string>& list, const char* marker,
+                          long markerKind);
+    void addAccessItem(const std::string& name);
     void listAccessControls(const std::string& name, bool report);
     void addOpenSubdocuments(const vb::ObjectPtr& document, bool report, vb::Collection<vb::ObjectPtr>& open);
     void addCountedNodes(const vb::ObjectPtr& object, ui::Node& parent, const std::vector<CountedNode>& rows);

@@ -1,14 +1,10 @@
-// frmObjectName's Access and Word fillers that are not built yet: they list
+// frmObjectName's Word fillers that are not built yet: they list
 // nothing.
 
 #include "src/picker/frmObjectName.h"
 
 namespace quorvix {
 
-void frmObjectName::GetTableFields(const std::string&) {}
-void frmObjectName::GetMDBTableFields(const std::string&) {}
-void frmObjectName::GetADPQueryFields(long) {}
-void frmObjectName::GetMDBQueryFields(const std::string&) {}
 void frmObjectName::ListDocumentNames(const vb::ObjectPtr&) {}
 void frmObjectName::ListTemplateNames(const vb::ObjectPtr&) {}
 void frmObjectName::ListDialogs() {}
