@@ -173,6 +173,15 @@ public:
     void GetCharts(const vb::ObjectPtr& book, ui::Node& chartsNode);
     void GetChartObjects(const vb::ObjectPtr& chart, ui::Node& chartNode);
 
+    // ---- Word tree --------------------------------------------------------------
+    void GetWordTree();
+    void GetDocuments(ui::Node& documentsNode);
+    void GetTemplates(ui::Node& templatesNode);
+    void GetDocumentObjects(const vb::ObjectPtr& document, ui::Node& documentNode);
+    void GetTemplateObjects(const vb::ObjectPtr& templ, ui::Node& templateNode);
+    void AddCountedNode(const vb::ObjectPtr& object, ui::Node& parent, long kind, const std::string& countName,
+                        const std::string& text);
+
     // ---- Excel and Word member fillers ------------------------------------------
     void ListWorkbookObjectsNames(const vb::ObjectPtr& workbook);
     void ListWorksheetObjectsNames(const vb::ObjectPtr& worksheet);
@@ -224,6 +233,7 @@ private:
                           const std::vector<std::string>& names, vb::Collection<std::string>& list, const char* marker,
                           long markerKind);
     void addAccessItem(const std::string& name);
+    void listWordNames(const vb::ObjectPtr& object, const std::string& procedure);
     void listAccessControls(const std::string& name, bool report);
     void addOpenSubdocuments(const vb::ObjectPtr& document, bool report, vb::Collection<vb::ObjectPtr>& open);
     void addCountedNodes(const vb::ObjectPtr& object, ui::Node& parent, const std::vector<CountedNode>& rows);

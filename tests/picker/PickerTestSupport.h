@@ -4,11 +4,13 @@
 // (the real one comes with the enumerator library), and a listing of a
 // picker's tree and list.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/CommonControls.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Object.h"
 #include "platform/vb/Variant.h"
 
@@ -80,5 +82,69 @@ inline std::vector<std::string> listItems(ui::ListView& list) {
     for (auto& item : list.ListItems()) out.push_back(item.Text() + " = " + item.ToolTipText());
     return out;
 }
+
+}  // namespace pickertest
+
+namespace pickertest {
+
+// The Word enumerator's members the picker calls, answered from the
+// document's or template's own late-bound members. Like the real one it never
+// raises: a failure gives "", 0 or Nothing.
+class FakeWordEnumerator : public vb::Object {
+public:
+    FakeWordEnumerator() {
+        for (const auto& [member, read] : std::vector<std::pair<std::string, std::string>>{
+                 {"ObjectName", "Name"},
+                 {"ObjectFullName", "FullName"},
+                 {"ObjectCodeName", "CodeName"},
+                 {"ObjectNameLocal", "NameLocal"},
+                 {"Bookmarks", "Bookmarks"},
+                 {"Styles", "Styles"},
+                 {"Variables", "Variables"},
+                 {"Hyperlinks", "Hyperlinks"},
+                 {"Shapes", "Shapes"},
+                 {"DocumentBuiltInDocumentProperties", "BuiltInDocumentProperties"},
+                 {"TemplateBuiltInDocumentProperties", "BuiltInDocumentProperties"},
+                 {"AutoTextEntries", "AutoTextEntries"},
+             }) {
+            RegisterMember(
+                member, vb::CallType::Method,
+                [read = read](std::vector<vb::Variant>& args) {
+                    try {
+                        return vb::CallByName(args[0].object(), read, vb::VbGet);
+                    } catch (const vb::Error&) {
+                        return vb::Variant();
+                    }
+                },
+                1, 1);
+        }
+        RegisterMember(
+            "ObjectCount", vb::CallType::Method,
+            [](std::vector<vb::Variant>& args) {
+                std::string path = vb::CStr(args[0]);
+                if (path == "MailMergeDataFields") path = "MailMerge.DataSource.DataFields";
+                if (path == "MailMergeFieldNames") path = "MailMerge.DataSource.FieldNames";
+                if (path == "MappedDataFields") path = "MailMerge.DataSource.MappedDataFields";
+                try {
+                    vb::ObjectPtr object = args[1].object();
+                    std::size_t start = 0;
+                    for (;;) {
+                        const auto dot = path.find('.', start);
+                        object =
+                            vb::CallByName(object, path.substr(start, dot == std::string::npos ? dot : dot - start),
+                                           vb::VbGet)
+                                .object();
+                        if (dot == std::string::npos) break;
+                        start = dot + 1;
+                    }
+                    return vb::CallByName(object, "Count", vb::VbGet);
+                } catch (const vb::Error&) {
+                    return vb::Variant(0L);
+                }
+            },
+            2, 2);
+    }
+    std::string TypeName() const override { return "CWord"; }
+};
 
 }  // namespace pickertest
