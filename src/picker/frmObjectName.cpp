@@ -65,11 +65,6 @@ vb::ObjectPtr keyedObject(const vb::Collection<vb::ObjectPtr>& items, const std:
     return items.Item(key);
 }
 
-frmObjectName::frmObjectName() : ui::Form("frmObjectName") {
-    designForm([this] { Caption("Insert Objectname"); });
-    tvObjects.NodeClick.connect([this](ui::Node& node) { tvObjects_NodeClick(&node); });
-}
-
 vb::ObjectPtr frmObjectName::hostApp() const {
     const auto& g = basGlobal::globals();
     switch (mHostMode) {
@@ -499,7 +494,7 @@ bool frmObjectName::MemberNodeSelected() const {
 
 void frmObjectName::SetConstantButtonEnabled() {
     // A builder that opened the picker keeps its own setting of the button.
-    if (ParentForm) return;
+    if (mParentForm) return;
     vb::trapSilent([&] {
         bool enabled = MemberNodeSelected();
         if (ui::Screen().ActiveControl() != &tvObjects) {

@@ -26,6 +26,8 @@
 
 namespace quorvix {
 
+class clsHtmlHelpForForm;
+
 // The kind of a picker tree node (its Tag). One numbering for the three hosts;
 // 9 and 36 are not used.
 enum ObjectNodeKind : long {
@@ -118,6 +120,26 @@ public:
     static constexpr const char* KeyDelimiter = "_";
     static constexpr long CollectionForeColor = 0x161616;
 
+    // ---- the window ----------------------------------------------------------------
+    // The builder that receives the picked name; only the first Set counts.
+    const vb::ObjectPtr& ParentForm() const { return mParentForm; }
+    void ParentForm(const vb::ObjectPtr& parent) {
+        if (!mParentForm) mParentForm = parent;
+    }
+    void Form_Load();
+    void Form_Unload();
+    void tmrPopUpWindow_Timer();
+    // Binds the enumerator of ProgID progId (library file libraryFile in the
+    // add-in's folder); false after the missing-library message.
+    bool BindEnumerator(const std::string& progId, const std::string& libraryFile, const std::string& hostWord);
+    // Registers the library file of the add-in's folder with the system's
+    // registration program and waits for it (bounded); true when it ended
+    // with success.
+    static bool RegisterDll(const std::string& fileName);
+    static constexpr unsigned long kRegistrationWaitMs = 30000;
+    static std::string SystemFolderGet();
+    static std::string UseTipText();
+
     // ---- tree and list --------------------------------------------------------
     // A collection node: a root (parent nullptr) or the last child of parent,
     // with Key = Text = name. Nothing (nullptr) when it could not be added.
@@ -207,9 +229,12 @@ public:
         c.Cancel(true);
     });
     ui::CommandButton& cmdHelp = add<ui::CommandButton>("cmdHelp", [](ui::CommandButton& c) { c.Caption("Help"); });
+    ui::TimerControl& tmrPopUpWindow =
+        add<ui::TimerControl>("tmrPopUpWindow", [](ui::TimerControl& c) { c.Interval(100); });
+    ui::TimerControl& tmrIntelleSense =
+        add<ui::TimerControl>("tmrIntelleSense", [](ui::TimerControl& c) { c.Interval(0); });
 
     // ---- state (module-level variables: they outlive an Unload) ------------------
-    vb::ObjectPtr ParentForm;
     bool HiddenMode = false;
     long mHostMode = hostNone;
     vb::ObjectPtr mEnumerator;
@@ -220,8 +245,12 @@ public:
     vb::Collection<vb::ObjectPtr> mWorkbooks, mWorksheets, mCharts, mDocuments, mTemplates;
     ui::Node* mListedNode = nullptr;
     bool mIntelleSenseArmed = false;
+    bool mTopMost = false;
+    std::shared_ptr<clsHtmlHelpForForm> mHelp;
 
 private:
+    vb::ObjectPtr mParentForm;
+    void registerMembers();
     // A collection node under a member, made when the enumerator's count
     // member gives more than 0.
     struct CountedNode {

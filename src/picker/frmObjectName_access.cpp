@@ -38,6 +38,13 @@ bool isClipboardObject(const std::string& name) {
     return vb::Like(name, "~TMPCLP*");
 }
 
+// CurrentDb: Nothing while no database is open.
+std::shared_ptr<office::DaoDatabase> currentDb() {
+    auto db = accessApp()->CurrentDb();
+    if (!db) throw vb::Error(91);
+    return db;
+}
+
 std::shared_ptr<office::AccessObjects> objectsOf(bool report) {
     auto project = accessApp()->CurrentProject();
     return report ? project->AllReports() : project->AllForms();
@@ -78,7 +85,7 @@ void frmObjectName::getAccessObjects() {
     step([&] { AddCollectionNode("CommandBars", nkCommandBars, nullptr); });
     if (!mIsADP) {
         step([&] {
-            if (accessApp()->CurrentDb()->Properties()->Count() > 0)
+            if (currentDb()->Properties()->Count() > 0)
                 AddCollectionNode("CurrentDb.Properties", nkCurrentDbProperties, nullptr);
         });
     }
@@ -134,7 +141,7 @@ void frmObjectName::addAccessMembers(const std::string& collection, long collect
 
 void frmObjectName::GetMDBTables() {
     vb::trapReport(source("GetMDBTables"), basErrHandler::reporter(), [&] {
-        const auto tables = accessApp()->CurrentDb()->TableDefs();
+        const auto tables = currentDb()->TableDefs();
         if (tables->Count() == 0) return;
         std::vector<std::string> names;
         for (const auto& table : *tables)
@@ -157,7 +164,7 @@ void frmObjectName::GetTables() {
 
 void frmObjectName::GetMDBQueries() {
     vb::trapReport(source("GetMDBQueries"), basErrHandler::reporter(), [&] {
-        const auto queries = accessApp()->CurrentDb()->QueryDefs();
+        const auto queries = currentDb()->QueryDefs();
         if (queries->Count() == 0) return;
         std::vector<std::string> names;
         // "~sq_" queries are the hidden ones Access keeps behind forms and
@@ -255,7 +262,7 @@ std::vector<vb::Variant> frmObjectName::accessNames(long kind) const {
             addAll(projectOf(mCurrentProject)->AllDataAccessPages());
             break;
         case nkCurrentDbProperties:
-            addAll(accessApp()->CurrentDb()->Properties());
+            addAll(currentDb()->Properties());
             break;
         case nkCurrentProjectProperties: {
             // The project's own properties, read by name (the host raises 438
@@ -278,7 +285,7 @@ std::vector<vb::Variant> frmObjectName::accessNames(long kind) const {
 void frmObjectName::GetMDBTableFields(const std::string& tableName) {
     if (tableName.empty()) return;
     vb::trapSilent([&] {
-        const auto db = accessApp()->CurrentDb();
+        const auto db = currentDb();
         const auto fields = db->TableDefs()->Item(tableName)->Fields();
         for (const auto& field : *fields) addAccessItem(field->Name());
     });
@@ -295,7 +302,7 @@ void frmObjectName::GetTableFields(const std::string& tableName) {
 void frmObjectName::GetMDBQueryFields(const std::string& queryName) {
     if (queryName.empty()) return;
     vb::trapSilent([&] {
-        const auto query = accessApp()->CurrentDb()->QueryDefs()->Item(queryName);
+        const auto query = currentDb()->QueryDefs()->Item(queryName);
         // Pass-through queries run on the server: their fields are unknown.
         if (query->Type() == 112 || query->Type() == 144) return;
         const auto fields = query->Fields();

@@ -61,7 +61,11 @@ protected:
         forms->add("Customers", {"txtName", "txtCity"});
         access->CurrentProject()->AllReports()->add("Sales", {"txtTotal"});
         basGlobal::globals().HostAccessApp = access;
-        picker->mHostMode = hostAccess;
+        // No database is open: the table and query sections report that
+        // CurrentDb is Nothing, as Access's would.
+        ui::Load(*picker);
+        basErrHandler::reportLogClear();
+        picker->lvNames.ListItems().Clear();  // the first node's names
     }
     std::vector<std::string> names() {
         std::vector<std::string> out;

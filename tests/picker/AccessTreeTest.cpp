@@ -55,14 +55,6 @@ protected:
         project->AllForms()->add("~TMPCLP1", {"x"});
         project->AllReports()->add("Sales", {"txtSum"});
         basGlobal::globals().HostAccessApp = access;
-        picker->mHostMode = hostAccess;
-        picker->mCurrentProject = project;
-        picker->mIsADP = project->ProjectType() == 1;
-        if (picker->mIsADP) {
-            auto catalog = std::make_shared<office::AdoxCatalog>();
-            catalog->ActiveConnection(project->Connection());
-            picker->mCatalog = catalog;
-        }
     }
     std::vector<std::string> listAfterClick(const std::string& key) {
         ui::Node& n = picker->tvObjects.Nodes().Item(key);
@@ -82,8 +74,7 @@ protected:
 
 TEST_F(AccessTree, DatabaseTreeAndItsLists) {
     open("shop.accdb");
-    picker->getAccessObjects();
-    picker->AddEnvironmentVariablesNode();
+    ui::Load(*picker);
     qvtest::expectGolden(pickertest::treeListing(picker->tvObjects), "tests/golden/picker/access_tree.txt");
     // The first node is selected, listed and left collapsed.
     ASSERT_TRUE(picker->tvObjects.SelectedItem());
@@ -117,8 +108,8 @@ TEST_F(AccessTree, DatabaseTreeAndItsLists) {
 
 TEST_F(AccessTree, ProjectTreeReadsTheServerCatalogue) {
     open("shop.adp");
+    ui::Load(*picker);
     ASSERT_TRUE(picker->mIsADP);
-    picker->getAccessObjects();
     qvtest::expectGolden(pickertest::treeListing(picker->tvObjects), "tests/golden/picker/access_project_tree.txt");
     // A view is keyed by its id and lists its columns by it.
     ui::Node& queries = picker->tvObjects.Nodes().Item("AllQueries");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/Com.h"
 #include "platform/core/Machine.h"
 #include "platform/office/Application.h"
 #include "platform/vb/Interaction.h"
@@ -31,8 +32,7 @@ protected:
         qvtest::writeZip(*machine.resolve("C:\\Data\\Sales.xlsm"), qvtest::workbookParts());
         excel->openWorkbookFile("C:\\Data\\Sales.xlsm");
         basGlobal::globals().HostExcelApp = excel;
-        picker->mHostMode = hostExcel;
-        picker->mEnumerator = enumerator;
+        com::registerInProcClass("Tabrimel.CExcel", [this] { return enumerator; });
     }
     ui::Node& node(const std::string& key) { return picker->tvObjects.Nodes().Item(key); }
     std::vector<std::string> listAfterClick(const std::string& key) {
@@ -49,8 +49,7 @@ protected:
 };
 
 TEST_F(ExcelPicker, TreeOfTheOpenWorkbook) {
-    picker->GetExcelTree();
-    picker->AddEnvironmentVariablesNode();
+    ui::Load(*picker);
     qvtest::expectGolden(pickertest::treeListing(picker->tvObjects), "tests/golden/picker/excel_tree.txt");
     // The active workbook is selected, expanded and listed: its full name and
     // code name first, then its collections.
@@ -67,7 +66,7 @@ TEST_F(ExcelPicker, TreeOfTheOpenWorkbook) {
 }
 
 TEST_F(ExcelPicker, NameListsOfNodeKinds) {
-    picker->GetExcelTree();
+    ui::Load(*picker);
     const std::string book = "C:\\Data\\Sales.xlsm";
     struct Case {
         std::string key;
@@ -93,7 +92,7 @@ TEST_F(ExcelPicker, NameListsOfNodeKinds) {
 }
 
 TEST_F(ExcelPicker, ClickingTheListedNodeOnlyTakesTheSelectionOff) {
-    picker->GetExcelTree();
+    ui::Load(*picker);
     const std::string sheets = "C:\\Data\\Sales.xlsm_Worksheets";
     listAfterClick(sheets);
     auto& first = picker->lvNames.ListItems().Item(1);
@@ -106,7 +105,7 @@ TEST_F(ExcelPicker, ClickingTheListedNodeOnlyTakesTheSelectionOff) {
 }
 
 TEST_F(ExcelPicker, MarkerNodesKeepThePreviousList) {
-    picker->GetExcelTree();
+    ui::Load(*picker);
     auto before = listAfterClick("C:\\Data\\Sales.xlsm_Worksheets");
     for (long kind : {static_cast<long>(nkFields), static_cast<long>(nkControls)}) {
         ui::Node* marker = picker->AddCollectionNode("Marker" + std::to_string(kind), kind, nullptr);
@@ -118,6 +117,8 @@ TEST_F(ExcelPicker, MarkerNodesKeepThePreviousList) {
 }
 
 TEST_F(ExcelPicker, CollectionNodesAreMarkedByColourAndKeyedByName) {
+    ui::Load(*picker);
+    picker->tvObjects.Nodes().Clear();
     ui::Node* root = picker->AddCollectionNode("References", nkReferences, nullptr);
     ASSERT_TRUE(root);
     ui::Node* child = picker->AddCollectionNode("AllTables", nkAllTables, root);
@@ -150,7 +151,7 @@ TEST_F(ExcelPicker, ListObjectsKeepsOneEntryAName) {
 
 TEST_F(ExcelPicker, EnvironmentNodeListsTheSessionEnvironment) {
     vb::setEnviron("QV_PICKER_TEST", "a=b");
-    picker->AddEnvironmentVariablesNode();
+    ui::Load(*picker);
     ui::Node& environ = node("Environ");
     EXPECT_EQ(vb::CLng(environ.Tag()), nkEnviron);
     EXPECT_TRUE(frmObjectName::IsCollectionNode(environ));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/Com.h"
 #include "platform/core/Machine.h"
 #include "platform/office/Application.h"
 #include "platform/office/Word.h"
@@ -89,8 +90,7 @@ protected:
         qvtest::writeZip(docs / "Letters.dotm", templateParts());
         qvtest::writeZip(docs / "Memo.dotm", templateParts());
         basGlobal::globals().HostWordApp = word;
-        picker->mHostMode = hostWord;
-        picker->mEnumerator = std::make_shared<pickertest::FakeWordEnumerator>();
+        com::registerInProcClass("Dravelin.CWord", [] { return std::make_shared<pickertest::FakeWordEnumerator>(); });
     }
     std::vector<std::string> listAfterClick(const std::string& key) {
         ui::Node& n = picker->tvObjects.Nodes().Item(key);
@@ -110,8 +110,7 @@ protected:
 TEST_F(WordPicker, TreeOfDocumentsAndTemplates) {
     word->word().Open("C:\\Docs\\Letters.dotm");
     word->word().Open("C:\\Docs\\Letter.docx");
-    picker->GetWordTree();
-    picker->AddEnvironmentVariablesNode();
+    ui::Load(*picker);
     qvtest::expectGolden(pickertest::treeListing(picker->tvObjects), "tests/golden/picker/word_tree.txt");
     ASSERT_TRUE(picker->tvObjects.SelectedItem());
     EXPECT_EQ(picker->tvObjects.SelectedItem()->Key(), "C:\\Docs\\Letter.docx");
@@ -124,7 +123,7 @@ TEST_F(WordPicker, TreeOfDocumentsAndTemplates) {
 
 TEST_F(WordPicker, NameListsOfNodeKinds) {
     word->word().Open("C:\\Docs\\Letter.docx");
-    picker->GetWordTree();
+    ui::Load(*picker);
     const std::string doc = "C:\\Docs\\Letter.docx";
     EXPECT_EQ(listAfterClick(doc + "_Bookmarks"),
               (Items{"Address = Bookmark.Name: Address", "Summary = Bookmark.Name: Summary"}));
@@ -139,7 +138,7 @@ TEST_F(WordPicker, NameListsOfNodeKinds) {
 }
 
 TEST_F(WordPicker, DialogsComeFromTheLibraryEnumeration) {
-    picker->GetWordTree();
+    ui::Load(*picker);
     // Without the scanned enumeration the list stays empty.
     EXPECT_TRUE(listAfterClick("Dialogs").empty());
 
