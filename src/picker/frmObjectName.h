@@ -140,6 +140,23 @@ public:
     static std::string SystemFolderGet();
     static std::string UseTipText();
 
+    // ---- inserting a picked name ---------------------------------------------------
+    struct CaretPosition {
+        long StartLine = 0, StartColumn = 0, EndLine = 0, EndColumn = 0;
+        bool operator==(const CaretPosition&) const = default;
+    };
+    void cmdOK_Click();
+    void txtUse_Validate(bool& cancel);
+    void cmdConstant_Click();
+    void SetIntelleSense(bool armed);
+    void ImplementIntellesense(bool& done);
+    void tmrIntelleSense_Timer();
+    CaretPosition CaretPositionGet() const;
+    bool CaretPositionUnchanged(const CaretPosition& saved) const;
+    // The notations of the "Use" box: opener i goes with closer i.
+    static const std::vector<std::string>& Openers();
+    static const std::vector<std::string>& Closers();
+
     // ---- tree and list --------------------------------------------------------
     // A collection node: a root (parent nullptr) or the last child of parent,
     // with Key = Text = name. Nothing (nullptr) when it could not be added.
@@ -246,6 +263,11 @@ public:
     ui::Node* mListedNode = nullptr;
     bool mIntelleSenseArmed = false;
     bool mTopMost = false;
+    std::string mPrefix, mSuffix;
+    CaretPosition mChainCaret;
+    std::string mChainParentText, mChainParentInserted, mChainChildText;
+    bool mChainParentIsCollection = false;
+    long mChainParentKind = 0;
     std::shared_ptr<clsHtmlHelpForForm> mHelp;
 
 private:

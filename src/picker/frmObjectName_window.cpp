@@ -53,6 +53,20 @@ frmObjectName::frmObjectName() : ui::Form("frmObjectName") {
     lvNames.Click.connect([this] { vb::trapSilent([&] { SetConstantButtonEnabled(); }); });
     cmdCancel.Click.connect([this] { ui::Unload(*this); });
     tmrPopUpWindow.Timer.connect([this] { tmrPopUpWindow_Timer(); });
+    tmrIntelleSense.Timer.connect([this] { tmrIntelleSense_Timer(); });
+    tvObjects.DblClick.connect([this] {
+        vb::trapSilent([&] {
+            if (tvObjects.SelectedItem()) cmdOK_Click();
+        });
+    });
+    lvNames.DblClick.connect([this] {
+        vb::trapSilent([&] {
+            if (lvNames.SelectedItem()) cmdOK_Click();
+        });
+    });
+    txtUse.Validate.connect([this](bool& cancel) { txtUse_Validate(cancel); });
+    cmdOK.Click.connect([this] { cmdOK_Click(); });
+    cmdConstant.Click.connect([this] { cmdConstant_Click(); });
     registerMembers();
 }
 

@@ -14,11 +14,15 @@
 #include "platform/core/Machine.h"
 #include "platform/office/AccessAdo.h"
 #include "platform/office/Application.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/picker/frmObjectName.h"
 #include "tests/picker/PickerTestSupport.h"
 #include "tests/support/Golden.h"
+#include "tests/support/TestVbe.h"
 
 namespace {
 
@@ -117,6 +121,32 @@ TEST_F(AccessTree, ProjectTreeReadsTheServerCatalogue) {
     EXPECT_EQ(listAfterClick(queries.Child()->Key()), (Names{"ID", "Name"}));
     EXPECT_EQ(listAfterClick("AllTables_Orders"), (Names{"OrderID", "CustomerID", "Total"}));
     EXPECT_TRUE(basErrHandler::reportLog().empty()) << basErrHandler::reportLog().front();
+}
+
+// A form or table inserted from the tree, then one of its controls or fields
+// from the list: the bracketed reference Access code uses.
+TEST_F(AccessTree, ChainingAFormOrTableAndItsNames) {
+    auto t = qvtest::TestVbe().hostedIn("Access").withStdModule("Module1", "Sub A()\r\n    x = |\r\nEnd Sub");
+    basGlobal::globals().gVBE = t.vbe();
+    vb::setSendKeysHandler([](const std::string&, bool) {});
+    open("shop.accdb");
+    ui::Load(*picker);
+    struct Case {
+        std::string node, item, line;
+    };
+    for (const Case& c : {Case{"AllForms_Orders", "txtTotal", "    x = Forms![Orders]![txtTotal]"},
+                          Case{"AllTables_Customers", "City", "    x = [Customers].[City]"},
+                          Case{"AllForms", "Orders", "    x = AllForms(\"Orders\")"}}) {
+        t.module("Module1")->ReplaceLine(2, "    x = ");
+        t.pane("Module1")->SetSelection(2, 9, 2, 9);
+        picker->tmrIntelleSense_Timer();
+        listAfterClick(c.node);
+        picker->cmdOK_Click();
+        auto& item = picker->lvNames.ListItems().Item("key:" + c.item);
+        picker->lvNames.SelectedItem(&item);
+        picker->cmdOK_Click();
+        EXPECT_EQ(t.module("Module1")->Lines(2, 1), c.line) << c.node;
+    }
 }
 
 }  // namespace
