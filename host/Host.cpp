@@ -125,7 +125,8 @@ std::map<std::string, Host::Command>& Host::commands() {
             {"save [FOLDER]", "writes every component to FOLDER (default: the folder the project came from)", 0, 1,
              false, method(&Host::save)},
             {"answer KIND WHAT...",
-             "answers the next msgbox (ok, cancel, yes ...), inputbox (TEXT|cancel), open (PATH... one or more "
+             "answers the next msgbox (ok, cancel, yes ... [TEXT its message holds]), inputbox (TEXT|cancel), open "
+             "(PATH... one or more "
              "files|cancel), save (PATH|cancel) or folder dialog (PATH|cancel)",
              2, std::numeric_limits<size_t>::max(), false, method(&Host::answer)},
             {"dialog FORM", "acts on FORM the next time it is shown, by the dialog actions indented below", 1, 1, true,

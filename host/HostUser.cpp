@@ -45,6 +45,9 @@ int HostUser::msgBox(const platform::MsgBoxRequest& request) {
         throw ScriptError(m_where, "unanswered message box \"" + request.prompt + "\" (add: answer msgbox BUTTON)");
     auto a = m_msgBoxes.front();
     m_msgBoxes.pop_front();
+    if (!a.says.empty() && request.prompt.find(a.says) == std::string::npos)
+        throw ScriptError(
+            m_where, "the message box says \"" + request.prompt + "\"; " + a.where + " expects \"" + a.says + "\"");
     return a.button;
 }
 
@@ -80,7 +83,7 @@ void HostUser::modelessForm(ui::Form& form) {
 namespace {
 
 const char* const kAnswerUsage =
-    "answer msgbox BUTTON, inputbox TEXT|cancel, open PATH...|cancel, save PATH|cancel "
+    "answer msgbox BUTTON [TEXT], inputbox TEXT|cancel, open PATH...|cancel, save PATH|cancel "
     "or folder PATH|cancel";
 
 // The one word "cancel", written without quotes, presses Cancel; "\"cancel\""
@@ -102,8 +105,9 @@ std::string inFolder(const std::string& path, const std::string& folder) {
 void HostUser::checkAnswer(const ScriptLine& line) {
     const std::string kind = line.words.size() > 1 ? line.words[1] : "";
     const size_t whats = line.words.size() > 2 ? line.words.size() - 2 : 0;
-    if (kind == "open" ? whats < 1
-                       : (kind != "msgbox" && kind != "inputbox" && kind != "save" && kind != "folder") || whats != 1)
+    if (kind == "open"     ? whats < 1
+        : kind == "msgbox" ? whats < 1 || whats > 2
+                           : (kind != "inputbox" && kind != "save" && kind != "folder") || whats != 1)
         throw ScriptError(line.where, kAnswerUsage);
     if (kind == "msgbox") parseButton(line.words[2], line.where);
 }
@@ -112,7 +116,7 @@ void HostUser::queueAnswer(const ScriptLine& line) {
     checkAnswer(line);
     const std::string& kind = line.words[1];
     if (kind == "msgbox") {
-        queueMsgBox({line.where, parseButton(line.words[2], line.where)});
+        queueMsgBox({line.where, parseButton(line.words[2], line.where), line.words.size() > 3 ? line.words[3] : ""});
     } else if (kind == "inputbox") {
         queueInputBox({line.where, isCancel(line) ? std::nullopt : std::optional<std::string>(line.words[2])});
     } else if (kind == "folder") {

@@ -19,6 +19,7 @@ public:
     struct MsgBoxAnswer {
         std::string where;
         int button;
+        std::string says = {};  // what the message must hold ("" for anything)
     };
     struct InputBoxAnswer {
         std::string where;

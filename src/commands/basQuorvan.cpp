@@ -1,22 +1,370 @@
 #include "src/commands/basQuorvan.h"
 
+#include <array>
+
+#include "platform/core/Machine.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/commands/basCommands.h"
+#include "src/commands/basQuorvan_insert.h"
+#include "src/commands/frmInputBox.h"
+#include "src/editor/basGlobal_names.h"
+#include "src/editor/basGlobal_prefix.h"
+// The records' classes must be complete where the used-name lists are made:
+// a list of records without a visible Name holds no name.
+#include "platform/vbide/VBComponent.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/Vx_ProcDefs.h"
+#include "src/model/basGlobal_procs.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/model/clsConstant.h"
+#include "src/model/clsEnum.h"
+#include "src/model/clsScanModule.h"
+#include "src/model/clsScanProc.h"
+#include "src/model/clsType.h"
+#include "src/model/clsVariable.h"
 
 namespace quorvix::basQuorvan {
 
+QuorvanState& quorvanState() {
+    return platform::Machine::current().state<QuorvanState>();
+}
+
+namespace {
+
+// What a row of the command table runs.
+enum class Route {
+    NameDialog,      // "Dim", "Const", "Property": frmInputBox
+    EnumOrType,      // "Enum", "Type": frmEnumOrType, or frmItemAdd with a data type
+    SelectFromList,  // the ten list commands: frmSelectFromList
+    OnError,         // "On Error Resume Next", "On Error GoTo 0": CodeInsert
+    ErrorHandling,   // ErrorHandlingAdd(data type)
+    Exit,            // "Exit " & the caret procedure's kind word
+    If,              // IfCodeInsert(command)
+    Loop,            // LoopCodeInsert(command)
+    ExplicitArgument,
+    Filename,
+    Folder,
+    ObjectName,  // the object-name picker
+    CommentAdd,
+    CommentRemove,
+};
+
+struct CommandRow {
+    const char* command;
+    Route route;
+    long kind;  // the ItemKind the row passes on, 0 for none
+};
+
+// The command table in its order: the command is compared with each text
+// exactly (letter case and blanks count: "Debug.Print " keeps its trailing
+// blank) and the first row that matches runs.
+constexpr std::array kCommands{
+    CommandRow{"Dim", Route::NameDialog, kItemVariable},
+    CommandRow{"Const", Route::NameDialog, kItemConstant},
+    CommandRow{"Property", Route::NameDialog, kItemProperty},
+    CommandRow{"Enum", Route::EnumOrType, kItemEnum},
+    CommandRow{"Type", Route::EnumOrType, kItemType},
+    CommandRow{"On Error GoTo", Route::SelectFromList, 0},
+    CommandRow{"GoTo", Route::SelectFromList, 0},
+    CommandRow{"Select From Enum", Route::SelectFromList, 0},
+    CommandRow{"With", Route::SelectFromList, 0},
+    CommandRow{"Insert Variable", Route::SelectFromList, 0},
+    CommandRow{"Debug.Print ", Route::SelectFromList, 0},
+    CommandRow{"Select Case", Route::SelectFromList, 0},
+    CommandRow{"Select Case Else", Route::SelectFromList, 0},
+    CommandRow{"Resume", Route::SelectFromList, 0},
+    CommandRow{"Select Case UCase", Route::SelectFromList, 0},
+    CommandRow{"On Error Resume Next", Route::OnError, 0},
+    CommandRow{"On Error GoTo 0", Route::OnError, 0},
+    CommandRow{"ErrorHandling", Route::ErrorHandling, 0},
+    CommandRow{"Exit", Route::Exit, 0},
+    CommandRow{"If Then", Route::If, 0},
+    CommandRow{"If Then Else", Route::If, 0},
+    CommandRow{"If Then Else If", Route::If, 0},
+    CommandRow{"If Then ElseIf Else", Route::If, 0},
+    CommandRow{"IfDoLoopUntil", Route::Loop, 0},
+    CommandRow{"IfDoLoopWhile", Route::Loop, 0},
+    CommandRow{"ForEachNext", Route::Loop, 0},
+    CommandRow{"ForNext", Route::Loop, 0},
+    CommandRow{"While", Route::Loop, 0},
+    CommandRow{"Explicit Argument", Route::ExplicitArgument, 0},
+    CommandRow{"Filename", Route::Filename, 0},
+    CommandRow{"Folder", Route::Folder, 0},
+    CommandRow{"Insert Objectname", Route::ObjectName, 0},
+    CommandRow{"Comment Lines Add", Route::CommentAdd, 0},
+    CommandRow{"Comment Lines Remove", Route::CommentRemove, 0},
+};
+
+const CommandRow* commandRowOf(const std::string& command) {
+    for (const auto& row : kCommands)
+        if (command == row.command) return &row;
+    return nullptr;
+}
+
+[[noreturn]] void quorvanNotAvailable(const std::string& what) {
+    throw vb::Error(429, what + " is not available");
+}
+
+// A dialog of a layer above the commands, by its class name, from the maker
+// the connection sets; 429 "<name> is not available" when there is none.
+std::shared_ptr<ui::Form> quorvanDialog(const std::string& className) {
+    const auto& make = basGlobal::globals().formMake;
+    auto form = make ? make(className, true) : nullptr;
+    if (!form) quorvanNotAvailable(className);
+    return form;
+}
+
+template <class C>
+C& quorvanControl(ui::Form& form, const std::string& name) {
+    auto* control = dynamic_cast<C*>(&form.Controls().Item(name));
+    if (!control) throw vb::Error(13);
+    return *control;
+}
+
+// The routines of the enumeration builder and the Select Case writer, until
+// they are built.
+void itemsAddPending(long, ui::ComboBox&) {
+    quorvanNotAvailable("basQuorvan.ItemsAdd");
+}
+void selectCodeInsertPending(const std::string&, const std::string&) {
+    quorvanNotAvailable("basQuorvan.SelectCodeInsert");
+}
+
+void nameDialogOpen(long kind, const std::string& dataType) {
+    auto& s = quorvanState();
+    auto& dialog = ui::defaultInstance<frmInputBox>();
+    dialog.init(kind, s.mSelectedName, dataType, s.mSelectedText);
+    dialog.Show(basGlobal::globals().gFormShowStyle);
+}
+
+void enumOrTypeOpen(long kind, const std::string& dataType) {
+    auto& s = quorvanState();
+    const int style = basGlobal::globals().gFormShowStyle;
+    if (dataType.empty()) {
+        auto form = quorvanDialog("frmEnumOrType");
+        vb::CallByName(form, "init", vb::VbMethod, {vb::Variant(kind)});
+        if (!s.mSelectedName.empty()) quorvanControl<ui::TextBox>(*form, "txtName").Text(s.mSelectedName);
+        form->Show(style);
+        return;
+    }
+    // Any data type ("Item" from the menu) adds a member to a block.
+    auto form = quorvanDialog("frmItemAdd");
+    vb::CallByName(form, "init", vb::VbMethod, {vb::Variant(kind)});
+    auto& list = quorvanControl<ui::ComboBox>(*form, "cboList");
+    itemsAddPending(kind, list);
+    std::string blockName;
+    EnumOrTypeBlockFind(kind == kItemEnum, blockName);
+    if (!blockName.empty() && list.ListCount() > 0) list.Text(blockName);
+    if (!s.mSelectedName.empty()) quorvanControl<ui::TextBox>(*form, "txtName").Text(s.mSelectedName);
+    form->Show(style);
+}
+
+void selectFromListOpen(const std::string& command) {
+    auto form = quorvanDialog("frmSelectFromList");
+    vb::CallByName(form, "init", vb::VbMethod, {vb::Variant(command)});
+    // The dialog fills its lists for the mode in init; in the mode "Select
+    // From Enum" it reads the module and caret-procedure collections from
+    // the command context (quorvanState()).
+    auto& list = quorvanControl<ui::ListBox>(*form, "lstList");
+    if (list.ListCount() > 0) list.ListIndex(0);
+    const bool selectCase = command == "Select Case" || command == "Select Case Else" || command == "Select Case UCase";
+    if (!selectCase) {
+        form->Show(basGlobal::globals().gFormShowStyle);
+        return;
+    }
+    // The Select Case modes hand the chosen expression back: the dialog runs
+    // modally (also in test mode) with the timer form as its parent, and the
+    // block is written once it has gone.
+    ui::Form* timer = ui::Forms().find("frmTimer");
+    if (!timer) throw vb::Error(91);
+    vb::CallByName(form, "ParentForm", vb::VbSet,
+                   {vb::Variant(std::static_pointer_cast<ui::Form>(timer->shared_from_this()))});
+    form->Show(vb::vbModal);
+    const std::string expression = vb::CStr(vb::CallByName(form, "VarName", vb::VbGet));
+    ui::Unload(*form);
+    if (expression.empty()) return;
+    selectCodeInsertPending(command, expression);
+}
+
+void objectNameOpen() {
+    // A picker that is loaded already is brought forward, not opened twice.
+    for (auto& form : ui::Forms()) {
+        if (vb::textEquals(form.Name(), "frmObjectName")) {
+            form.Visible(true);
+            form.SetFocus();
+            return;
+        }
+    }
+    basCommands::FormOpen(quorvanDialog("frmObjectName"), true, false, std::string(), true, std::string(), false, 0);
+}
+
+void commandRun(const CommandRow& row, const std::string& command, const std::string& dataType) {
+    auto& s = quorvanState();
+    switch (row.route) {
+        case Route::NameDialog:
+            nameDialogOpen(row.kind, dataType);
+            break;
+        case Route::EnumOrType:
+            enumOrTypeOpen(row.kind, dataType);
+            break;
+        case Route::SelectFromList:
+            selectFromListOpen(command);
+            break;
+        case Route::OnError:
+            CodeInsert(command, "", false, true);
+            break;
+        case Route::ErrorHandling:
+            ErrorHandlingAdd(dataType);
+            break;
+        case Route::Exit:
+            if (s.mCaretProcScan) CodeInsert("Exit " + s.mCaretProcScan->ProcTypeStr(), "Exit", true, true);
+            break;
+        case Route::If:
+            IfCodeInsert(command);
+            break;
+        case Route::Loop:
+            LoopCodeInsert(command);
+            break;
+        case Route::ExplicitArgument:
+            ExplicitArgumentAdd();
+            break;
+        case Route::Filename:
+            FilenameAdd();
+            break;
+        case Route::Folder:
+            FoldernameAdd();
+            break;
+        case Route::ObjectName:
+            objectNameOpen();
+            break;
+        case Route::CommentAdd:
+            CommentLinesAdd();
+            break;
+        case Route::CommentRemove:
+            CommentLinesRemove();
+            break;
+    }
+}
+
+}  // namespace
+
 void QuorvanHandle(const std::string& command, std::string& dataType) {
+    auto& s = quorvanState();
+    s.mCommand = command;
+    s.mDataType = dataType;
     vb::trapReport("basQuorvan.QuorvanHandle", basErrHandler::reporter(), [&] {
-        auto& g = basGlobal::globals();
-        if (!g.gVBE) return;
-        auto window = g.gVBE->ActiveWindow();
-        if (!window || window->Type() != vbide::vbext_wt_CodeWindow) return;
-        g.gCurrentCommand = command + "." + dataType;
+        if (!basGlobal::CodeWindowIsActive()) return;
+        LastCommandSet(command + "." + dataType);
+        initialize(command, dataType);
+        if (const CommandRow* row = commandRowOf(command)) commandRun(*row, command, dataType);
     });
 }
 
+void initialize(const std::string& command, const std::string& dataType) {
+    auto& s = quorvanState();
+    vb::ResumeReporting step("basQuorvan.initialize", basErrHandler::reporter());
+    step(1, [&] {
+        s.mSelectedName.clear();
+        s.mSelectedText.clear();
+    });
+    step(2, [&] { basGlobal::ProjectRefresh(true); });
+    step(3, [&] {
+        s.mModuleScan = std::make_shared<clsScanModule>();
+        s.mModuleScan->init("");
+        s.mModuleVars = s.mModuleScan->ModuleVars;
+        s.mModuleConsts = s.mModuleScan->ModuleConsts;
+        s.mModuleEnums = s.mModuleScan->ModuleEnums;
+        s.mModuleTypes = s.mModuleScan->ModuleTypes;
+    });
+    step(4, [&] {
+        // Strictly inside: below the declaration and its continuation lines.
+        std::string procName;
+        long bodyLine = 0, kind = 0;
+        bool onDeclaration = false;
+        if (basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, kind) && !onDeclaration) {
+            auto scan = std::make_shared<clsScanProc>();
+            scan->init(true);
+            s.mCaretProcScan = scan;
+            s.mProcVars = scan->ProcVars;
+            s.mProcConsts = scan->ProcConsts;
+            s.mProcLabels = scan->ProcLabels;
+        } else {
+            s.mCaretProcScan.reset();
+            s.mProcVars.reset();
+            s.mProcConsts.reset();
+            s.mProcLabels.reset();
+        }
+    });
+    step(5, [&] {
+        const auto& vbe = basGlobal::globals().gVBE;
+        if (!vbe) throw vb::Error(91);
+        auto component = vbe->SelectedVBComponent();
+        if (!component) throw vb::Error(91);
+        s.mModuleProcs = basGlobal::ModuleProperProcsGet(component, true);
+    });
+    step(6, [&] { s.mSelectedName = basGlobal::CurrentWordGet(s.mSelectedText); });
+    step(7, [&] {
+        if (s.mSelectedName.empty() || dataType.empty()) return;
+        if (command == "Const")
+            s.mSelectedName = basGlobal::NameWithPrefix(s.mSelectedName, dataType, nullptr, 0, true);
+        else if (command == "Dim" || command == "Property")
+            s.mSelectedName = basGlobal::NameWithPrefix(s.mSelectedName, dataType, nullptr, 0, false);
+    });
+    step(8, [&] { s.mModuleScan.reset(); });
+}
+
+void LastCommandSet(const std::string& record) {
+    basGlobal::globals().gCurrentCommand = record;
+}
+
+long NewNameIsOK(const std::string& name, long kind) {
+    auto& s = quorvanState();
+    const auto& t = basGlobal::symbolTables();
+    // The used-name lists of the kind, in the order they are searched.
+    std::vector<NameList> lists;
+    bool checkProjectName = false;
+    if (kind == kItemVariable || kind == kItemConstant) {
+        lists = {t.gLibProcs,   t.gProjProcs,    t.gProjVariables, t.gProjConstants, s.mModuleProcs,
+                 s.mModuleVars, s.mModuleConsts, s.mProcVars,      s.mProcConsts};
+    } else if (kind == kItemEnum || kind == kItemType) {
+        checkProjectName = true;
+        const auto& vbe = basGlobal::globals().gVBE;
+        auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (project) lists.emplace_back(project->VBComponents());
+        lists.insert(lists.end(), {t.gProjEnums, t.gProjTypes, s.mModuleEnums, s.mModuleTypes});
+    }
+    // Other kinds (a property) get the syntax and keyword checks only: with
+    // no lists and no project name the used-name check finds nothing.
+    return basGlobal::CheckNewNameIsOK(name, checkProjectName, false, lists);
+}
+
 void AccessObjectInventory() {}
+
+void ErrorHandlingAdd(const std::string&) {
+    quorvanNotAvailable("basQuorvan.ErrorHandlingAdd");
+}
+void ExplicitArgumentAdd() {
+    quorvanNotAvailable("basQuorvan.ExplicitArgumentAdd");
+}
+void FilenameAdd() {
+    quorvanNotAvailable("basQuorvan.FilenameAdd");
+}
+void FoldernameAdd() {
+    quorvanNotAvailable("basQuorvan.FoldernameAdd");
+}
+void CommentLinesAdd() {
+    quorvanNotAvailable("basQuorvan.CommentLinesAdd");
+}
+void CommentLinesRemove() {
+    quorvanNotAvailable("basQuorvan.CommentLinesRemove");
+}
 
 }  // namespace quorvix::basQuorvan

@@ -1,14 +1,115 @@
 #pragma once
-// basQuorvan: the code-insert dispatcher. QuorvanHandle records the command
-// (command & "." & data type, read by the error titles) and runs it when a
-// code window is active. The command table, and the Access object inventory,
-// come with the code-insert commands.
+// basQuorvan: the code-insert dispatcher and the command context it keeps.
+//
+// QuorvanHandle is the one entry of the code-insert commands (the menu's
+// "Dim"/"String" pairs, the shortcuts of "Shortcuts and Search"). When a code
+// window is active it records the command for the error titles
+// (gCurrentCommand, "Dim.String"), rescans the active module and the
+// procedure at the caret into the command context (initialize), and runs the
+// first row of its command table whose command equals the command exactly,
+// letter case included; a command no row names does nothing.
+//
+// The command context is module state of basQuorvan, kept per session like
+// the other modules' globals (quorvanState()). Every command overwrites it;
+// the small dialogs a command opens, and the routines they call, read it
+// until the next command runs (a second command while a modeless dialog is
+// open overwrites what that dialog reads).
+//
+// The dialogs and routines of the later code-insert commands (the enum and
+// type dialogs, the list dialog, error handling, explicit arguments, file and
+// folder names, comment lines, the object-name picker) are reached by class
+// name through basGlobal::globals().formMake, or by the stand-ins below; what
+// is not there yet reports "<name> is not available" (429) through the error
+// reporter.
 
+#include <memory>
 #include <string>
+
+#include "src/model/ModelLists.h"
+
+namespace quorvix {
+class clsScanModule;
+class clsScanProc;
+}  // namespace quorvix
 
 namespace quorvix::basQuorvan {
 
+// ItemKind: what is being declared, the item data of list entries, and the
+// header template to use; one numbering for the whole add-in.
+constexpr long kItemVariable = 10001;   // the name dialog, VarConstCodeInsert
+constexpr long kItemConstant = 10002;   // the name dialog with its value box
+constexpr long kItemEnum = 10003;       // enumerations (dialogs, type lists)
+constexpr long kItemType = 10004;       // user-defined types
+constexpr long kItemProcedure = 10005;  // the procedure header template
+// 10006 is not used.
+constexpr long kItemProperty = 10007;  // the name dialog; syntax and keyword checks only
+constexpr long kItemModule = 10008;    // the module header template
+constexpr long kItemOther = 10009;     // Variant, Object, classes, object variables, host objects
+
+// The answer of NewNameIsOK for an empty name (vbObjectError + 17303).
+constexpr long kNameMissingResult = -2147204201;
+
+// The command context.
+struct QuorvanState {
+    // The command and data type of the last call, set before any check.
+    std::string mCommand;
+    std::string mDataType;
+    // The active module's declarations (clsScanModule).
+    std::shared_ptr<VariableList> mModuleVars;
+    std::shared_ptr<ConstantList> mModuleConsts;
+    std::shared_ptr<EnumList> mModuleEnums;
+    std::shared_ptr<TypeList> mModuleTypes;
+    // The procedures of the component selected in the editor, keyed by name.
+    std::shared_ptr<ProcDefList> mModuleProcs;
+    // The procedure at the caret; all four null when the caret is in none.
+    std::shared_ptr<clsScanProc> mCaretProcScan;
+    std::shared_ptr<VariableList> mProcVars;
+    std::shared_ptr<ConstantList> mProcConsts;
+    std::shared_ptr<LabelList> mProcLabels;
+    // The identifier made of the text selected on one line (with the type's
+    // prefix for "Dim", "Const" and "Property"); the name dialog writes the
+    // name it proposes back here.
+    std::string mSelectedName;
+    // The selected text as it stands.
+    std::string mSelectedText;
+    // Held only while initialize runs.
+    std::shared_ptr<clsScanModule> mModuleScan;
+};
+
+// The current session's command context.
+QuorvanState& quorvanState();
+
+// Runs a code-insert command (table in basQuorvan.cpp). dataType is not
+// changed. Errors are reported ("basQuorvan.QuorvanHandle") and end the call.
 void QuorvanHandle(const std::string& command, std::string& dataType);
+
+// Refills the command context for a command. Each step reports its own error
+// ("basQuorvan.initialize") and the next step runs.
+void initialize(const std::string& command, const std::string& dataType);
+
+// Records the command for the error titles: gCurrentCommand = record.
+void LastCommandSet(const std::string& record);
+
+// Checks a new name for an item kind: syntax, reserved words, then (variables
+// and constants) the library, project, module and caret-procedure names or
+// (enumerations and types) the project's name, its components, enumerations
+// and types; a property only the first two. A failing check asks the
+// developer. 0: every check passed; 6: the developer kept a failing name; 7
+// or 2: No or Cancel; kNameMissingResult for an empty name ("Name is
+// missing.").
+long NewNameIsOK(const std::string& name, long kind);
+
+// The Access object inventory (a later command).
 void AccessObjectInventory();
+
+// The routines of the later code-insert commands, until they are built: each
+// reports "basQuorvan.<name> is not available" (429) by raising it to the
+// dispatcher's trap.
+void ErrorHandlingAdd(const std::string& handlerName);
+void ExplicitArgumentAdd();
+void FilenameAdd();
+void FoldernameAdd();
+void CommentLinesAdd();
+void CommentLinesRemove();
 
 }  // namespace quorvix::basQuorvan

@@ -4,6 +4,7 @@
 #include "platform/office/CommandBarEvents.h"
 #include "platform/office/CommandBars.h"
 #include "platform/ui/Form.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/Events.h"
@@ -18,6 +19,7 @@
 #include "src/base/modClipboard.h"
 #include "src/base/modCodeFolders.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
+#include "src/builders/declarations/frmArgument.h"
 #include "src/builders/declarations/frmConst.h"
 #include "src/builders/declarations/frmProcedure.h"
 #include "src/builders/declarations/frmProperty.h"
@@ -298,6 +300,35 @@ const MenuRow kMenu[] = {
      &Connect::mnuhQRNCodeExplorer_Click, nullptr},
 };
 
+// The dialogs above the commands that the commands open by class name
+// (basGlobal::globals().formMake): VB's default instance, or a new one.
+template <class F>
+std::shared_ptr<ui::Form> dialogInstance(bool defaultInstance) {
+    if (!defaultInstance) return std::make_shared<F>();
+    return std::static_pointer_cast<ui::Form>(ui::defaultInstance<F>().shared_from_this());
+}
+
+struct DialogMaker {
+    const char* name;
+    std::shared_ptr<ui::Form> (*make)(bool defaultInstance);
+};
+
+const DialogMaker kDialogs[] = {
+    {"frmVar", &dialogInstance<frmVar>},
+    {"frmConst", &dialogInstance<frmConst>},
+    {"frmProcedure", &dialogInstance<frmProcedure>},
+    {"frmProperty", &dialogInstance<frmProperty>},
+    {"frmArgument", &dialogInstance<frmArgument>},
+    {"frmCodeLineTLI", &dialogInstance<frmCodeLineTLI>},
+};
+
+// nullptr for a dialog that is not built (yet).
+std::shared_ptr<ui::Form> dialogMake(const std::string& name, bool defaultInstance) {
+    for (const auto& dialog : kDialogs)
+        if (vb::textEquals(name, dialog.name)) return dialog.make(defaultInstance);
+    return nullptr;
+}
+
 std::string applicationName(const std::shared_ptr<vb::Object>& app) {
     auto office = std::dynamic_pointer_cast<office::Application>(app);
     if (!office) throw vb::Error(438);
@@ -351,6 +382,8 @@ void Connect::OnConnection(std::shared_ptr<vb::Object> Application, com::ext_Con
         };
         // A first start shows the Settings dialog from the settings model.
         g.settingsDialogShow = &frmSettings::FirstStartShow;
+        // The commands reach the dialogs above them by class name.
+        g.formMake = &dialogMake;
     });
     step(0, [&] {
         g.gVBE = std::dynamic_pointer_cast<vbide::VBE>(Application);

@@ -239,6 +239,8 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
             });
         // The file dialogs are cancelled.
         if (row.effect == Effect::FileDialog) user.expectFileDialogCancel();
+        // The If blocks with ElseIf branches ask how many; this user cancels.
+        if (std::string(row.source).rfind("mnuhIfThenElseIf", 0) == 0) user.expectInputBoxCancel("ElseIf");
         const int initsBefore = builderInits(row.value);
         const auto webBefore = win::shellExecuteCalls().size();
         control->Execute();

@@ -248,13 +248,13 @@ TEST_F(HostUserTest, AnswersFileDialogsAndTheFolderBrowser) {
 
 TEST(AnswerCheck, RejectsBadAnswersBeforeAnythingRuns) {
     for (const char* line : {"answer fax x", "answer save", "answer save a b", "answer folder a b", "answer open",
-                             "answer inputbox a b"}) {
+                             "answer inputbox a b", "answer msgbox no a b"}) {
         auto lines = vbehost::parseScript(line, "t.vbh", false);
         try {
             vbehost::HostUser::checkAnswer(lines.at(0));
             ADD_FAILURE() << line;
         } catch (const vbehost::ScriptError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("t.vbh:1: answer msgbox BUTTON, ", 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("t.vbh:1: answer msgbox BUTTON [TEXT], ", 0), 0u) << e.what();
         }
     }
 }

@@ -1,0 +1,189 @@
+#include "src/commands/basQuorvan_declare.h"
+
+#include <memory>
+
+#include "platform/vb/Encoding.h"
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/win/Clipboard.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/buildmodels/basGlobal_propcode.h"
+#include "src/buildmodels/clsProperty.h"
+#include "src/commands/basQuorvan.h"
+#include "src/commands/basQuorvan_insert.h"
+#include "src/editor/basGlobal_decl.h"
+#include "src/model/basGlobal_literal.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/model/clsConstant.h"
+
+namespace quorvix::basQuorvan {
+
+namespace {
+
+// The first code pane showing the named module (letter case ignored); 9 when
+// none is open.
+std::shared_ptr<vbide::CodePane> declarePaneOf(const std::string& moduleName) {
+    const auto& vbe = basGlobal::globals().gVBE;
+    if (!vbe) throw vb::Error(91);
+    for (const auto& pane : *vbe->CodePanes()) {
+        auto module = pane ? pane->CodeModule() : nullptr;
+        auto component = module ? module->Parent() : nullptr;
+        if (component && vb::textEquals(component->Name(), moduleName)) return pane;
+    }
+    throw vb::Error(9);
+}
+
+bool declareCaretInProcedure() {
+    std::string procName;
+    long bodyLine = 0, kind = 0;
+    bool onDeclaration = false;
+    return basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, kind);
+}
+
+// Whether the caret stands inside an Enum or a Type block.
+bool declareCaretInBlock() {
+    std::string blockName;
+    return EnumOrTypeBlockFind(true, blockName) > 0 || EnumOrTypeBlockFind(false, blockName) > 0;
+}
+
+// " As type", or nothing without a type ("Dim x As " would not compile).
+std::string declareAsType(const std::string& dataType) {
+    return dataType.empty() ? std::string() : " As " + dataType;
+}
+
+}  // namespace
+
+bool AddCodeLine(const std::string& code, const std::string& name, bool noClipboard, long line,
+                 const std::string& moduleName, bool* caretInDeclaration) {
+    bool written = false;
+    bool caretLine = false;  // see caretInDeclaration
+    vb::trapReport("basQuorvan.AddCodeLine", basErrHandler::reporter(), [&] {
+        auto active = basGlobal::activeCodePane();
+        auto pane = moduleName.empty() ? active : declarePaneOf(moduleName);
+        if (!pane) throw vb::Error(91);
+        auto module = pane->CodeModule();
+        // The caret belongs to the active pane: its line (and a block line
+        // found from it) says nothing about another module, whose line of
+        // that number may hold anything.
+        const bool atCaret = active && pane == active;
+        auto afterDeclarations = [&] { module->InsertLines(module->CountOfDeclarationLines() + 1, code); };
+
+        if (!atCaret) {
+            afterDeclarations();
+        } else if (line > 0) {
+            if (module->CountOfLines() < line) module->InsertLines(line, "");
+            const std::string member = basGlobal::IndentUnitGet() + code;
+            if (vb::Trim(module->Lines(line, 1)).empty())
+                module->ReplaceLine(line, member);
+            else
+                module->InsertLines(line + 1, member);
+            const long column = vb::Len(module->Lines(line, 1)) + 1;
+            pane->SetSelection(line, column, line, column);
+            caretLine = true;
+            written = true;
+            return;  // the clipboard is left alone for a block member
+        } else {
+            long caret = 0, column = 0;
+            const std::string caretText = basGlobal::SelectionLineGet(caret, column, false);
+            if (module->CountOfLines() < caret) module->InsertLines(caret, "");
+            const bool isDim = vb::textEquals(vb::Left(code, 3), "Dim");
+            if (declareCaretInProcedure()) {
+                if (isDim) {
+                    if (!basGlobal::qrnProcVariableAdd(code)) return;
+                } else {
+                    std::string declaration = code;
+                    std::string target = module->Parent()->Name();
+                    if (!basGlobal::VarConstCodeAdd(declaration, target, true, false, name, 0, false)) return;
+                }
+            } else {
+                const std::string trimmed = vb::Trim(caretText);
+                const auto& selected = quorvanState().mSelectedName;
+                if (declareCaretInBlock()) {
+                    // A declaration that is no member of the Enum or Type
+                    // block at the caret must not take a line inside it.
+                    afterDeclarations();
+                    caretLine = true;
+                } else if ((!selected.empty() && trimmed == selected) || trimmed.empty()) {
+                    module->ReplaceLine(caret, code);
+                    caretLine = true;
+                } else {
+                    afterDeclarations();
+                }
+            }
+        }
+        written = true;
+        if (!noClipboard && !name.empty()) {
+            vb::Clipboard().Clear();
+            vb::Clipboard().SetText(name);
+        }
+    });
+    if (caretInDeclaration) *caretInDeclaration = written && caretLine;
+    return written;
+}
+
+bool VarConstCodeInsert(const std::string& name, const std::string& dataType, long kind, const std::string& value) {
+    bool result = false;
+    vb::trapReport("basQuorvan.VarConstCodeInsert", basErrHandler::reporter(), [&] {
+        auto pane = basGlobal::activeCodePane();
+        if (!pane) throw vb::Error(91);
+        auto component = pane->CodeModule()->Parent();
+        if (kind == kItemProperty) {
+            auto property = std::make_shared<clsProperty>();
+            property->Name(name);
+            property->datatype(dataType);
+            property->ModuleName(component->Name());
+            result = basGlobal::BuildPropCodeLines(property, false);
+            return;
+        }
+        std::string text;
+        std::string blockName;
+        long blockLine = 0;
+        std::shared_ptr<clsConstant> constant;
+        if (kind == kItemConstant) {
+            blockLine = EnumOrTypeBlockFind(true, blockName);
+            if (vb::textEquals(dataType, "Long") && blockLine > 0) {
+                text = name + (value.empty() ? std::string() : " = " + value);
+            } else {
+                blockLine = 0;
+                const std::string declaration =
+                    name + declareAsType(dataType) + " = " + basGlobal::LiteralFormat(value, dataType);
+                const bool standard = component->Type() == vbide::vbext_ct_StdModule;
+                text = std::string(standard ? "Public " : "") + "Const " + declaration;
+                constant = std::make_shared<clsConstant>();
+                constant->init(declaration);
+                constant->ModuleName(component->Name());
+            }
+        } else if (kind == kItemVariable) {
+            blockLine = EnumOrTypeBlockFind(false, blockName);
+            text = blockLine > 0 ? name + declareAsType(dataType) : "Dim " + name + declareAsType(dataType);
+        } else {
+            return;
+        }
+        bool caretInDeclaration = false;
+        if (!AddCodeLine(text, name, false, blockLine, "", &caretInDeclaration)) return;
+        // Only a constant that was written joins the project's constants (a
+        // name already there stays as it is).
+        if (constant) {
+            auto& constants = basGlobal::symbolTables().gProjConstants;
+            if (constants) addSkippingDuplicate(*constants, constant, name);
+        }
+        // The name goes where the developer's caret or selection is; not when
+        // the declaration took the caret line's place (a block member, or a
+        // blank or selected-name line), where it would land inside the
+        // declaration itself.
+        if (!caretInDeclaration) {
+            std::string typed = name;
+            basGlobal::InstanceAdd(pane, typed, true, false);
+        }
+        result = true;
+    });
+    return result;
+}
+
+}  // namespace quorvix::basQuorvan

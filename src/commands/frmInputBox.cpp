@@ -1,0 +1,126 @@
+#include "src/commands/frmInputBox.h"
+
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/Variant.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/clsHtmlHelp.h"
+#include "src/base/clsHtmlHelpForForm.h"
+#include "src/commands/basQuorvan.h"
+#include "src/commands/basQuorvan_declare.h"
+#include "src/editor/basGlobal_prefix.h"
+#include "src/model/basGlobal_literal.h"
+
+namespace quorvix {
+
+frmInputBox::frmInputBox() : ui::Form("frmInputBox") {
+    designForm([this] {
+        Caption("Constant");
+        HelpContextID(basHTMLHelp::HelpContextOf("frmInputBox"));
+        Width(4695);
+        Height(kConstantHeight);
+        BorderStyle(ui::vbFixedDialog);
+    });
+    Load.connect([this] { Form_Load(); });
+    Activate.connect([this] { Form_Activate(); });
+    txtName.GotFocus.connect([this] { txtName_GotFocus(); });
+    cmdOK.Click.connect([this] { cmdOK_Click(); });
+    cmdCancel.Click.connect([this] { cmdCancel_Click(); });
+}
+
+frmInputBox::~frmInputBox() = default;
+
+void frmInputBox::init(long kind, std::string& name, const std::string& dataType, const std::string& value) {
+    vb::ResumeNext skip;
+    long scope = 0;
+    std::string qualifier;
+    skip([&] {
+        txtValue.Text("");
+        m_kind = kind;
+        m_dataType = dataType;
+    });
+    skip([&] { qualifier = dataType.empty() ? std::string() : " (" + dataType + ")"; });
+    // The layout is set from the design values, not moved from where it
+    // stands: the shared instance may still be loaded from an earlier use.
+    auto layout = [&](bool withValue) {
+        lblValue.Visible(withValue);
+        txtValue.Visible(withValue);
+        Height(withValue ? kConstantHeight : kNameOnlyHeight);
+        const double top = withValue ? kButtonsTop : kButtonsTop - kValueRowHeight;
+        cmdOK.Top(top);
+        cmdCancel.Top(top);
+        cmdHelp.Top(top);
+    };
+    if (kind == basQuorvan::kItemVariable || kind == basQuorvan::kItemProperty) {
+        skip([&] { Caption((kind == basQuorvan::kItemVariable ? "Variable" : "Property") + qualifier); });
+        skip([&] { layout(false); });
+        if (kind == basQuorvan::kItemVariable) {
+            skip([&] {
+                std::string procName;
+                long bodyLine = 0, procKind = 0;
+                bool onDeclaration = false;
+                // Outside every procedure the variable is a module-level one.
+                if (!basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, procKind)) scope = 2;
+            });
+        }
+    } else if (kind == basQuorvan::kItemConstant) {
+        skip([&] { Caption("Constant" + qualifier); });
+        skip([&] { layout(true); });
+        scope = 1;
+        skip([&] {
+            if (value.empty()) return;
+            if (dataType.empty() || basGlobal::ValueTypeCheck(value, dataType)) txtValue.Text(value);
+        });
+    }
+    skip([&] {
+        const bool prefixing = vb::CLng(basGlobal::globals().gSettings[46]) != 0;
+        if (prefixing && kind != basQuorvan::kItemProperty)
+            name = basGlobal::NameWithPrefix(name, dataType, nullptr, scope, kind == basQuorvan::kItemConstant);
+    });
+    skip([&] { txtName.Text(name); });
+}
+
+void frmInputBox::Form_Load() {
+    vb::trapReport("frmInputBox.Form_Load", basErrHandler::reporter(), [&] {
+        m_help = std::make_shared<clsHtmlHelpForForm>();
+        m_help->init(*this, &cmdHelp, "");
+    });
+}
+
+void frmInputBox::Form_Activate() {
+    vb::trapSilent([&] { txtName.SetFocus(); });
+}
+
+void frmInputBox::txtName_GotFocus() {
+    // The caret after the proposed name, nothing selected: the developer
+    // usually adds to it.
+    txtName.SelStart(static_cast<long>(vb::Len(txtName.Text())));
+    txtName.SelLength(0);
+}
+
+void frmInputBox::cmdCancel_Click() {
+    ui::Unload(*this);
+}
+
+void frmInputBox::cmdOK_Click() {
+    vb::trapReport("frmInputBox.cmdOK_Click", basErrHandler::reporter(), [&] {
+        const std::string name = vb::Trim(txtName.Text());
+        const std::string value = vb::Trim(txtValue.Text());
+        const long kind = m_kind;
+        const std::string dataType = m_dataType;
+        const long answer = basQuorvan::NewNameIsOK(name, kind);
+        if (answer == vb::vbNo || answer == basQuorvan::kNameMissingResult) {
+            txtName.SetFocus();
+            return;
+        }
+        ui::Unload(*this);
+        if (answer == vb::vbCancel) return;
+        // Written once the dialog has gone, into the code pane it was opened on.
+        basQuorvan::VarConstCodeInsert(name, dataType, kind, value);
+    });
+}
+
+}  // namespace quorvix

@@ -1,0 +1,299 @@
+// The name dialog of the quick declaration commands: what it proposes, how it
+// checks the name, and where each declaration lands (the procedure at the
+// caret, the caret line, the declarations section, an Enum or Type block, a
+// property's procedures), with the clipboard and the name typed at the caret.
+// Every module written here passes the block check.
+
+#include <gtest/gtest.h>
+
+#include "platform/vbide/VBProject.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/HtmlHelp.h"
+#include "src/base/basGlobal.h"
+#include "src/commands/basQuorvan.h"
+#include "src/commands/basQuorvan_declare.h"
+#include "src/commands/frmInputBox.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/model/clsConstant.h"
+#include "tests/commands/QuorvanFixture.h"
+#include "tests/support/BlockCheck.h"
+
+using namespace quorvix;
+
+namespace {
+
+class NameDialog : public quorvantest::QuorvanTest {
+protected:
+    // Clicks the command and answers the dialog with a name (and a value).
+    void declare(const std::string& source, const std::string& name, const std::string& value = "") {
+        user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+            shownCaption = f.Caption();
+            proposed = f.txtName.Text();
+            valueShown = f.txtValue.Visible();
+            if (!name.empty()) u.setText(f.txtName, name);
+            if (!value.empty()) u.setText(f.txtValue, value);
+            u.click(f.cmdOK);
+        });
+        click(source);
+        EXPECT_FALSE(ui::defaultInstance<frmInputBox>().isLoaded());
+    }
+    std::string clipboard() { return vb::Clipboard().GetText(); }
+
+    std::string shownCaption, proposed;
+    bool valueShown = false;
+};
+
+// One declaration: the module (with "|" or "[[...]]" for the caret), the
+// command clicked, the answer in the dialog, and the module and clipboard
+// afterwards ("before" when the clipboard was left alone).
+struct DeclareCase {
+    const char* what;
+    bool classModule;
+    const char* module;
+    const char* source;
+    const char* name;  // "" keeps the proposed name
+    const char* value;
+    const char* expected;
+    const char* clipboard;
+    const char* proposed;
+};
+
+const DeclareCase kDeclareCases[] = {
+    {"Dim in a procedure: its declaration area, the name typed at the caret", false,
+     "Option Explicit\r\nPrivate mstrTitle As String\r\n\r\nPublic Sub Calc()\r\n    Dim lngCount As Long\r\n\r\n    "
+     "|\r\n    lngCount = 1\r\nEnd Sub",
+     "mnuhDimLong", "lngTotal", "",
+     "Option Explicit\r\nPrivate mstrTitle As String\r\n\r\nPublic Sub Calc()\r\n    Dim lngCount As Long\r\n    Dim "
+     "lngTotal As Long\r\n\r\n    lngTotal |\r\n    lngCount = 1\r\nEnd Sub",
+     "lngTotal", "lng"},
+    {"Dim in the declarations on a non-blank line: after the declarations", false,
+     "Option Explicit\r\nPrivate mstrTitle As String|\r\n\r\nPublic Sub Calc()\r\nEnd Sub", "mnuhDimLong", "mlngTotal",
+     "",
+     "Option Explicit\r\nPrivate mstrTitle As String mlngTotal |\r\nDim mlngTotal As Long\r\n\r\nPublic Sub "
+     "Calc()\r\nEnd Sub",
+     "mlngTotal", "mlng"},
+    {"the selected word on a line of its own, no prefix added: that line becomes the Dim", false,
+     "Option Explicit\r\n[[total]]\r\n\r\nPublic Sub Calc()\r\nEnd Sub", "mnuhDimLong", "", "",
+     "Option Explicit\r\n[[Dim t]]otal As Long\r\n\r\nPublic Sub Calc()\r\nEnd Sub", "total", "total"},
+    {"Dim on a blank line of a Type block: a member in its place, clipboard untouched", false,
+     "Private Type tPoint\r\n    X As Long\r\n|\r\nEnd Type\r\n\r\nPublic Sub Calc()\r\nEnd Sub", "mnuhDimLong", "Y",
+     "", "Private Type tPoint\r\n    X As Long\r\n    Y As Long|\r\nEnd Type\r\n\r\nPublic Sub Calc()\r\nEnd Sub",
+     "before", "mlng"},
+    {"Dim on a member line of a Type block: a member before End Type", false,
+     "Private Type tPoint\r\n    X As Long|\r\n    Z As Long\r\nEnd Type\r\n\r\nPublic Sub Calc()\r\nEnd Sub",
+     "mnuhDimDouble", "Y", "",
+     "Private Type tPoint\r\n    X As Long\r\n    Z As Long|\r\n    Y As Double\r\nEnd Type\r\n\r\nPublic Sub "
+     "Calc()\r\nEnd Sub",
+     "before", "mdbl"},
+    {"Const String in an Enum block: a constant after the declarations, the block untouched", false,
+     "Private Enum eColour\r\n    eRed = 1\r\n|\r\nEnd Enum\r\n\r\nPublic Sub Calc()\r\nEnd Sub", "mnuhConstString",
+     "cstrName", "Anna",
+     "Private Enum eColour\r\n    eRed = 1\r\n|\r\nEnd Enum\r\nPublic Const cstrName As String = "
+     "\"Anna\"\r\n\r\nPublic Sub "
+     "Calc()\r\nEnd Sub",
+     "cstrName", "gcstr"},
+    {"Const Long in an Enum block: a member with its value", false,
+     "Private Enum eColour\r\n    eRed = 1\r\n|\r\nEnd Enum\r\n\r\nPublic Sub Calc()\r\nEnd Sub", "mnuhConstLong",
+     "eBlue", "3",
+     "Private Enum eColour\r\n    eRed = 1\r\n    eBlue = 3|\r\nEnd Enum\r\n\r\nPublic Sub Calc()\r\nEnd Sub", "before",
+     "gclng"},
+    {"Const Long in an Enum block without a value: the bare member", false,
+     "Private Enum eColour\r\n    eRed = 1|\r\nEnd Enum", "mnuhConstLong", "eBlue", "",
+     "Private Enum eColour\r\n    eRed = 1|\r\n    eBlue\r\nEnd Enum", "before", "gclng"},
+    {"Const inside a procedure of a standard module: Public, after the declarations", false,
+     "Option Explicit\r\nPrivate mstrTitle As String\r\n\r\nPublic Sub Calc()\r\n    MsgBox |\r\nEnd Sub",
+     "mnuhConstString", "gcstrTitle", "Orders",
+     "Option Explicit\r\nPrivate mstrTitle As String\r\nPublic Const gcstrTitle As String = \"Orders\"\r\n\r\nPublic "
+     "Sub "
+     "Calc()\r\n    MsgBox gcstrTitle |\r\nEnd Sub",
+     "gcstrTitle", "gcstr"},
+    {"Const String in a class module: no Public, the value quoted", true,
+     "Option Explicit\r\n\r\nPublic Sub Calc()\r\n    MsgBox |\r\nEnd Sub", "mnuhConstString", "cstrTitle", "Orders",
+     "Option Explicit\r\nConst cstrTitle As String = \"Orders\"\r\n\r\nPublic Sub Calc()\r\n    MsgBox cstrTitle "
+     "|\r\nEnd Sub",
+     "cstrTitle", "gcstr"},
+    {"Property: its variable and procedures, the clipboard untouched", true, "Option Explicit\r\n|\r\n", "mnuhPropLong",
+     "Count", "",
+     "Option Explicit\r\nPrivate mlngCount As Long\r\nProperty Get Count() As Long\r\n    Count = mlngCount\r\nEnd "
+     "Property\r\n\r\nProperty Let Count(rData As Long)\r\n    mlngCount = rData\r\nEnd Property\r\n\r\n\r\n|\r\n",
+     "before", ""},
+};
+
+void PrintTo(const DeclareCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class EachDeclaration : public NameDialog, public ::testing::WithParamInterface<DeclareCase> {};
+
+TEST_P(EachDeclaration, LandsWhereTheCaretSays) {
+    const DeclareCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    auto vbe = qvtest::TestVbe();
+    if (c.classModule)
+        vbe.withClassModule("clsMain", c.module);
+    else
+        vbe.withStdModule("basMain", c.module);
+    start(std::move(vbe));
+    vb::Clipboard().SetText("before");
+    declare(c.source, c.name, c.value);
+    const std::string module = c.classModule ? "clsMain" : "basMain";
+    EXPECT_EQ(code(module), c.expected);
+    qvtest::expectBlocksClosed(t->code(module));
+    EXPECT_EQ(clipboard(), c.clipboard);
+    EXPECT_EQ(proposed, c.proposed);
+    EXPECT_EQ(reported(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(NameDialog, EachDeclaration, ::testing::ValuesIn(kDeclareCases));
+
+// A refused name leaves the dialog open on No, with the name box focused;
+// Yes keeps the name; Cancel closes the dialog without writing.
+TEST_F(NameDialog, EachCheckRefusesANameUntilTheDeveloperDecides) {
+    start(qvtest::TestVbe().withStdModule(
+        "basMain", "Option Explicit\r\nPrivate mstrTitle As String\r\n\r\nPublic Sub Calc()\r\n    |\r\nEnd Sub"));
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        for (const char* refused : {"", "1st", "Next", "mstrTitle", "Calc"}) {
+            u.setText(f.txtName, refused);
+            u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown()) << refused;
+            EXPECT_EQ(f.ActiveControl(), &f.txtName) << refused;
+        }
+        u.setText(f.txtName, "mstrTitle");
+        u.click(f.cmdOK);  // Cancel: closed, nothing written
+    });
+    user.expectMsgBox("Name is missing.", vb::vbOK)
+        .expectMsgBox("Name is invalid. Using it again will give a compile error.", vb::vbNo)
+        .expectMsgBox("Name coincides with VB keyword.", vb::vbNo)
+        .expectMsgBox("Name is already used.", vb::vbNo)  // a module variable
+        .expectMsgBox("Name is already used.", vb::vbNo)  // a procedure of the module
+        .expectMsgBox("Name is already used.", vb::vbCancel);
+    click("mnuhDimString");
+    EXPECT_FALSE(ui::defaultInstance<frmInputBox>().isLoaded());
+    EXPECT_EQ(t->code("basMain"),
+              "Option Explicit\r\nPrivate mstrTitle As String\r\n\r\nPublic Sub Calc()\r\n    \r\nEnd Sub");
+
+    // Yes keeps a used name; a property gets no used-name check at all.
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        u.setText(f.txtName, "mstrTitle");
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox("Name is already used.", vb::vbYes);
+    click("mnuhDimString");
+    EXPECT_NE(t->code("basMain").find("    Dim mstrTitle As String\r\n"), std::string::npos) << t->code("basMain");
+    declare("mnuhPropString", "mstrTitle");
+    EXPECT_NE(t->code("basMain").find("Property Get mstrTitle() As String"), std::string::npos);
+    EXPECT_EQ(reported(), "");
+}
+
+// The proposed name: the selected word with the convention's prefixes (for a
+// constant with the value box filled from a quoted selection), or exactly the
+// selection when the convention is off.
+TEST_F(NameDialog, ProposesTheSelectedWordWithItsPrefixes) {
+    start(qvtest::TestVbe().withStdModule("basMain", "Public Sub Calc()\r\n    MsgBox [[\"Total\"]]\r\nEnd Sub"));
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        EXPECT_EQ(f.Caption(), "Constant (String)");
+        EXPECT_EQ(f.txtName.Text(), "gcstrTotal");
+        EXPECT_EQ(f.txtValue.Text(), "\"Total\"");
+        EXPECT_TRUE(f.txtValue.Visible());
+        EXPECT_EQ(f.Height(), frmInputBox::kConstantHeight);
+        u.click(f.cmdCancel);
+    });
+    click("mnuhConstString");
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        EXPECT_EQ(f.Caption(), "Variable (Long)");
+        EXPECT_EQ(f.txtName.Text(), "lngTotal");  // inside the procedure: no scope prefix
+        EXPECT_FALSE(f.txtValue.Visible());
+        EXPECT_EQ(f.Height(), frmInputBox::kNameOnlyHeight);
+        EXPECT_EQ(f.cmdOK.Top(), frmInputBox::kButtonsTop - frmInputBox::kValueRowHeight);
+        EXPECT_EQ(f.cmdHelp.Top(), f.cmdOK.Top());
+        u.click(f.cmdCancel);
+    });
+    click("mnuhDimLong");
+    EXPECT_EQ(basQuorvan::quorvanState().mSelectedName, "lngTotal");
+
+    // Help shows the dialog's topic.
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        u.click(f.cmdHelp);
+        u.click(f.cmdCancel);
+    });
+    click("mnuhPropLong");
+    ASSERT_FALSE(win::htmlHelpCalls().empty());
+    EXPECT_EQ(win::htmlHelpCalls().back().number, 70u);
+
+    g().gSettings[46] = vb::Variant(0L);
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        EXPECT_EQ(f.txtName.Text(), "Total");
+        u.click(f.cmdCancel);
+    });
+    click("mnuhDimLong");
+    EXPECT_EQ(t->code("basMain"), "Public Sub Calc()\r\n    MsgBox \"Total\"\r\nEnd Sub");
+    EXPECT_EQ(reported(), "");
+}
+
+// The dispatcher's data type may be empty (a shortcut of "Shortcuts and
+// Search"): the declaration then has no " As " part rather than a dangling one.
+TEST_F(NameDialog, NoDataTypeWritesNoAsPart) {
+    start(qvtest::TestVbe().withStdModule("basMain", "Public Sub Calc()\r\n    |\r\nEnd Sub"));
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        EXPECT_EQ(f.Caption(), "Variable");
+        u.setText(f.txtName, "vntItem");
+        u.click(f.cmdOK);
+    });
+    std::string noType;
+    basQuorvan::QuorvanHandle("Dim", noType);
+    EXPECT_EQ(t->code("basMain"), "Public Sub Calc()\r\n    Dim vntItem\r\n    vntItem \r\nEnd Sub");
+}
+
+// A write into a module other than the active one never takes the line of
+// the active pane's caret number there: it goes after that module's
+// declarations, whatever the caret line of the active pane holds.
+TEST_F(NameDialog, AnotherModuleGetsTheCodeAfterItsDeclarations) {
+    auto vbe = qvtest::TestVbe()
+                   .withStdModule("basOther", "Option Explicit\r\n\r\nPublic Sub Keep()\r\n    Beep\r\nEnd Sub")
+                   .withStdModule("basMain", "Option Explicit\r\n\r\n|\r\n");
+    start(std::move(vbe));
+    t->pane("basOther");  // its code pane is open
+    t->pane("basMain")->Show();
+    // The caret stands on blank line 3 of basMain; line 3 of basOther is a header.
+    ASSERT_TRUE(basQuorvan::AddCodeLine("Private Const cintMax As Integer = 3", "cintMax", true, 0, "BASOTHER"));
+    EXPECT_EQ(
+        t->code("basOther"),
+        "Option Explicit\r\nPrivate Const cintMax As Integer = 3\r\n\r\nPublic Sub Keep()\r\n    Beep\r\nEnd Sub");
+    EXPECT_EQ(t->code("basMain"), "Option Explicit\r\n\r\n\r\n");
+    // A block line found from the active pane's caret says nothing there either.
+    ASSERT_TRUE(basQuorvan::AddCodeLine("Private x As Long", "", true, 3, "basOther"));
+    EXPECT_EQ(
+        t->code("basOther")
+            .rfind("Option Explicit\r\nPrivate Const cintMax As Integer = 3\r\nPrivate x As Long\r\n\r\nPublic Sub", 0),
+        0u);
+    // A module without an open pane: nothing written, reported.
+    EXPECT_FALSE(basQuorvan::AddCodeLine("Private y As Long", "y", false, 0, "basNone"));
+    EXPECT_NE(reported().find("basQuorvan.AddCodeLine"), std::string::npos) << reported();
+}
+
+// A constant joins the project's constants only once it stands in the code:
+// here the placement fails (the pane's module is not in the editor's active
+// project, and the developer declines to create a module of its name there).
+TEST_F(NameDialog, AFailedWriteAddsNoConstantAndIsNoSuccess) {
+    auto vbe = qvtest::TestVbe()
+                   .named("Alpha")
+                   .withStdModule("basAlpha", "Option Explicit\r\n")
+                   .withProject("Beta")
+                   .withStdModule("basBeta", "Option Explicit\r\n\r\nPublic Sub Calc()\r\n    |\r\nEnd Sub");
+    start(std::move(vbe));
+    basQuorvan::initialize("Const", "Long");
+    t->vbe()->ActiveVBProject(t->vbe()->VBProjects()->Item(1));
+    user.expectMsgBox("Create module basBeta?", vb::vbCancel);
+    EXPECT_FALSE(basQuorvan::VarConstCodeInsert("gclngMax", "Long", basQuorvan::kItemConstant, "9"));
+    const auto& constants = basGlobal::symbolTables().gProjConstants;
+    ASSERT_TRUE(constants);
+    for (const auto& c : *constants) EXPECT_NE(c->Name(), "gclngMax");
+    EXPECT_EQ(t->code("basBeta"), "Option Explicit\r\n\r\nPublic Sub Calc()\r\n    \r\nEnd Sub");
+
+    // Written, it joins them.
+    t->vbe()->ActiveVBProject(t->vbe()->VBProjects()->Item(2));
+    EXPECT_TRUE(basQuorvan::VarConstCodeInsert("gclngMax", "Long", basQuorvan::kItemConstant, "9"));
+    EXPECT_EQ(constants->Item("gclngMax")->Value(), "9");
+}
+
+}  // namespace
