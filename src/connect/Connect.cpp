@@ -32,6 +32,7 @@
 #include "src/connect/basGlobal_connect.h"
 #include "src/connect/frmTimer.h"
 #include "src/editor/basGlobal_errcode.h"
+#include "src/picker/frmObjectName.h"
 #include "src/resources/Resources.h"
 
 namespace quorvix {
@@ -320,6 +321,7 @@ const DialogMaker kDialogs[] = {
     {"frmProperty", &dialogInstance<frmProperty>},
     {"frmArgument", &dialogInstance<frmArgument>},
     {"frmCodeLineTLI", &dialogInstance<frmCodeLineTLI>},
+    {"frmObjectName", &dialogInstance<frmObjectName>},
 };
 
 // nullptr for a dialog that is not built (yet).
