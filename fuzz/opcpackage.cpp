@@ -90,14 +90,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // The parts written here read back as written: those of a name no other
-    // part shares (in any letter case), in plain ASCII (libzip reads other
+    // part shares (in any letter case, with or without a leading '/', which
+    // is not part of a part's name), in plain ASCII (libzip reads other
     // names as code page 437), not beginning with '/'.
+    auto key = [](std::string_view name) {
+        if (!name.empty() && name.front() == '/') name.remove_prefix(1);
+        return vb::textFold(name);
+    };
     std::map<std::string, int> uses;
-    for (const auto& part : parts) ++uses[vb::textFold(part.first)];
+    for (const auto& part : parts) ++uses[key(part.first)];
     for (const auto& [name, text] : parts) {
         bool plain = !name.empty() && name.front() != '/' && name.back() != '/';
         for (char c : name) plain = plain && c >= 0x20 && c < 0x7f;
-        if (plain && uses[vb::textFold(name)] == 1 && package->hasPart(name))
+        if (plain && uses[key(name)] == 1 && package->hasPart(name))
             check(package->readPart(name) == text, "a part reads as written", name);
     }
     explore(*package);

@@ -3,14 +3,19 @@
 //               "C:\Program Files\Quorvix"), in the order the folder lists
 //               them; a sub-folder ends with "\". Hidden and system entries
 //               are listed too, as "dir /a" would.
-//   cat PATH    the lines of a text file (what a dialog wrote, for example).
+//   cat PATH    the lines of a text file (what a dialog wrote, for example;
+//               UTF-16 with its byte-order mark too).
 //   form NAME   a loaded form as the user sees it (FormPrint.h).
 
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "host/FormPrint.h"
 #include "host/Host.h"
+#include "platform/core/Machine.h"
 #include "platform/ui/Form.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/win/FileSystem.h"
 
@@ -43,6 +48,14 @@ void cat(Host& host, const ScriptLine& line) {
         text = vb::readTextFile(line.words[1]);
     } catch (const vb::Error&) {
         throw ScriptError(line.where, "no file " + line.words[1]);
+    }
+    // A file in UTF-16 with its byte-order mark (what Access's SaveAsText
+    // writes) is shown as its characters, as Notepad shows it.
+    if (auto native = platform::Machine::current().resolve(line.words[1])) {
+        std::ifstream in(*native, std::ios::binary);
+        char mark[2] = {};
+        if (in.read(mark, 2) && mark[0] == '\xFF' && mark[1] == '\xFE')
+            text = vb::fromUtf16Le(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
     // One line a line, whatever the file's line ends; a last line without
     // an end is printed too.

@@ -31,17 +31,17 @@ void printSheet(std::ostream& out, const office::Sheet& sheet, int level) {
                                    : "")
         << ")\n";
     ++level;
-    if (sheet.Type() != office::xlChart)
+    if (sheet.isWorksheet())
         list(out, level, "Names", sheet.Names(),
              [](const office::ExcelName& n) { return n.Name() + " " + n.RefersTo(); });
     list(out, level, "Shapes", sheet.Shapes(), nameOf);
-    if (sheet.Type() != office::xlChart) list(out, level, "ChartObjects", sheet.ChartObjects(), nameOf);
+    if (sheet.isWorksheet()) list(out, level, "ChartObjects", sheet.ChartObjects(), nameOf);
     list(out, level, "Hyperlinks", sheet.Hyperlinks(), [](const office::ExcelItem& link) {
         std::string address = vb::CStr(link.property("Address"));
         std::string sub = vb::CStr(link.property("SubAddress"));
         return link.Name() + " -> " + address + (sub.empty() ? "" : (address.empty() ? "" : "#") + sub);
     });
-    if (sheet.Type() == office::xlChart) return;
+    if (!sheet.isWorksheet()) return;
     list(out, level, "QueryTables", sheet.QueryTables(), nameOf);
     list(out, level, "ListObjects", sheet.ListObjects(), nameOf);
     list(out, level, "CustomProperties", sheet.CustomProperties(), nameOf);
@@ -62,6 +62,10 @@ void printExcel(const office::Application& app, std::ostream& out) {
         for (const auto& sheet : *book->Worksheets()) printSheet(out, *sheet, 4);
         out << indent(3) << "Charts: " << book->Charts()->Count() << "\n";
         for (const auto& chart : *book->Charts()) printSheet(out, *chart, 4);
+        out << indent(3) << "DialogSheets: " << book->DialogSheets()->Count() << "\n";
+        for (const auto& dialog : *book->DialogSheets()) printSheet(out, *dialog, 4);
+        list(out, 3, "Sheets", book->Sheets(),
+             [](const office::Sheet& s) { return s.Name() + " (" + s.TypeName() + ")"; });
         list(out, 3, "Names", book->Names(), [](const office::ExcelName& n) { return n.Name() + " " + n.RefersTo(); });
         list(out, 3, "Styles", book->Styles(), nameOf);
         list(out, 3, "CustomViews", book->CustomViews(), nameOf);

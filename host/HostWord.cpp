@@ -1,7 +1,7 @@
 // `--host word FILE...`: the editor runs inside Word with the documents and
 // templates FILE... open, the last one active. `host` prints the documents
-// with their collections and properties, the templates with their AutoText
-// entries.
+// with their collections and properties (of the styles, those the document
+// defines), the templates with their AutoText entries.
 
 #include <ostream>
 
@@ -36,6 +36,20 @@ void printWordItems(std::ostream& out, const std::string& title, const office::W
     for (const auto& item : items) out << pad(depth + 1) << label(*item) << '\n';
 }
 
+// The styles the document defines; the built-in ones it leaves as Word
+// has them are only counted.
+void printStyles(std::ostream& out, const office::WordItems& styles, int depth) {
+    out << pad(depth) << "Styles\n";
+    long unused = 0;
+    for (const auto& style : styles) {
+        if (vb::CBool(style->get("InUse")))
+            out << pad(depth + 1) << style->NameLocal() << '\n';
+        else
+            ++unused;
+    }
+    if (unused > 0) out << pad(depth + 1) << "(" << unused << " more built-in styles not in use)\n";
+}
+
 void printProperties(std::ostream& out, const std::string& title, const office::WordDocumentProperties& props,
                      int depth) {
     bool any = false;
@@ -58,6 +72,10 @@ void printWord(const office::Application& app, std::ostream& out) {
         for (const auto& name : doc.collectionNames()) {
             // Word's fixed lists say nothing of the document.
             if (name == "ReadabilityStatistics" || name == "TablesOfAuthoritiesCategories") continue;
+            if (name == "Styles") {
+                printStyles(out, *doc.Styles(), 3);
+                continue;
+            }
             printWordItems(out, name, *doc.collection(name), 3);
         }
         printProperties(out, "BuiltInDocumentProperties", *doc.BuiltInDocumentProperties(), 3);

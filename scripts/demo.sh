@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds vbehost and the add-in's libraries and runs the stand-in editor on the
-# sample project with the demo script, then inside Excel on the example
-# workbook. The session's home (drive C: and the registry) is made afresh in
+# Builds vbehost and the add-in's libraries and runs the stand-in editor inside
+# Access with the example database open on the sample project with the demo
+# script, then inside Excel on the example workbook. The session's home (drive C: and the registry) is made afresh in
 # build/demo-home. The clock is fixed so that the code the add-in writes (dated
 # headers) comes out the same on every run.
 set -euo pipefail
@@ -14,7 +14,8 @@ rm -rf "$home"
 # Install and register the add-in in the session, as regsvr32 would; the
 # editor then connects it at start-up.
 build/default/bin/vbehost --home "$home" register build/default/bin/Quorvix.so
-build/default/bin/vbehost --home "$home" --clock "2026-01-05 09:00:00" --script examples/demo.vbh
+build/default/bin/vbehost --home "$home" --clock "2026-01-05 09:00:00" --host access examples/Shop.sqlite \
+    --script examples/demo.vbh
 # The editor inside Excel with the example workbook open: the add-in's Excel
 # connection runs as Excel starts, and `host` prints what Excel holds.
 exec build/default/bin/vbehost --home "$home" --clock "2026-01-05 09:00:00" --host excel examples/Sales.xlsm -e host

@@ -20,6 +20,7 @@ namespace {
 AdoConnection::AdoConnection(std::shared_ptr<DatabaseFile> file, bool dataProject)
     : m_file(std::move(file)), m_dataProject(dataProject) {
     if (m_dataProject && m_file) m_file->addDataProjectCatalogue();
+    bindMembers();
 }
 
 std::string AdoConnection::Provider() const {
@@ -132,6 +133,7 @@ AdoxTable::AdoxTable(std::shared_ptr<DatabaseFile> file, const RelationInfo& rel
     : m_file(std::move(file)), m_name(relation.name) {
     // Access's own tables are named MSys... (with that case).
     m_type = relation.isView ? "VIEW" : m_name.rfind("MSys", 0) == 0 ? "SYSTEM TABLE" : "TABLE";
+    bindMembers();
 }
 
 std::shared_ptr<AdoxColumns> AdoxTable::Columns() const {

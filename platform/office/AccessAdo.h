@@ -15,8 +15,10 @@
 // 3709 a catalogue without a connection, -2147217900 for SQL the database
 // refuses (with its message), 3265 for a missing item.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/office/AccessDatabase.h"
@@ -52,6 +54,7 @@ public:
     const std::shared_ptr<DatabaseFile>& file() const;
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<DatabaseFile> m_file;
     bool m_dataProject;
 };
@@ -65,13 +68,16 @@ struct AdoRows {
 
 class AdoField : public vb::Object {
 public:
-    AdoField(std::shared_ptr<AdoRows> rows, std::size_t column) : m_rows(std::move(rows)), m_column(column) {}
+    AdoField(std::shared_ptr<AdoRows> rows, std::size_t column) : m_rows(std::move(rows)), m_column(column) {
+        bindMembers();
+    }
     std::string TypeName() const override { return "Field"; }
     const std::string& Name() const { return m_rows->result.names[m_column]; }
     // The current row's value; 3021 at BOF or EOF.
     vb::Variant Value() const;
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<AdoRows> m_rows;
     std::size_t m_column;
 };
@@ -79,6 +85,7 @@ using AdoFields = NamedItems<AdoField>;
 
 class AdoRecordset : public vb::Object {
 public:
+    AdoRecordset() { bindMembers(); }
     std::string TypeName() const override { return "Recordset"; }
     const std::string& Source() const { return m_source; }
     // 3705 while open.
@@ -102,6 +109,7 @@ public:
     void openResult(std::string source, QueryResult result);
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     void requireOpen() const;
     std::string m_source;
     std::shared_ptr<AdoRows> m_rows = std::make_shared<AdoRows>();
@@ -111,7 +119,9 @@ private:
 class AdoxColumn : public vb::Object {
 public:
     explicit AdoxColumn(const ColumnInfo& column)
-        : m_name(column.name), m_type(adoTypeOfDao(daoTypeOf(column))), m_autoIncrement(column.autoNumber) {}
+        : m_name(column.name), m_type(adoTypeOfDao(daoTypeOf(column))), m_autoIncrement(column.autoNumber) {
+        bindMembers();
+    }
     std::string TypeName() const override { return "Column"; }
     const std::string& Name() const { return m_name; }
     int Type() const { return m_type; }
@@ -119,6 +129,7 @@ public:
     bool AutoIncrement() const { return m_autoIncrement; }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::string m_name;
     int m_type;
     bool m_autoIncrement;
@@ -135,6 +146,7 @@ public:
     std::shared_ptr<AdoxColumns> Columns() const;
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<DatabaseFile> m_file;
     std::string m_name, m_type;
 };
@@ -142,6 +154,7 @@ using AdoxTables = NamedItems<AdoxTable>;
 
 class AdoxCatalog : public vb::Object {
 public:
+    AdoxCatalog() { bindMembers(); }
     std::string TypeName() const override { return "Catalog"; }
     // 3001 for Nothing or a closed connection.
     void ActiveConnection(const std::shared_ptr<AdoConnection>& connection);
@@ -150,7 +163,12 @@ public:
     std::shared_ptr<AdoxTables> Tables() const;
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<AdoConnection> m_connection;
 };
+
+// The classes CreateObject makes of ADO and ADOX ("ADODB.Recordset",
+// "ADOX.Catalog"), with their makers, for the host to register.
+std::vector<std::pair<std::string, std::function<std::shared_ptr<vb::Object>()>>> adoClasses();
 
 }  // namespace office

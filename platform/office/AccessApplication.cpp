@@ -137,6 +137,7 @@ AccessReferences::AccessReferences() {
         std::make_shared<AccessReference>("stdole", "C:\\WINDOWS\\system32\\stdole2.tlb"),
         std::make_shared<AccessReference>("DAO", "C:\\Program Files\\Common Files\\Microsoft Shared\\DAO\\dao360.dll"),
     };
+    bindMembers();
 }
 
 std::shared_ptr<AccessReference> AccessReferences::Item(long index) const {
@@ -159,7 +160,16 @@ void Application::LoadFromText(int objectType, const std::string& name, const st
     std::ifstream in(file, std::ios::binary);
     if (!in) throw vb::Error(2220, "Microsoft Access can't open the file '" + file + "'.");
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::string text = regularText(type, decodeAccessTextFile(bytes));
+    std::string text;
+    try {
+        text = regularText(type, decodeAccessTextFile(bytes));
+    } catch (const vb::Error& e) {
+        // Access names the object it was importing; where the text went
+        // wrong follows in brackets (Access writes that to a file of its own).
+        if (e.Number() != 2128) throw;
+        throw vb::Error(2128,
+                        "Microsoft Access encountered errors while importing " + name + ". (" + e.Description() + ")");
+    }
     auto list = project->objects(type);
     if (auto open = list->find(name)) list->close(open->Name());
     const std::string kept = list->find(name) ? list->find(name)->Name() : name;

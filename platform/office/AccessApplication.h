@@ -24,7 +24,7 @@ inline constexpr int acSysCmdAccessVer = 7;
 
 class DoCmd : public vb::Object {
 public:
-    explicit DoCmd(Application& access) : m_access(access) {}
+    explicit DoCmd(Application& access) : m_access(access) { bindMembers(); }
     std::string TypeName() const override { return "DoCmd"; }
     // view: acNormal or acDesign; windowMode acHidden opens it hidden. An open
     // form changes to the view. 2102 for a form the database lacks.
@@ -42,29 +42,33 @@ public:
     void DeleteObject(int objectType, const std::string& name);
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     Application& m_access;
 };
 
 class Screen : public vb::Object {
 public:
-    explicit Screen(Application& access) : m_access(access) {}
+    explicit Screen(Application& access) : m_access(access) { bindMembers(); }
     std::string TypeName() const override { return "Screen"; }
     // The form opened last that is still open and visible; 2475 when there is none.
     std::shared_ptr<AccessDocument> ActiveForm() const;
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     Application& m_access;
 };
 
 class AccessReference : public vb::Object {
 public:
-    AccessReference(std::string name, std::string fullPath)
-        : m_name(std::move(name)), m_fullPath(std::move(fullPath)) {}
+    AccessReference(std::string name, std::string fullPath) : m_name(std::move(name)), m_fullPath(std::move(fullPath)) {
+        bindMembers();
+    }
     std::string TypeName() const override { return "Reference"; }
     const std::string& Name() const { return m_name; }
     const std::string& FullPath() const { return m_fullPath; }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::string m_name, m_fullPath;
 };
 
@@ -78,6 +82,7 @@ public:
     std::shared_ptr<AccessReference> Item(const std::string& name) const;
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::vector<std::shared_ptr<AccessReference>> m_items;
 };
 

@@ -114,7 +114,17 @@ template <class T>
 class NamedItems : public vb::Object {
 public:
     NamedItems(std::string typeName, std::vector<std::shared_ptr<T>> items)
-        : m_typeName(std::move(typeName)), m_items(std::move(items)) {}
+        : m_typeName(std::move(typeName)), m_items(std::move(items)) {
+        RegisterMember(
+            "Count", vb::CallType::Get, [this](std::vector<vb::Variant>&) { return vb::Variant(Count()); }, 0, 0);
+        RegisterMember(
+            "Item", vb::CallType::Get,
+            [this](std::vector<vb::Variant>& args) {
+                if (args[0].isString()) return vb::Variant(Item(args[0].str()));
+                return vb::Variant(Item(static_cast<long>(vb::CLng(args[0]))));
+            },
+            1, 1);
+    }
     std::string TypeName() const override { return m_typeName; }
     long Count() const { return static_cast<long>(m_items.size()); }
     std::shared_ptr<T> Item(long index) const {
@@ -155,7 +165,9 @@ public:
         : m_name(column.name),
           m_type(daoTypeOf(column)),
           m_attributes(daoAttributesOf(column)),
-          m_required(column.required) {}
+          m_required(column.required) {
+        bindMembers();
+    }
     std::string TypeName() const override { return "Field"; }
     const std::string& Name() const { return m_name; }
     int Type() const { return m_type; }
@@ -163,6 +175,7 @@ public:
     bool Required() const { return m_required; }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::string m_name;
     int m_type;
     long m_attributes;
@@ -172,12 +185,15 @@ using DaoFields = NamedItems<DaoField>;
 
 class DaoProperty : public vb::Object {
 public:
-    DaoProperty(std::string name, vb::Variant value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    DaoProperty(std::string name, vb::Variant value) : m_name(std::move(name)), m_value(std::move(value)) {
+        bindMembers();
+    }
     std::string TypeName() const override { return "Property"; }
     const std::string& Name() const { return m_name; }
     const vb::Variant& Value() const { return m_value; }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::string m_name;
     vb::Variant m_value;
 };
@@ -186,7 +202,9 @@ using DaoProperties = NamedItems<DaoProperty>;
 class DaoTableDef : public vb::Object {
 public:
     DaoTableDef(std::shared_ptr<DatabaseFile> file, std::string name)
-        : m_file(std::move(file)), m_name(std::move(name)) {}
+        : m_file(std::move(file)), m_name(std::move(name)) {
+        bindMembers();
+    }
     std::string TypeName() const override { return "TableDef"; }
     const std::string& Name() const { return m_name; }
     // dbSystemObject for Access's system tables (MSys...), else 0.
@@ -194,6 +212,7 @@ public:
     std::shared_ptr<DaoFields> Fields() const;
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<DatabaseFile> m_file;
     std::string m_name;
 };
@@ -202,7 +221,9 @@ using DaoTableDefs = NamedItems<DaoTableDef>;
 class DaoQueryDef : public vb::Object {
 public:
     DaoQueryDef(std::shared_ptr<DatabaseFile> file, std::string name, std::string sql)
-        : m_file(std::move(file)), m_name(std::move(name)), m_sql(std::move(sql)) {}
+        : m_file(std::move(file)), m_name(std::move(name)), m_sql(std::move(sql)) {
+        bindMembers();
+    }
     std::string TypeName() const override { return "QueryDef"; }
     const std::string& Name() const { return m_name; }
     // A view is a select query (dbQSelect); pass-through queries (112, 144)
@@ -213,6 +234,7 @@ public:
     std::shared_ptr<DaoFields> Fields() const;
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<DatabaseFile> m_file;
     std::string m_name, m_sql;
 };
@@ -221,7 +243,7 @@ using DaoQueryDefs = NamedItems<DaoQueryDef>;
 // CurrentDb: a new object for each call, as Access gives, over the same file.
 class DaoDatabase : public vb::Object {
 public:
-    explicit DaoDatabase(std::shared_ptr<DatabaseFile> file) : m_file(std::move(file)) {}
+    explicit DaoDatabase(std::shared_ptr<DatabaseFile> file) : m_file(std::move(file)) { bindMembers(); }
     std::string TypeName() const override { return "Database"; }
     // The full path of the file.
     const std::string& Name() const { return m_file->path(); }
@@ -232,6 +254,7 @@ public:
     const std::shared_ptr<DatabaseFile>& file() const { return m_file; }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<DatabaseFile> m_file;
 };
 

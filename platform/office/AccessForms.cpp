@@ -106,7 +106,9 @@ std::string kindOfControlType(int controlType) {
 
 // ---- AccessControl ---------------------------------------------------------------
 
-AccessControl::AccessControl(TextBlock block, int section) : m_block(std::move(block)), m_section(section) {}
+AccessControl::AccessControl(TextBlock block, int section) : m_block(std::move(block)), m_section(section) {
+    bindMembers();
+}
 
 std::string AccessControl::TypeName() const {
     const auto* k = kindEntry(m_block.kind);
@@ -222,6 +224,7 @@ void AccessPages::Remove(long index) {
 
 AccessDocument::AccessDocument(std::string kind, std::string name, AccessText text, const SubformOpener& openSubform)
     : m_kind(std::move(kind)), m_name(std::move(name)), m_text(std::move(text)) {
+    bindMembers();
     const auto sections = sectionNumbers(m_text.root);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         if (sections[i] < 0) continue;

@@ -81,6 +81,7 @@ public:
     void setPageControls(std::shared_ptr<AccessControls> controls) { m_pageControls = std::move(controls); }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     long number(const char* name) const;
     void setNumber(const char* name, long v) { m_block.set(name, std::to_string(v)); }
     TextBlock m_block;  // the control's properties (its own blocks are rebuilt on save)
@@ -94,6 +95,7 @@ private:
 
 class AccessControls : public vb::Object {
 public:
+    AccessControls() { bindMembers(); }
     std::string TypeName() const override { return "Controls"; }
     long Count() const { return static_cast<long>(m_items.size()); }
     // 0-based; 2456 outside the list.
@@ -110,13 +112,14 @@ public:
     std::shared_ptr<AccessControl> find(const std::string& name) const;
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::vector<std::shared_ptr<AccessControl>> m_items;
 };
 
 // A tab control's pages: 0-based; Add() makes "PageN" with the next free number.
 class AccessPages : public vb::Object {
 public:
-    explicit AccessPages(std::string tabName) : m_tabName(std::move(tabName)) {}
+    explicit AccessPages(std::string tabName) : m_tabName(std::move(tabName)) { bindMembers(); }
     std::string TypeName() const override { return "Pages"; }
     long Count() const { return static_cast<long>(m_items.size()); }
     // 2456 outside the list (0-based).
@@ -132,6 +135,7 @@ public:
     auto end() const { return m_items.end(); }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<AccessDocument> owner() const;
     std::weak_ptr<AccessDocument> m_owner;  // the document owns the tab control that owns this
     std::string m_tabName;
@@ -174,6 +178,7 @@ public:
     bool dirty() const { return m_dirty; }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     void readControls(const TextBlock& list, int section, const std::string& parentName,
                       const std::shared_ptr<AccessControls>& pageControls, const SubformOpener& openSubform);
     std::string freeName(const std::string& stem) const;
@@ -189,7 +194,9 @@ private:
 // An entry of AllForms, AllReports, AllMacros, AllModules or AllDataAccessPages.
 class AccessObject : public vb::Object {
 public:
-    AccessObject(std::string name, std::string text) : m_name(std::move(name)), m_text(std::move(text)) {}
+    AccessObject(std::string name, std::string text) : m_name(std::move(name)), m_text(std::move(text)) {
+        bindMembers();
+    }
     std::string TypeName() const override { return "AccessObject"; }
     const std::string& Name() const { return m_name; }
     bool IsLoaded() const { return m_open != nullptr; }
@@ -197,6 +204,7 @@ public:
     const std::string& text() const { return m_text; }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     friend class AccessObjects;
     std::string m_name;
     std::string m_text;
@@ -206,7 +214,7 @@ private:
 // AllForms, AllReports ... together with the open ones (Forms or Reports).
 class AccessObjects : public vb::Object {
 public:
-    explicit AccessObjects(std::string kind) : m_kind(std::move(kind)) {}
+    explicit AccessObjects(std::string kind) : m_kind(std::move(kind)) { bindMembers(); }
     std::string TypeName() const override { return "AllObjects"; }
     long Count() const { return static_cast<long>(m_items.size()); }
     // By name without regard to case; 2467 for a name the database lacks.
@@ -248,6 +256,7 @@ public:
     }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::string m_kind;
     std::vector<std::shared_ptr<AccessObject>> m_items;
     std::vector<std::shared_ptr<AccessObject>> m_openOrder;

@@ -6,7 +6,10 @@
 namespace office {
 
 Application::Application(OfficeHost host) : m_host(host), m_commandBars(makeOfficeCommandBars(host)) {
-    if (host == OfficeHost::Access) m_currentProject = std::make_shared<office::CurrentProject>();
+    if (host == OfficeHost::Access) {
+        m_currentProject = std::make_shared<office::CurrentProject>();
+        registerAccessMembers();
+    }
     if (host == OfficeHost::Excel) registerExcelMembers();
     if (host == OfficeHost::Word) m_word = std::make_unique<WordSession>(*this);
 }

@@ -108,6 +108,7 @@ private:
     vb::ObjectPtr m_vbe;
     bool m_visible = true;
     void registerExcelMembers();
+    void registerAccessMembers();
     std::shared_ptr<Workbook> addWorkbook(std::shared_ptr<Workbook> book);
     std::shared_ptr<Workbook> m_activeWorkbook;
     std::shared_ptr<office::Workbooks> m_workbooks;

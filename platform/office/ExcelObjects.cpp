@@ -115,7 +115,7 @@ Sheet::Sheet(std::string name, std::string codeName, long type)
     getter(*this, "Shapes", [this] { return Shapes(); });
     getter(*this, "Hyperlinks", [this] { return Hyperlinks(); });
     getter(*this, "Visible", [this] { return m_visible; });
-    if (m_type == xlChart) return;
+    if (!isWorksheet()) return;
     getter(*this, "Type", [this] { return m_type; });
     for (const auto& [member, collection] : collections()) getter(*this, member, [c = collection] { return c; });
     // ChartObjects is a method Excel's code calls without an index.
@@ -139,7 +139,7 @@ std::vector<std::pair<std::string, std::shared_ptr<vb::Object>>> Sheet::collecti
 }
 
 void Sheet::worksheetOnly() const {
-    if (m_type == xlChart) throw vb::Error(438);
+    if (!isWorksheet()) throw vb::Error(438);
 }
 
 const std::shared_ptr<ExcelNames>& Sheet::Names() const {
@@ -181,6 +181,8 @@ Workbook::Workbook(std::string name, std::string fullName) : m_name(std::move(na
     getter(*this, "Names", [this] { return m_names; });
     getter(*this, "Worksheets", [this] { return m_worksheets; });
     getter(*this, "Charts", [this] { return m_charts; });
+    getter(*this, "Sheets", [this] { return m_sheets; });
+    getter(*this, "DialogSheets", [this] { return m_dialogSheets; });
     getter(*this, "Styles", [this] { return m_styles; });
     getter(*this, "CustomViews", [this] { return m_customViews; });
     getter(*this, "BuiltinDocumentProperties", [this] { return m_builtIn; });

@@ -38,6 +38,7 @@ constexpr long xlWorksheet = -4167;
 constexpr long xlChart = -4109;
 constexpr long xlExcel4MacroSheet = 3;
 constexpr long xlExcel4IntlMacroSheet = 4;
+constexpr long xlDialogSheet = -4116;
 
 // The text of the error a missing item raises.
 std::string missingText(long number);
@@ -158,13 +159,16 @@ private:
 
 using ExcelDocumentProperties = ExcelCollection<ExcelDocumentProperty>;
 
-// A worksheet (Type -4167, or 3 / 4 for an Excel 4 macro sheet) or a chart
-// sheet (TypeName "Chart", Type -4109). A chart sheet has only Name,
-// CodeName, Shapes and Hyperlinks; asking it for the rest raises 438.
+// A worksheet (Type -4167, or 3 / 4 for an Excel 4 macro sheet), a chart
+// sheet (TypeName "Chart", Type -4109) or an Excel 5 dialog sheet (TypeName
+// "DialogSheet", kept as -4116). A chart or dialog sheet has only Name,
+// CodeName, Shapes, Hyperlinks and Visible; asking it for the rest raises 438.
 class Sheet : public vb::Object {
 public:
     Sheet(std::string name, std::string codeName, long type);
-    std::string TypeName() const override { return m_type == xlChart ? "Chart" : "Worksheet"; }
+    std::string TypeName() const override {
+        return m_type == xlChart ? "Chart" : m_type == xlDialogSheet ? "DialogSheet" : "Worksheet";
+    }
     const std::string& Name() const { return m_name; }
     const std::string& CodeName() const { return m_codeName; }
     long Type() const { return m_type; }
@@ -182,6 +186,8 @@ public:
 
     // ---- ours ------------------------------------------------------------
     void setVisible(long visible) { m_visible = visible; }
+    // A worksheet or macro sheet: one with the worksheet's collections.
+    bool isWorksheet() const { return m_type != xlChart && m_type != xlDialogSheet; }
     // The worksheet-only collections, named as Excel names them.
     std::vector<std::pair<std::string, std::shared_ptr<vb::Object>>> collections() const;
 
@@ -212,8 +218,12 @@ public:
     std::string FullName() const { return m_fullName.empty() ? m_name : m_fullName; }
     const std::string& CodeName() const { return m_codeName; }
     const std::shared_ptr<ExcelNames>& Names() const { return m_names; }
-    const std::shared_ptr<Sheets>& Worksheets() const { return m_worksheets; }
-    const std::shared_ptr<Sheets>& Charts() const { return m_charts; }
+    const std::shared_ptr<office::Sheets>& Worksheets() const { return m_worksheets; }
+    const std::shared_ptr<office::Sheets>& Charts() const { return m_charts; }
+    // Every sheet in the workbook's order: worksheets, chart sheets, macro and dialog sheets.
+    const std::shared_ptr<office::Sheets>& Sheets() const { return m_sheets; }
+    // The Excel 5 dialog sheets (a file seldom has any).
+    const std::shared_ptr<office::Sheets>& DialogSheets() const { return m_dialogSheets; }
     const std::shared_ptr<ExcelItems>& Styles() const { return m_styles; }
     const std::shared_ptr<ExcelItems>& CustomViews() const { return m_customViews; }
     const std::shared_ptr<ExcelDocumentProperties>& BuiltinDocumentProperties() const { return m_builtIn; }
@@ -225,7 +235,8 @@ public:
     // but never the active one.
     bool hidden() const { return m_hidden; }
     void setHidden(bool hidden) { m_hidden = hidden; }
-    // Every sheet in the workbook's order (worksheets and chart sheets).
+    // Every sheet of the workbook's list in its order (Sheets, and sheets of
+    // a kind Excel does not know).
     std::vector<std::shared_ptr<Sheet>>& sheetOrder() { return m_sheetOrder; }
     const std::vector<std::shared_ptr<Sheet>>& sheetOrder() const { return m_sheetOrder; }
 
@@ -233,8 +244,10 @@ private:
     std::string m_name, m_fullName, m_codeName;
     bool m_hidden = false;
     std::shared_ptr<ExcelNames> m_names = std::make_shared<ExcelNames>();
-    std::shared_ptr<Sheets> m_worksheets = std::make_shared<Sheets>("Sheets", kExcelNoItem);
-    std::shared_ptr<Sheets> m_charts = std::make_shared<Sheets>("Sheets", kExcelNoItem);
+    std::shared_ptr<office::Sheets> m_worksheets = std::make_shared<office::Sheets>("Sheets", kExcelNoItem);
+    std::shared_ptr<office::Sheets> m_charts = std::make_shared<office::Sheets>("Sheets", kExcelNoItem);
+    std::shared_ptr<office::Sheets> m_sheets = std::make_shared<office::Sheets>("Sheets", kExcelNoItem);
+    std::shared_ptr<office::Sheets> m_dialogSheets = std::make_shared<office::Sheets>("Sheets", kExcelNoItem);
     std::shared_ptr<ExcelItems> m_styles = std::make_shared<ExcelItems>("Styles", kExcelNoItem);
     std::shared_ptr<ExcelItems> m_customViews = std::make_shared<ExcelItems>("CustomViews", kExcelNoItem);
     std::shared_ptr<ExcelDocumentProperties> m_builtIn =

@@ -63,7 +63,7 @@ void readDrawing(const OpcPackage& package, const std::string& part, Sheet& shee
                 auto data = childNamed(childNamed(shape, "graphic"), "graphicData");
                 chart = endsWith(xmlAttr(data, "uri"), "/chart");
             }
-            if (chart && sheet.Type() != xlChart)
+            if (chart && sheet.isWorksheet())
                 sheet.ChartObjects()->add(std::make_shared<ExcelItem>("ChartObject", name));
         }
     }
@@ -113,7 +113,7 @@ void readWorksheet(const OpcPackage& package, const std::string& part, Sheet& sh
                                                                   {"ScreenTip", xmlAttr(link, "tooltip")},
                                                                   {"Range", xmlAttr(link, "ref")}}));
     }
-    if (sheet.Type() != xlChart) {
+    if (sheet.isWorksheet()) {
         for (auto prop : childrenNamed(childNamed(root, "customProperties"), "customPr")) {
             std::string value;
             if (auto r = target(relId(prop)); r && !r->external && package.hasPart(r->target))
@@ -139,7 +139,7 @@ void readWorksheet(const OpcPackage& package, const std::string& part, Sheet& sh
     for (const auto& r : rels) {
         if (r.external || !package.hasPart(r.target)) continue;
         if (endsWith(r.type, "/drawing")) readDrawing(package, r.target, sheet);
-        if (sheet.Type() == xlChart) continue;
+        if (!sheet.isWorksheet()) continue;
         if (endsWith(r.type, "/queryTable")) readQueryTable(package, r.target, sheet);
         if (endsWith(r.type, "/comments")) readComments(package, r.target, sheet);
     }
@@ -150,7 +150,8 @@ long sheetTypeOf(const std::string& relType) {
     if (endsWith(relType, "/chartsheet")) return xlChart;
     if (endsWith(relType, "/xlMacrosheet")) return xlExcel4MacroSheet;
     if (endsWith(relType, "/xlIntlMacrosheet")) return xlExcel4IntlMacroSheet;
-    return 0;  // a dialog sheet, which neither collection holds
+    if (endsWith(relType, "/dialogsheet")) return xlDialogSheet;
+    return 0;  // a kind no collection holds
 }
 
 void readStyles(const OpcPackage& package, const std::string& workbookPart, Workbook& book) {
@@ -214,7 +215,11 @@ std::shared_ptr<Workbook> readPackage(const OpcPackage& package, const std::stri
         book->sheetOrder().push_back(sheet);
         if (type == 0) continue;
         readWorksheet(package, rel->target, *sheet);
-        (type == xlChart ? book->Charts() : book->Worksheets())->add(sheet);
+        book->Sheets()->add(sheet);
+        (type == xlChart         ? book->Charts()
+         : type == xlDialogSheet ? book->DialogSheets()
+                                 : book->Worksheets())
+            ->add(sheet);
     }
 
     // Defined names: the workbook's Names hold them all; one scoped to a
@@ -236,7 +241,7 @@ std::shared_ptr<Workbook> readPackage(const OpcPackage& package, const std::stri
             std::string qualified = (quote ? "'" + sheetName + "'" : sheetName) + "!" + text;
             auto item = std::make_shared<ExcelName>(qualified, refersTo, visible);
             book->Names()->add(item);
-            if (sheet->Type() != xlChart) sheet->Names()->add(item);
+            if (sheet->isWorksheet()) sheet->Names()->add(item);
         } else {
             book->Names()->add(std::make_shared<ExcelName>(text, refersTo, visible));
         }

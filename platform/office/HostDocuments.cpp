@@ -16,6 +16,7 @@ constexpr const char* kObjectTable = "MSysAccessObjects";
 
 CurrentProject::CurrentProject() {
     for (const auto* list : {&m_forms, &m_reports}) (*list)->setSources(m_forms, m_reports);
+    bindMembers();
 }
 
 const std::shared_ptr<AccessObjects>& CurrentProject::objects(AccessObjectType type) const {
@@ -111,6 +112,7 @@ std::string CurrentProject::Path() const {
 }
 
 CurrentData::CurrentData(const std::shared_ptr<DatabaseFile>& file) {
+    bindMembers();
     if (!file) return;
     for (const auto& relation : file->relations()) (relation.isView ? m_queries : m_tables)->add(relation.name, {});
 }

@@ -64,6 +64,7 @@ public:
     void renameStored(AccessObjectType type, const std::string& oldName, const std::string& newName);
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<AccessObjects> m_forms = std::make_shared<AccessObjects>("Form");
     std::shared_ptr<AccessObjects> m_reports = std::make_shared<AccessObjects>("Report");
     std::shared_ptr<AccessObjects> m_macros = std::make_shared<AccessObjects>("Macro");
@@ -84,6 +85,7 @@ public:
     const std::shared_ptr<AccessObjects>& AllQueries() const { return m_queries; }
 
 private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<AccessObjects> m_tables = std::make_shared<AccessObjects>("Table");
     std::shared_ptr<AccessObjects> m_queries = std::make_shared<AccessObjects>("Query");
 };

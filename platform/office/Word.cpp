@@ -240,7 +240,8 @@ WordTemplate::WordTemplate(std::string name, std::string fullName)
 WordDocument::WordDocument(std::string name, std::string fullName, std::shared_ptr<office::CommandBars> bars)
     : WordItem("Document"),
       m_builtIn(std::make_shared<WordDocumentProperties>(true)),
-      m_custom(std::make_shared<WordDocumentProperties>(false)) {
+      m_custom(std::make_shared<WordDocumentProperties>(false)),
+      m_bars(bars) {
     set("Name", std::move(name));
     set("FullName", std::move(fullName));
     const std::string full = FullName();
@@ -296,6 +297,11 @@ WordDocument::WordDocument(std::string name, std::string fullName, std::shared_p
     RegisterMember(
         "AttachedTemplate", vb::CallType::Get, [this](std::vector<vb::Variant>&) { return vb::Variant(m_template); }, 0,
         0);
+}
+
+std::shared_ptr<office::CommandBars> WordDocument::CommandBars() const {
+    if (!m_bars) throw vb::Error(438);
+    return m_bars;
 }
 
 void WordDocument::setAttachedTemplate(WordTemplatePtr t) {

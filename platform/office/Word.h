@@ -157,6 +157,9 @@ public:
     const WordItemPtr& MailMerge() const { return m_mailMerge; }
     const WordItemPtr& MailMergeDataSource() const { return m_dataSource; }
     WordTemplatePtr AttachedTemplate() const { return m_template; }
+    // The command bars Word shows the document with; 438 for a document made
+    // without any (as by name).
+    std::shared_ptr<office::CommandBars> CommandBars() const;
 
     // ---- ours ------------------------------------------------------------------
     void setAttachedTemplate(WordTemplatePtr t);
@@ -174,6 +177,7 @@ private:
     std::shared_ptr<WordDocumentProperties> m_custom;
     WordItemPtr m_mailMerge, m_dataSource;
     WordTemplatePtr m_template;
+    std::shared_ptr<office::CommandBars> m_bars;
 };
 using WordDocumentPtr = std::shared_ptr<WordDocument>;
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Machine.h"
 #include "platform/office/OpcPackage.h"
@@ -140,17 +142,154 @@ std::tuple<std::string, vb::Variant, long> customProperty(const DocumentProperty
     return {p.name, p.value, 4};
 }
 
+// Word's built-in styles as it shows them (NameLocal) with their WdStyleType
+// (1 paragraph, 2 character, 3 table, 4 list): every document has them all,
+// whether its styles part names them or not. "Heading" 1 9 stands for
+// "Heading 1" ... "Heading 9".
+struct BuiltInStyle {
+    const char* name;
+    long type;
+    int first = 0, last = 0;
+};
+constexpr BuiltInStyle kBuiltInStyles[] = {
+    {"Normal", 1},
+    {"Heading", 1, 1, 9},
+    {"Index", 1, 1, 9},
+    {"TOC", 1, 1, 9},
+    {"Normal Indent", 1},
+    {"Footnote Text", 1},
+    {"Comment Text", 1},
+    {"Header", 1},
+    {"Footer", 1},
+    {"Index Heading", 1},
+    {"Caption", 1},
+    {"Table of Figures", 1},
+    {"Envelope Address", 1},
+    {"Envelope Return", 1},
+    {"Footnote Reference", 2},
+    {"Comment Reference", 2},
+    {"Line Number", 2},
+    {"Page Number", 2},
+    {"Endnote Reference", 2},
+    {"Endnote Text", 1},
+    {"Table of Authorities", 1},
+    {"Macro Text", 1},
+    {"TOA Heading", 1},
+    {"List", 1},
+    {"List Bullet", 1},
+    {"List Number", 1},
+    {"List", 1, 2, 5},
+    {"List Bullet", 1, 2, 5},
+    {"List Number", 1, 2, 5},
+    {"Title", 1},
+    {"Closing", 1},
+    {"Signature", 1},
+    {"Default Paragraph Font", 2},
+    {"Body Text", 1},
+    {"Body Text Indent", 1},
+    {"List Continue", 1},
+    {"List Continue", 1, 2, 5},
+    {"Message Header", 1},
+    {"Subtitle", 1},
+    {"Salutation", 1},
+    {"Date", 1},
+    {"Body Text First Indent", 1},
+    {"Body Text First Indent 2", 1},
+    {"Note Heading", 1},
+    {"Body Text 2", 1},
+    {"Body Text 3", 1},
+    {"Body Text Indent 2", 1},
+    {"Body Text Indent 3", 1},
+    {"Block Text", 1},
+    {"Hyperlink", 2},
+    {"FollowedHyperlink", 2},
+    {"Strong", 2},
+    {"Emphasis", 2},
+    {"Document Map", 1},
+    {"Plain Text", 1},
+    {"E-mail Signature", 1},
+    {"z-Top of Form", 1},
+    {"z-Bottom of Form", 1},
+    {"Normal (Web)", 1},
+    {"HTML Acronym", 2},
+    {"HTML Address", 1},
+    {"HTML Cite", 2},
+    {"HTML Code", 2},
+    {"HTML Definition", 2},
+    {"HTML Keyboard", 2},
+    {"HTML Preformatted", 1},
+    {"HTML Sample", 2},
+    {"HTML Typewriter", 2},
+    {"HTML Variable", 2},
+    {"Table Normal", 3},
+    {"Comment Subject", 1},
+    {"No List", 4},
+    {"1 / 1.1 / 1.1.1", 4},
+    {"1 / a / i", 4},
+    {"Article / Section", 4},
+    {"Table Simple", 3, 1, 3},
+    {"Table Classic", 3, 1, 4},
+    {"Table Colorful", 3, 1, 3},
+    {"Table Columns", 3, 1, 5},
+    {"Table Grid", 3, 1, 8},
+    {"Table List", 3, 1, 8},
+    {"Table 3D effects", 3, 1, 3},
+    {"Table Contemporary", 3},
+    {"Table Elegant", 3},
+    {"Table Professional", 3},
+    {"Table Subtle", 3, 1, 2},
+    {"Table Web", 3, 1, 3},
+    {"Balloon Text", 1},
+    {"Table Grid", 3},
+    {"Table Theme", 3},
+};
+
+// Each built-in style's NameLocal and type, in Word's order.
+const std::vector<std::pair<std::string, long>>& builtInStyles();
+
+// A built-in style's NameLocal as Word spells it, found without regard to
+// case; nullptr for a name that is none.
+const std::string* builtInStyleName(const std::string& name) {
+    static const auto byFoldedName = [] {
+        std::unordered_map<std::string, const std::string*> out;
+        for (const auto& style : builtInStyles()) out.emplace(vb::textFold(style.first), &style.first);
+        return out;
+    }();
+    const auto it = byFoldedName.find(vb::textFold(name));
+    return it == byFoldedName.end() ? nullptr : it->second;
+}
+
+const std::vector<std::pair<std::string, long>>& builtInStyles() {
+    static const auto list = [] {
+        std::vector<std::pair<std::string, long>> out;
+        for (const auto& style : kBuiltInStyles) {
+            if (style.first == 0) out.emplace_back(style.name, style.type);
+            for (int n = style.first; n != 0 && n <= style.last; ++n)
+                out.emplace_back(std::string(style.name) + " " + std::to_string(n), style.type);
+        }
+        return out;
+    }();
+    return list;
+}
+
 // Word shows a built-in style by its display name; the file keeps the
-// lower-case form of some ("heading 1", "toc 1", "annotation text").
+// lower-case form of most ("heading 1", "toc 1") and other names for a few
+// ("annotation text", "Normal Table").
 std::string styleNameLocal(const std::string& name, bool builtIn) {
     if (!builtIn) return name;
     static const std::pair<const char*, const char*> kRenamed[] = {
         {"annotation text", "Comment Text"},
         {"annotation reference", "Comment Reference"},
         {"annotation subject", "Comment Subject"},
+        {"macro", "Macro Text"},
+        {"Normal Table", "Table Normal"},
+        {"HTML Top of Form", "z-Top of Form"},
+        {"HTML Bottom of Form", "z-Bottom of Form"},
     };
     for (const auto& [from, to] : kRenamed)
-        if (name == from) return to;
+        if (vb::textEquals(name, from)) return to;
+    if (const auto* shown = builtInStyleName(name)) return *shown;
+    // A built-in style of a later Word: its words capitalised, as Word shows them.
     std::string out = name;
     bool start = true;
     for (char& c : out) {
@@ -350,19 +489,31 @@ private:
     long m_paragraphs = 0;
 };
 
+// The styles part's styles (InUse: the document defines them), then the
+// built-in styles it does not name (InUse False), as Word lists them.
 void readStyles(const OpcPackage& package, const std::string& part, WordFile& file) {
-    auto styles = package.relationshipOfType(part, "/styles");
-    if (!styles) return;
-    auto xml = package.readXml(styles->target);
-    auto root = xml->document_element();
-    for (auto style : childrenNamed(root, "style")) {
-        const bool builtIn = xmlAttr(style, "w:customStyle") != "1" && xmlAttr(style, "w:customStyle") != "true";
-        std::string name = xmlAttr(childNamed(style, "name"), "w:val");
-        if (name.empty()) name = xmlAttr(style, "w:styleId");
+    std::unordered_set<std::string> named;  // folded
+    if (auto styles = package.relationshipOfType(part, "/styles")) {
+        auto xml = package.readXml(styles->target);
+        auto root = xml->document_element();
+        for (auto style : childrenNamed(root, "style")) {
+            const bool builtIn = xmlAttr(style, "w:customStyle") != "1" && xmlAttr(style, "w:customStyle") != "true";
+            std::string name = xmlAttr(childNamed(style, "name"), "w:val");
+            if (name.empty()) name = xmlAttr(style, "w:styleId");
+            auto s = newItem("Style");
+            const std::string shown = styleNameLocal(name, builtIn);
+            named.insert(vb::textFold(shown));
+            s->set("NameLocal", shown)
+                .set("Type", styleType(xmlAttr(style, "w:type")))
+                .set("BuiltIn", builtIn)
+                .set("InUse", true);
+            file.items.emplace_back("Styles", s);
+        }
+    }
+    for (const auto& style : builtInStyles()) {
+        if (named.count(vb::textFold(style.first))) continue;
         auto s = newItem("Style");
-        s->set("NameLocal", styleNameLocal(name, builtIn))
-            .set("Type", styleType(xmlAttr(style, "w:type")))
-            .set("BuiltIn", builtIn);
+        s->set("NameLocal", style.first).set("Type", style.second).set("BuiltIn", true).set("InUse", false);
         file.items.emplace_back("Styles", s);
     }
 }

@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
 namespace vb {
@@ -77,5 +79,21 @@ using ObjectPtr = std::shared_ptr<Object>;
 // The first form writes ByRef arguments back into the caller's vector.
 Variant CallByName(const ObjectPtr& obj, const std::string& name, CallType type, std::vector<Variant>& args);
 Variant CallByName(const ObjectPtr& obj, const std::string& name, CallType type, std::vector<Variant>&& args = {});
+
+// An argument declared As a class (ByVal shp As Shape): VB refuses a value
+// that is no object, or an object that does not support the class's
+// interface, with 13 (Type mismatch) before the procedure runs. Nothing
+// passes, as a null pointer. T is the C++ class of the object; typeName,
+// when given, narrows it to the objects of that TypeName (one C++ class may
+// stand for several of the host's classes).
+template <class T>
+std::shared_ptr<T> argumentAs(const Variant& value, std::string_view typeName = {}) {
+    if (!value.isObject()) throw Error(13);
+    ObjectPtr obj = value.object();
+    if (!obj) return nullptr;
+    auto typed = std::dynamic_pointer_cast<T>(obj);
+    if (!typed || (!typeName.empty() && obj->TypeName() != typeName)) throw Error(13);
+    return typed;
+}
 
 }  // namespace vb

@@ -221,4 +221,22 @@ TEST(Vbehost, InsideWordTheAddinsWordPartConnects) {
     EXPECT_NE(r.out.find("Microsoft Word\n  Documents\n    Memo.docx\tD:\\Memo.docx\n"), std::string::npos) << r.out;
 }
 
+TEST(Vbehost, InsideAccessTheAddinsAccessPartConnects) {
+    platform::Machine machine;  // only for its private home folder
+    fs::path home = machine.home() / "session";
+    auto r = vbehost(home, std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    // Access opens the example database and connects its add-ins (the
+    // add-in's AccessConnect keeps Access's Application and puts its bar
+    // into Access), then the editor connects the add-in; nothing fails, and
+    // the add-in's Access commands are on its bar.
+    r = vbehost(home,
+                "--host access examples/Shop.sqlite -e 'answer msgbox ok' -e 'dialog frmSettings\n  set "
+                "txtDeveloper Tester\n  click cmdOK' -e 'open examples/Orders' -e 'bar Quorvan' -e host");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("failed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"Insert &Objectname...\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Microsoft Access\n  CurrentProject: Shop.sqlite"), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -52,6 +52,7 @@ TEST_F(WordHost, OpensTheDocumentsAndPrintsWhatWordHolds) {
               "        Greeting\n"
               "      Styles\n"
               "        Normal\n"
+              "        (155 more built-in styles not in use)\n"
               "      Sections\n"
               "        Index=1\n"
               "      Variables\n"

@@ -157,6 +157,45 @@ TEST(ExcelWorkbookTest, LateBoundMembers) {
     EXPECT_TRUE(CallByName(app, "CommandBars", VbGet).isObject());
 }
 
+TEST(ExcelWorkbookTest, SheetsInTheirOrderAndDialogSheets) {
+    platform::Machine machine;
+    // The example workbook with an Excel 5 dialog sheet at the end of its list.
+    auto parts = qvtest::workbookParts();
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    for (auto& [name, text] : parts) {
+        if (name == "xl/workbook.xml")
+            text.replace(text.find("</sheets>"), 0, "<sheet name=\"Dialog1\" sheetId=\"4\" r:id=\"rId9\"/>");
+        if (name == "xl/_rels/workbook.xml.rels")
+            text.replace(
+                text.find("</Relationships>"), 0,
+                "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                "dialogsheet\" Target=\"dialogsheets/sheet1.xml\"/>");
+    }
+    parts.emplace_back("xl/dialogsheets/sheet1.xml",
+                       "<dialogsheet xmlns=\"" + main + "\"><sheetPr codeName=\"Dialog1\"/></dialogsheet>");
+    auto book = office::readWorkbookBytes(qvtest::zipBytes(parts), "C:\\Data\\Sales.xlsm");
+
+    EXPECT_EQ(namesOf(book->Sheets()), (std::vector<std::string>{"Data", "Sales Chart", "Hidden", "Dialog1"}));
+    EXPECT_EQ(namesOf(book->Worksheets()), (std::vector<std::string>{"Data", "Hidden"}));
+    EXPECT_EQ(namesOf(book->DialogSheets()), (std::vector<std::string>{"Dialog1"}));
+    auto dialog = book->DialogSheets()->Item("dialog1");
+    EXPECT_EQ(dialog->TypeName(), "DialogSheet");
+    EXPECT_EQ(dialog->CodeName(), "Dialog1");
+    EXPECT_EQ(errorOf([&] { dialog->QueryTables(); }), 438);
+
+    // By name, as the add-in reads them: Sheets(2) is the chart sheet.
+    vb::ObjectPtr byIndex =
+        CallByName(CallByName(book, "Sheets", VbGet).object(), "Item", VbGet, {vb::Variant(2)}).object();
+    EXPECT_EQ(vb::TypeName(vb::Variant(byIndex)), "Chart");
+    EXPECT_EQ(vb::CLng(CallByName(CallByName(book, "DialogSheets", VbGet).object(), "Count", VbGet)), 1);
+    EXPECT_EQ(errorOf([&] { CallByName(CallByName(book, "Sheets", VbGet).object(), "Item", VbGet, {vb::Variant(5)}); }),
+              9);
+    // Without dialog sheets the list is empty.
+    auto plain = office::readWorkbookBytes(qvtest::zipBytes(qvtest::workbookParts()), "C:\\Data\\Sales.xlsm");
+    EXPECT_EQ(plain->DialogSheets()->Count(), 0);
+    EXPECT_EQ(plain->Sheets()->Count(), 3);
+}
+
 TEST(ExcelWorkbookTest, ApplicationWorkbooksAddInsAndRecentFiles) {
     platform::Machine machine;
     auto excel = std::make_shared<office::Application>(office::OfficeHost::Excel);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/office/OpcPackage.h"
 #include "tests/support/ZipFixture.h"
@@ -92,6 +93,18 @@ TEST(OpcPackageTest, PartsAndRelationships) {
               "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
     EXPECT_EQ(package->contentType("/docProps/app.xml"), "application/xml");  // by extension, any case
     EXPECT_EQ(package->contentType("xl/media/logo.png"), "");
+}
+
+// Found by fuzz_opcpackage: entries "/a" and "a" are one part (the
+// leading '/' is not part of a part's name), and the first of them is it,
+// as with two entries that differ only in letter case.
+TEST(OpcPackageTest, EntriesOfOneNameAreOnePartTheFirst) {
+    auto package =
+        OpcPackage::openBytes(qvtest::zipBytes({{"/a", ">"}, {"a", ""}, {"A", "x"}, {"b", "y"}}), "C:\\Data\\Odd.xlsx");
+    EXPECT_EQ(package->parts(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(package->readPart("a"), ">");
+    EXPECT_EQ(package->readPart("/A"), ">");
+    EXPECT_EQ(package->readPart("b"), "y");
 }
 
 TEST(OpcPackageTest, ResolveTarget) {

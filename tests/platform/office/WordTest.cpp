@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -185,8 +186,11 @@ TEST_F(WordDocuments, ADocumentsCollectionsReadBack) {
     EXPECT_EQ(doc->CodeName(), "ThisDocument");
     // By name, hidden ones left out, whatever order the file has them in.
     EXPECT_EQ(wordValues(*doc->Bookmarks()), (WordValues{"address", "Summary"}));
-    EXPECT_EQ(wordValues(*doc->Styles(), "NameLocal"),
-              (WordValues{"Normal", "Heading 1", "Comment Reference", "Normal Table", "invoice line"}));
+    // The file's styles first, under the names Word shows (WordBuiltInStyles has the rest).
+    const auto styles = wordValues(*doc->Styles(), "NameLocal");
+    ASSERT_GE(styles.size(), 5u);
+    EXPECT_EQ(WordValues(styles.begin(), styles.begin() + 5),
+              (WordValues{"Normal", "Heading 1", "Comment Reference", "Table Normal", "invoice line"}));
     EXPECT_EQ(wordValues(*doc->Variables()), (WordValues{"Client", "Version"}));
     EXPECT_EQ(wordValues(*doc->Fields(), "Code"),
               (WordValues{"MERGEFIELD City", "HYPERLINK \"https://example.com/help\" \\l \"top\"", "FORMCHECKBOX"}));
@@ -221,6 +225,52 @@ TEST_F(WordDocuments, ADocumentsCollectionsReadBack) {
     auto& mapped = static_cast<office::WordItems&>(*source->get("MappedDataFields").object());
     EXPECT_EQ(vb::CStr(mapped.Item("City")->get("DataFieldName")), "Town");
     EXPECT_EQ(vb::CStr(mapped.Item("Last Name")->get("DataFieldName")), "");
+}
+
+TEST_F(WordDocuments, EveryDocumentHasWordsBuiltInStyles) {
+    write("Letter.docx", letterParts());
+    // A styles part that names none.
+    ZipParts bare = letterParts();
+    for (auto& part : bare)
+        if (part.first == "word/styles.xml") part.second = "<w:styles" W_NS "/>";
+    write("Bare.docx", bare);
+    auto letter = word().Open("C:\\Docs\\Letter.docx");
+    auto plain = word().Open("C:\\Docs\\Bare.docx");
+    // NameLocal, Type (1 paragraph, 2 character, 3 table, 4 list), BuiltIn
+    // and InUse in the letter, whose styles part names the first four.
+    struct Case {
+        const char* name;
+        long type;
+        bool builtIn, inUse;
+    };
+    const Case cases[] = {
+        {"Normal", 1, true, true},
+        {"heading 1", 1, true, true},
+        {"Table Normal", 3, true, true},
+        {"invoice line", 1, false, true},
+        {"Heading 9", 1, true, false},
+        {"TOC 3", 1, true, false},
+        {"Default Paragraph Font", 2, true, false},
+        {"Hyperlink", 2, true, false},
+        {"No List", 4, true, false},
+        {"1 / a / i", 4, true, false},
+        {"Table Grid 8", 3, true, false},
+        {"Balloon Text", 1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto style = get(get(vb::Variant(letter), "Styles"), "Item", {c.name});
+        EXPECT_EQ(vb::CLng(get(style, "Type")), c.type);
+        EXPECT_EQ(vb::CBool(get(style, "BuiltIn")), c.builtIn);
+        EXPECT_EQ(vb::CBool(get(style, "InUse")), c.inUse);
+    }
+    // Each built-in style once: the letter adds its one style of its own.
+    EXPECT_EQ(letter->Styles()->Count(), plain->Styles()->Count() + 1);
+    EXPECT_GT(plain->Styles()->Count(), 150);
+    auto names = wordValues(*letter->Styles(), "NameLocal");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    EXPECT_EQ(errorOf([&] { get(get(vb::Variant(plain), "Styles"), "Item", {"invoice line"}); }), 5941);
 }
 
 TEST_F(WordDocuments, TheAddinReadsThemByName) {

@@ -1,0 +1,149 @@
+// `--host access FILE`: the editor runs inside Access with the database FILE
+// open as the current database. `host` prints its tables with their fields
+// and DAO type codes, its queries, forms and reports with their controls,
+// macros and modules; `loadfromtext` and `saveastext` move a form's or
+// report's text in and out as Application.LoadFromText / SaveAsText do.
+
+#include <ostream>
+#include <stdexcept>
+
+#include "host/Host.h"
+#include "host/OfficeHost.h"
+#include "platform/com/Com.h"
+#include "platform/core/Machine.h"
+#include "platform/office/Application.h"
+#include "platform/vb/Encoding.h"
+#include "platform/vb/Error.h"
+
+namespace vbehost {
+namespace {
+
+std::string pad(int depth) {
+    return std::string(static_cast<std::size_t>(depth) * 2, ' ');
+}
+
+// A file of the session's drives as the Access objects take it (its Linux
+// path); a path that is on none of them ("out.txt", "\\server\x") is refused.
+std::string nativePath(const ScriptLine& line, const std::string& windowsPath) {
+    auto native = platform::Machine::current().resolve(windowsPath);
+    if (!native) throw ScriptError(line.where, "not a path of the session's drives: " + windowsPath);
+    return native->string();
+}
+
+std::string windowsPath(const std::string& file) {
+    std::string shown = platform::Machine::current().toWindowsPath(file);
+    return shown.empty() ? file : shown;
+}
+
+void printFields(std::ostream& out, const office::DaoFields& fields, int depth) {
+    for (const auto& field : fields) {
+        out << pad(depth) << field->Name() << " (Type " << field->Type()
+            << ((field->Attributes() & office::dao::dbAutoIncrField) ? ", auto-number" : "")
+            << (field->Required() ? ", required" : "") << ")\n";
+    }
+}
+
+void printDocuments(std::ostream& out, const std::string& title, const office::AccessObjects& list, int depth) {
+    out << pad(depth) << title << ": " << list.Count() << '\n';
+    for (const auto& entry : list) {
+        out << pad(depth + 1) << entry->Name() << (entry->IsLoaded() ? " (open)" : "") << '\n';
+        if (entry->text().empty()) continue;
+        try {
+            const auto doc = list.makeDocument(entry->Name(), entry->text());
+            for (const auto& control : *doc->Controls())
+                out << pad(depth + 2) << control->Name() << " (" << office::kindOfControlType(control->ControlType())
+                    << ' ' << control->ControlType() << ", section " << control->Section() << ")\n";
+        } catch (const vb::Error& e) {
+            out << pad(depth + 2) << "(error " << e.Number() << ": " << e.Description() << ")\n";
+        }
+    }
+}
+
+void printNames(std::ostream& out, const std::string& title, const office::AccessObjects& list, int depth) {
+    out << pad(depth) << title << ": " << list.Count() << '\n';
+    for (const auto& entry : list) out << pad(depth + 1) << entry->Name() << '\n';
+}
+
+void printAccess(const office::Application& app, std::ostream& out) {
+    out << app.Name() << '\n';
+    const auto project = app.CurrentProject();
+    if (!project->file()) {
+        out << pad(1) << "CurrentProject: none\n";
+        return;
+    }
+    out << pad(1) << "CurrentProject: " << project->Name() << " (" << windowsPath(project->FullName())
+        << ", ProjectType " << project->ProjectType() << ")\n";
+    const auto db = app.CurrentDb();
+    const auto tables = db->TableDefs();
+    out << pad(1) << "TableDefs: " << tables->Count() << '\n';
+    for (const auto& table : *tables) {
+        // Access's own tables hold the database's objects, not its data.
+        if (table->Attributes() & office::dao::dbSystemObject) {
+            out << pad(2) << table->Name() << " (system)\n";
+            continue;
+        }
+        out << pad(2) << table->Name() << '\n';
+        printFields(out, *table->Fields(), 3);
+    }
+    const auto queries = db->QueryDefs();
+    out << pad(1) << "QueryDefs: " << queries->Count() << '\n';
+    for (const auto& query : *queries) {
+        out << pad(2) << query->Name() << " (Type " << query->Type() << ")\n";
+        printFields(out, *query->Fields(), 3);
+    }
+    printDocuments(out, "AllForms", *project->AllForms(), 1);
+    printDocuments(out, "AllReports", *project->AllReports(), 1);
+    printNames(out, "AllMacros", *project->AllMacros(), 1);
+    printNames(out, "AllModules", *project->AllModules(), 1);
+    printNames(out, "AllDataAccessPages", *project->AllDataAccessPages(), 1);
+}
+
+std::shared_ptr<office::Application> openAccess(const std::vector<std::string>& files) {
+    if (files.size() != 1) throw std::runtime_error("--host access opens one database");
+    // ADO's classes are there for CreateObject, as on any machine Access runs on.
+    for (const auto& [progId, make] : office::adoClasses()) com::registerInProcClass(progId, make);
+    auto app = std::make_shared<office::Application>(office::OfficeHost::Access);
+    const auto native = platform::Machine::current().resolve(files.front());
+    if (!native)
+        throw vb::Error(7866,
+                        "Microsoft Access can't open the database because it is missing, or opened "
+                        "exclusively by another user: '" +
+                            files.front() + "'.");
+    app->OpenCurrentDatabase(native->string());
+    return app;
+}
+
+const OfficeHostKindEntry accessKind({"access", "Access", openAccess, printAccess});
+
+// `loadfromtext form|report NAME FILE` / `saveastext form|report NAME FILE`.
+int objectTypeOf(const ScriptLine& line) {
+    if (vb::textEquals(line.words[1], "form")) return static_cast<int>(office::AccessObjectType::Form);
+    if (vb::textEquals(line.words[1], "report")) return static_cast<int>(office::AccessObjectType::Report);
+    throw ScriptError(line.where, "form or report expected, not '" + line.words[1] + "'");
+}
+
+office::Application& accessOf(Host& h, const ScriptLine& line) {
+    if (!h.officeHost() || h.officeHost()->host() != office::OfficeHost::Access)
+        throw ScriptError(line.where, "no Access host: start with --host access");
+    return *h.officeHost();
+}
+
+const HostCommand loadFromText({"loadfromtext form|report NAME FILE",
+                                "Application.LoadFromText: keeps the form's or report's text from FILE in the database",
+                                3, 3, false,
+                                [](Host& h, const ScriptLine& line) {
+                                    accessOf(h, line).LoadFromText(objectTypeOf(line), line.words[2],
+                                                                   nativePath(line, line.words[3]));
+                                },
+                                [](const ScriptLine& line) { objectTypeOf(line); }});
+
+const HostCommand saveAsText({"saveastext form|report NAME FILE",
+                              "Application.SaveAsText: writes the form's or report's text to FILE", 3, 3, false,
+                              [](Host& h, const ScriptLine& line) {
+                                  accessOf(h, line).SaveAsText(objectTypeOf(line), line.words[2],
+                                                               nativePath(line, line.words[3]));
+                              },
+                              [](const ScriptLine& line) { objectTypeOf(line); }});
+
+}  // namespace
+}  // namespace vbehost

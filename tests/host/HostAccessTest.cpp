@@ -1,0 +1,163 @@
+// vbehost --host access FILE: the editor inside Access with the database open,
+// `host` printing what the database holds, `saveastext` and `loadfromtext`
+// moving a form's text out and in, ADO's classes for CreateObject, and the
+// errors of a bad start or a bad line.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/OfficeHost.h"
+#include "platform/com/Com.h"
+#include "platform/core/Machine.h"
+#include "platform/office/Application.h"
+#include "tests/host/VbehostProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExample = fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite";
+
+class VbehostAccess : public qvtest::VbehostProcess {
+protected:
+    // A copy of the example database (examples/Shop.sql) in the test's folder.
+    std::string shop() {
+        fs::copy_file(kExample, m_dir / "Shop.sqlite", fs::copy_options::overwrite_existing);
+        return (m_dir / "Shop.sqlite").string();
+    }
+};
+
+TEST_F(VbehostAccess, HostPrintsTheDatabase) {
+    const auto r = run("--host access '" + shop() + "' -e host");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // The file lies outside the session's drives: it is reached through D:.
+    EXPECT_EQ(r.out,
+              "Microsoft Access\n"
+              "  CurrentProject: Shop.sqlite (D:\\Shop.sqlite, ProjectType 2)\n"
+              "  TableDefs: 4\n"
+              "    Customers\n"
+              "      CustomerID (Type 4, auto-number)\n"
+              "      CompanyName (Type 10, required)\n"
+              "      City (Type 10)\n"
+              "      Notes (Type 12)\n"
+              "    Products\n"
+              "      ProductID (Type 4, auto-number)\n"
+              "      ProductName (Type 10, required)\n"
+              "      UnitPrice (Type 5)\n"
+              "      Discontinued (Type 1)\n"
+              "    Orders\n"
+              "      OrderID (Type 4, auto-number)\n"
+              "      CustomerID (Type 4, required)\n"
+              "      ProductID (Type 4, required)\n"
+              "      Quantity (Type 3)\n"
+              "      OrderDate (Type 8)\n"
+              "    MSysAccessObjects (system)\n"
+              "  QueryDefs: 1\n"
+              "    OrderList (Type 0)\n"
+              "      OrderID (Type 4)\n"
+              "      CompanyName (Type 10)\n"
+              "      ProductName (Type 10)\n"
+              "      Quantity (Type 3)\n"
+              "      Amount (Type 11)\n"  // an expression: no declared type
+              "  AllForms: 1\n"
+              "    frmOrders\n"
+              "      lblCompany (Label 100, section 0)\n"
+              "      txtCompanyName (TextBox 109, section 0)\n"
+              "      cboProduct (ComboBox 111, section 0)\n"
+              "      txtQuantity (TextBox 109, section 0)\n"
+              "      cmdClose (CommandButton 104, section 0)\n"
+              "  AllReports: 1\n"
+              "    rptCustomers\n"
+              "      lblTitle (Label 100, section 3)\n"
+              "      txtCompanyName (TextBox 109, section 0)\n"
+              "      txtCity (TextBox 109, section 0)\n"
+              "  AllMacros: 0\n"
+              "  AllModules: 0\n"
+              "  AllDataAccessPages: 0\n");
+}
+
+TEST_F(VbehostAccess, SaveAsTextThenLoadFromTextUnderAnotherName) {
+    const auto database = shop();
+    const auto r = run("--host access '" + database +
+                       "' -e 'saveastext form frmOrders D:\\frmOrders.txt' -e 'cat D:\\frmOrders.txt' "
+                       "-e 'loadfromtext form frmCopy D:\\frmOrders.txt' -e 'saveastext report rptCustomers "
+                       "D:\\rpt.txt' -e 'loadfromtext report rptCopy D:\\rpt.txt' -e host");
+    ASSERT_EQ(r.code, 0) << r.err;
+    // The text as Access writes it: UTF-16 with its mark, which cat reads.
+    const std::string text = fileText(m_dir / "frmOrders.txt");
+    ASSERT_GT(text.size(), 2u);
+    EXPECT_EQ(text.substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(r.out.rfind("Version =20\nVersionRequired =20\nBegin Form\n    Width =5760\n", 0), 0) << r.out;
+    EXPECT_NE(r.out.find("                Name =\"txtQuantity\"\n"), std::string::npos);
+    EXPECT_NE(r.out.find("  AllForms: 2\n    frmOrders\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("    frmCopy\n      lblCompany (Label 100, section 0)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("    rptCopy\n      lblTitle (Label 100, section 3)\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(m_dir / "frmOrders.txt.part"));
+
+    // The copies are kept in the database: a new start finds them.
+    const auto again = run("--host access '" + database + "' -e host");
+    EXPECT_NE(again.out.find("  AllForms: 2\n"), std::string::npos) << again.out;
+}
+
+TEST_F(VbehostAccess, BadStartsAndLinesSayWhy) {
+    const auto database = shop();
+    std::ofstream(m_dir / "Notes.sqlite") << "not a database";
+    std::ofstream(m_dir / "bad.txt") << "Version =20\nBegin Form\n";
+    const std::string host = "--host access '" + database + "' ";
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--host access '" + (m_dir / "Notes.sqlite").string() + "'",
+         "error 2239: The database '" + (m_dir / "Notes.sqlite").string() + "' needs to be repaired"},
+        {"--host access 'C:\\Missing.sqlite'", "error 7866: Microsoft Access can't open the database"},
+        {"--host access '" + database + "' '" + database + "'", "--host access opens one database"},
+        {host + "-e 'saveastext form frmNone D:\\x.txt'",
+         "error 2102: The form name 'frmNone' is misspelled or refers to a form that doesn't exist."},
+        {host + "-e 'saveastext report rptNone D:\\x.txt'", "error 2103: The report name 'rptNone'"},
+        {host + "-e 'loadfromtext form frmBad D:\\bad.txt'",
+         "error 2128: Microsoft Access encountered errors while importing frmBad."},
+        {host + "-e 'loadfromtext form frmNone D:\\none.txt'", "error 2220: Microsoft Access can't open the file"},
+        {host + "-e 'saveastext table Orders D:\\x.txt'", "form or report expected, not 'table'"},
+        {"-e 'saveastext form frmOrders x.txt'", "no Access host: start with --host access"},
+        {host + "-e 'saveastext form frmOrders x.txt'", "not a path of the session's drives: x.txt"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run(c.args);
+        EXPECT_EQ(r.code, 1) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "x.txt"));
+}
+
+// The host's Access, in this process: CreateObject makes ADOX's Catalog and
+// ADO's Recordset, which read the database through CurrentProject.Connection.
+TEST(AccessHostKind, CreateObjectMakesAdoxAndAdoOverTheProjectsConnection) {
+    platform::Machine machine;
+    fs::copy_file(kExample, machine.home() / "C" / "Shop.sqlite");
+    const auto* kind = vbehost::findOfficeHostKind("ACCESS");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->hostName, "Access");
+    auto access = kind->open({"C:\\Shop.sqlite"});
+    auto connection =
+        vb::CallByName(vb::CallByName(access, "CurrentProject", vb::VbGet).object(), "Connection", vb::VbGet);
+
+    // Set cat = CreateObject("ADOX.Catalog"): cat.ActiveConnection = CurrentProject.Connection
+    auto catalog = com::CreateObject("ADOX.Catalog");
+    EXPECT_EQ(catalog->TypeName(), "Catalog");
+    vb::CallByName(catalog, "ActiveConnection", vb::VbLet, {connection});
+    auto tables = vb::CallByName(catalog, "Tables", vb::VbGet).object();
+    EXPECT_EQ(vb::CLng(vb::CallByName(tables, "Count", vb::VbGet)), 5);  // four tables and the view
+
+    auto rs = com::CreateObject("adodb.recordset");
+    vb::CallByName(rs, "Source", vb::VbLet, {"SELECT ProductName FROM Products ORDER BY ProductID"});
+    vb::CallByName(rs, "Open", vb::VbMethod, {vb::Missing(), connection, 0, 1, 1});
+    auto field = vb::CallByName(vb::CallByName(rs, "Fields", vb::VbGet).object(), "Item", vb::VbGet, {"ProductName"});
+    EXPECT_EQ(vb::CStr(vb::CallByName(field.object(), "Value", vb::VbGet)), "Notebook");
+}
+
+}  // namespace

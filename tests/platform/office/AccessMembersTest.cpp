@@ -1,0 +1,301 @@
+// Access's objects reached by member name, as the add-in's late-bound code
+// reaches them (CallByName), over the example database made from
+// examples/Shop.sql; the committed examples/Shop.sqlite holds what that SQL
+// makes; the error numbers Access raises for names it lacks.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AccessFolderTest.h"
+#include "OfficeTestSupport.h"
+#include "platform/office/Application.h"
+#include "platform/vb/Object.h"
+
+namespace {
+
+using office_test::errorOf;
+namespace fs = std::filesystem;
+
+const fs::path kExampleSql = fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sql";
+const fs::path kExampleDatabase = fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite";
+
+// obj.Member(args...) by name: a property read or a method call alike.
+vb::Variant call(const vb::Variant& obj, const std::string& member, std::vector<vb::Variant> args = {}) {
+    return vb::CallByName(obj.object(), member, vb::VbGet, args);
+}
+// A dotted path of members without arguments: "CurrentProject.AllForms.Count".
+vb::Variant path(const vb::Variant& obj, const std::string& members) {
+    vb::Variant at = obj;
+    std::size_t start = 0;
+    while (start <= members.size()) {
+        const auto dot = members.find('.', start);
+        at = call(at, members.substr(start, dot - start));
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return at;
+}
+
+class AccessMembersTest : public office_test::AccessFolderTest {
+protected:
+    void SetUp() override {
+        AccessFolderTest::SetUp();
+        m_app = std::make_shared<office::Application>(office::OfficeHost::Access);
+        m_app->OpenCurrentDatabase(makeDatabase("Shop.sqlite", readFile(kExampleSql.string())));
+    }
+    vb::Variant app() const { return vb::Variant(m_app); }
+    // What CreateObject makes of a ProgID ADO registers.
+    static vb::Variant createObject(const std::string& progId) {
+        for (const auto& [name, make] : office::adoClasses())
+            if (name == progId) return vb::Variant(make());
+        return {};
+    }
+
+    std::shared_ptr<office::Application> m_app;
+};
+
+TEST_F(AccessMembersTest, TheDatabaseReadByMemberName) {
+    struct Case {
+        const char* members;
+        vb::Variant expected;
+    };
+    const Case cases[] = {
+        {"Name", "Microsoft Access"},
+        {"CurrentProject.ProjectType", 2},
+        {"CurrentProject.Name", "Shop.sqlite"},
+        {"CurrentProject.Connection.Provider", "Microsoft.Jet.OLEDB.4.0"},
+        {"CurrentProject.AllForms.Count", 1},
+        {"CurrentProject.AllReports.Count", 1},
+        {"CurrentProject.AllMacros.Count", 0},
+        {"CurrentData.AllTables.Count", 4},  // MSysAccessObjects too
+        {"CurrentData.AllQueries.Count", 1},
+        {"CurrentDb.TableDefs.Count", 4},
+        {"CurrentDb.QueryDefs.Count", 1},
+        {"References.Count", 4},
+        {"Forms.Count", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.members);
+        EXPECT_EQ(vb::CStr(path(app(), c.members)), vb::CStr(c.expected));
+    }
+
+    // DAO: fields with their type codes and the auto-number bit.
+    const auto tables = path(app(), "CurrentDb.TableDefs");
+    const auto id = call(call(call(tables, "Item", {"Customers"}), "Fields"), "Item", {"CustomerID"});
+    EXPECT_EQ(vb::CLng(call(id, "Type")), office::dao::dbLong);
+    EXPECT_EQ(vb::CLng(call(id, "Attributes")) & office::dao::dbAutoIncrField, office::dao::dbAutoIncrField);
+    const auto price = call(call(call(tables, "Item", {"Products"}), "Fields"), "Item", {"UnitPrice"});
+    EXPECT_EQ(vb::CLng(call(price, "Type")), office::dao::dbCurrency);
+    const auto query = call(path(app(), "CurrentDb.QueryDefs"), "Item", {0});
+    EXPECT_EQ(vb::CStr(call(query, "Name")), "OrderList");
+    EXPECT_EQ(vb::CLng(call(query, "Type")), office::dao::dbQSelect);
+    EXPECT_EQ(vb::CLng(path(query, "Fields.Count")), 5);
+
+    // ADOX on the project's connection: `cat.ActiveConnection = CurrentProject.Connection`.
+    auto catalog = createObject("ADOX.Catalog");
+    ASSERT_TRUE(catalog.isObject());
+    EXPECT_EQ(errorOf([&] { path(catalog, "Tables"); }), 3709);
+    vb::CallByName(catalog.object(), "ActiveConnection", vb::VbLet, {path(app(), "CurrentProject.Connection")});
+    const auto orders = call(call(catalog, "Tables"), "Item", {"Orders"});
+    EXPECT_EQ(vb::CStr(call(orders, "Type")), "TABLE");
+    EXPECT_EQ(vb::CLng(call(call(call(orders, "Columns"), "Item", {"Quantity"}), "Type")), 2);  // adSmallInt
+    EXPECT_EQ(vb::CStr(call(call(call(catalog, "Tables"), "Item", {"OrderList"}), "Type")), "VIEW");
+
+    // ADODB: the rows of a query, forward only.
+    auto rs = createObject("ADODB.Recordset");
+    vb::CallByName(
+        rs.object(), "Open", vb::VbMethod,
+        {"SELECT CompanyName FROM Customers ORDER BY CustomerID", path(app(), "CurrentProject.Connection"), 0, 1, 1});
+    std::vector<std::string> names;
+    while (!vb::CBool(call(rs, "EOF"))) {
+        names.push_back(vb::CStr(call(call(call(rs, "Fields"), "Item", {"CompanyName"}), "Value")));
+        call(rs, "MoveNext");
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Alder Books", "Birch & Co"}));
+    call(rs, "Close");
+    EXPECT_EQ(vb::CLng(call(rs, "State")), 0);
+}
+
+TEST_F(AccessMembersTest, FormsOpenedDesignedAndClosedByMemberName) {
+    const auto docmd = call(app(), "DoCmd");
+    // DoCmd.OpenForm "frmOrders", acDesign, , , , acHidden
+    vb::CallByName(docmd.object(), "OpenForm", vb::VbMethod,
+                   {"frmOrders", 1, vb::Missing(), vb::Missing(), vb::Missing(), 1});
+    EXPECT_TRUE(vb::CBool(call(call(path(app(), "CurrentProject.AllForms"), "Item", {"frmOrders"}), "IsLoaded")));
+    const auto form = call(app(), "Forms", {"frmOrders"});
+    EXPECT_EQ(vb::CLng(call(form, "CurrentView")), 0);
+    EXPECT_FALSE(vb::CBool(call(form, "Visible")));
+    EXPECT_EQ(vb::CStr(call(call(app(), "Forms", {0}), "Name")), "frmOrders");
+    const auto quantity = call(call(form, "Controls"), "Item", {"txtQuantity"});
+    EXPECT_EQ(vb::CLng(call(quantity, "ControlType")), 109);
+    vb::CallByName(quantity.object(), "Width", vb::VbLet, {2000});
+    EXPECT_EQ(vb::CLng(call(quantity, "Width")), 2000);
+
+    // Application.CreateControl "frmOrders", acLabel, acDetail, , , 100, 1500
+    const auto label = vb::CallByName(app().object(), "CreateControl", vb::VbMethod,
+                                      {"frmOrders", 100, 0, vb::Missing(), vb::Missing(), 100, 1500});
+    EXPECT_EQ(vb::CLng(call(label, "Top")), 1500);
+    EXPECT_EQ(vb::CLng(path(form, "Controls.Count")), 6);
+    // DoCmd.Close acForm, "frmOrders", acSaveYes: the design is kept.
+    vb::CallByName(docmd.object(), "Close", vb::VbMethod, {2, "frmOrders", 1});
+    EXPECT_EQ(vb::CLng(path(app(), "Forms.Count")), 0);
+    vb::CallByName(docmd.object(), "OpenForm", vb::VbMethod, {"frmOrders"});
+    EXPECT_EQ(vb::CLng(path(app(), "Screen.ActiveForm.Controls.Count")), 6);
+    EXPECT_EQ(vb::CStr(call(app(), "SysCmd", {7})), "11.0");
+}
+
+TEST_F(AccessMembersTest, NamesAccessLacksRaiseItsErrors) {
+    const std::string exported = "C:\\out.txt";
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        long error;
+    };
+    const Case cases[] = {
+        {"a form that is not open", [&] { call(app(), "Forms", {"frmOrders"}); }, 2450},
+        {"an open form's index", [&] { call(app(), "Forms", {0}); }, 2456},
+        {"an open report's index", [&] { call(app(), "Reports", {0}); }, 2457},
+        {"a report that is not open", [&] { call(app(), "Reports", {"rptCustomers"}); }, 2451},
+        {"OpenForm of no form", [&] { call(call(app(), "DoCmd"), "OpenForm", {"frmNone"}); }, 2102},
+        {"OpenReport of no report", [&] { call(call(app(), "DoCmd"), "OpenReport", {"rptNone"}); }, 2103},
+        {"SaveAsText of no form",
+         [&] {
+             call(app(), "SaveAsText", {2, "frmNone", exported});
+         },
+         2102},
+        {"SaveAsText of no report",
+         [&] {
+             call(app(), "SaveAsText", {3, "rptNone", exported});
+         },
+         2103},
+        {"a table DAO lacks", [&] { call(path(app(), "CurrentDb.TableDefs"), "Item", {"Nope"}); }, 3265},
+        {"an AllForms entry", [&] { call(path(app(), "CurrentProject.AllForms"), "Item", {"Nope"}); }, 2467},
+        {"a control the form lacks",
+         [&] {
+             call(call(app(), "DoCmd"), "OpenForm", {"frmOrders"});
+             call(path(call(app(), "Forms", {"frmOrders"}), "Controls"), "Item", {"txtNone"});
+         },
+         2465},
+        {"a connection that is text",
+         [&] {
+             call(createObject("ADODB.Recordset"), "Open", {"Customers", "Provider=Jet"});
+         },
+         3001},
+        {"a member Access lacks", [&] { call(app(), "ActiveWorkbook"); }, 438},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.run), c.error);
+    }
+    EXPECT_FALSE(fs::exists(m_machine.home() / "C" / "out.txt"));
+}
+
+TEST_F(AccessMembersTest, TextFilesAreNamedByPathsOfTheSessionsDrives) {
+    // Application.SaveAsText acForm, "frmOrders", "C:\frmOrders.txt", then back under another name.
+    call(app(), "SaveAsText", {2, "frmOrders", "C:\\frmOrders.txt"});
+    const auto file = m_machine.home() / "C" / "frmOrders.txt";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(readFile(file.string()).substr(0, 2), "\xFF\xFE");
+    call(app(), "LoadFromText", {2, "frmCopy", "c:\\FRMORDERS.TXT"});  // found without regard to case
+    EXPECT_EQ(vb::CLng(path(app(), "CurrentProject.AllForms.Count")), 2);
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        long error;
+    };
+    const Case cases[] = {
+        {"SaveAsText to a relative path",
+         [&] {
+             call(app(), "SaveAsText", {2, "frmOrders", "out.txt"});
+         },
+         2285},
+        {"LoadFromText of a share",
+         [&] {
+             call(app(), "LoadFromText", {2, "x", "\\\\server\\x.txt"});
+         },
+         2220},
+        {"LoadFromText of no file",
+         [&] {
+             call(app(), "LoadFromText", {2, "x", "C:\\none.txt"});
+         },
+         2220},
+        {"a second database", [&] { call(app(), "OpenCurrentDatabase", {"C:\\Shop.sqlite"}); }, 7867},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.run), c.error);
+    }
+    EXPECT_FALSE(fs::exists("out.txt"));
+    // A database by its session path.
+    fs::copy_file(kExampleDatabase, m_machine.home() / "C" / "Shop.sqlite");
+    auto other = std::make_shared<office::Application>(office::OfficeHost::Access);
+    vb::CallByName(other, "OpenCurrentDatabase", vb::VbMethod, {"C:\\Shop.sqlite"});
+    EXPECT_EQ(vb::CStr(path(vb::Variant(other), "CurrentProject.Name")), "Shop.sqlite");
+    EXPECT_EQ(errorOf([&] { vb::CallByName(other, "OpenCurrentDatabase", vb::VbMethod, {"Q:\\Shop.sqlite"}); }), 7866);
+}
+
+TEST_F(AccessMembersTest, LoadFromTextNamesTheObjectWhoseTextDoesNotRead) {
+    const auto bad = writeFile("bad.txt", "Version =20\r\nBegin Form\r\n    Caption =\"x\"\r\n");
+    std::string message;
+    EXPECT_EQ(errorOf([&] { m_app->LoadFromText(2, "frmBroken", bad); }, &message), 2128);
+    EXPECT_EQ(message.rfind("Microsoft Access encountered errors while importing frmBroken. (", 0), 0) << message;
+    EXPECT_EQ(m_app->CurrentProject()->AllForms()->find("frmBroken"), nullptr);
+}
+
+// Every row of every table and the catalogue, as text: what two database
+// files hold, whatever the SQLite version laid their pages out as.
+std::string contentsOf(const std::string& file) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::string out;
+    auto dump = [&](const std::string& sql) {
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* text = sqlite3_column_text(statement, i);
+                out += std::to_string(sqlite3_column_type(statement, i)) + ":" +
+                       (text ? reinterpret_cast<const char*>(text) : "") + "|";
+            }
+            out += "\n";
+        }
+        sqlite3_finalize(statement);
+    };
+    dump("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+    std::vector<std::string> tables;
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &statement,
+                           nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    for (const auto& table : tables) {
+        out += "== " + table + "\n";
+        dump("SELECT * FROM \"" + table + "\" ORDER BY rowid");
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(AccessMembersTest, TheExampleDatabaseIsWhatItsSqlMakes) {
+    const std::string made = (m_dir / "Shop.sqlite").string();
+    if (const char* update = std::getenv("QV_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        const fs::path next = kExampleDatabase.string() + ".new";
+        fs::copy_file(made, next, fs::copy_options::overwrite_existing);
+        fs::rename(next, kExampleDatabase);
+    }
+    ASSERT_TRUE(fs::exists(kExampleDatabase)) << "QV_UPDATE_GOLDEN=1 makes it";
+    EXPECT_EQ(contentsOf(kExampleDatabase.string()), contentsOf(made))
+        << kExampleDatabase << " differs from what " << kExampleSql << " makes; QV_UPDATE_GOLDEN=1 makes it again";
+}
+
+}  // namespace
