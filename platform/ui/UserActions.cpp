@@ -739,6 +739,10 @@ void UserActions::setValue(Control& c, const std::string& value) {
     } else if (auto* strip = dynamic_cast<TabStrip*>(&c)) {
         bool number = !value.empty() && std::all_of(value.begin(), value.end(), ::isdigit);
         pickTab(*strip, number ? KeyOrIndex(std::stoi(value)) : KeyOrIndex(value));
+    } else if (auto* tree = dynamic_cast<TreeView*>(&c)) {
+        pickNode(*tree, value);
+    } else if (auto* list = dynamic_cast<ListView*>(&c)) {
+        pickItem(*list, value);
     } else {
         fail(c, "it takes no value");
     }

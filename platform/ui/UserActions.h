@@ -136,7 +136,9 @@ public:
     // The script's `set CONTROL VALUE`: a text box, rich text box or drop-down
     // combo gets the text typed (setText); a list or drop-down list has the
     // entry chosen; a check box is ticked (0/1); an option button "True"/"1"
-    // is clicked; a tabbed dialog or tab strip picks the tab.
+    // is clicked; a tabbed dialog or tab strip picks the tab; a tree view
+    // has the node of that key picked, a list view the item of that key or
+    // text.
     void setValue(Control& c, const std::string& value);
 
     // Ours: throws UserActionError unless the user can reach the control.
