@@ -181,8 +181,8 @@ void frmObjectName::GetDocumentObjects(const vb::ObjectPtr& document, ui::Node& 
     };
     vb::ResumeReporting step(source("GetDocumentObjects"), basErrHandler::reporter());
     long line = 0;
-    for (const auto& [countName, kind] : rows)
-        step(++line, [&] { AddCountedNode(document, documentNode, kind, countName, ""); });
+    for (const auto& row : rows)
+        step(++line, [&] { AddCountedNode(document, documentNode, row.second, row.first, ""); });
     step(++line, [&] {
         AddCountedNode(document, documentNode, nkMailMergeDataFields, "MailMergeDataFields",
                        "MailMerge.DataSource.DataFields");
@@ -206,8 +206,7 @@ void frmObjectName::GetTemplateObjects(const vb::ObjectPtr& templ, ui::Node& tem
     };
     vb::ResumeReporting step(source("GetTemplateObjects"), basErrHandler::reporter());
     long line = 0;
-    for (const auto& [countName, kind] : rows)
-        step(++line, [&] { AddCountedNode(templ, templateNode, kind, countName, ""); });
+    for (const auto& row : rows) step(++line, [&] { AddCountedNode(templ, templateNode, row.second, row.first, ""); });
 }
 
 void frmObjectName::AddCountedNode(const vb::ObjectPtr& object, ui::Node& parent, long kind,
