@@ -15,7 +15,8 @@ struct ActionForm {
 };
 const ActionForm kActions[] = {
     {"set", 2, "set CONTROL VALUE",
-     "as a user would: types into a text box, picks a list's entry, a tab, a tree node or a list-view item, ticks 0|1"},
+     "as a user would: types into a text box, picks a list's entry, a tab, a tree node (by key or path of texts) or a "
+     "list-view item, ticks 0|1"},
     {"choose", 2, "choose CONTROL TEXT", "chooses the entry TEXT of a list box or combo box"},
     {"tick", 2, "tick CONTROL 0|1", "clears or ticks a check box"},
     {"click", 1, "click CONTROL", "clicks the control (a button runs its Click)"},

@@ -207,6 +207,13 @@ void DatabaseFile::addDataProjectCatalogue() {
         "SELECT name AS Name, rowid AS id, CASE type WHEN 'view' THEN 'V' ELSE 'U' END AS Type, "
         "CASE type WHEN 'view' THEN 'V ' ELSE 'U ' END AS xtype, 0 AS Category, 1 AS uid "
         "FROM main.sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    // The columns of each table and view, under the id sysobjects gives it,
+    // in their order (colid from 1).
+    query(
+        "CREATE TEMP VIEW IF NOT EXISTS syscolumns AS "
+        "SELECT c.name AS Name, m.rowid AS id, c.cid + 1 AS colid "
+        "FROM main.sqlite_master AS m, pragma_table_info(m.name) AS c "
+        "WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
 }
 
 // ---- types -------------------------------------------------------------------------

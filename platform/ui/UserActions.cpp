@@ -740,7 +740,10 @@ void UserActions::setValue(Control& c, const std::string& value) {
         bool number = !value.empty() && std::all_of(value.begin(), value.end(), ::isdigit);
         pickTab(*strip, number ? KeyOrIndex(std::stoi(value)) : KeyOrIndex(value));
     } else if (auto* tree = dynamic_cast<TreeView*>(&c)) {
-        pickNodePath(*tree, value);
+        if (tree->m_nodes.find(value))
+            pickNode(*tree, value);
+        else
+            pickNodePath(*tree, value);
     } else if (auto* list = dynamic_cast<ListView*>(&c)) {
         pickItem(*list, value);
     } else {

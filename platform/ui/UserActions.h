@@ -137,7 +137,8 @@ public:
     // combo gets the text typed (setText); a list or drop-down list has the
     // entry chosen; a check box is ticked (0/1); an option button "True"/"1"
     // is clicked; a tabbed dialog or tab strip picks the tab; a tree view picks
-    // the node of that path of texts, a list view the item of that text or key.
+    // the node of that key, or else of that path of texts; a list view the item
+    // of that text or key.
     void setValue(Control& c, const std::string& value);
 
     // Ours: throws UserActionError unless the user can reach the control.

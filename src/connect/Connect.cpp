@@ -34,6 +34,7 @@
 #include "src/controls/frmControlBuilder.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/fragments/frmFragments.h"
+#include "src/picker/frmObjectName.h"
 #include "src/resources/Resources.h"
 
 namespace quorvix {
@@ -324,6 +325,7 @@ const DialogMaker kDialogs[] = {
     {"frmCodeLineTLI", &dialogInstance<frmCodeLineTLI>},
     {"frmControlBuilder", &dialogInstance<frmControlBuilder>},
     {"frmFragments", &dialogInstance<frmFragments>},
+    {"frmObjectName", &dialogInstance<frmObjectName>},
 };
 
 // nullptr for a dialog that is not built (yet).

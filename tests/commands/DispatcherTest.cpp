@@ -94,7 +94,8 @@ const Route kRoutes[] = {
     {"Explicit Argument", "", "", "basQuorvan.ExplicitArgumentAdd", "", ""},
     {"Filename", "", "", "basQuorvan.FilenameAdd", "", ""},
     {"Folder", "", "", "basQuorvan.FoldernameAdd", "", ""},
-    {"Insert Objectname", "", "", "frmObjectName", "", ""},
+    // Without an Office host the picker unloads itself as it loads: nothing shows.
+    {"Insert Objectname", "", "", "", "", ""},
     {"Comment Lines Add", "", "", "basQuorvan.CommentLinesAdd", "", ""},
     {"Comment Lines Remove", "", "", "basQuorvan.CommentLinesRemove", "", ""},
     // Commands are compared exactly: these match no row.

@@ -1,0 +1,252 @@
+// frmObjectName's insert: the picked name in the notation of the "Use" box,
+// into the code pane or handed to the builder that opened the picker; the
+// Constant button; and the chaining of two inserts, which turns a collection
+// (or an Access form, report, table or query) and a name picked from it
+// within four seconds into one qualified reference.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Object.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/Window.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_text.h"
+#include "src/commands/basQuorvan_insert.h"
+#include "src/picker/frmObjectName.h"
+
+namespace quorvix {
+
+namespace {
+
+constexpr long kChainWindowMs = 4000;
+const std::string Q = "\"";
+
+std::string source(const std::string& procedure) {
+    return "frmObjectName." + procedure;
+}
+
+std::shared_ptr<vbide::CodePane> activePane() {
+    const auto& vbe = basGlobal::globals().gVBE;
+    if (!vbe || vbe->CodePanes()->Count() == 0) return nullptr;
+    return vbe->ActiveCodePane();
+}
+
+}  // namespace
+
+const std::vector<std::string>& frmObjectName::Openers() {
+    static const std::vector<std::string> openers = {
+        Q,        "(",  Q + "(",  "[", Q + "[", "(" + Q, Q + "(" + Q, "& " + Q, Q + "& " + Q + Q, "'", Q + "'", ",'",
+        Q + ",'", ".[", Q + ".[", ".", Q + ".", "!",     Q + "!",     "![",     Q + "![",
+    };
+    return openers;
+}
+
+const std::vector<std::string>& frmObjectName::Closers() {
+    static const std::vector<std::string> closers = {
+        Q,   ")",     ")" + Q, "]",     "]" + Q, Q + ")", Q + ")" + Q, Q, Q + Q + Q, "'",     "'" + Q,
+        "'", "'" + Q, "]",     "]" + Q, "",      Q,       "",          Q, "]",       "]" + Q,
+    };
+    return closers;
+}
+
+void frmObjectName::txtUse_Validate(bool& /*cancel*/) {
+    vb::trapReport(source("txtUse_Validate"), basErrHandler::reporter(), [&] {
+        const std::string typed = vb::Replace(txtUse.Text(), " ", "");
+        mPrefix.clear();
+        mSuffix.clear();
+        if (typed.empty()) return;
+        // Blanks do not count; the opener is used as it is stored ("& " keeps
+        // its blank).
+        for (std::size_t i = 0; i < Openers().size(); ++i) {
+            if (vb::Replace(Openers()[i], " ", "") == typed) {
+                mPrefix = Openers()[i];
+                mSuffix = Closers()[i];
+                return;
+            }
+        }
+        vb::MsgBox("Illegal string", vb::vbOKCancel | vb::vbExclamation);
+    });
+}
+
+void frmObjectName::SetIntelleSense(bool armed) {
+    mIntelleSenseArmed = armed;
+    tmrIntelleSense.Interval(armed ? kChainWindowMs : 0);
+}
+
+void frmObjectName::tmrIntelleSense_Timer() {
+    vb::trapSilent([&] {
+        tmrIntelleSense.Interval(0);
+        mChainCaret = {};
+        mIntelleSenseArmed = false;
+        mChainParentText.clear();
+        mChainParentInserted.clear();
+        mChainChildText.clear();
+    });
+}
+
+frmObjectName::CaretPosition frmObjectName::CaretPositionGet() const {
+    CaretPosition caret;
+    vb::trapSilent([&] {
+        if (const auto pane = activePane())
+            pane->GetSelection(caret.StartLine, caret.StartColumn, caret.EndLine, caret.EndColumn);
+    });
+    return caret;
+}
+
+bool frmObjectName::CaretPositionUnchanged(const CaretPosition& saved) const {
+    bool same = false;
+    vb::trapSilent([&] {
+        if (!activePane()) return;
+        same = CaretPositionGet() == saved;
+    });
+    return same;
+}
+
+void frmObjectName::ImplementIntellesense(bool& done) {
+    done = false;
+    if (!mIntelleSenseArmed) return;
+    vb::trapReport(source("ImplementIntellesense"), basErrHandler::reporter(), [&] {
+        const auto pane = activePane();
+        if (!pane) return;
+        const auto module = pane->CodeModule();
+        const long lineNumber = mChainCaret.StartLine;
+        const std::string line = module->Lines(lineNumber, 1);
+        const long c = mChainCaret.StartColumn;
+        const long n = static_cast<long>(vb::Len(mChainParentInserted));
+        // The first insert must still stand right before the recorded caret.
+        if (c - n < 1 || vb::StrComp(vb::Mid(line, c - n, n), mChainParentInserted, vb::vbTextCompare) != 0) return;
+        const std::string head = vb::Left(line, c - n - 1);
+        const std::string tail = vb::Mid(line, c);
+        const std::string& p = mChainParentText;
+        const std::string& q = mChainChildText;
+        std::string replacement;
+        if (mHostMode != hostAccess || mChainParentIsCollection) {
+            replacement = p + "(" + Q + q + Q + ")";
+        } else if (mChainParentKind == nkAccessTable || mChainParentKind == nkAccessQuery) {
+            replacement = "[" + p + "].[" + q + "]";
+        } else if (mChainParentKind == nkAccessForm) {
+            replacement = "Forms![" + p + "]![" + q + "]";
+        } else if (mChainParentKind == nkAccessReport) {
+            replacement = "Reports![" + p + "]![" + q + "]";
+        } else {
+            return;
+        }
+        module->ReplaceLine(lineNumber, head + replacement + tail);
+        const long column = static_cast<long>(vb::Len(head + replacement)) + 1;
+        pane->SetSelection(lineNumber, column, lineNumber, column);
+        done = true;
+    });
+}
+
+void frmObjectName::cmdOK_Click() {
+    vb::trapReport(source("cmdOK_Click"), basErrHandler::reporter(), [&] {
+        Visible(false);
+        if (HiddenMode) return;
+        ui::ListItem* item = lvNames.SelectedItem();
+        ui::Node* node = tvObjects.SelectedItem();
+        const bool fromList = item && item->Selected();
+        std::string text;
+        if (fromList)
+            text = mPrefix + item->Text() + mSuffix;
+        else if (node)
+            text = mPrefix + node->Text() + mSuffix;
+        else
+            return;
+
+        if (mParentForm) {
+            std::vector<vb::Variant> args = {vb::Variant(text), vb::Variant("String"), vb::Missing(),
+                                             vb::Variant(true)};
+            vb::CallByName(mParentForm, "ArgInsert", vb::VbMethod, args);
+            ui::Unload(*this);
+            return;
+        }
+
+        if (mIntelleSenseArmed) {
+            bool done = false;
+            bool tryRewrite = false;
+            if (!CaretPositionUnchanged(mChainCaret)) {
+                SetIntelleSense(false);
+            } else if (fromList) {
+                // A list pick belongs to the node the list shows.
+                if (node && vb::StrComp(node->Text(), mChainParentText, vb::vbTextCompare) == 0) {
+                    mChainChildText = item->Text();
+                    tryRewrite = true;
+                } else {
+                    SetIntelleSense(false);
+                }
+            } else if (node) {
+                if (IsCollectionNode(*node)) {
+                    SetIntelleSense(false);
+                } else if (node->Parent()) {
+                    if (node->Parent()->Text() == mChainParentText) {
+                        mChainChildText = node->Text();
+                        tryRewrite = true;
+                    } else {
+                        SetIntelleSense(false);
+                    }
+                }
+            }
+            if (tryRewrite) ImplementIntellesense(done);
+            if (done) return;
+        }
+
+        bool inlineInsert = true, blankBefore = true;
+        basQuorvan::CodeInsert(text, "Insert Objectname", inlineInsert, blankBefore);
+        vb::SendKeys(" {BACKSPACE}", false);
+
+        if (!fromList && node && !mIntelleSenseArmed) {
+            bool open = false;
+            if (mHostMode == hostExcel || mHostMode == hostWord) {
+                open = IsCollectionNode(*node);
+                mChainParentIsCollection = true;
+            } else if (mHostMode == hostAccess) {
+                open = true;
+                mChainParentIsCollection = IsCollectionNode(*node);
+                if (!mChainParentIsCollection) mChainParentKind = vb::CLng(node->Tag());
+            }
+            if (open) {
+                mChainParentText = node->Text();
+                mChainParentInserted = text;
+                mChainCaret = CaretPositionGet();
+                SetIntelleSense(true);
+            }
+        }
+    });
+}
+
+void frmObjectName::cmdConstant_Click() {
+    vb::trapReport(source("cmdConstant_Click"), basErrHandler::reporter(), [&] {
+        std::string name;
+        const ui::ListItem* item = lvNames.SelectedItem();
+        const ui::Node* node = tvObjects.SelectedItem();
+        if (item && item->Selected() && !item->Text().empty())
+            name = item->Text();
+        else if (node && node->Selected() && !node->Text().empty())
+            name = node->Text();
+        else
+            return;
+        const std::string identifier = basGlobal::CharsRemove(name, " `~!@#$%^&*()-+={}[]?<>,.'/|\\\"");
+        const auto& g = basGlobal::globals();
+        auto builder = g.formMake ? g.formMake("frmConst", false) : nullptr;
+        if (!builder) throw vb::Error(429);
+        // The builder types the constant's name at the caret itself; its own
+        // paste button would do it a second time.
+        vb::resumeNext({[&] { builder->Controls().Item("cmdOKAndPaste").Enabled(false); }});
+        std::vector<vb::Variant> args = {vb::Variant("String"), vb::Variant(true), vb::Variant(identifier),
+                                         vb::Variant(name)};
+        vb::CallByName(builder, "init", vb::VbMethod, args);
+        vb::resumeNext({[&] { vb::CallByName(builder, "PasteAtCaret", vb::VbLet, {vb::Variant(true)}); }});
+        builder->Show(vb::vbModal);
+        if (g.gVBE) g.gVBE->MainWindow()->SetFocus();
+    });
+}
+
+}  // namespace quorvix

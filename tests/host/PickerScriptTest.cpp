@@ -1,0 +1,51 @@
+// The object-name picker through vbehost inside Excel: the menu command opens
+// it on the open workbook (the Excel enumerator library registered), the user
+// picks the workbook's worksheets and one sheet's name in the list and
+// presses Insert, and the name lands at the
+// caret.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/host/VbehostProcess.h"
+#include "tests/support/WorkbookFixture.h"
+
+namespace {
+
+class PickerScript : public qvtest::VbehostProcess {
+protected:
+    void SetUp() override {
+        qvtest::VbehostProcess::SetUp();
+        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Tabrimel.so'").code, 0);
+    }
+};
+
+TEST_F(PickerScript, ASheetsNamePickedInExcelIsInsertedAtTheCaret) {
+    qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
+    const std::string script = std::string(kFirstStart) +
+                               "open examples/Orders\n"
+                               "caret basOrders 31 5\n"
+                               "dialog frmObjectName\n"
+                               "  set tvObjects \"D:\\Sales.xlsm_Worksheets\"\n"
+                               "  set lvNames Data\n"
+                               "  form\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Quorvan/Insert &Objectname...\"\n"
+                               "print basOrders\n";
+    const auto r =
+        run("--host excel '" + (m_dir / "Sales.xlsm").string() + "' --script '" + writeScript(script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // The picker as it stood: the workbook's tree and the sheet's names.
+    EXPECT_NE(r.out.find("Insert Objectname\n  tvObjects TreeView\n    - \"Workbooks\"\n      - \"Sales.xlsm\"\n"
+                         "        +*\"Worksheets\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  lvNames ListView\n    *\"Data\"\n     \"Hidden\"\n"), std::string::npos) << r.out;
+    // The caret stood on the empty line 31 (its column 1, as the line is empty).
+    EXPECT_NE(r.out.find("    Dim o As clsOrder\nData\n    If Amount < 0"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The picker's Access tree from a database and from a project on a database
+// server (golden listings), and the names its table, query, form and report
+// nodes list, in and out of hidden mode.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Machine.h"
+#include "platform/office/AccessAdo.h"
+#include "platform/office/Application.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/picker/frmObjectName.h"
+#include "tests/picker/PickerTestSupport.h"
+#include "tests/support/Golden.h"
+#include "tests/support/TestVbe.h"
+
+namespace {
+
+using namespace quorvix;
+
+const char* const kShop = R"(
+CREATE TABLE Customers (ID INTEGER PRIMARY KEY, Name TEXT(50), City TEXT(30));
+CREATE TABLE Orders (OrderID COUNTER, CustomerID LONG, Total REAL);
+CREATE TABLE MSysNotes (Note TEXT);
+CREATE TABLE "~TMPCLP4711" (X TEXT);
+CREATE TABLE msysLower (Y TEXT);
+CREATE VIEW ActiveCustomers AS SELECT ID, Name FROM Customers;
+CREATE VIEW "~sq_fOrders" AS SELECT OrderID FROM Orders;
+)";
+
+class AccessTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qvpicker-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void open(const std::string& fileName) {
+        const std::string path = (dir / fileName).string();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, kShop, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        access->OpenCurrentDatabase(path);
+        auto project = access->CurrentProject();
+        project->AllForms()->add("Orders", {"txtOrderID", "txtTotal"});
+        project->AllForms()->add("~TMPCLP1", {"x"});
+        project->AllReports()->add("Sales", {"txtSum"});
+        basGlobal::globals().HostAccessApp = access;
+    }
+    std::vector<std::string> listAfterClick(const std::string& key) {
+        ui::Node& n = picker->tvObjects.Nodes().Item(key);
+        picker->tvObjects.SelectedItem(&n);
+        picker->tvObjects_NodeClick(&n);
+        std::vector<std::string> out;
+        for (auto& item : picker->lvNames.ListItems()) out.push_back(item.Text());
+        return out;
+    }
+    using Names = std::vector<std::string>;
+
+    std::filesystem::path dir;
+    platform::Machine machine;
+    std::shared_ptr<office::Application> access = std::make_shared<office::Application>(office::OfficeHost::Access);
+    std::shared_ptr<frmObjectName> picker = std::make_shared<frmObjectName>();
+};
+
+TEST_F(AccessTree, DatabaseTreeAndItsLists) {
+    open("shop.accdb");
+    ui::Load(*picker);
+    qvtest::expectGolden(pickertest::treeListing(picker->tvObjects), "tests/golden/picker/access_tree.txt");
+    // The first node is selected, listed and left collapsed.
+    ASSERT_TRUE(picker->tvObjects.SelectedItem());
+    EXPECT_EQ(picker->tvObjects.SelectedItem()->Key(), "AllTables");
+    EXPECT_FALSE(picker->tvObjects.SelectedItem()->Expanded());
+    EXPECT_EQ(pickertest::listItems(picker->lvNames),
+              (Names{"Customers = Table.Name: Customers", "Orders = Table.Name: Orders",
+                     "msysLower = Table.Name: msysLower"}));
+
+    EXPECT_EQ(listAfterClick("AllTables_Customers"), (Names{"ID", "Name", "City"}));
+    EXPECT_EQ(listAfterClick("AllQueries_ActiveCustomers"), (Names{"ID", "Name"}));
+    EXPECT_EQ(listAfterClick("AllForms_Orders"), (Names{"txtOrderID", "txtTotal"}));
+    EXPECT_EQ(listAfterClick("AllReports_Sales"), (Names{"txtSum"}));
+    EXPECT_EQ(listAfterClick("AllForms"), (Names{"Orders"}));
+    // The "Controls" marker keeps the report's list.
+    ui::Node* marker = picker->tvObjects.Nodes().Item("AllReports_Sales").Child();
+    ASSERT_TRUE(marker);
+    picker->tvObjects.SelectedItem(marker);
+    picker->tvObjects_NodeClick(marker);
+    EXPECT_EQ(picker->lvNames.ListItems().Count(), 1);
+
+    // Serving a search, the picker opens no form, report or query; a table
+    // still lists its fields.
+    picker->HiddenMode = true;
+    EXPECT_TRUE(listAfterClick("AllForms_Orders").empty());
+    EXPECT_TRUE(listAfterClick("AllReports_Sales").empty());
+    EXPECT_TRUE(listAfterClick("AllQueries_ActiveCustomers").empty());
+    EXPECT_EQ(listAfterClick("AllTables_Orders"), (Names{"OrderID", "CustomerID", "Total"}));
+    EXPECT_TRUE(basErrHandler::reportLog().empty()) << basErrHandler::reportLog().front();
+}
+
+TEST_F(AccessTree, ProjectTreeReadsTheServerCatalogue) {
+    open("shop.adp");
+    ui::Load(*picker);
+    ASSERT_TRUE(picker->mIsADP);
+    qvtest::expectGolden(pickertest::treeListing(picker->tvObjects), "tests/golden/picker/access_project_tree.txt");
+    // A view is keyed by its id and lists its columns by it.
+    ui::Node& queries = picker->tvObjects.Nodes().Item("AllQueries");
+    ASSERT_TRUE(queries.Child());
+    EXPECT_EQ(listAfterClick(queries.Child()->Key()), (Names{"ID", "Name"}));
+    EXPECT_EQ(listAfterClick("AllTables_Orders"), (Names{"OrderID", "CustomerID", "Total"}));
+    EXPECT_TRUE(basErrHandler::reportLog().empty()) << basErrHandler::reportLog().front();
+}
+
+// A form or table inserted from the tree, then one of its controls or fields
+// from the list: the bracketed reference Access code uses.
+TEST_F(AccessTree, ChainingAFormOrTableAndItsNames) {
+    auto t = qvtest::TestVbe().hostedIn("Access").withStdModule("Module1", "Sub A()\r\n    x = |\r\nEnd Sub");
+    basGlobal::globals().gVBE = t.vbe();
+    vb::setSendKeysHandler([](const std::string&, bool) {});
+    open("shop.accdb");
+    ui::Load(*picker);
+    struct Case {
+        std::string node, item, line;
+    };
+    for (const Case& c : {Case{"AllForms_Orders", "txtTotal", "    x = Forms![Orders]![txtTotal]"},
+                          Case{"AllTables_Customers", "City", "    x = [Customers].[City]"},
+                          Case{"AllForms", "Orders", "    x = AllForms(\"Orders\")"}}) {
+        t.module("Module1")->ReplaceLine(2, "    x = ");
+        t.pane("Module1")->SetSelection(2, 9, 2, 9);
+        picker->tmrIntelleSense_Timer();
+        listAfterClick(c.node);
+        picker->cmdOK_Click();
+        auto& item = picker->lvNames.ListItems().Item("key:" + c.item);
+        picker->lvNames.SelectedItem(&item);
+        picker->cmdOK_Click();
+        EXPECT_EQ(t.module("Module1")->Lines(2, 1), c.line) << c.node;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// Inserting a picked name: each notation of the "Use" box, a notation the box
+// refuses, the name handed to a builder, the chaining of a collection and a
+// name picked from it (Excel) or of a form or table and its control or field
+// (Access), the end of the chaining window, and the Constant button.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/com/Com.h"
+#include "platform/core/Machine.h"
+#include "platform/office/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/UserActions.h"
+#include "platform/vb/Interaction.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/picker/frmObjectName.h"
+#include "tests/picker/PickerTestSupport.h"
+#include "tests/support/TestVbe.h"
+#include "tests/support/WorkbookFixture.h"
+#include "tests/support/ui/ScriptedUser.h"
+
+namespace {
+
+using namespace quorvix;
+
+class InsertName : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(*machine.resolve("C:\\Data"));
+        qvtest::writeZip(*machine.resolve("C:\\Data\\Sales.xlsm"), qvtest::workbookParts());
+        excel->openWorkbookFile("C:\\Data\\Sales.xlsm");
+        basGlobal::globals().HostExcelApp = excel;
+        basGlobal::globals().gVBE = vbe.vbe();
+        com::registerInProcClass("Tabrimel.CExcel", [] { return std::make_shared<pickertest::FakeExcelEnumerator>(); });
+        vb::setSendKeysHandler([this](const std::string& keys, bool) { sent += keys; });
+        ui::Load(*picker);
+    }
+    std::string line() const { return vbe.codeWithSelection("Module1"); }
+    void pickNode(const std::string& key) {
+        ui::Node& node = picker->tvObjects.Nodes().Item(key);
+        picker->tvObjects.SelectedItem(&node);
+        picker->tvObjects_NodeClick(&node);
+    }
+    void insertNode(const std::string& key) {
+        pickNode(key);
+        picker->cmdOK_Click();
+    }
+    void insertItem(const std::string& text) {
+        auto& item = picker->lvNames.ListItems().Item("key:" + text);
+        picker->lvNames.SelectedItem(&item);
+        picker->cmdOK_Click();
+    }
+    void use(const std::string& notation) {
+        picker->txtUse.Text(notation);
+        bool cancel = false;
+        picker->txtUse_Validate(cancel);
+    }
+
+    platform::Machine machine;
+    ScriptedUser user;
+    std::string sent;
+    qvtest::TestVbe vbe =
+        qvtest::TestVbe().hostedIn("Excel").withStdModule("Module1", "Sub A()\r\n    x = |\r\nEnd Sub");
+    std::shared_ptr<office::Application> excel = std::make_shared<office::Application>(office::OfficeHost::Excel);
+    std::shared_ptr<frmObjectName> picker = std::make_shared<frmObjectName>();
+};
+
+TEST_F(InsertName, EachNotationWrapsThePickedName) {
+    const std::string sheets = "C:\\Data\\Sales.xlsm_Worksheets";
+    struct Case {
+        std::string notation;
+        std::string inserted;
+    };
+    const std::vector<Case> cases = {
+        {"", "Worksheets"},
+        {"(", "(Worksheets)"},
+        {"[", "[Worksheets]"},
+        {"\"", "\"Worksheets\""},
+        {"\"[", "\"[Worksheets]\""},
+        {"(\"", "(\"Worksheets\")"},
+        {"\"(\"", "\"(\"Worksheets\")\""},
+        {"&\"", "& \"Worksheets\""},  // the opener as stored, with its blank
+        {"& \"", "& \"Worksheets\""},
+        {"\"&\"\"", "\"& \"\"Worksheets\"\"\""},
+        {"'", "'Worksheets'"},
+        {",'", ",'Worksheets'"},
+        {".[", ".[Worksheets]"},
+        {".", ".Worksheets"},
+        {"!", "!Worksheets"},
+        {"![", "![Worksheets]"},
+        {"\"![", "\"![Worksheets]\""},
+    };
+    for (const auto& c : cases) {
+        vbe.module("Module1")->ReplaceLine(2, "    x = ");
+        vbe.pane("Module1")->SetSelection(2, 9, 2, 9);
+        use(c.notation);
+        insertNode(sheets);
+        picker->tmrIntelleSense_Timer();  // each case on its own
+        EXPECT_EQ(vbe.module("Module1")->Lines(2, 1), "    x = " + c.inserted) << c.notation;
+    }
+    EXPECT_NE(sent.find(" {BACKSPACE}"), std::string::npos);
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
+}
+
+TEST_F(InsertName, ANotationOutsideTheTableIsRefused) {
+    user.expectMsgBox("Illegal string", vb::vbOK);
+    use("x");
+    ASSERT_EQ(user.msgBoxes().size(), 1u);
+    EXPECT_EQ(user.msgBoxes()[0].prompt, "Illegal string");
+    EXPECT_EQ(user.msgBoxes()[0].buttons, vb::vbOKCancel | vb::vbExclamation);
+    EXPECT_EQ(picker->txtUse.Text(), "x");
+    insertNode("C:\\Data\\Sales.xlsm_Worksheets");
+    EXPECT_EQ(vbe.module("Module1")->Lines(2, 1), "    x = Worksheets");
+}
+
+// A collection, then one of its names within the chaining window at the same
+// caret: one qualified reference, the caret after it.
+TEST_F(InsertName, ChainingACollectionAndOneOfItsNames) {
+    insertNode("C:\\Data\\Sales.xlsm_Worksheets");
+    EXPECT_TRUE(picker->mIntelleSenseArmed);
+    EXPECT_EQ(picker->tmrIntelleSense.Interval(), 4000);
+    insertItem("Data");
+    EXPECT_EQ(line(), "Sub A()\r\n    x = Worksheets(\"Data\")|\r\nEnd Sub");
+
+    // After the window has closed the second name is a word of its own.
+    vbe.module("Module1")->ReplaceLine(2, "    x = ");
+    vbe.pane("Module1")->SetSelection(2, 9, 2, 9);
+    picker->tmrIntelleSense_Timer();
+    insertNode("C:\\Data\\Sales.xlsm_Worksheets");
+    picker->tmrIntelleSense_Timer();
+    insertItem("Data");
+    EXPECT_EQ(vbe.module("Module1")->Lines(2, 1), "    x = Worksheets Data");
+}
+
+TEST_F(InsertName, AMovedCaretClosesTheChain) {
+    insertNode("C:\\Data\\Sales.xlsm_Worksheets");
+    vbe.pane("Module1")->SetSelection(2, 5, 2, 5);
+    insertItem("Data");
+    EXPECT_FALSE(picker->mIntelleSenseArmed);
+    EXPECT_EQ(vbe.module("Module1")->Lines(2, 1), "    Data x = Worksheets");
+}
+
+TEST_F(InsertName, ABuilderReceivesTheNameAndThePickerCloses) {
+    struct Builder : vb::Object {
+        Builder() {
+            RegisterMember(
+                "ArgInsert", vb::CallType::Method,
+                [this](std::vector<vb::Variant>& a) {
+                    got = {vb::CStr(a[0]), vb::CStr(a[1]), vb::IsMissing(a[2]) ? "<missing>" : "?",
+                           vb::CBool(a[3]) ? "True" : "False"};
+                    return vb::Variant();
+                },
+                4, 4);
+        }
+        std::vector<std::string> got;
+    };
+    auto builder = std::make_shared<Builder>();
+    picker->ParentForm(builder);
+    use("(\"");
+    insertNode("C:\\Data\\Sales.xlsm_Worksheets_Data");
+    EXPECT_EQ(builder->got, (std::vector<std::string>{"(\"Data\")", "String", "<missing>", "True"}));
+    EXPECT_FALSE(picker->isLoaded());
+    EXPECT_EQ(vbe.module("Module1")->Lines(2, 1), "    x = ");
+}
+
+TEST_F(InsertName, TheConstantButtonOpensTheConstantBuilder) {
+    struct ConstantBuilder : ui::Form {
+        ConstantBuilder() : ui::Form("frmConst") {
+            RegisterMember(
+                "init", vb::CallType::Method,
+                [this](std::vector<vb::Variant>& a) {
+                    for (auto& v : a) initArgs.push_back(vb::CStr(v));
+                    return vb::Variant();
+                },
+                0, 4);
+            RegisterMember(
+                "PasteAtCaret", vb::CallType::Let,
+                [this](std::vector<vb::Variant>& a) {
+                    pasteAtCaret = vb::CBool(a[0]);
+                    return vb::Variant();
+                },
+                1, 1);
+        }
+        ui::CommandButton& cmdOKAndPaste = add<ui::CommandButton>("cmdOKAndPaste");
+        std::vector<std::string> initArgs;
+        bool pasteAtCaret = false;
+    };
+    auto builder = std::make_shared<ConstantBuilder>();
+    basGlobal::globals().formMake = [&](const std::string& name, bool) -> std::shared_ptr<ui::Form> {
+        return name == "frmConst" ? builder : nullptr;
+    };
+    bool pasteEnabled = true;
+    user.onForm("frmConst", [&](ui::Form& f, ui::UserActions&) {
+        pasteEnabled = builder->cmdOKAndPaste.Enabled();
+        ui::Unload(f);
+    });
+    pickNode("C:\\Data\\Sales.xlsm_Charts");
+    auto& item = picker->lvNames.ListItems().Item("key:Sales Chart");
+    picker->lvNames.SelectedItem(&item);
+    picker->SetConstantButtonEnabled();
+    EXPECT_TRUE(picker->cmdConstant.Enabled());
+    picker->cmdConstant_Click();
+    EXPECT_EQ(builder->initArgs, (std::vector<std::string>{"String", "True", "SalesChart", "Sales Chart"}));
+    EXPECT_TRUE(builder->pasteAtCaret);
+    EXPECT_FALSE(pasteEnabled);
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
+}
+
+}  // namespace
