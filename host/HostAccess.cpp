@@ -18,10 +18,6 @@
 namespace vbehost {
 namespace {
 
-std::string pad(int depth) {
-    return std::string(static_cast<std::size_t>(depth) * 2, ' ');
-}
-
 // A file of the session's drives as the Access objects take it (its Linux
 // path); a path that is on none of them ("out.txt", "\\server\x") is refused.
 std::string nativePath(const ScriptLine& line, const std::string& windowsPath) {
@@ -32,58 +28,59 @@ std::string nativePath(const ScriptLine& line, const std::string& windowsPath) {
 
 void printFields(std::ostream& out, const office::DaoFields& fields, int depth) {
     for (const auto& field : fields) {
-        out << pad(depth) << field->Name() << " (Type " << field->Type()
+        out << hostIndent(depth) << field->Name() << " (Type " << field->Type()
             << ((field->Attributes() & office::dao::dbAutoIncrField) ? ", auto-number" : "")
             << (field->Required() ? ", required" : "") << ")\n";
     }
 }
 
 void printDocuments(std::ostream& out, const std::string& title, const office::AccessObjects& list, int depth) {
-    out << pad(depth) << title << ": " << list.Count() << '\n';
+    out << hostIndent(depth) << title << ": " << list.Count() << '\n';
     for (const auto& entry : list) {
-        out << pad(depth + 1) << entry->Name() << (entry->IsLoaded() ? " (open)" : "") << '\n';
+        out << hostIndent(depth + 1) << entry->Name() << (entry->IsLoaded() ? " (open)" : "") << '\n';
         if (entry->text().empty()) continue;
         try {
             const auto doc = list.makeDocument(entry->Name(), entry->text());
             for (const auto& control : *doc->Controls())
-                out << pad(depth + 2) << control->Name() << " (" << office::kindOfControlType(control->ControlType())
-                    << ' ' << control->ControlType() << ", section " << control->Section() << ")\n";
+                out << hostIndent(depth + 2) << control->Name() << " ("
+                    << office::kindOfControlType(control->ControlType()) << ' ' << control->ControlType()
+                    << ", section " << control->Section() << ")\n";
         } catch (const vb::Error& e) {
-            out << pad(depth + 2) << "(error " << e.Number() << ": " << e.Description() << ")\n";
+            out << hostIndent(depth + 2) << "(error " << e.Number() << ": " << e.Description() << ")\n";
         }
     }
 }
 
 void printNames(std::ostream& out, const std::string& title, const office::AccessObjects& list, int depth) {
-    out << pad(depth) << title << ": " << list.Count() << '\n';
-    for (const auto& entry : list) out << pad(depth + 1) << entry->Name() << '\n';
+    out << hostIndent(depth) << title << ": " << list.Count() << '\n';
+    for (const auto& entry : list) out << hostIndent(depth + 1) << entry->Name() << '\n';
 }
 
 void printAccess(const office::Application& app, std::ostream& out) {
     out << app.Name() << '\n';
     const auto project = app.CurrentProject();
     if (!project->file()) {
-        out << pad(1) << "CurrentProject: none\n";
+        out << hostIndent(1) << "CurrentProject: none\n";
         return;
     }
-    out << pad(1) << "CurrentProject: " << project->Name() << " (" << project->FullName() << ", ProjectType "
+    out << hostIndent(1) << "CurrentProject: " << project->Name() << " (" << project->FullName() << ", ProjectType "
         << project->ProjectType() << ")\n";
     const auto db = app.CurrentDb();
     const auto tables = db->TableDefs();
-    out << pad(1) << "TableDefs: " << tables->Count() << '\n';
+    out << hostIndent(1) << "TableDefs: " << tables->Count() << '\n';
     for (const auto& table : *tables) {
         // Access's own tables hold the database's objects, not its data.
         if (table->Attributes() & office::dao::dbSystemObject) {
-            out << pad(2) << table->Name() << " (system)\n";
+            out << hostIndent(2) << table->Name() << " (system)\n";
             continue;
         }
-        out << pad(2) << table->Name() << '\n';
+        out << hostIndent(2) << table->Name() << '\n';
         printFields(out, *table->Fields(), 3);
     }
     const auto queries = db->QueryDefs();
-    out << pad(1) << "QueryDefs: " << queries->Count() << '\n';
+    out << hostIndent(1) << "QueryDefs: " << queries->Count() << '\n';
     for (const auto& query : *queries) {
-        out << pad(2) << query->Name() << " (Type " << query->Type() << ")\n";
+        out << hostIndent(2) << query->Name() << " (Type " << query->Type() << ")\n";
         printFields(out, *query->Fields(), 3);
     }
     printDocuments(out, "AllForms", *project->AllForms(), 1);

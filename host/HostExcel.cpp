@@ -9,15 +9,11 @@ namespace vbehost {
 
 namespace {
 
-std::string indent(int level) {
-    return std::string(static_cast<std::size_t>(level) * 2, ' ');
-}
-
 // A collection's heading with its count, then one item a line.
 template <class C, class Line>
 void list(std::ostream& out, int level, const std::string& title, const C& items, Line line) {
-    out << indent(level) << title << ": " << items->Count() << "\n";
-    for (const auto& item : items->items()) out << indent(level + 1) << line(*item) << "\n";
+    out << hostIndent(level) << title << ": " << items->Count() << "\n";
+    for (const auto& item : items->items()) out << hostIndent(level + 1) << line(*item) << "\n";
 }
 
 std::string nameOf(const office::ExcelItem& item) {
@@ -25,7 +21,7 @@ std::string nameOf(const office::ExcelItem& item) {
 }
 
 void printSheet(std::ostream& out, const office::Sheet& sheet, int level) {
-    out << indent(level) << sheet.Name() << " (CodeName " << sheet.CodeName() << ", Type " << sheet.Type()
+    out << hostIndent(level) << sheet.Name() << " (CodeName " << sheet.CodeName() << ", Type " << sheet.Type()
         << (sheet.Visible() == 0   ? ", hidden"
             : sheet.Visible() == 2 ? ", very hidden"
                                    : "")
@@ -53,16 +49,16 @@ void printSheet(std::ostream& out, const office::Sheet& sheet, int level) {
 void printExcel(const office::Application& app, std::ostream& out) {
     out << app.Name() << "\n";
     auto active = app.ActiveWorkbook();
-    out << indent(1) << "ActiveWorkbook: " << (active ? active->Name() : "Nothing") << "\n";
-    out << indent(1) << "Workbooks: " << app.Workbooks()->Count() << "\n";
+    out << hostIndent(1) << "ActiveWorkbook: " << (active ? active->Name() : "Nothing") << "\n";
+    out << hostIndent(1) << "Workbooks: " << app.Workbooks()->Count() << "\n";
     for (const auto& book : *app.Workbooks()) {
-        out << indent(2) << book->Name() << " (" << book->FullName() << ", CodeName " << book->CodeName()
+        out << hostIndent(2) << book->Name() << " (" << book->FullName() << ", CodeName " << book->CodeName()
             << (book->hidden() ? ", hidden" : "") << ")\n";
-        out << indent(3) << "Worksheets: " << book->Worksheets()->Count() << "\n";
+        out << hostIndent(3) << "Worksheets: " << book->Worksheets()->Count() << "\n";
         for (const auto& sheet : *book->Worksheets()) printSheet(out, *sheet, 4);
-        out << indent(3) << "Charts: " << book->Charts()->Count() << "\n";
+        out << hostIndent(3) << "Charts: " << book->Charts()->Count() << "\n";
         for (const auto& chart : *book->Charts()) printSheet(out, *chart, 4);
-        out << indent(3) << "DialogSheets: " << book->DialogSheets()->Count() << "\n";
+        out << hostIndent(3) << "DialogSheets: " << book->DialogSheets()->Count() << "\n";
         for (const auto& dialog : *book->DialogSheets()) printSheet(out, *dialog, 4);
         list(out, 3, "Sheets", book->Sheets(),
              [](const office::Sheet& s) { return s.Name() + " (" + s.TypeName() + ")"; });
@@ -70,9 +66,9 @@ void printExcel(const office::Application& app, std::ostream& out) {
         list(out, 3, "Styles", book->Styles(), nameOf);
         list(out, 3, "CustomViews", book->CustomViews(), nameOf);
         // The built-in properties are always all there; those the file sets are shown.
-        out << indent(3) << "BuiltinDocumentProperties: " << book->BuiltinDocumentProperties()->Count() << "\n";
+        out << hostIndent(3) << "BuiltinDocumentProperties: " << book->BuiltinDocumentProperties()->Count() << "\n";
         for (const auto& p : *book->BuiltinDocumentProperties())
-            if (p->hasValue()) out << indent(4) << p->Name() << " = " << p->Value() << "\n";
+            if (p->hasValue()) out << hostIndent(4) << p->Name() << " = " << p->Value() << "\n";
         list(out, 3, "CustomDocumentProperties", book->CustomDocumentProperties(),
              [](const office::ExcelDocumentProperty& p) { return p.Name() + " = " + p.Value(); });
     }
@@ -81,7 +77,7 @@ void printExcel(const office::Application& app, std::ostream& out) {
                (vb::CBool(a.property("Installed")) ? ", installed" : "") + ")";
     });
     list(out, 1, "RecentFiles", app.RecentFiles(), nameOf);
-    out << indent(1) << "CommandBars: " << app.CommandBars()->Count() << "\n";
+    out << hostIndent(1) << "CommandBars: " << app.CommandBars()->Count() << "\n";
 }
 
 std::shared_ptr<office::Application> openExcel(const std::vector<std::string>& files) {

@@ -13,10 +13,6 @@
 namespace vbehost {
 namespace {
 
-std::string pad(int depth) {
-    return std::string(static_cast<std::size_t>(depth) * 2, ' ');
-}
-
 // What one line says of an item: its name, else its plain properties (a
 // field's code, a section's number ...).
 std::string label(const office::WordItem& item) {
@@ -32,22 +28,22 @@ std::string label(const office::WordItem& item) {
 
 void printWordItems(std::ostream& out, const std::string& title, const office::WordItems& items, int depth) {
     if (items.Count() == 0) return;
-    out << pad(depth) << title << '\n';
-    for (const auto& item : items) out << pad(depth + 1) << label(*item) << '\n';
+    out << hostIndent(depth) << title << '\n';
+    for (const auto& item : items) out << hostIndent(depth + 1) << label(*item) << '\n';
 }
 
 // The styles the document defines; the built-in ones it leaves as Word
 // has them are only counted.
 void printStyles(std::ostream& out, const office::WordItems& styles, int depth) {
-    out << pad(depth) << "Styles\n";
+    out << hostIndent(depth) << "Styles\n";
     long unused = 0;
     for (const auto& style : styles) {
         if (vb::CBool(style->get("InUse")))
-            out << pad(depth + 1) << style->NameLocal() << '\n';
+            out << hostIndent(depth + 1) << style->NameLocal() << '\n';
         else
             ++unused;
     }
-    if (unused > 0) out << pad(depth + 1) << "(" << unused << " more built-in styles not in use)\n";
+    if (unused > 0) out << hostIndent(depth + 1) << "(" << unused << " more built-in styles not in use)\n";
 }
 
 void printProperties(std::ostream& out, const std::string& title, const office::WordDocumentProperties& props,
@@ -55,20 +51,20 @@ void printProperties(std::ostream& out, const std::string& title, const office::
     bool any = false;
     for (const auto& p : props) {
         if (!p->has("Value")) continue;
-        if (!any) out << pad(depth) << title << '\n';
+        if (!any) out << hostIndent(depth) << title << '\n';
         any = true;
-        out << pad(depth + 1) << p->Name() << " = " << vb::CStr(p->get("Value")) << '\n';
+        out << hostIndent(depth + 1) << p->Name() << " = " << vb::CStr(p->get("Value")) << '\n';
     }
 }
 
 void printWord(const office::Application& app, std::ostream& out) {
     auto& word = app.word();
     out << app.Name() << '\n';
-    out << pad(1) << "Documents\n";
+    out << hostIndent(1) << "Documents\n";
     for (const auto& item : *word.Documents()) {
         const auto& doc = static_cast<const office::WordDocument&>(*item);
-        out << pad(2) << doc.Name() << '\t' << doc.FullName() << '\n';
-        if (auto t = doc.AttachedTemplate()) out << pad(3) << "AttachedTemplate " << t->Name() << '\n';
+        out << hostIndent(2) << doc.Name() << '\t' << doc.FullName() << '\n';
+        if (auto t = doc.AttachedTemplate()) out << hostIndent(3) << "AttachedTemplate " << t->Name() << '\n';
         for (const auto& name : doc.collectionNames()) {
             // Word's fixed lists say nothing of the document.
             if (name == "ReadabilityStatistics" || name == "TablesOfAuthoritiesCategories") continue;
@@ -82,18 +78,19 @@ void printWord(const office::Application& app, std::ostream& out) {
         printProperties(out, "CustomDocumentProperties", *doc.CustomDocumentProperties(), 3);
         const auto& source = doc.MailMergeDataSource();
         if (!source->Name().empty()) {
-            out << pad(3) << "MailMerge.DataSource " << source->Name() << '\n';
+            out << hostIndent(3) << "MailMerge.DataSource " << source->Name() << '\n';
             printWordItems(out, "DataFields",
                            static_cast<const office::WordItems&>(*source->get("DataFields").object()), 4);
         }
     }
-    out << pad(1) << "Templates\n";
+    out << hostIndent(1) << "Templates\n";
     for (const auto& item : *word.Templates()) {
         const auto& t = static_cast<const office::WordTemplate&>(*item);
-        out << pad(2) << t.Name() << '\t' << t.FullName() << '\n';
+        out << hostIndent(2) << t.Name() << '\t' << t.FullName() << '\n';
         printWordItems(out, "AutoTextEntries", *t.AutoTextEntries(), 3);
     }
-    if (word.Documents()->Count() > 0) out << pad(1) << "ActiveDocument " << word.ActiveDocument()->Name() << '\n';
+    if (word.Documents()->Count() > 0)
+        out << hostIndent(1) << "ActiveDocument " << word.ActiveDocument()->Name() << '\n';
 }
 
 std::shared_ptr<office::Application> openWord(const std::vector<std::string>& files) {

@@ -28,6 +28,11 @@ struct OfficeHostKind {
     std::function<void(const office::Application& app, std::ostream& out)> print;
 };
 
+// The indent of a level of `host`'s listing: two blanks a level.
+inline std::string hostIndent(int level) {
+    return std::string(static_cast<std::size_t>(level) * 2, ' ');
+}
+
 void addOfficeHostKind(OfficeHostKind kind);
 // The kind of that name (any letter case), nullptr when there is none.
 const OfficeHostKind* findOfficeHostKind(const std::string& kind);

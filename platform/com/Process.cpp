@@ -8,6 +8,7 @@
 #include "platform/core/Machine.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
+#include "platform/win/Registry.h"  // ERROR_FILE_NOT_FOUND
 #include "platform/win/System.h"
 
 namespace win {

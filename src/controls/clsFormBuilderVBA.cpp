@@ -20,13 +20,21 @@
 
 namespace quorvix {
 
+std::shared_ptr<office::Application> controlbuilder::accessApp() {
+    auto app =
+        std::dynamic_pointer_cast<office::Application>(basGlobal::notNothing(basGlobal::globals().HostAccessApp));
+    if (!app) throw vb::Error(438);
+    return app;
+}
+
+double controlbuilder::snapped(double value, long step) {
+    return static_cast<double>(vb::CInt(vb::Variant(value / static_cast<double>(step)))) * static_cast<double>(step);
+}
+
 namespace {
 
 using basGlobal::notNothing;
-
-constexpr long kMultiPage = 8;
-constexpr long kPage = 9;
-constexpr long kLabel = 7;
+using namespace controlbuilder;
 
 // Access names a refused control name 2123 when it breaks the naming rules
 // and 2104 when another control of the form has it. Either way the control
@@ -36,10 +44,6 @@ constexpr long kAccessNameTaken = 2104;
 
 // The system colour of button faces, VB's &H8000000F: a negative Long.
 constexpr long kButtonFace = static_cast<long>(static_cast<int32_t>(0x8000000Fu));
-
-// The characters a page's name drops from its caption: what a control name
-// cannot hold.
-const std::string kPageNameStrip = "\" `~!@#$%^&*()-+={}[]?<>,.";
 
 struct DefaultSize {
     long formHeight, formWidth, accessHeight, accessWidth;
@@ -115,12 +119,6 @@ int accessTypeOf(long type) {
     }
 }
 
-std::shared_ptr<office::Application> accessApp() {
-    auto app = std::dynamic_pointer_cast<office::Application>(notNothing(basGlobal::globals().HostAccessApp));
-    if (!app) throw vb::Error(438);
-    return app;
-}
-
 template <class T>
 std::shared_ptr<T> as(const std::shared_ptr<vb::Object>& object) {
     auto typed = std::dynamic_pointer_cast<T>(notNothing(object));
@@ -130,12 +128,6 @@ std::shared_ptr<T> as(const std::shared_ptr<vb::Object>& object) {
 
 long wholeNumber(double value) {
     return vb::CLng(vb::Variant(value));
-}
-
-// The nearest whole multiple of the grid step, an exact half to the even
-// multiple (VB's CInt, which also limits the quotient to 16 bits: 6 beyond).
-double snapped(double value, long step) {
-    return static_cast<double>(vb::CInt(vb::Variant(value / static_cast<double>(step)))) * static_cast<double>(step);
 }
 
 // The controls a container holds: a UserForm's designer (all of them), a

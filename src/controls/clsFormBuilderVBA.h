@@ -31,8 +31,27 @@
 namespace vb {
 class Object;
 }
+namespace office {
+class Application;
+}
 
 namespace quorvix {
+
+// What the builder and its dialog share.
+namespace controlbuilder {
+// The control types by their codes (above).
+inline constexpr long kCheckBox = 1, kFrame = 5, kLabel = 7, kMultiPage = 8, kPage = 9, kTextBox = 10,
+                      kOptionButton = 11;
+// The characters a page's name drops from its caption: what a control name
+// cannot hold.
+inline const std::string kPageNameStrip = "\" `~!@#$%^&*()-+={}[]?<>,.";
+// The Access application the builder works in (HostAccessApp): 91 when there
+// is none, 438 when it is no Access.
+std::shared_ptr<office::Application> accessApp();
+// The nearest whole multiple of the grid step, an exact half to the even
+// multiple (VB's CInt, which also limits the quotient to 16 bits: 6 beyond).
+double snapped(double value, long step);
+}  // namespace controlbuilder
 
 class clsFormBuilderVBA {
 public:

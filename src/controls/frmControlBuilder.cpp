@@ -27,12 +27,9 @@ namespace {
 
 using basGlobal::notNothing;
 using ObjectPtr = std::shared_ptr<vb::Object>;
+using namespace controlbuilder;
 
-constexpr long kCheckBox = 1, kFrame = 5, kLabel = 7, kMultiPage = 8, kPage = 9, kTextBox = 10, kOptionButton = 11;
 constexpr int kTopLeft = 4, kBelow = 2;
-
-// What a page name may not hold; a page text made only of these is no name.
-const std::string kPageNameStrip = " `~!@#$%^&*()-+={}[]?<>,.\"";
 
 // The caption box: enabled always, never, or as the attached-label box is ticked.
 enum class CaptionBox { Yes, No, AsCheck };
@@ -152,21 +149,9 @@ std::vector<ObjectPtr> pageControlsOf(const ObjectPtr& target, const std::string
     return out;
 }
 
-std::shared_ptr<office::Application> accessApp() {
-    auto app = std::dynamic_pointer_cast<office::Application>(notNothing(basGlobal::globals().HostAccessApp));
-    if (!app) throw vb::Error(438);
-    return app;
-}
-
 // A number as a text box shows it (VB's CStr of a Double: "65", "12.75").
 std::string numberText(double value) {
     return vb::CStr(vb::Variant(value));
-}
-
-// The nearest whole multiple of the grid step, an exact half to the even one
-// (VB's CInt, 6 beyond 16 bits).
-double snapped(double value, long step) {
-    return static_cast<double>(vb::CInt(vb::Variant(value / static_cast<double>(step)))) * static_cast<double>(step);
 }
 
 // Moving the focus is a courtesy: a dialog not shown yet cannot take it.

@@ -18,12 +18,10 @@ namespace quorvix {
 
 namespace {
 
-constexpr int kHourglass = 11;
-constexpr int kDefaultPointer = 0;
+using picker::kHourglass;
+using picker::source;
 
-std::string source(const std::string& procedure) {
-    return "frmObjectName." + procedure;
-}
+constexpr int kDefaultPointer = 0;
 
 vb::ObjectPtr getObject(const vb::ObjectPtr& object, const std::string& member) {
     return vb::CallByName(object, member, vb::VbGet).object();

@@ -113,6 +113,15 @@ enum PickerHostMode : long { hostNone = 0, hostAccess = 1, hostExcel = 2, hostWo
 // ListObjects' mask: which names of each item are listed.
 enum ObjectNameMask : long { maskName = 1, maskFullName = 2, maskNameLocal = 4 };
 
+namespace picker {
+// What the picker's files share: the error reporter's source for one of its
+// procedures, and the hourglass mouse pointer shown while a tree is built.
+inline std::string source(const std::string& procedure) {
+    return "frmObjectName." + procedure;
+}
+inline constexpr int kHourglass = 11;
+}  // namespace picker
+
 class frmObjectName : public ui::Form {
 public:
     frmObjectName();

@@ -21,16 +21,14 @@ namespace quorvix {
 
 namespace {
 
+using picker::source;
+
 constexpr int acSubform = 112;
 
 std::shared_ptr<office::Application> accessApp() {
     auto app = std::dynamic_pointer_cast<office::Application>(basGlobal::globals().HostAccessApp);
     if (!app) throw vb::Error(438);
     return app;
-}
-
-std::string source(const std::string& procedure) {
-    return "frmObjectName." + procedure;
 }
 
 // Access's own temporary clipboard objects never show.

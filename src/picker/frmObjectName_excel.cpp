@@ -17,11 +17,9 @@ namespace quorvix {
 
 namespace {
 
-constexpr long xlWorksheet = -4167;
+using picker::source;
 
-std::string source(const std::string& procedure) {
-    return "frmObjectName." + procedure;
-}
+constexpr long xlWorksheet = -4167;
 
 }  // namespace
 

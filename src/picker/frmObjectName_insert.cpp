@@ -26,12 +26,10 @@ namespace quorvix {
 
 namespace {
 
+using picker::source;
+
 constexpr long kChainWindowMs = 4000;
 const std::string Q = "\"";
-
-std::string source(const std::string& procedure) {
-    return "frmObjectName." + procedure;
-}
 
 std::shared_ptr<vbide::CodePane> activePane() {
     const auto& vbe = basGlobal::globals().gVBE;

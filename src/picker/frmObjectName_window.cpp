@@ -28,9 +28,10 @@ namespace quorvix {
 
 namespace {
 
+using picker::kHourglass;
+
 constexpr long kCannotCreate = 429;
 constexpr long kNoAutomation = 430;
-constexpr int kHourglass = 11;
 
 // Thrown out of the load once its message has been shown: the window unloads.
 struct LoadAbandoned {};

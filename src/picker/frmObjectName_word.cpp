@@ -20,11 +20,8 @@ namespace quorvix {
 
 namespace {
 
-constexpr int kHourglass = 11;
-
-std::string source(const std::string& procedure) {
-    return "frmObjectName." + procedure;
-}
+using picker::kHourglass;
+using picker::source;
 
 vb::ObjectPtr wordApp() {
     return basGlobal::globals().HostWordApp;

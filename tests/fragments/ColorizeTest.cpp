@@ -37,7 +37,7 @@ std::string colourMap(const ui::RichTextBox& box, long length) {
     return map;
 }
 
-struct Case {
+struct ColourCase {
     const char* text;
     const char* coloured;
     const char* map;
@@ -45,7 +45,7 @@ struct Case {
 
 TEST(ColorizeTest, TextsAndTheirColourRuns) {
     platform::Machine machine;
-    const Case cases[] = {
+    const ColourCase cases[] = {
         {"dim x as string", "Dim x As String", "kkk...kk.kkkkkk"},
         {"debug.print x", "debug.Print x", "......kkkkk.."},
         // Digits end a word: Str and 2; Str is a function word, black.
@@ -77,7 +77,7 @@ TEST(ColorizeTest, TextsAndTheirColourRuns) {
         {"call a _\r\n  ,b", "Call a _\r\n  ,b", "kkkk.........."},
         {"", "", ""},
     };
-    for (const Case& c : cases) {
+    for (const ColourCase& c : cases) {
         ui::RichTextBox box;
         box.Text(c.text);
         box.SelStart(3 < static_cast<long>(std::string(c.text).size()) ? 3 : 0);

@@ -9,14 +9,11 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/Addins.h"
 #include "platform/vbide/VBE.h"
+#include "tests/platform/com/TestLibrary.h"
 
 namespace {
 
-std::string testLibrary() {
-    auto p = std::filesystem::path(QV_BIN_DIR) / "qvtestlib.so";
-    EXPECT_TRUE(std::filesystem::exists(p)) << p << " was not built";
-    return p.string();
-}
+using qvtest::testLibrary;
 
 // What the test library's add-in object wrote down.
 std::string logOf(const std::shared_ptr<vb::Object>& addin) {

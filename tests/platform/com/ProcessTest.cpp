@@ -12,14 +12,13 @@
 #include "platform/com/Process.h"
 #include "platform/core/Machine.h"
 #include "platform/vb/ErrorTrap.h"
+#include "tests/platform/com/TestLibrary.h"
 
 namespace {
 
 constexpr const char* kRegsvr32 = "C:\\Windows\\System32\\regsvr32.exe";
 
-std::string testLibrary() {
-    return (std::filesystem::path(QV_BIN_DIR) / "qvtestlib.so").lexically_normal().string();
-}
+using qvtest::testLibrary;
 
 win::DWORD run(const std::string& commandLine, bool waitFirst = true) {
     win::PROCESS_INFORMATION info;
