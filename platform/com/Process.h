@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/System.h"  // DWORD, BOOL
+
 namespace win {
 
-using DWORD = std::uint32_t;
-using BOOL = int;
 using HANDLE = std::intptr_t;
 
 constexpr DWORD WAIT_OBJECT_0 = 0;

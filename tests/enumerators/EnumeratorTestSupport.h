@@ -3,20 +3,46 @@
 // call's outcome as one line of text, so that a table of members reads as
 // member -> what it gave.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/com/Com.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Object.h"
 #include "platform/vb/Variant.h"
+#include "platform/win/Registry.h"
+#include "tests/support/ErrorOf.h"
 
 namespace enumerator_test {
 
 // A library of this build tree (Dravelin.so, Tabrimel.so).
 inline std::string library(const std::string& file) {
     return (std::filesystem::path(QV_BIN_DIR).lexically_normal() / file).string();
+}
+
+// A library registers its class (apartment-threaded, found by its ProgID in
+// any letter case: otherCase) and unregisters it again (then 429).
+inline void expectRegistersAndUnregisters(const std::string& file, const std::string& progId,
+                                          const std::string& otherCase, const std::string& typeName) {
+    const std::string lib = library(file);
+    ASSERT_EQ(com::registerServer(lib), com::S_OK);
+    const std::string clsid = com::clsidFromProgId(progId);
+    ASSERT_FALSE(clsid.empty());
+    EXPECT_EQ(com::inprocServerPath(clsid), lib);
+    auto threading =
+        win::registry().getValue("HKEY_CLASSES_ROOT\\CLSID\\" + clsid + "\\InprocServer32", "ThreadingModel");
+    ASSERT_TRUE(threading);
+    EXPECT_EQ(threading->text, "Apartment");
+    EXPECT_EQ(com::TypeName(com::CreateObject(otherCase)), typeName);
+
+    ASSERT_EQ(com::unregisterServer(lib), com::S_OK);
+    EXPECT_EQ(com::clsidFromProgId(progId), "");
+    EXPECT_EQ(com::inprocServerPath(clsid), "");
+    EXPECT_EQ(qvtest::errorOf([&] { com::CreateObject(progId); }), 429);
 }
 
 // "Nothing"; an object as its TypeName and its Count (a collection) or its

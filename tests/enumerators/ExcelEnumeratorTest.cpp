@@ -49,21 +49,7 @@ protected:
 };
 
 TEST_F(ExcelEnumerator, RegistersAndUnregistersItsClass) {
-    const std::string lib = enumerator_test::library("Tabrimel.so");
-    ASSERT_EQ(com::registerServer(lib), com::S_OK);
-    const std::string clsid = com::clsidFromProgId("Tabrimel.CExcel");
-    ASSERT_FALSE(clsid.empty());
-    EXPECT_EQ(com::inprocServerPath(clsid), lib);
-    auto threading =
-        win::registry().getValue("HKEY_CLASSES_ROOT\\CLSID\\" + clsid + "\\InprocServer32", "ThreadingModel");
-    ASSERT_TRUE(threading);
-    EXPECT_EQ(threading->text, "Apartment");
-    EXPECT_EQ(com::TypeName(com::CreateObject("TABRIMEL.CEXCEL")), "CExcel");
-
-    ASSERT_EQ(com::unregisterServer(lib), com::S_OK);
-    EXPECT_EQ(com::clsidFromProgId("Tabrimel.CExcel"), "");
-    EXPECT_EQ(com::inprocServerPath(clsid), "");
-    EXPECT_EQ(qvtest::errorOf([] { com::CreateObject("Tabrimel.CExcel"); }), 429);
+    enumerator_test::expectRegistersAndUnregisters("Tabrimel.so", "Tabrimel.CExcel", "TABRIMEL.CEXCEL", "CExcel");
 }
 
 // Every member by name: what it gives; on a failure the host's error, or

@@ -135,21 +135,7 @@ protected:
 };
 
 TEST_F(WordEnumerator, RegistersAndUnregistersItsClass) {
-    const std::string lib = enumerator_test::library("Dravelin.so");
-    ASSERT_EQ(com::registerServer(lib), com::S_OK);
-    const std::string clsid = com::clsidFromProgId("Dravelin.CWord");
-    ASSERT_FALSE(clsid.empty());
-    EXPECT_EQ(com::inprocServerPath(clsid), lib);
-    auto threading =
-        win::registry().getValue("HKEY_CLASSES_ROOT\\CLSID\\" + clsid + "\\InprocServer32", "ThreadingModel");
-    ASSERT_TRUE(threading);
-    EXPECT_EQ(threading->text, "Apartment");
-    EXPECT_EQ(com::TypeName(com::CreateObject("dravelin.cword")), "CWord");
-
-    ASSERT_EQ(com::unregisterServer(lib), com::S_OK);
-    EXPECT_EQ(com::clsidFromProgId("Dravelin.CWord"), "");
-    EXPECT_EQ(com::inprocServerPath(clsid), "");
-    EXPECT_EQ(qvtest::errorOf([] { com::CreateObject("Dravelin.CWord"); }), 429);
+    enumerator_test::expectRegistersAndUnregisters("Dravelin.so", "Dravelin.CWord", "dravelin.cword", "CWord");
 }
 
 // Every member by name, in the picker's letter case or another: what it
