@@ -36,6 +36,24 @@ namespace {
 using basGlobal::notNothing;
 using namespace controlbuilder;
 
+// The page of a MultiPage or tab control with that caption. A page that
+// already has the name wanted for a new one makes that name longer, and the
+// walk starts again.
+template <class Pages, class Page>
+void pageFind(const Pages& pages, const std::string& caption, std::string& name, Page& page) {
+    for (long i = 0; i < pages->Count(); ++i) {
+        auto candidate = pages->Item(i);
+        if (candidate->Caption() == caption) {
+            page = candidate;
+            return;
+        }
+        if (candidate->Name() == name) {
+            name += "1";
+            i = -1;
+        }
+    }
+}
+
 // Access names a refused control name 2123 when it breaks the naming rules
 // and 2104 when another control of the form has it. Either way the control
 // would stay on the form under the name Access made up, so both are refusals.
@@ -405,23 +423,7 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateControl(const std::string& 
         }
         std::string pageName = basGlobal::CharsRemove(pageCaption, kPageNameStrip);
         if (ctrlType != kPage && multiPage->TypeName() == "MultiPage") {
-            skip([&] {
-                auto pages = multiPage->Pages();
-                // A page of that caption is the one; a page that already has
-                // the name wanted for a new one makes it longer, and the walk
-                // starts again.
-                for (long i = 0; i < pages->Count(); ++i) {
-                    auto candidate = pages->Item(i);
-                    if (candidate->Caption() == pageCaption) {
-                        page = candidate;
-                        break;
-                    }
-                    if (candidate->Name() == pageName) {
-                        pageName += "1";
-                        i = -1;
-                    }
-                }
-            });
+            skip([&] { pageFind(multiPage->Pages(), pageCaption, pageName, page); });
             if (!page && !fullName.empty()) {
                 CreateControl(pageName, kPage, -1, -1, -1, -1, tabName, "", pageCaption, 0, "", 0, status);
                 skip([&] { page = multiPage->Pages()->Item(pageName); });
@@ -617,21 +619,7 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateAccessControl(
             skip([&] { tab->Pages()->Item(0L)->Caption(pageCaption); });
         }
         if (ctrlType != kPage && tab->TypeName() == "TabControl") {
-            auto findPage = [&] {
-                auto pages = tab->Pages();
-                for (long i = 0; i < pages->Count(); ++i) {
-                    auto candidate = pages->Item(i);
-                    if (candidate->Caption() == pageCaption) {
-                        page = candidate;
-                        break;
-                    }
-                    if (candidate->Name() == pageName) {
-                        pageName += "1";
-                        i = -1;
-                    }
-                }
-            };
-            skip(findPage);
+            skip([&] { pageFind(tab->Pages(), pageCaption, pageName, page); });
             if (!page && !fullName.empty()) {
                 CreateAccessControl(pageName, kPage, -1, -1, -1, -1, tabName, "", pageCaption, 0, "", 0, status);
                 skip([&] {
