@@ -118,4 +118,26 @@ inline std::vector<std::string> declarationItems(std::string_view list) {
     return items;
 }
 
+// An argument list laid over several lines: every ", " outside double-quoted
+// literals becomes ", _", a line break and `blanks` spaces. A ", " inside a
+// string literal stays as it is: a line continuation there would end up
+// inside the literal and break the code.
+inline std::string continuedAtCommas(std::string_view text, std::size_t blanks) {
+    std::string out;
+    out.reserve(text.size());
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') inQuotes = !inQuotes;
+        if (!inQuotes && c == ',' && i + 1 < text.size() && text[i + 1] == ' ') {
+            out += ", _\r\n";
+            out.append(blanks, ' ');
+            ++i;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace quorvix::modelText
