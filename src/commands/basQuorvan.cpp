@@ -13,8 +13,11 @@
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/commands/basCommands.h"
+#include "src/commands/basQuorvan_enum.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/commands/frmEnumOrType.h"
 #include "src/commands/frmInputBox.h"
+#include "src/commands/frmItemAdd.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
 // The records' classes must be complete where the used-name lists are made:
@@ -129,11 +132,7 @@ C& quorvanControl(ui::Form& form, const std::string& name) {
     return *control;
 }
 
-// The routines of the enumeration builder and the Select Case writer, until
-// they are built.
-void itemsAddPending(long, ui::ComboBox&) {
-    quorvanNotAvailable("basQuorvan.ItemsAdd");
-}
+// The Select Case writer, until it is built.
 void selectCodeInsertPending(const std::string&, const std::string&) {
     quorvanNotAvailable("basQuorvan.SelectCodeInsert");
 }
@@ -149,22 +148,21 @@ void enumOrTypeOpen(long kind, const std::string& dataType) {
     auto& s = quorvanState();
     const int style = basGlobal::globals().gFormShowStyle;
     if (dataType.empty()) {
-        auto form = quorvanDialog("frmEnumOrType");
-        vb::CallByName(form, "init", vb::VbMethod, {vb::Variant(kind)});
-        if (!s.mSelectedName.empty()) quorvanControl<ui::TextBox>(*form, "txtName").Text(s.mSelectedName);
-        form->Show(style);
+        auto& form = ui::defaultInstance<frmEnumOrType>();
+        form.init(kind);
+        if (!s.mSelectedName.empty()) form.txtName.Text(s.mSelectedName);
+        form.Show(style);
         return;
     }
     // Any data type ("Item" from the menu) adds a member to a block.
-    auto form = quorvanDialog("frmItemAdd");
-    vb::CallByName(form, "init", vb::VbMethod, {vb::Variant(kind)});
-    auto& list = quorvanControl<ui::ComboBox>(*form, "cboList");
-    itemsAddPending(kind, list);
+    auto& form = ui::defaultInstance<frmItemAdd>();
+    form.init(kind);
+    ItemsAdd(kind, form.cboList);
     std::string blockName;
     EnumOrTypeBlockFind(kind == kItemEnum, blockName);
-    if (!blockName.empty() && list.ListCount() > 0) list.Text(blockName);
-    if (!s.mSelectedName.empty()) quorvanControl<ui::TextBox>(*form, "txtName").Text(s.mSelectedName);
-    form->Show(style);
+    if (!blockName.empty() && form.cboList.ListCount() > 0) form.cboList.Text(blockName);
+    if (!s.mSelectedName.empty()) form.txtName.Text(s.mSelectedName);
+    form.Show(style);
 }
 
 void selectFromListOpen(const std::string& command) {

@@ -15,8 +15,9 @@
 // until the next command runs (a second command while a modeless dialog is
 // open overwrites what that dialog reads).
 //
-// The dialogs and routines of the later code-insert commands (the enum and
-// type dialogs, the list dialog, error handling, explicit arguments, file and
+// The enumeration and type builders (frmEnumOrType, frmItemAdd) live here
+// and open directly. The dialogs and routines of the later code-insert
+// commands (the list dialog, error handling, explicit arguments, file and
 // folder names, comment lines, the object-name picker) are reached by class
 // name through basGlobal::globals().formMake, or by the stand-ins below; what
 // is not there yet reports "<name> is not available" (429) through the error

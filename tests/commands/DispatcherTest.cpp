@@ -11,6 +11,7 @@
 #include "platform/ui/Form.h"
 #include "platform/vb/Variant.h"
 #include "src/commands/basQuorvan.h"
+#include "src/commands/frmEnumOrType.h"
 #include "src/commands/frmInputBox.h"
 #include "src/model/clsScanProc.h"
 #include "tests/commands/QuorvanFixture.h"
@@ -63,11 +64,11 @@ const Route kRoutes[] = {
     {"Dim", "Long", "frmInputBox", "", "", ""},
     {"Const", "String", "frmInputBox", "", "", ""},
     {"Property", "Date", "frmInputBox", "", "", ""},
-    {"Enum", "", "", "frmEnumOrType", "", ""},
-    {"Enum", "Item", "", "frmItemAdd", "", ""},
-    {"Enum", "anything", "", "frmItemAdd", "", ""},
-    {"Type", "", "", "frmEnumOrType", "", ""},
-    {"Type", "Item", "", "frmItemAdd", "", ""},
+    {"Enum", "", "frmEnumOrType", "", "", ""},
+    {"Enum", "Item", "frmItemAdd", "", "", ""},
+    {"Enum", "anything", "frmItemAdd", "", "", ""},
+    {"Type", "", "frmEnumOrType", "", "", ""},
+    {"Type", "Item", "frmItemAdd", "", "", ""},
     {"On Error GoTo", "", "", "frmSelectFromList", "", ""},
     {"GoTo", "", "", "frmSelectFromList", "", ""},
     {"Select From Enum", "", "", "frmSelectFromList", "", ""},
@@ -126,7 +127,7 @@ TEST_F(Dispatcher, EveryCommandReachesItsRoutineOrDialog) {
         if (*r.form) {
             ASSERT_EQ(user.log().size(), shownBefore + 1);
             EXPECT_EQ(user.log().back(), std::string("Form: ") + r.form + " (modeless)");
-            ui::Unload(ui::defaultInstance<frmInputBox>());
+            if (auto* shown = ui::Forms().find(r.form)) ui::Unload(*shown);
         } else {
             EXPECT_EQ(user.log().size(), shownBefore + (*r.inputBox ? 1 : 0));
         }
@@ -292,12 +293,14 @@ TEST_F(Dispatcher, LaterDialogsAreReachedByClassName) {
         if (!form) form = std::make_shared<FakeDialog>(name);
         return form;
     };
+    // The enumeration builder lives with the commands: no maker is asked.
     run("Enum");
-    ASSERT_TRUE(made["frmEnumOrType"]);
-    EXPECT_EQ(made["frmEnumOrType"]->initArgument, "10003");
-    EXPECT_EQ(made["frmEnumOrType"]->txtName.Text(), "Colour");
-    EXPECT_TRUE(made["frmEnumOrType"]->isShown());
-    ui::Unload(*made["frmEnumOrType"]);
+    EXPECT_FALSE(made.count("frmEnumOrType"));
+    auto& enumBuilder = ui::defaultInstance<frmEnumOrType>();
+    EXPECT_EQ(enumBuilder.itemKind(), basQuorvan::kItemEnum);
+    EXPECT_EQ(enumBuilder.txtName.Text(), "Colour");
+    EXPECT_TRUE(enumBuilder.isShown());
+    ui::Unload(enumBuilder);
 
     // The object-name picker opens once; while it is loaded it is only brought forward.
     run("Insert Objectname");

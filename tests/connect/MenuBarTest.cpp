@@ -64,7 +64,8 @@ protected:
         if (form == "frmCodeLineTLI") return ui::defaultInstance<frmCodeLineTLI>().initCalls;
         if (form == "frmProcedure") return ui::defaultInstance<frmProcedure>().initCalls;
         if (form == "frmConst") return ui::defaultInstance<frmConst>().initCalls;
-        if (form == "frmProperty") return ui::defaultInstance<frmProperty>().initCalls;
+        // The property builder is built: its opening shows it.
+        if (form == "frmProperty") return ui::defaultInstance<frmProperty>().isShown() ? 1 : 0;
         return -1;
     }
 
@@ -262,6 +263,13 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                     EXPECT_TRUE(builder->isShown());
                     EXPECT_EQ(reported(), "");
                     ui::Unload(*builder);
+                } else if (row.value == "frmProperty") {
+                    // The property builder, shown modeless on the module of the code pane.
+                    auto& builder = ui::defaultInstance<frmProperty>();
+                    EXPECT_TRUE(builder.isShown());
+                    EXPECT_EQ(builder.cboModule.Text(), "Module1");
+                    EXPECT_EQ(reported(), "");
+                    ui::Unload(builder);
                 } else if (row.value == "frmFragments") {
                     // Shown modeless, as test mode shows it, on the fragments folder.
                     auto& builder = ui::defaultInstance<frmFragments>();
@@ -333,7 +341,8 @@ TEST_F(MenuBar, BuildersOpenFromTheMenuOnlyOverACodeWindow) {
     // The menu's init passes nothing: a standalone procedure, no preset type.
     EXPECT_FALSE(ui::defaultInstance<frmProcedure>().initIsMethod);
     EXPECT_EQ(ui::defaultInstance<frmConst>().initTypes, "");
-    EXPECT_TRUE(ui::defaultInstance<frmProperty>().initParentForm.expired());
+    EXPECT_FALSE(ui::defaultInstance<frmProperty>().ParentForm());
+    EXPECT_TRUE(ui::defaultInstance<frmProperty>().cboModule.Enabled());
     EXPECT_EQ(reported(), "");
 }
 
@@ -404,9 +413,8 @@ TEST(Builders, AnswerTheTypeAheadByMemberName) {
     vb::CallByName(procedure, "init", vb::VbMethod, {true});
     EXPECT_TRUE(procedure->initIsMethod);
     auto property = std::make_shared<frmProperty>();
-    vb::CallByName(property, "init", vb::VbMethod, {vb::Variant(procedure), std::string("clsOrder")});
-    EXPECT_EQ(property->initParentForm.lock(), procedure);
-    EXPECT_EQ(property->initClassName, "clsOrder");
+    vb::CallByName(property, "ParentForm", vb::VbSet, {vb::Variant(procedure)});
+    EXPECT_EQ(vb::CallByName(property, "ParentForm", vb::VbGet).object(), procedure);
 }
 
 TEST_F(MenuBar, WebsiteItemsOpenTheirConfiguredAddressNotTheTooltip) {

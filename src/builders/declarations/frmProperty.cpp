@@ -1,31 +1,648 @@
 #include "src/builders/declarations/frmProperty.h"
 
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Like.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/win/Clipboard.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/clsHtmlHelpForForm.h"
+#include "src/buildmodels/basGlobal_propcode.h"
+#include "src/buildmodels/clsClass.h"
+#include "src/buildmodels/clsProperty.h"
+#include "src/buildmodels/colProperties.h"
+#include "src/editor/basGlobal_decl.h"
+#include "src/editor/basGlobal_errcode.h"
+#include "src/editor/basGlobal_names.h"
+#include "src/editor/basGlobal_prefix.h"
+#include "src/editor/basGlobal_typelists.h"
+#include "src/editor/clsComboExpand.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/basGlobal_procs.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/model/clsConstant.h"
+#include "src/model/clsScanModule.h"
+#include "src/model/clsVariable.h"
 
 namespace quorvix {
 
+namespace {
+
+// The answer of the name check for an empty name (vbObjectError + 17303).
+constexpr long kPropertyNameMissing = -2147204201;
+
+// Selecting a position outside a list is passed over silently.
+void propertyListIndexSet(ui::ComboBox& list, int index) {
+    vb::trapSilent([&] { list.ListIndex(index); });
+}
+
+vb::Reporter propertyReporter() {
+    return basErrHandler::reporter();
+}
+
+// The error sources that report and leave.
+bool propertyTrap(const std::string& source, const std::function<void()>& fn) {
+    return vb::trapReport(source, propertyReporter(), fn);
+}
+
+// The parent's member read by name; Nothing when the parent lacks it.
+vb::Variant propertyParentGet(const vb::ObjectPtr& parent, const std::string& member) {
+    return vb::CallByName(parent, member, vb::VbGet);
+}
+
+// The text of a text box of the parent form (the class builder's
+// txtClassName). 91 without a parent, 730 when it has no such control.
+std::string propertyParentText(const vb::ObjectPtr& parent, const std::string& control) {
+    auto* form = dynamic_cast<ui::Form*>(parent.get());
+    if (!form) throw vb::Error(91);
+    auto* box = dynamic_cast<ui::TextBox*>(&form->Controls().Item(control));
+    if (!box) throw vb::Error(13);
+    return box->Text();
+}
+
+}  // namespace
+
 frmProperty::frmProperty() : ui::Form("frmProperty") {
-    designForm([this] { Caption("Property Builder"); });
+    designForm([this] {
+        Caption("Property Builder");
+        Width(4935);
+        Height(5340);
+        BorderStyle(ui::vbFixedDialog);
+    });
+    Initialize.connect([this] { Form_Initialize(); });
+    Load.connect([this] { Form_Load(); });
+    Activate.connect([this] { Form_Activate(); });
+    Unload.connect([this](int&) { Form_Unload(); });
+    txtName.Change.connect([this] { txtName_Change(); });
+    cboDataType.Change.connect([this] { cboDataType_Change(); });
+    cboDataType.Click.connect([this] { cboDataType_Click(); });
+    cboDataType.GotFocus.connect([this] {
+        if (m_comboExpand) m_comboExpand->init(cboDataType);
+    });
+    cboModule.Click.connect([this] { cboModule_Click(); });
+    cboModule.Change.connect([this] { cboModule_Click(); });
+    cboAccessibility.Click.connect([this] { cboAccessibility_Click(); });
+    cboStatic.Click.connect([this] { cboStatic_Click(); });
+    cboAddErrorHandler.Click.connect([this] { cboAddErrorHandler_Click(); });
+    chkGet.Click.connect(
+        [this] { propertyTrap("chkGet_Click", [&] { m_property->GetPart(chkGet.Value() == ui::vbChecked); }); });
+    chkSet.Click.connect(
+        [this] { propertyTrap("chkSet_Click", [&] { m_property->SetPart(chkSet.Value() == ui::vbChecked); }); });
+    chkAddHeader.Click.connect([this] { m_property->IncludeHeader(chkAddHeader.Value() == ui::vbChecked); });
+    chkAddHourglass.Click.connect([this] { m_property->IncludeHourglass(chkAddHourglass.Value() == ui::vbChecked); });
+    chkAddModuleConstant.Click.connect(
+        [this] { m_property->ModuleNameConstant(chkAddModuleConstant.Value() == ui::vbChecked); });
+    chkAddProcedureConstant.Click.connect(
+        [this] { m_property->ProcedureNameConstant(chkAddProcedureConstant.Value() == ui::vbChecked); });
+    txtDescription.Change.connect([this] { m_property->Description(txtDescription.Text()); });
+    cmdOK.Click.connect([this] { cmdOK_Click(); });
+    cmdOKAndNew.Click.connect([this] { cmdOKAndNew_Click(); });
+    cmdCancel.Click.connect([this] { cmdCancel_Click(); });
+
+    m_property = std::make_shared<clsProperty>();
+
     RegisterMember(
         "init", vb::VbMethod,
         [this](std::vector<vb::Variant>& a) {
-            const auto parent = vb::IsMissing(a[0]) ? nullptr : a[0].object();
-            init(parent, vb::IsMissing(a[1]) ? std::string() : vb::CStr(a[1]));
+            vb::ObjectPtr parent;
+            if (!a.empty() && !vb::IsMissing(a[0]) && a[0].isObject()) parent = a[0].object();
+            init(parent, a.size() < 2 || vb::IsMissing(a[1]) ? std::string() : vb::CStr(a[1]));
             return vb::Variant();
         },
         0, 2);
+    RegisterMember(
+        "ParentForm", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(ParentForm()); }, 0, 0);
+    RegisterMember(
+        "ParentForm", vb::VbSet,
+        [this](std::vector<vb::Variant>& a) {
+            ParentForm(a[0].isObject() ? a[0].object() : nullptr);
+            return vb::Variant();
+        },
+        1, 1);
+    RegisterMember(
+        "AddProcedureToEndOfModule", vb::VbLet,
+        [this](std::vector<vb::Variant>& a) {
+            AddProcedureToEndOfModule(vb::CBool(a[0]));
+            return vb::Variant();
+        },
+        1, 1);
+    RegisterMember(
+        "HasErrorHandler", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(HasErrorHandler()); }, 0,
+        0);
+    RegisterMember(
+        "HasErrorHandler", vb::VbLet,
+        [this](std::vector<vb::Variant>& a) {
+            HasErrorHandler(vb::CBool(a[0]));
+            return vb::Variant();
+        },
+        1, 1);
+    RegisterMember(
+        "IsStatic", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(IsStatic()); }, 0, 0);
+    RegisterMember(
+        "IsStatic", vb::VbLet,
+        [this](std::vector<vb::Variant>& a) {
+            IsStatic(vb::CBool(a[0]));
+            return vb::Variant();
+        },
+        1, 1);
+    RegisterMember(
+        "Accessibility", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(Accessibility()); }, 0, 0);
+    RegisterMember(
+        "Accessibility", vb::VbLet,
+        [this](std::vector<vb::Variant>& a) {
+            Accessibility(vb::CLng(a[0]));
+            return vb::Variant();
+        },
+        1, 1);
+    RegisterSub("cboDataType_Change", [this] { cboDataType_Change(); });
     RegisterSub("cboDataType_Click", [this] { cboDataType_Click(); });
     RegisterSub("cboModule_Click", [this] { cboModule_Click(); });
 }
 
-void frmProperty::init(const std::shared_ptr<vb::Object>& parentForm, const std::string& className) {
-    // Held weakly: the parent owns its children, not the other way round.
-    initParentForm = parentForm;
-    initClassName = className;
-    ++initCalls;
+frmProperty::~frmProperty() = default;
+
+// ---- opening ---------------------------------------------------------------------
+
+void frmProperty::init(const vb::ObjectPtr& parentForm, const std::string& moduleName) {
+    initFill(parentForm, moduleName, false);
 }
 
-void frmProperty::cboDataType_Click() {}
-void frmProperty::cboModule_Click() {}
+void frmProperty::initFill(const vb::ObjectPtr& parentForm, const std::string& moduleName, bool ignoreSelected) {
+    // A text that a drop-down list does not hold (383) is passed over
+    // without a word: an edited property's template may have gone.
+    vb::ResumeReporting step("frmProperty.Init", [](const vb::Error& err, long line, const std::string& source) {
+        if (err.Number() != 383) basErrHandler::reporter()(err, line, source);
+    });
+    step(1, [&] {
+        m_moduleName = moduleName;
+        m_property = std::make_shared<clsProperty>();
+        m_edited.reset();
+        m_moduleProcs.reset();
+        m_moduleVars.reset();
+        m_moduleConsts.reset();
+        m_initialName.clear();
+        m_nameStart.clear();
+        m_busy = m_writingName = m_filling = false;
+        m_defaultHandler = 0;
+        ParentForm(parentForm);
+        basGlobal::FormListsClear(*this);
+        m_focusPending = true;
+    });
+    step(2, [&] { FormLoad(); });
+    step(3, [&] { GetOptions(); });
+    step(4, [&] { LoadCombos(); });
+    const auto& parent = ParentForm();
+    if (!parent) {
+        step(5, [&] {
+            std::string selected;
+            m_initialName = basGlobal::CurrentWordGet(selected);
+        });
+        step(6, [&] {
+            if (m_initialName.empty() || cboDataType.Text().empty()) return;
+            long scope = 0;
+            std::string prefixFound;
+            std::string name = basGlobal::NameWithPrefix(m_initialName, "", &cboDataType, scope, false, prefixFound);
+            if (prefixFound.empty()) {
+                name = basGlobal::NameWithPrefix(name, cboDataType.Text(), nullptr, 0, false);
+                m_prefixApplied = true;
+            }
+            m_nameStart = vb::Left(name, 5);
+            txtName.Text(name);
+        });
+        step(7, [&] { Accessibility(0); });
+    } else {
+        step(8, [&] {
+            if (ignoreSelected) return;
+            const vb::Variant selected = propertyParentGet(parent, "SelectedProperty");
+            if (selected.isObject()) m_edited = std::dynamic_pointer_cast<clsProperty>(selected.object());
+        });
+        if (!m_edited) {
+            step(9, [&] { Accessibility(0); });
+        } else {
+            const auto& e = m_edited;
+            auto& p = *m_property;
+            step(10, [&] {
+                m_filling = true;
+                p.Name(e->Name());
+                p.datatype(e->datatype());
+                p.AccessibleType(e->AccessibleType());
+                p.GetPart(e->GetPart());
+                p.SetPart(e->SetPart());
+                p.IncludeErrorHandler(e->IncludeErrorHandler());
+                p.ProcedureNameConstant(e->ProcedureNameConstant());
+                p.ModuleNameConstant(e->ModuleNameConstant());
+                if (e->IncludeErrorHandler()) p.ErrorHandlerFile(e->ErrorHandlerFile());
+                p.Description(e->Description());
+                p.IncludeHourglass(e->IncludeHourglass());
+                p.IncludeHeader(e->IncludeHeader());
+                p.IsStatic(e->IsStatic());
+            });
+            step(11, [&] { chkAddHeader.Value(p.IncludeHeader() ? ui::vbChecked : ui::vbUnchecked); });
+            step(12, [&] { chkAddHourglass.Value(p.IncludeHourglass() ? ui::vbChecked : ui::vbUnchecked); });
+            step(13, [&] { txtDescription.Text(p.Description()); });
+            step(14, [&] { HasErrorHandler(p.IncludeErrorHandler()); });
+            step(15, [&] {
+                if (p.IncludeErrorHandler())
+                    cboAddErrorHandler.Text(p.ErrorHandlerFile());
+                else
+                    propertyListIndexSet(cboAddErrorHandler, 0);
+            });
+            step(16, [&] { IsStatic(p.IsStatic()); });
+            step(17, [&] { txtName.Text(p.Name()); });
+            step(18, [&] { cboDataType.Text(p.datatype()); });
+            step(19, [&] { chkGet.Value(p.GetPart() ? ui::vbChecked : ui::vbUnchecked); });
+            step(20, [&] { chkSet.Value(p.SetPart() ? ui::vbChecked : ui::vbUnchecked); });
+            step(21,
+                 [&] { chkAddProcedureConstant.Value(p.ProcedureNameConstant() ? ui::vbChecked : ui::vbUnchecked); });
+            step(22, [&] { chkAddModuleConstant.Value(p.ModuleNameConstant() ? ui::vbChecked : ui::vbUnchecked); });
+            step(23, [&] {
+                m_filling = false;
+                const std::string scope = p.AccessibleType();
+                Accessibility(scope == "Public" ? 1 : scope == "Private" ? 2 : scope == "Friend" ? 3 : 0);
+            });
+        }
+    }
+    step(24, [&] { cboModule.Enabled(!ParentForm()); });
+    step(25, [&] {
+        if (!ParentForm()) {
+            basGlobal::qrnModulesList(&cboModule, 0, m_moduleName, false, true);
+        } else {
+            const std::string className = propertyParentText(ParentForm(), "txtClassName");
+            cboModule.AddItem(className);
+            cboModule.Text(className);
+        }
+    });
+}
+
+void frmProperty::FormLoad() {
+    propertyTrap("FormLoad", [&] {
+        m_comboExpand = std::make_unique<clsComboExpand>();
+        basGlobal::DataTypeList(cboDataType, false, "String", false, false, true);
+    });
+}
+
+void frmProperty::GetOptions() {
+    auto& settings = basGlobal::globals().gSettings;
+    m_handlerSetting = vb::CStr(settings[18]);
+    HasErrorHandler(!m_handlerSetting.empty());
+    chkAddProcedureConstant.Value(basGlobal::BoolFromText(vb::CStr(settings[19]), true));
+    chkAddModuleConstant.Enabled(true);
+    chkAddModuleConstant.Value(basGlobal::BoolFromText(vb::CStr(settings[20]), true));
+    m_property->ProcedureNameConstant(chkAddProcedureConstant.Value() == ui::vbChecked);
+    m_property->ModuleNameConstant(chkAddModuleConstant.Value() == ui::vbChecked);
+}
+
+void frmProperty::LoadCombos() {
+    propertyTrap("LoadCombos", [&] {
+        SetControlsState();
+        propertyListIndexSet(cboAccessibility, 0);
+        cboStatic.AddItem("");
+        cboStatic.AddItem("Static");
+        cboAddErrorHandler.AddItem("");
+        m_defaultHandler = 0;
+        for (const auto& name : basGlobal::ErrorHandlersList()) {
+            cboAddErrorHandler.AddItem(name);
+            if (m_defaultHandler == 0 && vb::StrComp(name, m_handlerSetting, vb::vbTextCompare) == 0)
+                m_defaultHandler = cboAddErrorHandler.NewIndex();
+        }
+        propertyListIndexSet(cboAddErrorHandler, m_hasErrorHandler ? m_defaultHandler : 0);
+    });
+}
+
+// ---- the accessibility list -------------------------------------------------------
+
+void frmProperty::SetControlsState() {
+    vb::ResumeReporting step("frmProperty.SetControlsState", propertyReporter());
+    step(1, [&] { AccessibilityComboBoxFill(); });
+}
+
+void frmProperty::AccessibilityComboBoxFill() {
+    propertyTrap("frmProperty.AccessibilityComboBoxFill", [&] {
+        // The target's kind: 1 a standard module; anything else (a class,
+        // a form, a document, a class module still to be made, or nothing
+        // chosen yet) can have Friend members.
+        bool standard = false;
+        bool current = false;
+        bool hasPane = false;
+        const std::string text = cboModule.Text();
+        const auto& vbe = basGlobal::globals().gVBE;
+        std::shared_ptr<vbide::CodePane> pane = vbe ? vbe->ActiveCodePane() : nullptr;
+        hasPane = static_cast<bool>(pane);
+        if (!ParentForm() && !text.empty() && !vb::Like(text, "<New*") &&
+            basGlobal::ListFindString(cboModule, text) >= 0) {
+            auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+            if (!project) throw vb::Error(91);
+            standard = project->VBComponents()->Item(text)->Type() == vbide::vbext_ct_StdModule;
+        }
+        if (pane) current = vb::StrComp(text, pane->CodeModule()->Parent()->Name(), vb::vbTextCompare) == 0;
+
+        bool withEmpty = false, withPublic = true, withPrivate = false, withFriend = false;
+        if (ParentForm()) {
+            withEmpty = withPrivate = withFriend = true;
+        } else if (standard) {
+            withEmpty = withPrivate = hasPane && current;
+        } else {
+            withFriend = true;
+            withEmpty = withPrivate = hasPane && current;
+        }
+        // Reselection goes by position: the same position may now show
+        // another word, and the record's scope follows what is shown.
+        const int position = cboAccessibility.ListIndex();
+        cboAccessibility.Clear();
+        if (withEmpty) cboAccessibility.AddItem("");
+        if (withPublic) cboAccessibility.AddItem("Public");
+        if (withPrivate) cboAccessibility.AddItem("Private");
+        if (withFriend) cboAccessibility.AddItem("Friend");
+        propertyListIndexSet(cboAccessibility, position >= 0 && position < cboAccessibility.ListCount() ? position : 0);
+    });
+}
+
+// ---- the controls into the record ---------------------------------------------------
+
+void frmProperty::cboModule_Click() {
+    if (m_busy) return;
+    if (!ParentForm()) ModuleProcsGet();
+    SetControlsState();
+}
+
+void frmProperty::ModuleProcsGet() {
+    propertyTrap("frmProperty.ModuleProcsGet", [&] {
+        auto scan = std::make_shared<clsScanModule>();
+        scan->init(cboModule.Text());
+        m_moduleVars = scan->ModuleVars;
+        m_moduleConsts = scan->ModuleConsts;
+        // The procedures are those of the component selected in the editor,
+        // as the name check of the other builders has them.
+        const auto& vbe = basGlobal::globals().gVBE;
+        if (!vbe) throw vb::Error(91);
+        auto component = vbe->SelectedVBComponent();
+        if (!component) throw vb::Error(91);
+        m_moduleProcs = basGlobal::ModuleProperProcsGet(component, true);
+    });
+}
+
+void frmProperty::txtName_Change() {
+    if (m_writingName || m_filling) return;
+    propertyTrap("txtName_Change", [&] {
+        const std::string text = vb::Trim(txtName.Text());
+        m_property->Name(text);
+        const bool sameStart = !m_nameStart.empty() && vb::Len(text) > 5 && vb::Like(text, m_nameStart + "*");
+        if (!sameStart) {
+            m_busy = true;
+            if (!m_typeChosen) {
+                long scope = 0;
+                std::string prefixFound;
+                try {
+                    basGlobal::NameWithPrefix(text, "", &cboDataType, scope, false, prefixFound);
+                } catch (...) {
+                    m_busy = false;
+                    throw;
+                }
+            }
+            m_busy = false;
+        }
+        m_nameStart = vb::Left(text, 5);
+    });
+}
+
+void frmProperty::cboDataType_Click() {
+    cboDataType_Change();
+}
+
+void frmProperty::cboDataType_Change() {
+    propertyTrap("cboDataType_Change", [&] {
+        if (ui::Screen().ActiveControl() == &cboDataType) m_typeChosen = true;
+        m_property->datatype(cboDataType.Text());
+        if (m_busy || m_focusPending || !m_prefixApplied) return;
+        m_writingName = true;
+        try {
+            txtName.Text(basGlobal::NameWithPrefix(txtName.Text(), cboDataType.Text(), nullptr, 0, false));
+        } catch (...) {
+            m_writingName = false;
+            throw;
+        }
+        m_writingName = false;
+    });
+}
+
+void frmProperty::cboAccessibility_Click() {
+    propertyTrap("frmProperty.cboAccessibility_Click", [&] {
+        const std::string shown = cboAccessibility.Text();
+        m_property->AccessibleType(shown == "Public" || shown == "Private" || shown == "Friend" ? shown : "");
+    });
+}
+
+void frmProperty::cboStatic_Click() {
+    propertyTrap("frmProperty.cboStatic_Click", [&] {
+        m_isStatic = cboStatic.ListIndex() > 0;
+        m_property->IsStatic(m_isStatic);
+    });
+}
+
+void frmProperty::cboAddErrorHandler_Click() {
+    propertyTrap("frmProperty.cboAddErrorHandler_Click", [&] {
+        m_hasErrorHandler = cboAddErrorHandler.ListIndex() > 0;
+        m_property->IncludeErrorHandler(m_hasErrorHandler);
+    });
+}
+
+void frmProperty::HasErrorHandler(bool v) {
+    propertyTrap("frmProperty.HasErrorHandler", [&] {
+        m_hasErrorHandler = v;
+        if (v && cboAddErrorHandler.ListCount() > 1) propertyListIndexSet(cboAddErrorHandler, m_defaultHandler);
+    });
+}
+
+void frmProperty::IsStatic(bool v) {
+    propertyTrap("frmProperty.IsStatic", [&] {
+        m_isStatic = v;
+        propertyListIndexSet(cboStatic, v ? 1 : 0);
+    });
+}
+
+void frmProperty::Accessibility(long v) {
+    propertyTrap("frmProperty.Accessibility", [&] {
+        m_accessibility = v;
+        propertyListIndexSet(cboAccessibility, v >= 1 && v <= 3 ? static_cast<int>(v) : 0);
+    });
+}
+
+// ---- confirmation -----------------------------------------------------------------
+
+long frmProperty::dataType2Of(const std::string& dataType) const {
+    if (dataType.empty()) return 0;
+    const long index = basGlobal::ListFindString(cboDataType, dataType);
+    return index < 0 ? 0 : cboDataType.ItemData(static_cast<int>(index));
+}
+
+void frmProperty::ErrorHandlerGet() {
+    propertyTrap("frmProperty.ErrorHandlerGet", [&] {
+        if (!m_hasErrorHandler) return;
+        const std::string shown = cboAddErrorHandler.Text();
+        m_property->ErrorHandler(basGlobal::ErrorHandlerTextGet(shown));
+        m_property->ErrorHandlerFile(shown);
+    });
+}
+
+std::string frmProperty::TargetModuleGet() {
+    const std::string text = vb::Trim(cboModule.Text());
+    if (vb::StrComp(text, "<New Class Module>", vb::vbTextCompare) == 0) {
+        const std::string name = vb::Trim(vb::InputBox("Name of Class Module", "Quorvan"));
+        if (name.empty()) return {};
+        return basGlobal::ModuleCreate(name, 2, true);
+    }
+    if (!basGlobal::ComponentExists(text)) {
+        if (vb::MsgBox("Create class module " + text + "?", vb::vbOKCancel | vb::vbQuestion) == vb::vbCancel) return {};
+        return basGlobal::ModuleCreate(text, 2, true);
+    }
+    return text;
+}
+
+bool frmProperty::PressOK() {
+    bool written = false;
+    propertyTrap("PressOK", [&] {
+        const std::string name = vb::Trim(txtName.Text());
+        const long answer =
+            basGlobal::CheckNewNameIsOK(name, false, false, {m_moduleProcs, m_moduleVars, m_moduleConsts});
+        if (answer == vb::vbNo || answer == kPropertyNameMissing) {
+            txtName.SetFocus();
+            return;
+        }
+        if (answer == vb::vbCancel) {
+            ui::Unload(*this);
+            return;
+        }
+        const auto parent = ParentForm();
+        // The type list's category of the chosen type: an enumeration or a
+        // user-defined type is passed by value (Get and Let), never with Set.
+        m_property->DataType2(dataType2Of(m_property->datatype()));
+        if (!parent) {
+            if (cboModule.Text().empty()) {
+                vb::MsgBox("Missing Class Module Name.", vb::vbExclamation | vb::vbOKOnly);
+                return;
+            }
+            const std::string module = TargetModuleGet();
+            if (module.empty()) return;
+            m_property->ModuleName(module);
+            // Every standalone property makes sure its module names itself,
+            // whether or not "Module Constant" is ticked.
+            basGlobal::ModuleNameConstEnsure(module, false);
+            ErrorHandlerGet();
+            basGlobal::BuildPropCodeLines(m_property, m_addProcedureToEndOfModule);
+        } else {
+            ErrorHandlerGet();
+            if (!m_edited) {
+                const vb::Variant model = propertyParentGet(parent, "Class");
+                auto theClass = model.isObject() ? std::dynamic_pointer_cast<clsClass>(model.object()) : nullptr;
+                if (!theClass) throw vb::Error(91);
+                theClass->Properties()->Add(m_property);
+            } else {
+                const auto& p = *m_property;
+                auto& e = *m_edited;
+                e.Name(p.Name());
+                e.AccessibleType(p.AccessibleType());
+                e.datatype(p.datatype());
+                e.DataType2(p.DataType2());
+                e.GetPart(p.GetPart());
+                e.SetPart(p.SetPart());
+                e.ProcedureNameConstant(p.ProcedureNameConstant());
+                e.ModuleNameConstant(p.ModuleNameConstant());
+                e.IncludeErrorHandler(p.IncludeErrorHandler());
+                e.ErrorHandlerFile(p.ErrorHandlerFile());
+                e.ErrorHandler(p.ErrorHandler());
+                e.IncludeHeader(p.IncludeHeader());
+                e.IncludeHourglass(p.IncludeHourglass());
+                e.Description(p.Description());
+                e.IsStatic(p.IsStatic());
+            }
+            vb::CallByName(parent, "PropertiesList", vb::VbMethod);
+        }
+        if (!name.empty()) {
+            vb::Clipboard().Clear();
+            vb::Clipboard().SetText(name);
+        }
+        if (!parent && !m_initialName.empty()) {
+            const auto& vbe = basGlobal::globals().gVBE;
+            std::string typed = name;
+            basGlobal::InstanceAdd(vbe ? vbe->ActiveCodePane() : nullptr, typed, false, false);
+        }
+        written = true;
+    });
+    return written;
+}
+
+// ---- buttons and form events --------------------------------------------------------
+
+void frmProperty::cmdOK_Click() {
+    propertyTrap("cmdOk_Click", [&] {
+        if (PressOK()) ui::Unload(*this);
+    });
+}
+
+void frmProperty::cmdOKAndNew_Click() {
+    vb::ResumeReporting step("frmProperty.cmdOkNew_Click", propertyReporter());
+    step(1, [&] {
+        m_rememberedAccessibility = cboAccessibility.ListIndex();
+        m_rememberedStatic = cboStatic.ListIndex();
+        m_rememberedHandler = cboAddErrorHandler.ListIndex();
+    });
+    if (!PressOK()) {
+        m_rememberedAccessibility = m_rememberedStatic = m_rememberedHandler = -1;
+        return;
+    }
+    // The next property is a new one: in class mode the property just
+    // changed is not offered for a change again (its edit would be lost).
+    step(2, [&] { initFill(ParentForm(), m_moduleName, true); });
+    step(3, [&] {
+        if (m_rememberedAccessibility != -1) propertyListIndexSet(cboAccessibility, m_rememberedAccessibility);
+    });
+    step(4, [&] {
+        if (m_rememberedStatic != -1) propertyListIndexSet(cboStatic, m_rememberedStatic);
+    });
+    step(5, [&] {
+        if (m_rememberedHandler != -1) propertyListIndexSet(cboAddErrorHandler, m_rememberedHandler);
+    });
+    m_rememberedAccessibility = m_rememberedStatic = m_rememberedHandler = -1;
+    step(6, [&] { txtName.Text(""); });
+    step(7, [&] { txtName.SetFocus(); });
+}
+
+void frmProperty::cmdCancel_Click() {
+    ui::Unload(*this);
+}
+
+void frmProperty::Form_Initialize() {
+    m_rememberedAccessibility = m_rememberedStatic = m_rememberedHandler = -1;
+}
+
+void frmProperty::Form_Load() {
+    vb::trapSilent([&] {
+        m_help = std::make_shared<clsHtmlHelpForForm>();
+        m_help->init(*this, &cmdHelp, "");
+    });
+    m_prefixApplied = false;
+    m_typeChosen = false;
+}
+
+void frmProperty::Form_Activate() {
+    if (!m_focusPending) return;
+    vb::trapSilent([&] { txtName.SetFocus(); });
+    m_focusPending = false;
+}
+
+void frmProperty::Form_Unload() {
+    m_comboExpand.reset();
+    m_parent.release();
+}
 
 }  // namespace quorvix

@@ -1,0 +1,256 @@
+#include "src/commands/basQuorvan_enum.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/vb/Collection.h"
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/win/Clipboard.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/commands/basQuorvan.h"
+#include "src/commands/basQuorvan_declare.h"
+#include "src/commands/basQuorvan_insert.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/model/clsConstant.h"
+#include "src/model/clsEnum.h"
+#include "src/model/clsType.h"
+#include "src/model/clsVariable.h"
+
+namespace quorvix::basQuorvan {
+
+namespace {
+
+std::string enumBlockWord(bool isEnum) {
+    return isEnum ? "Enum" : "Type";
+}
+
+// The text before the first space (the whole text without one).
+std::string enumFirstWord(const std::string& text) {
+    const long space = vb::InStr(text, " ");
+    return space > 0 ? vb::Left(text, space - 1) : text;
+}
+
+// An item line with the prefix put after its leading blanks: the blanks are
+// only layout, and "cl  Red" would not be a name.
+std::string enumItemPrefixed(const std::string& part, const std::string& prefix) {
+    const std::size_t start = part.find_first_not_of(" \t");
+    if (start == std::string::npos) return part;
+    return part.substr(0, start) + PrefixAdd(part.substr(start), prefix);
+}
+
+std::string enumActiveProjectName() {
+    const auto& vbe = basGlobal::globals().gVBE;
+    auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+    return project ? project->Name() : std::string();
+}
+
+template <class Record, class List>
+void enumRecordAdd(std::shared_ptr<List>& table, const std::string& name, const std::string& module, bool isPrivate) {
+    auto record = std::make_shared<Record>();
+    record->Name(name);
+    record->Module(module);
+    record->Project(enumActiveProjectName());
+    record->IsPrivate(isPrivate);
+    if (!table) table = std::make_shared<List>();
+    addSkippingDuplicate(*table, record, name);
+}
+
+// AddToCollection: the Name of every record under itself; a name already
+// there is skipped.
+template <class List>
+void enumNamesAdd(const std::shared_ptr<List>& source, vb::Collection<std::string>& target) {
+    vb::trapReport("basQuorvan.AddToCollection", basErrHandler::reporter(), [&] {
+        if (!source) return;
+        for (const auto& record : *source) addSkippingDuplicate(target, record->Name(), record->Name());
+    });
+}
+
+// The member list of a block's record, checked for a key.
+template <class Record>
+bool enumRecordHolds(const Record& record, const std::string& key) {
+    return record.Items().contains(key);
+}
+
+}  // namespace
+
+std::string PrefixAdd(const std::string& name, const std::string& prefix) {
+    if (prefix.empty()) return name;
+    if (vb::StrComp(vb::Left(name, vb::Len(prefix)), prefix, vb::vbTextCompare) == 0) return name;
+    return prefix + name;
+}
+
+bool TypeEnumCodeInsert(const std::string& name, bool isEnum, const std::string& items, const std::string& module,
+                        const std::string& prefix, const std::string& accessibility) {
+    bool written = false;
+    vb::trapReport("basQuorvan.TypeEnumCodeInsert", basErrHandler::reporter(), [&] {
+        const std::string word = enumBlockWord(isEnum);
+        const std::string blockName = PrefixAdd(name, prefix);
+        const std::string indent = basGlobal::IndentUnitGet();
+        std::string block = (accessibility.empty() ? "" : accessibility + " ") + word + " " + blockName + "\r\n";
+        if (!items.empty()) {
+            for (const auto& part : vb::Split(items, "\r\n")) {
+                if (vb::Trim(part).empty()) continue;
+                block += indent + enumItemPrefixed(part, prefix) + "\r\n";
+            }
+            block += "End " + word;
+        } else {
+            block += indent + "\r\nEnd " + word;
+        }
+        // A block that could not be written leaves no name behind in the
+        // tables: a phantom would block the name and show in the lists.
+        if (!AddCodeLine(block, "", true, 0, module)) return;
+        written = true;
+        auto& tables = basGlobal::symbolTables();
+        if (isEnum)
+            enumRecordAdd<clsEnum>(tables.gProjEnums, blockName, module, accessibility == "Private");
+        else
+            enumRecordAdd<clsType>(tables.gProjTypes, blockName, module, accessibility == "Private");
+    });
+    return written;
+}
+
+void ItemsAdd(long kind, ui::ComboBox& list) {
+    vb::trapReport("basQuorvan.ItemsAdd", basErrHandler::reporter(), [&] {
+        vb::Collection<std::string> names;
+        const auto& tables = basGlobal::symbolTables();
+        const auto& s = quorvanState();
+        if (kind == kItemEnum) {
+            enumNamesAdd(tables.gProjEnums, names);
+            enumNamesAdd(s.mModuleEnums, names);
+        } else if (kind == kItemType) {
+            enumNamesAdd(tables.gProjTypes, names);
+            enumNamesAdd(s.mModuleTypes, names);
+        }
+        basGlobal::ListFillSorted(names, list, 0, false, false, 1);
+    });
+}
+
+bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool isEnum) {
+    bool written = false;
+    vb::trapReport("basQuorvan.EnumItemAdd", basErrHandler::reporter(), [&] {
+        auto& s = quorvanState();
+        auto& tables = basGlobal::symbolTables();
+        const std::string word = enumBlockWord(isEnum);
+        const std::string memberKey = blockName + "." + itemText;
+
+        // 1-2. The block's record, from the active module's list first.
+        std::string module;
+        std::shared_ptr<clsEnum> enumRecord;
+        bool fromProject = false;
+        if (isEnum) {
+            if (s.mModuleEnums && s.mModuleEnums->contains(blockName)) {
+                enumRecord = s.mModuleEnums->Item(blockName);
+            } else if (tables.gProjEnums && tables.gProjEnums->contains(blockName)) {
+                enumRecord = tables.gProjEnums->Item(blockName);
+                fromProject = true;
+            } else {
+                return;
+            }
+            if (enumRecordHolds(*enumRecord, memberKey)) {
+                vb::MsgBox("Item exist.", vb::vbExclamation);
+                return;
+            }
+            module = enumRecord->Module();
+        } else {
+            std::shared_ptr<clsType> typeRecord;
+            if (s.mModuleTypes && s.mModuleTypes->contains(blockName))
+                typeRecord = s.mModuleTypes->Item(blockName);
+            else if (tables.gProjTypes && tables.gProjTypes->contains(blockName))
+                typeRecord = tables.gProjTypes->Item(blockName);
+            else
+                return;
+            if (enumRecordHolds(*typeRecord, memberKey)) {
+                vb::MsgBox("Item exist.", vb::vbExclamation);
+                return;
+            }
+            module = typeRecord->Module();
+        }
+
+        // 3. The module.
+        const auto& vbe = basGlobal::globals().gVBE;
+        if (!vbe) throw vb::Error(91);
+        auto codeModule = vbe->ActiveVBProject()->VBComponents()->Item(module)->CodeModule();
+        if (codeModule->CountOfDeclarationLines() == 0) return;
+
+        // 4. The header, skipping hits that stand in a comment.
+        long headerLine = 0;
+        long startLine = 1, startColumn = 1;
+        for (;;) {
+            if (startLine >= codeModule->CountOfLines()) return;
+            long sl = startLine, sc = startColumn, el = codeModule->CountOfLines(), ec = -1;
+            if (!codeModule->Find(word + " " + blockName, sl, sc, el, ec, false, false, false)) return;
+            const std::string lineText = codeModule->Lines(sl, 1);
+            const long apostrophe = vb::InStr(lineText, "'");
+            if (apostrophe > 0 && apostrophe <= sc) {
+                startLine = sl + 1;
+                startColumn = sc;
+                continue;
+            }
+            headerLine = sl;
+            break;
+        }
+
+        // 5. The end of the block.
+        if (headerLine >= codeModule->CountOfLines()) return;
+        long endLine = 0;
+        for (long line = headerLine + 1; line <= codeModule->CountOfLines(); ++line) {
+            if (vb::StrComp(vb::Left(vb::Trim(codeModule->Lines(line, 1)), 8), "End " + word, vb::vbTextCompare) == 0) {
+                endLine = line;
+                break;
+            }
+        }
+        if (endLine == 0) return;
+
+        // 6. The member line: at the caret when it stands in this block.
+        const std::string memberLine = basGlobal::IndentUnitGet() + itemText;
+        bool placed = false;
+        auto pane = vbe->ActiveCodePane();
+        if (pane && vb::StrComp(module, pane->CodeModule()->Parent()->Name(), vb::vbTextCompare) == 0) {
+            std::string caretBlock;
+            const long target = EnumOrTypeBlockFind(isEnum, caretBlock);
+            if (target > 0 && vb::StrComp(caretBlock, blockName, vb::vbTextCompare) == 0) {
+                if (vb::Trim(codeModule->Lines(target, 1)).empty())
+                    codeModule->ReplaceLine(target, memberLine);
+                else
+                    codeModule->InsertLines(target + 1, memberLine);
+                placed = true;
+            }
+        }
+        if (!placed) codeModule->InsertLines(endLine, memberLine);
+        written = true;
+
+        // 7. A project enumeration learns its new constant.
+        const std::string firstWord = enumFirstWord(itemText);
+        if (isEnum && fromProject) {
+            auto constant = std::make_shared<clsConstant>();
+            constant->Name(firstWord);
+            constant->EnumName(blockName);
+            constant->Project(enumActiveProjectName());
+            constant->Type_("Long");
+            addSkippingDuplicate(enumRecord->Items(), constant, blockName + "." + firstWord);
+            if (!tables.gProjConstants) tables.gProjConstants = std::make_shared<ConstantList>();
+            tables.gProjConstants->Add(constant);
+        }
+
+        // 8. With the caret in a procedure the new member is ready to paste.
+        if (s.mCaretProcScan) {
+            vb::Clipboard().Clear();
+            if (isEnum) {
+                if (!itemText.empty()) vb::Clipboard().SetText(itemText);
+            } else if (!blockName.empty()) {
+                vb::Clipboard().SetText(blockName + "." + firstWord);
+            }
+        }
+    });
+    return written;
+}
+
+}  // namespace quorvix::basQuorvan

@@ -1,0 +1,147 @@
+#include "src/commands/frmEnumOrType.h"
+
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/Variant.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
+#include "src/base/clsHtmlHelpForForm.h"
+#include "src/commands/basQuorvan.h"
+#include "src/commands/basQuorvan_enum.h"
+#include "src/editor/basGlobal_popup.h"
+#include "src/editor/basGlobal_typelists.h"
+#include "src/editor/frmList.h"
+
+namespace quorvix {
+
+frmEnumOrType::frmEnumOrType() : ui::Form("frmEnumOrType") {
+    designForm([this] {
+        Caption("Enum Builder ");
+        Width(5265);
+        Height(4260);
+        BorderStyle(ui::vbFixedDialog);
+        KeyPreview(true);
+    });
+    Load.connect([this] { Form_Load(); });
+    cboModule.Click.connect([this] { cboModule_Click(); });
+    cboModule.Change.connect([this] { cboModule_Click(); });
+    txtItems.KeyPress.connect([this](int& keyAscii) { txtItems_KeyPress(keyAscii); });
+    // Enter in the members box starts a new line: OK is not the default
+    // button while the box has the focus.
+    txtItems.GotFocus.connect([this] { cmdOK.Default(false); });
+    txtItems.LostFocus.connect([this] { cmdOK.Default(true); });
+    cmdOK.Click.connect([this] { cmdOK_Click(); });
+    cmdCancel.Click.connect([this] { cmdCancel_Click(); });
+    RegisterMember(
+        "init", vb::VbMethod,
+        [this](std::vector<vb::Variant>& a) {
+            init(vb::CLng(a[0]));
+            return vb::Variant();
+        },
+        1, 1);
+    RegisterSub("cboModule_Click", [this] { cboModule_Click(); });
+}
+
+frmEnumOrType::~frmEnumOrType() = default;
+
+void frmEnumOrType::Form_Load() {
+    // The name box's place as designed: a Type's dialog widens it over the
+    // prefix, an Enum's gives it back.
+    m_nameLeft = txtName.Left();
+    m_nameWidth = txtName.Width();
+    vb::trapSilent([&] {
+        m_help = std::make_shared<clsHtmlHelpForForm>();
+        m_help->init(*this, &cmdHelp, "");
+    });
+}
+
+void frmEnumOrType::init(long kind) {
+    m_kind = kind;
+    m_isEnum = kind == basQuorvan::kItemEnum;
+    txtPrefix.Visible(m_isEnum);
+    lblPrefix.Visible(m_isEnum);
+    basGlobal::qrnModulesList(&cboModule, 1, "", true, false);
+    if (m_isEnum) {
+        txtName.Move(m_nameLeft, txtName.Top(), m_nameWidth);
+        Caption("New enum");
+    } else {
+        txtName.Move(txtItems.Left(), txtName.Top(), txtItems.Width());
+        Caption("New User-Defined Data Type");
+    }
+    lblName.Move(txtName.Left(), lblName.Top(), txtName.Width());
+    cboModule_Click();
+    optAccessibility(0).Value(true);
+}
+
+void frmEnumOrType::cboModule_Click() {
+    vb::trapReport("frmEnumOrType.cboModule_Click", basErrHandler::reporter(), [&] {
+        const auto& vbe = basGlobal::globals().gVBE;
+        if (!vbe) throw vb::Error(91);
+        // A Type may be Public only in a standard module.
+        const bool standard =
+            vbe->ActiveVBProject()->VBComponents()->Item(cboModule.Text())->Type() == vbide::vbext_ct_StdModule;
+        const bool open = standard || m_isEnum;
+        optAccessibility(0).Enabled(open);
+        optAccessibility(1).Enabled(open);
+        if (!open) optAccessibility(2).Value(true);
+    });
+}
+
+void frmEnumOrType::txtItems_KeyPress(int& keyAscii) {
+    if (keyAscii != ' ') return;
+    const long caret = txtItems.SelStart();
+    if (caret < 3) return;
+    if (vb::StrComp(vb::Mid(txtItems.Text(), caret - 2, 3), " As", vb::vbTextCompare) != 0) return;
+    // The space is typed first; the list then comes up behind it.
+    txtItems.SelText(" ");
+    keyAscii = 0;
+    ShowList();
+}
+
+void frmEnumOrType::ShowList() {
+    auto& list = ui::defaultInstance<frmList>();
+    vb::trapReport("frmEnumOrType.ShowList", basErrHandler::reporter(), [&] {
+        // An enumeration's members can only be of a simple type's values;
+        // a Type's members may be of any type.
+        basGlobal::DataTypeList(list.lstList, false, "", m_isEnum, false, true);
+        basGlobal::ShowPopUpForm(list, *this, txtItems);
+        const std::string chosen = list.ReturnKeyCode == 13 ? list.ReturnValue : std::string();
+        ui::Unload(list);
+        if (!chosen.empty()) txtItems.SelText(chosen);
+        txtItems.SetFocus();
+    });
+}
+
+void frmEnumOrType::cmdOK_Click() {
+    vb::trapReport("frmEnumOrType.cmdOk_Click", basErrHandler::reporter(), [&] {
+        const std::string name = vb::Trim(txtName.Text());
+        const std::string prefix = vb::Trim(txtPrefix.Text());
+        const long answer = basQuorvan::NewNameIsOK(prefix + name, m_kind);
+        if (answer == vb::vbCancel) {
+            ui::Unload(*this);
+            return;
+        }
+        if (answer == vb::vbNo || answer == basQuorvan::kNameMissingResult) {
+            txtName.SetFocus();
+            return;
+        }
+        const std::string accessibility = optAccessibility(1).Value()   ? "Public"
+                                          : optAccessibility(2).Value() ? "Private"
+                                                                        : "";
+        const std::string items = txtItems.Text();
+        const std::string module = cboModule.Text();
+        const bool isEnum = m_isEnum;
+        ui::Unload(*this);
+        basQuorvan::TypeEnumCodeInsert(name, isEnum, items, module, prefix, accessibility);
+    });
+}
+
+void frmEnumOrType::cmdCancel_Click() {
+    ui::Unload(*this);
+}
+
+}  // namespace quorvix

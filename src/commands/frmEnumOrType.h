@@ -1,0 +1,99 @@
+#pragma once
+// frmEnumOrType: the builder of a new Enum or Type block ("New enum", "New
+// User-Defined Data Type"): its name, a name prefix (enumerations), the module
+// that receives it, its accessibility and the members typed one a line. OK
+// checks the prefixed name (basQuorvan::NewNameIsOK) and writes the block
+// (basQuorvan::TypeEnumCodeInsert).
+//
+// Typing a space after " As" in the members box pops the shared type list
+// (frmList) up under the caret; the type chosen there is typed in. While the
+// members box has the focus Enter starts a new line instead of pressing OK.
+// A Type in a class, form or document module can only be Private.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+
+namespace quorvix {
+
+class clsHtmlHelpForForm;
+
+class frmEnumOrType : public ui::Form {
+public:
+    frmEnumOrType();
+    ~frmEnumOrType() override;
+
+    // kind: basQuorvan::kItemEnum or kItemType.
+    void init(long kind);
+    long itemKind() const { return m_kind; }
+
+    ui::Label& lblName = add<ui::Label>("lblName", [](ui::Label& c) {
+        c.Caption("&Name");
+        c.Move(120, 120, 2175, 255);
+    });
+    ui::TextBox& txtName = add<ui::TextBox>("txtName", [](ui::TextBox& c) { c.Move(120, 390, 2175, 315); });
+    ui::Label& lblPrefix = add<ui::Label>("lblPrefix", [](ui::Label& c) {
+        c.Caption("&Prefix");
+        c.Move(2400, 120, 1095, 255);
+    });
+    ui::TextBox& txtPrefix = add<ui::TextBox>("txtPrefix", [](ui::TextBox& c) { c.Move(2400, 390, 1095, 315); });
+    ui::Label& lblModule = add<ui::Label>("lblModule", [](ui::Label& c) {
+        c.Caption("&Module");
+        c.Move(120, 810, 3375, 255);
+    });
+    ui::ComboBox& cboModule = add<ui::ComboBox>("cboModule", [](ui::ComboBox& c) { c.Move(120, 1080, 3375, 315); });
+    ui::Label& lblItems = add<ui::Label>("lblItems", [](ui::Label& c) {
+        c.Caption("&Items");
+        c.Move(120, 1500, 3375, 255);
+    });
+    ui::TextBox& txtItems = add<ui::TextBox>("txtItems", [](ui::TextBox& c) {
+        c.MultiLine(true);
+        c.Move(120, 1770, 3375, 1935);
+    });
+    ui::Frame& fraAccessibility = add<ui::Frame>("fraAccessibility", [](ui::Frame& c) {
+        c.Caption("Accessibility");
+        c.Move(3600, 120, 1455, 1275);
+    });
+    ui::ControlArray<ui::OptionButton>& optAccessibility =
+        addArray<ui::OptionButton>(fraAccessibility, "optAccessibility", {0, 1, 2}, [](ui::OptionButton& c, int i) {
+            static const char* const captions[] = {"De&fault", "Pu&blic", "Pri&vate"};
+            c.Caption(captions[i]);
+            if (i == 0) c.ToolTipText("Default is Public");
+            c.Move(120, 240 + 330 * i, 1215, 255);
+        });
+    ui::CommandButton& cmdOK = add<ui::CommandButton>("cmdOK", [](ui::CommandButton& c) {
+        c.Caption("OK");
+        c.Default(true);
+        c.Move(3720, 1770, 1215, 375);
+    });
+    ui::CommandButton& cmdCancel = add<ui::CommandButton>("cmdCancel", [](ui::CommandButton& c) {
+        c.Caption("Cancel");
+        c.Cancel(true);
+        c.Move(3720, 2250, 1215, 375);
+    });
+    ui::CommandButton& cmdHelp = add<ui::CommandButton>("cmdHelp", [](ui::CommandButton& c) {
+        c.Caption("Help");
+        c.Move(3720, 2730, 1215, 375);
+    });
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cboModule_Click();
+
+private:
+    void Form_Load();
+    void txtItems_KeyPress(int& keyAscii);
+    // Pops the type list up under the caret of the members box and types the
+    // chosen type there.
+    void ShowList();
+
+    long m_kind = 0;
+    bool m_isEnum = false;
+    double m_nameLeft = 0;
+    double m_nameWidth = 0;
+    std::shared_ptr<clsHtmlHelpForForm> m_help;
+};
+
+}  // namespace quorvix
