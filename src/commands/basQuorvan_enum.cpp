@@ -190,8 +190,10 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
             const std::string lineText = codeModule->Lines(sl, 1);
             const long apostrophe = vb::InStr(lineText, "'");
             if (apostrophe > 0 && apostrophe <= sc) {
+                // The next line is searched from its start: the real header
+                // may begin left of where the comment's hit stood.
                 startLine = sl + 1;
-                startColumn = sc;
+                startColumn = 1;
                 continue;
             }
             headerLine = sl;

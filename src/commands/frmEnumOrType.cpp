@@ -73,8 +73,10 @@ void frmEnumOrType::init(long kind) {
         Caption("New User-Defined Data Type");
     }
     lblName.Move(txtName.Left(), lblName.Top(), txtName.Width());
-    cboModule_Click();
+    // Default first, then the module's rule: a Type in a class module must
+    // end up Private, not on a Default that the rule has just disabled.
     optAccessibility(0).Value(true);
+    cboModule_Click();
 }
 
 void frmEnumOrType::cboModule_Click() {
