@@ -1,0 +1,100 @@
+// The property, enumeration and type builders through vbehost, as a user
+// drives them from the menu: two properties written into the class at the
+// caret with OK && New, a prefixed Enum at the caret, a Type into another
+// module with its member type picked from the pop-up list, and a member
+// added to an existing Type. The modules are printed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/host/VbehostProcess.h"
+
+namespace {
+
+class PropertyEnumScript : public qvtest::VbehostProcess {
+protected:
+    void SetUp() override {
+        qvtest::VbehostProcess::SetUp();
+        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    }
+};
+
+const char* kPropertyScript =
+    "open examples/Orders\n"
+    "caret clsOrder 6 1\n"
+    "dialog frmProperty\n"
+    "  set txtName Discount\n"
+    "  choose cboDataType Currency\n"
+    "  click cmdOKAndNew\n"
+    "  set txtName Priority\n"
+    "  choose cboDataType OrderState\n"
+    "  click cmdOK\n"
+    "click \"Quorvan/&Add Property...\"\n"
+    "print clsOrder\n";
+
+TEST_F(PropertyEnumScript, PropertiesOfAValueAndAnEnumerationGetGetAndLet) {
+    const auto r = runScript(std::string(kFirstStart) + kPropertyScript);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {
+             "Private Const cstrModule As String = \"clsOrder\"\n",
+             "Private mcurDiscount As Currency\n",
+             "Property Get Priority() As OrderState\n",
+             "Property Let Priority(rData As OrderState)\n",
+             "Property Let Discount(rData As Currency)\n",
+         })
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+    // An enumeration is a value: no Set anywhere for it.
+    EXPECT_EQ(r.out.find("Property Set Priority"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Set Priority ="), std::string::npos) << r.out;
+}
+
+const char* kEnumTypeScript =
+    "open examples/Orders\n"
+    "caret basText 1 1\n"
+    "caret basOrders 13 1\n"
+    "dialog frmEnumOrType\n"
+    "  set txtName Level\n"
+    "  set txtPrefix lv\n"
+    "  set txtItems Low\n"
+    "  key txtItems Enter\n"
+    "  key txtItems Shift+H\n"
+    "  key txtItems i\n"
+    "  key txtItems g\n"
+    "  key txtItems h\n"
+    "  click cmdOK\n"
+    "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n"
+    "dialog frmEnumOrType\n"
+    "  set txtName tRange\n"
+    "  choose cboModule basText\n"
+    "  click optAccessibility(2)\n"
+    "  set txtItems \"First As\"\n"
+    "  key txtItems Space\n"
+    "  click cmdOK\n"
+    "dialog frmList\n"
+    "  choose lstList Long\n"
+    "  key lstList Enter\n"
+    "click \"Quorvan/&Quorvan/&Variable/New &User-Defined Data Type...\"\n"
+    "dialog frmItemAdd\n"
+    "  choose cboList OrderTotals\n"
+    "  set txtName \"Tax As Currency\"\n"
+    "  set txtDescription \"before discount\"\n"
+    "  click cmdOK\n"
+    "click \"Quorvan/&Quorvan/&Variable/Add Item to User-Defined Data Ty&pe...\"\n"
+    "print basOrders\n"
+    "print basText\n";
+
+TEST_F(PropertyEnumScript, EnumAtTheCaretTypeInAnotherModuleAndAMemberAdded) {
+    const auto r = runScript(std::string(kFirstStart) + kEnumTypeScript);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {
+             "End Enum\nEnum lvLevel\n    lvLow\n    lvHigh\nEnd Enum\n",
+             "    Amount As Currency\n    Tax As Currency    'before discount\nEnd Type\n",
+             "Private Type tRange\n    First As Long\nEnd Type\n",
+         })
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+}
+
+}  // namespace
