@@ -133,6 +133,31 @@ TEST_F(PropertyDialog, StandaloneWritesEachKindOfTypeWithOkAndNew) {
     EXPECT_EQ(reported(), "");
 }
 
+// A word selected in the code: the name box proposes it behind the type's
+// prefix, a new type swaps the prefix, and OK types the property's name over
+// the selection.
+TEST_F(PropertyDialog, TheSelectedWordBecomesThePrefixedName) {
+    auto vbe = qvtest::TestVbe();
+    vbe.withClassModule("clsShape", "Option Explicit\r\n", false);
+    vbe.withStdModule("basMain", "Option Explicit\r\n\r\nPublic Sub Main()\r\n    Debug.Print [[Customer]]\r\nEnd Sub");
+    start(std::move(vbe));
+    user.onForm<frmProperty>("frmProperty", [&](frmProperty& f, ui::UserActions& u) {
+        EXPECT_EQ(f.txtName.Text(), "strCustomer");
+        u.choose(f.cboDataType, "Long");
+        EXPECT_EQ(f.txtName.Text(), "lngCustomer");
+        u.choose(f.cboModule, "clsShape");
+        u.click(f.cmdOK);
+    });
+    click("mnuhAddProperty");
+    // Written under the name the box shows once the type changed its prefix.
+    const std::string code = t->code("clsShape");
+    EXPECT_NE(code.find("Private mlngCustomer As Long"), std::string::npos) << code;
+    EXPECT_NE(code.find("Property Let lngCustomer(rData As Long)"), std::string::npos) << code;
+    EXPECT_NE(t->code("basMain").find("    Debug.Print lngCustomer \r\n"), std::string::npos) << t->code("basMain");
+    EXPECT_EQ(vb::Clipboard().GetText(), "lngCustomer");
+    EXPECT_EQ(reported(), "");
+}
+
 // The module-name constant is added on every standalone OK, ticked or not.
 TEST_F(PropertyDialog, AddsTheModuleNameConstantEvenWhenItsBoxIsClear) {
     startWith();

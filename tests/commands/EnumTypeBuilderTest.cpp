@@ -164,6 +164,34 @@ TEST_F(EnumTypeBuilder, ATypeInAClassModuleIsPrivate) {
     EXPECT_EQ(reported(), "");
 }
 
+// An Enum without members holds one blank member line; with the caret on it
+// the first member added takes its place (the block found from the caret
+// is preselected), and the clipboard stays as it was outside a procedure.
+TEST_F(EnumTypeBuilder, TheFirstMemberTakesTheBlankLineAtTheCaret) {
+    startProject();
+    vb::Clipboard().SetText("before");
+    user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+        u.setText(f.txtName, "eSize");
+        u.click(f.cmdOK);
+    });
+    click("mnuhEnum");
+    EXPECT_EQ(t->code("basMain"),
+              "Option Explicit\r\nPrivate mlngCount As Long\r\nEnum eSize\r\n    \r\nEnd Enum\r\n\r\nPublic Sub "
+              "Calc()\r\n    Dim x As Long\r\nEnd Sub");
+    t->pane("basMain")->SetSelection(4, 5, 4, 5);
+    user.onForm<frmItemAdd>("frmItemAdd", [&](frmItemAdd& f, ui::UserActions& u) {
+        EXPECT_EQ(f.cboList.Text(), "eSize");
+        u.setText(f.txtName, "eSmall");
+        u.click(f.cmdOK);
+    });
+    click("mnuhEnumItem");
+    const std::string code = t->code("basMain");
+    EXPECT_NE(code.find("Enum eSize\r\n    eSmall\r\nEnd Enum\r\n"), std::string::npos) << code;
+    qvtest::expectBlocksClosed(code);
+    EXPECT_EQ(vb::Clipboard().GetText(), "before");
+    EXPECT_EQ(reported(), "");
+}
+
 // A block that cannot be written (its module has no code window open) leaves
 // no name behind in the project's tables.
 TEST_F(EnumTypeBuilder, AFailedWriteAddsNoRecord) {

@@ -432,6 +432,10 @@ void frmProperty::cboDataType_Change() {
             throw;
         }
         m_writingName = false;
+        // The guard keeps the name's prefix from being read again; the
+        // record still takes the name the box now shows, or the property
+        // would be written under the old prefix.
+        m_property->Name(vb::Trim(txtName.Text()));
     });
 }
 
