@@ -32,12 +32,12 @@ namespace quorvix::basQuorvan {
 namespace {
 
 // The settings the error-handling command reads.
-constexpr int kEditsDefaultHandler = 4;   // "Default Error Handle": the template used without a name
-constexpr int kEditsErrorLabel = 7;       // "ErrorHandler": the error label
-constexpr int kEditsExitLabel = 8;        // the exit label
-constexpr int kEditsProcConst = 9;        // "Make Procedure Constant True"
-constexpr int kEditsModuleConst = 10;     // "Make Module Constant True"
-constexpr int kEditsProcConstName = 45;   // "Procedure Name Constant"
+constexpr int kEditsDefaultHandler = 4;  // "Default Error Handle": the template used without a name
+constexpr int kEditsErrorLabel = 7;      // "ErrorHandler": the error label
+constexpr int kEditsExitLabel = 8;       // the exit label
+constexpr int kEditsProcConst = 9;       // "Make Procedure Constant True"
+constexpr int kEditsModuleConst = 10;    // "Make Module Constant True"
+constexpr int kEditsProcConstName = 45;  // "Procedure Name Constant"
 
 bool editsHolds(const std::string& text, const std::string& part) {
     return modelText::findNoCase(text, part) != std::string::npos;
