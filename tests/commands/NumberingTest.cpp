@@ -34,7 +34,7 @@ std::string numberingFixture(const std::string& relative) {
     return text;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
+std::string numberingJoined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& line : lines) out += (out.empty() ? "" : "\r\n") + line;
     return out;
@@ -145,7 +145,7 @@ TEST_F(Numbering, EachLineOfAModuleIsNumberedOrNotByItsKind) {
         numbered.push_back(row.numbered ? std::to_string(line) + "0 " + row.text
                                         : (*row.text ? row.text : std::string(" ")));
     }
-    start(qvtest::TestVbe().withClassModule("clsTable", joined(plain), false));
+    start(qvtest::TestVbe().withClassModule("clsTable", numberingJoined(plain), false));
     select("clsTable", 1, 1, line, 1);
     long startValue = 0;
     modNumbering::ReplaceLines(startValue);
@@ -169,7 +169,7 @@ TEST_F(Numbering, EachLineOfAModuleIsNumberedOrNotByItsKind) {
     EXPECT_EQ(t->code("clsTable"), once);
     modNumbering::UnReplaceLines();
     plain[8] = " ";
-    EXPECT_EQ(t->code("clsTable"), joined(plain));
+    EXPECT_EQ(t->code("clsTable"), numberingJoined(plain));
     EXPECT_EQ(reports(), "");
 }
 
@@ -180,7 +180,7 @@ TEST_F(Numbering, ASelectionIsNumberedFromItsOwnLines) {
     std::vector<std::string> lines = {"Option Explicit", "", "Public Sub Run()"};
     for (int i = 4; i <= 16; ++i) lines.push_back("    x" + std::to_string(i) + " = " + std::to_string(i));
     lines.push_back("End Sub");
-    const std::string plain = joined(lines);
+    const std::string plain = numberingJoined(lines);
     start(qvtest::TestVbe().withStdModule("basRun", plain, false));
     auto module = t->module("basRun");
 
