@@ -67,7 +67,7 @@ std::vector<char> numberingBodyLines(vbide::CodeModule& module) {
             ++l;
             continue;
         }
-        const long spanEnd = module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1;
+        const long spanEnd = std::min(count, module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1);
         long headerEnd = module.ProcBodyLine(name, kind);
         while (headerEnd < spanEnd && numberingContinues(lines[static_cast<std::size_t>(headerEnd)])) ++headerEnd;
         long endLine = spanEnd;
