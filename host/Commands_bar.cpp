@@ -6,6 +6,8 @@
 //                ("Quorvan/&Quorvan/&Variable/&String..."; "&" and letter case
 //                may be left out). A hidden or disabled control cannot be
 //                clicked.
+//   click PATH TEXT  chooses the entry TEXT of a drop-down (or types TEXT
+//                into a combo box) on a bar, which then runs its command.
 
 #include <ostream>
 
@@ -37,7 +39,10 @@ void printBar(Host& host, const ScriptLine& line) {
 void click(Host& host, const ScriptLine& line) {
     auto bars = editorBars(host, line);
     try {
-        office::clickByPath(*bars, line.words[1]);
+        if (line.words.size() > 2)
+            office::chooseByPath(*bars, line.words[1], line.words[2]);
+        else
+            office::clickByPath(*bars, line.words[1]);
     } catch (const office::ClickError& e) {
         throw ScriptError(line.where, e.what());
     }
@@ -45,9 +50,10 @@ void click(Host& host, const ScriptLine& line) {
 
 const HostCommand bar({"bar NAME", "a command bar's tree: caption, tag, type, visible, enabled; indented by depth", 1,
                        1, false, printBar});
-const HostCommand clickCommand({"click PATH",
-                                "clicks a command bar's control by its captions (\"Quorvan/Hel&p/&Settings...\")", 1, 1,
-                                false, click});
+const HostCommand clickCommand({"click PATH [TEXT]",
+                                "clicks a command bar's control by its captions (\"Quorvan/Hel&p/&Settings...\"); "
+                                "with TEXT, chooses that entry of a drop-down",
+                                1, 2, false, click});
 
 }  // namespace
 

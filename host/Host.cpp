@@ -122,6 +122,9 @@ std::map<std::string, Host::Command>& Host::commands() {
             {"print MODULE", "the module's code, line by line", 1, 1, false, method(&Host::print)},
             {"caret MODULE LINE COL", "shows the module's code pane with the caret at LINE, COL", 3, 3, false,
              method(&Host::caret)},
+            {"select MODULE LINE1 COL1 LINE2 COL2",
+             "shows the module's code pane with the text from LINE1, COL1 to LINE2, COL2 selected", 5, 5, false,
+             method(&Host::select)},
             {"save [FOLDER]", "writes every component to FOLDER (default: the folder the project came from)", 0, 1,
              false, method(&Host::save)},
             {"answer KIND WHAT...",
@@ -175,9 +178,8 @@ void Host::check(const std::vector<ScriptLine>& script) {
                                               " argument(s)");
         if (!c.takesBlock && !line.block.empty())
             throw ScriptError(line.block.front().where, "indented line under '" + line.words[0] + "'");
-        if (line.words[0] == "caret") {
-            parseNumber(line.words[2], line.where);
-            parseNumber(line.words[3], line.where);
+        if (line.words[0] == "caret" || line.words[0] == "select") {
+            for (size_t w = 2; w < line.words.size(); ++w) parseNumber(line.words[w], line.where);
         } else if (line.words[0] == "advance") {
             if (parseNumber(line.words[1], line.where) < 0) throw ScriptError(line.where, "time runs forward only");
         } else if (line.words[0] == "answer") {
@@ -327,6 +329,22 @@ void Host::caret(const ScriptLine& line) {
     auto pane = code->CodePane();
     pane->Show();
     pane->SetSelection(ln, col, ln, col);
+}
+
+void Host::select(const ScriptLine& line) {
+    auto c = component(line, line.words[1]);
+    auto code = c->CodeModule();
+    long at[4];
+    for (size_t i = 0; i < 4; ++i) at[i] = parseNumber(line.words[i + 2], line.where);
+    const long last = std::max(1L, code->CountOfLines());
+    for (size_t i : {0u, 2u})
+        if (at[i] < 1 || at[i] > last)
+            throw ScriptError(line.where, "line " + line.words[i + 2] + " is outside " + c->Name());
+    if (at[2] < at[0] || (at[2] == at[0] && at[3] < at[1]))
+        throw ScriptError(line.where, "the selection ends before it starts");
+    auto pane = code->CodePane();
+    pane->Show();
+    pane->SetSelection(at[0], at[1], at[2], at[3]);
 }
 
 void Host::save(const ScriptLine& line) {

@@ -89,6 +89,7 @@ private:
     void decl(const ScriptLine& line);
     void print(const ScriptLine& line);
     void caret(const ScriptLine& line);
+    void select(const ScriptLine& line);
     void save(const ScriptLine& line);
     void answer(const ScriptLine& line);
     void dialog(const ScriptLine& line);

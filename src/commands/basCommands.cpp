@@ -19,6 +19,7 @@
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/modCodeFolders.h"
+#include "src/commands/modNumbering.h"
 #include "src/model/basGlobal_tables.h"
 
 namespace quorvix::basCommands {
@@ -40,18 +41,6 @@ std::shared_ptr<vbide::VBE> editorOrRaise() {
     auto vbe = basGlobal::globals().gVBE;
     if (!vbe) throw vb::Error(91);
     return vbe;
-}
-
-// Line numbering (adding and removing the numbers of the selected lines) is
-// not part of the add-in yet; the menu items say so.
-[[noreturn]] void lineNumberingUnavailable() {
-    throw vb::Error(429, "Line numbering is not available");
-}
-void ReplaceLines(long) {
-    lineNumberingUnavailable();
-}
-void UnReplaceLines() {
-    lineNumberingUnavailable();
 }
 
 // The filter pair and default extension of a component type's module file;
@@ -238,10 +227,12 @@ bool ExportFile() {
 void LineNumbers(long mode) {
     vb::trapReport("basCommands.LineNumbers", basErrHandler::reporter(), [&] {
         if (!basGlobal::activeCodePane()) return;
-        if (mode == 0)
-            ReplaceLines(0);
-        else if (mode == 1)
-            UnReplaceLines();
+        if (mode == 0) {
+            long start = 0;
+            modNumbering::ReplaceLines(start);
+        } else if (mode == 1) {
+            modNumbering::UnReplaceLines();
+        }
     });
 }
 

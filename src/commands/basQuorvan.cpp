@@ -346,23 +346,8 @@ long NewNameIsOK(const std::string& name, long kind) {
 
 void AccessObjectInventory() {}
 
-void ErrorHandlingAdd(const std::string&) {
-    quorvanNotAvailable("basQuorvan.ErrorHandlingAdd");
-}
 void ExplicitArgumentAdd() {
     quorvanNotAvailable("basQuorvan.ExplicitArgumentAdd");
-}
-void FilenameAdd() {
-    quorvanNotAvailable("basQuorvan.FilenameAdd");
-}
-void FoldernameAdd() {
-    quorvanNotAvailable("basQuorvan.FoldernameAdd");
-}
-void CommentLinesAdd() {
-    quorvanNotAvailable("basQuorvan.CommentLinesAdd");
-}
-void CommentLinesRemove() {
-    quorvanNotAvailable("basQuorvan.CommentLinesRemove");
 }
 
 }  // namespace quorvix::basQuorvan

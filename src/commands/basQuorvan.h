@@ -16,12 +16,11 @@
 // open overwrites what that dialog reads).
 //
 // The enumeration and type builders (frmEnumOrType, frmItemAdd) live here
-// and open directly. The dialogs and routines of the later code-insert
-// commands (the list dialog, error handling, explicit arguments, file and
-// folder names, comment lines, the object-name picker) are reached by class
-// name through basGlobal::globals().formMake, or by the stand-ins below; what
-// is not there yet reports "<name> is not available" (429) through the error
-// reporter.
+// and open directly. The dialogs of the later code-insert commands (the list
+// dialog, the object-name picker) are reached by class name through
+// basGlobal::globals().formMake, explicit arguments by the stand-in below;
+// what is not there yet reports "<name> is not available" (429) through the
+// error reporter.
 
 #include <memory>
 #include <string>
@@ -106,10 +105,34 @@ void AccessObjectInventory();
 // The routines of the later code-insert commands, until they are built: each
 // reports "basQuorvan.<name> is not available" (429) by raising it to the
 // dispatcher's trap.
-void ErrorHandlingAdd(const std::string& handlerName);
 void ExplicitArgumentAdd();
+
+// Wraps the procedure at the caret in the error handler of the template
+// handlerName ("" for setting 4's), with what the template needs: the
+// error-handling module ({ERRORHANDLEPROCEDURE}), the module-name constant
+// ({MODULENAME}, setting 10) and the procedure-name constant
+// ({PROCEDURENAME}, setting 9; not when live code declares it already).
+// Nothing is done when the caret is in no procedure, or when the procedure
+// holds the error label (setting 7) and ":" anywhere, or a label line the
+// template would add (a second label of one name does not compile). True
+// when the handler was added. Errors: reported
+// ("basQuorvan.ErrorHandlingAdd"), False; what was done stays done.
+bool ErrorHandlingAdd(const std::string& handlerName);
+
+// The path of a file chosen in the Open dialog ("Select File", all files) or
+// of a folder chosen in the folder browser (starting at the current folder),
+// between double quotes, replaces the selection; Cancel changes nothing.
+// Errors: reported ("basQuorvan.FilenameAdd", "basQuorvan.FoldernameAdd").
 void FilenameAdd();
 void FoldernameAdd();
+
+// Comment out, or back in, the selected lines of the active code pane:
+// adding puts an apostrophe in column 1 of each; removing takes the first
+// apostrophe of each line whose first non-blank character is one (the
+// indentation stays). A selection that ends in column 1 of a line below its
+// start leaves that line alone; a bare caret works on its line and keeps its
+// column. The selection covers the same lines afterwards. Errors end the
+// command silently.
 void CommentLinesAdd();
 void CommentLinesRemove();
 

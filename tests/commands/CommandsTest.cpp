@@ -523,15 +523,19 @@ TEST_F(Commands, AFailedExportLeavesTheOldFileAsItWas) {
 
 TEST_F(Commands, LineNumbersRunOnlyForAddOrRemoveOverACodePane) {
     use(t);
+    t.pane("Module1")->SetSelection(1, 1, 3, 8);
+    const std::string plain = "Public Sub Alpha()\r\n    x = 1\r\nEnd Sub";
+    const std::string numbered = "Public Sub Alpha()\r\n20     x = 1\r\nEnd Sub";
     struct Case {
         long mode;
-        bool runs;
+        const std::string& code;  // the module afterwards
     };
-    for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{-1, false}}) {
+    for (const Case c : {Case{0, numbered}, Case{2, numbered}, Case{-1, numbered}, Case{1, plain}, Case{5, plain}}) {
         SCOPED_TRACE(c.mode);
         basErrHandler::reportLogClear();
         basCommands::LineNumbers(c.mode);
-        EXPECT_EQ(reports(), c.runs ? "429: Line numbering is not available | basCommands.LineNumbers\n" : "");
+        EXPECT_EQ(reports(), "");
+        EXPECT_EQ(t.code("Module1"), c.code);
     }
     // No code pane at all: nothing.
     t.vbe()->VBProjects()->Remove(t.project());

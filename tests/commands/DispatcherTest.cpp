@@ -81,7 +81,9 @@ const Route kRoutes[] = {
     {"Select Case UCase", "", "", "frmSelectFromList", "", ""},
     {"On Error Resume Next", "", "", "", "    On Error Resume Next", ""},
     {"On Error GoTo 0", "", "", "", "    On Error GoTo 0", ""},
-    {"ErrorHandling", "Standard", "", "basQuorvan.ErrorHandlingAdd", "", ""},
+    {"ErrorHandling", "", "", "", "HandleError:\r\n", ""},
+    // A template that is not there has nothing to add.
+    {"ErrorHandling", "Standard", "", "", "", ""},
     {"Exit", "", "", "", "    Exit Function", ""},
     {"If Then", "", "", "", "End If", ""},
     {"If Then Else", "", "", "", "    Else\r\n", ""},
@@ -93,12 +95,14 @@ const Route kRoutes[] = {
     {"ForNext", "", "", "", "Next", ""},
     {"While", "", "", "", "Wend", ""},
     {"Explicit Argument", "", "", "basQuorvan.ExplicitArgumentAdd", "", ""},
-    {"Filename", "", "", "basQuorvan.FilenameAdd", "", ""},
-    {"Folder", "", "", "basQuorvan.FoldernameAdd", "", ""},
+    // The file and folder dialogs are cancelled.
+    {"Filename", "", "", "", "", ""},
+    {"Folder", "", "", "", "", ""},
     // Without an Office host the picker unloads itself as it loads: nothing shows.
     {"Insert Objectname", "", "", "", "", ""},
-    {"Comment Lines Add", "", "", "basQuorvan.CommentLinesAdd", "", ""},
-    {"Comment Lines Remove", "", "", "basQuorvan.CommentLinesRemove", "", ""},
+    {"Comment Lines Add", "", "", "", "\r\n'    \r\n", ""},
+    // The caret line holds no comment mark.
+    {"Comment Lines Remove", "", "", "", "", ""},
     // Commands are compared exactly: these match no row.
     {"dim", "Long", "", "", "", ""},
     {"DIM", "Long", "", "", "", ""},
@@ -120,6 +124,9 @@ TEST_F(Dispatcher, EveryCommandReachesItsRoutineOrDialog) {
         clearReports();
         g().gCurrentCommand.clear();
         if (*r.inputBox) user.expectInputBox(r.inputBox, "ElseIf");
+        const bool pathDialog = std::string(r.command) == "Filename" || std::string(r.command) == "Folder";
+        if (std::string(r.command) == "Filename") user.expectFileDialogCancel();
+        if (std::string(r.command) == "Folder") user.expectFolderDialogCancel();
         run(r.command, r.dataType);
 
         // Every command that passes the code-window check is recorded.
@@ -129,7 +136,7 @@ TEST_F(Dispatcher, EveryCommandReachesItsRoutineOrDialog) {
             EXPECT_EQ(user.log().back(), std::string("Form: ") + r.form + " (modeless)");
             if (auto* shown = ui::Forms().find(r.form)) ui::Unload(*shown);
         } else {
-            EXPECT_EQ(user.log().size(), shownBefore + (*r.inputBox ? 1 : 0));
+            EXPECT_EQ(user.log().size(), shownBefore + (*r.inputBox ? 1 : 0) + (pathDialog ? 1 : 0));
         }
         if (*r.notThere) {
             EXPECT_EQ(reported(), std::string("429: ") + r.notThere + " is not available | basQuorvan.QuorvanHandle\n");

@@ -188,8 +188,8 @@ std::vector<Click> everyCommand() {
         {"mnuhQRNImportFile", Effect::FileDialog, "Import File"},
         {"mnuhQRNExportFile", Effect::FileDialog, "Export File"},
         {"mnuhObjectInventory", Effect::Service, ""},
-        {"mnuhLineNumbersAdd", Effect::NotAvailable, "Line numbering"},
-        {"mnuhLineNumbersRemove", Effect::NotAvailable, "Line numbering"},
+        {"mnuhLineNumbersAdd", Effect::Service, ""},
+        {"mnuhLineNumbersRemove", Effect::Service, ""},
     };
     return rows;
 }
@@ -241,7 +241,9 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                 u.click(f.cmdOK);
             });
         // The file dialogs are cancelled.
-        if (row.effect == Effect::FileDialog) user.expectFileDialogCancel();
+        if (row.effect == Effect::FileDialog || std::string(row.source) == "mnuhFilename")
+            user.expectFileDialogCancel();
+        if (std::string(row.source) == "mnuhFolder") user.expectFolderDialogCancel();
         // The If blocks with ElseIf branches ask how many; this user cancels.
         if (std::string(row.source).rfind("mnuhIfThenElseIf", 0) == 0) user.expectInputBoxCancel("ElseIf");
         const int initsBefore = builderInits(row.value);
@@ -310,7 +312,7 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
             case Effect::ExplorerWindow:
             case Effect::Service:
                 // Reached without a word: the window does not exist here, the
-                // service is not built yet.
+                // service works on the selection or is not built yet.
                 EXPECT_EQ(reported(), "");
                 break;
         }

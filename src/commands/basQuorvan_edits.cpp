@@ -1,0 +1,203 @@
+// basQuorvan: the commands that edit the code around the caret rather than
+// insert a statement: error handling for the caret procedure, file and folder
+// names as string literals, and commenting lines out and back in.
+
+#include <string>
+#include <vector>
+
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/Window.h"
+#include "platform/win/FileSystem.h"
+#include "src/base/ComDlg.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/modFolderChoose.h"
+#include "src/base/modIniVarsQuorvan.h"
+#include "src/commands/basQuorvan.h"
+#include "src/commands/modNumbering.h"
+#include "src/editor/basGlobal_decl.h"
+#include "src/editor/basGlobal_errcode.h"
+#include "src/editor/basGlobal_fragment.h"
+#include "src/editor/basGlobal_templates.h"
+#include "src/model/clsScanProc.h"
+#include "src/model/modelText.h"
+
+namespace quorvix::basQuorvan {
+
+namespace {
+
+// The settings the error-handling command reads.
+constexpr int kEditsDefaultHandler = 4;  // "Default Error Handle": the template used without a name
+constexpr int kEditsErrorLabel = 7;      // "ErrorHandler": the error label
+constexpr int kEditsExitLabel = 8;       // the exit label
+constexpr int kEditsProcConst = 9;       // "Make Procedure Constant True"
+constexpr int kEditsModuleConst = 10;    // "Make Module Constant True"
+constexpr int kEditsProcConstName = 45;  // "Procedure Name Constant"
+
+bool editsHolds(const std::string& text, const std::string& part) {
+    return modelText::findNoCase(text, part) != std::string::npos;
+}
+
+// Whether the procedure has a line with one of the labels the template's
+// lines define: the template's own labels would be defined twice.
+bool editsLabelClash(const std::string& procedureCode, const std::string& templateText) {
+    std::vector<std::string> labels;
+    for (std::string line : vb::Split(templateText, "\n")) {
+        line = vb::Replace(line, "\r", "");
+        line = vb::Replace(line, "{HANDLEERRORLABEL}", modIniVarsQuorvan::settingText(kEditsErrorLabel), 1, -1,
+                           vb::vbTextCompare);
+        line = vb::Replace(line, "{HANDLEEXITLABEL}", modIniVarsQuorvan::settingText(kEditsExitLabel), 1, -1,
+                           vb::vbTextCompare);
+        const std::string label = modNumbering::LabelOf(line);
+        if (!label.empty()) labels.push_back(label);
+    }
+    for (std::string line : vb::Split(procedureCode, vb::vbCrLf)) {
+        const std::string label = modNumbering::LabelOf(modNumbering::GetLineWithoutNumber(vb::LTrim(line)));
+        for (const auto& own : labels)
+            if (!label.empty() && modelText::equalsNoCase(label, own)) return true;
+    }
+    return false;
+}
+
+// The selected lines as the comment commands take them.
+struct CommentRange {
+    std::shared_ptr<vbide::CodePane> pane;
+    std::shared_ptr<vbide::CodeModule> module;
+    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    bool endsBeforeLine = false;  // the selection ends in column 1 of the line below the range
+    bool bareCaret = false;
+    std::vector<std::string> lines;
+};
+
+CommentRange commentRangeGet() {
+    CommentRange r;
+    r.pane = basGlobal::activeCodePane();
+    if (!r.pane) throw vb::Error(91);
+    if (auto window = r.pane->Window()) window->SetFocus();
+    r.module = r.pane->CodeModule();
+    r.pane->GetSelection(r.startLine, r.startColumn, r.endLine, r.endColumn);
+    if (r.endLine > r.startLine && r.endColumn == 1) {
+        --r.endLine;
+        r.endsBeforeLine = true;
+    }
+    r.bareCaret = r.startColumn == r.endColumn && r.startLine == r.endLine;
+    for (long l = r.startLine; l <= r.endLine; ++l)
+        r.lines.push_back(l <= r.module->CountOfLines() ? r.module->Lines(l, 1) : std::string());
+    return r;
+}
+
+void commentRangeWrite(CommentRange& r) {
+    if (r.endLine > r.module->CountOfLines()) r.module->InsertLines(r.endLine, "");
+    for (long l = r.startLine; l <= r.endLine; ++l)
+        r.module->ReplaceLine(l, r.lines[static_cast<std::size_t>(l - r.startLine)]);
+}
+
+}  // namespace
+
+bool ErrorHandlingAdd(const std::string& handlerName) {
+    bool added = false;
+    vb::trapReport("basQuorvan.ErrorHandlingAdd", basErrHandler::reporter(), [&] {
+        const auto scan = quorvanState().mCaretProcScan;
+        if (!scan) return;
+        const long first = scan->ProcRealStartLine();
+        const long last = scan->ProcRealEndLine();
+        const std::string procName = scan->ProcName();
+        const std::string procType = scan->ProcTypeStr();
+        const auto pane = basGlobal::activeCodePane();
+        if (!pane) throw vb::Error(91);
+        const auto module = pane->CodeModule();
+        const std::string code = module->Lines(first, last - first + 1);
+
+        // The label marks a procedure that has its handler already.
+        if (editsHolds(code, modIniVarsQuorvan::settingText(kEditsErrorLabel) + ":")) return;
+        const bool moduleConst = basGlobal::BoolFromText(modIniVarsQuorvan::settingText(kEditsModuleConst)) != 0;
+        const bool procConst = basGlobal::BoolFromText(modIniVarsQuorvan::settingText(kEditsProcConst)) != 0;
+
+        const std::string name =
+            handlerName.empty() ? modIniVarsQuorvan::settingText(kEditsDefaultHandler) : handlerName;
+        std::string handler = basGlobal::ErrorHandlerTextGet(name);
+        // A template that is missing (or empty) has nothing to add.
+        if (vb::Trim(vb::Replace(vb::Replace(handler, "\r", ""), "\n", "")).empty()) return;
+        // A template without the error label (one that jumps to the exit
+        // label only) would put its labels in a second time.
+        if (editsLabelClash(code, handler)) return;
+
+        if (editsHolds(handler, "{ERRORHANDLEPROCEDURE}")) basGlobal::ErrorHandleModuleEnsure();
+        std::string moduleName = module->Parent()->Name();
+        if (editsHolds(handler, "{MODULENAME}") && moduleConst) basGlobal::ModuleNameConstEnsure(moduleName, false);
+        if (editsHolds(handler, "{PROCEDURENAME}") && procConst) {
+            std::string line =
+                "Const " + modIniVarsQuorvan::settingText(kEditsProcConstName) + " = \"" + procName + "\"";
+            if (!basGlobal::CodeHasToken(code, line)) {
+                std::string target = moduleName;
+                basGlobal::VarConstCodeAdd(line, target, false, false);
+            }
+        }
+        basGlobal::NormalizeErrorHandlerCode(handler, moduleName, procName, procType, moduleConst, procConst);
+        basGlobal::FragmentToProcedureAdd(handler, scan);
+        added = true;
+    });
+    return added;
+}
+
+void FilenameAdd() {
+    vb::trapReport("basQuorvan.FilenameAdd", basErrHandler::reporter(), [&] {
+        ComDlg dialog;
+        dialog.Filter("All Files|*.*");
+        dialog.DialogTitle("Select File");
+        dialog.ShowOpen();  // a cancelled dialog leaves the file name empty
+        const std::string path = dialog.FileName();
+        if (path.empty()) return;
+        std::string code = "\"" + path + "\"";
+        basGlobal::CodeReplace(code);
+    });
+}
+
+void FoldernameAdd() {
+    vb::trapReport("basQuorvan.FoldernameAdd", basErrHandler::reporter(), [&] {
+        const std::string folder = modFolderChoose::BrowseForFolder("", vb::CurDir(), 0);
+        if (folder.empty()) return;
+        std::string code = "\"" + folder + "\"";
+        basGlobal::CodeReplace(code);
+    });
+}
+
+void CommentLinesAdd() {
+    vb::trapSilent([] {
+        CommentRange r = commentRangeGet();
+        for (auto& line : r.lines) line = "'" + line;
+        commentRangeWrite(r);
+        if (r.endsBeforeLine)
+            ++r.endLine;
+        else
+            ++r.endColumn;
+        if (r.bareCaret) r.endColumn = r.startColumn;
+        r.pane->SetSelection(r.startLine, r.startColumn, r.endLine, r.endColumn);
+    });
+}
+
+void CommentLinesRemove() {
+    vb::trapSilent([] {
+        CommentRange r = commentRangeGet();
+        long changed = 0;
+        for (std::size_t i = 0; i < r.lines.size(); ++i) {
+            auto& line = r.lines[i];
+            const std::size_t at = line.find_first_not_of(' ');
+            if (at == std::string::npos || line[at] != '\'') continue;
+            line.erase(at, 1);
+            ++changed;
+            if (i + 1 == r.lines.size() && !r.endsBeforeLine) --r.endColumn;
+        }
+        if (changed > 0) commentRangeWrite(r);
+        if (r.endsBeforeLine) ++r.endLine;
+        if (r.bareCaret) r.endColumn = r.startColumn;
+        r.pane->SetSelection(r.startLine, r.startColumn, r.endLine, r.endColumn);
+    });
+}
+
+}  // namespace quorvix::basQuorvan

@@ -1,0 +1,258 @@
+#include "src/commands/modNumbering.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/model/modelText.h"
+
+namespace quorvix::modNumbering {
+
+namespace {
+
+// The words that keep a line unnumbered: block ends and middles (a number
+// there reads badly in a listing and would be a jump target nobody wants),
+// declarations, and the jumps themselves. Compared over the word's length
+// only, as the command always has: "EndDate = 1" starts with "End".
+constexpr std::array<std::string_view, 18> kNumberingSkipWords{
+    "Dim",  "Const", "Static", "Case",   "Else", "End If", "End Select", "End With", "Wend",
+    "Next", "Exit",  "End",    "Resume", "GoTo", "GoSub",  "Return",     "With",     "Doevents",
+};
+
+bool numberingIsIdentifierChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// VBA's continuation mark: a blank (or nothing) and "_" ending the line.
+bool numberingContinues(std::string_view line) {
+    const std::string trimmed = vb::RTrim(line);
+    if (trimmed.empty() || trimmed.back() != '_') return false;
+    return trimmed.size() == 1 || trimmed[trimmed.size() - 2] == ' ' || trimmed[trimmed.size() - 2] == '\t';
+}
+
+bool numberingEndsWithUnderscore(const std::string& trimmed) {
+    return !trimmed.empty() && trimmed.back() == '_';
+}
+
+// "End Sub", "End Function" or "End Property" beginning the trimmed line.
+bool numberingIsProcedureEnd(const std::string& line) {
+    const std::string t = vb::Trim(line);
+    for (std::string_view end : {"End Sub", "End Function", "End Property"}) {
+        if (!modelText::startsWithNoCase(t, end)) continue;
+        if (t.size() == end.size() || !numberingIsIdentifierChar(t[end.size()])) return true;
+    }
+    return false;
+}
+
+// For lines 1 to the module's count: whether the line lies inside a
+// procedure's body, below its header (and the header's continuation lines)
+// and above its End line. Index 0 is unused.
+std::vector<char> numberingBodyLines(vbide::CodeModule& module) {
+    const long count = module.CountOfLines();
+    std::vector<char> body(static_cast<std::size_t>(count) + 2, 0);
+    std::vector<std::string> lines(static_cast<std::size_t>(count) + 1);
+    for (long l = 1; l <= count; ++l) lines[static_cast<std::size_t>(l)] = module.Lines(l, 1);
+    for (long l = 1; l <= count;) {
+        long kind = 0;
+        const std::string name = module.ProcOfLine(l, kind);
+        if (name.empty()) {
+            ++l;
+            continue;
+        }
+        const long spanEnd = std::min(count, module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1);
+        long headerEnd = module.ProcBodyLine(name, kind);
+        while (headerEnd < spanEnd && numberingContinues(lines[static_cast<std::size_t>(headerEnd)])) ++headerEnd;
+        long endLine = spanEnd;
+        while (endLine > headerEnd && !numberingIsProcedureEnd(lines[static_cast<std::size_t>(endLine)])) --endLine;
+        for (long b = headerEnd + 1; b < endLine; ++b) body[static_cast<std::size_t>(b)] = 1;
+        l = std::max(spanEnd, l) + 1;
+    }
+    return body;
+}
+
+bool numberingBeginsWithSkipWord(const std::string& trimmed) {
+    for (auto word : kNumberingSkipWords)
+        if (modelText::startsWithNoCase(trimmed, word)) return true;
+    return false;
+}
+
+bool numberingIsNotNumberable(const std::string& text) {
+    const std::string trimmed = vb::Trim(text);
+    return IsProcedureHeader(text) || trimmed.empty() || BeginComment(trimmed) == 1;
+}
+
+std::string numberingLine(vbide::CodeModule& module, long line) {
+    if (line < 1 || line > module.CountOfLines()) return {};
+    std::string text;
+    vb::trapSilent([&] { text = module.Lines(line, 1); });
+    return text;
+}
+
+// Whether the last non-blank line above `line` ends with "_".
+bool numberingContinuedFromAbove(vbide::CodeModule& module, long line) {
+    for (long l = line - 1; l >= 1; --l) {
+        const std::string trimmed = vb::Trim(module.Lines(l, 1));
+        if (!trimmed.empty()) return numberingEndsWithUnderscore(trimmed);
+    }
+    return false;
+}
+
+struct NumberingSelection {
+    std::shared_ptr<vbide::CodePane> pane;
+    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+};
+
+NumberingSelection numberingSelection() {
+    NumberingSelection s;
+    s.pane = basGlobal::activeCodePane();
+    if (!s.pane) throw vb::Error(91);
+    s.pane->GetSelection(s.startLine, s.startColumn, s.endLine, s.endColumn);
+    return s;
+}
+
+// Numbers lines first to last, which carry no numbers.
+void numberingApply(vbide::CodeModule& module, long first, long last, long start) {
+    last = std::min(last, module.CountOfLines());
+    const std::vector<char> body = numberingBodyLines(module);
+    // A selection that begins inside a continued statement begins with its
+    // continuation lines: they take no number either.
+    bool continued = numberingContinuedFromAbove(module, first);
+    for (long l = first; l <= last; ++l) {
+        const std::string text = module.Lines(l, 1);
+        const std::string trimmed = vb::Trim(text);
+        if (trimmed.empty()) continue;
+        const bool previousContinued = continued;
+        continued = numberingEndsWithUnderscore(trimmed);
+        if (previousContinued) continue;
+        if (!body[static_cast<std::size_t>(l)]) continue;
+        if (trimmed.front() == '#') continue;  // #If, #Else, #Const: directives take no number
+        if (numberingBeginsWithSkipWord(trimmed)) continue;
+        if (IsLabelLine(text)) continue;
+        if (IsProcedureHeader(numberingLine(module, l + 1))) continue;
+        if (numberingIsNotNumberable(text)) continue;
+        module.ReplaceLine(l, std::to_string(start + (l - first)) + "0 " + text);
+    }
+}
+
+}  // namespace
+
+void numberLines(vbide::CodeModule& module, long first, long last, long start) {
+    unnumberLines(module, first, last);
+    numberingApply(module, first, last, start == 0 ? first : start);
+}
+
+void unnumberLines(vbide::CodeModule& module, long first, long last) {
+    last = std::min(last, module.CountOfLines());
+    bool continued = first > 1 && numberingContinues(module.Lines(first - 1, 1));
+    for (long l = first; l <= last; ++l) {
+        const std::string text = module.Lines(l, 1);
+        const bool previousContinued = continued;
+        continued = numberingContinues(text);
+        // A continued expression may go on with a number ("x = a + _" then
+        // "1"): that digit is the user's, not a line number.
+        if (previousContinued) continue;
+        const std::string bare = GetLineWithoutNumber(text);
+        module.ReplaceLine(l, bare.empty() ? std::string(" ") : bare);
+    }
+}
+
+void ReplaceLines(long& start) {
+    vb::trapReport("modNumbering.ReplaceLines", basErrHandler::reporter(), [&] {
+        UnReplaceLines();
+        const auto s = numberingSelection();
+        if (start == 0) start = s.startLine;
+        numberingApply(*s.pane->CodeModule(), s.startLine, s.endLine, start);
+        s.pane->SetSelection(s.startLine, s.startColumn, s.endLine, s.endColumn);
+    });
+}
+
+void UnReplaceLines() {
+    vb::trapReport("modNumbering.UnReplaceLines", basErrHandler::reporter(), [&] {
+        const auto s = numberingSelection();
+        unnumberLines(*s.pane->CodeModule(), s.startLine, s.endLine);
+        s.pane->SetSelection(s.startLine, s.startColumn, s.endLine, s.endColumn);
+    });
+}
+
+std::string GetLineWithoutNumber(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == 0) return text;
+    if (at < text.size() && text[at] == ':') ++at;
+    if (at < text.size() && text[at] == ' ') ++at;
+    return text.substr(at);
+}
+
+long BeginComment(const std::string& text) {
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"')
+            inString = !inString;
+        else if (text[i] == '\'' && !inString)
+            return static_cast<long>(i) + 1;
+    }
+    return 0;
+}
+
+long FindISFunction(const std::string& text, long scope) {
+    const std::string upper = vb::Trim(vb::UCase(text));
+    std::string_view word;
+    if (scope == 1 || scope == 4)
+        word = "PRIVATE ";
+    else if (scope == 2)
+        word = "GLOBAL ";
+    else if (scope == 3)
+        word = "PUBLIC ";
+    if (word.empty() ? upper.empty() : upper.find(word) == std::string::npos) return 2;
+    long result = word.empty() ? 2 : 1;
+    for (std::string_view kind : {"FUNCTION", "PROPERTY", "SUB"})
+        if (modelText::startsWith(upper, std::string(word) + std::string(kind))) return 0;
+    return result;
+}
+
+bool IsProcedureHeader(const std::string& text) {
+    // The scope words in any run ("Public Static Function", "Friend Sub"),
+    // then the procedure word.
+    std::string rest = vb::Trim(vb::UCase(text));
+    for (bool stripped = true; stripped;) {
+        stripped = false;
+        for (std::string_view modifier : {"PUBLIC ", "PRIVATE ", "FRIEND ", "GLOBAL ", "STATIC "}) {
+            if (modelText::startsWith(rest, modifier)) {
+                rest = vb::LTrim(rest.substr(modifier.size()));
+                stripped = true;
+            }
+        }
+    }
+    return FindISFunction(rest, 0) == 0;
+}
+
+std::string LabelOf(const std::string& text) {
+    const std::string trimmed = vb::LTrim(text);
+    if (trimmed.empty() || !numberingIsIdentifierChar(trimmed[0]) || (trimmed[0] >= '0' && trimmed[0] <= '9') ||
+        trimmed[0] == '_')
+        return {};
+    std::size_t at = 0;
+    while (at < trimmed.size() && numberingIsIdentifierChar(trimmed[at])) ++at;
+    if (at < trimmed.size() && trimmed[at] == ':' && (at + 1 == trimmed.size() || trimmed[at + 1] != '='))
+        return trimmed.substr(0, at);
+    return {};
+}
+
+bool IsLabelLine(const std::string& text) {
+    // What the command always took for a label: one word ending in ":".
+    if (!text.empty() && text.back() == ':' && text.find(' ') == std::string::npos) return true;
+    // A label may be indented and may have a statement or a comment after
+    // it; a number in front of it would leave the label a call of a
+    // procedure of that name.
+    return !LabelOf(text).empty();
+}
+
+}  // namespace quorvix::modNumbering

@@ -1,0 +1,79 @@
+#pragma once
+// modNumbering: line numbers in front of the statements of the selected lines
+// of the active code pane ("Line Numbers/Add"), and taken away again
+// ("Line Numbers/Remove"). A numbered line is the number, a 0, one space and
+// the line as it was: with start 0 each line carries its own module line
+// number followed by a 0 (line 12 becomes "120 ...").
+//
+// VBA allows a line number only on a statement inside a procedure's body, and
+// never on a continuation line, a conditional-compilation line ("#If") or a
+// line that already begins with a label; the module no longer compiles
+// otherwise. So only body lines are numbered (the declarations section, the
+// lines between procedures, headers and End lines keep none), and of those
+// not: blank lines, comments, continuation lines, "#" lines, label lines
+// (indented ones too, and a label followed by a statement), lines that begin
+// with one of the block or declaration words (Dim, Const, Static, Case, Else,
+// End, Next, Exit, Resume, GoTo, GoSub, Return, With, Wend, DoEvents; compared
+// over the word's length only, so "EndDate = 1" and "NextRow" keep none
+// either), the line above a line that reads like a procedure header and that
+// line itself ("Subtotal = 1" reads like one: any word beginning with Sub,
+// Function or Property).
+
+#include <memory>
+#include <string>
+
+namespace vbide {
+class CodeModule;
+class CodePane;
+}  // namespace vbide
+
+namespace quorvix::modNumbering {
+
+// Numbers the selected lines of the active code pane (numbers already there
+// are taken away first, so numbering twice equals numbering once). start 0:
+// the first selected line's own line number; it receives that value. The
+// selection is the same afterwards. Errors: reported
+// ("modNumbering.ReplaceLines"); lines already changed stay changed.
+void ReplaceLines(long& start);
+
+// Takes the numbers away from the selected lines. Every line of the range is
+// written; an empty line becomes a line holding one space. Continuation lines
+// are left as they are (a continued expression may begin with a digit).
+// Errors: reported ("modNumbering.UnReplaceLines").
+void UnReplaceLines();
+
+// The same over lines first to last of a module, without a pane: numbers
+// start + (line - first) followed by "0"; with start 0, start is first.
+void numberLines(vbide::CodeModule& module, long first, long last, long start = 0);
+void unnumberLines(vbide::CodeModule& module, long first, long last);
+
+// The text without its leading line number: leading digits, then one ":"
+// and then one space when they follow. A line without a leading digit comes
+// back unchanged, indentation included.
+std::string GetLineWithoutNumber(const std::string& text);
+
+// 1-based position of the apostrophe that begins the line's comment (outside
+// a string literal); 0 when there is none.
+long BeginComment(const std::string& text);
+
+// Whether the line reads as a procedure header for a scope: 0 no scope word,
+// 1 and 4 "Private", 2 "Global", 3 "Public". 0: it begins with the scope word
+// (none for scope 0) directly followed by Function, Property or Sub (no word
+// boundary needed); 1: the scope word occurs in it but no header follows; 2:
+// the scope word does not occur.
+long FindISFunction(const std::string& text, long scope);
+
+// Whether the line reads as a procedure header: any run of Public, Private,
+// Friend, Global and Static, then Sub, Function or Property.
+bool IsProcedureHeader(const std::string& text);
+
+// Whether a line begins with a label: "Name:" alone, or "Name:" followed by a
+// statement or a comment (a named argument's ":=" is not a label), indented or
+// not.
+bool IsLabelLine(const std::string& text);
+
+// The label a line begins with ("HandleError" of "  HandleError: Beep"); ""
+// when it begins with none.
+std::string LabelOf(const std::string& text);
+
+}  // namespace quorvix::modNumbering

@@ -1,0 +1,231 @@
+// The commands that edit around the caret, run through the dispatcher as the
+// menu runs them: comment lines over a table of selections, error handling
+// for a Sub, a Function and a Property (once only), and file and folder names
+// from their dialogs.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
+#include "src/commands/basQuorvan.h"
+#include "tests/commands/QuorvanFixture.h"
+#include "tests/support/BlockCheck.h"
+#include "tests/support/Golden.h"
+
+using namespace quorvix;
+
+namespace {
+
+class Edits : public quorvantest::QuorvanTest {
+protected:
+    // Puts marked code into basMain and shows its pane with that selection.
+    void reset(const std::string& marked) {
+        std::string text = marked;
+        qvtest::TestVbe::Selection sel;
+        qvtest::TestVbe::takeMarkers(text, sel);
+        auto module = t->module("basMain");
+        if (module->CountOfLines() > 0) module->DeleteLines(1, module->CountOfLines());
+        if (!text.empty()) module->InsertLines(1, text);
+        t->pane("basMain")->Show();
+        t->pane("basMain")->SetSelection(sel.startLine, sel.startColumn, sel.endLine, sel.endColumn);
+    }
+    void run(const std::string& command, std::string dataType = "") { basQuorvan::QuorvanHandle(command, dataType); }
+    long components() { return t->project()->VBComponents()->Count(); }
+};
+
+// ---- comment lines -------------------------------------------------------------
+
+TEST_F(Edits, CommentLinesGoInAndOutOverTheSelection) {
+    start(qvtest::TestVbe().withStdModule("basMain", "Sub Run()\r\nEnd Sub"));
+    struct Case {
+        const char* what;
+        const char* before;   // with "|" or "[[...]]"
+        const char* added;    // after "Comment Lines Add"
+        const char* removed;  // after "Comment Lines Remove" on that
+    } cases[] = {
+        {"part of one line", "Sub Run()\r\n    [[x = 1]]\r\n    y = 2\r\nEnd Sub",
+         "Sub Run()\r\n'   [[ x = 1]]\r\n    y = 2\r\nEnd Sub", "Sub Run()\r\n    [[x = 1]]\r\n    y = 2\r\nEnd Sub"},
+        {"several lines", "Sub Run()\r\n[[    x = 1\r\n    y = 2]]\r\nEnd Sub",
+         "Sub Run()\r\n[['    x = 1\r\n'    y = 2]]\r\nEnd Sub", "Sub Run()\r\n[[    x = 1\r\n    y = 2]]\r\nEnd Sub"},
+        {"ending before a line", "Sub Run()\r\n[[    x = 1\r\n    y = 2\r\n]]End Sub",
+         "Sub Run()\r\n[['    x = 1\r\n'    y = 2\r\n]]End Sub", "Sub Run()\r\n[[    x = 1\r\n    y = 2\r\n]]End Sub"},
+        {"a bare caret keeps its column", "Sub Run()\r\n    x =| 1\r\nEnd Sub", "Sub Run()\r\n'    x |= 1\r\nEnd Sub",
+         "Sub Run()\r\n    x =| 1\r\nEnd Sub"},
+        {"an empty line", "Sub Run()\r\n|\r\nEnd Sub", "Sub Run()\r\n|'\r\nEnd Sub", "Sub Run()\r\n|\r\nEnd Sub"},
+        {"a comment line is commented twice", "Sub Run()\r\n[[    ' note\r\n]]End Sub",
+         "Sub Run()\r\n[['    ' note\r\n]]End Sub", "Sub Run()\r\n[[    ' note\r\n]]End Sub"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset(c.before);
+        run("Comment Lines Add");
+        EXPECT_EQ(code("basMain"), c.added);
+        run("Comment Lines Remove");
+        EXPECT_EQ(code("basMain"), c.removed);
+    }
+    EXPECT_EQ(reported(), "");
+}
+
+TEST_F(Edits, RemovingTakesOnlyALeadingApostrophe) {
+    start(qvtest::TestVbe().withStdModule("basMain", "Sub Run()\r\nEnd Sub"));
+    struct Case {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        // The indentation before the mark stays; a second mark stays.
+        {"[[    ' note\r\n'' twice\r\n]]End Sub", "[[     note\r\n' twice\r\n]]End Sub"},
+        // A trailing comment, a Rem and plain code are not comment marks here.
+        {"[[    x = 1 ' why\r\nRem old\r\n    y = 2]]", "[[    x = 1 ' why\r\nRem old\r\n    y = 2]]"},
+        // The last line loses its mark: the selection's end moves left with it.
+        {"[[' x = 1]]", "[[ x = 1]]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        reset(c.before);
+        run("Comment Lines Remove");
+        EXPECT_EQ(code("basMain"), c.after);
+    }
+    EXPECT_EQ(reported(), "");
+}
+
+// ---- error handling --------------------------------------------------------------
+
+const char* kEditsSub =
+    "Option Explicit\r\n"
+    "\r\n"
+    "Public Sub Save()\r\n"
+    "    Dim x As Long\r\n"
+    "    x = 1|\r\n"
+    "End Sub\r\n"
+    "\r\n"
+    "Public Function Calc(ByVal a As Long) As Long\r\n"
+    "    Calc = a * 2\r\n"
+    "End Function\r\n"
+    "\r\n"
+    "Public Property Get Name() As String\r\n"
+    "    Name = \"x\"\r\n"
+    "End Property\r\n"
+    "\r\n"
+    "Public Sub Handled()\r\n"
+    "    On Error GoTo handleerror\r\n"
+    "    x = 2\r\n"
+    "    Exit Sub\r\n"
+    "HandleError:\r\n"
+    "    Resume Next\r\n"
+    "End Sub";
+
+TEST_F(Edits, ErrorHandlingWrapsEachProcedureOnce) {
+    start(qvtest::TestVbe().withStdModule("basMain", kEditsSub));
+    const long before = components();
+    auto caretIn = [&](const std::string& procedure) {
+        auto module = t->module("basMain");
+        long kind = procedure == "Name" ? 3 : 0;
+        const long body = module->ProcBodyLine(procedure, kind);
+        t->pane("basMain")->SetSelection(body + 1, 5, body + 1, 5);
+    };
+    for (const char* procedure : {"Save", "Calc", "Name"}) {
+        SCOPED_TRACE(procedure);
+        caretIn(procedure);
+        run("ErrorHandling", "");
+        const std::string once = t->code("basMain");
+        caretIn(procedure);
+        run("ErrorHandling", "");
+        EXPECT_EQ(t->code("basMain"), once);
+    }
+    caretIn("Handled");
+    const std::string handled = t->code("basMain");
+    run("ErrorHandling", "");
+    EXPECT_EQ(t->code("basMain"), handled);
+    EXPECT_EQ(reported(), "");
+    // The error-handling module came in once.
+    EXPECT_EQ(components(), before + 1);
+    const std::string text = t->code("basMain");
+    qvtest::expectBlocksClosed(text);
+    qvtest::expectGolden(text, "tests/golden/commands/error_handling_sub_function_property.expected.bas");
+}
+
+// The procedure-name constant is not declared twice (a commented-out one does
+// not count); without the module-constant setting no module constant comes
+// in; a template that jumps to its exit label only goes in once too.
+TEST_F(Edits, ErrorHandlingAddsOnlyWhatIsMissing) {
+    start(qvtest::TestVbe().withStdModule("basMain",
+                                          "Public Sub Alpha()\r\n"
+                                          "    Const cstrProcedure = \"Alpha\"\r\n"
+                                          "    x = 1\r\n"
+                                          "End Sub\r\n"
+                                          "\r\n"
+                                          "Public Sub Beta()\r\n"
+                                          "    ' Const cstrProcedure = \"Beta\"\r\n"
+                                          "    x = 2\r\n"
+                                          "End Sub\r\n"
+                                          "\r\n"
+                                          "Public Sub Gamma()\r\n"
+                                          "    x = 3\r\n"
+                                          "End Sub"));
+    g().gSettings[10] = vb::Variant(false);
+    auto count = [](const std::string& text, const std::string& part) {
+        long n = 0;
+        for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++n;
+        return n;
+    };
+    auto caretIn = [&](const std::string& procedure) {
+        long kind = 0;
+        const long body = t->module("basMain")->ProcBodyLine(procedure, kind);
+        t->pane("basMain")->Show();
+        t->pane("basMain")->SetSelection(body + 1, 5, body + 1, 5);
+    };
+    caretIn("Alpha");
+    run("ErrorHandling", "");
+    caretIn("Beta");
+    run("ErrorHandling", "");
+    std::string text = t->code("basMain");
+    EXPECT_EQ(count(text, "    Const cstrProcedure = \"Alpha\""), 1) << text;
+    EXPECT_EQ(count(text, "\r\n    Const cstrProcedure = \"Beta\""), 1) << text;
+    EXPECT_EQ(count(text, "cstrModule As String"), 0) << text;
+    EXPECT_EQ(count(text, "ErrorHandle Err.Number, Err.Description, \"basMain.\" & cstrProcedure"), 2) << text;
+
+    for (int round = 0; round < 2; ++round) {
+        caretIn("Gamma");
+        run("ErrorHandling", "On Error GoTo ExitLabel");
+    }
+    text = t->code("basMain");
+    EXPECT_EQ(count(text, "HandleExit:"), 3) << text;
+    EXPECT_EQ(count(text, "On Error GoTo HandleExit"), 1) << text;
+    qvtest::expectBlocksClosed(text);
+    EXPECT_EQ(reported(), "");
+}
+
+// ---- file and folder names -------------------------------------------------------
+
+TEST_F(Edits, FileAndFolderNamesGoInAsStringLiterals) {
+    start(qvtest::TestVbe().withStdModule("basMain", "Sub Run()\r\nEnd Sub"));
+    reset("Sub Run()\r\n    Open | For Input As #1\r\nEnd Sub");
+    user.expectFileDialog("C:\\Data\\orders.txt");
+    run("Filename");
+    EXPECT_EQ(code("basMain"), "Sub Run()\r\n    Open \"C:\\Data\\orders.txt\"| For Input As #1\r\nEnd Sub");
+    ASSERT_EQ(user.fileDialogs().size(), 1u);
+    EXPECT_EQ(user.fileDialogs().back().title, "Select File");
+
+    // A selection over several lines goes as a whole; a drive's root keeps
+    // its backslash.
+    reset("Sub Run()\r\n    ChDir [[\"x\"\r\n    y = 1]]\r\nEnd Sub");
+    user.expectFolderDialog("D:\\");
+    run("Folder");
+    EXPECT_EQ(code("basMain"), "Sub Run()\r\n    ChDir \"D:\\\"|\r\nEnd Sub");
+
+    // Cancel changes nothing.
+    const std::string before = code("basMain");
+    user.expectFileDialogCancel();
+    run("Filename");
+    user.expectFolderDialogCancel();
+    run("Folder");
+    EXPECT_EQ(code("basMain"), before);
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+}
+
+}  // namespace

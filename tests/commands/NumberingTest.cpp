@@ -1,0 +1,364 @@
+// Line numbers: which lines of a module take a number and which keep none,
+// adding over a selection (twice is once, the selection stays), removing,
+// and a round trip over a module with every statement form that gives the
+// text back and keeps its blocks closed.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/commands/basCommands.h"
+#include "src/commands/modNumbering.h"
+#include "tests/base/ShellTestSupport.h"
+#include "tests/support/BlockCheck.h"
+#include "tests/support/TestVbe.h"
+
+using namespace quorvix;
+
+namespace {
+
+std::string numberingFixture(const std::string& relative) {
+    std::ifstream in(std::string(QV_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+    return text;
+}
+
+std::string numberingJoined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) out += (out.empty() ? "" : "\r\n") + line;
+    return out;
+}
+
+class Numbering : public shelltest::ShellTest {
+protected:
+    void TearDown() override { g().gVBE.reset(); }
+    void start(qvtest::TestVbe vbe) {
+        t.emplace(std::move(vbe));
+        g().gVBE = t->vbe();
+        basErrHandler::reportLogClear();
+    }
+    void select(const std::string& module, long l1, long c1, long l2, long c2) {
+        t->pane(module)->Show();
+        t->pane(module)->SetSelection(l1, c1, l2, c2);
+    }
+    std::string reports() {
+        std::string all;
+        for (const auto& r : basErrHandler::reportLog()) all += r + "\n";
+        return all;
+    }
+    std::optional<qvtest::TestVbe> t;
+};
+
+// One line of the table: its text, and whether it takes a number (its own
+// line number and a 0) when the whole module is numbered.
+struct NumberedLine {
+    const char* text;
+    bool numbered;
+    const char* why;
+};
+
+const NumberedLine kNumberingTable[] = {
+    {"Option Explicit", false, "declarations take no number"},
+    {"Private mCount As Long", false, "a module variable"},
+    {"Public Enum eState", false, "declarations"},
+    {"    esOpen", false, "an Enum member"},
+    {"End Enum", false, "declarations"},
+    {"Private Type tPair", false, "declarations"},
+    {"    A As Long", false, "a Type member"},
+    {"End Type", false, "declarations"},
+    {"", false, "blank (written back as one space)"},
+    {"' Runs the table.", false, "a comment, and the line above a header"},
+    {"Public Sub Run()", false, "a header"},
+    {"    Dim x As Long", false, "Dim"},
+    {"    Const cMax = 3", false, "Const"},
+    {"    Static n As Long", false, "Static"},
+    {"    x = 1", true, "a statement"},
+    {"    EndDate = Now", false, "begins with End"},
+    {"    NextRow = 2", false, "begins with Next"},
+    {"    Caseload = 3", false, "begins with Case"},
+    {"    Withdraw = 4", false, "begins with With"},
+    {"    If x > 0 Then", true, "If"},
+    {"        x = 2", true, "a statement in a block"},
+    {"    ElseIf x < 0 Then", false, "begins with Else"},
+    {"    Else", false, "Else"},
+    {"    End If", false, "End If"},
+    {"    Select Case x", true, "Select Case"},
+    {"        Case 1", false, "Case"},
+    {"            x = 3", true, "a statement under Case"},
+    {"        Case Else", false, "Case"},
+    {"    End Select", false, "End Select"},
+    {"    For x = 1 To 3", true, "For"},
+    {"    Next x", false, "Next"},
+    {"    Do While x > 0", true, "Do"},
+    {"        x = x - 1", true, "a statement"},
+    {"    Loop", true, "Loop"},
+    {"    With New Collection", false, "With"},
+    {"        .Add 1", true, "a statement in With"},
+    {"    End With", false, "End With"},
+    {"    s = \"it's\" & _", true, "the first line of a continued statement"},
+    {"        \"here\"", false, "a continuation line"},
+    {"    ' a comment", false, "a comment"},
+    {"    x = 1 ' trailing", true, "a statement with a trailing comment"},
+    {"    s = \"a 'quoted' mark\"", true, "an apostrophe in a string"},
+    {"    Rem a remark", true, "Rem is a statement"},
+    {"Again:", false, "a label"},
+    {"    Retry:", false, "an indented label"},
+    {"    Later: x = 2", false, "a label with a statement"},
+    {"    #If VBA7 Then", false, "a directive"},
+    {"    x = 7", true, "a statement between directives"},
+    {"    #End If", false, "a directive"},
+    {"    x = 8", false, "the line above a line that reads like a header"},
+    {"    Subtotal = 5", false, "reads like a header (Sub...)"},
+    {"    GoTo Again", false, "GoTo"},
+    {"    Call Beep", true, "Call"},
+    {"    Exit Sub", false, "Exit"},
+    {"End Sub", false, "End"},
+    {"Public Static Function Count() As Long", false, "a Static header"},
+    {"    Count = 1", true, "a statement"},
+    {"End Function", false, "End"},
+    {"Friend Sub Tick(ByVal a As Long, _", false, "a Friend header"},
+    {"                ByVal b As Long)", false, "the header's continuation"},
+    {"    DoEvents", false, "Doevents"},
+    {"    Beep", true, "a statement"},
+    {"End Sub", false, "End"},
+    {"Private Static Sub Tock(): Beep: End Sub", false, "a header holding its body"},
+    {"' After the last procedure.", false, "outside every procedure"},
+};
+
+TEST_F(Numbering, EachLineOfAModuleIsNumberedOrNotByItsKind) {
+    std::vector<std::string> plain, numbered;
+    long line = 0;
+    for (const auto& row : kNumberingTable) {
+        ++line;
+        plain.emplace_back(row.text);
+        numbered.push_back(row.numbered ? std::to_string(line) + "0 " + row.text
+                                        : (*row.text ? row.text : std::string(" ")));
+    }
+    start(qvtest::TestVbe().withClassModule("clsTable", numberingJoined(plain), false));
+    select("clsTable", 1, 1, line, 1);
+    long startValue = 0;
+    modNumbering::ReplaceLines(startValue);
+    EXPECT_EQ(reports(), "");
+    EXPECT_EQ(startValue, 1);
+    auto module = t->module("clsTable");
+    for (long l = 1; l <= line; ++l) {
+        const auto& row = kNumberingTable[l - 1];
+        EXPECT_EQ(module->Lines(l, 1), numbered[static_cast<std::size_t>(l - 1)]) << "line " << l << ": " << row.why;
+    }
+    qvtest::expectBlocksClosed(t->code("clsTable"));
+
+    // The selection stays; numbering again changes nothing; removing gives
+    // the text back, the empty line as one space.
+    long l1 = 0, c1 = 0, l2 = 0, c2 = 0;
+    t->pane("clsTable")->GetSelection(l1, c1, l2, c2);
+    EXPECT_EQ((std::vector<long>{l1, c1, l2, c2}), (std::vector<long>{1, 1, line, 1}));
+    const std::string once = t->code("clsTable");
+    startValue = 0;
+    modNumbering::ReplaceLines(startValue);
+    EXPECT_EQ(t->code("clsTable"), once);
+    modNumbering::UnReplaceLines();
+    plain[8] = " ";
+    EXPECT_EQ(t->code("clsTable"), numberingJoined(plain));
+    EXPECT_EQ(reports(), "");
+}
+
+// Five statements selected on lines 10 to 14 take 100 to 140; a start value
+// counts from the first selected line instead; only the selected lines
+// change, and the selection is as it was.
+TEST_F(Numbering, ASelectionIsNumberedFromItsOwnLines) {
+    std::vector<std::string> lines = {"Option Explicit", "", "Public Sub Run()"};
+    for (int i = 4; i <= 16; ++i) lines.push_back("    x" + std::to_string(i) + " = " + std::to_string(i));
+    lines.push_back("End Sub");
+    const std::string plain = numberingJoined(lines);
+    start(qvtest::TestVbe().withStdModule("basRun", plain, false));
+    auto module = t->module("basRun");
+
+    select("basRun", 10, 3, 14, 6);
+    long startValue = 0;
+    modNumbering::ReplaceLines(startValue);
+    EXPECT_EQ(startValue, 10);
+    for (long l = 4; l <= 16; ++l) {
+        const std::string bare = "    x" + std::to_string(l) + " = " + std::to_string(l);
+        EXPECT_EQ(module->Lines(l, 1), l >= 10 && l <= 14 ? std::to_string(l) + "0 " + bare : bare) << l;
+    }
+    long l1 = 0, c1 = 0, l2 = 0, c2 = 0;
+    t->pane("basRun")->GetSelection(l1, c1, l2, c2);
+    EXPECT_EQ((std::vector<long>{l1, c1, l2, c2}), (std::vector<long>{10, 3, 14, 6}));
+
+    startValue = 1;
+    modNumbering::ReplaceLines(startValue);
+    EXPECT_EQ(module->Lines(10, 1), "10     x10 = 10");
+    EXPECT_EQ(module->Lines(14, 1), "50     x14 = 14");
+
+    modNumbering::UnReplaceLines();
+    EXPECT_EQ(t->code("basRun"), plain);
+    EXPECT_EQ(reports(), "");
+}
+
+// A selection that begins on the second line of a continued statement: that
+// line keeps no number (a number there would end the statement above).
+TEST_F(Numbering, ASelectionInsideAContinuedStatementLeavesItsLinesAlone) {
+    const std::string plain =
+        "Sub Run()\r\n"
+        "    s = \"a\" & _\r\n"
+        "        \"b\" & _\r\n"
+        "        \"c\"\r\n"
+        "    x = 1\r\n"
+        "End Sub";
+    start(qvtest::TestVbe().withStdModule("basRun", plain, false));
+    select("basRun", 3, 1, 5, 1);
+    long startValue = 0;
+    modNumbering::ReplaceLines(startValue);
+    EXPECT_EQ(t->code("basRun"),
+              "Sub Run()\r\n"
+              "    s = \"a\" & _\r\n"
+              "        \"b\" & _\r\n"
+              "        \"c\"\r\n"
+              "50     x = 1\r\n"
+              "End Sub");
+}
+
+// Removing: digits, one colon and one space go; the rest of the line stays;
+// an empty line becomes one space; a continuation line that begins with a
+// digit is the user's expression and stays whole.
+TEST_F(Numbering, RemovingTakesTheNumberAndNothingElse) {
+    struct Case {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"10:x = 1", "x = 1"},
+        {"10: x = 1", "x = 1"},
+        {"120     x = 1", "    x = 1"},
+        {"    x = 1", "    x = 1"},
+        {"x = 10", "x = 10"},
+        {"", " "},
+        {"   ", "   "},
+        {"  20 x = 1", "  20 x = 1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modNumbering::GetLineWithoutNumber(c.before), c.before == std::string() ? "" : c.after) << c.before;
+
+    std::string text = "Sub Run()";
+    for (const auto& c : cases) text += std::string("\r\n") + c.before;
+    text += "\r\n    y = 1 + _\r\n2 + _\r\n3\r\nEnd Sub";
+    start(qvtest::TestVbe().withStdModule("basRun", text, false));
+    const long last = t->module("basRun")->CountOfLines();
+    select("basRun", 1, 1, last, 1);
+    basCommands::LineNumbers(1);
+    std::string expected = "Sub Run()";
+    for (const auto& c : cases) expected += std::string("\r\n") + c.after;
+    expected += "\r\n    y = 1 + _\r\n2 + _\r\n3\r\nEnd Sub";
+    EXPECT_EQ(t->code("basRun"), expected);
+    EXPECT_EQ(reports(), "");
+}
+
+// A module of every statement form: numbered, its blocks still close and
+// nothing outside the procedure bodies carries a number; removed, the text
+// is back byte for byte but for empty lines, which hold one space.
+TEST_F(Numbering, EveryStatementFormRoundTrips) {
+    const std::string plain = numberingFixture("tests/fixtures/commands/StatementForms.cls");
+    start(qvtest::TestVbe().withClassModule("clsForms", plain, false));
+    auto module = t->module("clsForms");
+    const long last = module->CountOfLines();
+    ASSERT_GT(last, 150);
+    select("clsForms", 1, 1, last, 1);
+    basCommands::LineNumbers(0);
+    EXPECT_EQ(reports(), "");
+    const std::string numbered = t->code("clsForms");
+    qvtest::expectBlocksClosed(numbered);
+
+    long count = 0;
+    for (long l = 1; l <= last; ++l) {
+        const std::string line = module->Lines(l, 1);
+        // A continued expression may go on with a digit of its own.
+        const bool continuation = l > 1 && vb::Trim(module->Lines(l - 1, 1)).ends_with(" _");
+        if (continuation || line.empty() || line[0] < '0' || line[0] > '9') continue;
+        ++count;
+        EXPECT_EQ(line.rfind(std::to_string(l) + "0 ", 0), 0u) << line;
+        long kind = 0;
+        EXPECT_NE(module->ProcOfLine(l, kind), "") << line;
+        const std::string bare = vb::Trim(modNumbering::GetLineWithoutNumber(line));
+        for (const char* never : {"Dim ",  "Case",    "End",    "Next",    "Else",   "#",    "Again:",     "Retry:",
+                                  "Exit ", "Resume ", "Return", "GoSub",   "GoTo",   "With", "Wend",       "Static",
+                                  "Const", "'",       "Friend", "Private", "Public", "\"",   "1 + mCount", "Row &"})
+            EXPECT_NE(bare.rfind(never, 0), 0u) << line;
+    }
+    EXPECT_GT(count, 45);
+    for (const char* statement :
+         {"    Calls = Calls + 1", "    Total = Subtotal", "    Select Case Kind", "    Do", "    Loop Until n <= 0",
+          "    While n < 3", "    Open Path For Input As #FileNumber", "    Stop", "    Parts(0) = \"Row \" & _"})
+        EXPECT_NE(numbered.find("0 " + std::string(statement) + "\r\n"), std::string::npos) << statement;
+
+    basCommands::LineNumbers(1);
+    std::string expected = plain;
+    // Empty lines come back holding one space.
+    for (std::size_t at = 0; (at = expected.find("\r\n\r\n", at)) != std::string::npos;) expected.insert(at + 2, " ");
+    EXPECT_EQ(t->code("clsForms"), expected);
+    EXPECT_EQ(reports(), "");
+}
+
+TEST(NumberingRules, HeadersLabelsAndComments) {
+    struct Header {
+        const char* text;
+        bool header;
+    } headers[] = {
+        {"Sub Run()", true},
+        {"  public function Calc() As Long", true},
+        {"Private Property Get Name() As String", true},
+        {"Global Sub Old()", true},
+        {"Friend Function Total() As Double", true},
+        {"Public Static Sub Tick()", true},
+        {"Private Static Function Pick() As String", true},
+        {"Static Sub Count()", true},
+        {"Friend Static Property Let Value(ByVal v As Long)", true},
+        {"Subtotal = 1", true},  // any word beginning with Sub
+        {"Private mSub As Long", false},
+        {"Public Const Sub1 = 1", false},
+        {"x = 1", false},
+        {"", false},
+    };
+    for (const auto& h : headers) EXPECT_EQ(modNumbering::IsProcedureHeader(h.text), h.header) << h.text;
+
+    EXPECT_EQ(modNumbering::FindISFunction("Private Sub A()", 1), 0);
+    EXPECT_EQ(modNumbering::FindISFunction("Private Sub A()", 3), 2);
+    EXPECT_EQ(modNumbering::FindISFunction("Dim x As Private_", 1), 2);
+    EXPECT_EQ(modNumbering::FindISFunction("x = \"Public \"", 3), 1);
+    EXPECT_EQ(modNumbering::FindISFunction("Function A()", 0), 0);
+    EXPECT_EQ(modNumbering::FindISFunction("x = 1", 0), 2);
+
+    struct Label {
+        const char* text;
+        bool label;
+    } labels[] = {
+        {"HandleError:", true},
+        {"  HandleError:", true},
+        {"Again: x = 1", true},
+        {"Again: ' why", true},
+        {"x = 1", false},
+        {"Call A(b:=1)", false},
+        {"Msg b:=1", false},
+        {"\"a:\"", false},
+        {"x=a:", true},
+        {"10 x = 1", false},
+        {"", false},
+    };
+    for (const auto& l : labels) EXPECT_EQ(modNumbering::IsLabelLine(l.text), l.label) << l.text;
+
+    EXPECT_EQ(modNumbering::BeginComment("x = 1 ' note"), 7);
+    EXPECT_EQ(modNumbering::BeginComment("s = \"it's\" ' note"), 12);
+    EXPECT_EQ(modNumbering::BeginComment("s = \"it's\""), 0);
+    EXPECT_EQ(modNumbering::BeginComment("' all"), 1);
+}
+
+}  // namespace

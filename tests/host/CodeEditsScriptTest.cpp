@@ -1,0 +1,182 @@
+// Line numbers, comment lines, error handling and file and folder names in a
+// vbehost script, as a user reaches them: a range selected in the code pane,
+// the menu clicked, the drop-down's template chosen, the dialogs answered.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/host/VbehostProcess.h"
+
+namespace {
+
+class CodeEditsScript : public qvtest::VbehostProcess {
+protected:
+    void SetUp() override {
+        VbehostProcess::SetUp();
+        const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+};
+
+std::vector<std::string> codeEditsLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Every module of the sample project, numbered whole and then un-numbered:
+// the same text, but for empty lines, which come back holding one space.
+TEST_F(CodeEditsScript, LineNumbersComeAndGoOverEveryModuleOfTheSampleProject) {
+    auto r = runScript(std::string(kFirstStart) + "open examples/Orders\nmodules\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string script = "open examples/Orders\n";
+    std::vector<std::pair<std::string, std::size_t>> modules;
+    for (const auto& row : codeEditsLines(r.out)) {
+        const auto name = row.substr(0, row.find('\t'));
+        const auto count = row.substr(row.rfind('\t') + 1);
+        modules.emplace_back(name, std::stoul(count));
+        script += "print " + name + "\n" + "select " + name + " 1 1 " + count + " 1\n" +
+                  "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Add\"\n" + "print " + name + "\n" +
+                  "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Remove\"\n" + "print " + name + "\n";
+    }
+    ASSERT_EQ(modules.size(), 4u) << r.out;
+    r = runScript(script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // Each module printed three times: as it was, numbered, un-numbered.
+    const auto lines = codeEditsLines(r.out);
+    std::size_t at = 0;
+    long numbered = 0;
+    for (const auto& [name, length] : modules) {
+        SCOPED_TRACE(name);
+        ASSERT_LE(at + 3 * length, lines.size());
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::string& plain = lines[at + i];
+            const std::string blankAsSpace = plain.empty() ? " " : plain;
+            const std::string& withNumber = lines[at + length + i];
+            EXPECT_EQ(lines[at + 2 * length + i], blankAsSpace);
+            if (withNumber != blankAsSpace) {
+                ++numbered;
+                EXPECT_EQ(withNumber, std::to_string(i + 1) + "0 " + plain);
+            }
+        }
+        at += 3 * length;
+    }
+    EXPECT_EQ(at, lines.size());
+    EXPECT_GT(numbered, 20);
+    // Nothing in a declarations section got a number.
+    EXPECT_EQ(r.out.find("0 Option Explicit"), std::string::npos);
+    EXPECT_EQ(r.out.find("0 Private mOrders"), std::string::npos);
+    EXPECT_EQ(r.out.find("0     osOpen"), std::string::npos);
+    EXPECT_NE(r.out.find("\n320     If Amount < 0 Then Err.Raise"), std::string::npos) << r.out;
+}
+
+// Lines 45 to 47 are selected (the selection ends at the start of line 48).
+TEST_F(CodeEditsScript, CommentLinesGoInAndOutOfTheSelectedRange) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "print basOrders\n"
+                             "select basOrders 45 1 48 1\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Comment Lines/&Add\"\n"
+                             "print basOrders\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Comment Lines/&Remove\"\n"
+                             "print basOrders\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto lines = codeEditsLines(r.out);
+    ASSERT_EQ(lines.size() % 3, 0u);
+    const std::size_t n = lines.size() / 3;
+    ASSERT_GT(n, 48u);
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool selected = i + 1 >= 45 && i + 1 <= 47;
+        EXPECT_EQ(lines[n + i], (selected ? "'" : "") + lines[i]) << i + 1;
+        EXPECT_EQ(lines[2 * n + i], lines[i]) << i + 1;
+    }
+}
+
+// The template is chosen in the drop-down; a second choice on the same
+// procedure changes nothing, and the error-handling module comes in once.
+TEST_F(CodeEditsScript, ErrorHandlingFromTheDropDown) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "caret basOrders 46 9\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo HandleError\"\n"
+                             "caret basOrders 22 5\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo HandleError\"\n"
+                             "print basOrders\n"
+                             "caret basOrders 22 5\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo HandleError\"\n"
+                             "print basOrders\n"
+                             "modules\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto lines = codeEditsLines(r.out);
+    const std::string out = r.out;
+    EXPECT_NE(out.find("Public Function Orders() As clsOrders\n    Const cstrProcedure = \"Orders\"\n    On Error "
+                       "GoTo HandleError\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Public Sub OrdersPrint()\n    Const cstrProcedure = \"OrdersPrint\"\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Private Const cstrModule As String = \"basOrders\""), std::string::npos) << out;
+    std::size_t handlers = 0;
+    for (std::size_t at = 0; (at = out.find("\nHandleError:\n", at)) != std::string::npos; ++at) ++handlers;
+    EXPECT_EQ(handlers, 4u);  // two procedures, printed twice
+    std::size_t errorModules = 0;
+    for (const auto& line : lines)
+        if (line.rfind("basErrorHandle\t", 0) == 0 || line.rfind("modErrorHandle", 0) == 0) ++errorModules;
+    EXPECT_EQ(errorModules, 1u) << out;
+}
+
+TEST_F(CodeEditsScript, FileAndFolderNamesFromTheirDialogs) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "caret basOrders 44 1\n"
+                             "answer open \"C:\\Program Files\\Quorvix\\Quorvix.so\"\n"
+                             "click \"Quorvan/&Quorvan/&Constant/&Filename...\"\n"
+                             "select basOrders 46 21 46 31\n"
+                             "answer folder \"C:\\Program Files\"\n"
+                             "click \"Quorvan/&Quorvan/&Constant/F&older...\"\n"
+                             "caret basOrders 48 9\n"
+                             "answer folder cancel\n"
+                             "click \"Quorvan/&Quorvan/&Constant/F&older...\"\n"
+                             "print basOrders\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("\n    Dim t As OrderTotals\n\"C:\\Program Files\\Quorvix\\Quorvix.so\"\n    For Each"),
+              std::string::npos)
+        << r.out;
+    // The selection is replaced; the cancelled browser changed nothing.
+    EXPECT_NE(r.out.find("\n        Debug.Print \"C:\\Program Files\", Format$(o.Amount, \"#,##0.00\")\n        "
+                         "t.Count = t.Count + 1\n"),
+              std::string::npos)
+        << r.out;
+}
+
+// A range outside the module, or one that ends before it starts, stops the
+// script at its line; so does a text for a control that has no list.
+TEST_F(CodeEditsScript, BadRangesAndChoicesStopTheScript) {
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"select basOrders 0 1 2 1", "script.vbh:6: line 0 is outside basOrders"},
+        {"select basOrders 3 1 999 1", "script.vbh:6: line 999 is outside basOrders"},
+        {"select basOrders 3 5 3 4", "script.vbh:6: the selection ends before it starts"},
+        {"select basOrders 3 x 4 1", "script.vbh:6: 'x' is not a whole number"},
+        {"click \"Quorvan/&Quorvan/&Error/&Comment Lines/&Add\" Standard", "has no list to choose from"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto r = runScript(std::string(kFirstStart) + "open examples/Orders\n" + c.line + "\n");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
