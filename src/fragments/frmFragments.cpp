@@ -34,6 +34,7 @@
 #include "src/fragments/FragmentFiles.h"
 #include "src/fragments/clsSplitter.h"
 #include "src/fragments/frmFragmentEditor.h"
+#include "src/model/ParentForm.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsScanModule.h"
@@ -127,6 +128,15 @@ frmFragments::frmFragments() : ui::Form("frmFragments") {
             return vb::Variant();
         },
         2, 2);
+    // The parent side for the child builders: the lists a child reads in
+    // its init, the very ones AddNewVar and AddNewConst extend. There is no
+    // ModuleProcs here; a child takes its absence for an empty list.
+    offerList(*this, "ModuleVars", ModuleVars);
+    offerList(*this, "ModuleConsts", ModuleConsts);
+    offerList(*this, "ModuleTypes", ModuleTypes);
+    offerList(*this, "ModuleEnums", ModuleEnums);
+    offerList(*this, "ProcVars", ProcVars);
+    offerList(*this, "ProcConsts", ProcConsts);
     RegisterMember(
         "mstrFilePredefined", vb::VbLet,
         [this](std::vector<vb::Variant>& a) {
