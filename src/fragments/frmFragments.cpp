@@ -885,17 +885,20 @@ void frmFragments::ArgInsert(const std::string& vstrVar, const std::string& vTyp
     });
 }
 
+// The new name goes in under itself: the name checks of the next child look
+// names up by key, and a record without one would let it declare the name
+// again.
 void frmFragments::AddNewVar(const std::shared_ptr<clsVariable>& robjVar, bool vblnModuleLevel) {
     vb::trapSilent([&] {
         auto& list = vblnModuleLevel ? ModuleVars : ProcVars;
-        if (list && robjVar) list->Add(robjVar);
+        if (list && robjVar) addSkippingDuplicate(*list, robjVar, robjVar->Name());
     });
 }
 
 void frmFragments::AddNewConst(const std::shared_ptr<clsConstant>& robjConst, bool vblnModuleLevel) {
     vb::trapSilent([&] {
         auto& list = vblnModuleLevel ? ModuleConsts : ProcConsts;
-        if (list && robjConst) list->Add(robjConst);
+        if (list && robjConst) addSkippingDuplicate(*list, robjConst, robjConst->Name());
     });
 }
 
