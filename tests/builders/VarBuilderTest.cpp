@@ -437,6 +437,31 @@ TEST_F(VarBuilder, TypingANameSelectsItsTypeAndScopeUntilTheTypeIsChosen) {
         EXPECT_EQ(f.cboAccessibility.Text(), "Public");
         u.click(f.cmdCancel);
     });
+    // Outside a procedure an argument's prefix finds no "Interface" entry:
+    // the choice stays as it was.
+    caretAt(1, 1);
+    declare([&](frmVar& f, ui::UserActions& u) {
+        u.choose(f.cboAccessibility, "Private");
+        u.setText(f.txtName, "vlngStep");
+        EXPECT_EQ(f.cboAccessibility.Text(), "Private");
+        EXPECT_EQ(f.cboDataType.Text(), "Long");
+        u.click(f.cmdCancel);
+    });
+    EXPECT_EQ(reported(), "");
+}
+
+// The caret on a blank line of an Enum block: a variable is no member of
+// it, and its declaration goes after the declarations, never into the block.
+TEST_F(VarBuilder, ADeclarationNeverLandsInsideAnEnumBlock) {
+    start(
+        qvtest::TestVbe().withStdModule("basMain", "Private Enum eColour\r\n    eRed = 1\r\n\r\nEnd Enum\r\n", false));
+    caretAt(3, 1);
+    declare([&](frmVar& f, ui::UserActions& u) {
+        u.setText(f.txtName, "mlngY");
+        u.click(f.cmdOK);
+    });
+    EXPECT_EQ(t->code("basMain"), "Private Enum eColour\r\n    eRed = 1\r\n\r\nEnd Enum\r\nDim mlngY As Long\r\n");
+    qvtest::expectBlocksClosed(t->code("basMain"));
     EXPECT_EQ(reported(), "");
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "tests/host/VbehostProcess.h"
@@ -106,6 +107,35 @@ TEST_F(VarBuilderScript, DeclaresWhatTheDialogSaysWhereTheCaretIs) {
         at = next;
     }
     EXPECT_EQ(printed, 5);
+}
+
+// Inside Access the "..." button opens the object-name picker with the
+// builder as its parent: the name picked comes back into the name box, with
+// the prefixes the builder proposed, and the picker's Constant button is off.
+TEST_F(VarBuilderScript, AnObjectNamePickedInAccessBecomesTheName) {
+    std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/Shop.sqlite", m_dir / "Shop.sqlite");
+    const std::string script = std::string(kFirstStart) +
+                               "caret basOrders 46 5\n"
+                               "dialog frmVar\n"
+                               "  click cmdObjectName\n"
+                               "  form\n"
+                               "  click cmdOK\n"
+                               "dialog frmObjectName\n"
+                               "  form\n"
+                               "  set lvNames Customers\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Add Variable...\"\n"
+                               "print basOrders\n";
+    const auto r = run("--host access '" + (m_dir / "Shop.sqlite").string() + "' --project '" + QV_SOURCE_DIR +
+                       "/examples/Orders' --script '" + writeScript(script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {
+             "  cmdConstant CommandButton \"Constant\" disabled\n",
+             "  txtName TextBox \"strCustomers\"\n  cmdObjectName CommandButton \"...\"\n",
+             "    Dim t As OrderTotals\n    Dim strCustomers As String\n",
+         })
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
 }
 
 }  // namespace
