@@ -235,15 +235,16 @@ TEST_F(VarBuilder, ASelectedWordBecomesTheNameAndIsReplacedByIt) {
 // the check closes it; declining to create a module writes nothing and keeps
 // it open.
 TEST_F(VarBuilder, RefusedNamesAndADeclinedModuleWriteNothing) {
-    start(qvtest::TestVbe().withStdModule("basMain",
-                                          "Private mstrTitle As String\r\n\r\nPublic Sub Calc()\r\n    |\r\nEnd Sub"));
+    start(qvtest::TestVbe().withStdModule(
+        "basMain", "Private mstrTitle As String\r\n\r\nPublic Sub Calc(ByVal lngRows As Long)\r\n    |\r\nEnd Sub"));
     const std::string before = t->code("basMain");
     declare(
         [&](frmVar& f, ui::UserActions& u) {
-            u.setText(f.txtName, "mstrTitle");
+            u.setText(f.txtName, "lngRows");  // an argument of the procedure
             u.click(f.cmdOK);
             EXPECT_TRUE(f.isShown());
             EXPECT_EQ(f.ActiveControl(), &f.txtName);
+            u.setText(f.txtName, "mstrTitle");
             u.click(f.cmdOK);  // Cancel: the dialog goes
         },
         [&] {

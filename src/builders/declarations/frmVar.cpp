@@ -358,7 +358,9 @@ void frmVar::NameCollectionsGet() {
     ModuleTypes = scan.ModuleTypes;
     m_scanProc = std::make_shared<clsScanProc>();
     if (m_insideProc) {
-        m_scanProc->init(false);
+        // The procedure's arguments are names of it too: a local of the
+        // same name would not compile.
+        m_scanProc->init(true);
         ProcVars = m_scanProc->ProcVars;
         ProcConsts = m_scanProc->ProcConsts;
         CurrentProcArgGet();
