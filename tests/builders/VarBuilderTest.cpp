@@ -20,7 +20,7 @@ using namespace quorvix;
 
 namespace {
 
-const char* const kSessionModule =
+const char* const kVarSessionModule =
     "Option Explicit\r\n"
     "\r\n"
     "Private Type tPoint\r\n"
@@ -90,7 +90,7 @@ protected:
 // object lines, a Public variable, three arguments and a Type member.
 TEST_F(VarBuilder, ASessionDeclaresWhereTheCaretAndTheChoicesSay) {
     start(qvtest::TestVbe()
-              .withStdModule("basMain", kSessionModule, false)
+              .withStdModule("basMain", kVarSessionModule, false)
               .withClassModule("clsOrder", "Option Explicit\r\nPublic Amount As Currency\r\n"));
     g().gSettings[39] = "True";  // each argument on a new line
 
@@ -266,7 +266,7 @@ TEST_F(VarBuilder, RefusedNamesAndADeclinedModuleWriteNothing) {
 
 // ---- the control rules ------------------------------------------------------------
 
-const char* const kRulesModule =
+const char* const kVarRulesModule =
     "Option Explicit\r\n"
     "\r\n"
     "Public Sub Calc(ByVal a As Long, c As Long, Optional b As Long = 1)\r\n"
@@ -280,7 +280,7 @@ const char* const kRulesModule =
 // order fraInterface, chkByVal, chkOptional, chkParamArray, cboArgument,
 // txtDefault, chkArray, txtDimensions, cboModule, txtLength, fraObject,
 // chkNew.
-struct RulesCase {
+struct VarRulesCase {
     const char* what;
     const char* caret;  // "out", "body", "declaration"
     const char* entry;
@@ -290,7 +290,7 @@ struct RulesCase {
     const char* enabled;
 };
 
-const RulesCase kRulesCases[] = {
+const VarRulesCase kVarRulesCases[] = {
     {"outside: a module variable", "out", "Dim - Module", "String", "", nullptr, "000000101100"},
     {"a local String: length, the module fixed", "body", "Dim - Procedure", "String", "", nullptr, "000000100100"},
     {"a local class: the object frame", "body", "Dim - Procedure", "Collection", "", nullptr, "000000100011"},
@@ -310,15 +310,15 @@ const RulesCase kRulesCases[] = {
      "111011000000"},
 };
 
-void PrintTo(const RulesCase& c, std::ostream* os) {
+void PrintTo(const VarRulesCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class ControlRules : public VarBuilder, public ::testing::WithParamInterface<RulesCase> {};
+class VarControlRules : public VarBuilder, public ::testing::WithParamInterface<VarRulesCase> {};
 
-TEST_P(ControlRules, EnableWhatTheChoicesAllow) {
-    const RulesCase& c = GetParam();
-    start(qvtest::TestVbe().withStdModule("basMain", kRulesModule, false));
+TEST_P(VarControlRules, EnableWhatTheChoicesAllow) {
+    const VarRulesCase& c = GetParam();
+    start(qvtest::TestVbe().withStdModule("basMain", kVarRulesModule, false));
     const std::string caret = c.caret;
     const long line = caret == "out" ? 1 : caret == "body" ? 6 : 3;
     caretAt(line, 5);
@@ -347,12 +347,12 @@ TEST_P(ControlRules, EnableWhatTheChoicesAllow) {
     EXPECT_EQ(reported(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(VarBuilder, ControlRules, ::testing::ValuesIn(kRulesCases));
+INSTANTIATE_TEST_SUITE_P(VarBuilder, VarControlRules, ::testing::ValuesIn(kVarRulesCases));
 
 // Ticking ParamArray clears what it excludes; Optional follows the argument
 // the new one is appended after; a String's length goes with another type.
 TEST_F(VarBuilder, TickedBoxesAreClearedWhenTheirRuleGoes) {
-    start(qvtest::TestVbe().withStdModule("basMain", kRulesModule, false));
+    start(qvtest::TestVbe().withStdModule("basMain", kVarRulesModule, false));
     caretAt(3, 5);
     declare([&](frmVar& f, ui::UserActions& u) {
         // Nothing chosen to go before: ParamArray may be ticked, and then
@@ -393,23 +393,23 @@ TEST_F(VarBuilder, TickedBoxesAreClearedWhenTheirRuleGoes) {
 
 // What typing a name selects: the type of its type prefix and the entry of
 // its scope prefix, until the type was chosen by hand.
-struct NameCase {
+struct VarNameCase {
     const char* typed;
     const char* type;
     const char* entry;
     int byVal;
 };
 
-const NameCase kNameCases[] = {
+const VarNameCase kVarNameCases[] = {
     {"gstrUser", "String", "Public", 0},        {"mlngCount", "Long", "Dim - Module", 0},
     {"rdblRate", "Double", "Interface", 0},     {"vintStep", "Integer", "Interface", 1},
     {"lngTotal", "Long", "Dim - Procedure", 0}, {"Plain", "String", "Dim - Procedure", 0},
 };
 
 TEST_F(VarBuilder, TypingANameSelectsItsTypeAndScopeUntilTheTypeIsChosen) {
-    start(qvtest::TestVbe().withStdModule("basMain", kRulesModule, false));
+    start(qvtest::TestVbe().withStdModule("basMain", kVarRulesModule, false));
     caretAt(6, 5);
-    for (const NameCase& c : kNameCases) {
+    for (const VarNameCase& c : kVarNameCases) {
         declare([&](frmVar& f, ui::UserActions& u) {
             u.setText(f.txtName, c.typed);
             EXPECT_EQ(f.cboDataType.Text(), c.type) << c.typed;
@@ -468,7 +468,7 @@ TEST_F(VarBuilder, ADeclarationNeverLandsInsideAnEnumBlock) {
 
 // ---- argument placement --------------------------------------------------------------
 
-struct PlaceCase {
+struct VarPlaceCase {
     const char* what;
     const char* def;
     long position;
@@ -478,7 +478,7 @@ struct PlaceCase {
     long linesAdded;
 };
 
-const PlaceCase kPlaceCases[] = {
+const VarPlaceCase kVarPlaceCases[] = {
     {"appended to one line", "Sub A(x As Long)", 0, true, false, "Sub A(x As Long, NEW)", 0},
     {"into an empty list", "Sub A()", 0, false, false, "Sub A(NEW)", 0},
     {"before the first", "Sub A(x As Long, y As Long)", 1, true, false, "Sub A(NEW, x As Long, y As Long)", 0},
@@ -502,7 +502,7 @@ const PlaceCase kPlaceCases[] = {
 };
 
 TEST(VarArgumentPlace, PutsTheArgumentInsideTheArgumentList) {
-    for (const PlaceCase& c : kPlaceCases) {
+    for (const VarPlaceCase& c : kVarPlaceCases) {
         long lines = 1;
         EXPECT_EQ(frmVarArgumentPlace(c.def, "NEW", c.position, c.hasArguments, c.eachOnNewLine, lines), c.expected)
             << c.what;

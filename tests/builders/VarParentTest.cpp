@@ -20,9 +20,9 @@ using namespace quorvix;
 
 namespace {
 
-class frmTestParent : public ui::Form {
+class frmVarTestParent : public ui::Form {
 public:
-    explicit frmTestParent(const std::string& name) : ui::Form(name) {
+    explicit frmVarTestParent(const std::string& name) : ui::Form(name) {
         offerList(*this, "ModuleVars", ModuleVars);
         offerList(*this, "ModuleConsts", ModuleConsts);
         offerList(*this, "ProcVars", ProcVars);
@@ -73,7 +73,7 @@ protected:
     }
     // The opener's side: a new instance, its parent set, init by name, shown
     // with the global style.
-    std::shared_ptr<frmVar> open(const std::shared_ptr<frmTestParent>& parent, const std::string& type) {
+    std::shared_ptr<frmVar> open(const std::shared_ptr<frmVarTestParent>& parent, const std::string& type) {
         auto child = std::make_shared<frmVar>();
         vb::CallByName(child, "ParentForm", vb::VbSet, {vb::Variant(parent)});
         vb::CallByName(child, "init", vb::VbMethod, {vb::Variant(type)});
@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(VarChild, ReadsTheParentsListsAndCallsItBack) {
-    auto parent = std::make_shared<frmTestParent>("frmCodeLineTLI");
+    auto parent = std::make_shared<frmVarTestParent>("frmCodeLineTLI");
     auto known = std::make_shared<clsVariable>();
     known->init("lngKnown As Long");
     parent->ModuleVars->Add(known, known->Name());
@@ -94,7 +94,7 @@ TEST_F(VarChild, ReadsTheParentsListsAndCallsItBack) {
         EXPECT_EQ(f.cboDataType.Text(), "Long");
         EXPECT_EQ(f.txtName.Text(), "lng");  // no word taken from the code pane
         // A second opener does not take the child over.
-        auto other = std::make_shared<frmTestParent>("frmOther");
+        auto other = std::make_shared<frmVarTestParent>("frmOther");
         vb::CallByName(f.shared_from_this(), "ParentForm", vb::VbSet, {vb::Variant(other)});
         EXPECT_EQ(f.ParentForm(), parent);
         u.setText(f.txtName, "lngKnown");  // the parent's module variable
@@ -123,7 +123,7 @@ TEST_F(VarChild, ReadsTheParentsListsAndCallsItBack) {
 }
 
 TEST_F(VarChild, TheListDialogGetsTheTypeCodeAndNoVariable) {
-    auto parent = std::make_shared<frmTestParent>("frmSelectFromList");
+    auto parent = std::make_shared<frmVarTestParent>("frmSelectFromList");
     user.onForm<frmVar>("frmVar", [&](frmVar& f, ui::UserActions& u) {
         u.choose(f.cboAccessibility, "Private");
         u.setText(f.txtName, "mlngRows");
@@ -149,7 +149,7 @@ TEST_F(VarChild, TheListDialogGetsTheTypeCodeAndNoVariable) {
 TEST_F(VarChild, InTestModeTheFocusGoesBackToTheParent) {
     g().gFormShowStyle = 0;
     g().gTestMode = true;
-    auto parent = std::make_shared<frmTestParent>("frmFragments");
+    auto parent = std::make_shared<frmVarTestParent>("frmFragments");
     parent->Show(0);
     auto child = open(parent, "String");
     auto& u = user.actions();

@@ -23,7 +23,7 @@ protected:
     }
 };
 
-const char* const kSession =
+const char* const kVarSession =
     "open examples/Orders\n"
     "caret basOrders 46 5\n"
     "dialog frmVar\n"
@@ -71,7 +71,7 @@ const char* const kSession =
     "print basOrders\n";
 
 TEST_F(VarBuilderScript, DeclaresWhatTheDialogSaysWhereTheCaretIs) {
-    const auto r = runScript(std::string(kFirstStart) + kSession);
+    const auto r = runScript(std::string(kFirstStart) + kVarSession);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     for (const char* part : {
