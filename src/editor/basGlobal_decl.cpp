@@ -7,6 +7,7 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
@@ -69,6 +70,21 @@ long declarationsInsertLine(const vbide::CodeModule& module, bool atTop) {
 // Runs the statement that writes the declaration. The editor may refuse it
 // (the module was removed or renamed meanwhile, the project got locked ...):
 // then the caller must hear False, never True, and the failure is reported.
+// Whether a line of the declarations section lies inside an Enum or Type
+// block: walking up, a block header comes before any End Enum / End Type.
+// A blank line there is no place for a keyword declaration ("Dim x As Long"
+// inside a Type block does not compile).
+bool declInsideBlock(vbide::CodeModule& module, long line) {
+    for (long at = line - 1; at >= 1; --at) {
+        const std::string text = module.Lines(at, 1);
+        if (vb::Like(text, "End Enum*") || vb::Like(text, "End Type*")) return false;
+        for (const char* scope : {"Public ", "Private ", ""})
+            if (vb::Like(text, std::string(scope) + "Enum *") || vb::Like(text, std::string(scope) + "Type *"))
+                return true;
+    }
+    return false;
+}
+
 bool writeDeclaration(const std::function<void()>& write) {
     return vb::trapReport("basGlobal.VarConstCodeAdd", basErrHandler::reporter(), write);
 }
@@ -159,7 +175,8 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
     skip([&] {
         if (!active || caretLine < 1 || !vb::textEquals(active->Name(), moduleName)) return;
         long procKind = 0;
-        onFreeLine = active->ProcOfLine(caretLine, procKind).empty() && replaceableLine(caretText, replaceable);
+        onFreeLine = active->ProcOfLine(caretLine, procKind).empty() && replaceableLine(caretText, replaceable) &&
+                     !declInsideBlock(*active, caretLine);
     });
     if (onFreeLine) return writeDeclaration([&] { active->ReplaceLine(caretLine, declaration); });
 

@@ -34,6 +34,7 @@
 #include "src/fragments/FragmentFiles.h"
 #include "src/fragments/clsSplitter.h"
 #include "src/fragments/frmFragmentEditor.h"
+#include "src/model/ParentForm.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsScanModule.h"
@@ -127,6 +128,15 @@ frmFragments::frmFragments() : ui::Form("frmFragments") {
             return vb::Variant();
         },
         2, 2);
+    // The parent side for the child builders: the lists a child reads in
+    // its init, the very ones AddNewVar and AddNewConst extend. There is no
+    // ModuleProcs here; a child takes its absence for an empty list.
+    offerList(*this, "ModuleVars", ModuleVars);
+    offerList(*this, "ModuleConsts", ModuleConsts);
+    offerList(*this, "ModuleTypes", ModuleTypes);
+    offerList(*this, "ModuleEnums", ModuleEnums);
+    offerList(*this, "ProcVars", ProcVars);
+    offerList(*this, "ProcConsts", ProcConsts);
     RegisterMember(
         "mstrFilePredefined", vb::VbLet,
         [this](std::vector<vb::Variant>& a) {
@@ -875,17 +885,20 @@ void frmFragments::ArgInsert(const std::string& vstrVar, const std::string& vTyp
     });
 }
 
+// The new name goes in under itself: the name checks of the next child look
+// names up by key, and a record without one would let it declare the name
+// again.
 void frmFragments::AddNewVar(const std::shared_ptr<clsVariable>& robjVar, bool vblnModuleLevel) {
     vb::trapSilent([&] {
         auto& list = vblnModuleLevel ? ModuleVars : ProcVars;
-        if (list && robjVar) list->Add(robjVar);
+        if (list && robjVar) addSkippingDuplicate(*list, robjVar, robjVar->Name());
     });
 }
 
 void frmFragments::AddNewConst(const std::shared_ptr<clsConstant>& robjConst, bool vblnModuleLevel) {
     vb::trapSilent([&] {
         auto& list = vblnModuleLevel ? ModuleConsts : ProcConsts;
-        if (list && robjConst) list->Add(robjConst);
+        if (list && robjConst) addSkippingDuplicate(*list, robjConst, robjConst->Name());
     });
 }
 

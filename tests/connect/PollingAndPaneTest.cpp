@@ -142,10 +142,13 @@ TEST_F(PollingFlow, DeferredBuilderOpensOnceAndEndsDisarmed) {
         timer.mstrParam = param;
         timer.Timer2.Interval(50);
         timer.Timer2_Timer();
-        const auto& form = ui::defaultInstance<frmVar>();
-        EXPECT_EQ(form.initTypeName, param);
-        EXPECT_EQ(form.initFixedType, !param.empty());
-        EXPECT_TRUE(form.initInsertAtCaret);
+        auto& form = ui::defaultInstance<frmVar>();
+        // A type given is the only one offered, and locked; the name goes to
+        // the caret afterwards.
+        EXPECT_EQ(form.cboDataType.Text(), param.empty() ? "String" : param);
+        EXPECT_EQ(form.cboDataType.Enabled(), param.empty());
+        EXPECT_TRUE(form.insertInstance());
+        ui::Unload(form);
         EXPECT_EQ(timer.Timer2.Interval(), 0);
         EXPECT_EQ(timer.mstrForm, "frmVar");  // left as it was
     }

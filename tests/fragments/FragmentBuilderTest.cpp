@@ -181,6 +181,7 @@ TEST_F(FragmentBuilderTest, DefaultLibraryFilledAndInsertedIntoAProcedure) {
     EXPECT_EQ(f.rtxtContent.Text().find("{INTEGER"), std::string::npos) << f.rtxtContent.Text();
     ASSERT_TRUE(child);
     EXPECT_EQ(f.ProcVars->Count(), 2);
+    EXPECT_TRUE(f.ProcVars->contains("intFile"));  // under its name: the next child's check finds it
 
     u().click(f.cmdOK);
     const std::string code = t->code("Module1");

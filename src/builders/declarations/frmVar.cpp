@@ -1,12 +1,186 @@
 #include "src/builders/declarations/frmVar.h"
 
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/win/Clipboard.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/clsHtmlHelp.h"
+#include "src/base/clsHtmlHelpForForm.h"
+#include "src/base/frmTip.h"
 #include "src/builders/declarations/initArguments.h"
+#include "src/buildmodels/clsArgument.h"
+#include "src/commands/basQuorvan_insert.h"
+#include "src/editor/basGlobal_decl.h"
+#include "src/editor/basGlobal_names.h"
+#include "src/editor/basGlobal_prefix.h"
+#include "src/editor/basGlobal_typelists.h"
+#include "src/editor/clsComboExpand.h"
+#include "src/model/Vx_ProcArgument.h"
+#include "src/model/Vx_ProcArguments.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/Vx_ProcDefs.h"
+#include "src/model/basGlobal_literal.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/model/clsScanModule.h"
+#include "src/model/clsScanProc.h"
+#include "src/model/clsVariable.h"
+#include "src/picker/frmObjectName.h"
 
 namespace quorvix {
 
+namespace {
+
+// Item data of the accessibility entries.
+constexpr long kVarDimModule = 1, kVarDimProcedure = 2, kVarInterface = 3, kVarPublic = 4, kVarPrivate = 5,
+               kVarStatic = 6;
+
+// 1-based positions in a declaration text, VB style; 0 when not found.
+// matchingClose: the ")" that closes the "(" at open, skipping string
+// literals and nested pairs.
+long frmVarMatchingClose(const std::string& def, long open) {
+    int depth = 0;
+    bool inString = false;
+    for (long i = open; i <= static_cast<long>(def.size()); ++i) {
+        const char c = def[static_cast<std::size_t>(i - 1)];
+        if (c == '"') {
+            inString = !inString;
+        } else if (!inString) {
+            if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                if (--depth == 0) return i;
+            }
+        }
+    }
+    return 0;
+}
+
+// The next ", " at or after from that separates two arguments: at depth 1
+// inside the list that opens at open, outside string literals.
+long frmVarNextSeparator(const std::string& def, long open, long from) {
+    int depth = 0;
+    bool inString = false;
+    for (long i = open; i < static_cast<long>(def.size()); ++i) {
+        const char c = def[static_cast<std::size_t>(i - 1)];
+        if (c == '"') {
+            inString = !inString;
+        } else if (!inString) {
+            if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                if (--depth == 0) return 0;
+            } else if (c == ',' && depth == 1 && i >= from && def[static_cast<std::size_t>(i)] == ' ') {
+                return i;
+            }
+        }
+    }
+    return 0;
+}
+
+bool frmVarIsForm(const vb::ObjectPtr& object, const std::string& name) {
+    if (!object) return false;
+    std::string formName = object->TypeName();
+    if (auto form = std::dynamic_pointer_cast<ui::Form>(object)) formName = form->Name();
+    return vb::StrComp(formName, name, vb::vbTextCompare) == 0;
+}
+
+}  // namespace
+
+std::string frmVarArgumentPlace(const std::string& def, const std::string& argument, long position, bool hasArguments,
+                                bool eachOnNewLine, long& lines) {
+    const std::string crlf = "\r\n";
+    // The blanks of the second line: how a continued declaration is indented.
+    std::string indent;
+    if (const auto br = def.find(crlf); br != std::string::npos) {
+        std::size_t i = br + 2;
+        while (i < def.size() && def[i] == ' ') ++i;
+        indent = def.substr(br + 2, i - br - 2);
+    }
+    const long open = vb::InStr(def, "(");
+    if (open == 0) throw vb::Error(5, "The declaration has no argument list");
+    long p = 0;
+    std::string t;
+    if (position <= 0) {
+        if (hasArguments) {
+            if (def.find(crlf) != std::string::npos && eachOnNewLine) {
+                t = ", _" + crlf + indent + argument;
+                ++lines;
+            } else {
+                t = ", " + argument;
+            }
+            const long close = frmVarMatchingClose(def, open);
+            if (close == 0) throw vb::Error(5, "The argument list is not closed");
+            p = close - 1;
+        } else {
+            t = argument;
+            p = open;
+        }
+    } else {
+        t = argument + ", ";
+        p = open;
+        for (long n = 1; n < position; ++n) {
+            const long comma = frmVarNextSeparator(def, open, p);
+            if (comma == 0) throw vb::Error(5, "The procedure has fewer arguments");
+            p = comma + 1;
+        }
+        if (p < static_cast<long>(def.size()) && def[static_cast<std::size_t>(p)] == '_') {
+            // The argument chosen begins a continuation line: the new one
+            // gets a line of its own before it.
+            ++p;
+            ++lines;
+            t = crlf + indent + argument + ", " + "_";
+        }
+    }
+    return def.substr(0, static_cast<std::size_t>(p)) + t + def.substr(static_cast<std::size_t>(p));
+}
+
 frmVar::frmVar() : ui::Form("frmVar") {
-    designForm([this] { Caption("Variable Builder"); });
+    designForm([this] {
+        Caption("Variable Builder");
+        HelpContextID(basHTMLHelp::HelpContextOf("frmVar"));
+        BorderStyle(ui::vbFixedDialog);
+        Width(7305);
+        Height(5205);
+    });
+    Load.connect([this] { Form_Load(); });
+    Activate.connect([this] { Form_Activate(); });
+    Unload.connect([this](int&) { Form_Unload(); });
+    cboAccessibility.Click.connect([this] { cboAccessibility_Click(); });
+    cboDataType.Click.connect([this] { cboDataType_Click(); });
+    cboDataType.Change.connect([this] { cboDataType_Change(); });
+    cboDataType.Validate.connect([this](bool&) { SetControlsState(); });
+    cboDataType.GotFocus.connect([this] {
+        if (m_comboExpand) m_comboExpand->init(cboDataType);
+    });
+    cboModule.GotFocus.connect([this] {
+        if (m_comboExpand) m_comboExpand->init(cboModule);
+    });
+    cboModule.Change.connect([this] { cboModule_Change(); });
+    cboModule.Click.connect([this] { cboModule_Click(); });
+    chkArray.Click.connect([this] { chkArray_Click(); });
+    chkByVal.Click.connect([this] { chkByVal_Click(); });
+    chkOptional.Click.connect([this] { chkOptional_Click(); });
+    chkParamArray.Click.connect([this] { chkParamArray_Click(); });
+    cboArgument.Click.connect([this] { cboArgument_Click(); });
+    txtName.Change.connect([this] { txtName_Change(); });
+    txtName.GotFocus.connect([this] { txtName_GotFocus(); });
+    txtLength.KeyPress.connect([this](int& keyAscii) { txtLength_KeyPress(keyAscii); });
+    cmdOK.Click.connect([this] { cmdOK_Click(); });
+    cmdOKAndPaste.Click.connect([this] { cmdOKAndPaste_Click(); });
+    cmdCancel.Click.connect([this] { ui::Unload(*this); });
+    cmdObjectName.Click.connect([this] { cmdObjectName_Click(); });
+
     RegisterMember(
         "init", vb::VbMethod,
         [this](std::vector<vb::Variant>& a) {
@@ -14,19 +188,801 @@ frmVar::frmVar() : ui::Form("frmVar") {
             return vb::Variant();
         },
         0, 4);
+    RegisterMember(
+        "ParentForm", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(ParentForm()); }, 0, 0);
+    RegisterMember(
+        "ParentForm", vb::VbSet,
+        [this](std::vector<vb::Variant>& a) {
+            ParentForm(a[0].isObject() ? a[0].object() : nullptr);
+            return vb::Variant();
+        },
+        1, 1);
+    RegisterMember(
+        "ArgInsert", vb::VbMethod,
+        [this](std::vector<vb::Variant>& a) {
+            ArgInsert(vb::CStr(a[0]));
+            return vb::Variant();
+        },
+        1, 4);
+    RegisterMember(
+        "VarLevel", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(VarLevel()); }, 0, 0);
+    RegisterMember(
+        "Accessibility", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(Accessibility()); }, 0, 0);
+    RegisterMember(
+        "Accessibility", vb::VbLet,
+        [this](std::vector<vb::Variant>& a) {
+            Accessibility(vb::CLng(a[0]));
+            return vb::Variant();
+        },
+        1, 1);
+    RegisterMember(
+        "IsStatic", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(IsStatic()); }, 0, 0);
     RegisterSub("cboDataType_Click", [this] { cboDataType_Click(); });
     RegisterSub("cboModule_Click", [this] { cboModule_Click(); });
 }
 
-void frmVar::init(const std::string& typeName, bool fixedType, bool objectOnly, bool insertAtCaret) {
-    initTypeName = typeName;
-    initFixedType = fixedType;
-    initObjectOnly = objectOnly;
-    initInsertAtCaret = insertAtCaret;
-    ++initCalls;
+frmVar::~frmVar() = default;
+
+// ---------------------------------------------------------------- loading
+
+void frmVar::Form_Load() {
+    vb::ResumeNext next;
+    next([&] {
+        m_help = std::make_shared<clsHtmlHelpForForm>();
+        m_help->init(*this, &cmdHelp, "");
+    });
+    m_prefixApplied = false;
+    m_focusPending = true;
+    m_comboExpand = std::make_shared<clsComboExpand>();
+    next([&] {
+        const auto& g = basGlobal::globals();
+        // The picker lists the objects of an Office document: without a host
+        // there is nothing to pick, and the name box takes the button's room.
+        if (!g.HostAccessApp && !g.HostExcelApp && !g.HostWordApp) {
+            cmdObjectName.Visible(false);
+            txtName.Width(txtDescription.Width());
+        }
+    });
+    m_typeChosen = false;
 }
 
-void frmVar::cboDataType_Click() {}
-void frmVar::cboModule_Click() {}
+void frmVar::Form_Activate() {
+    vb::trapReport("frmVar.Form_Activate", basErrHandler::reporter(), [&] {
+        ui::defaultInstance<frmTip>().init(1, false);
+        if (m_focusPending) {
+            m_focusPending = false;
+            txtName.SetFocus();
+        }
+    });
+}
+
+void frmVar::Form_Unload() {
+    vb::ResumeNext next;
+    m_comboExpand.reset();
+    ModuleVars.reset();
+    ModuleConsts.reset();
+    ModuleProcs.reset();
+    ModuleEnums.reset();
+    ModuleTypes.reset();
+    ProcVars.reset();
+    ProcConsts.reset();
+    m_scanProc.reset();
+    m_currentProc.reset();
+    // A modeless child (test mode) hands the focus back to the dialog that
+    // opened it before letting go of it.
+    next([&] {
+        if (!basGlobal::globals().gTestMode) return;
+        if (auto parent = std::dynamic_pointer_cast<ui::Form>(m_parent.get()); parent && parent->isShown())
+            parent->SetFocus();
+    });
+    m_parent.release();
+}
+
+void frmVar::init(const std::string& typeName, bool onlyTheseTypes, bool forWith, bool insertInstance) {
+    ++initCalls;
+    vb::ResumeReporting step("frmVar.Init", basErrHandler::reporter());
+    m_initialising = true;
+    m_insertInstance = insertInstance;
+    step(2, [&] { basGlobal::FormListsClear(*this); });
+    step(3, [&] { NameCollectionsGet(); });
+    step(4, [&] { LoadCombos(); });
+    step(5, [&] { cmdOKAndPaste.Enabled(!m_parent && !m_insertInstance); });
+    step(6, [&] {
+        if (forWith)
+            basGlobal::DataTypeList(cboDataType, false, "Object", false, true, false);
+        else if (typeName.empty())
+            basGlobal::DataTypeList(cboDataType, false, "String", false, false, false);
+        else if (onlyTheseTypes)
+            basGlobal::AddTypeItem(cboDataType, typeName);
+        else
+            basGlobal::DataTypeList(cboDataType, false, typeName, false, false, false);
+    });
+    step(7, [&] { basGlobal::qrnModulesList(&cboModule, 1, "", true, false); });
+    step(8, [&] { SetControlsState(); });
+    step(9, [&] {
+        // On the declaration line the new name is an argument's: a selected
+        // word there is the procedure's text, not a proposal.
+        if (m_onDeclarationLine) {
+            m_pickedWord.clear();
+            Accessibility(kVarInterface);
+        }
+    });
+    long scope = 0;
+    std::string prefixFound;
+    step(10, [&] { basGlobal::NameWithPrefix(m_pickedWord, "", &cboDataType, scope, false, prefixFound); });
+    step(11, [&] {
+        if (!prefixFound.empty()) return;
+        scope = entryScope();
+        m_pickedWord = basGlobal::NameWithPrefix(m_pickedWord, cboDataType.Text(), nullptr, scope, false);
+        m_prefixApplied = true;
+    });
+    step(12, [&] { accessibilityByScope(scope); });
+    step(13, [&] {
+        m_writingName = true;
+        txtName.Text(m_pickedWord);
+        m_writingName = false;
+        m_nameHead = vb::Left(m_pickedWord, 5);
+    });
+    step(14, [&] { cboDataType.Enabled(!onlyTheseTypes); });
+    m_writingName = false;
+    m_initialising = false;
+}
+
+void frmVar::NameCollectionsGet() {
+    long bodyLine = 0, kind = 0;
+    m_currentProcName.clear();
+    m_onDeclarationLine = false;
+    m_insideProc = basGlobal::CursorProcGet(true, m_currentProcName, bodyLine, m_onDeclarationLine, kind);
+    m_currentProc.reset();
+    m_scanProc.reset();
+    m_foundInProjectTable = false;
+    m_pickedWord.clear();
+    ModuleEnums.reset();
+    ModuleTypes.reset();
+    ProcVars.reset();
+    ProcConsts.reset();
+    if (const auto& parent = m_parent.get()) {
+        ModuleVars = parentList<VariableList>(parent, "ModuleVars");
+        ModuleConsts = parentList<ConstantList>(parent, "ModuleConsts");
+        ProcVars = parentList<VariableList>(parent, "ProcVars");
+        ProcConsts = parentList<ConstantList>(parent, "ProcConsts");
+        ModuleProcs = parentList<ProcDefList>(parent, "ModuleProcs");
+        return;
+    }
+    clsScanModule scan;
+    scan.init("");
+    ModuleVars = scan.ModuleVars;
+    ModuleConsts = scan.ModuleConsts;
+    ModuleProcs = scan.ModuleProcs;
+    ModuleEnums = scan.ModuleEnums;
+    ModuleTypes = scan.ModuleTypes;
+    m_scanProc = std::make_shared<clsScanProc>();
+    if (m_insideProc) {
+        // The procedure's arguments are names of it too: a local of the
+        // same name would not compile.
+        m_scanProc->init(true);
+        ProcVars = m_scanProc->ProcVars;
+        ProcConsts = m_scanProc->ProcConsts;
+        CurrentProcArgGet();
+    }
+    std::string selected;
+    m_pickedWord = basGlobal::CurrentWordGet(selected);
+}
+
+void frmVar::LoadCombos() {
+    vb::trapReport("frmVar.LoadCombos", basErrHandler::reporter(), [&] {
+        AccessibilityComboBoxFill();
+        ListIndexSet(cboAccessibility, 0);
+    });
+}
+
+std::vector<std::string> frmVar::AccessibilityItem() {
+    return {"",
+            std::string("Dim") + " - " + "Module",
+            std::string("Dim") + " - " + "Procedure",
+            "Interface",
+            "Public",
+            "Private",
+            "Static"};
+}
+
+void frmVar::AccessibilityComboBoxFill() {
+    vb::trapReport("frmVar.AccessibilityComboBoxFill", basErrHandler::reporter(), [&] {
+        const int remembered = cboAccessibility.ListIndex();
+        cboAccessibility.Clear();
+        const auto items = AccessibilityItem();
+        // Inside a procedure a local Dim is the likeliest wish and comes first.
+        const std::vector<long> order = m_insideProc ? std::vector<long>{kVarDimProcedure, kVarDimModule, kVarInterface,
+                                                                         kVarPublic,       kVarPrivate,   kVarStatic}
+                                                     : std::vector<long>{kVarDimModule, kVarPublic, kVarPrivate};
+        for (long index : order) {
+            cboAccessibility.AddItem(items[static_cast<std::size_t>(index)]);
+            cboAccessibility.ItemData(cboAccessibility.NewIndex(), index);
+        }
+        ListIndexSet(cboAccessibility, remembered >= 0 && remembered < cboAccessibility.ListCount() ? remembered : 0);
+    });
+}
+
+void frmVar::ListIndexSet(ui::ComboBox& combo, int index) {
+    const bool raised = !m_initialising;
+    if (raised) m_initialising = true;
+    vb::trapSilent([&] { combo.ListIndex(index); });
+    if (raised) m_initialising = false;
+}
+
+void frmVar::CurrentProcArgGet() {
+    bool looked = false;
+    vb::trapReport("frmVar.CurrentProcArgGet", basErrHandler::reporter(), [&] {
+        if (!m_insideProc) return;
+        m_foundInProjectTable = false;
+        looked = true;
+    });
+    if (!looked) return;
+    // Errors from here on are passed over.
+    vb::ResumeNext next;
+    std::shared_ptr<Vx_ProcDef> def;
+    next([&] {
+        if (basGlobal::KeyedItemGet(m_currentProcName, ModuleProcs, def)) return;
+        if (basGlobal::KeyedItemGet(m_currentProcName, basGlobal::symbolTables().gProjProcs, def))
+            m_foundInProjectTable = true;
+    });
+    if (!def) return;
+    m_currentProc = def;
+    next([&] { cboArgument.Clear(); });
+    next([&] { cboArgument.AddItem(""); });
+    next([&] {
+        for (const auto& argument : *def->ProcArguments()->Items()) cboArgument.AddItem(argument->Name());
+    });
+}
+
+// ---------------------------------------------------------------- properties
+
+long frmVar::VarLevel() {
+    long level = 0;
+    vb::trapReport("frmVar.VarLevel", basErrHandler::reporter(), [&] {
+        const int i = cboAccessibility.ListIndex();
+        if (i < 0) return;
+        switch (cboAccessibility.ItemData(i)) {
+            case kVarDimProcedure:
+            case kVarStatic:
+                level = 1;
+                break;
+            case kVarInterface:
+                level = 2;
+                break;
+            default:
+                level = 0;
+        }
+    });
+    return level;
+}
+
+long frmVar::Accessibility() {
+    long code = 0;
+    vb::trapReport("frmVar.Accessibility", basErrHandler::reporter(), [&] {
+        const int i = cboAccessibility.ListIndex();
+        if (i < 0) return;
+        switch (cboAccessibility.ItemData(i)) {
+            case kVarPublic:
+                code = 1;
+                break;
+            case kVarPrivate:
+                code = 2;
+                break;
+            case kVarStatic:
+                code = 4;
+                break;
+            default:
+                code = 0;
+        }
+    });
+    return code;
+}
+
+void frmVar::Accessibility(long entry) {
+    vb::trapReport("frmVar.Accessibility", basErrHandler::reporter(), [&] {
+        if (entry >= 1 && entry <= 6) {
+            // An entry the list lacks (an argument's prefix with the caret
+            // outside a procedure) leaves the choice as it is.
+            const long i =
+                basGlobal::ListFindString(cboAccessibility, AccessibilityItem()[static_cast<std::size_t>(entry)]);
+            if (i >= 0)
+                cboAccessibility.ListIndex(static_cast<int>(i));
+            else if (cboAccessibility.ListIndex() < 0 && cboAccessibility.ListCount() > 0)
+                ListIndexSet(cboAccessibility, 0);
+        } else if (entry == 0) {
+            ListIndexSet(cboAccessibility, 0);
+        }
+    });
+}
+
+bool frmVar::IsStatic() {
+    return Accessibility() == 4;
+}
+
+// The scope code the naming convention gets for the chosen entry.
+long frmVar::entryScope() {
+    const int i = cboAccessibility.ListIndex();
+    if (i < 0) return 0;
+    switch (cboAccessibility.ItemData(i)) {
+        case kVarPublic:
+            return 1;
+        case kVarDimModule:
+        case kVarPrivate:
+            return 2;
+        case kVarDimProcedure:
+        case kVarStatic:
+            return 3;
+        case kVarInterface:
+            return chkByVal.Value() == 1 ? 5 : 4;
+        default:
+            return 0;
+    }
+}
+
+void frmVar::accessibilityByScope(long scope) {
+    switch (scope) {
+        case 1:
+            Accessibility(kVarPublic);
+            break;
+        case 2:
+            Accessibility(kVarDimModule);
+            break;
+        case 4:
+        case 5:
+            Accessibility(kVarInterface);
+            chkByVal.Value(scope == 5 ? 1 : 0);
+            break;
+        default:
+            Accessibility(0);
+    }
+}
+
+// ---------------------------------------------------------------- control rules
+
+void frmVar::SetControlsState() {
+    vb::ResumeReporting step("frmVar.SetControlsState", basErrHandler::reporter());
+    m_inControlStates = true;
+    const long level = VarLevel();
+    auto textIs = [](const std::string& text, const char* word) {
+        return vb::StrComp(text, word, vb::vbTextCompare) == 0;
+    };
+    step(1, [&] {
+        if (chkArray.Value() != 1) txtDimensions.Text("");
+    });
+    step(2, [&] { fraInterface.Enabled(level == 2); });
+    step(3, [&] { chkByVal.Enabled(fraInterface.Enabled() && chkParamArray.Value() != 1); });
+    step(4, [&] {
+        chkOptional.Enabled(fraInterface.Enabled() && !m_beforeArgumentRequired && chkParamArray.Value() == 0 &&
+                            chkArray.Value() == 0);
+    });
+    step(5, [&] {
+        chkParamArray.Enabled(fraInterface.Enabled() && cboArgument.Text().empty() && chkOptional.Value() == 0 &&
+                              chkArray.Value() == 0 && chkByVal.Value() != 1);
+    });
+    step(6, [&] { cboArgument.Enabled(fraInterface.Enabled() && chkParamArray.Value() == 0); });
+    step(7, [&] { txtDefault.Enabled(fraInterface.Enabled() && chkOptional.Value() == 1); });
+    step(8, [&] { lblBefore.Enabled(cboArgument.Enabled()); });
+    step(9, [&] {
+        if (!chkByVal.Enabled()) chkByVal.Value(0);
+    });
+    step(10, [&] {
+        if (!chkOptional.Enabled() && chkOptional.Value() == 1) chkOptional.Value(0);
+    });
+    step(11, [&] {
+        if (!chkParamArray.Enabled()) chkParamArray.Value(0);
+    });
+    step(12, [&] {
+        if (!cboArgument.Enabled()) cboArgument.ListIndex(-1);
+    });
+    step(13, [&] {
+        if (!txtDefault.Enabled()) txtDefault.Text("");
+    });
+    step(14, [&] { chkArray.Enabled(chkOptional.Value() == 0 && chkParamArray.Value() == 0); });
+    step(15, [&] { txtDimensions.Enabled(chkArray.Value() != 0 && level != 2); });
+    step(16, [&] { lblDimensions.Enabled(txtDimensions.Enabled()); });
+    step(17, [&] {
+        if (level == 0 || !m_insideProc) {
+            cboModule.Enabled(true);
+            lblModule.Enabled(true);
+        } else {
+            // A local declaration or an argument goes where the caret is.
+            auto pane = basGlobal::activeCodePane();
+            if (pane) cboModule.Text(pane->CodeModule()->Parent()->Name());
+            cboModule.Enabled(false);
+            lblModule.Enabled(false);
+        }
+    });
+    step(18, [&] { txtLength.Enabled(textIs(cboDataType.Text(), "String") && level != 2); });
+    step(19, [&] { lblLength.Enabled(txtLength.Enabled()); });
+    step(20, [&] {
+        if (!txtLength.Enabled()) txtLength.Text("");
+    });
+    step(21, [&] {
+        if (!txtDimensions.Enabled()) txtDimensions.Text("");
+    });
+    bool objectAllowed = false;
+    step(22, [&] {
+        objectAllowed = basGlobal::TypeIsObject(cboDataType.Text(), ModuleEnums.get(), ModuleTypes.get()) &&
+                        level != 2 && m_insideProc;
+    });
+    // "Object" itself cannot be made with New: the boxes stay enabled in a
+    // disabled frame, out of reach.
+    step(23, [&] { fraObject.Enabled(!textIs(cboDataType.Text(), "Object") && objectAllowed); });
+    step(24, [&] {
+        chkNew.Enabled(objectAllowed);
+        chkNothing.Enabled(objectAllowed);
+        chkWith.Enabled(objectAllowed);
+    });
+    step(25, [&] {
+        for (ui::CheckBox* box : {&chkNew, &chkNothing, &chkWith})
+            if (!box->Enabled()) box->Value(0);
+    });
+    m_inControlStates = false;
+}
+
+void frmVar::NamePrefixRefresh() {
+    if (!m_prefixApplied) return;
+    m_writingName = true;
+    vb::trapSilent([&] {
+        const long level = VarLevel();
+        long scope = 0;
+        if (level == 0)
+            scope = Accessibility() == 1 ? 1 : 2;
+        else if (level == 1)
+            scope = 3;
+        else
+            scope = chkByVal.Value() == 1 ? 5 : 4;
+        txtName.Text(basGlobal::NameWithPrefix(vb::Trim(txtName.Text()), cboDataType.Text(), nullptr, scope, false));
+    });
+    m_writingName = false;
+}
+
+void frmVar::OptionalSet() {
+    vb::trapReport("frmVar.OptionalSet", basErrHandler::reporter(), [&] {
+        if (!m_currentProc) return;
+        const auto& args = *m_currentProc->ProcArguments()->Items();
+        const int k = cboArgument.ListIndex();
+        if (k >= 2) {
+            // Between two arguments: optional after an optional one, required
+            // before a required one, as VBA wants them ordered.
+            const bool previousOptional = args.Item(static_cast<long>(k - 1))->IsOptional();
+            const bool nextOptional = args.Item(static_cast<long>(k))->IsOptional();
+            if (previousOptional && chkOptional.Value() == 0) chkOptional.Value(1);
+            if (!previousOptional && !nextOptional && chkOptional.Value() == 1) chkOptional.Value(0);
+        } else if (k <= 0 && args.Count() > 0) {
+            if (args.Item(args.Count())->IsOptional() && chkOptional.Value() == 0) chkOptional.Value(1);
+        }
+    });
+}
+
+// ---------------------------------------------------------------- events
+
+void frmVar::cboAccessibility_Click() {
+    SetControlsState();
+    if (!m_initialising) NamePrefixRefresh();
+}
+
+void frmVar::cboDataType_Click() {
+    if (ui::Screen().ActiveControl() == &cboDataType) m_typeChosen = true;
+    SetControlsState();
+    if (!m_initialising) NamePrefixRefresh();
+}
+
+void frmVar::cboDataType_Change() {
+    cboDataType_Click();
+}
+
+void frmVar::cboModule_Change() {
+    if (!m_inControlStates) SetControlsState();
+}
+
+void frmVar::cboModule_Click() {
+    if (!m_initialising) SetControlsState();
+}
+
+void frmVar::chkArray_Click() {
+    SetControlsState();
+}
+
+void frmVar::chkByVal_Click() {
+    if (m_inControlStates) return;
+    SetControlsState();
+    if (!m_initialising) NamePrefixRefresh();
+}
+
+void frmVar::chkOptional_Click() {
+    if (m_inControlStates) return;
+    if (VarLevel() == 2) OptionalSet();
+    SetControlsState();
+}
+
+void frmVar::chkParamArray_Click() {
+    if (!m_inControlStates) SetControlsState();
+}
+
+void frmVar::cboArgument_Click() {
+    vb::ResumeNext next;
+    next([&] {
+        m_beforeArgumentRequired = false;
+        const std::string chosen = cboArgument.Text();
+        if (chosen.empty() || !m_currentProc) return;
+        m_beforeArgumentRequired = !m_currentProc->ProcArguments()->Items()->Item(chosen)->IsOptional();
+    });
+    if (m_inControlStates) return;
+    next([&] { OptionalSet(); });
+    next([&] { SetControlsState(); });
+}
+
+void frmVar::txtName_Change() {
+    if (m_writingName) {
+        m_nameHead.clear();
+        return;
+    }
+    vb::trapReport("frmVar.txtName_Change", basErrHandler::reporter(), [&] {
+        // Typing in the box makes the name the developer's own.
+        if (ActiveControl() == &txtName) m_prefixApplied = false;
+        const std::string name = vb::Trim(txtName.Text());
+        const bool headChanged = vb::Len(name) < 6 || m_nameHead.empty() || vb::Left(name, 5) != m_nameHead;
+        if (headChanged && !m_typeChosen) {
+            long scope = 0;
+            std::string prefixFound;
+            basGlobal::NameWithPrefix(name, "", &cboDataType, scope, false, prefixFound);
+            if (scope != 3) {
+                switch (scope) {
+                    case 1:
+                        Accessibility(kVarPublic);
+                        break;
+                    case 2:
+                        Accessibility(kVarDimModule);
+                        break;
+                    case 4:
+                    case 5:
+                        Accessibility(kVarInterface);
+                        chkByVal.Value(scope == 5 ? 1 : 0);
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+        m_nameHead = vb::Left(name, 5);
+    });
+}
+
+void frmVar::txtName_GotFocus() {
+    txtName.SelStart(static_cast<long>(vb::Len(txtName.Text())));
+}
+
+void frmVar::txtLength_KeyPress(int& keyAscii) {
+    // Digits only; Backspace is refused too (the box is retyped, not edited).
+    if (keyAscii < '0' || keyAscii > '9') {
+        keyAscii = 0;
+        vb::Beep();
+    }
+}
+
+void frmVar::cmdOK_Click() {
+    bool done = false;
+    vb::trapReport("frmVar.cmdOk_Click", basErrHandler::reporter(), [&] { done = PressOK(false); });
+    if (done) ui::Unload(*this);
+}
+
+void frmVar::cmdOKAndPaste_Click() {
+    bool done = false;
+    vb::trapReport("frmVar.cmdOKAndPaste_Click", basErrHandler::reporter(), [&] { done = PressOK(true); });
+    if (done) ui::Unload(*this);
+}
+
+void frmVar::cmdObjectName_Click() {
+    vb::trapReport("frmVar.cmdObjectName_Click", basErrHandler::reporter(), [&] {
+        auto picker = std::make_shared<frmObjectName>();
+        picker->ParentForm(shared_from_this());
+        picker->cmdConstant.Enabled(false);
+        picker->Show(basGlobal::globals().gFormShowStyle);
+    });
+}
+
+void frmVar::ArgInsert(const std::string& vstrArg) {
+    vb::trapReport("frmVar.ArgInsert", basErrHandler::reporter(), [&] {
+        txtName.Text(vstrArg);
+        NamePrefixRefresh();
+    });
+}
+
+// ---------------------------------------------------------------- confirmation
+
+bool frmVar::parentIsSelectFromList() const {
+    return frmVarIsForm(m_parent.get(), "frmSelectFromList");
+}
+
+bool frmVar::PressOK(bool paste) {
+    bool ok = false;
+    vb::trapReport("frmVar.PressOK", basErrHandler::reporter(), [&] {
+        const std::string name = vb::Trim(txtName.Text());
+        std::string module = vb::Trim(cboModule.Text());
+        const auto& tables = basGlobal::symbolTables();
+        const long answer = basGlobal::CheckNewNameIsOK(
+            name, false, false,
+            {tables.gLibProcs, tables.gProjProcs, tables.gProjVariables, tables.gProjConstants, ModuleProcs, ModuleVars,
+             ModuleConsts, ProcVars, ProcConsts});
+        if (answer == basGlobal::kNameMissing || answer == vb::vbNo) {
+            txtName.SetFocus();
+            return;
+        }
+        if (answer == vb::vbCancel) {
+            ui::Unload(*this);
+            return;
+        }
+        const auto& vbe = basGlobal::globals().gVBE;
+        if (VarLevel() == 2) {
+            // An argument: written into the declaration, nobody else told.
+            ArgumentAdd();
+        } else {
+            std::string body;
+            std::string line = BuildCodeLine(body);
+            std::string blockName;
+            long insertLine = basQuorvan::EnumOrTypeBlockFind(false, blockName);
+            auto selected = vbe ? vbe->SelectedVBComponent() : nullptr;
+            if (insertLine >= 1 && selected && vb::StrComp(selected->Name(), module, vb::vbTextCompare) == 0)
+                line = body;  // a member of the Type block carries no keyword
+            else
+                insertLine = 0;
+            if (!basGlobal::VarConstCodeAdd(line, module, VarLevel() == 0, true, name, insertLine, false)) return;
+            if (insertLine == 0) {
+                auto variable = std::make_shared<clsVariable>();
+                variable->init(vb::Trim(body));
+                variable->ModuleName(module);
+                bool inProjectTable = false;
+                if (Accessibility() == 1) {
+                    auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+                    vb::trapSilent([&] {
+                        if (project && project->VBComponents()->Item(module)->Type() == vbide::vbext_ct_StdModule)
+                            inProjectTable = true;
+                    });
+                }
+                auto& parent = m_parent.get();
+                if (inProjectTable) {
+                    auto& projectVariables = basGlobal::symbolTables().gProjVariables;
+                    if (!projectVariables) projectVariables = std::make_shared<VariableList>();
+                    addSkippingDuplicate(*projectVariables, variable, variable->Name());
+                } else if (parent && !parentIsSelectFromList()) {
+                    vb::CallByName(parent, "AddNewVar", vb::VbMethod,
+                                   {vb::Variant(variable), vb::Variant(VarLevel() == 0)});
+                }
+                if (parent) {
+                    if (parentIsSelectFromList()) {
+                        const long i = basGlobal::ListFindString(cboDataType, cboDataType.Text());
+                        if (i >= 0)
+                            vb::CallByName(parent, "NewVariable", vb::VbMethod,
+                                           {vb::Variant(variable->Name()),
+                                            vb::Variant(cboDataType.ItemData(static_cast<int>(i)))});
+                    } else {
+                        vb::CallByName(parent, "ArgInsert", vb::VbMethod,
+                                       {vb::Variant(variable->Name()), vb::Variant(variable->Type_())});
+                    }
+                }
+            }
+        }
+        ObjectLinesAdd(name, chkNew.Value() == 1, chkNothing.Value() == 1, chkWith.Value() == 1);
+        if (!name.empty()) {
+            vb::Clipboard().Clear();
+            vb::Clipboard().SetText(name);
+        }
+        auto pane = basGlobal::activeCodePane();
+        if (m_insertInstance) {
+            std::string typed = name + " ";
+            basGlobal::InstanceAdd(pane, typed, true, false);
+        } else if (paste) {
+            std::string typed = name;
+            basGlobal::InstanceAdd(pane, typed, true, false);
+        } else if (!m_parent && !m_pickedWord.empty()) {
+            std::string typed = name;
+            basGlobal::InstanceAdd(pane, typed, false, false);
+        }
+        ok = true;
+    });
+    return ok;
+}
+
+std::string frmVar::BuildCodeLine(std::string& body) {
+    std::string keyword;
+    std::string line;
+    vb::trapReport("frmVar.BuildCodeLine", basErrHandler::reporter(), [&] {
+        if (VarLevel() != 0) {
+            keyword = std::string(IsStatic() ? "Static" : "Dim") + " ";
+        } else {
+            const long access = Accessibility();
+            keyword = access == 1 ? "Public " : access == 2 ? "Private " : std::string("Dim") + " ";
+        }
+        body = vb::Trim(txtName.Text());
+        if (chkArray.Value() == 1) body += "(" + txtDimensions.Text() + ")";
+        if (!cboDataType.Text().empty()) body += " As " + cboDataType.Text();
+        if (!txtLength.Text().empty()) body += " * " + txtLength.Text();
+        if (!txtDescription.Text().empty()) body += basGlobal::IndentUnitGet() + "'" + txtDescription.Text();
+        line = keyword + body;
+    });
+    return line;
+}
+
+void frmVar::ArgumentAdd() {
+    vb::trapReport("frmVar.ArgumentAdd", basErrHandler::reporter(), [&] {
+        if (!m_currentProc && m_insideProc) CurrentProcArgGet();
+        if (!m_currentProc) return;
+        const auto def = m_currentProc->ProcDef();
+        long lines = m_currentProc->ProcDefCountOfLines();
+        clsArgument argument;
+        argument.Name(vb::Trim(txtName.Text()));
+        argument.ValueType(cboDataType.Text());
+        argument.IsArray(chkArray.Value() == 1);
+        argument.IsByVal(chkByVal.Value() == 1);
+        argument.IsOptional(chkOptional.Value() == 1);
+        argument.IsParamArray(chkParamArray.Value() == 1);
+        {
+            const long i = basGlobal::ListFindString(cboDataType, cboDataType.Text());
+            long typeCode = i >= 0 ? cboDataType.ItemData(static_cast<int>(i)) : 0;
+            vb::Variant value(txtDefault.Text());
+            argument.DefaultValue(basGlobal::DefaultValueCode(value, typeCode, ModuleConsts.get(), nullptr));
+        }
+        const bool eachOnNewLine = basGlobal::BoolFromText(vb::CStr(basGlobal::globals().gSettings[39])) != 0;
+        const long position = cboArgument.ListIndex() > 0 && !cboArgument.Text().empty() ? cboArgument.ListIndex() : 0;
+        const std::string newDef =
+            frmVarArgumentPlace(def, argument.ArgumentString(), position, m_currentProc->ProcArguments()->Count() > 0,
+                                eachOnNewLine, lines);
+        auto pane = basGlobal::activeCodePane();
+        if (!pane) return;
+        auto code = pane->CodeModule();
+        const long start = m_currentProc->ProcDefStartLine();
+        code->DeleteLines(start, m_currentProc->ProcDefCountOfLines());
+        code->InsertLines(start, newDef);
+        const std::string description = vb::Trim(txtDescription.Text());
+        if (!description.empty()) code->InsertLines(start + lines, "'" + argument.Name() + ": " + description);
+        auto record = std::make_shared<Vx_ProcArgument>();
+        record->Name(argument.Name());
+        record->Type_(argument.ValueType());
+        record->DefaultValue(argument.DefaultValue());
+        record->IsOptional(argument.IsOptional());
+        record->IsParamArray(argument.IsParamArray());
+        record->IsPassedByVal(argument.IsByVal());
+        m_currentProc->ProcArguments()->Add(record);
+    });
+}
+
+void frmVar::ObjectLinesAdd(const std::string& name, bool newLine, bool nothingLine, bool withBlock) {
+    if (!newLine && !nothingLine && !withBlock) return;
+    vb::ResumeNext next;
+    auto scan = std::make_shared<clsScanProc>();
+    next([&] { scan->init(false); });
+    long start = 0;
+    next([&] {
+        if (vb::CLng(scan->ProcDeclAreaLineCount()) > 0)
+            start = vb::CLng(scan->ProcDeclAreaEndLine()) + 1;
+        else
+            start = vb::CLng(scan->ProcDefLineCount()) + scan->ProcRealStartLine();
+    });
+    long added = 0;
+    std::shared_ptr<vbide::CodeModule> code;
+    next([&] { code = basGlobal::activeCodePane()->CodeModule(); });
+    if (!code) return;
+    std::string indent;
+    next([&] { indent = basGlobal::IndentUnitGet(); });
+    if (newLine) {
+        next([&] { code->InsertLines(start, indent + "Set " + name + " = New " + cboDataType.Text()); });
+        added = 1;
+    }
+    if (withBlock) {
+        next([&] {
+            code->InsertLines(start + added, indent + "With" + " " + name + "\r\n" + indent + indent + "<cursor>" +
+                                                 "\r\n" + indent + "End With");
+        });
+        added += 3;
+        next([&] {
+            long from = 1;
+            basGlobal::SetCursor(from, false);
+        });
+    }
+    if (nothingLine)
+        next([&] { code->InsertLines(scan->ProcExitLine() + added, indent + "Set " + name + " = Nothing"); });
+}
 
 }  // namespace quorvix
