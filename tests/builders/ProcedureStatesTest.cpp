@@ -163,7 +163,6 @@ TEST_F(ProcedureStates, ModuleConstantAndHourglassBoxes) {
     EXPECT_EQ(f.cboModule.Text(), "basDone");
     EXPECT_FALSE(f.chkAddModuleConstant.Enabled());
     EXPECT_EQ(f.chkAddModuleConstant.Value(), 1);
-    EXPECT_TRUE(f.chkAddHourglass.Enabled());  // stand-alone counts as VBRUN's ...
     u().click(f.cmdCancel);
 
     for (const auto& [host, enabled] : std::vector<std::pair<std::string, bool>>{
@@ -174,6 +173,11 @@ TEST_F(ProcedureStates, ModuleConstantAndHourglassBoxes) {
         EXPECT_EQ(f.chkAddHourglass.Enabled(), enabled);
         u().click(f.cmdCancel);
     }
+    // No host known yet (the timer has not looked at the project): no busy
+    // cursor statements to write.
+    g().gHostName.clear();
+    vb::CallByName(f.shared_from_this(), "init", vb::VbMethod);
+    EXPECT_FALSE(f.chkAddHourglass.Enabled());
 }
 
 TEST_F(ProcedureStates, ErrorHandlerFromTheSettings) {

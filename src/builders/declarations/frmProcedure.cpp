@@ -244,8 +244,13 @@ void frmProcedure::init(bool fIsMethod) {
         }
     });
     step(9, [&] { SetControlsState(); });
-    step(10,
-         [&] { chkAddHourglass.Enabled(vb::InStr("VBRUN,Access,Excel,Word", g.gHostName, vb::vbTextCompare) > 0); });
+    step(10, [&] {
+        // Only for a host with busy-cursor statements. An empty name (the
+        // host not learned yet) would "occur" in any text, and the generator
+        // has no statements for it.
+        chkAddHourglass.Enabled(!g.gHostName.empty() &&
+                                vb::InStr("VBRUN,Access,Excel,Word", g.gHostName, vb::vbTextCompare) > 0);
+    });
     step(11, [&] { Accessibility(m_editedMethod ? frmProcedureScopeCode(m_editedMethod->AccessibleType()) : 0); });
     step(12, [&] { cboModule.Enabled(!mfIsMethod); });
     step(13, [&] {
