@@ -283,8 +283,12 @@ TEST_F(ArgumentDialog, ClosingResetsAndHidesUntilTheProcedureBuilderUnloads) {
     u().pressKey(f.txtName, "Esc");
     EXPECT_FALSE(f.isShown());
     EXPECT_TRUE(f.isLoaded());
-    // The procedure builder's unload takes it along and lets go of it.
+    // The procedure builder's unload takes it along and lets go of it, also
+    // while it is shown (modeless, in test mode).
+    u().click(procedure().cmdNewArg);
+    EXPECT_TRUE(f.isShown());
     u().click(procedure().cmdCancel);
+    EXPECT_FALSE(procedure().isLoaded());
     EXPECT_FALSE(keep->isLoaded());
     EXPECT_EQ(keep->ParentForm, nullptr);
     EXPECT_EQ(procedure().argumentDialog(), nullptr);

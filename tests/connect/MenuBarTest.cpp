@@ -62,7 +62,7 @@ protected:
     static int builderInits(const std::string& form) {
         if (form == "frmVar") return ui::defaultInstance<frmVar>().initCalls;
         if (form == "frmCodeLineTLI") return ui::defaultInstance<frmCodeLineTLI>().initCalls;
-        if (form == "frmProcedure") return ui::defaultInstance<frmProcedure>().initCalls;
+        if (form == "frmProcedure") return ui::defaultInstance<frmProcedure>().Procedure ? 1 : 0;  // made by init
         if (form == "frmConst") return ui::defaultInstance<frmConst>().initCalls;
         if (form == "frmProperty") return ui::defaultInstance<frmProperty>().initCalls;
         return -1;
@@ -331,7 +331,7 @@ TEST_F(MenuBar, BuildersOpenFromTheMenuOnlyOverACodeWindow) {
         EXPECT_TRUE(form->isShown()) << b[1];
     }
     // The menu's init passes nothing: a standalone procedure, no preset type.
-    EXPECT_FALSE(ui::defaultInstance<frmProcedure>().initIsMethod);
+    EXPECT_FALSE(ui::defaultInstance<frmProcedure>().mfIsMethod);
     EXPECT_EQ(ui::defaultInstance<frmConst>().initTypes, "");
     EXPECT_TRUE(ui::defaultInstance<frmProperty>().initParentForm.expired());
     EXPECT_EQ(reported(), "");
@@ -402,7 +402,7 @@ TEST(Builders, AnswerTheTypeAheadByMemberName) {
     EXPECT_EQ(constant->initValue, "Sheet 1");
     auto procedure = std::make_shared<frmProcedure>();
     vb::CallByName(procedure, "init", vb::VbMethod, {true});
-    EXPECT_TRUE(procedure->initIsMethod);
+    EXPECT_TRUE(procedure->mfIsMethod);
     auto property = std::make_shared<frmProperty>();
     vb::CallByName(property, "init", vb::VbMethod, {vb::Variant(procedure), std::string("clsOrder")});
     EXPECT_EQ(property->initParentForm.lock(), procedure);

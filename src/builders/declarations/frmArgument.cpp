@@ -202,11 +202,12 @@ void frmArgument::txtName_GotFocus() {
     vb::resumeNext({[&] { txtName.SelLength(static_cast<long>(vb::Len(txtName.Text()))); }});
 }
 
-void frmArgument::Form_QueryUnload(int& cancel, int) {
+void frmArgument::Form_QueryUnload(int& cancel, int unloadMode) {
     // Closing a shown dialog only resets and hides it: the procedure builder
     // shows it again for its next argument. The builder hides it before it
-    // unloads it, and then the unload goes through.
-    if (!Visible()) return;
+    // unloads it, and its own unload (this dialog's owner, also while this is
+    // shown modeless in test mode) lets it go.
+    if (unloadMode == ui::vbFormOwner || !Visible()) return;
     cancel = 1;
     ControlsReset();
     Hide();
