@@ -62,7 +62,7 @@ protected:
     static int builderInits(const std::string& form) {
         if (form == "frmVar") return ui::defaultInstance<frmVar>().initCalls;
         if (form == "frmCodeLineTLI") return ui::defaultInstance<frmCodeLineTLI>().initCalls;
-        if (form == "frmProcedure") return ui::defaultInstance<frmProcedure>().Procedure ? 1 : 0;  // made by init
+        if (form == "frmProcedure") return ui::defaultInstance<frmProcedure>().initCalls;
         if (form == "frmConst") return ui::defaultInstance<frmConst>().initCalls;
         if (form == "frmProperty") return ui::defaultInstance<frmProperty>().initCalls;
         return -1;

@@ -143,6 +143,7 @@ void frmProcedure::registerMembers() {
 void frmProcedure::init(bool fIsMethod) {
     auto& g = basGlobal::globals();
     vb::ResumeReporting step("frmProcedure.Init", basErrHandler::reporter());
+    ++initCalls;
     step(1, [&] {
         mfIsMethod = fIsMethod;
         m_editedMethod.reset();

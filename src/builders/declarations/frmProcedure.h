@@ -76,6 +76,8 @@ public:
 
     // The generated text of the last successful OK (standalone mode).
     const std::string& generatedCode() const { return m_code; }
+    // How often init ran.
+    int initCalls = 0;
     // The argument builder while it exists (between the first new argument
     // and the unload).
     const std::shared_ptr<frmArgument>& argumentDialog() const { return m_argumentForm; }
