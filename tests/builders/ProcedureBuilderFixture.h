@@ -22,6 +22,12 @@ using ArgScript = std::function<void(quorvix::frmArgument&, ui::UserActions&)>;
 
 class ProcedureBuilderTest : public quorvantest::QuorvanTest {
 protected:
+    // A builder left open (modeless) is closed as the user would, which lets
+    // its argument builder go with it.
+    void TearDown() override {
+        if (auto* form = ui::Forms().find("frmProcedure")) ui::Unload(*form);
+        quorvantest::QuorvanTest::TearDown();
+    }
     void open(qvtest::TestVbe vbe) {
         machine.setClock(2026, 12, 1, 9, 30);
         start(std::move(vbe));
