@@ -341,7 +341,7 @@ TEST_F(MenuBar, BuildersOpenFromTheMenuOnlyOverACodeWindow) {
         EXPECT_TRUE(form->isShown()) << b[1];
     }
     // The menu's init passes nothing: a standalone procedure, no preset type.
-    EXPECT_FALSE(ui::defaultInstance<frmProcedure>().initIsMethod);
+    EXPECT_FALSE(ui::defaultInstance<frmProcedure>().mfIsMethod);
     EXPECT_EQ(ui::defaultInstance<frmConst>().initTypes, "");
     EXPECT_FALSE(ui::defaultInstance<frmProperty>().ParentForm());
     EXPECT_TRUE(ui::defaultInstance<frmProperty>().cboModule.Enabled());
@@ -413,7 +413,7 @@ TEST(Builders, AnswerTheTypeAheadByMemberName) {
     EXPECT_EQ(constant->initValue, "Sheet 1");
     auto procedure = std::make_shared<frmProcedure>();
     vb::CallByName(procedure, "init", vb::VbMethod, {true});
-    EXPECT_TRUE(procedure->initIsMethod);
+    EXPECT_TRUE(procedure->mfIsMethod);
     auto property = std::make_shared<frmProperty>();
     vb::CallByName(property, "ParentForm", vb::VbSet, {vb::Variant(procedure)});
     EXPECT_EQ(vb::CallByName(property, "ParentForm", vb::VbGet).object(), procedure);

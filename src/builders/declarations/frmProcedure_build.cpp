@@ -1,0 +1,154 @@
+// The procedure builder's OK: the controls into the model, the checks, the
+// target module (made first when asked for), the text generated and written,
+// or in class mode the method handed to the class builder's model.
+
+#include "platform/ui/CommonControls.h"
+#include "platform/vb/Encoding.h"
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/Variant.h"
+#include "platform/vbide/VBE.h"
+#include "platform/win/Clipboard.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/builders/declarations/frmProcedure.h"
+#include "src/buildmodels/clsClass.h"
+#include "src/buildmodels/clsProcedure.h"
+#include "src/buildmodels/colProcedures.h"
+#include "src/editor/basGlobal_decl.h"
+#include "src/editor/basGlobal_names.h"
+#include "src/model/basGlobal_tables.h"
+
+namespace quorvix {
+
+bool frmProcedure::PressOk() {
+    bool done = false;
+    vb::trapReport("frmProcedure.PressOk", basErrHandler::reporter(), [&] {
+        auto& p = *Procedure;
+        p.Name(vb::Trim(txtName.Text()));
+        p.ModuleName(vb::Trim(cboModule.Text()));
+        p.ReturnValueType(cboReturnValueType.Enabled() && cboReturnValueType.Text() != "(none)"
+                              ? cboReturnValueType.Text()
+                              : std::string());
+        p.ProcType(cboProcType.Text());
+        p.PropertyType("");
+        p.IncludeComment(chkAddHeader.Value() == 1);
+        p.IncludeHourglass(chkAddHourglass.Value() == 1);
+        p.ModuleNameConstant(chkAddModuleConstant.Value() == 1);
+        p.ProcedureNameConstant(chkAddProcedureConstant.Value() == 1);
+        p.AddReturnStatement(chkAddReturnStatement.Value() == 1);
+        p.ArgumentsOnSeparateLine(chkArgumentsOnSeparateLine.Value() == 1);
+        p.IncludeErrorHandler(m_hasErrorHandler);
+        p.ErrorHandlerFile(cboAddErrorHandler.Text());
+        p.IsStatic(m_isStatic);
+        p.Description(txtDescription.Text());
+
+        if (!ProcBuild()) return;
+        if (!mfIsMethod) {
+            auto vbe = basGlobal::globals().gVBE;
+            if (!vbe) throw vb::Error(91);
+            p.Create(m_code, vbe->ActiveVBProject(), m_toEndOfModule, m_setCursor);
+            if (p.ModuleNameConstant()) basGlobal::ModuleNameConstEnsure(p.ModuleName(), false);
+        }
+        if (!p.Name().empty()) {
+            vb::Clipboard().Clear();
+            vb::Clipboard().SetText(p.Name());
+        }
+        done = true;
+    });
+    return done;
+}
+
+bool frmProcedure::ProcBuild() {
+    bool built = false;
+    vb::trapReport("frmProcedure.ProcBuild", basErrHandler::reporter(), [&] {
+        // Only the identifier itself is checked: a name that another
+        // procedure of the module has already is let through.
+        const long answer = basGlobal::CheckNewNameIsOK(vb::Trim(txtName.Text()));
+        if (answer == vb::vbCancel) {
+            ui::Unload(*this);
+            return;
+        }
+        if (answer == vb::vbNo || answer == basGlobal::kNameMissing) {
+            vb::resumeNext({[&] { txtName.SetFocus(); }});
+            return;
+        }
+        switch (Procedure->ArgumentsOrderIsBad()) {
+            case 1:
+                vb::MsgBox(
+                    "After the optional argument all subsequent arguments must also be optional.\r\n"
+                    "Please reorder the arguments list.",
+                    vb::vbExclamation + vb::vbOKOnly);
+                return;
+            case 2:
+                vb::MsgBox(
+                    "ParamArray argument is used only as the last argument.\r\nPlease reorder the arguments list.",
+                    vb::vbExclamation + vb::vbOKOnly);
+                return;
+            default:
+                break;
+        }
+        ErrorHandlerGet();
+        if (mfIsMethod) {
+            methodToClass();
+            built = true;
+            return;
+        }
+        const std::string module = vb::Trim(cboModule.Text());
+        const bool newModule = vb::textEquals(module, "<New Module>");
+        if (newModule || vb::textEquals(module, "<New Class Module>")) {
+            const std::string name =
+                vb::Trim(vb::InputBox(newModule ? "Name of Module" : "Name of Class Module", "Quorvan"));
+            if (name.empty()) return;
+            Procedure->ModuleName(basGlobal::ModuleCreate(name, newModule ? 1 : 2, false));
+        } else if (!basGlobal::ComponentExists(module)) {
+            if (vb::MsgBox("Create module " + module + "?", vb::vbOKCancel + vb::vbQuestion) == vb::vbCancel) return;
+            Procedure->ModuleName(basGlobal::ModuleCreate(module, 1, false));
+        }
+        if (Procedure->ModuleName().empty()) return;
+        m_code = Procedure->GenerateCode();
+        built = true;
+    });
+    return built;
+}
+
+void frmProcedure::methodToClass() {
+    auto parent = classBuilder();
+    if (!parent) throw vb::Error(429, "frmClass is not available");
+    const vb::Variant classValue = vb::CallByName(parent, "Class", vb::VbGet);
+    auto model = classValue.isObject() ? std::dynamic_pointer_cast<clsClass>(classValue.object()) : nullptr;
+    if (!model) throw vb::Error(91);
+    if (!m_editedMethod) {
+        if (Procedure->ModuleNameConstant()) model->ModuleNameConstant(true);
+        model->Methods()->Add(Procedure);
+    } else {
+        auto& m = *m_editedMethod;
+        const auto& p = *Procedure;
+        m.Name(p.Name());
+        m.AccessibleType(p.AccessibleType());
+        m.ProcType(p.ProcType());
+        m.ReturnValueType(p.ReturnValueType());
+        if (vb::textEquals(m.ProcType(), "Property")) m.PropertyType(p.PropertyType());
+        m.Arguments(Procedure->Arguments());
+        m.Description(p.Description());
+        m.IncludeComment(p.IncludeComment());
+        m.IncludeErrorHandler(p.IncludeErrorHandler());
+        m.ErrorHandlerFile(p.ErrorHandlerFile());
+        m.ErrorHandler(p.ErrorHandler());
+        m.IncludeHourglass(p.IncludeHourglass());
+        m.IsStatic(p.IsStatic());
+        m.ModuleNameConstant(p.ModuleNameConstant());
+        m.ProcedureNameConstant(p.ProcedureNameConstant());
+        m.AddReturnStatement(p.AddReturnStatement());
+        m.ArgumentsOnSeparateLine(p.ArgumentsOnSeparateLine());
+    }
+    vb::CallByName(parent, "MethodsList", vb::VbMethod);
+    if (m_editedMethod) return;
+    if (auto* list = dynamic_cast<ui::ListView*>(parent->findControl("lvMethods"))) {
+        const int count = list->ListItems().Count();
+        if (count > 0) list->ListItems().Item(count).Selected(true);
+    }
+}
+
+}  // namespace quorvix
