@@ -167,13 +167,17 @@ void frmConst::init(const std::string& predeterminedTypes, bool onlyPredetermine
             basGlobal::DataTypeList(cboDataType, false, predeterminedTypes, true, false, true);
         }
     });
+    const bool withParent = static_cast<bool>(ParentForm());
     step(50, [&] {
         m_moduleScan.reset();
         m_procScan.reset();
+        m_procVars.reset();
+        m_procConsts.reset();
         m_initialName.clear();
         m_initialValue.clear();
-        if (const auto& parent = ParentForm()) {
+        if (withParent) {
             // The parent's very lists: what it adds later is seen by its next child.
+            const auto& parent = ParentForm();
             m_moduleVars = parentList<VariableList>(parent, "ModuleVars");
             m_moduleConsts = parentList<ConstantList>(parent, "ModuleConsts");
             m_procVars = parentList<VariableList>(parent, "ProcVars");
@@ -181,33 +185,37 @@ void frmConst::init(const std::string& predeterminedTypes, bool onlyPredetermine
             m_moduleProcs = parentList<ProcDefList>(parent, "ModuleProcs");
             return;
         }
+        // The scan reads the active code pane and does not ask whether there is one.
+        basGlobal::notNothing(basGlobal::activeCodePane());
         m_moduleScan = std::make_shared<clsScanModule>();
         m_moduleScan->PublicRefresh(std::string());
         m_moduleScan->init(std::string());
         m_moduleVars = m_moduleScan->ModuleVars;
         m_moduleConsts = m_moduleScan->ModuleConsts;
         m_moduleProcs = m_moduleScan->ModuleProcs;
-        std::string procName;
-        long bodyLine = 0, procKind = 0;
-        bool onDeclaration = false;
-        if (basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, procKind)) {
+    });
+    if (!withParent) {
+        step(51, [&] {
+            std::string procName;
+            long bodyLine = 0, procKind = 0;
+            bool onDeclaration = false;
+            if (!basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, procKind)) return;
             m_procScan = std::make_shared<clsScanProc>();
             m_procScan->init(true);
             m_procVars = m_procScan->ProcVars;
             m_procConsts = m_procScan->ProcConsts;
-        } else {
-            m_procVars.reset();
-            m_procConsts.reset();
-        }
-        if (!predefinedName.empty()) {
-            m_initialName = predefinedName;
-            m_initialValue = predefinedValue;
-        } else {
-            std::string selected;
-            m_initialName = basGlobal::CurrentWordGet(selected);
-            m_initialValue = selected;
-        }
-    });
+        });
+        step(52, [&] {
+            if (!predefinedName.empty()) {
+                m_initialName = predefinedName;
+                m_initialValue = predefinedValue;
+            } else {
+                std::string selected;
+                m_initialName = basGlobal::CurrentWordGet(selected);
+                m_initialValue = selected;
+            }
+        });
+    }
     step(60, [&] {
         // A prefix typed (or selected) with the name picks its type; without
         // one the dialog gives the name the prefix of the type and scope, and
