@@ -265,6 +265,29 @@ TEST_F(ConstBuilderTest, PublicConstantInAStandardModuleJoinsTheProjectTable) {
     EXPECT_EQ(table->Item("gcstrTitle")->Value(), "\"Order list\"");
 }
 
+// "<New Module>": the user names the module, the constant goes into it, and
+// being Public in a standard module it joins the project's table.
+TEST_F(ConstBuilderTest, PublicConstantIntoANewModule) {
+    editor(kConstModule);
+    fromMenu(
+        [&](frmConst& f, ui::UserActions& u) {
+            u.setText(f.txtName, "Rate");
+            u.choose(f.cboModule, "<New Module>");
+            EXPECT_EQ(entries(f.cboAccessibility), std::vector<std::string>{"Public"});
+            EXPECT_EQ(f.txtName.Text(), "gcstrRate");
+            u.setText(f.txtValue, "high");
+            u.click(f.cmdOK);
+        },
+        [&] { user.expectInputBox("basConstants"); });
+    ASSERT_NO_THROW(t->component("basConstants"));
+    expectModule("const_new_module", "basConstants");
+    EXPECT_EQ(t->code("Module1"), constPlain(kConstModule));
+    const auto& table = basGlobal::symbolTables().gProjConstants;
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->contains("gcstrRate"));
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
 // What the accessibility list offers for the chosen module: the current one
 // its own entries, another standard module or a new one "Public" alone.
 TEST_F(ConstBuilderTest, AccessibilityFollowsTheTargetModule) {
