@@ -564,6 +564,27 @@ TEST_F(ConstBuilderTest, ObjectNameButtonAndTheAnswer) {
     g().HostExcelApp.reset();
 }
 
+// A picker that cannot read the host's objects says so and unloads itself
+// while loading: the builder stays as it was, with no error.
+TEST_F(ConstBuilderTest, ObjectNameButtonWhenThePickerCannotLoad) {
+    editor(kConstModule);
+    g().HostExcelApp = std::make_shared<office::Application>(office::OfficeHost::Excel);
+    g().gFormShowStyle = 0;
+    auto f = std::make_shared<frmConst>();
+    ui::Load(*f);
+    f->init();
+    user.onForm("frmConst", [](ui::Form&, ui::UserActions&) {});
+    f->Show(vb::vbModeless);
+    user.expectMsgBox("Tabrimel.dll\" is missing or corrupted.");
+    user.actions().click(f->cmdObjectName);
+    EXPECT_TRUE(f->isShown());
+    EXPECT_EQ(f->txtValue.Text(), "");
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+    ui::Unload(*f);
+    g().HostExcelApp.reset();
+}
+
 // A child of another builder: it reads the parent's lists (a missing one is
 // empty), writes at module level, calls back AddNewConst then ArgInsert, and
 // the next child of the same parent sees the new name as used.

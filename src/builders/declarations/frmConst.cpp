@@ -53,6 +53,9 @@ constexpr long kFrmConstScopeProcedure = 3;
 constexpr long kFrmConstAnswerNo = vb::vbNo;
 constexpr long kFrmConstAnswerCancel = vb::vbCancel;
 
+// VB's "Object was unloaded": a form that unloaded itself while loading.
+constexpr long kFrmConstObjectUnloaded = 364;
+
 std::shared_ptr<vbide::VBComponent> frmConstSelectedComponent() {
     const auto& vbe = basGlobal::globals().gVBE;
     return vbe ? vbe->SelectedVBComponent() : nullptr;
@@ -511,8 +514,16 @@ bool frmConst::PressOK(bool paste) {
 void frmConst::cmdObjectName_Click() {
     auto picker = std::make_shared<frmObjectName>();
     picker->ParentForm(shared_from_this());
+    // A picker that could not read the host's objects has told the user and
+    // unloaded itself while loading (touching its button loads it): there is
+    // nothing to show, and VB would stop here with "Object was unloaded".
     picker->cmdConstant.Enabled(false);
-    picker->Show(basGlobal::globals().gFormShowStyle);
+    if (!picker->isLoaded()) return;
+    try {
+        picker->Show(basGlobal::globals().gFormShowStyle);
+    } catch (const vb::Error& e) {
+        if (e.Number() != kFrmConstObjectUnloaded) throw;
+    }
 }
 
 void frmConst::ArgInsert(const std::string& vstrArg, const std::string&) {
