@@ -63,7 +63,11 @@ protected:
         if (form == "frmVar") return ui::defaultInstance<frmVar>().initCalls;
         if (form == "frmCodeLineTLI") return ui::defaultInstance<frmCodeLineTLI>().initCalls;
         if (form == "frmProcedure") return ui::defaultInstance<frmProcedure>().initCalls;
-        if (form == "frmConst") return ui::defaultInstance<frmConst>().initCalls;
+        if (form == "frmConst") {
+            // The constant builder's init fills its module list.
+            auto& constant = ui::defaultInstance<frmConst>();
+            return constant.isLoaded() && constant.cboModule.ListCount() > 0 ? 1 : 0;
+        }
         // The property builder is built: its opening shows it.
         if (form == "frmProperty") return ui::defaultInstance<frmProperty>().isShown() ? 1 : 0;
         return -1;
@@ -279,6 +283,11 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                     EXPECT_EQ(builder.currentFolder(), modCodeFolders::FragmentsFolder());
                     EXPECT_EQ(reported(), "");
                     ui::Unload(builder);
+                } else if (row.value == "frmConst") {
+                    // Shown modeless as test mode shows it; closed for the next command.
+                    EXPECT_EQ(builderInits(row.value), 1);
+                    EXPECT_EQ(reported(), "");
+                    ui::Unload(ui::defaultInstance<frmConst>());
                 } else {
                     EXPECT_EQ(builderInits(row.value), initsBefore + 1);
                     EXPECT_EQ(reported(), "");
@@ -342,7 +351,7 @@ TEST_F(MenuBar, BuildersOpenFromTheMenuOnlyOverACodeWindow) {
     }
     // The menu's init passes nothing: a standalone procedure, no preset type.
     EXPECT_FALSE(ui::defaultInstance<frmProcedure>().mfIsMethod);
-    EXPECT_EQ(ui::defaultInstance<frmConst>().initTypes, "");
+    EXPECT_EQ(ui::defaultInstance<frmConst>().cboDataType.ListCount(), 9);
     EXPECT_FALSE(ui::defaultInstance<frmProperty>().ParentForm());
     EXPECT_TRUE(ui::defaultInstance<frmProperty>().cboModule.Enabled());
     EXPECT_EQ(reported(), "");
@@ -407,10 +416,10 @@ TEST(Builders, AnswerTheTypeAheadByMemberName) {
     auto constant = std::make_shared<frmConst>();
     vb::CallByName(constant, "init", vb::VbMethod,
                    {std::string("String"), true, std::string("Sheet1"), std::string("Sheet 1")});
-    EXPECT_EQ(constant->initTypes, "String");
-    EXPECT_TRUE(constant->initOnlyTypes);
-    EXPECT_EQ(constant->initName, "Sheet1");
-    EXPECT_EQ(constant->initValue, "Sheet 1");
+    EXPECT_EQ(constant->cboDataType.ListCount(), 1);
+    EXPECT_EQ(constant->cboDataType.Text(), "String");
+    EXPECT_EQ(constant->txtValue.Text(), "Sheet 1");
+    ui::Unload(*constant);
     auto procedure = std::make_shared<frmProcedure>();
     vb::CallByName(procedure, "init", vb::VbMethod, {true});
     EXPECT_TRUE(procedure->mfIsMethod);

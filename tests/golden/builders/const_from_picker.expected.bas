@@ -1,0 +1,6 @@
+Option Explicit
+
+Public Sub Main()
+    Const cstrOrders As String = "Orders"
+    Debug.Print cstrOrders 
+End Sub

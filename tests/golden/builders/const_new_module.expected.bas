@@ -1,0 +1,1 @@
+Public Const gcstrRate As String = "high"

@@ -1,0 +1,6 @@
+Option Explicit
+
+Public Sub Main()
+    Const cstrGreeting As String = "Hi"
+    Debug.Print cstrGreeting 
+End Sub

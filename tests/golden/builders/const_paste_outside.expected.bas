@@ -1,0 +1,6 @@
+Option Explicit
+Private Const cstrGreeting As String = "Hi"
+
+
+Public Sub Main()
+End Sub
