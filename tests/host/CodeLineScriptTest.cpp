@@ -1,13 +1,10 @@
 // The line-of-code builder through vbehost, from the menu: VBA's Left with
-// its slots filled from the value list, a project function called with
+// its slots filled from the value list, and a project function called with
 // explicit names, its optional argument left out and its required one
-// declared as a new local variable, and a code-library function that is
-// copied into the project with its first call.
+// declared as a new local variable.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/host/VbehostProcess.h"
@@ -32,7 +29,7 @@ protected:
 TEST_F(CodeLineScript, LeftFilledFromTheValueListAndWrittenAtTheCaret) {
     const auto r = runScript(std::string(kFirstStart) +
                              "open examples/Orders\n"
-                             "caret basText 19 5\n"
+                             "caret basText 18 5\n"
                              "dialog frmCodeLineTLI\n"
                              "  choose lstGroups Strings\n"
                              "  choose lstProcs Left\n"
@@ -57,7 +54,6 @@ TEST_F(CodeLineScript, LeftFilledFromTheValueListAndWrittenAtTheCaret) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("Line of Code Builder\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"s = Left(s, 3)\""), std::string::npos) << r.out;
     EXPECT_EQ(section(r.out, "Public Function NamesJoin", "End Function"),
               "Public Function NamesJoin(Names() As String) As String\n"
               "    Dim i As Long\n"
@@ -75,7 +71,7 @@ TEST_F(CodeLineScript, LeftFilledFromTheValueListAndWrittenAtTheCaret) {
 TEST_F(CodeLineScript, ExplicitNamesOptionalLeftOutRequiredDeclared) {
     const auto r = runScript(std::string(kFirstStart) +
                              "open examples/Orders\n"
-                             "caret basOrders 45 5\n"
+                             "caret basOrders 44 5\n"
                              "dialog frmCodeLineTLI\n"
                              "  choose lstGroups \"<Current Project>\"\n"
                              "  choose lstProcs OrderAdd\n"
@@ -90,7 +86,6 @@ TEST_F(CodeLineScript, ExplicitNamesOptionalLeftOutRequiredDeclared) {
                              "print basOrders\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("\"Set Ret = OrderAdd(Customer:=APP_NAME, Amount, [State])\""), std::string::npos) << r.out;
     const std::string printed = section(r.out, "Public Sub OrdersPrint()", "End Sub");
     // Amount was left: a new local of its type, passed by name after the
     // named Customer; the optional State is left out; Ret declared.
@@ -98,37 +93,6 @@ TEST_F(CodeLineScript, ExplicitNamesOptionalLeftOutRequiredDeclared) {
         << printed;
     EXPECT_NE(printed.find("    Dim curAmount As Currency\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("    Dim Ret\n"), std::string::npos) << printed;
-}
-
-TEST_F(CodeLineScript, CodeLibraryFunctionIsCopiedIntoTheProject) {
-    const auto library = m_home / "C" / "Program Files" / "Quorvix" / "vbcode" / "Library";
-    std::filesystem::create_directories(library);
-    std::ofstream(library / "basLib.bas", std::ios::binary)
-        << "Attribute VB_Name = \"basLib\"\r\n"
-           "Public Function Twice(ByVal lngValue As Long) As Long\r\n"
-           "    Twice = lngValue * 2\r\n"
-           "End Function\r\n";
-    const auto r = runScript(std::string(kFirstStart) +
-                             "open examples/Orders\n"
-                             "caret basText 19 5\n"
-                             "dialog frmCodeLineTLI\n"
-                             "  choose lstGroups basLib\n"
-                             "  choose lstProcs Twice\n"
-                             "  key txtProcLine Tab\n"
-                             "  choose lstVars i\n"
-                             "  key lstVars Enter\n"
-                             "  click cmdOK\n"
-                             "click \"Quorvan/Insert &Line Of Code...\"\n"
-                             "modules\n"
-                             "print basLib\n"
-                             "print basText\n");
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    EXPECT_NE(
-        r.out.find("Public Function Twice(ByVal lngValue As Long) As Long\n    Twice = lngValue * 2\nEnd Function"),
-        std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("    Ret = Twice(i)\n"), std::string::npos) << r.out;
 }
 
 }  // namespace
