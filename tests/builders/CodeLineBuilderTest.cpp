@@ -28,6 +28,7 @@
 #include "src/resources/Resources.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/BlockCheck.h"
+#include "tests/support/Golden.h"
 #include "tests/support/TestVbe.h"
 
 using namespace quorvix;
@@ -246,6 +247,8 @@ TEST_F(CodeLineBuilderTest, UnfilledRequiredArgumentBecomesANewLocalVariable) {
                       call + "|\r\nEnd Sub");
         qvtest::expectBlocksClosed(code());
         EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+        qvtest::expectGolden(code(), explicitNames ? "tests/golden/builders/codeline_new_local_explicit.bas"
+                                                   : "tests/golden/builders/codeline_new_local.bas");
     }
 }
 
@@ -327,6 +330,7 @@ TEST_F(CodeLineBuilderTest, CodeLibraryProcedureIsCopiedIntoTheProjectOnce) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("Twice("), text.rfind("Twice("));  // once
+    qvtest::expectGolden(text, "tests/golden/builders/codeline_library_copy.bas");
     EXPECT_EQ(marked(), "Sub Work()\r\n    Dim Ret\r\n    Ret = Twice(1)\r\n    Ret = Twice(2)|\r\nEnd Sub");
     qvtest::expectBlocksClosed(text);
     qvtest::expectBlocksClosed(code());
