@@ -205,16 +205,17 @@ TEST_F(CodeLineBuilderTest, FilledOptionalSlotLosesItsBracketsAndEachArgumentGoe
     typeIn(f, "4");
     EXPECT_EQ(f.txtProcLine.Text(), "Ret = Mid$(String, Start, 4)");
     clickInto(f, "String", 10);
-    enter(f, "s");
+    typeIn(f, "\"North, South\"");
     tab(f);
     typeIn(f, "2");
     u().tick(f.chkEachArgumentNewLine, 1);
     u().click(f.cmdOK);
     // On the blank line: one indent step, the arguments aligned under the
-    // first, the caret after the statement on its last line, Ret declared.
+    // first (the ", " inside the literal stays), the caret after the
+    // statement on its last line, Ret declared.
     EXPECT_EQ(marked(),
               "Sub Work()\r\n    Dim s As String\r\n    Dim Ret\r\n"
-              "    Ret = Mid$(s, _\r\n"
+              "    Ret = Mid$(\"North, South\", _\r\n"
               "               2, _\r\n"
               "               4)|\r\nEnd Sub");
     qvtest::expectBlocksClosed(code());
