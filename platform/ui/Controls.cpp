@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/UiState.h"
@@ -68,9 +69,12 @@ int ListEntries::insert(const std::string& text, int index) {
     if (index >= 0) {
         pos = std::min(index, count());
     } else if (sorted) {
-        auto key = vb::toLowerText(text);
+        auto sortKey = [](const std::string& t) {
+            return std::pair<bool, std::string>(t.empty() || t.front() != '<', vb::toLowerText(t));
+        };
+        const auto key = sortKey(text);
         pos = 0;
-        while (pos < count() && vb::toLowerText(entries[static_cast<std::size_t>(pos)].text) <= key) ++pos;
+        while (pos < count() && sortKey(entries[static_cast<std::size_t>(pos)].text) <= key) ++pos;
     }
     entries.insert(entries.begin() + pos, Entry{text, 0, false});
     return pos;

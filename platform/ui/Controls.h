@@ -45,6 +45,10 @@ struct ListEntries {
     Entry& at(int index);
     const Entry& at(int index) const { return const_cast<ListEntries*>(this)->at(index); }
     // Where a new entry goes: at index, or at the end, or in sorted order.
+    // The sorted order is the list control's: letter case ignored, and an
+    // entry that begins with "<" ("<All>", "<New Variable>") before every
+    // other, as the system's word sort puts such marks before digits and
+    // letters; an entry goes after those equal to it.
     int insert(const std::string& text, int index);
     // Windows' find rules: start is the index after which the search begins
     // (-1 or out of range: from the top); it wraps around and ends with the

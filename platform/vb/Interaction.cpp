@@ -13,6 +13,7 @@ namespace vb {
 namespace {
 struct InteractionState {
     SendKeysHandler sendKeys;
+    std::vector<std::string> sentKeys;
     std::function<void()> beep;
     int beeps = 0;
     // The session's environment, kept in the order Windows lists it (sorted
@@ -59,6 +60,7 @@ int DoEvents() {
 
 void SendKeys(const std::string& keys, bool wait) {
     auto& s = state();
+    s.sentKeys.push_back(keys);
     if (!s.sendKeys) throw Error(5);
     auto handler = s.sendKeys;  // the handler may replace itself
     handler(keys, wait);
@@ -67,6 +69,10 @@ void SendKeys(const std::string& keys, bool wait) {
 
 void setSendKeysHandler(SendKeysHandler handler) {
     state().sendKeys = std::move(handler);
+}
+
+const std::vector<std::string>& sendKeysLog() {
+    return state().sentKeys;
 }
 
 void Beep() {

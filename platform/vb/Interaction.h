@@ -73,6 +73,10 @@ int DoEvents();
 using SendKeysHandler = std::function<void(const std::string& keys, bool wait)>;
 void SendKeys(const std::string& keys, bool wait = false);
 void setSendKeysHandler(SendKeysHandler handler);
+// Ours: every SendKeys string of the Machine's session, oldest first, as the
+// code passed it (also when no handler took it), so that a test can see what
+// a dialog typed on the user's behalf.
+const std::vector<std::string>& sendKeysLog();
 
 // Beep goes to the Machine's Beep handler; without one it is only counted.
 void Beep();

@@ -170,9 +170,9 @@ void frmTimer::Timer2_Timer() {
             form.init("", false, false, true);
         form.Show(style);
     } else if (mstrForm == "frmCodeLineTLI") {
+        // The procedure the statement asked for, preselected and locked.
         auto& form = ui::defaultInstance<frmCodeLineTLI>();
-        vb::Variant item;
-        form.init(mstrParam, item, true);
+        form.init(mstrParam, true);
         form.Show(style);
     } else if (mstrForm == "frmFragments") {
         // The folder to open on, when one was given.

@@ -12,9 +12,11 @@
 #include "platform/win/Registry.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/clsPrefix.h"
+#include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmVar.h"
 #include "src/connect/Connect.h"
 #include "src/connect/frmTimer.h"
+#include "src/model/basGlobal_tables.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/TestVbe.h"
 
@@ -152,6 +154,29 @@ TEST_F(PollingFlow, DeferredBuilderOpensOnceAndEndsDisarmed) {
         EXPECT_EQ(timer.Timer2.Interval(), 0);
         EXPECT_EQ(timer.mstrForm, "frmVar");  // left as it was
     }
+}
+
+TEST_F(PollingFlow, DeferredLineOfCodeBuilderOpensOnTheProcedureLocked) {
+    // After a statement asked for a function, the timer opens the real
+    // builder on it: the template written, both lists locked, the caret's
+    // variable receiving the result.
+    auto t = qvtest::TestVbe().withStdModule("Module1", "Sub A()\r\n    Dim s As String\r\n    s = |\r\nEnd Sub");
+    connect(t);
+    basGlobal::ProjectInitialize(true);
+    g().gFormShowStyle = 0;
+    auto& timer = *g().gTimerForm;
+    timer.mstrForm = "frmCodeLineTLI";
+    timer.mstrParam = "Left$";
+    timer.Timer2.Interval(50);
+    timer.Timer2_Timer();
+    auto& form = ui::defaultInstance<frmCodeLineTLI>();
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(form.lstProcs.Text(), "Left$");
+    EXPECT_EQ(form.txtProcLine.Text(), "s = Left$(String, Length)");
+    EXPECT_FALSE(form.lstProcs.Enabled());
+    EXPECT_FALSE(form.lstGroups.Enabled());
+    EXPECT_EQ(timer.Timer2.Interval(), 0);
+    ui::Unload(form);
 }
 
 // ---- code-pane services ---------------------------------------------------------

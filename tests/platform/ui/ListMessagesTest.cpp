@@ -83,6 +83,22 @@ TEST_F(ListMessagesTest, SetCurSelSelectsWithoutClick) {
     EXPECT_EQ(f->changes, 0);
 }
 
+TEST_F(ListMessagesTest, SortedListPutsAngleBracketEntriesFirstAndIgnoresCase) {
+    f->lstNames.Clear();
+    f->lstNames.Sorted(true);
+    for (const char* s : {"strName", "<New Variable>", "1st", "_x", "Beta", "<All>", "alpha", "ALPHA", "<current>"})
+        f->lstNames.AddItem(s);
+    std::vector<std::string> listed;
+    for (int i = 0; i < f->lstNames.ListCount(); ++i) listed.push_back(f->lstNames.List(i));
+    // "<" entries first in their own case-insensitive order, then the rest;
+    // equal texts keep the order they came in.
+    EXPECT_EQ(listed, (std::vector<std::string>{"<All>", "<current>", "<New Variable>", "1st", "_x", "alpha", "ALPHA",
+                                                "Beta", "strName"}));
+    // An entry at an explicit index stays where it was put.
+    f->lstNames.AddItem("<Start Typing>", f->lstNames.ListCount());
+    EXPECT_EQ(f->lstNames.List(f->lstNames.ListCount() - 1), "<Start Typing>");
+}
+
 TEST_F(ListMessagesTest, InsertStringAppendsUnsortedAndItemDataFollows) {
     f->lstNames.Clear();
     f->lstNames.Sorted(true);

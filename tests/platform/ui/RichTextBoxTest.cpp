@@ -5,6 +5,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/UserActions.h"
 #include "platform/vb/Encoding.h"
+#include "platform/win/WindowManager.h"
 #include "tests/support/ui/ScriptedUser.h"
 
 namespace {
@@ -34,6 +35,32 @@ protected:
     std::shared_ptr<frmFragment> f = std::make_shared<frmFragment>();
     ui::RichTextBox& rtb() { return f->rtxtContent; }
 };
+
+TEST_F(RichTextBoxTest, GetCaretPosFollowsTheCaretOfTheFocusedBox) {
+    f->Show();
+    rtb().Text("Ret = Left(String, Length)\r\nsecond");
+    rtb().SetFocus();
+    win::POINT home{}, slot{}, below{};
+    rtb().SelStart(0);
+    ASSERT_TRUE(win::GetCaretPos(&home));
+    // A slot selected by code: the caret shows at its start once the length
+    // is 0, as a dialog reads it to place a list under the slot.
+    rtb().SelStart(11);
+    rtb().SelLength(6);
+    rtb().SelLength(0);
+    ASSERT_TRUE(win::GetCaretPos(&slot));
+    EXPECT_EQ(slot.y, home.y);
+    EXPECT_GT(slot.x, home.x);
+    rtb().SelStart(30);  // on the second line
+    ASSERT_TRUE(win::GetCaretPos(&below));
+    EXPECT_GT(below.y, home.y);
+    // Another box taking the focus takes the caret.
+    f->rtxtCopy.SetFocus();
+    win::POINT other{};
+    ASSERT_TRUE(win::GetCaretPos(&other));
+    EXPECT_EQ(other.y, home.y);
+    EXPECT_EQ(other.x, home.x);
+}
 
 TEST_F(RichTextBoxTest, FormattingSurvivesTheRtfRoundTrip) {
     rtb().Text("Dim x\r\nx = {1}\\ caf\xC3\xA9");

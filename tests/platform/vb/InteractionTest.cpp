@@ -92,6 +92,8 @@ TEST(Interaction, SendKeysBeepDoEventsAndEnviron) {
     SendKeys(" {BACKSPACE}");
     SendKeys("^v", true);
     EXPECT_EQ(sent, (std::vector<std::pair<std::string, bool>>{{" {BACKSPACE}", false}, {"^v", true}}));
+    // The session keeps every string as given, the one nobody could take too.
+    EXPECT_EQ(sendKeysLog(), (std::vector<std::string>{"{F1}", " {BACKSPACE}", "^v"}));
     EXPECT_EQ(ticks.fired, 2);  // only the waiting SendKeys let events run
 
     int beeps = 0;

@@ -1,0 +1,148 @@
+#include "src/builders/classes/CodeLineText.h"
+
+#include "src/model/modelText.h"
+
+namespace quorvix::codeLineText {
+
+namespace {
+
+bool codeLineIsWordChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0x80;
+}
+
+Slot codeLineSlotOf(std::size_t at, std::size_t length) {
+    if (at == std::string_view::npos) return {};
+    return {static_cast<long>(at), static_cast<long>(at + length), true};
+}
+
+bool codeLineHolds(const Slot& s, long caret) {
+    return s.found && caret >= s.start && caret <= s.end;
+}
+
+}  // namespace
+
+Slots slotsOf(std::string_view text, std::string_view procName, std::string_view curVar, bool isFunction,
+              const std::vector<std::string>& argTexts) {
+    Slots slots;
+    if (isFunction && !curVar.empty())
+        slots.returnSlot = codeLineSlotOf(modelText::findNoCase(text, curVar), curVar.size());
+    // The arguments follow the name and the "(" or blank after it.
+    const std::size_t name = procName.empty() ? std::string_view::npos : modelText::findNoCase(text, procName);
+    for (const auto& arg : argTexts) {
+        if (name == std::string_view::npos || arg.empty()) {
+            slots.arguments.push_back({});
+            continue;
+        }
+        const std::size_t from = name + procName.size() + 1;
+        slots.arguments.push_back(
+            from > text.size() ? Slot{} : codeLineSlotOf(modelText::findNoCase(text, arg, from), arg.size()));
+    }
+    return slots;
+}
+
+Slot slotAt(const Slots& slots, long caret) {
+    if (codeLineHolds(slots.returnSlot, caret)) return slots.returnSlot;
+    for (const auto& s : slots.arguments)
+        if (codeLineHolds(s, caret)) return s;
+    return {};
+}
+
+Slot slotAfter(const Slots& slots, long caret) {
+    if (slots.returnSlot.found && slots.returnSlot.start > caret) return slots.returnSlot;
+    for (const auto& s : slots.arguments)
+        if (s.found && s.start > caret) return s;
+    return {};
+}
+
+Slot slotBefore(const Slots& slots, long caret) {
+    for (auto it = slots.arguments.rbegin(); it != slots.arguments.rend(); ++it)
+        if (it->found && it->end < caret) return *it;
+    if (slots.returnSlot.found && slots.returnSlot.end < caret) return slots.returnSlot;
+    return {};
+}
+
+std::string RemoveOptional(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inQuotes = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') inQuotes = !inQuotes;
+        // A "[" inside a string literal is the user's text, not an optional
+        // argument: it stays.
+        if (c != '[' || inQuotes) {
+            out += c;
+            ++i;
+            continue;
+        }
+        int depth = 0;
+        std::size_t j = i;
+        for (; j < text.size(); ++j) {
+            if (text[j] == '[') ++depth;
+            if (text[j] == ']' && --depth == 0) break;
+        }
+        if (j >= text.size()) break;  // no closing bracket: the rest goes
+        // The character after the "]" is taken as it is.
+        if (j + 1 < text.size()) {
+            out += text[j + 1];
+            if (text[j + 1] == '"') inQuotes = !inQuotes;
+        }
+        i = j + 2;
+    }
+    std::string result = modelText::trim(out);
+    auto replaceAll = [&](std::string_view from, std::string_view to) {
+        for (std::size_t at = result.find(from); at != std::string::npos; at = result.find(from, at + to.size()))
+            result.replace(at, from.size(), to);
+    };
+    while (modelText::endsWith(result, ", )") || modelText::endsWith(result, ",)")) {
+        replaceAll(",)", ")");
+        replaceAll(", )", ")");
+    }
+    while (modelText::endsWith(result, ",")) {
+        result.pop_back();
+        result = modelText::trim(result);
+    }
+    return result;
+}
+
+bool RemoveSquareBrackets(std::string& text, long& caret) {
+    if (caret < 1 || static_cast<std::size_t>(caret) > text.size()) return false;
+    const std::size_t from = static_cast<std::size_t>(caret - 1);
+    const std::size_t close = text.find(']', from);
+    if (close == std::string::npos) return false;
+    const std::size_t open = text.find('[', from);
+    if (open != std::string::npos && open < close) return false;
+    const std::size_t before = text.rfind('[', from);
+    if (before == std::string::npos) return false;
+    text.erase(close, 1);
+    text.erase(before, 1);
+    --caret;
+    return true;
+}
+
+bool standsAsWord(std::string_view line, std::size_t at, std::size_t length) {
+    if (at == 0 || at + length > line.size()) return false;
+    if (codeLineIsWordChar(line[at - 1])) return false;
+    return at + length == line.size() || !codeLineIsWordChar(line[at + length]);
+}
+
+std::size_t findWord(std::string_view line, std::string_view word, std::size_t from) {
+    if (word.empty()) return std::string_view::npos;
+    for (std::size_t at = modelText::findNoCase(line, word, from); at != std::string_view::npos;
+         at = modelText::findNoCase(line, word, at + 1))
+        if (standsAsWord(line, at, word.size())) return at;
+    return std::string_view::npos;
+}
+
+std::string assignedVariable(std::string_view lineUpToCaret) {
+    std::string_view text = modelText::trimView(lineUpToCaret);
+    if (text.empty() || text.back() != '=') return {};
+    text = modelText::trimView(text.substr(0, text.size() - 1));
+    std::size_t start = text.size();
+    while (start > 0 && (codeLineIsWordChar(text[start - 1]) || text[start - 1] == '_')) --start;
+    return std::string(text.substr(start));
+}
+
+}  // namespace quorvix::codeLineText

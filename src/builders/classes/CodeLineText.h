@@ -1,0 +1,74 @@
+#pragma once
+// The text work of the line-of-code builder, apart from its controls: the
+// call template's slots, the optional arguments left out, the brackets of a
+// filled optional slot, an unfilled argument turned into a variable. Positions
+// are 0-based byte offsets into the statement text (the statement box holds
+// one byte a character, see boxText in the builder).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvix::codeLineText {
+
+// One slot of the template: the characters start .. end - 1 hold its text;
+// the caret is "in" the slot anywhere from start to end, both included.
+struct Slot {
+    long start = 0;
+    long end = 0;
+    bool found = false;
+};
+
+// The slots of a template as the builder finds them by text: the return slot
+// (a function's first occurrence of the receiving variable; not found for a
+// Sub or when absent), then each argument slot, the first occurrence of its
+// current text from the character after the procedure name plus one on.
+// Every search ignores letter case. A slot text that is not there gives a
+// slot that is not found.
+struct Slots {
+    Slot returnSlot;
+    std::vector<Slot> arguments;
+};
+Slots slotsOf(std::string_view text, std::string_view procName, std::string_view curVar, bool isFunction,
+              const std::vector<std::string>& argTexts);
+
+// The slot that holds the caret: the return slot first, then the arguments
+// in order.
+Slot slotAt(const Slots& slots, long caret);
+// The first slot (return slot first, then the arguments in order) that
+// starts after the caret.
+Slot slotAfter(const Slots& slots, long caret);
+// Walking from the last argument to the first and then the return slot, the
+// first slot that ends before the caret.
+Slot slotBefore(const Slots& slots, long caret);
+
+// The statement with the optional arguments that were left unfilled taken
+// out: every bracketed group outside string literals is skipped (nested
+// brackets counted; the character right after its "]" is copied without
+// being looked at), then ", )" and ",)" become ")" and trailing commas go.
+// An unclosed "[" drops the rest of the text.
+std::string RemoveOptional(std::string_view text);
+
+// After a value went into the slot that ends at the caret: when a "]"
+// follows with no "[" between the caret and it, that "]" and the last "["
+// before the caret are removed and the caret moves one to the left (it stays
+// after the value). False, text and caret untouched, otherwise (also when a
+// "]" follows but no "[" precedes).
+bool RemoveSquareBrackets(std::string& text, long& caret);
+
+// Whether the text at `at` stands as a whole word of `length` characters:
+// not at the very start, no letter or digit right before it, and the end or
+// no letter or digit right after it.
+bool standsAsWord(std::string_view line, std::size_t at, std::size_t length);
+
+// The first whole-word occurrence (letter case ignored) of `word` at or after
+// `from`; npos when none.
+std::size_t findWord(std::string_view line, std::string_view word, std::size_t from);
+
+// The variable a line assigns to, from the caret line's text up to and
+// including the character right of the caret: when it ends with "=", the run
+// of letters, digits and "_" right before the "=" (blanks between ignored);
+// "" otherwise.
+std::string assignedVariable(std::string_view lineUpToCaret);
+
+}  // namespace quorvix::codeLineText

@@ -1,0 +1,6 @@
+Sub Work()
+    Dim curPrice As Currency
+    Dim curSum As Currency
+    Dim curPrice1 As Currency
+    curSum = Total(lngQty:=curPrice, curPrice:=curPrice1)
+End Sub

@@ -1,0 +1,98 @@
+// The line-of-code builder through vbehost, from the menu: VBA's Left with
+// its slots filled from the value list, and a project function called with
+// explicit names, its optional argument left out and its required one
+// declared as a new local variable.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/host/VbehostProcess.h"
+
+namespace {
+
+class CodeLineScript : public qvtest::VbehostProcess {
+protected:
+    void SetUp() override {
+        qvtest::VbehostProcess::SetUp();
+        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    }
+    // The printed module from its first line to the line that starts with `end`.
+    static std::string section(const std::string& out, const std::string& from, const std::string& end) {
+        const auto a = out.rfind(from);
+        if (a == std::string::npos) return {};
+        const auto b = out.find(end, a);
+        return out.substr(a, b == std::string::npos ? std::string::npos : b + end.size() - a);
+    }
+};
+
+TEST_F(CodeLineScript, LeftFilledFromTheValueListAndWrittenAtTheCaret) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "caret basText 18 5\n"
+                             "dialog frmCodeLineTLI\n"
+                             "  choose lstGroups Strings\n"
+                             "  choose lstProcs Left\n"
+                             // the return slot: the variable s from the list
+                             "  key txtProcLine Right\n"
+                             "  choose lstVars s\n"
+                             "  key lstVars Enter\n"
+                             // Tab to the text, s again; Tab to the length, typed
+                             "  key txtProcLine Tab\n"
+                             "  choose lstVars s\n"
+                             "  key lstVars Enter\n"
+                             "  key txtProcLine Tab\n"
+                             "  choose lstVars \"<Start Typing>\"\n"
+                             "  key lstVars Enter\n"
+                             "  form\n"
+                             "  click cmdOK\n"
+                             "dialog frmTextInput\n"
+                             "  set txtInput 3\n"
+                             "  key txtInput Enter\n"
+                             "click \"Quorvan/Insert &Line Of Code...\"\n"
+                             "print basText\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Line of Code Builder\n"), std::string::npos) << r.out;
+    EXPECT_EQ(section(r.out, "Public Function NamesJoin", "End Function"),
+              "Public Function NamesJoin(Names() As String) As String\n"
+              "    Dim i As Long\n"
+              "    Dim s As String\n"
+              "    s = Left(s, 3)\n"
+              "    For i = LBound(Names) To UBound(Names)\n"
+              "        If i > LBound(Names) Then s = s & \", \"\n"
+              "        s = s & Names(i)\n"
+              "    Next i\n"
+              "    NamesJoin = s\n"
+              "End Function")
+        << r.out;
+}
+
+TEST_F(CodeLineScript, ExplicitNamesOptionalLeftOutRequiredDeclared) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "caret basOrders 44 5\n"
+                             "dialog frmCodeLineTLI\n"
+                             "  choose lstGroups \"<Current Project>\"\n"
+                             "  choose lstProcs OrderAdd\n"
+                             "  tick chkExplicit 1\n"
+                             "  key txtProcLine Tab\n"
+                             "  key txtProcLine Tab\n"
+                             "  choose lstVars APP_NAME\n"
+                             "  key lstVars Enter\n"
+                             "  form\n"
+                             "  click cmdOK\n"
+                             "click \"Quorvan/Insert &Line Of Code...\"\n"
+                             "print basOrders\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string printed = section(r.out, "Public Sub OrdersPrint()", "End Sub");
+    // Amount was left: a new local of its type, passed by name after the
+    // named Customer; the optional State is left out; Ret declared.
+    EXPECT_NE(printed.find("    Set Ret = OrderAdd(Customer:=APP_NAME, Amount:=curAmount)\n"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("    Dim curAmount As Currency\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("    Dim Ret\n"), std::string::npos) << printed;
+}
+
+}  // namespace
