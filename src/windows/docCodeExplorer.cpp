@@ -27,9 +27,9 @@ namespace quorvix {
 
 namespace {
 
-constexpr long kTick = 100;
-constexpr const char* kPopupName = "CodeExplorerPopUp";
-constexpr const char* kDeclaration = "(Declaration)";
+constexpr long kExplorerTick = 100;
+constexpr const char* kExplorerPopupName = "CodeExplorerPopUp";
+constexpr const char* kExplorerDeclaration = "(Declaration)";
 
 // The pictures of the image list, in their order.
 const char* const kExplorerIconKeys[] = {
@@ -112,7 +112,7 @@ ExplorerKeyParts explorerKeySplit(const std::shared_ptr<vbide::VBE>& vbe, const 
 }
 
 std::string explorerItemText(const std::string& name, long kind) {
-    if (name.empty()) return kDeclaration;
+    if (name.empty()) return kExplorerDeclaration;
     switch (kind) {
         case vbide::vbext_pk_Let:
             return name + " (Property Let)";
@@ -142,7 +142,7 @@ std::pair<std::string, long> explorerItemProc(const std::string& text) {
 
 // The item texts of a module: one per run of lines of one procedure and kind,
 // the declarations section as "(Declaration)".
-std::vector<std::string> CodeItemsGet(const vbide::VBComponent& component) {
+std::vector<std::string> explorerCodeItemsGet(const vbide::VBComponent& component) {
     std::vector<std::string> texts;
     std::unordered_set<std::string, vb::TextHash, vb::TextEqual> seen;
     try {
@@ -155,14 +155,14 @@ std::vector<std::string> CodeItemsGet(const vbide::VBComponent& component) {
             long kind = 0;
             std::string name = module->ProcOfLine(line, kind);
             if (name.empty()) {
-                name = kDeclaration;
+                name = kExplorerDeclaration;
                 kind = 0;
             }
             if (!first && name == lastName && kind == lastKind) continue;
             first = false;
             lastName = name;
             lastKind = kind;
-            std::string text = name == kDeclaration ? name : explorerItemText(name, kind);
+            std::string text = name == kExplorerDeclaration ? name : explorerItemText(name, kind);
             // The list is keyed by its texts: a second item of one text ends it.
             if (!seen.insert(text).second) break;
             texts.push_back(std::move(text));
@@ -291,7 +291,7 @@ void docCodeExplorer::UserDocument_Resize() {
 
 void docCodeExplorer::UserDocument_Show() {
     if (!isLoaded()) ui::Load(*this);
-    if (IsInitialized) timerSet(kTick);
+    if (IsInitialized) timerSet(kExplorerTick);
     ++ShowCount;
 }
 
@@ -367,7 +367,7 @@ void docCodeExplorer::Initialize(bool fForce) {
             node->Expanded(true);
         }
         IsInitialized = true;
-        timerSet(kTick);
+        timerSet(kExplorerTick);
     });
 }
 
@@ -486,7 +486,8 @@ void docCodeExplorer::ComponentNodeAdd(ui::Node& projectNode, const std::string&
         auto& node = tvProject.Nodes().Add(*folder, ui::tvwChild, componentKey, component->Name(), pictureKey);
         node.Tag(vb::Variant("CodeModule"));
         if (component->CodeModule()->CountOfLines() >= 1)
-            tvProject.Nodes().Add(node, ui::tvwChild, componentKey + ".(Declaration)", kDeclaration, "CodeItem");
+            tvProject.Nodes().Add(node, ui::tvwChild, componentKey + ".(Declaration)", kExplorerDeclaration,
+                                  "CodeItem");
     });
 }
 
@@ -527,7 +528,7 @@ void docCodeExplorer::CodeItemsFill(ui::Node& node) {
     });
     if (component) {
         const std::string key = node.Key();
-        for (const auto& text : CodeItemsGet(*component)) {
+        for (const auto& text : explorerCodeItemsGet(*component)) {
             skip([&] {
                 tvProject.Nodes()
                     .Add(node, ui::tvwChild, key + ".." + text, text, "CodeItem")
@@ -726,7 +727,7 @@ void docCodeExplorer::CursorNodeSelect() {
 }
 
 void docCodeExplorer::CodeItemsRefresh(const std::shared_ptr<vbide::VBComponent>& component, ui::Node& node) {
-    if (static_cast<int>(CodeItemsGet(*component).size()) != node.Children()) tvProject_Expand(node);
+    if (static_cast<int>(explorerCodeItemsGet(*component).size()) != node.Children()) tvProject_Expand(node);
 }
 
 // ---- the pop-up menu ---------------------------------------------------------------
@@ -739,9 +740,9 @@ void docCodeExplorer::PopupMenuCreate() {
     // A bar of this name left over from a connection that ended without
     // cleaning up holds items nobody listens to any more: it goes, and the
     // menu is made again with its items hooked.
-    skip([&] { bars->Item(kPopupName)->Delete(); });
+    skip([&] { bars->Item(kExplorerPopupName)->Delete(); });
     PopupBar.reset();
-    skip([&] { PopupBar = bars->Add(std::string(kPopupName), office::msoBarPopup, false, true); });
+    skip([&] { PopupBar = bars->Add(std::string(kExplorerPopupName), office::msoBarPopup, false, true); });
     if (!PopupBar) return;
     m_items.assign(std::size(kExplorerMenu), nullptr);
     auto addItem = [&](std::size_t i) {
@@ -893,7 +894,7 @@ void docCodeExplorer::commandRun(const std::string& handler) {
 void docCodeExplorer::tvProject_DblClick() {
     timerSet(0);
     platform::ScopeGuard last([&] {
-        timerSet(kTick);
+        timerSet(kExplorerTick);
         PrintPending = false;
     });
     vb::trapSilent([&] {
@@ -931,7 +932,7 @@ void docCodeExplorer::NodeCodeShow(ui::Node& node, bool focus) {
         if (parts.rest.size() >= 2) {
             const std::string& text = parts.rest[1];
             long line = 1;
-            if (text != kDeclaration) {
+            if (text != kExplorerDeclaration) {
                 auto [name, kind] = explorerItemProc(text);
                 line = component->CodeModule()->ProcBodyLine(name, kind);
             }
@@ -941,7 +942,7 @@ void docCodeExplorer::NodeCodeShow(ui::Node& node, bool focus) {
         auto window = pane->Window();
         window->Visible(false);
         window->Visible(true);
-        timerSet(kTick);
+        timerSet(kExplorerTick);
         window->SetFocus();
     });
 }
@@ -1053,7 +1054,7 @@ void docCodeExplorer::CodeItemRemove(ui::Node& node) {
     if (!module || module->CountOfLines() == 0) return;
     long start = 0, count = 0;
     skip([&] {
-        if (text == kDeclaration) {
+        if (text == kExplorerDeclaration) {
             start = 1;
             count = module->CountOfDeclarationLines();
         } else {

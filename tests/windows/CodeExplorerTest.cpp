@@ -287,6 +287,9 @@ TEST_F(CodeExplorer, PopupMenuItemsFollowTheNode) {
                   true, true, true},
          }) {
         popup(c.key, "");
+        // The right-click chose the node under the mouse.
+        ASSERT_TRUE(explorer->tvProject.SelectedItem());
+        EXPECT_EQ(explorer->tvProject.SelectedItem()->Key(), c.key);
         auto& menu = *bars->Item("CodeExplorerPopUp")->Controls();
         EXPECT_EQ(menu.Item(3)->Caption(), c.properties) << c.key;
         EXPECT_EQ(menu.Item(7)->Caption(), c.remove) << c.key;
@@ -311,7 +314,9 @@ TEST_F(CodeExplorer, LeftOverPopupBarIsMadeAnewAndHooked) {
     EXPECT_NE(bar, stale);
     EXPECT_EQ(bar->Controls()->Count(), 10);
     EXPECT_EQ(bar->Controls()->Item("Insert")->Type(), office::msoControlPopup);
-    EXPECT_EQ(office::printTree(*bar).find("Property..."), office::printTree(*bar).find("Property..."));
+    auto insert = std::dynamic_pointer_cast<office::CommandBarPopup>(bar->Controls()->Item("Insert"));
+    ASSERT_TRUE(insert);
+    EXPECT_EQ(insert->Controls()->Count(), 6);
     node("VBAProject(C:\\Data\\Orders.xlsm)..basOrders").Expanded(true);
     popup("VBAProject(C:\\Data\\Orders.xlsm)..basOrders..Average", "View &Code");
     auto pane = t.vbe()->ActiveCodePane();
