@@ -33,6 +33,10 @@ template <class T>
 std::size_t ItemList<T>::position(const KeyOrIndex& which) const {
     if (!which.given()) throw vb::Error(5);
     if (which.isKey()) {
+        if (m_hashed) {
+            if (const T* item = find(which.key())) return static_cast<std::size_t>(item->m_index - 1);
+            throw vb::Error(35601, kNotFound);
+        }
         for (std::size_t i = 0; i < m_items.size(); ++i)
             if (!which.key().empty() && m_items[i]->m_key == which.key()) return i;
         throw vb::Error(35601, kNotFound);
@@ -44,6 +48,11 @@ std::size_t ItemList<T>::position(const KeyOrIndex& which) const {
 template <class T>
 void ItemList<T>::checkKey(const std::string& key, const T* self) const {
     if (key.empty()) return;
+    if (m_hashed) {
+        const T* other = find(key);
+        if (other && other != self) throw vb::Error(35602, kNotUnique);
+        return;
+    }
     for (auto& i : m_items)
         if (i.get() != self && i->m_key == key) throw vb::Error(35602, kNotUnique);
 }
@@ -174,7 +183,9 @@ const std::string& Node::Key() const {
 void Node::Key(const std::string& v) {
     check();
     m_tree->m_nodes.checkKey(v, this);
+    m_tree->m_nodes.unkeyed(this);
     m_key = v;
+    m_tree->m_nodes.keyed(this);
 }
 const vb::Variant& Node::Tag() const {
     check();
@@ -397,6 +408,7 @@ Node& NodesCollection::insert(Node* relative, int relationship, const std::strin
     node->m_parent = parent;
     m_items.push_back(node);
     node->m_index = Count();
+    keyed(node.get());
     return *node;
 }
 
@@ -408,6 +420,7 @@ void NodesCollection::Remove(const KeyOrIndex& which) {
     auto& level = m_tree->levelOf(node);
     level.erase(std::remove(level.begin(), level.end(), node), level.end());
     for (Node* n : doomed) {
+        unkeyed(n);
         if (m_tree->m_selected == n) m_tree->m_selected = nullptr;
         if (m_tree->m_editing == n) m_tree->m_editing = nullptr;
         n->m_tree = nullptr;
@@ -419,6 +432,7 @@ void NodesCollection::Remove(const KeyOrIndex& which) {
 }
 
 void NodesCollection::Clear() {
+    m_byKey.clear();
     for (auto& n : m_items) {
         n->m_tree = nullptr;
         n->m_parent = nullptr;

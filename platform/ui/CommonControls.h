@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Control.h"
@@ -60,8 +61,13 @@ public:
     T& operator()(const KeyOrIndex& which) const { return Item(which); }
     // Ours: the item with that key, or nullptr.
     T* find(const std::string& key) const {
+        if (key.empty()) return nullptr;
+        if (m_hashed) {
+            auto f = m_byKey.find(key);
+            return f == m_byKey.end() ? nullptr : f->second;
+        }
         for (auto& i : m_items)
-            if (!key.empty() && i->m_key == key) return i.get();
+            if (i->m_key == key) return i.get();
         return nullptr;
     }
     struct Iterator {
@@ -84,7 +90,20 @@ protected:
     void renumber() {
         for (std::size_t i = 0; i < m_items.size(); ++i) m_items[i]->m_index = static_cast<long>(i) + 1;
     }
+    // A list that may grow large (a tree's nodes) keeps its keys in a hash
+    // index, so that adding and finding by key do not walk every item; the
+    // list sets m_hashed and calls keyed/unkeyed wherever a key comes or goes.
+    void keyed(T* item) {
+        if (m_hashed && !item->m_key.empty()) m_byKey[item->m_key] = item;
+    }
+    void unkeyed(const T* item) {
+        if (!m_hashed || item->m_key.empty()) return;
+        auto f = m_byKey.find(item->m_key);
+        if (f != m_byKey.end() && f->second == item) m_byKey.erase(f);
+    }
     std::vector<std::shared_ptr<T>> m_items;
+    bool m_hashed = false;
+    std::unordered_map<std::string, T*> m_byKey;
 };
 }  // namespace detail
 
@@ -225,6 +244,7 @@ private:
 
 class NodesCollection : public detail::ItemList<Node> {
 public:
+    NodesCollection() { m_hashed = true; }
     // VB's Nodes.Add(Relative, Relationship, Key, Text, Image, SelectedImage).
     // Without a relative the node goes to the top level (first with tvwFirst,
     // else last); with one, relationship says where (tvwNext when not given).

@@ -27,6 +27,10 @@ class Window;
 namespace ui {
 class Form;
 }
+namespace office {
+class CommandBar;
+class CommandBarControl;
+}  // namespace office
 
 namespace quorvix {
 class frmTimer;
@@ -90,6 +94,14 @@ struct Globals {
     // ("frmVar"): VB's default instance when defaultInstance is set, else a
     // new one. Set by the connection; nullptr for a name it does not know.
     std::function<std::shared_ptr<ui::Form>(const std::string& name, bool defaultInstance)> formMake;
+    // The one routine that adds a control to a command bar
+    // (basGlobal::AddMenuCommand, src/connect/basGlobal_bar.h), for the code
+    // explorer's pop-up menu. Set by the connection.
+    std::function<std::shared_ptr<office::CommandBarControl>(
+        const std::shared_ptr<office::CommandBar>& bar, int captionId, long controlType, bool beginGroup, int bitmapId,
+        const std::shared_ptr<office::CommandBarControl>& parent, const std::string& tooltip, bool showCaption,
+        long faceId)>
+        menuCommandAdd;
 };
 
 // The current Machine's globals.

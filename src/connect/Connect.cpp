@@ -390,6 +390,8 @@ void Connect::OnConnection(std::shared_ptr<vb::Object> Application, com::ext_Con
         g.settingsDialogShow = &frmSettings::FirstStartShow;
         // The commands reach the dialogs above them by class name.
         g.formMake = &dialogMake;
+        // The code explorer adds its pop-up menu's items as the bar's are added.
+        g.menuCommandAdd = &basGlobal::AddMenuCommand;
     });
     step(0, [&] {
         g.gVBE = std::dynamic_pointer_cast<vbide::VBE>(Application);

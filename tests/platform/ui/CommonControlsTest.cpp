@@ -101,6 +101,20 @@ TEST_F(CommonControlsTest, TreeNodesKeepUniqueKeysAndTheirPlaces) {
     EXPECT_EQ(nodes.Item(1).Key(), "Q");
     EXPECT_EQ(errorOf([&] { nodes.Item("C1"); }), 35601);
     EXPECT_EQ(errorOf([&] { (void)kept->Text(); }), 35605);
+
+    // Keys found by the tree's key index: a key given up (by a new key, a
+    // removal or Clear) is free again, and the new one finds its node.
+    nodes.Item("Q").Key("R");
+    EXPECT_EQ(errorOf([&] { nodes.Item("Q"); }), 35601);
+    EXPECT_EQ(nodes.Item("R").Text(), "Other");
+    EXPECT_EQ(&nodes.Item("m1"), nodes.find("m1"));
+    EXPECT_EQ(nodes.Item("m1").Index(), 2);
+    nodes.Add({}, {}, "Q", "Q again");
+    nodes.Add({}, {}, "M1", "M1 again");
+    EXPECT_EQ(nodes.Item("M1").Text(), "M1 again");
+    nodes.Clear();
+    EXPECT_EQ(nodes.find("R"), nullptr);
+    EXPECT_EQ(errorOf([&] { nodes.Add({}, {}, "R", "R again"); }), 0);
 }
 
 TEST_F(CommonControlsTest, SortedLevelsPlaceNodesByText) {

@@ -1,0 +1,150 @@
+// vbehost commands for the add-in's code explorer (the tool window "Code
+// Explorer"), read through its document's controls as a user sees them:
+//   explorer                 the tree as shown: one node a line, indented two
+//                            spaces a level, "+" closed with children, "-"
+//                            open, "*" selected, then the text and the key in
+//                            brackets; the children of closed nodes are out
+//                            of sight.
+//   explorer NODE CAPTION    a right-click on the node and a click on the item
+//                            CAPTION of the pop-up menu that opens
+//                            ("Insert/Module" for an item of a sub-menu).
+//                            NODE is the path of texts from the project
+//                            ("VBAProject/basOrders/OrdersPrint"); a folder
+//                            may be named or left out, and a component on the
+//                            way is opened as its plus box would open it.
+
+#include <algorithm>
+#include <optional>
+#include <ostream>
+
+#include "host/Host.h"
+#include "platform/office/CommandBarUser.h"
+#include "platform/ui/CommonControls.h"
+#include "platform/ui/Form.h"
+#include "platform/vb/Encoding.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/VBE.h"
+
+namespace vbehost {
+
+namespace {
+
+constexpr const char* kExplorerCaption = "Code Explorer";
+
+ui::TreeView& explorerTree(Host& host, const ScriptLine& line) {
+    if (!host.vbe()) throw ScriptError(line.where, "no editor is running");
+    for (const auto& window : *host.vbe()->Windows()) {
+        if (window->Caption() != kExplorerCaption) continue;
+        auto form = std::dynamic_pointer_cast<ui::Form>(window->document());
+        if (!form) break;
+        try {
+            if (auto* tree = dynamic_cast<ui::TreeView*>(&form->Controls().Item("tvProject"))) return *tree;
+        } catch (const vb::Error&) {
+        }
+        break;
+    }
+    throw ScriptError(line.where, "no code explorer (is the add-in connected?)");
+}
+
+const ui::Node* explorerFirstRoot(ui::TreeView& tree) {
+    for (auto& n : tree.Nodes())
+        if (!n.Parent()) return n.FirstSibling();
+    return nullptr;
+}
+
+void explorerPrintNodes(std::ostream& out, const ui::Node* node, const std::string& indent) {
+    for (; node; node = node->Next()) {
+        const char* mark = node->Children() == 0 ? " " : node->Expanded() ? "-" : "+";
+        out << indent << mark << (node->Selected() ? "*" : " ") << node->Text() << "  [" << node->Key() << "]\n";
+        if (node->Expanded()) explorerPrintNodes(out, node->Child(), indent + "  ");
+    }
+}
+
+bool explorerTextMatches(const ui::Node& node, const std::string& text) {
+    if (vb::textEquals(node.Text(), text)) return true;
+    // A project may be named without its file: "VBAProject" for "VBAProject (Orders.xlsm)".
+    return !node.Parent() && vb::textStartsWith(node.Text(), text + " (");
+}
+
+// The node at a path of texts; folders may be left out of the path.
+ui::Node* explorerFind(ui::TreeView& tree, const std::string& path) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        auto slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    std::vector<ui::Node*> level;
+    for (auto& n : tree.Nodes())
+        if (!n.Parent()) level.push_back(&n);
+    ui::Node* found = nullptr;
+    for (const auto& part : parts) {
+        found = nullptr;
+        for (ui::Node* n : level)
+            if (explorerTextMatches(*n, part)) found = n;
+        if (!found) {
+            for (ui::Node* n : level) {
+                if (n->Tag().isEmpty() || vb::CStr(n->Tag()) != "Folder") continue;
+                for (ui::Node* c = n->Child(); c && !found; c = c->Next())
+                    if (explorerTextMatches(*c, part)) found = c;
+            }
+        }
+        if (!found) return nullptr;
+        // What is below shows once the node is open (a component reads its
+        // items then).
+        if (found->Children() > 0 && !found->Expanded()) {
+            found->EnsureVisible();
+            found->Expanded(true);
+        }
+        level.clear();
+        for (ui::Node* c = found->Child(); c; c = c->Next()) level.push_back(c);
+    }
+    return found;
+}
+
+void explorer(Host& host, const ScriptLine& line) {
+    ui::TreeView& tree = explorerTree(host, line);
+    if (line.words.size() == 1) {
+        explorerPrintNodes(host.out(), explorerFirstRoot(tree), "");
+        return;
+    }
+    if (line.words.size() != 3) throw ScriptError(line.where, "usage: explorer [NODE CAPTION]");
+    ui::Node* node = explorerFind(tree, line.words[1]);
+    if (!node) throw ScriptError(line.where, "no node " + line.words[1] + " in the code explorer");
+    node->EnsureVisible();
+    auto shown = tree.displayOrder();
+    const auto row = std::find(shown.begin(), shown.end(), node) - shown.begin();
+    // The middle of the node's row, in the tree's twips.
+    const double y = (static_cast<double>(row) * ui::TreeView::kRowPixels + ui::TreeView::kRowPixels / 2.0) * 15.0;
+    auto bars = host.vbe()->CommandBars();
+    bool opened = false;
+    std::optional<std::string> failure;
+    const std::string path = std::string("CodeExplorerPopUp/") + line.words[2];
+    bars->setPopupHandler([&](office::CommandBar&, long, long) {
+        opened = true;
+        try {
+            office::clickByPath(*bars, path);
+        } catch (const office::ClickError& e) {
+            failure = e.what();
+        }
+    });
+    struct Reset {
+        std::shared_ptr<office::CommandBars> bars;
+        ~Reset() { bars->setPopupHandler(nullptr); }
+    } reset{bars};
+    tree.MouseDown.raise(ui::vbRightButton, 0, 30.0, y);
+    tree.MouseUp.raise(ui::vbRightButton, 0, 30.0, y);
+    tree.Click.raise();
+    if (!opened) throw ScriptError(line.where, "the code explorer's pop-up menu did not open");
+    if (failure) throw ScriptError(line.where, *failure);
+}
+
+const HostCommand explorerCommand({"explorer [NODE CAPTION]",
+                                   "prints the code explorer's tree, or runs its pop-up menu's item CAPTION on NODE "
+                                   "(\"VBAProject/basOrders/OrdersPrint\")",
+                                   0, 2, false, explorer});
+
+}  // namespace
+
+}  // namespace vbehost

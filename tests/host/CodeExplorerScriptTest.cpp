@@ -1,0 +1,107 @@
+// The code explorer through vbehost: its tree for the sample project alone and
+// beside a second project, and the commands of its pop-up menu run on nodes
+// named by their paths, as a right-click and a click run them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/host/VbehostProcess.h"
+#include "tests/support/Golden.h"
+
+namespace {
+
+class CodeExplorerScript : public qvtest::VbehostProcess {
+protected:
+    void SetUp() override {
+        qvtest::VbehostProcess::SetUp();
+        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+        // A second project: one module with a property pair.
+        const auto tools = m_dir / "Tools";
+        std::filesystem::create_directories(tools);
+        std::ofstream(tools / "Tools.vbp") << "Type=Exe\r\nModule=basTools; basTools.bas\r\nName=\"Tools\"\r\n";
+        std::ofstream(tools / "basTools.bas") << "Attribute VB_Name = \"basTools\"\r\n"
+                                                 "Option Explicit\r\n"
+                                                 "Private mName As String\r\n"
+                                                 "Public Property Get Name() As String\r\n"
+                                                 "    Name = mName\r\n"
+                                                 "End Property\r\n"
+                                                 "Public Property Let Name(ByVal v As String)\r\n"
+                                                 "    mName = v\r\n"
+                                                 "End Property\r\n";
+    }
+    // The first run in the test's home answers the first start.
+    std::string openBoth(bool first = false) const {
+        return std::string(first ? kFirstStart : "") + "open examples/Orders\nopen \"" + (m_dir / "Tools").string() +
+               "\"\nadvance 600\n";
+    }
+    // The projects' file names are where the folders lie: the listing shows
+    // them as <source> and <test>.
+    std::string placed(std::string text) const {
+        for (auto [from, to] : {std::pair<std::string, std::string>{QV_SOURCE_DIR, "<source>"},
+                                std::pair<std::string, std::string>{m_dir.string(), "<test>"}})
+            for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
+                text.replace(at, from.size(), to);
+        return text;
+    }
+};
+
+TEST_F(CodeExplorerScript, TreeOfTheSampleProjectAndASecondOne) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "advance 600\n"
+                             "explorer\n"
+                             "explorer Orders/basOrders \"View &Code\"\n"
+                             "explorer\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    qvtest::expectGolden(placed(r.out), "tests/golden/host/explorer_orders.txt");
+
+    const auto both = runScript(openBoth() + "explorer Tools/basTools \"View &Code\"\nexplorer\n");
+    ASSERT_EQ(both.code, 0) << both.err;
+    qvtest::expectGolden(placed(both.out), "tests/golden/host/explorer_two_projects.txt");
+}
+
+// Each command of the menu once, from the tree.
+TEST_F(CodeExplorerScript, EveryCommandFromTheTree) {
+    const auto r = runScript(openBoth(true) +
+                             "explorer Orders/basOrders \"View &Code\"\n"
+                             "explorer Orders \"Orders Prop&erties...\"\n"
+                             "explorer Orders/basText \"basText Prop&erties\"\n"
+                             "answer open cancel\n"
+                             "explorer Orders/basText \"&Import File\"\n"
+                             "answer save cancel\n"
+                             "explorer Orders/basText \"E&xport File\"\n"
+                             "explorer Orders/basText \"&Print...\"\n"
+                             "explorer Orders/clsOrders Insert/Module\n"
+                             "explorer Orders/clsOrders Insert/UserForm\n"
+                             "advance 300\n"
+                             "explorer Orders/UserForm1 \"View O&bject\"\n"
+                             "answer msgbox ok \"Remove the code of \"\"Name (Property Let)\"\"?\"\n"
+                             "explorer \"Tools/basTools/Name (Property Let)\" \"&Remove Name (Property Let)\"\n"
+                             "answer msgbox no \"Do you want to export Module1 before removing it?\"\n"
+                             "explorer Orders/Module1 \"&Remove Module1...\"\n"
+                             "advance 100\n"
+                             "explorer\n"
+                             "explorer Tools/basTools \"View &Code\"\n"
+                             "print basTools\n"
+                             "explorer Orders/basText &Hide\n");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_EQ(r.err, "");
+    qvtest::expectGolden(placed(r.out), "tests/golden/host/explorer_commands.txt");
+    // The HTML view, not there yet, says so.
+    const auto html = runScript(openBoth() + "explorer Orders/basText \"Con&vert to HTML\"\n");
+    EXPECT_EQ(html.code, 1);
+    EXPECT_NE(html.err.find("the add-in reported 429: Convert2HTML is not available"), std::string::npos) << html.err;
+    // A node that is not there, and an item that is disabled, are the script's errors.
+    const auto wrong = runScript(openBoth() + "explorer Orders/basNone \"View &Code\"\n");
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_NE(wrong.err.find("no node Orders/basNone in the code explorer"), std::string::npos) << wrong.err;
+    const auto disabled = runScript(openBoth() + "explorer Orders \"E&xport File\"\n");
+    EXPECT_EQ(disabled.code, 1);
+    EXPECT_NE(disabled.err.find("E&xport File"), std::string::npos) << disabled.err;
+}
+
+}  // namespace
