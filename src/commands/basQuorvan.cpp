@@ -14,7 +14,9 @@
 #include "src/base/basGlobal_pane.h"
 #include "src/commands/basCommands.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/commands/basQuorvan_select.h"
 #include "src/commands/frmInputBox.h"
+#include "src/commands/frmSelectFromList.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
 // The records' classes must be complete where the used-name lists are made:
@@ -129,13 +131,9 @@ C& quorvanControl(ui::Form& form, const std::string& name) {
     return *control;
 }
 
-// The routines of the enumeration builder and the Select Case writer, until
-// they are built.
+// The routine of the enumeration builder, until it is built.
 void itemsAddPending(long, ui::ComboBox&) {
     quorvanNotAvailable("basQuorvan.ItemsAdd");
-}
-void selectCodeInsertPending(const std::string&, const std::string&) {
-    quorvanNotAvailable("basQuorvan.SelectCodeInsert");
 }
 
 void nameDialogOpen(long kind, const std::string& dataType) {
@@ -168,16 +166,12 @@ void enumOrTypeOpen(long kind, const std::string& dataType) {
 }
 
 void selectFromListOpen(const std::string& command) {
-    auto form = quorvanDialog("frmSelectFromList");
-    vb::CallByName(form, "init", vb::VbMethod, {vb::Variant(command)});
-    // The dialog fills its lists for the mode in init; in the mode "Select
-    // From Enum" it reads the module and caret-procedure collections from
-    // the command context (quorvanState()).
-    auto& list = quorvanControl<ui::ListBox>(*form, "lstList");
-    if (list.ListCount() > 0) list.ListIndex(0);
+    auto& dialog = ui::defaultInstance<frmSelectFromList>();
+    dialog.init(command);
+    SelectListsFill(dialog, command);
     const bool selectCase = command == "Select Case" || command == "Select Case Else" || command == "Select Case UCase";
     if (!selectCase) {
-        form->Show(basGlobal::globals().gFormShowStyle);
+        dialog.Show(basGlobal::globals().gFormShowStyle);
         return;
     }
     // The Select Case modes hand the chosen expression back: the dialog runs
@@ -185,13 +179,12 @@ void selectFromListOpen(const std::string& command) {
     // block is written once it has gone.
     ui::Form* timer = ui::Forms().find("frmTimer");
     if (!timer) throw vb::Error(91);
-    vb::CallByName(form, "ParentForm", vb::VbSet,
-                   {vb::Variant(std::static_pointer_cast<ui::Form>(timer->shared_from_this()))});
-    form->Show(vb::vbModal);
-    const std::string expression = vb::CStr(vb::CallByName(form, "VarName", vb::VbGet));
-    ui::Unload(*form);
+    dialog.ParentForm = timer->shared_from_this();
+    dialog.Show(vb::vbModal);
+    std::string expression = dialog.VarName();
+    ui::Unload(dialog);
     if (expression.empty()) return;
-    selectCodeInsertPending(command, expression);
+    SelectCodeInsert(command, "", 0, expression, 0, false, false, false, false, "");
 }
 
 void objectNameOpen() {
@@ -350,9 +343,6 @@ void AccessObjectInventory() {}
 
 void ErrorHandlingAdd(const std::string&) {
     quorvanNotAvailable("basQuorvan.ErrorHandlingAdd");
-}
-void ExplicitArgumentAdd() {
-    quorvanNotAvailable("basQuorvan.ExplicitArgumentAdd");
 }
 void FilenameAdd() {
     quorvanNotAvailable("basQuorvan.FilenameAdd");

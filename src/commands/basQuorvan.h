@@ -15,9 +15,10 @@
 // until the next command runs (a second command while a modeless dialog is
 // open overwrites what that dialog reads).
 //
-// The dialogs and routines of the later code-insert commands (the enum and
-// type dialogs, the list dialog, error handling, explicit arguments, file and
-// folder names, comment lines, the object-name picker) are reached by class
+// The list dialog (frmSelectFromList) and the routines behind it live in
+// basQuorvan_select. The dialogs and routines of the later code-insert
+// commands (the enum and type dialogs, error handling, file and folder
+// names, comment lines, the object-name picker) are reached by class
 // name through basGlobal::globals().formMake, or by the stand-ins below; what
 // is not there yet reports "<name> is not available" (429) through the error
 // reporter.
@@ -106,7 +107,6 @@ void AccessObjectInventory();
 // reports "basQuorvan.<name> is not available" (429) by raising it to the
 // dispatcher's trap.
 void ErrorHandlingAdd(const std::string& handlerName);
-void ExplicitArgumentAdd();
 void FilenameAdd();
 void FoldernameAdd();
 void CommentLinesAdd();
