@@ -67,17 +67,21 @@ std::string selectCaretFunction() {
     return {};
 }
 
-// The Case value of an answer typed by the developer. A String test
-// expression (and every UCase one) gets a string literal, unless the answer
-// names a string constant; a number stays a number whatever the type ("Case
-// 5" for an Integer); anything else is taken as text.
+// The Case value of an answer typed by the developer, by the literal rules:
+// a number stays a number ("Case 5" for an Integer), a name of a String
+// constant stays a name, other text is quoted. Against a String test
+// expression (every UCase one included) a number is quoted too: VBA would
+// compare the text with a number and stop with a type mismatch on any text
+// that is not one.
 std::string selectCaseValueCode(const std::string& answer, const std::string& type, bool upperCase) {
     auto& s = quorvanState();
-    const bool isString = upperCase || vb::textEquals(type, "String");
-    if (!isString && vb::IsNumeric(vb::Variant(answer))) return answer;
     vb::Variant value(answer);
-    long typeCode = isString ? basGlobal::kTypeCodeString : 0;
-    return basGlobal::DefaultValueCode(value, typeCode, s.mModuleConsts.get(), s.mProcConsts.get());
+    long typeCode = 0;
+    std::string code = basGlobal::DefaultValueCode(value, typeCode, s.mModuleConsts.get(), s.mProcConsts.get());
+    const bool isString = upperCase || vb::textEquals(type, "String");
+    if (isString && code == answer && vb::IsNumeric(vb::Variant(answer)))
+        code = basGlobal::LiteralFormat("\"" + answer + "\"", "String");
+    return code;
 }
 
 // The timer form opens the builder a moment later, once the block is there.
@@ -162,7 +166,8 @@ void SelectListsFill(frmSelectFromList& dialog, const std::string& mode) {
         auto& combo = dialog.cboVarlist;
         basGlobal::ListItemsAdd(combo, "<New Variable>", kExprNewVariable);
         const EnumList* moduleEnums = s.mModuleEnums.get();
-        if (t.gProjVariables) basGlobal::ProcsListAdd(*t.gProjVariables, combo, moduleEnums, true, kExprProjectVariable);
+        if (t.gProjVariables)
+            basGlobal::ProcsListAdd(*t.gProjVariables, combo, moduleEnums, true, kExprProjectVariable);
         if (s.mModuleVars) basGlobal::ProcsListAdd(*s.mModuleVars, combo, moduleEnums, true, kExprModuleVariable);
         if (s.mProcVars) basGlobal::ProcsListAdd(*s.mProcVars, combo, moduleEnums, true, kExprProcVariable);
         if (t.gLibProcs)
@@ -174,9 +179,9 @@ void SelectListsFill(frmSelectFromList& dialog, const std::string& mode) {
     if (list.ListCount() > 0) list.ListIndex(0);
 }
 
-bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long enumItemData,
-                      std::string& expression, long expressionItemData, bool addCaseElse, bool returnValues,
-                      bool compact, bool singleCase, const std::string& caseElseCode) {
+bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long enumItemData, std::string& expression,
+                      long expressionItemData, bool addCaseElse, bool returnValues, bool compact, bool singleCase,
+                      const std::string& caseElseCode) {
     bool written = false;
     vb::trapReport("basQuorvan.SelectCodeInsert", basErrHandler::reporter(), [&] {
         auto& s = quorvanState();
@@ -259,8 +264,7 @@ bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long
                     if (returnType.empty()) returnType = "Variant";
                 }
                 long where = 0;
-                const bool returnsEnum =
-                    returnValues && basGlobal::EnumFind(returnType, s.mModuleEnums.get(), where);
+                const bool returnsEnum = returnValues && basGlobal::EnumFind(returnType, s.mModuleEnums.get(), where);
                 for (const auto& member : *found) {
                     code += ind + caseWord + " " + member->Name() + sep;
                     if (!returnValues)
@@ -411,7 +415,8 @@ void ExplicitArgumentAdd() {
         auto& dialog = ui::defaultInstance<frmSelectFromList>();
         dialog.init("Explicit Argument");
         if (vb::Len(rest) < 2) {
-            for (const auto& argument : *arguments->Items()) basGlobal::ListItemsAdd(dialog.lstList, argument->Name(), 0);
+            for (const auto& argument : *arguments->Items())
+                basGlobal::ListItemsAdd(dialog.lstList, argument->Name(), 0);
         } else if (vb::InStr(rest, ":=") > 0) {
             for (const auto& argument : *arguments->Items())
                 if (vb::InStr(1, rest, argument->Name() + ":=", vb::vbTextCompare) == 0)

@@ -13,10 +13,10 @@ class frmSelectFromList;
 namespace quorvix::basQuorvan {
 
 // Item data of the list dialog's entries.
-constexpr long kEnumOfModule = 1;         // enumeration of the active module
-constexpr long kEnumOfProject = 2;        // gProjEnums
-constexpr long kEnumOfLibrary = 3;        // gLibEnums
-constexpr long kExprNewVariable = 1;      // "<New Variable>" in the test-expression box
+constexpr long kEnumOfModule = 1;     // enumeration of the active module
+constexpr long kEnumOfProject = 2;    // gProjEnums
+constexpr long kEnumOfLibrary = 3;    // gLibEnums
+constexpr long kExprNewVariable = 1;  // "<New Variable>" in the test-expression box
 constexpr long kExprProjectVariable = 1001;
 constexpr long kExprModuleVariable = 1002;
 constexpr long kExprProcVariable = 1003;
@@ -39,9 +39,9 @@ void SelectListsFill(frmSelectFromList& dialog, const std::string& mode);
 // function) is left out of the block and its builder opens a moment later at
 // the caret. Then the keys for the developer's next step go to the editor.
 // True once written; errors are reported ("basQuorvan.SelectCodeInsert").
-bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long enumItemData,
-                      std::string& expression, long expressionItemData, bool addCaseElse, bool returnValues,
-                      bool compact, bool singleCase, const std::string& caseElseCode);
+bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long enumItemData, std::string& expression,
+                      long expressionItemData, bool addCaseElse, bool returnValues, bool compact, bool singleCase,
+                      const std::string& caseElseCode);
 
 // The type of the variable of that name (the caret procedure's, else the
 // module's, else the project's public one), "" when none. The symbol tables

@@ -1,11 +1,11 @@
 #include "src/commands/frmSelectFromList.h"
 
 #include "platform/vb/ErrorTrap.h"
-#include "platform/win/Clipboard.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Resources.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
+#include "platform/win/Clipboard.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
@@ -136,9 +136,8 @@ void frmSelectFromList::layoutReset() {
     lblList.Top(120);
     lstList.Top(kListTop);
     lstList.Height(kListHeight);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&lblVarlist, &cboVarlist, &chkAddCaseElse,
-                                                              &chkReturnValues, &chkCompact, &chkSingleCase,
-                                                              &txtCaseElse})
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             &lblVarlist, &cboVarlist, &chkAddCaseElse, &chkReturnValues, &chkCompact, &chkSingleCase, &txtCaseElse})
         c->Visible(true);
     for (ui::CommandButton* b : {&cmdOk, &cmdCancel, &cmdHelp}) b->Top(kButtonsTop);
     Height(kHeight);
@@ -486,8 +485,8 @@ void frmSelectFromList::cmdOK_Click() {
             if (index >= 0 && cboVarlist.List(index) == expression) expressionData = cboVarlist.ItemData(index);
         });
         const bool written = basQuorvan::SelectCodeInsert(
-            mode, item, itemData, expression, expressionData, chkAddCaseElse.Value() == 1,
-            chkReturnValues.Value() == 1, chkCompact.Value() == 1, chkSingleCase.Value() == 1, txtCaseElse.Text());
+            mode, item, itemData, expression, expressionData, chkAddCaseElse.Value() == 1, chkReturnValues.Value() == 1,
+            chkCompact.Value() == 1, chkSingleCase.Value() == 1, txtCaseElse.Text());
         if (written) ui::Unload(*this);
     }
 }

@@ -115,10 +115,11 @@ public:
     void init(const std::string& mode);
     // Takes the dispatcher's collections and caret-procedure scan; "Return
     // values" is enabled only in a Function.
-    void GetCollections(const std::shared_ptr<ProcDefList>& moduleProcs, const std::shared_ptr<VariableList>& moduleVars,
+    void GetCollections(const std::shared_ptr<ProcDefList>& moduleProcs,
+                        const std::shared_ptr<VariableList>& moduleVars,
                         const std::shared_ptr<ConstantList>& moduleConsts,
-                        const std::shared_ptr<VariableList>& procVars,
-                        const std::shared_ptr<ConstantList>& procConsts, const std::shared_ptr<clsScanProc>& scanProc);
+                        const std::shared_ptr<VariableList>& procVars, const std::shared_ptr<ConstantList>& procConsts,
+                        const std::shared_ptr<clsScanProc>& scanProc);
     // The chosen or built name or expression.
     const std::string& VarName() const { return mVarName; }
     const std::string& Mode() const { return mMode; }

@@ -12,6 +12,7 @@
 #include "platform/vb/Variant.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/frmInputBox.h"
+#include "src/commands/frmSelectFromList.h"
 #include "src/model/clsScanProc.h"
 #include "tests/commands/QuorvanFixture.h"
 #include "tests/support/BlockCheck.h"
@@ -68,16 +69,16 @@ const Route kRoutes[] = {
     {"Enum", "anything", "", "frmItemAdd", "", ""},
     {"Type", "", "", "frmEnumOrType", "", ""},
     {"Type", "Item", "", "frmItemAdd", "", ""},
-    {"On Error GoTo", "", "", "frmSelectFromList", "", ""},
-    {"GoTo", "", "", "frmSelectFromList", "", ""},
-    {"Select From Enum", "", "", "frmSelectFromList", "", ""},
-    {"With", "", "", "frmSelectFromList", "", ""},
-    {"Insert Variable", "", "", "frmSelectFromList", "", ""},
-    {"Debug.Print ", "", "", "frmSelectFromList", "", ""},
-    {"Select Case", "", "", "frmSelectFromList", "", ""},
-    {"Select Case Else", "", "", "frmSelectFromList", "", ""},
-    {"Resume", "", "", "frmSelectFromList", "", ""},
-    {"Select Case UCase", "", "", "frmSelectFromList", "", ""},
+    {"On Error GoTo", "", "frmSelectFromList", "", "", ""},
+    {"GoTo", "", "frmSelectFromList", "", "", ""},
+    {"Select From Enum", "", "frmSelectFromList", "", "", ""},
+    {"With", "", "frmSelectFromList", "", "", ""},
+    {"Insert Variable", "", "frmSelectFromList", "", "", ""},
+    {"Debug.Print ", "", "frmSelectFromList", "", "", ""},
+    {"Select Case", "", "frmSelectFromList", "", "", ""},
+    {"Select Case Else", "", "frmSelectFromList", "", "", ""},
+    {"Resume", "", "frmSelectFromList", "", "", ""},
+    {"Select Case UCase", "", "frmSelectFromList", "", "", ""},
     {"On Error Resume Next", "", "", "", "    On Error Resume Next", ""},
     {"On Error GoTo 0", "", "", "", "    On Error GoTo 0", ""},
     {"ErrorHandling", "Standard", "", "basQuorvan.ErrorHandlingAdd", "", ""},
@@ -91,7 +92,8 @@ const Route kRoutes[] = {
     {"ForEachNext", "", "", "", "For Each", ""},
     {"ForNext", "", "", "", "Next", ""},
     {"While", "", "", "", "Wend", ""},
-    {"Explicit Argument", "", "", "basQuorvan.ExplicitArgumentAdd", "", ""},
+    // The caret stands in no call: "The called procedure is missing".
+    {"Explicit Argument", "", "", "", "", ""},
     {"Filename", "", "", "basQuorvan.FilenameAdd", "", ""},
     {"Folder", "", "", "basQuorvan.FoldernameAdd", "", ""},
     // Without an Office host the picker unloads itself as it loads: nothing shows.
@@ -119,16 +121,22 @@ TEST_F(Dispatcher, EveryCommandReachesItsRoutineOrDialog) {
         clearReports();
         g().gCurrentCommand.clear();
         if (*r.inputBox) user.expectInputBox(r.inputBox, "ElseIf");
+        // The Select Case commands show the list dialog modally, also in test mode.
+        const bool modal = std::string(r.command).rfind("Select Case", 0) == 0;
+        if (modal) user.onForm("frmSelectFromList", [](ui::Form& f, ui::UserActions&) { ui::Unload(f); });
+        const bool missing = std::string(r.command) == "Explicit Argument";
+        if (missing) user.expectMsgBox("The called procedure is missing");
         run(r.command, r.dataType);
 
         // Every command that passes the code-window check is recorded.
         EXPECT_EQ(g().gCurrentCommand, std::string(r.command) + "." + r.dataType);
         if (*r.form) {
             ASSERT_EQ(user.log().size(), shownBefore + 1);
-            EXPECT_EQ(user.log().back(), std::string("Form: ") + r.form + " (modeless)");
+            EXPECT_EQ(user.log().back(), std::string("Form: ") + r.form + (modal ? " (modal)" : " (modeless)"));
             ui::Unload(ui::defaultInstance<frmInputBox>());
+            ui::Unload(ui::defaultInstance<frmSelectFromList>());
         } else {
-            EXPECT_EQ(user.log().size(), shownBefore + (*r.inputBox ? 1 : 0));
+            EXPECT_EQ(user.log().size(), shownBefore + (*r.inputBox || missing ? 1 : 0));
         }
         if (*r.notThere) {
             EXPECT_EQ(reported(), std::string("429: ") + r.notThere + " is not available | basQuorvan.QuorvanHandle\n");
@@ -309,12 +317,13 @@ TEST_F(Dispatcher, LaterDialogsAreReachedByClassName) {
     EXPECT_FALSE(made.count("frmObjectName"));
     EXPECT_TRUE(ui::Forms().find("frmObjectName")->Visible());
 
-    // A list command's dialog gets its mode; the block writer of the Select
-    // Case modes is still to come.
+    // The list dialog lives beside the dispatcher: it is not made by name.
     run("GoTo");
-    EXPECT_EQ(made["frmSelectFromList"]->initArgument, "GoTo");
+    EXPECT_FALSE(made.count("frmSelectFromList"));
+    EXPECT_EQ(ui::defaultInstance<frmSelectFromList>().Mode(), "GoTo");
+    EXPECT_TRUE(ui::defaultInstance<frmSelectFromList>().isShown());
     EXPECT_EQ(reported(), "");
-    ui::Unload(*made["frmSelectFromList"]);
+    ui::Unload(ui::defaultInstance<frmSelectFromList>());
     g().formMake = connectionMaker;
     EXPECT_TRUE(connectionMaker("FRMVAR", true));
     EXPECT_FALSE(connectionMaker("frmEnumOrType", true));
