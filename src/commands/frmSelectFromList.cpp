@@ -224,7 +224,9 @@ void frmSelectFromList::GetCollections(const std::shared_ptr<ProcDefList>& modul
     ProcConsts = procConsts;
     mScanProc = scanProc;
     chkReturnValues.Enabled(scanProc && vb::StrComp(scanProc->ProcTypeStr(), "Function", vb::vbTextCompare) == 0);
-    if (chkReturnValues.Visible())
+    // Outside a Function the box is disabled and stays clear, whatever the
+    // setting says: return values would assign to a Sub's name.
+    if (chkReturnValues.Visible() && chkReturnValues.Enabled())
         chkReturnValues.Value(selectFromListSetting(41) ? 1 : 0);
     else
         chkReturnValues.Value(0);
@@ -469,6 +471,8 @@ void frmSelectFromList::cmdOK_Click() {
     }
 
     if (mode == "Explicit Argument") {
+        // No name chosen: ":= " alone would only be junk in the call.
+        if (item.empty()) return;
         std::string text = item + ":= ";
         skip([&] { basGlobal::InstanceAdd(basGlobal::activeCodePane(), text, true, true); });
         ui::Unload(*this);

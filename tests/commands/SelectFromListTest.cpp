@@ -91,7 +91,7 @@ public:
     bool initFixed = false;
 };
 
-std::vector<std::string> entries(const ui::ListControl& list) {
+std::vector<std::string> selectEntries(const ui::ListControl& list) {
     std::vector<std::string> out;
     for (int i = 0; i < list.ListCount(); ++i) {
         if (auto* box = dynamic_cast<const ui::ListBox*>(&list))
@@ -230,7 +230,7 @@ TEST_F(SelectFromList, EachModeListsItsEntries) {
         Strings seen;
         std::string expected;
         runWith(command, [&](frmSelectFromList& f, ui::UserActions& u) {
-            seen = entries(f.lstList);
+            seen = selectEntries(f.lstList);
             expected = f.ExpectedType;
             u.click(f.cmdCancel);
         });
@@ -310,8 +310,8 @@ TEST_F(SelectFromList, SelectCaseFromAnEnumeration) {
         Strings enums, expressions;
         bool returnEnabled = true;
         runWith("Select From Enum", [&](frmSelectFromList& f, ui::UserActions& u) {
-            enums = entries(f.lstList);
-            expressions = entries(f.cboVarlist);
+            enums = selectEntries(f.lstList);
+            expressions = selectEntries(f.cboVarlist);
             returnEnabled = f.chkReturnValues.Enabled();
             if (std::string(c.expression) != "<New Variable>") {
                 // A variable of the enumeration's type selects the enumeration.
@@ -371,6 +371,19 @@ TEST_F(SelectFromList, CheckBoxInterlocks) {
         u.click(f.cmdCancel);
     });
     EXPECT_EQ(t->code("basMain"), caretIn(0));
+
+    // The setting ticks "Return values" in a Function only: a Sub's name
+    // takes no return value.
+    g().gSettings[41] = "True";
+    for (int procedure : {1, 3}) {
+        begin(caretIn(procedure));
+        g().gSettings[41] = "True";
+        runWith("Select From Enum", [&](frmSelectFromList& f, ui::UserActions& u) {
+            EXPECT_EQ(f.chkReturnValues.Value(), procedure == 1 ? 1 : 0) << procedure;
+            EXPECT_EQ(f.chkReturnValues.Enabled(), procedure == 1) << procedure;
+            u.click(f.cmdCancel);
+        });
+    }
 }
 
 // "<New Variable>" opens the variable builder (its default instance, modal)
@@ -545,7 +558,7 @@ TEST_F(SelectFromList, ExplicitArgumentNames) {
             runWith("Explicit Argument", [&](frmSelectFromList& f, ui::UserActions& u) {
                 EXPECT_EQ(f.Caption(), "Explicit Argument");
                 EXPECT_EQ(f.lstList.ListIndex(), -1);
-                EXPECT_EQ(entries(f.lstList), c.offered);
+                EXPECT_EQ(selectEntries(f.lstList), c.offered);
                 u.choose(f.lstList, c.choice);
                 u.click(f.cmdOk);
             });
@@ -554,6 +567,15 @@ TEST_F(SelectFromList, ExplicitArgumentNames) {
         EXPECT_EQ(reported(), "");
         EXPECT_EQ(t->codeWithSelection("basMain"), shipping(c.result));
     }
+
+    // OK with no name chosen types nothing; the dialog stays open.
+    begin(shipping("    Ship |"));
+    runWith("Explicit Argument", [&](frmSelectFromList& f, ui::UserActions& u) {
+        u.click(f.cmdOk);
+        EXPECT_TRUE(f.isLoaded());
+        u.click(f.cmdCancel);
+    });
+    EXPECT_EQ(t->codeWithSelection("basMain"), shipping("    Ship |"));
 
     begin(shipping("    Frobnicate(|"));
     user.expectMsgBox("The called procedure is missing");
