@@ -167,6 +167,9 @@ void enumOrTypeOpen(long kind, const std::string& dataType) {
 
 void selectFromListOpen(const std::string& command) {
     auto& dialog = ui::defaultInstance<frmSelectFromList>();
+    // A dialog a command left open modeless (test mode) goes first: every
+    // command starts a fresh one, and a shown form cannot be shown modally.
+    if (dialog.isLoaded()) ui::Unload(dialog);
     dialog.init(command);
     SelectListsFill(dialog, command);
     const bool selectCase = command == "Select Case" || command == "Select Case Else" || command == "Select Case UCase";

@@ -413,6 +413,7 @@ void ExplicitArgumentAdd() {
         const std::string rest = vb::Mid(text, at + vb::Len(calledName) + 1);
 
         auto& dialog = ui::defaultInstance<frmSelectFromList>();
+        if (dialog.isLoaded()) ui::Unload(dialog);
         dialog.init("Explicit Argument");
         if (vb::Len(rest) < 2) {
             for (const auto& argument : *arguments->Items())

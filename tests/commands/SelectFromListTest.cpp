@@ -486,6 +486,22 @@ TEST_F(SelectFromList, NewLabels) {
     EXPECT_EQ(reported(), "");
 }
 
+// A list dialog left open modeless (test mode) by one command makes way for
+// the next, which shows its own, also modally.
+TEST_F(SelectFromList, ANewCommandReplacesAnOpenDialog) {
+    begin(kChecks);
+    g().gFormShowStyle = 0;
+    run("With");
+    EXPECT_TRUE(ui::defaultInstance<frmSelectFromList>().isShown());
+    expectDialog([](frmSelectFromList& f, ui::UserActions& u) {
+        EXPECT_EQ(f.Caption(), "Select Case");
+        u.click(f.cmdCancel);
+    });
+    run("Select Case");
+    EXPECT_EQ(reported(), "");
+    EXPECT_FALSE(ui::defaultInstance<frmSelectFromList>().isLoaded());
+}
+
 TEST_F(SelectFromList, DebugPrintWritesTwoBlanks) {
     begin(kChecks);
     runWith("Debug.Print ", pick("intCount"));
