@@ -15,9 +15,11 @@
 #include "src/commands/basCommands.h"
 #include "src/commands/basQuorvan_enum.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/commands/basQuorvan_select.h"
 #include "src/commands/frmEnumOrType.h"
 #include "src/commands/frmInputBox.h"
 #include "src/commands/frmItemAdd.h"
+#include "src/commands/frmSelectFromList.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
 // The records' classes must be complete where the used-name lists are made:
@@ -132,9 +134,6 @@ C& quorvanControl(ui::Form& form, const std::string& name) {
     return *control;
 }
 
-// The Select Case writer, until it is built.
-void selectCodeInsertPending(const std::string&, const std::string&) {
-    quorvanNotAvailable("basQuorvan.SelectCodeInsert");
 }
 
 void nameDialogOpen(long kind, const std::string& dataType) {
@@ -166,16 +165,15 @@ void enumOrTypeOpen(long kind, const std::string& dataType) {
 }
 
 void selectFromListOpen(const std::string& command) {
-    auto form = quorvanDialog("frmSelectFromList");
-    vb::CallByName(form, "init", vb::VbMethod, {vb::Variant(command)});
-    // The dialog fills its lists for the mode in init; in the mode "Select
-    // From Enum" it reads the module and caret-procedure collections from
-    // the command context (quorvanState()).
-    auto& list = quorvanControl<ui::ListBox>(*form, "lstList");
-    if (list.ListCount() > 0) list.ListIndex(0);
+    auto& dialog = ui::defaultInstance<frmSelectFromList>();
+    // A dialog a command left open modeless (test mode) goes first: every
+    // command starts a fresh one, and a shown form cannot be shown modally.
+    if (dialog.isLoaded()) ui::Unload(dialog);
+    dialog.init(command);
+    SelectListsFill(dialog, command);
     const bool selectCase = command == "Select Case" || command == "Select Case Else" || command == "Select Case UCase";
     if (!selectCase) {
-        form->Show(basGlobal::globals().gFormShowStyle);
+        dialog.Show(basGlobal::globals().gFormShowStyle);
         return;
     }
     // The Select Case modes hand the chosen expression back: the dialog runs
@@ -183,13 +181,12 @@ void selectFromListOpen(const std::string& command) {
     // block is written once it has gone.
     ui::Form* timer = ui::Forms().find("frmTimer");
     if (!timer) throw vb::Error(91);
-    vb::CallByName(form, "ParentForm", vb::VbSet,
-                   {vb::Variant(std::static_pointer_cast<ui::Form>(timer->shared_from_this()))});
-    form->Show(vb::vbModal);
-    const std::string expression = vb::CStr(vb::CallByName(form, "VarName", vb::VbGet));
-    ui::Unload(*form);
+    dialog.ParentForm = timer->shared_from_this();
+    dialog.Show(vb::vbModal);
+    std::string expression = dialog.VarName();
+    ui::Unload(dialog);
     if (expression.empty()) return;
-    selectCodeInsertPending(command, expression);
+    SelectCodeInsert(command, "", 0, expression, 0, false, false, false, false, "");
 }
 
 void objectNameOpen() {
@@ -346,8 +343,6 @@ long NewNameIsOK(const std::string& name, long kind) {
 
 void AccessObjectInventory() {}
 
-void ExplicitArgumentAdd() {
-    quorvanNotAvailable("basQuorvan.ExplicitArgumentAdd");
 }
 
 }  // namespace quorvix::basQuorvan

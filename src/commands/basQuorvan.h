@@ -16,11 +16,10 @@
 // open overwrites what that dialog reads).
 //
 // The enumeration and type builders (frmEnumOrType, frmItemAdd) live here
-// and open directly. The dialogs of the later code-insert commands (the list
-// dialog, the object-name picker) are reached by class name through
-// basGlobal::globals().formMake, explicit arguments by the stand-in below;
-// what is not there yet reports "<name> is not available" (429) through the
-// error reporter.
+// and open directly; the list dialog (frmSelectFromList) and the routines
+// behind it live in basQuorvan_select. The object-name picker is reached by
+// class name through basGlobal::globals().formMake; when it is not there the
+// command reports "<name> is not available" (429) through the error reporter.
 
 #include <memory>
 #include <string>
@@ -105,8 +104,6 @@ void AccessObjectInventory();
 // The routines of the later code-insert commands, until they are built: each
 // reports "basQuorvan.<name> is not available" (429) by raising it to the
 // dispatcher's trap.
-void ExplicitArgumentAdd();
-
 // Wraps the procedure at the caret in the error handler of the template
 // handlerName ("" for setting 4's), with what the template needs: the
 // error-handling module ({ERRORHANDLEPROCEDURE}), the module-name constant

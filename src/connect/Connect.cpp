@@ -27,6 +27,7 @@
 #include "src/commands/basCommands.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/frmAbout.h"
+#include "src/commands/frmSelectFromList.h"
 #include "src/commands/frmSettings.h"
 #include "src/connect/basGlobal_bar.h"
 #include "src/connect/basGlobal_connect.h"
@@ -326,6 +327,7 @@ const DialogMaker kDialogs[] = {
     {"frmControlBuilder", &dialogInstance<frmControlBuilder>},
     {"frmFragments", &dialogInstance<frmFragments>},
     {"frmObjectName", &dialogInstance<frmObjectName>},
+    {"frmSelectFromList", &dialogInstance<frmSelectFromList>},
 };
 
 // nullptr for a dialog that is not built (yet).

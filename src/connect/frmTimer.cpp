@@ -23,6 +23,19 @@ frmTimer::frmTimer() : ui::Form("frmTimer") {
     timer1.Timer.connect([this] { timer1_Timer(); });
     Timer2.Timer.connect([this] { Timer2_Timer(); });
     Timer3.Timer.connect([this] { Timer3_Timer(); });
+    // The insert commands below the connection arm Timer2 by member name.
+    for (auto* field : {&mstrForm, &mstrParam}) {
+        const std::string name = field == &mstrForm ? "mstrForm" : "mstrParam";
+        RegisterMember(
+            name, vb::VbLet,
+            [field](std::vector<vb::Variant>& a) {
+                *field = vb::CStr(a[0]);
+                return vb::Variant();
+            },
+            1, 1);
+        RegisterMember(
+            name, vb::VbGet, [field](std::vector<vb::Variant>&) { return vb::Variant(*field); }, 0, 0);
+    }
 
     // The services below reach the timer form (gTimerForm) through these.
     auto& g = basGlobal::globals();

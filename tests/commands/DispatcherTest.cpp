@@ -13,6 +13,7 @@
 #include "src/commands/basQuorvan.h"
 #include "src/commands/frmEnumOrType.h"
 #include "src/commands/frmInputBox.h"
+#include "src/commands/frmSelectFromList.h"
 #include "src/model/clsScanProc.h"
 #include "tests/commands/QuorvanFixture.h"
 #include "tests/support/BlockCheck.h"
@@ -69,16 +70,16 @@ const Route kRoutes[] = {
     {"Enum", "anything", "frmItemAdd", "", "", ""},
     {"Type", "", "frmEnumOrType", "", "", ""},
     {"Type", "Item", "frmItemAdd", "", "", ""},
-    {"On Error GoTo", "", "", "frmSelectFromList", "", ""},
-    {"GoTo", "", "", "frmSelectFromList", "", ""},
-    {"Select From Enum", "", "", "frmSelectFromList", "", ""},
-    {"With", "", "", "frmSelectFromList", "", ""},
-    {"Insert Variable", "", "", "frmSelectFromList", "", ""},
-    {"Debug.Print ", "", "", "frmSelectFromList", "", ""},
-    {"Select Case", "", "", "frmSelectFromList", "", ""},
-    {"Select Case Else", "", "", "frmSelectFromList", "", ""},
-    {"Resume", "", "", "frmSelectFromList", "", ""},
-    {"Select Case UCase", "", "", "frmSelectFromList", "", ""},
+    {"On Error GoTo", "", "frmSelectFromList", "", "", ""},
+    {"GoTo", "", "frmSelectFromList", "", "", ""},
+    {"Select From Enum", "", "frmSelectFromList", "", "", ""},
+    {"With", "", "frmSelectFromList", "", "", ""},
+    {"Insert Variable", "", "frmSelectFromList", "", "", ""},
+    {"Debug.Print ", "", "frmSelectFromList", "", "", ""},
+    {"Select Case", "", "frmSelectFromList", "", "", ""},
+    {"Select Case Else", "", "frmSelectFromList", "", "", ""},
+    {"Resume", "", "frmSelectFromList", "", "", ""},
+    {"Select Case UCase", "", "frmSelectFromList", "", "", ""},
     {"On Error Resume Next", "", "", "", "    On Error Resume Next", ""},
     {"On Error GoTo 0", "", "", "", "    On Error GoTo 0", ""},
     {"ErrorHandling", "", "", "", "HandleError:\r\n", ""},
@@ -94,7 +95,8 @@ const Route kRoutes[] = {
     {"ForEachNext", "", "", "", "For Each", ""},
     {"ForNext", "", "", "", "Next", ""},
     {"While", "", "", "", "Wend", ""},
-    {"Explicit Argument", "", "", "basQuorvan.ExplicitArgumentAdd", "", ""},
+    // The caret stands in no call: "The called procedure is missing".
+    {"Explicit Argument", "", "", "", "", ""},
     // The file and folder dialogs are cancelled.
     {"Filename", "", "", "", "", ""},
     {"Folder", "", "", "", "", ""},
@@ -127,16 +129,21 @@ TEST_F(Dispatcher, EveryCommandReachesItsRoutineOrDialog) {
         const bool pathDialog = std::string(r.command) == "Filename" || std::string(r.command) == "Folder";
         if (std::string(r.command) == "Filename") user.expectFileDialogCancel();
         if (std::string(r.command) == "Folder") user.expectFolderDialogCancel();
+        // The Select Case commands show the list dialog modally, also in test mode.
+        const bool modal = std::string(r.command).rfind("Select Case", 0) == 0;
+        if (modal) user.onForm("frmSelectFromList", [](ui::Form& f, ui::UserActions&) { ui::Unload(f); });
+        const bool missing = std::string(r.command) == "Explicit Argument";
+        if (missing) user.expectMsgBox("The called procedure is missing");
         run(r.command, r.dataType);
 
         // Every command that passes the code-window check is recorded.
         EXPECT_EQ(g().gCurrentCommand, std::string(r.command) + "." + r.dataType);
         if (*r.form) {
             ASSERT_EQ(user.log().size(), shownBefore + 1);
-            EXPECT_EQ(user.log().back(), std::string("Form: ") + r.form + " (modeless)");
+            EXPECT_EQ(user.log().back(), std::string("Form: ") + r.form + (modal ? " (modal)" : " (modeless)"));
             if (auto* shown = ui::Forms().find(r.form)) ui::Unload(*shown);
         } else {
-            EXPECT_EQ(user.log().size(), shownBefore + (*r.inputBox ? 1 : 0) + (pathDialog ? 1 : 0));
+            EXPECT_EQ(user.log().size(), shownBefore + (*r.inputBox || missing ? 1 : 0) + (pathDialog ? 1 : 0));
         }
         if (*r.notThere) {
             EXPECT_EQ(reported(), std::string("429: ") + r.notThere + " is not available | basQuorvan.QuorvanHandle\n");
@@ -319,12 +326,13 @@ TEST_F(Dispatcher, LaterDialogsAreReachedByClassName) {
     EXPECT_FALSE(made.count("frmObjectName"));
     EXPECT_TRUE(ui::Forms().find("frmObjectName")->Visible());
 
-    // A list command's dialog gets its mode; the block writer of the Select
-    // Case modes is still to come.
+    // The list dialog lives beside the dispatcher: it is not made by name.
     run("GoTo");
-    EXPECT_EQ(made["frmSelectFromList"]->initArgument, "GoTo");
+    EXPECT_FALSE(made.count("frmSelectFromList"));
+    EXPECT_EQ(ui::defaultInstance<frmSelectFromList>().Mode(), "GoTo");
+    EXPECT_TRUE(ui::defaultInstance<frmSelectFromList>().isShown());
     EXPECT_EQ(reported(), "");
-    ui::Unload(*made["frmSelectFromList"]);
+    ui::Unload(ui::defaultInstance<frmSelectFromList>());
     g().formMake = connectionMaker;
     EXPECT_TRUE(connectionMaker("FRMVAR", true));
     EXPECT_FALSE(connectionMaker("frmEnumOrType", true));

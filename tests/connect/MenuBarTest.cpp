@@ -250,6 +250,11 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
         if (std::string(row.source) == "mnuhFolder") user.expectFolderDialogCancel();
         // The If blocks with ElseIf branches ask how many; this user cancels.
         if (std::string(row.source).rfind("mnuhIfThenElseIf", 0) == 0) user.expectInputBoxCancel("ElseIf");
+        // The Select Case commands show their list modally; this user closes it.
+        if (std::string(row.source).rfind("mnuhSelectCase", 0) == 0)
+            user.onForm("frmSelectFromList", [](ui::Form& f, ui::UserActions& u) { u.close(f); });
+        // Explicit argument names need a call at the caret; there is none.
+        if (std::string(row.source) == "mnuhQRNExplicitArgument") user.expectMsgBox("The called procedure is missing");
         const int initsBefore = builderInits(row.value);
         const auto webBefore = win::shellExecuteCalls().size();
         control->Execute();

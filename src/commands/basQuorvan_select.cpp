@@ -1,0 +1,438 @@
+#include "src/commands/basQuorvan_select.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/vb/Encoding.h"
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Like.h"
+#include "platform/vb/Resources.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/Variant.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/win/System.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/commands/basQuorvan.h"
+#include "src/commands/frmSelectFromList.h"
+#include "src/editor/basGlobal_prefix.h"
+#include "src/editor/basGlobal_typelists.h"
+#include "src/model/Vx_ProcArguments.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/Vx_ProcDefs.h"
+#include "src/model/basGlobal_literal.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/model/clsConstant.h"
+#include "src/model/clsEnum.h"
+#include "src/model/clsLabel.h"
+#include "src/model/clsScanProc.h"
+#include "src/model/clsType.h"
+#include "src/model/clsVariable.h"
+#include "src/model/colEnums.h"
+#include "src/model/modelText.h"
+
+namespace quorvix::basQuorvan {
+
+namespace {
+
+// The statement words of the string table.
+constexpr long kSelectCaseWord = 305;
+constexpr long kCaseWord = 306;
+constexpr long kCaseElseWord = 307;
+constexpr long kEndSelectWord = 308;
+
+// The caret stands after "Select Case " (12 characters) on the block's first line.
+constexpr long kSelectCaseHeaderWidth = 12;
+
+const std::string kSelectCrLf = "\r\n";
+
+// A keyed lookup that gives nullptr for a missing key or list.
+template <class T>
+std::shared_ptr<T> selectItemOf(const std::shared_ptr<vb::Collection<std::shared_ptr<T>>>& list,
+                                const std::string& key) {
+    if (!list) return nullptr;
+    try {
+        return list->Item(key);
+    } catch (const vb::Error&) {
+        return nullptr;
+    }
+}
+
+std::string selectCaretFunction() {
+    const auto& scan = quorvanState().mCaretProcScan;
+    if (scan && vb::StrComp(scan->ProcTypeStr(), "Function", vb::vbTextCompare) == 0) return scan->ProcName();
+    return {};
+}
+
+// The Case value of an answer typed by the developer, by the literal rules:
+// a number stays a number ("Case 5" for an Integer), a name of a String
+// constant stays a name, other text is quoted. Against a String test
+// expression (every UCase one included) a number is quoted too: VBA would
+// compare the text with a number and stop with a type mismatch on any text
+// that is not one.
+std::string selectCaseValueCode(const std::string& answer, const std::string& type, bool upperCase) {
+    auto& s = quorvanState();
+    vb::Variant value(answer);
+    long typeCode = 0;
+    std::string code = basGlobal::DefaultValueCode(value, typeCode, s.mModuleConsts.get(), s.mProcConsts.get());
+    const bool isString = upperCase || vb::textEquals(type, "String");
+    if (isString && code == answer && vb::IsNumeric(vb::Variant(answer)))
+        code = basGlobal::LiteralFormat("\"" + answer + "\"", "String");
+    return code;
+}
+
+// The timer form opens the builder a moment later, once the block is there.
+void selectBuilderLater(const std::string& form, const std::string& param) {
+    ui::Form* timer = ui::Forms().find("frmTimer");
+    if (!timer) throw vb::Error(91);
+    auto object = timer->shared_from_this();
+    vb::CallByName(object, "mstrForm", vb::VbLet, {vb::Variant(form)});
+    vb::CallByName(object, "mstrParam", vb::VbLet, {vb::Variant(param)});
+    auto* timer2 = dynamic_cast<ui::Timer*>(timer->findControl("Timer2"));
+    if (!timer2) throw vb::Error(91);
+    timer2->Interval(50);
+}
+
+void selectVarsAdd(ui::ListControl& list, bool addOthers, const std::string& onlyType) {
+    auto& s = quorvanState();
+    const auto& t = basGlobal::symbolTables();
+    for (const auto* vars : {t.gProjVariables.get(), s.mModuleVars.get(), s.mProcVars.get()})
+        if (vars) basGlobal::VarsListAdd(*vars, list, s.mModuleEnums.get(), s.mModuleTypes.get(), addOthers, onlyType);
+}
+
+}  // namespace
+
+void SelectListsFill(frmSelectFromList& dialog, const std::string& mode) {
+    auto& s = quorvanState();
+    const auto& t = basGlobal::symbolTables();
+    auto& list = dialog.lstList;
+    const auto add = [&](const std::string& text, long itemData) { basGlobal::ListItemsAdd(list, text, itemData); };
+    const std::string caretFunction = selectCaretFunction();
+
+    // Every mode hands over the collections: the variable builder the dialog
+    // opens checks a new name against them.
+    const auto collectionsGive = [&] {
+        dialog.GetCollections(s.mModuleProcs, s.mModuleVars, s.mModuleConsts, s.mProcVars, s.mProcConsts,
+                              s.mCaretProcScan);
+    };
+
+    if (mode == "On Error GoTo" || mode == "GoTo" || mode == "Resume") {
+        add("<New Label>", 0);
+        if (s.mProcLabels)
+            for (const auto& label : *s.mProcLabels)
+                if (label) add(label->Name, 0);
+        collectionsGive();
+    } else if (mode == "With") {
+        add("<New Variable>", 0);
+        selectVarsAdd(list, false, "");
+        collectionsGive();
+    } else if (mode == "Insert Variable" || mode == "Debug.Print " || mode == "Select Case" ||
+               mode == "Select Case Else") {
+        if (mode != "Insert Variable") add("<Start Typing>", 0);
+        add("<New Variable>", 0);
+        if (mode == "Select Case" || mode == "Select Case Else") add("<Expression>", 0);
+        selectVarsAdd(list, true, "");
+        if (mode == "Insert Variable") basGlobal::HostObjectsList(list, "");
+        if (!caretFunction.empty()) add(caretFunction, 0);
+        collectionsGive();
+    } else if (mode == "Select Case UCase") {
+        add("<Start Typing>", 0);
+        add("<New Variable>", 0);
+        add("<Expression>", 0);
+        selectVarsAdd(list, true, "String");
+        if (!caretFunction.empty()) {
+            auto proc = selectItemOf(s.mModuleProcs, caretFunction);
+            if (proc && proc->ProcReturnType() == "String") add(caretFunction, 0);
+        }
+        collectionsGive();
+        dialog.ExpectedType = "String";
+    } else if (mode == "Select From Enum") {
+        if (s.mModuleEnums)
+            for (const auto& e : *s.mModuleEnums)
+                if (e) add(e->Name(), kEnumOfModule);
+        if (t.gProjEnums)
+            for (const auto& e : *t.gProjEnums)
+                if (e) add(e->Name(), kEnumOfProject);
+        if (t.gLibEnums)
+            for (const auto& e : *t.gLibEnums)
+                if (e) add(e->Name(), kEnumOfLibrary);
+        // A library's collections of constants ("ColorConstants") are not
+        // worth a Select Case.
+        basGlobal::ListItemsRemoveLike(list, "constants", -1);
+        collectionsGive();
+        auto& combo = dialog.cboVarlist;
+        basGlobal::ListItemsAdd(combo, "<New Variable>", kExprNewVariable);
+        const EnumList* moduleEnums = s.mModuleEnums.get();
+        if (t.gProjVariables)
+            basGlobal::ProcsListAdd(*t.gProjVariables, combo, moduleEnums, true, kExprProjectVariable);
+        if (s.mModuleVars) basGlobal::ProcsListAdd(*s.mModuleVars, combo, moduleEnums, true, kExprModuleVariable);
+        if (s.mProcVars) basGlobal::ProcsListAdd(*s.mProcVars, combo, moduleEnums, true, kExprProcVariable);
+        if (t.gLibProcs)
+            basGlobal::ProcsListAdd(*t.gLibProcs->Items(), combo, moduleEnums, false, kExprLibraryFunction);
+        if (t.gProjProcs) basGlobal::ProcsListAdd(*t.gProjProcs, combo, moduleEnums, false, kExprProjectProcedure);
+        if (s.mModuleProcs) basGlobal::ProcsListAdd(*s.mModuleProcs, combo, moduleEnums, false, kExprModuleProcedure);
+        combo.ListIndex(combo.findEntry("<New Variable>", true));
+    }
+    if (list.ListCount() > 0) list.ListIndex(0);
+}
+
+bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long enumItemData, std::string& expression,
+                      long expressionItemData, bool addCaseElse, bool returnValues, bool compact, bool singleCase,
+                      const std::string& caseElseCode) {
+    bool written = false;
+    vb::trapReport("basQuorvan.SelectCodeInsert", basErrHandler::reporter(), [&] {
+        auto& s = quorvanState();
+        const auto& t = basGlobal::symbolTables();
+        const int indent = basGlobal::CursorIndentGet();
+        const std::string ind = vb::Space(indent);
+        const std::string step = basGlobal::IndentUnitGet();
+        const std::string caseWord = vb::LoadResString(kCaseWord);
+        const std::string caseElseWord = vb::LoadResString(kCaseElseWord);
+
+        std::string functionName;
+        if (expressionItemData == kExprNewVariable) {
+            expression.clear();
+        } else if (expressionItemData > 2000) {
+            functionName = expression;
+            expression.clear();
+        }
+        const bool upperCase = mode == "Select Case UCase";
+        if (upperCase) expression = "UCase(" + expression + ")";
+
+        std::string code;
+        long continued = 0;
+        if (expression.empty()) {
+            code = ind + vb::LoadResString(kSelectCaseWord) + " " + kSelectCrLf;
+        } else {
+            const auto lines = vb::Split(expression, kSelectCrLf);
+            code = ind + vb::LoadResString(kSelectCaseWord) + " " + lines[0] + kSelectCrLf;
+            for (std::size_t i = 1; i < lines.size(); ++i) code += ind + lines[i] + kSelectCrLf;
+            continued = static_cast<long>(lines.size()) - 1;
+        }
+        const std::string caseElseTail = ind + caseElseWord + kSelectCrLf + kSelectCrLf;
+
+        if (mode == "Select Case" || mode == "Select Case Else" || upperCase) {
+            std::string type;
+            if (vb::Like(expression, "*(*)"))
+                type = FunctionReturnTypeGet(vb::Left(expression, vb::InStr(expression, "(") - 1));
+            else
+                type = VariableTypeGet(expression);
+            if (vb::textEquals(type, "Boolean")) {
+                code += ind + caseWord + " True" + kSelectCrLf + ind + step + kSelectCrLf;
+                if (mode == "Select Case Else")
+                    code += caseElseTail;
+                else
+                    code += ind + caseWord + " False" + kSelectCrLf + ind + step + kSelectCrLf;
+            } else {
+                for (;;) {
+                    std::string answer = vb::InputBox("Value", "Case");
+                    if (answer.empty()) break;
+                    if (upperCase) answer = vb::UCase(answer);
+                    code += ind + caseWord + " " + selectCaseValueCode(answer, type, upperCase) + kSelectCrLf + ind +
+                            step + kSelectCrLf;
+                }
+                if (mode == "Select Case Else") code += caseElseTail;
+            }
+        } else if (mode == "Select From Enum" && !enumName.empty()) {
+            std::shared_ptr<clsEnum> found;
+            switch (enumItemData) {
+                case kEnumOfModule:
+                    if (!s.mModuleEnums) throw vb::Error(91);
+                    found = s.mModuleEnums->Item(enumName);
+                    break;
+                case kEnumOfProject:
+                    if (!t.gProjEnums) throw vb::Error(91);
+                    found = t.gProjEnums->Item(enumName);
+                    break;
+                case kEnumOfLibrary:
+                    if (!t.gLibEnums) throw vb::Error(91);
+                    found = t.gLibEnums->Item(enumName);
+                    break;
+                default:
+                    throw vb::Error(5);
+            }
+            if (!found) throw vb::Error(91);
+            const std::string sep = compact ? std::string(": ") : kSelectCrLf + ind + step;
+            if (!singleCase) {
+                std::string f, returnType;
+                if (returnValues) {
+                    if (s.mCaretProcScan) f = s.mCaretProcScan->ProcName();
+                    if (auto proc = selectItemOf(s.mModuleProcs, f)) returnType = proc->ProcReturnType();
+                    if (returnType.empty()) returnType = "Variant";
+                }
+                long where = 0;
+                const bool returnsEnum = returnValues && basGlobal::EnumFind(returnType, s.mModuleEnums.get(), where);
+                for (const auto& member : *found) {
+                    code += ind + caseWord + " " + member->Name() + sep;
+                    if (!returnValues)
+                        code += kSelectCrLf;
+                    else if (vb::textEquals(returnType, "String"))
+                        code += f + " = \"" + basGlobal::LowerPrefixStrip(member->Name(), 3) + "\"" + kSelectCrLf;
+                    else if (returnsEnum)
+                        code += f + " = " + returnType + "." + kSelectCrLf;
+                    else
+                        code += f + " = " + kSelectCrLf;
+                }
+            } else {
+                std::string names;
+                for (const auto& member : *found) names += (names.empty() ? "" : ", ") + member->Name();
+                code += ind + caseWord + " " + names + kSelectCrLf + ind + step + kSelectCrLf;
+            }
+            if (addCaseElse) code += ind + caseElseWord + sep + caseElseCode + kSelectCrLf;
+        }
+        code += ind + vb::LoadResString(kEndSelectWord);
+
+        basGlobal::CurrentLineReplace(code, indent + kSelectCaseHeaderWidth);
+
+        // The editor takes up a line it was typed into: a blank after "Select
+        // Case " for the expression still to come, or the caret moved down
+        // to the first Case's body line.
+        if (expression.empty())
+            vb::SendKeys(" ");
+        else if (mode == "Select Case" || mode == "Select Case Else")
+            vb::SendKeys("{Down " + std::to_string(continued + 2) + "} {Backspace}");
+
+        if (expressionItemData == kExprNewVariable)
+            selectBuilderLater("frmVar", enumName);
+        else if (expressionItemData > 2000)
+            selectBuilderLater("frmCodeLineTLI", functionName);
+        written = true;
+    });
+    return written;
+}
+
+std::string VariableTypeGet(const std::string& name) {
+    std::string type;
+    vb::trapSilent([&] {
+        auto& s = quorvanState();
+        initialize(s.mCommand, s.mDataType);
+        const auto& t = basGlobal::symbolTables();
+        for (const auto& vars : {s.mProcVars, s.mModuleVars, t.gProjVariables}) {
+            if (auto v = selectItemOf(vars, name)) {
+                type = v->Type_();
+                return;
+            }
+        }
+    });
+    return type;
+}
+
+std::string FunctionReturnTypeGet(const std::string& name) {
+    std::string type;
+    vb::trapSilent([&] {
+        auto& s = quorvanState();
+        initialize(s.mCommand, s.mDataType);
+        const auto& t = basGlobal::symbolTables();
+        for (const auto& procs : {t.gProjProcs, s.mModuleProcs}) {
+            if (auto p = selectItemOf(procs, name)) {
+                type = p->ProcReturnType();
+                return;
+            }
+        }
+        if (!t.gLibProcs) return;
+        const auto& vbe = basGlobal::globals().gVBE;
+        auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (!project) return;
+        for (const auto& reference : *project->References()) {
+            if (auto p = selectItemOf(t.gLibProcs->Items(), reference->Name() + "." + name)) {
+                type = p->ProcReturnType();
+                return;
+            }
+        }
+    });
+    return type;
+}
+
+std::string ExplicitArgumentStatement(const std::vector<std::string>& lines, long line, long column) {
+    if (line < 1 || line > static_cast<long>(lines.size())) return {};
+    std::string text = vb::LTrim(vb::Left(lines[static_cast<std::size_t>(line - 1)], column - 1));
+    for (long above = line - 1; above >= 1; --above) {
+        const std::string trimmed = vb::Trim(lines[static_cast<std::size_t>(above - 1)]);
+        if (vb::Right(trimmed, 2) != " _") break;
+        text = vb::Left(trimmed, vb::Len(trimmed) - 1) + text;
+    }
+    return text;
+}
+
+std::vector<std::string> ExplicitArgumentIdentifiers(const std::string& statement) {
+    // The system's ANSI letter tests work on Windows-1252 characters.
+    const std::string text = vb::toCp1252(statement);
+    std::vector<std::string> identifiers;
+    std::string word;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (win::IsCharAlphaNumericA(c) || c == '_') {
+            word += static_cast<char>(c);
+        } else if (c == '"') {
+            // A literal is passed over whole; the word being built stays.
+            const std::size_t close = text.find('"', i + 1);
+            i = close == std::string::npos ? text.size() : close;
+        } else {
+            if (!word.empty() && win::IsCharAlphaA(static_cast<unsigned char>(word[0])))
+                identifiers.push_back(vb::fromCp1252(word));
+            word.clear();
+        }
+    }
+    return identifiers;
+}
+
+void ExplicitArgumentAdd() {
+    vb::trapReport("basQuorvan.ExplicitArgumentAdd", basErrHandler::reporter(), [&] {
+        auto& s = quorvanState();
+        const auto& t = basGlobal::symbolTables();
+        auto pane = basGlobal::activeCodePane();
+        if (!pane) throw vb::Error(91);
+        auto module = pane->CodeModule();
+        long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+        pane->GetSelection(startLine, startColumn, endLine, endColumn);
+        std::vector<std::string> lines;
+        if (startLine >= 1 && startLine <= module->CountOfLines())
+            lines = vb::Split(module->Lines(1, startLine), kSelectCrLf);
+        const std::string text = ExplicitArgumentStatement(lines, startLine, startColumn);
+
+        const auto identifiers = ExplicitArgumentIdentifiers(text);
+        std::shared_ptr<Vx_ProcDef> called;
+        std::string calledName;
+        for (auto it = identifiers.rbegin(); it != identifiers.rend() && !called; ++it) {
+            called = selectItemOf(s.mModuleProcs, *it);
+            if (!called) called = selectItemOf(t.gProjProcs, *it);
+            if (!called && t.gLibProcs) called = selectItemOf(t.gLibProcs->Items(), "VBA." + *it);
+            if (called) calledName = *it;
+        }
+        if (!called) {
+            vb::MsgBox("The called procedure is missing", vb::vbOKOnly);
+            return;
+        }
+        const auto arguments = called->ProcArguments();
+        if (!arguments || arguments->Count() == 0) return;
+
+        const long at = vb::InStrRev(text, calledName, -1, vb::vbTextCompare);
+        const std::string rest = vb::Mid(text, at + vb::Len(calledName) + 1);
+
+        auto& dialog = ui::defaultInstance<frmSelectFromList>();
+        if (dialog.isLoaded()) ui::Unload(dialog);
+        dialog.init("Explicit Argument");
+        if (vb::Len(rest) < 2) {
+            for (const auto& argument : *arguments->Items())
+                basGlobal::ListItemsAdd(dialog.lstList, argument->Name(), 0);
+        } else if (vb::InStr(rest, ":=") > 0) {
+            for (const auto& argument : *arguments->Items())
+                if (vb::InStr(1, rest, argument->Name() + ":=", vb::vbTextCompare) == 0)
+                    basGlobal::ListItemsAdd(dialog.lstList, argument->Name(), 0);
+        } else {
+            // Positional arguments typed already: names may not follow them.
+            ui::Unload(dialog);
+            return;
+        }
+        if (dialog.lstList.ListCount() == 0) {
+            ui::Unload(dialog);
+            return;
+        }
+        dialog.Show(basGlobal::globals().gFormShowStyle);
+    });
+}
+
+}  // namespace quorvix::basQuorvan

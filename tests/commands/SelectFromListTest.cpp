@@ -1,0 +1,603 @@
+// The list dialog of the statement commands and what it writes: Select Case
+// blocks from a Boolean, from typed values and from an enumeration (each
+// block pinned by a golden file and block-checked, with the keys sent to the
+// editor), the builders it opens by class name (stand-in children here), the
+// label and expected-type rules, and the explicit argument names of a call.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Variant.h"
+#include "platform/win/Clipboard.h"
+#include "src/commands/basQuorvan.h"
+#include "src/commands/basQuorvan_select.h"
+#include "src/commands/frmSelectFromList.h"
+#include "src/model/ParentForm.h"
+#include "tests/commands/QuorvanFixture.h"
+#include "tests/support/BlockCheck.h"
+#include "tests/support/Golden.h"
+
+using namespace quorvix;
+
+namespace {
+
+// The variable builder as the dialog sees it: ParentForm and init by name.
+class TestVarChild : public ui::Form {
+public:
+    TestVarChild() : ui::Form("frmVar") {
+        RegisterMember(
+            "ParentForm", vb::VbSet,
+            [this](std::vector<vb::Variant>& a) {
+                parent = a[0].object();
+                return vb::Variant();
+            },
+            1, 1);
+        RegisterMember(
+            "init", vb::VbMethod,
+            [this](std::vector<vb::Variant>& a) {
+                initArgs.clear();
+                for (auto& v : a)
+                    if (!vb::IsMissing(v)) initArgs.push_back(vb::CStr(v));
+                ++initCalls;
+                return vb::Variant();
+            },
+            0, 4);
+    }
+    vb::ObjectPtr parent;
+    std::vector<std::string> initArgs;
+    int initCalls = 0;
+};
+
+// The nested line-of-code builder: the members the dialog sets by name.
+class TestCodeLineChild : public ui::Form {
+public:
+    TestCodeLineChild() : ui::Form("frmCodeLineTLI") {
+        const auto text = [this](const char* name, std::string& field) {
+            RegisterMember(
+                name, vb::VbLet,
+                [&field](std::vector<vb::Variant>& a) {
+                    field = vb::CStr(a[0]);
+                    return vb::Variant();
+                },
+                1, 1);
+        };
+        text("ReturnTypes", returnTypes);
+        text("mstrCurVar", curVar);
+        text("mstrSourceVar", sourceVar);
+        RegisterMember(
+            "ParentForm", vb::VbSet,
+            [this](std::vector<vb::Variant>& a) {
+                parent = a[0].object();
+                return vb::Variant();
+            },
+            1, 1);
+        RegisterMember(
+            "init", vb::VbMethod,
+            [this](std::vector<vb::Variant>& a) {
+                initFixed = vb::CBool(a[1]);
+                return vb::Variant();
+            },
+            2, 2);
+    }
+    vb::ObjectPtr parent;
+    std::string returnTypes, curVar, sourceVar;
+    bool initFixed = false;
+};
+
+std::vector<std::string> selectEntries(const ui::ListControl& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.ListCount(); ++i) {
+        if (auto* box = dynamic_cast<const ui::ListBox*>(&list))
+            out.push_back(box->List(i));
+        else
+            out.push_back(dynamic_cast<const ui::ComboBox&>(list).List(i));
+    }
+    return out;
+}
+
+using Strings = std::vector<std::string>;
+using DialogScript = std::function<void(frmSelectFromList&, ui::UserActions&)>;
+
+class SelectFromList : public quorvantest::QuorvanTest {
+protected:
+    // Puts code (with its "|" caret) into basMain and shows its pane; the
+    // add-in connects on the first call.
+    void begin(const std::string& marked) {
+        std::string text = marked;
+        qvtest::TestVbe::Selection sel;
+        qvtest::TestVbe::takeMarkers(text, sel);
+        ui::Unload(ui::defaultInstance<frmSelectFromList>());
+        keys.clear();
+        if (!addin) {
+            start(qvtest::TestVbe().withStdModule("basMain", "Option Explicit"));
+            auto previous = g().formMake;
+            g().formMake = [this, previous](const std::string& name,
+                                            bool defaultInstance) -> std::shared_ptr<ui::Form> {
+                if (name == "frmVar") return varChild;
+                if (name == "frmCodeLineTLI") return codeLineChild = std::make_shared<TestCodeLineChild>();
+                return previous ? previous(name, defaultInstance) : nullptr;
+            };
+        }
+        auto module = t->module("basMain");
+        if (module->CountOfLines() > 0) module->DeleteLines(1, module->CountOfLines());
+        module->InsertLines(1, text);
+        t->pane("basMain")->Show();
+        t->pane("basMain")->SetSelection(sel.startLine, sel.startColumn, sel.endLine, sel.endColumn);
+        g().gSettings[40] = "False";
+        g().gSettings[41] = "False";
+        g().gSettings[42] = "Err.Raise 5";
+        g().gFormShowStyle = 1;
+        vb::setSendKeysHandler([this](const std::string& k, bool) { keys.push_back(k); });
+        clearReports();
+    }
+    void TearDown() override {
+        ui::Unload(ui::defaultInstance<frmSelectFromList>());
+        quorvantest::QuorvanTest::TearDown();
+    }
+    void run(const std::string& command) {
+        std::string dataType;
+        basQuorvan::QuorvanHandle(command, dataType);
+    }
+    // Queues the dialog's script (expectations for what it opens come after).
+    void expectDialog(DialogScript script) { user.onForm<frmSelectFromList>("frmSelectFromList", script); }
+    // Runs a command whose dialog the script answers.
+    void runWith(const std::string& command, DialogScript script) {
+        expectDialog(script);
+        run(command);
+    }
+    static DialogScript pick(const std::string& entry) {
+        return [entry](frmSelectFromList& f, ui::UserActions& u) {
+            u.choose(f.lstList, entry);
+            u.click(f.cmdOk);
+        };
+    }
+
+    std::vector<std::string> keys;
+    std::shared_ptr<TestVarChild> varChild = std::make_shared<TestVarChild>();
+    std::shared_ptr<TestCodeLineChild> codeLineChild;
+};
+
+const char* kChecks =
+    "Option Explicit\r\n"
+    "Private Const cstrDone As String = \"done\"\r\n"
+    "\r\n"
+    "Public Sub Check(ByVal strName As String)\r\n"
+    "    Dim blnDone As Boolean\r\n"
+    "    Dim intCount As Integer\r\n"
+    "    Dim colItems As Collection\r\n"
+    "    |\r\n"
+    "End Sub";
+
+// The cases from the test expression's type, for each Select Case command.
+TEST_F(SelectFromList, SelectCaseFromTheExpressionType) {
+    struct Case {
+        const char* golden;
+        const char* command;
+        const char* choice;
+        Strings answers;  // to the "Value" boxes, the last one ends the loop
+        Strings keys;
+    };
+    const Case cases[] = {
+        {"select_boolean", "Select Case", "blnDone", {}, {"{Down 2} {Backspace}"}},
+        {"select_boolean_else", "Select Case Else", "blnDone", {}, {"{Down 2} {Backspace}"}},
+        // An Integer's numbers are numbers; text is quoted.
+        {"select_integer", "Select Case", "intCount", {"5", "10", "x", ""}, {"{Down 2} {Backspace}"}},
+        // A String's values are literals unless they name a String constant.
+        {"select_string_else", "Select Case Else", "strName", {"5", "cstrDone", ""}, {"{Down 2} {Backspace}"}},
+        // Upper-cased and quoted, no keys.
+        {"select_ucase", "Select Case UCase", "strName", {"yes", "No", ""}, {}},
+        // Cancel in the first box: no Case lines.
+        {"select_cancelled", "Select Case", "intCount", {""}, {"{Down 2} {Backspace}"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        begin(kChecks);
+        expectDialog(pick(c.choice));
+        for (const auto& answer : c.answers) user.expectInputBox(answer, "Value");
+        run(c.command);
+        EXPECT_EQ(reported(), "");
+        EXPECT_EQ(keys, c.keys);
+        const std::string code = t->code("basMain");
+        qvtest::expectGolden(code, std::string("tests/golden/commands/") + c.golden + ".expected.bas");
+        qvtest::expectBlocksClosed(code);
+        EXPECT_FALSE(ui::defaultInstance<frmSelectFromList>().isLoaded());
+    }
+}
+
+// What each list offers: only String variables (and a String function) in
+// the UCase mode, the object and user-defined ones for With, the labels of
+// the procedure for the jumps.
+TEST_F(SelectFromList, EachModeListsItsEntries) {
+    begin(
+        "Option Explicit\r\n"
+        "Private Type tPair\r\n    A As Long\r\nEnd Type\r\n"
+        "Private mstrTitle As String\r\n"
+        "\r\n"
+        "Public Function Title(ByVal lngId As Long) As String\r\n"
+        "    Dim colItems As Collection\r\n"
+        "    Dim udtPair As tPair\r\n"
+        "    |\r\n"
+        "Done:\r\n"
+        "End Function");
+    const auto listed = [&](const std::string& command) {
+        Strings seen;
+        std::string expected;
+        runWith(command, [&](frmSelectFromList& f, ui::UserActions& u) {
+            seen = selectEntries(f.lstList);
+            expected = f.ExpectedType;
+            u.click(f.cmdCancel);
+        });
+        return std::make_pair(seen, expected);
+    };
+    EXPECT_EQ(listed("Select Case UCase"),
+              std::make_pair(Strings{"<Start Typing>", "<New Variable>", "<Expression>", "mstrTitle", "Title"},
+                             std::string("String")));
+    EXPECT_EQ(listed("Select Case").first, (Strings{"<Start Typing>", "<New Variable>", "<Expression>", "mstrTitle",
+                                                    "colItems", "udtPair", "lngId", "Title"}));
+    EXPECT_EQ(listed("With").first, (Strings{"<New Variable>", "colItems", "udtPair"}));
+    EXPECT_EQ(listed("GoTo").first, (Strings{"<New Label>", "Done"}));
+    EXPECT_EQ(listed("Debug.Print ").first,
+              (Strings{"<Start Typing>", "<New Variable>", "mstrTitle", "colItems", "udtPair", "lngId", "Title"}));
+    // A later mode is not held to the String of "Select Case UCase".
+    EXPECT_EQ(listed("Insert Variable").second, "");
+    EXPECT_EQ(reported(), "");
+}
+
+const char* kAnswers =
+    "Option Explicit\r\n"
+    "\r\n"
+    "Public Enum Answer\r\n"
+    "    ansYes = 1\r\n"
+    "    ansNo = 2\r\n"
+    "    ansMaybe = 3\r\n"
+    "End Enum\r\n"
+    "\r\n"
+    "Public Enum FontConstants\r\n"
+    "    fcBold = 1\r\n"
+    "End Enum\r\n"
+    "\r\n"
+    "Public Enum Size\r\n"
+    "    szSmall = 1\r\n"
+    "End Enum\r\n"
+    "\r\n"
+    "Public Function Reply(ByVal ansGiven As Answer) As String\r\n"
+    "    %1\r\n"
+    "End Function\r\n"
+    "\r\n"
+    "Public Function Pick(ByVal strText As String) As Answer\r\n"
+    "    %2\r\n"
+    "End Function\r\n"
+    "\r\n"
+    "Public Sub Show()\r\n"
+    "    %3\r\n"
+    "End Sub";
+
+std::string caretIn(int procedure) {
+    std::string text = kAnswers;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string marker = "%" + std::to_string(i);
+        text.replace(text.find(marker), marker.size(), i == procedure ? "|" : "");
+    }
+    return text;
+}
+
+// A block over the members of an enumeration, in every shape.
+TEST_F(SelectFromList, SelectCaseFromAnEnumeration) {
+    struct Case {
+        const char* golden;
+        int procedure;  // 1 Reply (String), 2 Pick (Answer), 3 a Sub
+        const char* expression;
+        int returnValues, compact, singleCase, caseElse;
+        Strings keys;
+    };
+    const Case cases[] = {
+        {"enum_per_member", 1, "ansGiven", 0, 0, 0, 0, {}},
+        {"enum_return_string", 1, "ansGiven", 1, 0, 0, 1, {}},
+        {"enum_return_string_compact", 1, "ansGiven", 1, 1, 0, 1, {}},
+        {"enum_return_enum", 2, "<New Variable>", 1, 0, 0, 0, {" "}},
+        {"enum_single_case", 3, "<New Variable>", 0, 0, 1, 1, {" "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        begin(caretIn(c.procedure));
+        Strings enums, expressions;
+        bool returnEnabled = true;
+        runWith("Select From Enum", [&](frmSelectFromList& f, ui::UserActions& u) {
+            enums = selectEntries(f.lstList);
+            expressions = selectEntries(f.cboVarlist);
+            returnEnabled = f.chkReturnValues.Enabled();
+            if (std::string(c.expression) != "<New Variable>") {
+                // A variable of the enumeration's type selects the enumeration.
+                u.choose(f.lstList, "Size");
+                u.choose(f.cboVarlist, c.expression);
+                EXPECT_EQ(f.lstList.Text(), "Answer");
+            } else {
+                u.choose(f.lstList, "Answer");
+            }
+            if (c.returnValues) u.tick(f.chkReturnValues, 1);
+            if (c.compact) u.tick(f.chkCompact, 1);
+            if (c.singleCase) u.tick(f.chkSingleCase, 1);
+            u.tick(f.chkAddCaseElse, c.caseElse);
+            u.click(f.cmdOk);
+        });
+        EXPECT_EQ(reported(), "");
+        EXPECT_EQ(returnEnabled, c.procedure != 3);
+        // A library's or project's collection of constants is left out.
+        EXPECT_EQ(std::count(enums.begin(), enums.end(), "FontConstants"), 0);
+        EXPECT_EQ(std::count(enums.begin(), enums.end(), "Answer"), 1);
+        EXPECT_EQ(expressions.at(0), "<New Variable>");
+        EXPECT_EQ(keys, c.keys);
+        const std::string code = t->code("basMain");
+        qvtest::expectGolden(code, std::string("tests/golden/commands/") + c.golden + ".expected.bas");
+        qvtest::expectBlocksClosed(code);
+        if (std::string(c.expression) == "<New Variable>") {
+            // The variable builder opens a moment later, fixed to the type.
+            EXPECT_EQ(g().gTimerForm->mstrForm, "frmVar");
+            EXPECT_EQ(g().gTimerForm->mstrParam, "Answer");
+            EXPECT_EQ(g().gTimerForm->Timer2.Interval(), 50);
+            g().gTimerForm->Timer2.Interval(0);
+        }
+    }
+}
+
+// Return values and a single Case exclude each other; return values bring
+// Case Else with the setting's code; compact needs return values.
+TEST_F(SelectFromList, CheckBoxInterlocks) {
+    begin(caretIn(1));
+    g().gSettings[40] = "True";
+    runWith("Select From Enum", [&](frmSelectFromList& f, ui::UserActions& u) {
+        EXPECT_EQ(f.chkAddCaseElse.Value(), 1);
+        EXPECT_EQ(f.txtCaseElse.Text(), "Err.Raise 5");
+        EXPECT_TRUE(f.txtCaseElse.Enabled());
+        u.tick(f.chkAddCaseElse, 0);
+        EXPECT_EQ(f.txtCaseElse.Text(), "");
+        EXPECT_FALSE(f.txtCaseElse.Enabled());
+        EXPECT_FALSE(f.chkCompact.Enabled());
+        u.tick(f.chkSingleCase, 1);
+        u.tick(f.chkReturnValues, 1);
+        EXPECT_EQ(f.chkSingleCase.Value(), 0);
+        EXPECT_EQ(f.chkAddCaseElse.Value(), 1);
+        EXPECT_TRUE(f.chkCompact.Enabled());
+        u.tick(f.chkSingleCase, 1);
+        EXPECT_EQ(f.chkReturnValues.Value(), 0);
+        EXPECT_FALSE(f.chkCompact.Enabled());
+        u.click(f.cmdCancel);
+    });
+    EXPECT_EQ(t->code("basMain"), caretIn(0));
+
+    // The setting ticks "Return values" in a Function only: a Sub's name
+    // takes no return value.
+    g().gSettings[41] = "True";
+    for (int procedure : {1, 3}) {
+        begin(caretIn(procedure));
+        g().gSettings[41] = "True";
+        runWith("Select From Enum", [&](frmSelectFromList& f, ui::UserActions& u) {
+            EXPECT_EQ(f.chkReturnValues.Value(), procedure == 1 ? 1 : 0) << procedure;
+            EXPECT_EQ(f.chkReturnValues.Enabled(), procedure == 1) << procedure;
+            u.click(f.cmdCancel);
+        });
+    }
+}
+
+// "<New Variable>" opens the variable builder (its default instance, modal)
+// with the dialog as parent; its NewVariable callback names the choice. The
+// UCase mode fixes the type to String; the next command does not.
+TEST_F(SelectFromList, NewVariableThroughTheVariableBuilder) {
+    begin(kChecks);
+    const auto declare = [this](const std::string& name) {
+        user.onForm("frmVar", [this, name](ui::Form& f, ui::UserActions&) {
+            EXPECT_TRUE(varChild->parent);
+            // The parent's lists, by name.
+            EXPECT_TRUE(parentList<VariableList>(varChild->parent, "ProcVars"));
+            vb::CallByName(varChild->parent, "NewVariable", vb::VbMethod, {vb::Variant(name), vb::Variant(8)});
+            f.Hide();
+        });
+    };
+    expectDialog(pick("<New Variable>"));
+    declare("strAnswer");
+    user.expectInputBox("", "Value");
+    run("Select Case UCase");
+    EXPECT_EQ(varChild->initArgs, (Strings{"String", "True"}));
+    EXPECT_NE(t->code("basMain").find("    Select Case UCase(strAnswer)\r\n    End Select"), std::string::npos);
+
+    begin(kChecks);
+    expectDialog(pick("<New Variable>"));
+    declare("lngTotal");
+    run("Insert Variable");
+    EXPECT_EQ(varChild->initArgs, Strings{});
+    EXPECT_NE(t->code("basMain").find("    lngTotal"), std::string::npos) << t->code("basMain");
+
+    // "With": object types only.
+    begin(kChecks);
+    expectDialog(pick("<New Variable>"));
+    declare("colOrders");
+    run("With");
+    EXPECT_EQ(varChild->initArgs, (Strings{"", "False", "True"}));
+    EXPECT_NE(t->code("basMain").find("With colOrders\r\n"), std::string::npos) << t->code("basMain");
+    EXPECT_EQ(reported(), "");
+    qvtest::expectBlocksClosed(t->code("basMain"));
+}
+
+// "<Expression>" opens a new line-of-code builder; its ArgInsert hands back
+// a call whose arguments continue under the expression, split only outside
+// string literals.
+TEST_F(SelectFromList, ExpressionFromTheNestedBuilder) {
+    begin(kChecks);
+    expectDialog(pick("<Expression>"));
+    user.onForm("frmCodeLineTLI", [this](ui::Form& f, ui::UserActions&) {
+        EXPECT_EQ(f.Caption(), "CodeLine <New Expression>");
+        EXPECT_EQ(codeLineChild->returnTypes, "NotObject");
+        EXPECT_EQ(codeLineChild->curVar, "TestExpession");
+        EXPECT_EQ(codeLineChild->sourceVar, "TestExpession");
+        EXPECT_TRUE(codeLineChild->initFixed);
+        vb::CallByName(codeLineChild->parent, "ArgInsert", vb::VbMethod,
+                       {vb::Variant("Replace(strName, \", \", \";\")"), vb::Variant("String"), vb::Variant(4)});
+        f.Hide();
+    });
+    user.expectInputBox("a;b", "Value").expectInputBox("", "Value");
+    run("Select Case");
+    EXPECT_EQ(reported(), "");
+    EXPECT_EQ(keys, Strings{"{Down 4} {Backspace}"});
+    const std::string code = t->code("basMain");
+    qvtest::expectGolden(code, "tests/golden/commands/select_expression.expected.bas");
+    qvtest::expectBlocksClosed(code);
+
+    // The callback alone: no column, no split.
+    auto& dialog = ui::defaultInstance<frmSelectFromList>();
+    dialog.init("Select Case");
+    vb::CallByName(std::static_pointer_cast<ui::Form>(dialog.shared_from_this()), "ArgInsert", vb::VbMethod,
+                   {vb::Variant("Mid(s, 1, 2)")});
+    EXPECT_EQ(dialog.VarName(), "Mid(s, 1, 2)");
+}
+
+// A new label: a line number as it stands, a name after the identifier
+// check; a refused name is told and nothing is written.
+TEST_F(SelectFromList, NewLabels) {
+    begin(kChecks);
+    const std::string before = t->code("basMain");
+    // The dialog stays modal while the label is asked: its script answers.
+    user.onForm<frmSelectFromList>("frmSelectFromList", [&](frmSelectFromList& f, ui::UserActions& u) {
+        user.expectInputBox("1st", "Label").expectMsgBox("Name is invalid.");
+        u.choose(f.lstList, "<New Label>");
+        u.click(f.cmdOk);
+        EXPECT_TRUE(f.isLoaded());  // still open, nothing written
+        u.click(f.cmdCancel);
+    });
+    run("GoTo");
+    EXPECT_EQ(t->code("basMain"), before);
+
+    expectDialog(pick("<New Label>"));
+    user.expectInputBox(" ExitHere ", "Label");
+    run("On Error GoTo");
+    EXPECT_NE(t->code("basMain").find("    On Error GoTo ExitHere\r\n"), std::string::npos) << t->code("basMain");
+    EXPECT_EQ(vb::Clipboard().GetText(), "ExitHere:");
+
+    expectDialog(pick("<New Label>"));
+    user.expectInputBox("10", "Label");
+    run("Resume");
+    EXPECT_NE(t->code("basMain").find("Resume 10"), std::string::npos) << t->code("basMain");
+    EXPECT_EQ(reported(), "");
+}
+
+// A list dialog left open modeless (test mode) by one command makes way for
+// the next, which shows its own, also modally.
+TEST_F(SelectFromList, ANewCommandReplacesAnOpenDialog) {
+    begin(kChecks);
+    g().gFormShowStyle = 0;
+    run("With");
+    EXPECT_TRUE(ui::defaultInstance<frmSelectFromList>().isShown());
+    expectDialog([](frmSelectFromList& f, ui::UserActions& u) {
+        EXPECT_EQ(f.Caption(), "Select Case");
+        u.click(f.cmdCancel);
+    });
+    run("Select Case");
+    EXPECT_EQ(reported(), "");
+    EXPECT_FALSE(ui::defaultInstance<frmSelectFromList>().isLoaded());
+}
+
+TEST_F(SelectFromList, DebugPrintWritesTwoBlanks) {
+    begin(kChecks);
+    runWith("Debug.Print ", pick("intCount"));
+    EXPECT_NE(t->code("basMain").find("    Debug.Print  intCount\r\n"), std::string::npos) << t->code("basMain");
+}
+
+// ---- explicit argument names ----------------------------------------------------
+
+TEST(ExplicitArgument, StatementAndIdentifiers) {
+    const Strings lines = {"Sub A()", "    x = Ship(1, _", "      \"Mid(\", _", "        Calc(2), ", "End Sub"};
+    EXPECT_EQ(basQuorvan::ExplicitArgumentStatement(lines, 4, 21), "x = Ship(1, \"Mid(\", Calc(2), ");
+    EXPECT_EQ(basQuorvan::ExplicitArgumentStatement(lines, 2, 14), "x = Ship(");
+    EXPECT_EQ(basQuorvan::ExplicitArgumentStatement(lines, 1, 1), "");
+
+    struct Case {
+        const char* statement;
+        Strings identifiers;
+    };
+    const Case cases[] = {
+        {"MsgBox ", {"MsgBox"}},
+        {"MsgBox", {}},  // still being typed
+        {"x = Ship(1, \"Mid(\", Calc(2), ", {"x", "Ship", "Calc"}},
+        {"Ship\"a\"b(", {"Shipb"}},  // the literal leaves the word as it was
+        {"a1 = 2b + _c(", {"a1"}},
+        {"\xc3\x89t\xc3\xa9(", {"\xc3\x89t\xc3\xa9"}},  // letters of the code page
+        {"Ship \"open(", {"Ship"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(basQuorvan::ExplicitArgumentIdentifiers(c.statement), c.identifiers) << c.statement;
+}
+
+const char* kShipping =
+    "Option Explicit\r\n"
+    "\r\n"
+    "Public Sub Ship(ByVal lngOrder As Long, Optional ByVal strVia As String)\r\n"
+    "End Sub\r\n"
+    "\r\n"
+    "Public Sub Run()\r\n"
+    "    Dim s As String\r\n"
+    "%\r\n"
+    "End Sub";
+
+std::string shipping(const std::string& line) {
+    std::string text = kShipping;
+    text.replace(text.find('%'), 1, line);
+    return text;
+}
+
+TEST_F(SelectFromList, ExplicitArgumentNames) {
+    struct Case {
+        const char* line;
+        Strings offered;
+        const char* choice;
+        const char* result;  // the line afterwards, with the caret
+    };
+    const Case cases[] = {
+        {"    Ship |", {"lngOrder", "strVia"}, "strVia", "    Ship strVia:= |"},
+        {"    Ship lngOrder:=1,|", {"strVia"}, "strVia", "    Ship lngOrder:=1, strVia:= |"},
+        {"    Ship(|", {"lngOrder", "strVia"}, "lngOrder", "    Ship(lngOrder:= |"},
+        {"    s = Mid(|", {"String", "Start", "Length"}, "Start", "    s = Mid(Start:= |"},
+        {"    Ship lngOrder:=1, _\r\n        |", {"strVia"}, "strVia", "    Ship lngOrder:=1, _\r\n        strVia:= |"},
+        // Positional arguments typed: nothing is offered.
+        {"    Ship 1, |", {}, "", "    Ship 1, |"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        begin(shipping(c.line));
+        g().gFormShowStyle = 1;
+        if (!c.offered.empty())
+            runWith("Explicit Argument", [&](frmSelectFromList& f, ui::UserActions& u) {
+                EXPECT_EQ(f.Caption(), "Explicit Argument");
+                EXPECT_EQ(f.lstList.ListIndex(), -1);
+                EXPECT_EQ(selectEntries(f.lstList), c.offered);
+                u.choose(f.lstList, c.choice);
+                u.click(f.cmdOk);
+            });
+        else
+            run("Explicit Argument");
+        EXPECT_EQ(reported(), "");
+        EXPECT_EQ(t->codeWithSelection("basMain"), shipping(c.result));
+    }
+
+    // OK with no name chosen types nothing; the dialog stays open.
+    begin(shipping("    Ship |"));
+    runWith("Explicit Argument", [&](frmSelectFromList& f, ui::UserActions& u) {
+        u.click(f.cmdOk);
+        EXPECT_TRUE(f.isLoaded());
+        u.click(f.cmdCancel);
+    });
+    EXPECT_EQ(t->codeWithSelection("basMain"), shipping("    Ship |"));
+
+    begin(shipping("    Frobnicate(|"));
+    user.expectMsgBox("The called procedure is missing");
+    run("Explicit Argument");
+    EXPECT_EQ(reported(), "");
+    EXPECT_EQ(t->codeWithSelection("basMain"), shipping("    Frobnicate(|"));
+}
+
+}  // namespace

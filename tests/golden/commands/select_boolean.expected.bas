@@ -1,0 +1,14 @@
+Option Explicit
+Private Const cstrDone As String = "done"
+
+Public Sub Check(ByVal strName As String)
+    Dim blnDone As Boolean
+    Dim intCount As Integer
+    Dim colItems As Collection
+    Select Case blnDone
+    Case True
+        
+    Case False
+        
+    End Select
+End Sub

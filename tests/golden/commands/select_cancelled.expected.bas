@@ -1,0 +1,10 @@
+Option Explicit
+Private Const cstrDone As String = "done"
+
+Public Sub Check(ByVal strName As String)
+    Dim blnDone As Boolean
+    Dim intCount As Integer
+    Dim colItems As Collection
+    Select Case intCount
+    End Select
+End Sub

@@ -1,0 +1,16 @@
+Option Explicit
+Private Const cstrDone As String = "done"
+
+Public Sub Check(ByVal strName As String)
+    Dim blnDone As Boolean
+    Dim intCount As Integer
+    Dim colItems As Collection
+    Select Case strName
+    Case "5"
+        
+    Case cstrDone
+        
+    Case Else
+
+    End Select
+End Sub
