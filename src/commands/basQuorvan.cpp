@@ -134,7 +134,6 @@ C& quorvanControl(ui::Form& form, const std::string& name) {
     return *control;
 }
 
-}
 
 void nameDialogOpen(long kind, const std::string& dataType) {
     auto& s = quorvanState();
@@ -342,7 +341,5 @@ long NewNameIsOK(const std::string& name, long kind) {
 }
 
 void AccessObjectInventory() {}
-
-}
 
 }  // namespace quorvix::basQuorvan
