@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds vbehost and the add-in's libraries and runs the stand-in editor inside
 # Access with the example database open on the sample project with the demo
-# script, then inside Excel on the example workbook. The session's home (drive C: and the registry) is made afresh in
+# script, then one session for each script of examples/demo (the builders and
+# commands), then inside Excel on the example workbook. The session's home (drive C: and the registry) is made afresh in
 # build/demo-home. The clock is fixed so that the code the add-in writes (dated
 # headers) comes out the same on every run.
 set -euo pipefail
@@ -16,6 +17,13 @@ rm -rf "$home"
 build/default/bin/vbehost --home "$home" register build/default/bin/Quorvix.so
 build/default/bin/vbehost --home "$home" --clock "2026-01-05 09:00:00" --host access examples/Shop.sqlite \
     --script examples/demo.vbh
+# The builders and commands one session each, on the sample project as it is
+# on disk, inside Access again (the settings of the first session stay).
+for script in examples/demo/*.vbh; do
+    echo "=== $script"
+    build/default/bin/vbehost --home "$home" --clock "2026-01-05 09:00:00" --host access examples/Shop.sqlite \
+        --project examples/Orders --script "$script"
+done
 # The editor inside Excel with the example workbook open: the add-in's Excel
 # connection runs as Excel starts, and `host` prints what Excel holds.
 exec build/default/bin/vbehost --home "$home" --clock "2026-01-05 09:00:00" --host excel examples/Sales.xlsm -e host
