@@ -134,7 +134,6 @@ C& quorvanControl(ui::Form& form, const std::string& name) {
     return *control;
 }
 
-
 void nameDialogOpen(long kind, const std::string& dataType) {
     auto& s = quorvanState();
     auto& dialog = ui::defaultInstance<frmInputBox>();
