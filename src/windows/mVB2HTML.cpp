@@ -1,5 +1,6 @@
 #include "src/windows/mVB2HTML.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <unordered_set>
@@ -157,9 +158,9 @@ private:
     // A string literal from the quote at `from` to the next quote (line ends
     // included) or to the end of the text, unchanged. Returns the index after it.
     std::size_t literalWrite(std::size_t from) {
-        const std::size_t limit = vb2htmlAfterChars(m_s, from, kVB2HTMLScanLimit);
-        std::size_t close = m_s.find('"', from + 1);
-        std::size_t end = (close == std::string::npos || close >= limit) ? limit : close + 1;
+        const std::size_t close = m_s.find('"', from + 1);
+        std::size_t end = close == std::string::npos ? m_s.size() : close + 1;
+        end = std::min(end, capped(from, end));
         m_out.append(m_s, from, end - from);
         return end;
     }
@@ -168,14 +169,23 @@ private:
     // green and followed by a line break. The CR is passed over; the LF,
     // which writes nothing, is scanned next.
     std::size_t commentWrite(std::size_t from) {
-        const std::size_t limit = vb2htmlAfterChars(m_s, from, kVB2HTMLScanLimit);
         std::size_t end = m_s.find("\r\n", from);
-        if (end == std::string::npos || end > limit) end = limit;
+        if (end == std::string::npos) end = m_s.size();
+        end = std::min(end, capped(from, end));
         m_out += kVB2HTMLCommentFont;
         m_out.append(m_s, from, end - from);
         m_out += "</font><br>";
         // Only a CR is passed over: a comment cut by the scan limit loses nothing.
         return (end < m_s.size() && m_s[end] == '\r') ? end + 1 : end;
+    }
+
+    // Where a forward scan from `from` stops at the latest: `end` when the
+    // scan limit lies beyond it. Only a run longer than the limit in bytes
+    // can hold that many characters, so the characters are counted only
+    // then, and never further than the run itself: the scan stays linear.
+    std::size_t capped(std::size_t from, std::size_t end) const {
+        if (end - from <= kVB2HTMLScanLimit) return end;
+        return vb2htmlAfterChars(m_s, from, kVB2HTMLScanLimit);
     }
 
     static const std::unordered_set<std::string>& functionWords() {
