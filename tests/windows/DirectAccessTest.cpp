@@ -3,12 +3,17 @@
 // project procedures and fragments with the hits opening their builders.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
 #include "platform/com/Com.h"
 #include "platform/com/Extensibility.h"
+#include "platform/office/Application.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
@@ -18,6 +23,7 @@
 #include "src/base/modCodeFolders.h"
 #include "src/connect/Connect.h"
 #include "src/connect/frmTimer.h"
+#include "src/picker/frmObjectName.h"
 #include "src/windows/docCodeExplorer.h"
 #include "src/windows/docDirectAccess.h"
 #include "tests/base/ShellTestSupport.h"
@@ -71,7 +77,12 @@ protected:
         ASSERT_TRUE(doc);
         g().gFormShowStyle = 0;
         g().formMake = [this](const std::string& name, bool) -> std::shared_ptr<ui::Form> {
-            if (name == "frmObjectName") return nullptr;
+            if (name == "frmObjectName") {
+                if (!withPicker) return nullptr;
+                auto picker = std::make_shared<frmObjectName>();
+                made.push_back(picker);
+                return picker;
+            }
             auto form = std::make_shared<DirectAccessTestBuilder>(name, opened);
             made.push_back(form);
             return form;
@@ -114,6 +125,7 @@ protected:
     std::shared_ptr<docDirectAccess> doc;
     std::vector<std::string> opened;
     std::vector<std::shared_ptr<ui::Form>> made;
+    bool withPicker = false;
 };
 
 const char* const kShortcutFile =
@@ -269,6 +281,64 @@ TEST_F(DirectAccess, SearchFindsEveryWordInProceduresAndFragmentsAndHitsOpenThei
     EXPECT_EQ(win::shellExecuteCalls()[0].file, modCodeFolders::PathBackslashEnsure(modCodeFolders::CodeFolder()) +
                                                     "Help\\Fragments\\Strings_Advanced.htm");
     EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+TEST_F(DirectAccess, SearchFindsTheHostsObjectNamesAndAHitOpensThePickerAtIt) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qvsearch-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const std::filesystem::path dir = tmpl;
+    const std::string path = (dir / "Shop.sqlite").string();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE Customers (CustomerID INTEGER PRIMARY KEY, Name TEXT(50));"
+                           "CREATE TABLE Orders (OrderID COUNTER, CustomerID LONG, Total REAL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto access = std::make_shared<office::Application>(office::OfficeHost::Access);
+    access->OpenCurrentDatabase(path);
+    access->CurrentProject()->AllForms()->add("frmCustomers", {"txtCustomerID"});
+
+    put(inAddin("DirectAccess.txt"), kShortcutFile);
+    auto t = qvtest::TestVbe().hostedIn("Access").withStdModule("basOrders", kDirectCode);
+    connect(t);
+    g().HostAccessApp = access;
+    g().gHostName = "Access";
+    withPicker = true;
+    t.vbe()->ActiveCodePane()->Window()->SetFocus();
+    show();
+
+    // A field is listed with its table: the Fields node gives way to it.
+    const auto found = search("customerid");
+    EXPECT_NE(std::find(found.begin(), found.end(), "CustomerID (Customers)"), found.end())
+        << ::testing::PrintToString(found);
+    EXPECT_NE(std::find(found.begin(), found.end(), "CustomerID (Orders)"), found.end());
+    EXPECT_EQ(search("customers orders"), std::vector<std::string>{});
+    // The hidden picker is gone again; using the hit opens one at the table.
+    for (auto& form : ui::Forms()) EXPECT_FALSE(vb::textEquals(form.Name(), "frmObjectName"));
+    search("customerid");
+    choose(doc->lstSearchResult, "CustomerID (Orders)");
+    doc->lstSearchResult_DblClick();
+    ui::Form* shown = ui::Forms().find("frmObjectName");
+    ASSERT_TRUE(shown);
+    auto* picker = dynamic_cast<frmObjectName*>(shown);
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->tvObjects.SelectedItem());
+    EXPECT_EQ(picker->tvObjects.SelectedItem()->Text(), "Orders");
+    ASSERT_TRUE(picker->lvNames.SelectedItem());
+    EXPECT_EQ(picker->lvNames.SelectedItem()->Text(), "CustomerID");
+    // Shortcuts for the host: "Insert Objectname" from level 1, the tables'
+    // node while the database has tables.
+    const auto listed = this->rows(doc->lstDirectAccess);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Objects"), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Tables"), listed.end());
+    // Nothing of the window's own is reported. (The picker's lists of the
+    // "CommandBars" and "CurrentDb.Properties" nodes report 438 and 3265 in
+    // this host, also when a user clicks them: the picker's to mend.)
+    for (const auto& report : reports())
+        EXPECT_NE(report.find("| frmObjectName.ListObjects"), std::string::npos) << report;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
