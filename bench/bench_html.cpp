@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -137,20 +138,31 @@ void BM_SearchReadModulesFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// One keystroke: the text so far, then Enter. "calc 7" finds a few thousand
-// project procedures, "class1 member" a few hundred library members.
-void BM_SearchKeystroke(benchmark::State& state) {
+// One keystroke: the text so far, then Enter. "calc 7" finds thousands of
+// project procedures (more, the more modules there are), "class1 member" a
+// few hundred library members.
+void searchBenchKeystrokes(benchmark::State& state, std::initializer_list<const char*> texts) {
     SearchBenchSession s(state.range(0));
     long rows = 0;
     for (auto _ : state) {
-        for (const char* text : {"calc 7", "class1 member"}) {
+        for (const char* text : texts) {
             s.doc->cboSearchData.Text(text);
             s.doc->cmdSearch_Click();
             rows += s.doc->lstSearchResult.ListCount();
         }
     }
-    state.counters["rows"] = static_cast<double>(rows) / static_cast<double>(state.iterations()) / 2.0;
-    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+    const auto n = static_cast<double>(texts.size());
+    state.counters["rows"] = static_cast<double>(rows) / static_cast<double>(state.iterations()) / n;
+    state.SetItemsProcessed(state.iterations() * state.range(0) * static_cast<long>(texts.size()));
+}
+
+void BM_SearchKeystroke(benchmark::State& state) {
+    searchBenchKeystrokes(state, {"calc 7", "class1 member"});
+}
+
+// A keystroke that matches nothing: the scan of every row text alone.
+void BM_SearchKeystrokeNoRows(benchmark::State& state) {
+    searchBenchKeystrokes(state, {"zq"});
 }
 
 }  // namespace
@@ -159,3 +171,4 @@ BENCHMARK(BM_HtmlReadModuleFloor)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchm
 BENCHMARK(BM_HtmlCodeToHTML)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchReadModulesFloor)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystroke)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystrokeNoRows)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);

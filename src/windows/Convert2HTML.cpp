@@ -71,12 +71,15 @@ std::string DefaultCharsetGet() {
     return charset;
 }
 
-std::string ProcedureCode(docCodeExplorer& explorer, ui::Node& node) {
+namespace {
+
+// ProcedureCode; failed is set when the failure was reported.
+std::string convert2htmlProcedureCode(docCodeExplorer& explorer, ui::Node& node, bool& failed) {
     std::string code;
     const int pointer = ui::Screen().MousePointer();
     platform::ScopeGuard restored([&] { ui::Screen().MousePointer(pointer); });
     ui::Screen().MousePointer(ui::vbHourglass);
-    vb::trapReport("docCodeExplorer.ProcedureCode", basErrHandler::reporter(), [&] {
+    failed = !vb::trapReport("docCodeExplorer.ProcedureCode", basErrHandler::reporter(), [&] {
         ui::Node* parent = node.Parent();
         if (!parent) throw vb::Error(91);
         auto component = explorer.VBComponentGet(parent->Key());
@@ -98,12 +101,22 @@ std::string ProcedureCode(docCodeExplorer& explorer, ui::Node& node) {
             const long count = module->CountOfDeclarationLines();
             code = count > 0 ? module->Lines(1, count) : std::string();
         } else {
+            // A procedure gone from the module since the tree was filled
+            // raises here, before the record is read.
+            module->ProcBodyLine(name, kind);
             Vx_ProcDef def;
             def.init(component->Collection()->Parent()->Name(), module, name, kind);
             code = def.ProcCode();
         }
     });
     return code;
+}
+
+}  // namespace
+
+std::string ProcedureCode(docCodeExplorer& explorer, ui::Node& node) {
+    bool failed = false;
+    return convert2htmlProcedureCode(explorer, node, failed);
 }
 
 void ViewHTML(const std::string& html, const std::string& moduleName, const std::string& procedureName) {
@@ -148,7 +161,10 @@ void Convert2HTML(docCodeExplorer& explorer, ui::Node& node) {
             if (!parent) throw vb::Error(91);
             component = explorer.VBComponentGet(parent->Key());
             if (!component) throw vb::Error(91);
-            code = ProcedureCode(explorer, node);
+            // A reported failure shows no page, rather than an empty one.
+            bool failed = false;
+            code = convert2htmlProcedureCode(explorer, node, failed);
+            if (failed) return;
         } else if (tag == "CodeModule") {
             component = explorer.VBComponentGet(node.Key());
             if (!component) throw vb::Error(91);

@@ -264,6 +264,12 @@ TEST_F(DirectAccess, SearchFindsEveryWordInProceduresAndFragmentsAndHitsOpenThei
     EXPECT_FALSE(doc->cmdShowInfo.Enabled());
     choose(doc->lstSearchResult, "OrderTotal (Current Project)");
     EXPECT_TRUE(doc->cmdShowInfo.Enabled());
+    // Show Info on a project procedure puts the caret on its declaration.
+    t.vbe()->ActiveCodePane()->SetSelection(1, 1, 1, 1);
+    doc->cmdShowInfo_Click();
+    long sl = 0, sc = 0, el = 0, ec = 0;
+    t.vbe()->ActiveCodePane()->GetSelection(sl, sc, el, ec);
+    EXPECT_EQ((std::vector<long>{sl, sc, el, ec}), (std::vector<long>{7, 1, 7, 1}));
     doc->lstSearchResult_DblClick();
     search("advanced trim");
     choose(doc->lstSearchResult, "Trim (Strings Advanced)");
@@ -339,6 +345,35 @@ TEST_F(DirectAccess, SearchFindsTheHostsObjectNamesAndAHitOpensThePickerAtIt) {
     for (const auto& report : reports())
         EXPECT_NE(report.find("| frmObjectName.ListObjects"), std::string::npos) << report;
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(DirectAccess, TheTickHidesTheWindowWithoutAUsableProjectAndShowsItAgain) {
+    put(inAddin("DirectAccess.txt"), kShortcutFile);
+    auto t = qvtest::TestVbe().withStdModule("basOrders", kDirectCode);
+    t.withProject("Secret").savedAs("C:\\Data\\Secret.xlam").locked();
+    connect(t);
+    t.vbe()->ActiveCodePane()->Window()->SetFocus();
+    show();
+    EXPECT_TRUE(g().gSearchWindow->Visible());
+    EXPECT_TRUE(doc->WindowActive);
+    // The locked project active: hidden, the timer keeps looking.
+    auto first = t.vbe()->ActiveVBProject();
+    t.vbe()->ActiveVBProject(t.project());
+    machine.advance(100);
+    EXPECT_FALSE(g().gSearchWindow->Visible());
+    EXPECT_FALSE(doc->WindowActive);
+    EXPECT_EQ(doc->timer1.Interval(), 100);
+    // A usable project again: shown, the file read again, the list refilled.
+    t.vbe()->ActiveVBProject(first);
+    t.vbe()->MainWindow()->SetFocus();
+    machine.advance(200);
+    EXPECT_TRUE(g().gSearchWindow->Visible());
+    EXPECT_TRUE(doc->WindowActive);
+    EXPECT_GT(doc->lstDirectAccess.ListCount(), 0);
+    // The user closes the window: the timer stops.
+    g().gSearchWindow->Visible(false);
+    EXPECT_EQ(doc->timer1.Interval(), 0);
+    EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
 }  // namespace

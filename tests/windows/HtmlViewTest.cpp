@@ -190,6 +190,16 @@ TEST_F(HtmlView, AModuleAnItemAndTheDeclarationsBecomePagesTheShellOpens) {
     EXPECT_NE(html.find("[title]"), std::string::npos) << html;
     EXPECT_EQ(html.find("Get"), std::string::npos) << html;
 
+    // An item whose procedure went from the module meanwhile: the failure is
+    // reported and no page is shown.
+    auto module = t.project()->VBComponents()->Item("basOrders")->CodeModule();
+    module->DeleteLines(module->ProcStartLine("Total", 1), module->ProcCountLines("Total", 1));
+    convert(kModuleKey + "..Total (Property Let)");
+    EXPECT_TRUE(win::shellExecuteCalls().empty());
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_NE(reports()[0].find("| docCodeExplorer.ProcedureCode"), std::string::npos) << reports()[0];
+    basErrHandler::reportLogClear();
+
     // A module without lines gives an empty body.
     html = convert("VBAProject(C:\\Data\\Book.xlsm)..basEmpty");
     EXPECT_NE(html.find("<body></body>"), std::string::npos) << html;
