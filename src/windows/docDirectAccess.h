@@ -33,6 +33,7 @@
 
 namespace quorvix {
 
+class clsFolder;
 class frmObjectName;
 
 // One line of the shortcut file. Visibility (0-3) is computed at each fill.
@@ -171,7 +172,7 @@ private:
     void SearchInCollection(const std::vector<std::shared_ptr<Vx_ProcDef>>& procedures, const SearchWords& words,
                             bool currentProject, std::vector<SearchRow>& rows);
     void SearchInFragments(const SearchWords& words, std::vector<SearchRow>& rows);
-    void FragmentsGet(const class clsFolder& folder, const SearchWords& words, std::vector<SearchRow>& rows);
+    void FragmentsGet(const clsFolder& folder, const SearchWords& words, std::vector<SearchRow>& rows);
     void SearchInObjectNames(const SearchWords& words, std::vector<SearchRow>& rows);
     void searchRowsList(std::vector<SearchRow>& rows);
     // The kind base of a row's item number; 0 for no hit.
