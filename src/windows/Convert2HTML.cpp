@@ -1,14 +1,181 @@
 #include "src/windows/Convert2HTML.h"
 
+#include <memory>
+#include <string>
+
+#include "platform/com/Com.h"
+#include "platform/core/ScopeGuard.h"
+#include "platform/ui/CommonControls.h"
+#include "platform/ui/Form.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/win/FileSystem.h"
+#include "platform/win/Shell.h"
+#include "platform/win/System.h"
 #include "src/base/basErrHandler.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/clsFile.h"
+#include "src/base/modCodeFolders.h"
+#include "src/editor/basGlobal_templates.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/windows/docCodeExplorer.h"
+#include "src/windows/mVB2HTML.h"
 
 namespace quorvix {
 
-// Until the page writer is there, the command says so rather than doing
-// nothing.
-void Convert2HTML(docCodeExplorer&, ui::Node&) {
-    basErrHandler::ErrorReport(vb::Error(429, "Convert2HTML is not available"), 0, "docCodeExplorer.Convert2HTML");
+namespace {
+
+constexpr const char* kConvert2HTMLDeclaration = "(Declaration)";
+
+std::string convert2htmlTag(const ui::Node& node) {
+    return node.Tag().isEmpty() ? std::string() : vb::CStr(node.Tag());
+}
+
+// Every occurrence of what, letter case significant.
+void convert2htmlFill(std::string& page, const std::string& what, const std::string& with) {
+    page = vb::Replace(page, what, with, 1, -1, vb::vbBinaryCompare);
+}
+
+// Writes the page as "vb2html.htm" in the user's own temporary folder. The
+// name is fixed, so the text goes first into a new file that this call alone
+// has made (GetTempFileNameA creates it exclusively, which never opens an
+// existing file or a link), and that file then takes the fixed name: a link
+// planted under the fixed name is removed, never written through.
+std::string convert2htmlWrite(const std::string& page) {
+    const std::string folder = basGlobal::TempPathGet();
+    std::string fresh(win::MAX_PATH + 1, '\0');
+    if (win::GetTempFileNameA(folder, "qvh", 0, fresh.data()) == 0) throw vb::Error(75);
+    fresh.resize(fresh.find('\0'));
+    platform::FailureGuard freshRemoved([&] { vb::trapSilent([&] { vb::Kill(fresh); }); });
+    vb::writeTextFile(fresh, page);
+    const std::string target = modCodeFolders::PathCombine({folder, "vb2html.htm"});
+    vb::trapSilent([&] { vb::Kill(target); });
+    vb::Name(fresh, target);
+    return target;
+}
+
+}  // namespace
+
+std::string DefaultCharsetGet() {
+    std::string charset;
+    vb::trapSilent([&] {
+        auto browser = com::CreateObject("InternetExplorer.Application");
+        vb::CallByName(browser, "Navigate", vb::VbMethod, {vb::Variant("about:blank")});
+        auto document = vb::CallByName(browser, "Document", vb::VbGet).object();
+        charset = vb::CStr(vb::CallByName(document, "defaultCharset", vb::VbGet));
+    });
+    return charset;
+}
+
+namespace {
+
+// ProcedureCode; failed is set when the failure was reported.
+std::string convert2htmlProcedureCode(docCodeExplorer& explorer, ui::Node& node, bool& failed) {
+    std::string code;
+    const int pointer = ui::Screen().MousePointer();
+    platform::ScopeGuard restored([&] { ui::Screen().MousePointer(pointer); });
+    ui::Screen().MousePointer(ui::vbHourglass);
+    failed = !vb::trapReport("docCodeExplorer.ProcedureCode", basErrHandler::reporter(), [&] {
+        ui::Node* parent = node.Parent();
+        if (!parent) throw vb::Error(91);
+        auto component = explorer.VBComponentGet(parent->Key());
+        if (!component) throw vb::Error(91);
+        const std::string text = node.Text();
+        const auto blank = text.find(' ');
+        const std::string name = text.substr(0, blank);
+        const std::string rest = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+        long kind = 0;
+        if (rest == "(Property Get)") {
+            kind = 3;
+        } else if (rest == "(Property Let)") {
+            kind = 1;
+        } else if (rest == "(Property Set)") {
+            kind = 2;
+        }
+        auto module = component->CodeModule();
+        if (name == kConvert2HTMLDeclaration) {
+            const long count = module->CountOfDeclarationLines();
+            code = count > 0 ? module->Lines(1, count) : std::string();
+        } else {
+            // A procedure gone from the module since the tree was filled
+            // raises here, before the record is read.
+            module->ProcBodyLine(name, kind);
+            Vx_ProcDef def;
+            def.init(component->Collection()->Parent()->Name(), module, name, kind);
+            code = def.ProcCode();
+        }
+    });
+    return code;
+}
+
+}  // namespace
+
+std::string ProcedureCode(docCodeExplorer& explorer, ui::Node& node) {
+    bool failed = false;
+    return convert2htmlProcedureCode(explorer, node, failed);
+}
+
+void ViewHTML(const std::string& html, const std::string& moduleName, const std::string& procedureName) {
+    vb::trapReport("docCodeExplorer.ViewHTML", basErrHandler::reporter(), [&] {
+        std::string folder = modCodeFolders::AppFolder();
+        if (folder.empty() || folder.back() != '\\') folder += '\\';
+        const std::string templatePath = folder + "vb2htmltemplate.htm";
+        std::string page;
+        if (basGlobal::FileExists(templatePath)) {
+            clsFile file;
+            file.Silent(true);
+            file.FullName(templatePath);
+            page = file.Contents();
+        }
+        if (page.empty()) {
+            page =
+                "<html><head><META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=[charset]'><style>body "
+                "{font-family:'Courier New';font-size:'10pt';}</style><title>[title]</title></head><body>[code]</body>"
+                "</html>";
+        }
+        std::string charset = DefaultCharsetGet();
+        if (charset.empty()) charset = "windows-1252";
+        convert2htmlFill(page, "[modulename]", moduleName);
+        convert2htmlFill(page, "[procedurename]", procedureName);
+        convert2htmlFill(page, "[title]", procedureName.empty() ? moduleName : procedureName);
+        convert2htmlFill(page, "[charset]", charset);
+        // Last, so that placeholder words inside the code stay as written.
+        convert2htmlFill(page, "[code]", html);
+        const std::string target = convert2htmlWrite(page);
+        if (win::ShellExecuteA(0, "open", target.c_str(), nullptr, nullptr, 1) <= 32) throw vb::Error(75);
+    });
+}
+
+void Convert2HTML(docCodeExplorer& explorer, ui::Node& node) {
+    vb::trapReport("docCodeExplorer.Convert2HTML", basErrHandler::reporter(), [&] {
+        const std::string tag = convert2htmlTag(node);
+        std::string code, procedureName;
+        std::shared_ptr<vbide::VBComponent> component;
+        if (tag == "CodeItem") {
+            procedureName = node.Text();
+            ui::Node* parent = node.Parent();
+            if (!parent) throw vb::Error(91);
+            component = explorer.VBComponentGet(parent->Key());
+            if (!component) throw vb::Error(91);
+            // A reported failure shows no page, rather than an empty one.
+            bool failed = false;
+            code = convert2htmlProcedureCode(explorer, node, failed);
+            if (failed) return;
+        } else if (tag == "CodeModule") {
+            component = explorer.VBComponentGet(node.Key());
+            if (!component) throw vb::Error(91);
+            auto module = component->CodeModule();
+            const long count = module->CountOfLines();
+            code = count > 0 ? module->Lines(1, count) : std::string();
+        } else {
+            return;
+        }
+        ViewHTML(mVB2HTML::CodeToHTML(code), component->Name(), procedureName);
+    });
 }
 
 }  // namespace quorvix

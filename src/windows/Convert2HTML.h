@@ -4,6 +4,8 @@
 // command and its toolbar button call this one function; the page itself is
 // made beside it in this folder.
 
+#include <string>
+
 namespace ui {
 class Node;
 }
@@ -15,5 +17,19 @@ class docCodeExplorer;
 // Shows the code of node (tag "CodeItem" or "CodeModule") of the explorer as
 // an HTML page. Failures are reported through the error reporter.
 void Convert2HTML(docCodeExplorer& explorer, ui::Node& node);
+
+// The code of a code-item node: the declaration lines for "(Declaration)",
+// else the procedure named by the item's text up to its first blank, of the
+// kind its suffix names ("(Property Let)" ...). "" after a reported failure.
+std::string ProcedureCode(docCodeExplorer& explorer, ui::Node& node);
+
+// Puts the coloured code into the page template ("vb2htmltemplate.htm"
+// beside the add-in, else the built-in page), writes the page as
+// "vb2html.htm" in the user's private temporary folder and has the shell
+// open it. Failures are reported; no page is shown then.
+void ViewHTML(const std::string& html, const std::string& moduleName, const std::string& procedureName);
+
+// The browser's default character set; "" when it cannot be read.
+std::string DefaultCharsetGet();
 
 }  // namespace quorvix

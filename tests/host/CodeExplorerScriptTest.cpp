@@ -91,10 +91,11 @@ TEST_F(CodeExplorerScript, EveryCommandFromTheTree) {
     ASSERT_EQ(r.code, 0) << r.err << r.out;
     EXPECT_EQ(r.err, "");
     qvtest::expectGolden(placed(r.out), "tests/golden/host/explorer_commands.txt");
-    // The HTML view, not there yet, says so.
-    const auto html = runScript(openBoth() + "explorer Orders/basText \"Con&vert to HTML\"\n");
-    EXPECT_EQ(html.code, 1);
-    EXPECT_NE(html.err.find("the add-in reported 429: Convert2HTML is not available"), std::string::npos) << html.err;
+    // The HTML view writes the module's page into the user's temporary folder.
+    const auto html = runScript(openBoth() + "explorer Orders/basText \"Con&vert to HTML\"\n"
+                                             "cat C:\\Users\\User\\AppData\\Local\\Temp\\vb2html.htm\n");
+    ASSERT_EQ(html.code, 0) << html.err;
+    EXPECT_NE(html.out.find("<title>basText</title>"), std::string::npos) << html.out;
     // A node that is not there, and an item that is disabled, are the script's errors.
     const auto wrong = runScript(openBoth() + "explorer Orders/basNone \"View &Code\"\n");
     EXPECT_EQ(wrong.code, 1);

@@ -15,6 +15,7 @@
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "platform/win/Shell.h"
 #include "platform/win/WindowManager.h"
 #include "src/base/basErrHandler.h"
 #include "src/connect/Connect.h"
@@ -424,10 +425,12 @@ TEST_F(CodeExplorer, EveryCommandRunsFromTheMenu) {
                                                 "frmConst shown", "frmClass shown"}));
     g().formMake = make;
 
-    // The HTML view reports that it is not there yet.
+    // The HTML view writes the module's page and has the shell open it.
+    win::shellExecuteCalls().clear();
     popup(bas, "Convert to HTML");
-    ASSERT_FALSE(reports().empty());
-    EXPECT_NE(reports().back().find("429: Convert2HTML is not available"), std::string::npos) << reports().back();
+    ASSERT_EQ(win::shellExecuteCalls().size(), 1u);
+    EXPECT_EQ(win::shellExecuteCalls()[0].verb, "open");
+    EXPECT_NE(win::shellExecuteCalls()[0].file.find("\\vb2html.htm"), std::string::npos);
 
     g().gExplorerWindow->Visible(true);
     popup(bas, "&Hide");

@@ -1,0 +1,213 @@
+#include "src/windows/mVB2HTML.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <unordered_set>
+
+#include "src/fragments/Colorize.h"
+
+namespace quorvix::mVB2HTML {
+
+namespace {
+
+// The forward scans of a string literal or a comment end at the latest after
+// this many characters, as the colouring's scans do.
+constexpr std::size_t kVB2HTMLScanLimit = 9999999;
+
+constexpr std::string_view kVB2HTMLFunctionFont = "<font color=#000000>";
+constexpr std::string_view kVB2HTMLKeywordFont = "<font color=#000080>";
+constexpr std::string_view kVB2HTMLCommentFont = "<font color=#008000>";
+
+char vb2htmlLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string vb2htmlLowered(std::string_view word) {
+    std::string out(word);
+    for (char& c : out) c = vb2htmlLower(c);
+    return out;
+}
+
+// The entries of a "*"-separated word list, lower-cased, for a look-up per
+// word instead of a search through the whole list.
+std::unordered_set<std::string> vb2htmlWordSet(const std::string& list) {
+    std::unordered_set<std::string> words;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t end = list.find('*', start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start) words.insert(vb2htmlLowered(std::string_view(list).substr(start, end - start)));
+        start = end + 1;
+    }
+    return words;
+}
+
+bool vb2htmlWordChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '#';
+}
+
+// The code with "&", "<" and ">" written as entities, "&" first so that the
+// other two entities stay as they are.
+std::string vb2htmlEscaped(const std::string& code) {
+    std::string out;
+    out.reserve(code.size() + code.size() / 8);
+    for (char c : code) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// The byte index `limit` characters after `from` (UTF-8: continuation bytes
+// are no characters of their own), or the end of s.
+std::size_t vb2htmlAfterChars(const std::string& s, std::size_t from, std::size_t limit) {
+    std::size_t i = from;
+    std::size_t chars = 0;
+    while (i < s.size() && chars < limit) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        ++chars;
+    }
+    return i;
+}
+
+class VB2HTMLScanner {
+public:
+    explicit VB2HTMLScanner(const std::string& s) : m_s(s) { m_out.reserve(s.size() * 2); }
+
+    std::string run() {
+        const std::size_t n = m_s.size();
+        std::size_t i = 0;
+        while (i < n) {
+            const char c = m_s[i];
+            if (vb2htmlWordChar(c)) {
+                if (m_wordLength == 0) m_wordStart = i;
+                ++m_wordLength;
+                ++i;
+                continue;
+            }
+            if (m_wordLength > 0) {
+                // A "Rem" comment takes in the character that ended its word.
+                if (const std::size_t resume = wordWrite(); resume != std::string::npos) {
+                    i = resume;
+                    continue;
+                }
+            }
+            switch (c) {
+                case '"':
+                    i = literalWrite(i);
+                    break;
+                case '\'':
+                    i = commentWrite(i);
+                    break;
+                case '\r':
+                    m_out += "<br>";
+                    ++i;
+                    break;
+                case '\n':
+                    ++i;
+                    break;
+                case ' ':
+                    m_out += "&nbsp;";
+                    ++i;
+                    break;
+                default:
+                    m_out += c;
+                    ++i;
+            }
+        }
+        if (m_wordLength > 0) wordWrite();
+        return std::move(m_out);
+    }
+
+private:
+    // Writes the pending word. Returns where the scan goes on when the word
+    // opened a comment, else npos.
+    std::size_t wordWrite() {
+        const std::string_view word = std::string_view(m_s).substr(m_wordStart, m_wordLength);
+        m_wordLength = 0;
+        const std::string lower = vb2htmlLowered(word);
+        if (functionWords().count(lower)) {
+            m_out += kVB2HTMLFunctionFont;
+            m_out += word;
+            m_out += "</font>";
+        } else if (keywords().count(lower)) {
+            m_out += kVB2HTMLKeywordFont;
+            m_out += word;
+            m_out += "</font>";
+        } else if (lower == "rem") {
+            return commentWrite(m_wordStart);
+        } else {
+            m_out += word;
+        }
+        return std::string::npos;
+    }
+
+    // A string literal from the quote at `from` to the next quote (line ends
+    // included) or to the end of the text, unchanged. Returns the index after it.
+    std::size_t literalWrite(std::size_t from) {
+        const std::size_t close = m_s.find('"', from + 1);
+        std::size_t end = close == std::string::npos ? m_s.size() : close + 1;
+        end = std::min(end, capped(from, end));
+        m_out.append(m_s, from, end - from);
+        return end;
+    }
+
+    // A comment from `from` up to the next CR LF (or the end of the text),
+    // green and followed by a line break. The CR is passed over; the LF,
+    // which writes nothing, is scanned next.
+    std::size_t commentWrite(std::size_t from) {
+        std::size_t end = m_s.find("\r\n", from);
+        if (end == std::string::npos) end = m_s.size();
+        end = std::min(end, capped(from, end));
+        m_out += kVB2HTMLCommentFont;
+        m_out.append(m_s, from, end - from);
+        m_out += "</font><br>";
+        // Only a CR is passed over: a comment cut by the scan limit loses nothing.
+        return (end < m_s.size() && m_s[end] == '\r') ? end + 1 : end;
+    }
+
+    // Where a forward scan from `from` stops at the latest: `end` when the
+    // scan limit lies beyond it. Only a run longer than the limit in bytes
+    // can hold that many characters, so the characters are counted only
+    // then, and never further than the run itself: the scan stays linear.
+    std::size_t capped(std::size_t from, std::size_t end) const {
+        if (end - from <= kVB2HTMLScanLimit) return end;
+        return vb2htmlAfterChars(m_s, from, kVB2HTMLScanLimit);
+    }
+
+    static const std::unordered_set<std::string>& functionWords() {
+        static const auto words = vb2htmlWordSet(Colorize::ColorFunctionList());
+        return words;
+    }
+    static const std::unordered_set<std::string>& keywords() {
+        static const auto words = vb2htmlWordSet(Colorize::ColorKeywordList());
+        return words;
+    }
+
+    const std::string& m_s;
+    std::string m_out;
+    std::size_t m_wordStart = 0;
+    std::size_t m_wordLength = 0;
+};
+
+}  // namespace
+
+std::string CodeToHTML(const std::string& code) {
+    const std::string s = vb2htmlEscaped(code);
+    return VB2HTMLScanner(s).run();
+}
+
+}  // namespace quorvix::mVB2HTML

@@ -1,0 +1,247 @@
+// The HTML view of code: the coloured mark-up of CodeToHTML, word by word and
+// for a whole module, and the page the code explorer writes and opens.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/com/Com.h"
+#include "platform/com/Extensibility.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/win/Shell.h"
+#include "src/base/basErrHandler.h"
+#include "src/connect/Connect.h"
+#include "src/connect/frmTimer.h"
+#include "src/windows/Convert2HTML.h"
+#include "src/windows/docCodeExplorer.h"
+#include "src/windows/docDirectAccess.h"
+#include "src/windows/mVB2HTML.h"
+#include "tests/base/ShellTestSupport.h"
+#include "tests/support/TestVbe.h"
+#include "tests/windows/HtmlText.h"
+
+using namespace quorvix;
+
+namespace {
+
+TEST(CodeToHTML, WritesWordsCommentsStringsAndLineBreaks) {
+    const char* const kw = "<font color=#000080>";
+    const char* const fn = "<font color=#000000>";
+    const char* const cm = "<font color=#008000>";
+    const struct {
+        const char* code;
+        std::string html;
+    } cases[] = {
+        {"", ""},
+        {"Dim x", std::string(kw) + "Dim</font>&nbsp;x"},
+        // Letter case stays as written.
+        {"dim", std::string(kw) + "dim</font>"},
+        {"Abs(n)", std::string(fn) + "Abs</font>(n)"},
+        // "<" and ">" as entities; their letters are then ordinary words.
+        {"a < b", "a&nbsp;&lt;&nbsp;b"},
+        {"a>b", "a&gt;b"},
+        // "&" first: code holding an entity shows it as written.
+        {"s = \"&lt;\" & t", "s&nbsp;=&nbsp;\"&amp;lt;\"&nbsp;&amp;&nbsp;t"},
+        {"' &amp; <b>", std::string(cm) + "' &amp;amp; &lt;b&gt;</font><br>"},
+        // Two blanks, two entities; a string's blanks and line breaks stay.
+        {"a  b", "a&nbsp;&nbsp;b"},
+        {"x = \"If  Then\r\nEnd\"", "x&nbsp;=&nbsp;\"If  Then\r\nEnd\""},
+        {"\"open", "\"open"},
+        // A comment line gives exactly one line break.
+        {"x ' note\r\ny", "x&nbsp;" + std::string(cm) + "' note</font><br>y"},
+        {"x'note", "x" + std::string(cm) + "'note</font><br>"},
+        {"Rem Check This\r\nEnd", std::string(cm) + "Rem Check This</font><br>" + kw + "End</font>"},
+        {"REM", std::string(cm) + "REM</font><br>"},
+        {"A\r\nB", "A<br>B"},
+        // "#" is a word character: #If is a keyword, #End is not.
+        {"#If x Then", std::string(kw) + "#If</font>&nbsp;x&nbsp;" + kw + "Then</font>"},
+        {"#End If", "#End&nbsp;" + std::string(kw) + "If</font>"},
+        // Digits end words.
+        {"Str2", std::string(fn) + "Str</font>2"},
+        {"x2y", "x2y"},
+        {"a\tb;", "a\tb;"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mVB2HTML::CodeToHTML(c.code), c.html) << c.code;
+}
+
+TEST(CodeToHTML, TheTextOfTheBodyIsTheModule) {
+    const std::string module =
+        "Option Explicit\r\n"
+        "' Compares <a> & <b>, see \"&lt;\" and &amp;\r\n"
+        "Private Const LIMIT As Long = 10 ' upper bound\r\n"
+        "\r\n"
+        "Public Function Smaller(ByVal a As Long, b As Long) As Boolean\r\n"
+        "    Rem   two   blanks\r\n"
+        "    Smaller = a < b And b <= LIMIT\r\n"
+        "    Debug.Print \"a<b\" & \"  \" & Chr$(34)\r\n"
+        "    s = \"first line\r\nsecond\" ' continued\r\n"
+        "#If VBA7 Then\r\n"
+        "    x = 1 '\r\n"
+        "#End If\r\n"
+        "End Function";
+    EXPECT_EQ(htmltext::bodyText(mVB2HTML::CodeToHTML(module)), module);
+}
+
+class HtmlView : public shelltest::ShellTest {
+protected:
+    void connect(qvtest::TestVbe& t) {
+        shelltest::cancelFirstStart(user);
+        com::registerInProcClass("Quorvix.docCodeExplorer", [] { return std::make_shared<docCodeExplorer>(); });
+        com::registerInProcClass("Quorvix.docDirectAccess", [] { return std::make_shared<docDirectAccess>(); });
+        addin = std::make_shared<Connect>();
+        std::vector<vb::Variant> custom;
+        addin->OnConnection(t.vbe(), com::ext_cm_Startup, addin, custom);
+        g().gTimerForm->timer1.Interval(0);
+        explorer = std::dynamic_pointer_cast<docCodeExplorer>(g().gExplorerDoc);
+        ASSERT_TRUE(explorer);
+        t.vbe()->MainWindow()->SetFocus();
+    }
+    void TearDown() override {
+        if (addin) {
+            std::vector<vb::Variant> custom;
+            addin->OnDisconnection(com::ext_dm_HostShutdown, custom);
+        }
+    }
+    ui::Node& node(const std::string& key) {
+        ui::Node* n = explorer->tvProject.Nodes().find(key);
+        if (!n) throw std::logic_error("no node " + key);
+        return *n;
+    }
+    // The page written by the last conversion.
+    std::string page() const { return get(kTempFolder + "vb2html.htm"); }
+    std::string convert(const std::string& key) {
+        win::shellExecuteCalls().clear();
+        Convert2HTML(*explorer, node(key));
+        return page();
+    }
+    std::vector<std::string> reports() const { return basErrHandler::reportLog(); }
+    // The module's lines as the editor hands them out.
+    static std::string moduleText(qvtest::TestVbe& t, const std::string& name) {
+        auto module = t.project()->VBComponents()->Item(name)->CodeModule();
+        return module->Lines(1, module->CountOfLines());
+    }
+
+    const std::string kTempFolder = "C:\\Users\\User\\AppData\\Local\\Temp\\";
+    const std::string kModuleKey = "VBAProject(C:\\Data\\Book.xlsm)..basOrders";
+    ScriptedUser user;
+    std::shared_ptr<Connect> addin;
+    std::shared_ptr<docCodeExplorer> explorer;
+};
+
+const char* const kHtmlOrders =
+    "Option Explicit\r\n"
+    "Private mTotal As Currency ' [title]\r\n"
+    "\r\n"
+    "Public Property Get Total() As Currency\r\n"
+    "    Total = mTotal\r\n"
+    "End Property\r\n"
+    "\r\n"
+    "Public Property Let Total(ByVal v As Currency)\r\n"
+    "    If v < 0 Then v = 0\r\n"
+    "    mTotal = v\r\n"
+    "End Property\r\n";
+
+qvtest::TestVbe htmlProject() {
+    return qvtest::TestVbe()
+        .hostedIn("Excel")
+        .savedAs("C:\\Data\\Book.xlsm")
+        .withStdModule("basOrders", kHtmlOrders, false)
+        .withStdModule("basEmpty", "", false);
+}
+
+TEST_F(HtmlView, AModuleAnItemAndTheDeclarationsBecomePagesTheShellOpens) {
+    auto t = htmlProject();
+    connect(t);
+    node(kModuleKey).Expanded(true);
+
+    // The whole module, in the built-in page; the title is the module's name.
+    std::string html = convert(kModuleKey);
+    EXPECT_EQ(html.rfind("<html><head><META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=windows-1252'>"
+                         "<style>body {font-family:'Courier New';font-size:'10pt';}</style><title>basOrders</title>"
+                         "</head><body>",
+                         0),
+              0u)
+        << html;
+    const std::string body = html.substr(html.find("<body>") + 6, html.rfind("</body>") - html.find("<body>") - 6);
+    EXPECT_EQ(htmltext::bodyText(body), moduleText(t, "basOrders"));
+    ASSERT_EQ(win::shellExecuteCalls().size(), 1u);
+    EXPECT_EQ(win::shellExecuteCalls()[0].verb, "open");
+    EXPECT_EQ(win::shellExecuteCalls()[0].file, kTempFolder + "vb2html.htm");
+
+    // The Let item: only the Let procedure, titled with its suffix; the
+    // second page replaces the first.
+    html = convert(kModuleKey + "..Total (Property Let)");
+    EXPECT_NE(html.find("<title>Total (Property Let)</title>"), std::string::npos);
+    EXPECT_NE(html.find("v&nbsp;&lt;&nbsp;0"), std::string::npos) << html;
+    EXPECT_EQ(html.find("Property</font>&nbsp;"
+                        "<font color=#000080>Get"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("Option"), std::string::npos);
+
+    // "(Declaration)": the declarations only; "[title]" in the code stays.
+    html = convert(kModuleKey + "..(Declaration)");
+    EXPECT_NE(html.find("<title>(Declaration)</title>"), std::string::npos) << html;
+    EXPECT_NE(html.find("[title]"), std::string::npos) << html;
+    EXPECT_EQ(html.find("Get"), std::string::npos) << html;
+
+    // An item whose procedure went from the module meanwhile: the failure is
+    // reported and no page is shown.
+    auto module = t.project()->VBComponents()->Item("basOrders")->CodeModule();
+    module->DeleteLines(module->ProcStartLine("Total", 1), module->ProcCountLines("Total", 1));
+    convert(kModuleKey + "..Total (Property Let)");
+    EXPECT_TRUE(win::shellExecuteCalls().empty());
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_NE(reports()[0].find("| docCodeExplorer.ProcedureCode"), std::string::npos) << reports()[0];
+    basErrHandler::reportLogClear();
+
+    // A module without lines gives an empty body.
+    html = convert("VBAProject(C:\\Data\\Book.xlsm)..basEmpty");
+    EXPECT_NE(html.find("<body></body>"), std::string::npos) << html;
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+TEST_F(HtmlView, TheTemplateBesideTheAddinTakesThePlaceholdersInOrder) {
+    auto t = htmlProject();
+    connect(t);
+    put(inAddin("vb2htmltemplate.htm"),
+        "<h1>[modulename]/[procedurename]/[title] [charset]</h1>[code]<hr>[code][Title]\r\n");
+    const std::string html = convert(kModuleKey);
+    const std::string body = mVB2HTML::CodeToHTML(moduleText(t, "basOrders"));
+    EXPECT_EQ(html, "<h1>basOrders//basOrders windows-1252</h1>" + body + "<hr>" + body + "[Title]\r\n");
+}
+
+TEST_F(HtmlView, ALinkPlantedUnderThePageNameIsReplacedNotWrittenThrough) {
+    auto t = htmlProject();
+    connect(t);
+    // The folder is the user's own.
+    const auto folder = linux(kTempFolder);
+    convert(kModuleKey);
+    const auto perms = std::filesystem::status(folder).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    // A link to another file, and a dangling one, under the page's name.
+    put("C:\\Data\\victim.txt", "keep me");
+    for (const auto& target : {linux("C:\\Data\\victim.txt"), linux("C:\\Data\\missing.txt")}) {
+        std::filesystem::remove(folder / "vb2html.htm");
+        std::filesystem::create_symlink(target, folder / "vb2html.htm");
+        const std::string html = convert(kModuleKey);
+        EXPECT_NE(html.find("<title>basOrders</title>"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::is_symlink(folder / "vb2html.htm"));
+        EXPECT_EQ(get("C:\\Data\\victim.txt"), "keep me");
+        EXPECT_FALSE(std::filesystem::exists(linux("C:\\Data\\missing.txt")));
+    }
+    // Nothing else is left in the folder.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files += entry.path().extension() == ".tmp" ? 1 : 0;
+    EXPECT_EQ(files, 0);
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+}  // namespace
