@@ -344,8 +344,6 @@ long NewNameIsOK(const std::string& name, long kind) {
     return basGlobal::CheckNewNameIsOK(name, checkProjectName, false, lists);
 }
 
-void AccessObjectInventory() {}
-
 void ExplicitArgumentAdd() {
     quorvanNotAvailable("basQuorvan.ExplicitArgumentAdd");
 }
