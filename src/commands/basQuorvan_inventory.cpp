@@ -158,10 +158,12 @@ void addTables(std::string& text, std::shared_ptr<InventoryIds>& ids) {
         catalog->ActiveConnection(app->CurrentProject()->Connection());
         inventorySection(text, ids, 0, {"MSys*", "~TMPCLP*"}, [&](const std::string& table) {
             // A column constant is "fld" and the column's identifier: never
-            // empty, never reserved, and never a fallback.
+            // empty, never reserved, and never a fallback; cut to the 255
+            // characters an identifier may have, like the others.
             const auto columns = catalog->Tables()->Item(table)->Columns();
             for (const auto& column : *columns)
-                inventoryLineAdd(text, ids, "fld" + IdentifierMake(column->Name()), column->Name());
+                inventoryLineAdd(text, ids, vb::Left("fld" + IdentifierMake(column->Name()), kInventoryMaxLength),
+                                 column->Name());
         });
     });
 }

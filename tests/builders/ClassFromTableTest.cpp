@@ -30,7 +30,7 @@
 #include "tests/support/Golden.h"
 
 using namespace quorvix;
-namespace ft = quorvix::frmClassFromTable;
+namespace fromTableApi = quorvix::frmClassFromTable;
 
 namespace {
 
@@ -83,9 +83,9 @@ protected:
                                              });
         clsClass cls;
         cls.Name("clsCustomer");
-        ft::TableCopy kept;
-        EXPECT_TRUE(ft::cmdFromTable_Click(cls, kept));
-        ft::MethodsFromTable(cls, kept);
+        fromTableApi::TableCopy kept;
+        EXPECT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
+        fromTableApi::MethodsFromTable(cls, kept);
         EXPECT_EQ(reported(), "");
         cls.Create(t->project());
         auto module = t->project()->VBComponents()->Item("clsCustomer")->CodeModule();
@@ -130,8 +130,8 @@ TEST_F(ClassFromTable, PickerListsADatabaseFilesTablesAndFields) {
             u.click(f.cmdOK);
         });
     clsClass cls;
-    ft::TableCopy kept;
-    EXPECT_TRUE(ft::cmdFromTable_Click(cls, kept));
+    fromTableApi::TableCopy kept;
+    EXPECT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
     EXPECT_EQ(chosen.size(), 2u);
     EXPECT_EQ(kept.TableName, "Customers");
     EXPECT_EQ(kept.TableFields, (std::vector<std::string>{"ID", "Name"}));
@@ -153,9 +153,9 @@ TEST_F(ClassFromTable, PickerReadsADataProjectsCatalogue) {
             u.click(f.cmdCancel);
         });
     clsClass cls;
-    ft::TableCopy kept;
+    fromTableApi::TableCopy kept;
     kept.TableName = "before";
-    EXPECT_FALSE(ft::cmdFromTable_Click(cls, kept));
+    EXPECT_FALSE(fromTableApi::cmdFromTable_Click(cls, kept));
     EXPECT_EQ(kept.TableName, "before");
     EXPECT_EQ(cls.Properties()->Count(), 0);
     EXPECT_EQ(reported(), "");
@@ -168,13 +168,13 @@ TEST_F(ClassFromTable, NoFieldChosenAddsTheRecordsetAndNoMethods) {
         u.click(f.cmdOK);
     });
     clsClass cls;
-    ft::TableCopy kept;
-    EXPECT_TRUE(ft::cmdFromTable_Click(cls, kept));
+    fromTableApi::TableCopy kept;
+    EXPECT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
     ASSERT_EQ(cls.Properties()->Count(), 2);
     EXPECT_EQ(cls.Properties()->Item(1)->Name(), "Recordset");
     EXPECT_EQ(cls.Properties()->Item(2)->Name(), "Loaded");
     EXPECT_FALSE(cls.Properties()->Item(2)->GetPart());
-    ft::MethodsFromTable(cls, kept);
+    fromTableApi::MethodsFromTable(cls, kept);
     EXPECT_EQ(cls.Methods()->Count(), 0);
 
     // A second copy fails on "Recordset": reported, what was kept stays.
@@ -182,7 +182,7 @@ TEST_F(ClassFromTable, NoFieldChosenAddsTheRecordsetAndNoMethods) {
         u.choose(f.cboTables, "Customers");
         u.click(f.cmdOK);
     });
-    EXPECT_FALSE(ft::cmdFromTable_Click(cls, kept));
+    EXPECT_FALSE(fromTableApi::cmdFromTable_Click(cls, kept));
     EXPECT_NE(reported().find("cmdFromTable_Click"), std::string::npos) << reported();
     EXPECT_EQ(kept.TableName, "Cust \"A\" List");
     EXPECT_TRUE(cls.Properties()->Items().contains("Name"));  // added before the failure
@@ -209,13 +209,13 @@ TEST_F(ClassFromTable, ChangesMadeBeforeOKCount) {
         u.click(f.cmdOK);
     });
     clsClass cls;
-    ft::TableCopy kept;
-    ASSERT_TRUE(ft::cmdFromTable_Click(cls, kept));
+    fromTableApi::TableCopy kept;
+    ASSERT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
     EXPECT_EQ(kept.TableProperties, (std::vector<std::string>{"ID", "Name"}));
     EXPECT_FALSE(cls.Properties()->Item("ID")->SetPart());
     // The user deletes Name and makes nothing else: Load and Update skip it.
     cls.Properties()->Remove("Name");
-    ft::MethodsFromTable(cls, kept);
+    fromTableApi::MethodsFromTable(cls, kept);
     ASSERT_EQ(cls.Methods()->Count(), 6);
     const std::string load = cls.Methods()->Item(1)->GenerateCode();
     EXPECT_EQ(load.find("Name"), std::string::npos) << load;
@@ -226,10 +226,10 @@ TEST_F(ClassFromTable, ChangesMadeBeforeOKCount) {
                                                "Class_Terminate"}));
     // Without "Loaded" the generation stops, reported.
     clsClass lost;
-    ft::TableCopy some;
+    fromTableApi::TableCopy some;
     some.TableFields = {"ID"};
     some.TableProperties = {"ID"};
-    ft::MethodsFromTable(lost, some);
+    fromTableApi::MethodsFromTable(lost, some);
     EXPECT_NE(reported().find("MethodsFromTable"), std::string::npos);
     EXPECT_EQ(lost.Methods()->Count(), 0);
 }
@@ -250,7 +250,7 @@ TEST(ClassFromTableTypes, FieldTypeCodes) {
         {1008, "String"}, {1129, "String"},   {1130, "String"},  {1200, "String"},  {1201, "String"},  {1202, "String"},
         {1203, "String"}, {1011, "Boolean"},  {1016, "Byte"},    {1017, "Variant"}, {1072, "Variant"}, {11003, "Long"},
     };
-    for (const auto& [code, type] : cases) EXPECT_EQ(ft::FieldTypeToVBType(code), type) << code;
+    for (const auto& [code, type] : cases) EXPECT_EQ(fromTableApi::FieldTypeToVBType(code), type) << code;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ CREATE TABLE "123" (A TEXT);
 CREATE TABLE "Select1" (B TEXT);
 CREATE TABLE "Select" (ID LONG, "Date" DATETIME, "Say ""when""" TEXT);
 CREATE TABLE "456" (C TEXT);
-CREATE TABLE t1 (D TEXT);
+CREATE TABLE t1 (D TEXT, "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz" TEXT);
 CREATE TABLE "Type" (E TEXT);
 CREATE TABLE ORDERS (F TEXT);
 CREATE TABLE "Or-ders" (G TEXT);
@@ -98,6 +98,8 @@ TEST_F(Inventory, WritesTheModuleAndRewritesItOnTheNextRun) {
     const std::string first = module->CodeModule()->Lines(1, module->CodeModule()->CountOfLines());
     qvtest::expectGolden(first + "\r\n", "tests/golden/commands/object_inventory.expected.bas");
     qvtest::expectBlocksClosed(first);
+    // A column's identifier, "fld" included, keeps to the 255 characters VBA allows.
+    EXPECT_NE(first.find("Public Const fld" + std::string(252, 'z') + " As String"), std::string::npos);
     EXPECT_FALSE(module->CodeModule()->CodePane()->Window()->Visible());
 
     // A second run empties the module and writes the same text; a line the
