@@ -282,6 +282,7 @@ void Host::openProject(const std::string& folder, const std::string& where) {
     }
     // A bad file leaves the rest of the project usable: say what was lost and go on.
     for (const auto& p : problems) std::cerr << "vbehost: " << p.message() << "\n";
+    if (m_hostKind && m_hostKind->projectOpened && m_hostApp) m_hostKind->projectOpened(*m_hostApp, *project, first);
     m_folders[project.get()] = path;
     // The first project opened is the active one.
     if (first) m_vbe->ActiveVBProject(project);

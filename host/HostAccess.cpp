@@ -14,6 +14,7 @@
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vbide/VBProject.h"
 
 namespace vbehost {
 namespace {
@@ -105,7 +106,17 @@ std::shared_ptr<office::Application> openAccess(const std::vector<std::string>& 
     return app;
 }
 
-const OfficeHostKindEntry accessKind({"access", "Access", openAccess, printAccess});
+// In Access the VBA project is the database's own: it is saved as the
+// database file, and that is how code finds the project of the open
+// database (CurrentProject's path and name). The session's first project
+// plays it.
+void accessProjectOpened(const office::Application& app, vbide::VBProject& project, bool first) {
+    if (!first) return;
+    const auto current = app.CurrentProject();
+    if (current->file()) project.setFileName(current->FullName());
+}
+
+const OfficeHostKindEntry accessKind({"access", "Access", openAccess, printAccess, accessProjectOpened});
 
 // `loadfromtext form|report NAME FILE` / `saveastext form|report NAME FILE`.
 int objectTypeOf(const ScriptLine& line) {

@@ -15,6 +15,9 @@
 namespace office {
 class Application;
 }
+namespace vbide {
+class VBProject;
+}
 
 namespace vbehost {
 
@@ -26,6 +29,9 @@ struct OfficeHostKind {
     std::function<std::shared_ptr<office::Application>(const std::vector<std::string>& files)> open;
     // What the application holds, one item a line, indented by two blanks a level.
     std::function<void(const office::Application& app, std::ostream& out)> print;
+    // A project opened in this host (first: the session's first project);
+    // none for a host that leaves its projects as they are.
+    std::function<void(const office::Application& app, vbide::VBProject& project, bool first)> projectOpened;
 };
 
 // The indent of a level of `host`'s listing: two blanks a level.

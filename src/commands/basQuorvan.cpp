@@ -339,6 +339,5 @@ long NewNameIsOK(const std::string& name, long kind) {
     return basGlobal::CheckNewNameIsOK(name, checkProjectName, false, lists);
 }
 
-void AccessObjectInventory() {}
 
 }  // namespace quorvix::basQuorvan

@@ -98,7 +98,10 @@ void LastCommandSet(const std::string& record);
 // missing.").
 long NewNameIsOK(const std::string& name, long kind);
 
-// The Access object inventory (a later command).
+// The Access object inventory: rewrites the module "basObjectInventory" of
+// the open database's VBA project (basQuorvan_inventory.h). Outside Access,
+// or without an open database, nothing happens. Errors are reported
+// ("basQuorvan.AccessObjectInventory").
 void AccessObjectInventory();
 
 // The routines of the later code-insert commands, until they are built: each

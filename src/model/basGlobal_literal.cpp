@@ -146,3 +146,22 @@ bool ValueTypeCheck(const std::string& value, const std::string& typeName) {
 }
 
 }  // namespace quorvix::basGlobal
+
+namespace quorvix::basGlobal {
+
+std::string StringLiteral(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto code = static_cast<unsigned char>(ch);
+        if (ch == '"') {
+            out += "\"\"";
+        } else if (code < 32) {
+            out += "\" & Chr$(" + std::to_string(code) + ") & \"";
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace quorvix::basGlobal

@@ -55,3 +55,14 @@ std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantL
 bool ValueTypeCheck(const std::string& value, const std::string& typeName);
 
 }  // namespace quorvix::basGlobal
+
+namespace quorvix::basGlobal {
+
+// Any text as a VBA string literal: between double quotes, each inner double
+// quote doubled; a control character (a line break above all, which no
+// literal may hold) is joined on as Chr$(n) ("a" & Chr$(10) & "b"). Text
+// without either gives the plain quoted form. For names read from outside
+// (a database's tables and fields), which must not end the literal early.
+std::string StringLiteral(const std::string& text);
+
+}  // namespace quorvix::basGlobal

@@ -1,0 +1,259 @@
+#include "src/builders/classes/frmClass_fromtable.h"
+
+#include <memory>
+
+#include "platform/office/Application.h"
+#include "platform/office/HostDocuments.h"
+#include "platform/ui/Form.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/ErrorTrap.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/builders/classes/frmSelectTableAndFields.h"
+#include "src/buildmodels/clsClass.h"
+#include "src/buildmodels/clsProcedure.h"
+#include "src/buildmodels/clsProperty.h"
+#include "src/buildmodels/colProcedures.h"
+#include "src/buildmodels/colProperties.h"
+#include "src/editor/basGlobal_names.h"
+#include "src/model/basGlobal_literal.h"
+
+namespace quorvix::frmClassFromTable {
+
+namespace {
+
+const char* const kFromTableCrLf = "\r\n";
+
+std::string fromTableDaoType(long type) {
+    switch (type) {
+        case 1:
+            return "Boolean";
+        case 2:
+            return "Byte";
+        case 3:
+            return "Integer";
+        case 4:
+            return "Long";
+        case 5:
+            return "Currency";
+        case 6:
+            return "Single";
+        case 7:   // dbDouble
+        case 21:  // dbFloat
+            return "Double";
+        case 8:
+            return "Date";
+        case 10:  // dbText
+        case 12:  // dbMemo
+            return "String";
+        default:
+            return "Variant";
+    }
+}
+
+std::string fromTableAdoxType(long type) {
+    switch (type) {
+        case 2:  // adSmallInt
+            return "Integer";
+        case 3:  // adInteger
+            return "Long";
+        case 4:
+            return "Single";
+        case 5:
+            return "Double";
+        case 6:
+            return "Currency";
+        case 7:    // adDate
+        case 133:  // adDBDate
+        case 134:  // adDBTime
+        case 135:  // adDBTimeStamp
+            return "Date";
+        case 8:    // adBSTR
+        case 129:  // adChar
+        case 130:  // adWChar
+        case 200:  // adVarChar
+        case 201:  // adLongVarChar
+        case 202:  // adVarWChar
+        case 203:  // adLongVarWChar
+            return "String";
+        case 11:
+            return "Boolean";
+        case 16:  // adTinyInt
+            return "Byte";
+        default:
+            return "Variant";
+    }
+}
+
+// The property name of a field: an identifier of its name that compiles.
+// IdentifierFromText drops only a first character that is no letter ("2nd"
+// -> "nd", but "12ab" -> "2ab"): it runs again until the name starts with a
+// letter. A reserved word takes a number.
+std::string fromTablePropertyName(const std::string& field) {
+    std::string name = basGlobal::IdentifierFromText(field);
+    for (std::string next = basGlobal::IdentifierFromText(name); next != name;
+         next = basGlobal::IdentifierFromText(name))
+        name = next;
+    if (name.empty()) return name;
+    try {
+        basGlobal::NameIsKeywordCheck(name);
+    } catch (const vb::Error& e) {
+        if (e.Number() != basGlobal::kNameIsKeyword) throw;
+        basGlobal::ValidateVarName(name, false, {});
+    }
+    return name;
+}
+
+// The class's properties by name; 457 when the name is there already (the
+// model's list itself keeps the first and says nothing).
+void fromTablePropertyAdd(clsClass& cls, const std::shared_ptr<clsProperty>& property) {
+    const auto properties = cls.Properties();
+    if (properties->Items().contains(property->Name()))
+        throw vb::Error(457, "This key is already associated with an element of this collection");
+    properties->Add(property);
+}
+
+std::shared_ptr<clsProperty> fromTableProperty(const std::string& name, const std::string& type,
+                                               const std::string& scope) {
+    auto property = std::make_shared<clsProperty>();
+    property->Name(name);
+    property->datatype(type);
+    property->AccessibleType(scope);
+    return property;
+}
+
+void fromTableMethodAdd(clsClass& cls, const std::string& name, const std::string& scope, const std::string& kind,
+                        const std::string& text) {
+    auto method = std::make_shared<clsProcedure>();
+    method->Name(name);
+    method->AccessibleType(scope);
+    method->ProcType(kind);
+    if (kind == "Function") method->ReturnValueType("Boolean");
+    method->ProcContent(text);
+    cls.Methods()->Add(method);
+}
+
+bool fromTableIsDataProject() {
+    const auto access = std::dynamic_pointer_cast<office::Application>(basGlobal::globals().HostAccessApp);
+    if (!access) throw vb::Error(91);
+    return access->CurrentProject()->ProjectType() == static_cast<int>(office::ProjectType::DataProject);
+}
+
+}  // namespace
+
+std::string FieldTypeToVBType(long code) {
+    if (code > 10000) code -= 10000;
+    if (code > 1000) return fromTableAdoxType(code - 1000);
+    return fromTableDaoType(code);
+}
+
+bool CopyFromPicker(clsClass& cls, frmSelectTableAndFields& picker, TableCopy& kept) {
+    if (!picker.OK()) return false;
+    return vb::trapReport("cmdFromTable_Click", basErrHandler::reporter(), [&] {
+        TableCopy copy;
+        for (int i = 0; i < picker.lstFields.ListCount(); ++i) {
+            if (!picker.lstFields.Selected(i)) continue;
+            const std::string field = picker.lstFields.List(i);
+            const std::string name = fromTablePropertyName(field);
+            if (name.empty()) continue;
+            const long code = picker.lstFields.ItemData(i);
+            copy.TableFields.push_back(field);
+            copy.TableProperties.push_back(name);
+            auto property = fromTableProperty(name, FieldTypeToVBType(code), "Public");
+            // An auto-number field is numbered by the database: read-only.
+            if (code > 10000) property->SetPart(false);
+            fromTablePropertyAdd(cls, property);
+        }
+        fromTablePropertyAdd(cls, fromTableProperty("Recordset", "Recordset", "Private"));
+        auto loaded = fromTableProperty("Loaded", "Boolean", "Private");
+        loaded->GetPart(false);
+        loaded->SetPart(false);
+        fromTablePropertyAdd(cls, loaded);
+        copy.TableName = picker.cboTables.Text();
+        kept = std::move(copy);
+    });
+}
+
+bool cmdFromTable_Click(clsClass& cls, TableCopy& kept, ui::Form* owner) {
+    auto picker = std::make_shared<frmSelectTableAndFields>();
+    bool copied = false;
+    vb::trapReport("cmdFromTable_Click", basErrHandler::reporter(), [&] {
+        // Modal whatever the other builders' show style: the answer is read
+        // as soon as the picker closes.
+        picker->Show(vb::vbModal, owner);
+        copied = CopyFromPicker(cls, *picker, kept);
+    });
+    vb::trapSilent([&] { ui::Unload(*picker); });
+    return copied;
+}
+
+void MethodsFromTable(clsClass& cls, const TableCopy& kept) {
+    if (kept.TableFields.empty()) return;
+    vb::trapReport("MethodsFromTable", basErrHandler::reporter(), [&] {
+        const bool ado = fromTableIsDataProject();
+        const std::string i = basGlobal::IndentUnitGet();
+        const std::string ii = i + i;
+        const std::string crlf = kFromTableCrLf;
+        const auto properties = cls.Properties();
+        // Raises when the class has lost its "Loaded" property.
+        const auto loadedProperty = properties->Item("Loaded");
+        const std::string loadedVar = loadedProperty->PrivPropVarName("Boolean", "Loaded");
+        const std::string loadedLine = loadedVar + " = True";
+
+        // The bodies are written with their indents and names in place; the
+        // templates' placeholders are never looked for inside them, so a
+        // field named "[Indent]" stays as it is.
+        std::string loadBody;
+        std::string updateBody = ii + "If " + loadedLine + " Then" + crlf + (ado ? "" : ii + i + ".Edit") + crlf + ii +
+                                 "Else" + crlf + ii + i + ".AddNew" + crlf + ii + "End If";
+        for (std::size_t k = 0; k < kept.TableFields.size(); ++k) {
+            const std::string& field = kept.TableFields[k];
+            const std::string name = k < kept.TableProperties.size() ? kept.TableProperties[k] : std::string();
+            if (name.empty() || !properties->Items().contains(name)) continue;
+            const auto property = properties->Item(name);
+            if (!loadBody.empty()) loadBody += crlf;
+            updateBody += crlf;
+            const std::string value = ".Fields(" + basGlobal::StringLiteral(field) + ").Value";
+            if (property->SetPart()) {
+                loadBody += ii + "Me." + name + " = Nz(" + value + ")";
+                updateBody += ii + value + " = Me." + name;
+            } else {
+                // Read-only: loaded into its member variable, never written back.
+                loadBody +=
+                    ii + property->PrivPropVarName(property->datatype(), property->Name()) + " = Nz(" + value + ")";
+            }
+        }
+        updateBody += crlf + ii + ".Update";
+
+        auto loadOrUpdate = [&](const std::string& scope, const std::string& name, const std::string& body) {
+            return scope + " Sub " + name + "()" + crlf + i + "With Recordset" + crlf + body + crlf + i + "End With" +
+                   crlf + i + loadedLine + crlf + "End Sub";
+        };
+        fromTableMethodAdd(cls, "Load", "Private", "Sub", loadOrUpdate("Private", "Load", loadBody));
+        fromTableMethodAdd(cls, "Update", "Public", "Sub", loadOrUpdate("Public", "Update", updateBody));
+        fromTableMethodAdd(cls, "AddNew", "Public", "Sub",
+                           "Public Sub AddNew()" + crlf + i + loadedVar + " = False" + crlf + "End Sub");
+
+        const std::string find =
+            ado ? ii + "Recordset.Find Criteria" + crlf + ii + "FindFirst = Not (Recordset.EOF or Recordset.BOF)"
+                : ii + "Recordset.FindFirst Criteria" + crlf + ii + "FindFirst = Not Recordset.NoMatch";
+        fromTableMethodAdd(cls, "FindFirst", "Public", "Function",
+                           "Public Function FindFirst(Optional Criteria As Variant) As Boolean" + crlf + i +
+                               "If IsMissing(Criteria) Then" + crlf + ii + "Recordset.MoveFirst" + crlf + ii +
+                               "FindFirst = Not Recordset.EOF" + crlf + i + "Else" + crlf + find + crlf + i + "End If" +
+                               crlf + i + "If FindFirst Then Load" + crlf + "End Function");
+
+        const std::string table = basGlobal::StringLiteral(kept.TableName);
+        const std::string open = ado ? i + "Set Recordset = New Recordset" + crlf + i + "Recordset.Open " + table +
+                                           ", CurrentProject.Connection, adOpenKeyset, adLockOptimistic" + crlf
+                                     : i + "Set Recordset = CurrentDb.OpenRecordset(" + table + ", dbOpenDynaset)";
+        fromTableMethodAdd(cls, "Class_Initialize", "Private", "Sub",
+                           "Private Sub Class_Initialize()" + crlf + open + crlf + "End Sub");
+        fromTableMethodAdd(cls, "Class_Terminate", "Private", "Sub",
+                           "Private Sub Class_Terminate()" + crlf + i + "Recordset.Close" + crlf + i +
+                               "Set Recordset = Nothing" + crlf + "End Sub");
+    });
+}
+
+}  // namespace quorvix::frmClassFromTable

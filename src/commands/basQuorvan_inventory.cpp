@@ -1,0 +1,229 @@
+#include "src/commands/basQuorvan_inventory.h"
+
+#include <functional>
+#include <vector>
+
+#include "platform/office/AccessAdo.h"
+#include "platform/office/AccessForms.h"
+#include "platform/office/Application.h"
+#include "platform/office/HostDocuments.h"
+#include "platform/vb/Encoding.h"
+#include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Like.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "platform/vbide/Window.h"
+#include "platform/win/System.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/commands/basQuorvan.h"
+#include "src/editor/basGlobal_names.h"
+#include "src/model/basGlobal_literal.h"
+
+namespace quorvix::basQuorvan {
+
+namespace {
+
+constexpr long kInventoryMaxLength = 255;
+const char* const kInventoryModule = "basObjectInventory";
+
+// Nothing outside Access.
+std::shared_ptr<office::Application> inventoryAccess() {
+    return std::dynamic_pointer_cast<office::Application>(basGlobal::globals().HostAccessApp);
+}
+
+std::shared_ptr<office::Application> inventoryAccessOrRaise() {
+    auto app = inventoryAccess();
+    if (!app) throw vb::Error(91);
+    return app;
+}
+
+// The objects of a kind, as FallbackNameGet and the sections read them.
+std::shared_ptr<office::AccessObjects> inventoryObjects(const office::Application& app, long kind) {
+    switch (kind) {
+        case 0:
+            return app.CurrentData()->AllTables();
+        case 1:
+            return app.CurrentData()->AllQueries();
+        case 2:
+            return app.CurrentProject()->AllForms();
+        default:
+            return nullptr;
+    }
+}
+
+bool inventoryIsAnsiLetter(char32_t c, bool orDigit) {
+    const int code = vb::cp1252FromCodePoint(c);
+    if (code < 0) return false;
+    return (orDigit ? win::IsCharAlphaNumericA(code) : win::IsCharAlphaA(code)) == 1;
+}
+
+// Adds the identifier to the set and, when it was new there, the constant
+// line to the text.
+bool inventoryLineAdd(std::string& text, std::shared_ptr<InventoryIds>& ids, const std::string& identifier,
+                      const std::string& name) {
+    if (identifier.empty()) return false;
+    if (!basGlobal::CollectionAddSafe(InventoryName{identifier}, identifier, ids)) return false;
+    text += "Public Const " + identifier + " As String = " + basGlobal::StringLiteral(name) + "\r\n";
+    return true;
+}
+
+// One section of names: the heading, then a line for each object the skip
+// patterns (matched with case) let through.
+void inventorySection(std::string& text, std::shared_ptr<InventoryIds>& ids, long kind,
+                      const std::vector<const char*>& skipPatterns,
+                      const std::function<void(const std::string& name)>& afterObject) {
+    if (!ids) ids = std::make_shared<InventoryIds>();
+    const auto app = inventoryAccessOrRaise();
+    const auto objects = inventoryObjects(*app, kind);
+    if (!objects) throw vb::Error(91);
+    for (const auto& object : *objects) {
+        const std::string name = object->Name();
+        bool skip = false;
+        for (const char* pattern : skipPatterns) skip = skip || vb::Like(name, pattern);
+        if (skip) continue;
+        if (inventoryLineAdd(text, ids, InventoryIdentifier(name, kind, ids.get()), name) && afterObject)
+            afterObject(name);
+    }
+}
+
+}  // namespace
+
+std::string IdentifierMake(const std::string& name) {
+    std::u32string identifier;
+    for (const char32_t c : vb::toU32(name)) {
+        if (identifier.empty() ? inventoryIsAnsiLetter(c, false) : (c == U'_' || inventoryIsAnsiLetter(c, true)))
+            identifier += c;
+    }
+    if (static_cast<long>(identifier.size()) > kInventoryMaxLength) identifier.resize(kInventoryMaxLength);
+    return vb::fromU32(identifier);
+}
+
+std::string FallbackNameGet(long kind, const InventoryIds* ids) {
+    std::string result;
+    vb::trapSilent([&] {
+        const auto app = inventoryAccess();
+        if (!app) return;
+        const std::string prefix = kind == 0 ? "t" : kind == 1 ? "q" : kind == 2 ? "f" : "o";
+        std::shared_ptr<office::AccessObjects> objects;
+        vb::trapSilent([&] { objects = inventoryObjects(*app, kind); });
+        // A candidate an object already bears, or one this run has written
+        // (a second nameless object), is taken: the next number is tried, so
+        // that no object is left out for want of a name.
+        for (long n = 1;; ++n) {
+            const std::string candidate = prefix + std::to_string(n);
+            bool taken = ids && ids->contains(candidate);
+            if (!taken && objects) vb::trapSilent([&] { taken = objects->Item(candidate) != nullptr; });
+            if (!taken) {
+                result = candidate;
+                return;
+            }
+        }
+    });
+    return result;
+}
+
+std::string InventoryIdentifier(const std::string& name, long kind, const InventoryIds* ids) {
+    std::string identifier = IdentifierMake(name);
+    if (identifier.empty()) return FallbackNameGet(kind, ids);
+    // "Public Const Select As String" does not compile: a reserved word takes
+    // a number, one that is free in the set.
+    bool reserved = false;
+    try {
+        basGlobal::NameIsKeywordCheck(identifier);
+    } catch (const vb::Error& e) {
+        if (e.Number() != basGlobal::kNameIsKeyword) throw;
+        reserved = true;
+    }
+    if (reserved) {
+        std::vector<NameList> lists;
+        if (ids) lists.emplace_back(*ids);
+        basGlobal::ValidateVarName(identifier, false, lists);
+    }
+    return identifier;
+}
+
+void addTables(std::string& text, std::shared_ptr<InventoryIds>& ids) {
+    vb::trapReport("basQuorvan.addTables", basErrHandler::reporter(), [&] {
+        text += "'Tables\r\n";
+        if (!ids) ids = std::make_shared<InventoryIds>();
+        const auto app = inventoryAccessOrRaise();
+        auto catalog = std::make_shared<office::AdoxCatalog>();
+        catalog->ActiveConnection(app->CurrentProject()->Connection());
+        inventorySection(text, ids, 0, {"MSys*", "~TMPCLP*"}, [&](const std::string& table) {
+            // A column constant is "fld" and the column's identifier: never
+            // empty, never reserved, and never a fallback; cut to the 255
+            // characters an identifier may have, like the others.
+            const auto columns = catalog->Tables()->Item(table)->Columns();
+            for (const auto& column : *columns)
+                inventoryLineAdd(text, ids, vb::Left("fld" + IdentifierMake(column->Name()), kInventoryMaxLength),
+                                 column->Name());
+        });
+    });
+}
+
+void addQueries(std::string& text, std::shared_ptr<InventoryIds>& ids) {
+    vb::trapReport("basQuorvan.addQueries", basErrHandler::reporter(), [&] {
+        text += "'Queries\r\n";
+        // "~sq_" queries are the hidden ones Access keeps behind forms and controls.
+        inventorySection(text, ids, 1, {"~TMPCLP*", "~sq_*"}, nullptr);
+    });
+}
+
+void addForms(std::string& text, std::shared_ptr<InventoryIds>& ids) {
+    vb::trapReport("basQuorvan.addForms", basErrHandler::reporter(), [&] {
+        text += "'Forms\r\n";
+        inventorySection(text, ids, 2, {"~TMPCLP*"}, nullptr);
+    });
+}
+
+void AccessObjectInventory() {
+    vb::trapReport("basQuorvan.AccessObjectInventory", basErrHandler::reporter(), [&] {
+        const auto app = inventoryAccess();
+        if (!app) return;
+        const auto project = app->CurrentProject();
+        if (!project->Connection()) return;
+
+        // The database's own VBA project: the one saved as the database file.
+        const std::string fileName = basGlobal::PathWithBackslash(project->Path()) + project->Name();
+        const auto& vbe = basGlobal::globals().gVBE;
+        if (!vbe) throw vb::Error(91);
+        std::shared_ptr<vbide::VBProject> target;
+        for (const auto& candidate : *vbe->VBProjects()) {
+            std::string candidateFile;
+            vb::trapSilent([&] { candidateFile = candidate->FileName(); });  // an unsaved one has none
+            if (vb::StrComp(candidateFile, fileName, vb::vbTextCompare) == 0) {
+                target = candidate;
+                break;
+            }
+        }
+        if (!target) throw vb::Error(5, "No project of the editor is the database " + fileName + ".");
+
+        std::shared_ptr<vbide::VBComponent> component;
+        for (const auto& c : *target->VBComponents())
+            if (vb::textEquals(c->Name(), kInventoryModule)) component = c;
+        if (!component) {
+            component = target->VBComponents()->Add(vbide::vbext_ct_StdModule);
+            component->Name(kInventoryModule);
+        }
+        const auto code = component->CodeModule();
+        // Rebuilt from scratch: the module holds the inventory and nothing else.
+        if (code->CountOfLines() > 0) code->DeleteLines(1, code->CountOfLines());
+
+        std::string text;
+        std::shared_ptr<InventoryIds> ids;
+        addTables(text, ids);
+        addQueries(text, ids);
+        addForms(text, ids);
+        code->AddFromString(text);
+        code->CodePane()->Window()->Visible(false);
+    });
+}
+
+}  // namespace quorvix::basQuorvan

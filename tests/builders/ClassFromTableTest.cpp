@@ -1,0 +1,256 @@
+// The class builder's copy from an Access table, through the table and field
+// picker as a user answers it: the picker's lists for a database file and a
+// data project, and the class written from a table in the DAO and the ADO
+// form (golden files, block check), with an auto-number field, a field of
+// each DAO type, and names holding quotes and blanks.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/office/Application.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
+#include "src/base/basGlobal.h"
+#include "src/builders/classes/frmClass_fromtable.h"
+#include "src/builders/classes/frmSelectTableAndFields.h"
+#include "src/buildmodels/clsClass.h"
+#include "src/buildmodels/clsProcedure.h"
+#include "src/buildmodels/clsProperty.h"
+#include "src/buildmodels/colProcedures.h"
+#include "src/buildmodels/colProperties.h"
+#include "tests/commands/QuorvanFixture.h"
+#include "tests/support/BlockCheck.h"
+#include "tests/support/Golden.h"
+
+using namespace quorvix;
+namespace fromTableApi = quorvix::frmClassFromTable;
+
+namespace {
+
+const char* const kFromTableDb = R"(
+CREATE TABLE "Cust ""A"" List" (
+    ID COUNTER PRIMARY KEY, Active YESNO, Grade BYTE, Rank SHORT, Visits LONG, Balance CURRENCY,
+    Ratio SINGLE, Score DOUBLE, "Date" DATETIME, "Last ""Nick"" Name" TEXT(50), Notes MEMO, Photo OLEOBJECT,
+    "12 Month" LONG, "%" TEXT(5));
+CREATE TABLE Customers (ID INTEGER PRIMARY KEY, Name TEXT(40));
+CREATE TABLE MSysObjects (X TEXT);
+CREATE TABLE "~TMPCLP12345" (X TEXT);
+CREATE TABLE msysLog (X TEXT);
+CREATE VIEW CustomerNames AS SELECT Name FROM Customers;
+)";
+
+using Rows = std::vector<std::pair<std::string, long>>;
+
+class ClassFromTable : public quorvantest::QuorvanTest {
+protected:
+    void open(const std::string& fileName) {
+        const std::string path = linux("C:\\Data\\" + fileName).string();
+        std::filesystem::create_directories(linux("C:\\Data"));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        char* message = nullptr;
+        ASSERT_EQ(sqlite3_exec(db, kFromTableDb, nullptr, nullptr, &message), SQLITE_OK) << message;
+        sqlite3_close(db);
+        access->OpenCurrentDatabase(path);
+        start(qvtest::TestVbe().hostedIn("Access").withStdModule("Module1", "Option Explicit\r\n|"));
+        g().HostAccessApp = access;
+    }
+    static std::vector<std::string> entries(const ui::ComboBox& c) {
+        std::vector<std::string> out;
+        for (int i = 0; i < c.ListCount(); ++i) out.push_back(c.List(i));
+        return out;
+    }
+    static Rows rows(const ui::ListBox& l, bool selectedOnly = false) {
+        Rows out;
+        for (int i = 0; i < l.ListCount(); ++i)
+            if (!selectedOnly || l.Selected(i)) out.emplace_back(l.List(i), l.ItemData(i));
+        return out;
+    }
+    // The class made from the table the user picks with every field, as the
+    // class builder's OK writes it.
+    std::string classFromTable(const std::string& table) {
+        user.onForm<frmSelectTableAndFields>("frmSelectTableAndFields",
+                                             [table](frmSelectTableAndFields& f, ui::UserActions& u) {
+                                                 u.choose(f.cboTables, table);
+                                                 u.click(f.cmdOK);
+                                             });
+        clsClass cls;
+        cls.Name("clsCustomer");
+        fromTableApi::TableCopy kept;
+        EXPECT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
+        fromTableApi::MethodsFromTable(cls, kept);
+        EXPECT_EQ(reported(), "");
+        cls.Create(t->project());
+        auto module = t->project()->VBComponents()->Item("clsCustomer")->CodeModule();
+        return module->Lines(1, module->CountOfLines());
+    }
+
+    std::shared_ptr<office::Application> access = std::make_shared<office::Application>(office::OfficeHost::Access);
+};
+
+TEST_F(ClassFromTable, PickerListsADatabaseFilesTablesAndFields) {
+    open("shop.accdb");
+    Rows chosen;
+    user.onForm<frmSelectTableAndFields>(
+        "frmSelectTableAndFields", [&](frmSelectTableAndFields& f, ui::UserActions& u) {
+            EXPECT_EQ(f.Caption(), "Select Table and Fields");
+            // Access's own tables are left out, matched with case.
+            EXPECT_EQ(entries(f.cboTables), (std::vector<std::string>{"Cust \"A\" List", "Customers", "msysLog"}));
+            // The first table is chosen, every field selected, auto-number marked.
+            EXPECT_EQ(f.cboTables.Text(), "Cust \"A\" List");
+            EXPECT_EQ(rows(f.lstFields, true), (Rows{{"ID", 10004},
+                                                     {"Active", 1},
+                                                     {"Grade", 2},
+                                                     {"Rank", 3},
+                                                     {"Visits", 4},
+                                                     {"Balance", 5},
+                                                     {"Ratio", 6},
+                                                     {"Score", 7},
+                                                     {"Date", 8},
+                                                     {"Last \"Nick\" Name", 10},
+                                                     {"Notes", 12},
+                                                     {"Photo", 11},
+                                                     {"12 Month", 4},
+                                                     {"%", 10}}));
+            u.click(f.cmdUnSelectAll);
+            EXPECT_TRUE(rows(f.lstFields, true).empty());
+            // Another table replaces the list, all its fields selected.
+            u.choose(f.cboTables, "Customers");
+            EXPECT_EQ(rows(f.lstFields, true), (Rows{{"ID", 10004}, {"Name", 10}}));
+            u.click(f.cmdUnSelectAll);
+            u.click(f.cmdSelectAll);
+            chosen = rows(f.lstFields, true);
+            u.click(f.cmdOK);
+        });
+    clsClass cls;
+    fromTableApi::TableCopy kept;
+    EXPECT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
+    EXPECT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(kept.TableName, "Customers");
+    EXPECT_EQ(kept.TableFields, (std::vector<std::string>{"ID", "Name"}));
+    // The picker is gone afterwards.
+    EXPECT_EQ(ui::Forms().find("frmSelectTableAndFields"), nullptr);
+    EXPECT_EQ(reported(), "");
+}
+
+TEST_F(ClassFromTable, PickerReadsADataProjectsCatalogue) {
+    open("shop.adp");
+    user.onForm<frmSelectTableAndFields>(
+        "frmSelectTableAndFields", [&](frmSelectTableAndFields& f, ui::UserActions& u) {
+            // Views and Access's system tables are no "TABLE"s; the catalogue is
+            // not filtered by name.
+            EXPECT_EQ(entries(f.cboTables),
+                      (std::vector<std::string>{"Cust \"A\" List", "Customers", "~TMPCLP12345", "msysLog"}));
+            u.choose(f.cboTables, "Customers");
+            EXPECT_EQ(rows(f.lstFields, true), (Rows{{"ID", 1003}, {"Name", 1202}}));  // no auto-number mark
+            u.click(f.cmdCancel);
+        });
+    clsClass cls;
+    fromTableApi::TableCopy kept;
+    kept.TableName = "before";
+    EXPECT_FALSE(fromTableApi::cmdFromTable_Click(cls, kept));
+    EXPECT_EQ(kept.TableName, "before");
+    EXPECT_EQ(cls.Properties()->Count(), 0);
+    EXPECT_EQ(reported(), "");
+}
+
+TEST_F(ClassFromTable, NoFieldChosenAddsTheRecordsetAndNoMethods) {
+    open("shop.accdb");
+    user.onForm<frmSelectTableAndFields>("frmSelectTableAndFields", [](frmSelectTableAndFields& f, ui::UserActions& u) {
+        u.click(f.cmdUnSelectAll);
+        u.click(f.cmdOK);
+    });
+    clsClass cls;
+    fromTableApi::TableCopy kept;
+    EXPECT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
+    ASSERT_EQ(cls.Properties()->Count(), 2);
+    EXPECT_EQ(cls.Properties()->Item(1)->Name(), "Recordset");
+    EXPECT_EQ(cls.Properties()->Item(2)->Name(), "Loaded");
+    EXPECT_FALSE(cls.Properties()->Item(2)->GetPart());
+    fromTableApi::MethodsFromTable(cls, kept);
+    EXPECT_EQ(cls.Methods()->Count(), 0);
+
+    // A second copy fails on "Recordset": reported, what was kept stays.
+    user.onForm<frmSelectTableAndFields>("frmSelectTableAndFields", [](frmSelectTableAndFields& f, ui::UserActions& u) {
+        u.choose(f.cboTables, "Customers");
+        u.click(f.cmdOK);
+    });
+    EXPECT_FALSE(fromTableApi::cmdFromTable_Click(cls, kept));
+    EXPECT_NE(reported().find("cmdFromTable_Click"), std::string::npos) << reported();
+    EXPECT_EQ(kept.TableName, "Cust \"A\" List");
+    EXPECT_TRUE(cls.Properties()->Items().contains("Name"));  // added before the failure
+}
+
+TEST_F(ClassFromTable, DaoClassFromATable) {
+    open("shop.accdb");
+    const std::string code = classFromTable("Cust \"A\" List");
+    qvtest::expectGolden(code + "\r\n", "tests/golden/builders/class_from_table_dao.expected.cls");
+    qvtest::expectBlocksClosed(code);
+}
+
+TEST_F(ClassFromTable, AdoClassFromATableOfADataProject) {
+    open("shop.adp");
+    const std::string code = classFromTable("Cust \"A\" List");
+    qvtest::expectGolden(code + "\r\n", "tests/golden/builders/class_from_table_ado.expected.cls");
+    qvtest::expectBlocksClosed(code);
+}
+
+TEST_F(ClassFromTable, ChangesMadeBeforeOKCount) {
+    open("shop.accdb");
+    user.onForm<frmSelectTableAndFields>("frmSelectTableAndFields", [](frmSelectTableAndFields& f, ui::UserActions& u) {
+        u.choose(f.cboTables, "Customers");
+        u.click(f.cmdOK);
+    });
+    clsClass cls;
+    fromTableApi::TableCopy kept;
+    ASSERT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
+    EXPECT_EQ(kept.TableProperties, (std::vector<std::string>{"ID", "Name"}));
+    EXPECT_FALSE(cls.Properties()->Item("ID")->SetPart());
+    // The user deletes Name and makes nothing else: Load and Update skip it.
+    cls.Properties()->Remove("Name");
+    fromTableApi::MethodsFromTable(cls, kept);
+    ASSERT_EQ(cls.Methods()->Count(), 6);
+    const std::string load = cls.Methods()->Item(1)->GenerateCode();
+    EXPECT_EQ(load.find("Name"), std::string::npos) << load;
+    EXPECT_NE(load.find("mlngID = Nz(.Fields(\"ID\").Value)"), std::string::npos) << load;
+    std::vector<std::string> names;
+    for (const auto& m : *cls.Methods()) names.push_back(m->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Load", "Update", "AddNew", "FindFirst", "Class_Initialize",
+                                               "Class_Terminate"}));
+    // Without "Loaded" the generation stops, reported.
+    clsClass lost;
+    fromTableApi::TableCopy some;
+    some.TableFields = {"ID"};
+    some.TableProperties = {"ID"};
+    fromTableApi::MethodsFromTable(lost, some);
+    EXPECT_NE(reported().find("MethodsFromTable"), std::string::npos);
+    EXPECT_EQ(lost.Methods()->Count(), 0);
+}
+
+TEST_F(ClassFromTable, PickerUnloadsOutsideAccess) {
+    start(qvtest::TestVbe().withStdModule("Module1", "|"));
+    auto picker = std::make_shared<frmSelectTableAndFields>();
+    ui::Load(*picker);
+    EXPECT_FALSE(picker->isLoaded());
+}
+
+TEST(ClassFromTableTypes, FieldTypeCodes) {
+    const std::vector<std::pair<long, std::string>> cases = {
+        {1, "Boolean"},   {2, "Byte"},        {3, "Integer"},    {4, "Long"},       {5, "Currency"},   {6, "Single"},
+        {7, "Double"},    {21, "Double"},     {8, "Date"},       {10, "String"},    {12, "String"},    {15, "Variant"},
+        {11, "Variant"},  {10004, "Long"},    {10010, "String"}, {1002, "Integer"}, {1003, "Long"},    {1004, "Single"},
+        {1005, "Double"}, {1006, "Currency"}, {1007, "Date"},    {1133, "Date"},    {1134, "Date"},    {1135, "Date"},
+        {1008, "String"}, {1129, "String"},   {1130, "String"},  {1200, "String"},  {1201, "String"},  {1202, "String"},
+        {1203, "String"}, {1011, "Boolean"},  {1016, "Byte"},    {1017, "Variant"}, {1072, "Variant"}, {11003, "Long"},
+    };
+    for (const auto& [code, type] : cases) EXPECT_EQ(fromTableApi::FieldTypeToVBType(code), type) << code;
+}
+
+}  // namespace
