@@ -339,5 +339,4 @@ long NewNameIsOK(const std::string& name, long kind) {
     return basGlobal::CheckNewNameIsOK(name, checkProjectName, false, lists);
 }
 
-
 }  // namespace quorvix::basQuorvan
