@@ -144,6 +144,16 @@ void StdModulesGet(ItemList& list) {
 void ProjectRefresh(bool readLists) {
     auto& t = symbolTables();
     vb::ResumeNext skip;
+    // The tables are first built by the editor poll (frmTimer) when it sees
+    // the project. A dialog opened before that tick (at once after start-up,
+    // or while the poll is held) finds them never built; the steps below would
+    // make the project's and the references' tables piecemeal but leave the
+    // code library's catalogue out, as only ProjectInitialize reads the
+    // library folder. So they are built in full here first.
+    if (!t.gFolderProcs)
+        skip([] {
+            if (activeProject()) ProjectInitialize(false);
+        });
     skip([] { ReferencesSync(); });
     auto fresh = std::make_shared<ItemList>();
     skip([&] { StdModulesGet(*fresh); });

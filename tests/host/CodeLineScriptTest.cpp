@@ -1,10 +1,13 @@
 // The line-of-code builder through vbehost, from the menu: VBA's Left with
 // its slots filled from the value list, and a project function called with
 // explicit names, its optional argument left out and its required one
-// declared as a new local variable.
+// declared as a new local variable; and the code library's procedures
+// offered when the builder is the first dialog of the session.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/host/VbehostProcess.h"
@@ -93,6 +96,31 @@ TEST_F(CodeLineScript, ExplicitNamesOptionalLeftOutRequiredDeclared) {
         << printed;
     EXPECT_NE(printed.find("    Dim curAmount As Currency\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("    Dim Ret\n"), std::string::npos) << printed;
+}
+
+// The builder opened from the menu before the editor poll has ticked (a
+// script's clock stands still until `advance`) lists the code library's
+// module and procedure, and the symbol tables keep them after it closes.
+TEST_F(CodeLineScript, CodeLibraryProceduresOfferedInTheFirstDialog) {
+    const auto library = m_home / "C" / "Program Files" / "Quorvix" / "vbcode" / "Library";
+    std::filesystem::create_directories(library);
+    std::ofstream(library / "basLib.bas", std::ios::binary) << "Attribute VB_Name = \"basLib\"\r\n"
+                                                               "Public Function Twice(n As Long) As Long\r\n"
+                                                               "    Twice = 2 * n\r\n"
+                                                               "End Function\r\n";
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "caret basText 18 5\n"
+                             "dialog frmCodeLineTLI\n"
+                             "  choose lstGroups basLib\n"
+                             "  choose lstProcs Twice\n"
+                             "  click cmdCancel\n"
+                             "click \"Quorvan/Insert &Line Of Code...\"\n"
+                             "tables\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("gLibItems Library.basLib\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("gFolderProcs Library.Twice\n"), std::string::npos) << r.out;
 }
 
 }  // namespace
