@@ -92,8 +92,9 @@ TEST_F(CodeExplorerScript, EveryCommandFromTheTree) {
     EXPECT_EQ(r.err, "");
     qvtest::expectGolden(placed(r.out), "tests/golden/host/explorer_commands.txt");
     // The HTML view writes the module's page into the user's temporary folder.
-    const auto html = runScript(openBoth() + "explorer Orders/basText \"Con&vert to HTML\"\n"
-                                             "cat C:\\Users\\User\\AppData\\Local\\Temp\\vb2html.htm\n");
+    const auto html = runScript(openBoth() +
+                                "explorer Orders/basText \"Con&vert to HTML\"\n"
+                                "cat C:\\Users\\User\\AppData\\Local\\Temp\\vb2html.htm\n");
     ASSERT_EQ(html.code, 0) << html.err;
     EXPECT_NE(html.out.find("<title>basText</title>"), std::string::npos) << html.out;
     // A node that is not there, and an item that is disabled, are the script's errors.
