@@ -27,13 +27,13 @@ TablesFn tablesEntry(const ScriptLine& line) {
     return reinterpret_cast<TablesFn>(addinEntry(line, "QuorvixTablesListing", "table listing"));
 }
 
-const HostCommand tables({"tables", "every symbol table's keys, one a line, after the table's name", 0, 0, false,
-                          [](Host& h, const ScriptLine& line) {
-                              listing(
-                                  line, "tables",
-                                  [&](EmitFn emit, void* context) { return tablesEntry(line)(emit, context); },
-                                  h.out());
-                          }});
+const HostCommand tablesCommand({"tables", "every symbol table's keys, one a line, after the table's name", 0, 0, false,
+                                 [](Host& h, const ScriptLine& line) {
+                                     listing(
+                                         line, "tables",
+                                         [&](EmitFn emit, void* context) { return tablesEntry(line)(emit, context); },
+                                         h.out());
+                                 }});
 
 const HostCommand reference({"reference add|remove NAME",
                              "adds or removes a reference (a library file, or a known library's name or GUID)", 2, 2,
