@@ -192,6 +192,27 @@ TEST_F(ClassDialog, NamesCheckedOnOk) {
     EXPECT_EQ(reported(), "");
 }
 
+// A collection class named like the class itself is asked about: No goes
+// back to the collection name, and a second name writes both modules.
+TEST_F(ClassDialog, CollectionNamedLikeTheClassIsAskedAbout) {
+    openShop();
+    onClass([&](frmClass& f, ui::UserActions& u) {
+        u.setText(f.txtClassName, "Stock");
+        u.tick(f.chkMakeColClass, 1);
+        u.setText(f.txtColClassName, "stock");
+        u.click(f.cmdCreate);  // No
+        EXPECT_TRUE(f.isShown());
+        u.setText(f.txtColClassName, "Stocks");
+        u.click(f.cmdCreate);
+    });
+    user.expectMsgBox("Name is already used", vb::vbNo);
+    addClass();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+    EXPECT_NE(t->code("Stock").find("' Module : Stock"), std::string::npos);
+    EXPECT_NE(t->code("Stocks").find("Collection Class for Stock"), std::string::npos);
+}
+
 // A double-click on an empty area opens the builder for a new member, on a
 // row for that member; afterwards no row stays selected.
 TEST_F(ClassDialog, DoubleClickNewOrChange) {

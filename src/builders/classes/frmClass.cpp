@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/vb/Collection.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
@@ -329,8 +330,8 @@ void frmClass::MethodsList() {
 
 // ---- OK and closing ---------------------------------------------------------------
 
-int frmClass::nameCheck(ui::TextBox& box) {
-    const long answer = basGlobal::CheckNewNameIsOK(vb::Trim(box.Text()), false, true);
+int frmClass::nameCheck(ui::TextBox& box, const std::vector<NameList>& lists) {
+    const long answer = basGlobal::CheckNewNameIsOK(vb::Trim(box.Text()), false, true, lists);
     if (answer == vb::vbCancel) {
         ui::Unload(*this);
         return 2;
@@ -352,7 +353,14 @@ void frmClass::cmdCreate_Click() {
             TableProperties.clear();
         }
         if (nameCheck(txtClassName) != 0) return;
-        if (chkMakeColClass.Value() == ui::vbChecked && nameCheck(txtColClassName) != 0) return;
+        if (chkMakeColClass.Value() == ui::vbChecked) {
+            // The class about to be added is no component yet: a collection
+            // named like it would be refused by the editor and keep the
+            // editor's own name, so the check asks about it too.
+            vb::Collection<std::shared_ptr<clsClass>> theClass;
+            theClass.Add(m_class, m_class->Name());
+            if (nameCheck(txtColClassName, {NameList(theClass)}) != 0) return;
+        }
         // The model reports its own failures and writes nothing outside
         // design mode; the dialog closes after it either way.
         m_class->Create(basGlobal::globals().gVBE->ActiveVBProject());

@@ -23,10 +23,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "src/editor/basGlobal_names.h"
 
 namespace quorvix {
 
@@ -190,7 +192,8 @@ private:
     void methodBuilderOpen();
     bool memberDelete(ui::ListView& list, bool properties);
     // Checks one name as OK does: 0 go on, 1 stop (focus to box), 2 closed.
-    int nameCheck(ui::TextBox& box);
+    // The used-name check also searches lists.
+    int nameCheck(ui::TextBox& box, const std::vector<NameList>& lists = {});
 
     std::shared_ptr<clsClass> m_class;
     std::shared_ptr<clsProperty> m_selectedProperty;
