@@ -18,6 +18,7 @@
 #include "src/base/frmTip.h"
 #include "src/base/modClipboard.h"
 #include "src/base/modCodeFolders.h"
+#include "src/builders/classes/frmClass.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmArgument.h"
 #include "src/builders/declarations/frmConst.h"
@@ -324,6 +325,7 @@ const DialogMaker kDialogs[] = {
     {"frmProperty", &dialogInstance<frmProperty>},
     {"frmArgument", &dialogInstance<frmArgument>},
     {"frmCodeLineTLI", &dialogInstance<frmCodeLineTLI>},
+    {"frmClass", &dialogInstance<frmClass>},
     {"frmControlBuilder", &dialogInstance<frmControlBuilder>},
     {"frmFragments", &dialogInstance<frmFragments>},
     {"frmObjectName", &dialogInstance<frmObjectName>},
@@ -542,10 +544,6 @@ void Connect::dispatch(const std::string& command, std::string dataType) {
     basQuorvan::QuorvanHandle(command, dataType);
 }
 
-void Connect::notAvailable(const std::string& handler, const std::string& what) {
-    basErrHandler::ErrorReport(vb::Error(429, what + " is not available"), 0, "Connect." + handler);
-}
-
 namespace {
 
 template <class F>
@@ -565,7 +563,7 @@ void Connect::mnuhAddVariable_Click(const std::shared_ptr<vb::Object>&, bool&, b
     basCommands::FormOpen(formOf<frmVar>(), true, true, std::string(), true, std::string(), false, -1);
 }
 void Connect::mnuhAddClass_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
-    notAvailable("mnuhAddClass_Click", "frmClass");
+    basCommands::FormOpen(formOf<frmClass>(), false, false, std::string(), true, std::string(), false, -1);
 }
 void Connect::mnuhAddProperty_Click(const std::shared_ptr<vb::Object>&, bool&, bool&) {
     basCommands::FormOpen(formOf<frmProperty>(), true, true, std::string(), true, std::string(), false, -1);

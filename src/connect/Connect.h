@@ -140,8 +140,6 @@ private:
 
     // The code-insert dispatcher with a command and a data type.
     void dispatch(const std::string& command, std::string dataType);
-    // A command whose form or service has not been built reports so.
-    void notAvailable(const std::string& handler, const std::string& what);
     // Releases the click sources (at disconnection).
     void menuUnhook();
 

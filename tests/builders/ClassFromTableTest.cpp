@@ -18,6 +18,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBProject.h"
 #include "src/base/basGlobal.h"
+#include "src/builders/classes/frmClass.h"
 #include "src/builders/classes/frmClass_fromtable.h"
 #include "src/builders/classes/frmSelectTableAndFields.h"
 #include "src/buildmodels/clsClass.h"
@@ -186,6 +187,50 @@ TEST_F(ClassFromTable, NoFieldChosenAddsTheRecordsetAndNoMethods) {
     EXPECT_NE(reported().find("cmdFromTable_Click"), std::string::npos) << reported();
     EXPECT_EQ(kept.TableName, "Cust \"A\" List");
     EXPECT_TRUE(cls.Properties()->Items().contains("Name"));  // added before the failure
+}
+
+TEST_F(ClassFromTable, TheClassBuilderCopiesOnceAndWritesTheMethodsAtOK) {
+    open("shop.accdb");
+    auto pickAll = [&](const std::string& table) {
+        user.onForm<frmSelectTableAndFields>("frmSelectTableAndFields",
+                                             [table](frmSelectTableAndFields& f, ui::UserActions& u) {
+                                                 u.choose(f.cboTables, table);
+                                                 u.click(f.cmdOK);
+                                             });
+    };
+    auto names = [](ui::ListView& list) {
+        std::vector<std::string> out;
+        for (auto& item : list.ListItems()) out.push_back(item.Text());
+        return out;
+    };
+    user.onForm<frmClass>("frmClass", [&](frmClass& f, ui::UserActions& u) {
+        EXPECT_TRUE(f.cmdFromTable.Enabled());
+        u.setText(f.txtClassName, "clsCustomer");
+        u.pickTab(f.TabMain, "&Properties");
+        pickAll("Customers");
+        u.click(f.cmdFromTable);
+        EXPECT_EQ(names(f.lvProperties), (std::vector<std::string>{"ID", "Name", "Recordset", "Loaded"}));
+        EXPECT_EQ(f.TableCopied().TableName, "Customers");
+        EXPECT_EQ(reported(), "");
+        // A second copy stops on "Recordset": reported, the table kept from
+        // the first copy stays, and the list shows what the model holds.
+        pickAll("Cust \"A\" List");
+        u.click(f.cmdFromTable);
+        EXPECT_NE(reported().find("cmdFromTable_Click"), std::string::npos) << reported();
+        clearReports();
+        EXPECT_EQ(f.TableCopied().TableName, "Customers");
+        EXPECT_EQ(names(f.lvProperties).size(), f.Class()->Properties()->Count());
+        u.click(f.cmdCreate);
+    });
+    click("mnuhAddClass");
+    EXPECT_EQ(reported(), "");
+    auto module = t->project()->VBComponents()->Item("clsCustomer")->CodeModule();
+    const std::string code = module->Lines(1, module->CountOfLines());
+    qvtest::expectBlocksClosed(code);
+    // The methods are those of the first table, added once.
+    EXPECT_EQ(code.find("Private Sub Load()"), code.rfind("Private Sub Load()")) << code;
+    EXPECT_NE(code.find("CurrentDb.OpenRecordset(\"Customers\", dbOpenDynaset)"), std::string::npos) << code;
+    EXPECT_EQ(code.find("Cust \"\"A"), std::string::npos) << code;
 }
 
 TEST_F(ClassFromTable, DaoClassFromATable) {

@@ -14,6 +14,7 @@
 #include "src/base/basGlobal_shell.h"
 #include "src/base/frmTip.h"
 #include "src/base/modCodeFolders.h"
+#include "src/builders/classes/frmClass.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmArgument.h"
 #include "src/builders/declarations/frmConst.h"
@@ -116,7 +117,7 @@ TEST_F(MenuBar, CaptionsTagsAndOrderOfTheFullTree) {
 }
 
 // What a click must lead to.
-enum class Effect { Dispatch, Form, NotAvailable, Tip, SearchWindow, ExplorerWindow, Web, Help, Service, FileDialog };
+enum class Effect { Dispatch, Form, Tip, SearchWindow, ExplorerWindow, Web, Help, Service, FileDialog };
 struct Click {
     const char* source;
     Effect effect;
@@ -136,8 +137,8 @@ std::vector<Click> everyCommand() {
         {"mnuhConstAdd", Effect::Form, "frmConst"},
         {"mnuhAddProperty", Effect::Form, "frmProperty"},
         {"mnuhPropAdd", Effect::Form, "frmProperty"},
-        {"mnuhAddClass", Effect::NotAvailable, "frmClass"},
-        {"mnuhQRNAddClass", Effect::NotAvailable, "frmClass"},
+        {"mnuhAddClass", Effect::Form, "frmClass"},
+        {"mnuhQRNAddClass", Effect::Form, "frmClass"},
         {"mnuhFragmentAdd", Effect::Form, "frmFragments"},
         {"mnuhQRNAddFragment", Effect::Form, "frmFragments"},
         {"mnuhAbout", Effect::Form, "frmAbout"},
@@ -288,6 +289,12 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                     EXPECT_EQ(builder.currentFolder(), modCodeFolders::FragmentsFolder());
                     EXPECT_EQ(reported(), "");
                     ui::Unload(builder);
+                } else if (row.value == "frmClass") {
+                    // Opened without an argument, shown modeless as test mode shows it.
+                    auto& builder = ui::defaultInstance<frmClass>();
+                    EXPECT_TRUE(builder.isShown());
+                    EXPECT_EQ(reported(), "");
+                    ui::Unload(builder);
                 } else if (row.value == "frmConst") {
                     // Shown modeless as test mode shows it; closed for the next command.
                     EXPECT_EQ(builderInits(row.value), 1);
@@ -297,9 +304,6 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
                     EXPECT_EQ(builderInits(row.value), initsBefore + 1);
                     EXPECT_EQ(reported(), "");
                 }
-                break;
-            case Effect::NotAvailable:
-                EXPECT_NE(reported().find(row.value + " is not available"), std::string::npos) << reported();
                 break;
             case Effect::Tip:
                 // Forced: shown even with the tip options off.

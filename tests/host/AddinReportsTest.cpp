@@ -53,13 +53,13 @@ TEST_F(AddinReports, AnEditorServiceFailingDuringABuildFailsItsLine) {
 }
 
 TEST_F(AddinReports, ACommandThatReportsFailsItsClick) {
-    // The class builder is not there yet: its command says so through the
-    // reporter.
-    const auto r = run("-e '" + std::string(kFirstStart) +
-                       "' -e 'open examples/Orders' -e 'click \"Quorvan/Add Cl&ass...\"' -e modules");
+    // Inside Access with no project open, the object inventory finds no
+    // project to write to and says so through the reporter.
+    const auto r = run("--host access examples/Shop.sqlite -e '" + std::string(kFirstStart) +
+                       "' -e 'click \"Quorvan/&Quorvan/&Constant/Object In&ventory\"' -e modules");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("vbehost: -e #3: the add-in reported 429: frmClass is not available | "
-                         "Connect.mnuhAddClass_Click\n"),
+    EXPECT_NE(r.err.find("vbehost: -e #2: the add-in reported 5: No project of the editor is the database "
+                         "D:\\Shop.sqlite. | basQuorvan.AccessObjectInventory\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.out, "");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "host/DialogActions.h"
@@ -12,6 +13,7 @@
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
 #include "platform/core/Machine.h"
+#include "platform/office/Application.h"
 #include "platform/office/CommandBarUser.h"
 #include "platform/ui/Constants.h"
 #include "platform/ui/Controls.h"
@@ -152,21 +154,30 @@ TEST_F(HostUserTest, ADisabledControlCannotBeUsed) {
 }
 
 TEST_F(HostUserTest, AnActionDuringWhichTheAddinReportsFailsWithItsLine) {
-    // The add-in installed, registered and connected as vbehost does it.
+    // The add-in installed, registered and connected as vbehost does it,
+    // inside Access with a database open and no project.
     const auto folder = *machine.resolve("C:\\Program Files\\Quorvix");
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(QV_BIN_DIR "/Quorvix.so", folder / "Quorvix.so");
     std::string message;
     ASSERT_FALSE(com::FAILED(com::registerServer("C:\\Program Files\\Quorvix\\Quorvix.so", &message))) << message;
+    const auto database = *machine.resolve("C:\\Data\\Shop.accdb");
+    std::filesystem::create_directories(database.parent_path());
+    std::filesystem::copy_file(QV_SOURCE_DIR "/examples/Shop.sqlite", database);
     auto vbe = vbide::startVBE();
+    auto access = std::make_shared<office::Application>(office::OfficeHost::Access);
+    access->OpenCurrentDatabase(database.string());
+    access->setVBE(vbe);
+    vbide::connectOfficeAddins("Access", access);
     // Its first start asks for the user's personal data: this user cancels.
     user.queueMsgBox({"t.vbh:1", 1});
     queueDialog("dialog frmSettings\n  click cmdCancel\n");
     vbide::connectStartupAddins(*vbe);
     ASSERT_TRUE(com::addinFailures().empty()) << com::addinFailures().front().description;
 
-    // A name typed into the form clicks a command of the add-in whose builder
-    // is not there yet, which the add-in reports.
+    // A name typed into the form clicks a command of the add-in that cannot
+    // do its work (no project of the editor is the database's), which the
+    // add-in reports.
     queueDialog(
         "dialog frmName\n"
         "  tick chkArray 1\n"
@@ -174,20 +185,23 @@ TEST_F(HostUserTest, AnActionDuringWhichTheAddinReportsFailsWithItsLine) {
         "  click cmdOK\n");
     auto form = std::make_shared<frmName>();
     form->txtName.Change.connect([&] {
-        if (form->txtName.Text() == "Customer") office::clickByPath(*vbe->CommandBars(), "Quorvan/Add Cl&ass...");
+        if (form->txtName.Text() == "Customer")
+            office::clickByPath(*vbe->CommandBars(), "Quorvan/&Quorvan/&Constant/Object In&ventory");
     });
     try {
         form->Show(vb::vbModal);
         FAIL() << "no report seen";
     } catch (const vbehost::ScriptError& e) {
         EXPECT_STREQ(e.what(),
-                     "t.vbh:3: the add-in reported 429: frmClass is not available | Connect.mnuhAddClass_Click");
+                     "t.vbh:3: the add-in reported 5: No project of the editor is the database "
+                     "C:\\Data\\Shop.accdb. | basQuorvan.AccessObjectInventory");
     }
     // The action that reported was the last one carried out.
     EXPECT_EQ(form->chkArray.Value(), 1);
     EXPECT_EQ(form->answer, "");
     ui::Unload(*form);
     vbide::disconnectAll(*vbe);
+    vbide::disconnectOfficeAddins("Access");
     vbide::stopVBE();
 }
 
