@@ -20,6 +20,7 @@
 #include "platform/win/WindowManager.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
 #include "src/commands/basCommands.h"
 #include "src/windows/Convert2HTML.h"
 
@@ -1110,7 +1111,9 @@ void docCodeExplorer::ClassModuleAdd() {
     }
     skip([&] { basCommands::FormOpen(form, false, false, vb::Variant(""), true, vb::Variant(""), false, 1); });
     skip([&] {
-        auto pane = g.gVBE->SelectedVBComponent()->CodeModule()->CodePane();
+        // No component selected (nothing added, or the editor selected
+        // none): VB's 91, skipped with the rest.
+        auto pane = basGlobal::notNothing(g.gVBE->SelectedVBComponent())->CodeModule()->CodePane();
         pane->Show();
         auto window = pane->Window();
         window->Visible(false);

@@ -329,6 +329,19 @@ TEST_F(CodeExplorer, LeftOverPopupBarIsMadeAnewAndHooked) {
 }
 
 // Every command of the pop-up menu once.
+TEST_F(CodeExplorer, ClassModuleWithNoComponentSelectedInTheEditor) {
+    // No code window was opened, so the editor has no selected component:
+    // after the class builder is closed there is no pane to show, and the
+    // explorer skips that as every failing step of this command.
+    auto t = ordersProject();
+    connect(t);
+    ASSERT_EQ(t.vbe()->SelectedVBComponent(), nullptr);
+    const std::string pk = "VBAProject(C:\\Data\\Orders.xlsm)";
+    user.onForm("frmClass", [](ui::Form& f, ui::UserActions& u) { u.close(f); });
+    popup(pk + "..basOrders", "Insert/Class Module");
+    EXPECT_TRUE(reports().empty()) << ::testing::PrintToString(reports());
+}
+
 TEST_F(CodeExplorer, EveryCommandRunsFromTheMenu) {
     auto t = ordersProject();
     connect(t);
