@@ -183,12 +183,48 @@ TEST_F(ClassDialog, TwoPropertiesAndAMethodChangedDeletedAndWritten) {
     qvtest::expectBlocksClosed(collection);
 }
 
-// Closing asks only when input was made and nothing was created.
+// Closing asks only when input was made and nothing was created. Choosing a
+// page is no input; opening a builder is, even when it is cancelled.
 TEST_F(ClassDialog, CancelAsksOnlyAfterInput) {
     openShop();
-    onClass([&](frmClass& f, ui::UserActions& u) { u.click(f.cmdCancel); });
-    addClass();
-    EXPECT_FALSE(ui::Forms().find("frmClass"));
+    struct Case {
+        const char* what;
+        std::function<void(frmClass&, ui::UserActions&)> input;
+        const char* builder;  // the builder the input opens, cancelled there
+        bool asks;
+    };
+    const Case cases[] = {
+        {"nothing", [](frmClass&, ui::UserActions&) {}, "", false},
+        {"a page", [](frmClass& f, ui::UserActions& u) { u.pickTab(f.TabMain, "&Methods"); }, "", false},
+        {"description", [](frmClass& f, ui::UserActions& u) { u.setText(f.txtDescription, "x"); }, "", true},
+        {"collection box", [](frmClass& f, ui::UserActions& u) { u.tick(f.chkMakeColClass, 1); }, "", true},
+        {"new property",
+         [](frmClass& f, ui::UserActions& u) {
+             u.pickTab(f.TabMain, "&Properties");
+             u.click(f.cmdNewProp);
+         },
+         "frmProperty", true},
+        {"new method",
+         [](frmClass& f, ui::UserActions& u) {
+             u.pickTab(f.TabMain, "&Methods");
+             u.click(f.cmdNewMethod);
+         },
+         "frmProcedure", true},
+    };
+    for (const auto& c : cases) {
+        onClass([&](frmClass& f, ui::UserActions& u) {
+            c.input(f, u);
+            u.click(f.cmdCancel);
+        });
+        if (*c.builder)
+            user.onForm(c.builder,
+                        [](ui::Form& builder, ui::UserActions& u) { u.click(u.control(builder, "cmdCancel")); });
+        if (c.asks) user.expectMsgBox("Would you like to close the form without saving changes?", vb::vbYes);
+        addClass();
+        EXPECT_EQ(user.pending(), 0u) << c.what;
+        EXPECT_FALSE(ui::Forms().find("frmClass")) << c.what;
+    }
+    EXPECT_EQ(reported(), "");
 
     onClass([&](frmClass& f, ui::UserActions& u) {
         u.setText(f.txtClassName, "Order");
