@@ -2,8 +2,9 @@
 // its collection name, properties and methods added through the property and
 // procedure builders in class mode, one changed, one deleted, OK; the class
 // and its collection class pinned by golden files. Then the closing question,
-// the name checks on OK, the double-click and the run mode that writes
-// nothing.
+// the name checks on OK (also from the other pages), the double-click, the
+// captions, columns and keys, Change and Delete without a selection, the
+// reports of a failing handler and the run mode that writes nothing.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,14 @@
 #include <vector>
 
 #include "platform/ui/CommonControls.h"
+#include "platform/ui/Controls.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "src/builders/classes/frmClass.h"
 #include "src/builders/declarations/frmProperty.h"
 #include "src/buildmodels/clsClass.h"
+#include "src/buildmodels/clsProcedure.h"
+#include "src/buildmodels/clsProperty.h"
 #include "src/buildmodels/colProcedures.h"
 #include "src/buildmodels/colProperties.h"
 #include "tests/builders/ProcedureBuilderFixture.h"
@@ -66,6 +70,33 @@ protected:
         for (auto& item : list.ListItems())
             if (item.Selected()) return item.Text();
         return "";
+    }
+    // The columns as "text width|...".
+    static std::string columns(ui::ListView& list) {
+        std::string out;
+        for (auto& column : list.ColumnHeaders())
+            out += (out.empty() ? "" : "|") + column.Text() + " " + std::to_string(static_cast<long>(column.Width()));
+        return out;
+    }
+    static std::string captionOf(ui::Control* c) {
+        if (auto* label = dynamic_cast<ui::Label*>(c)) return label->Caption();
+        if (auto* button = dynamic_cast<ui::CommandButton*>(c)) return button->Caption();
+        if (auto* box = dynamic_cast<ui::CheckBox*>(c)) return box->Caption();
+        return "?";
+    }
+    static std::string focused(frmClass& f) { return f.ActiveControl() ? f.ActiveControl()->Name() : ""; }
+    // A property Title and a method Charge put into the model as a builder
+    // would, listed; nothing counts as input yet.
+    static void membersListed(frmClass& f) {
+        auto property = std::make_shared<clsProperty>();
+        property->Name("Title");
+        property->datatype("String");
+        f.Class()->Properties()->Add(property);
+        auto method = std::make_shared<clsProcedure>();
+        method->Name("Charge");
+        f.Class()->Methods()->Add(method);
+        f.PropertiesList();
+        f.MethodsList();
     }
 };
 
@@ -152,12 +183,48 @@ TEST_F(ClassDialog, TwoPropertiesAndAMethodChangedDeletedAndWritten) {
     qvtest::expectBlocksClosed(collection);
 }
 
-// Closing asks only when input was made and nothing was created.
+// Closing asks only when input was made and nothing was created. Choosing a
+// page is no input; opening a builder is, even when it is cancelled.
 TEST_F(ClassDialog, CancelAsksOnlyAfterInput) {
     openShop();
-    onClass([&](frmClass& f, ui::UserActions& u) { u.click(f.cmdCancel); });
-    addClass();
-    EXPECT_FALSE(ui::Forms().find("frmClass"));
+    struct Case {
+        const char* what;
+        std::function<void(frmClass&, ui::UserActions&)> input;
+        const char* builder;  // the builder the input opens, cancelled there
+        bool asks;
+    };
+    const Case cases[] = {
+        {"nothing", [](frmClass&, ui::UserActions&) {}, "", false},
+        {"a page", [](frmClass& f, ui::UserActions& u) { u.pickTab(f.TabMain, "&Methods"); }, "", false},
+        {"description", [](frmClass& f, ui::UserActions& u) { u.setText(f.txtDescription, "x"); }, "", true},
+        {"collection box", [](frmClass& f, ui::UserActions& u) { u.tick(f.chkMakeColClass, 1); }, "", true},
+        {"new property",
+         [](frmClass& f, ui::UserActions& u) {
+             u.pickTab(f.TabMain, "&Properties");
+             u.click(f.cmdNewProp);
+         },
+         "frmProperty", true},
+        {"new method",
+         [](frmClass& f, ui::UserActions& u) {
+             u.pickTab(f.TabMain, "&Methods");
+             u.click(f.cmdNewMethod);
+         },
+         "frmProcedure", true},
+    };
+    for (const auto& c : cases) {
+        onClass([&](frmClass& f, ui::UserActions& u) {
+            c.input(f, u);
+            u.click(f.cmdCancel);
+        });
+        if (*c.builder)
+            user.onForm(c.builder,
+                        [](ui::Form& builder, ui::UserActions& u) { u.click(u.control(builder, "cmdCancel")); });
+        if (c.asks) user.expectMsgBox("Would you like to close the form without saving changes?", vb::vbYes);
+        addClass();
+        EXPECT_EQ(user.pending(), 0u) << c.what;
+        EXPECT_FALSE(ui::Forms().find("frmClass")) << c.what;
+    }
+    EXPECT_EQ(reported(), "");
 
     onClass([&](frmClass& f, ui::UserActions& u) {
         u.setText(f.txtClassName, "Order");
@@ -215,9 +282,13 @@ TEST_F(ClassDialog, CollectionNamedLikeTheClassIsAskedAbout) {
 
 // A double-click on an empty area opens the builder for a new member, on a
 // row for that member; afterwards no row stays selected.
+// The builders opened for a new member and for a method are owned by the
+// class builder, the one changing a property is not.
 TEST_F(ClassDialog, DoubleClickNewOrChange) {
     openShop();
+    ui::Form* classForm = nullptr;
     onClass([&](frmClass& f, ui::UserActions& u) {
+        classForm = &f;
         u.setText(f.txtClassName, "Item");
         u.pickTab(f.TabMain, "&Properties");
         // On the empty area the double-click means New (the stand-in's user
@@ -228,17 +299,230 @@ TEST_F(ClassDialog, DoubleClickNewOrChange) {
         EXPECT_EQ(selectedText(f.lvProperties), "");
         u.doubleClickItem(f.lvProperties, f.lvProperties.ListItems().Item(1));
         EXPECT_EQ(selectedText(f.lvProperties), "");
+        u.pickTab(f.TabMain, "&Methods");
+        u.click(f.lvMethods);
+        f.lvMethods_DblClick();
+        // The procedure builder selected the new method's row; the
+        // double-click leaves none selected.
+        ASSERT_EQ(f.lvMethods.ListItems().Count(), 1);
+        EXPECT_EQ(selectedText(f.lvMethods), "");
+        u.doubleClickItem(f.lvMethods, f.lvMethods.ListItems().Item(1));
+        EXPECT_EQ(selectedText(f.lvMethods), "");
         u.click(f.cmdCreate);
     });
-    propertyTyped("Title", "String");
+    onProperty([&](frmProperty& f, ui::UserActions& u) {
+        EXPECT_EQ(f.owner(), classForm);
+        u.setText(f.txtName, "Title");
+        u.choose(f.cboDataType, "String");
+        u.click(f.cmdOK);
+    });
     onProperty([&](frmProperty& f, ui::UserActions& u) {
         EXPECT_EQ(f.txtName.Text(), "Title");
+        EXPECT_EQ(f.owner(), nullptr);
+        u.click(f.cmdCancel);
+    });
+    proctest::ProcedureBuilderTest::onProcedure([&](frmProcedure& f, ui::UserActions& u) {
+        EXPECT_EQ(f.owner(), classForm);
+        EXPECT_EQ(f.txtName.Text(), "");
+        u.setText(f.txtName, "Post");
+        u.click(f.cmdOK);
+    });
+    proctest::ProcedureBuilderTest::onProcedure([&](frmProcedure& f, ui::UserActions& u) {
+        EXPECT_EQ(f.owner(), classForm);
+        EXPECT_EQ(f.txtName.Text(), "Post");
         u.click(f.cmdCancel);
     });
     addClass();
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(reported(), "");
     EXPECT_NE(t->code("Item").find("Property Get Title"), std::string::npos);
+    EXPECT_NE(t->code("Item").find("Function Post()"), std::string::npos);
+}
+
+// A new property named like one the class has (letter case aside) would be
+// dropped by the class's list: it is reported and the property builder stays
+// open for another name.
+TEST_F(ClassDialog, PropertyNamedLikeAnotherStaysInItsBuilder) {
+    openShop();
+    onClass([&](frmClass& f, ui::UserActions& u) {
+        u.setText(f.txtClassName, "Book");
+        u.pickTab(f.TabMain, "&Properties");
+        u.click(f.cmdNewProp);
+        u.click(f.cmdNewProp);
+        EXPECT_EQ(rows(f.lvProperties), (std::vector<std::string>{"Title|String|", "Subtitle|String|"}));
+        u.click(f.cmdCreate);
+    });
+    propertyTyped("Title", "String");
+    onProperty([&](frmProperty& f, ui::UserActions& u) {
+        u.setText(f.txtName, "title");
+        u.choose(f.cboDataType, "String");
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_NE(reported().find("already associated"), std::string::npos) << reported();
+        clearReports();
+        u.setText(f.txtName, "Subtitle");
+        u.click(f.cmdOK);
+    });
+    addClass();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+}
+
+// What the user sees and the keys: Enter presses OK, except in the
+// description, where it starts a new line.
+TEST_F(ClassDialog, CaptionsColumnsAndKeys) {
+    openShop();
+    onClass([&](frmClass& f, ui::UserActions& u) {
+        const std::vector<std::pair<std::string, std::string>> captions = {
+            {"lblClassName", "Class &Name"},
+            {"lblDescription", "Class &Description"},
+            {"chkMakeColClass", "&Also make Collection Class"},
+            {"lblColClassName", "Collection Cla&ss Name"},
+            {"cmdFromTable", "Copy from &table"},
+            {"cmdNewProp", "&New"},
+            {"cmdEditProp", "Chan&ge"},
+            {"cmdDelProp", "&Delete"},
+            {"cmdNewMethod", "&New"},
+            {"cmdEditMethod", "Chan&ge"},
+            {"cmdDelMethod", "&Delete"},
+            {"cmdHelp", "Help"},
+            {"cmdCancel", "Cancel"},
+            {"cmdCreate", "OK"}};
+        for (const auto& [name, caption] : captions) EXPECT_EQ(captionOf(f.findControl(name)), caption) << name;
+        std::vector<std::string> tabs;
+        for (auto& tab : f.TabMain.Tabs()) tabs.push_back(tab.Caption());
+        EXPECT_EQ(tabs, (std::vector<std::string>{"Class &Info", "&Properties", "&Methods"}));
+        EXPECT_EQ(columns(f.lvProperties), "Name 1600|Data Type 1600|Accessibility 1600");
+        EXPECT_EQ(columns(f.lvMethods), "Name 1250|ReturnType 1300|Accessibility 1200|Arguments 1200");
+        EXPECT_EQ(f.lvMethods.View(), ui::lvwReport);
+        EXPECT_EQ(f.chkMakeColClass.Value(), ui::vbUnchecked);
+        EXPECT_FALSE(f.lblColClassName.Enabled());
+        u.setText(f.txtClassName, "Note");
+        u.type(f.txtDescription, "One\nTwo");
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.Class()->Description(), f.txtDescription.Text());
+        EXPECT_NE(f.txtDescription.Text().find("One\r\nTwo"), std::string::npos);
+        u.pressKey(f.txtClassName, "Enter");
+    });
+    addClass();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_FALSE(ui::Forms().find("frmClass"));
+    EXPECT_NE(t->code("Note").find("One"), std::string::npos);
+}
+
+// OK is on every page: a refused name brings the class page forward with the
+// focus in the box of that name, and nothing is reported.
+TEST_F(ClassDialog, RefusedNameFromAnotherPageFocusesItsBox) {
+    openShop();
+    struct Case {
+        const char* page;
+        const char* className;
+        const char* collectionName;  // "" leaves the box clear
+        const char* message;
+        int answer;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"&Properties", "", "", "Name is missing.", vb::vbOK, "txtClassName"},
+        {"&Methods", "basMain", "", "Name is already used", vb::vbNo, "txtClassName"},
+        {"&Properties", "Ledger", "basMain", "Name is already used", vb::vbNo, "txtColClassName"},
+    };
+    onClass([&](frmClass& f, ui::UserActions& u) {
+        for (const auto& c : cases) {
+            u.setText(f.txtClassName, c.className);
+            if (*c.collectionName) {
+                u.tick(f.chkMakeColClass, 1);
+                u.setText(f.txtColClassName, c.collectionName);
+            }
+            u.pickTab(f.TabMain, c.page);
+            u.click(f.cmdCreate);
+            EXPECT_TRUE(f.isShown());
+            EXPECT_TRUE(f.fraMain(0).Visible()) << c.className;
+            EXPECT_FALSE(f.fraMain(1).Visible()) << c.className;
+            EXPECT_FALSE(f.fraMain(2).Visible()) << c.className;
+            EXPECT_EQ(focused(f), c.focused) << c.className;
+        }
+        u.click(f.cmdCancel);
+    });
+    for (const auto& c : cases) user.expectMsgBox(c.message, c.answer);
+    user.expectMsgBox("Would you like to close the form without saving changes?", vb::vbYes);
+    addClass();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+    EXPECT_ANY_THROW(t->component("Ledger"));
+}
+
+// Change and Delete act only on a list with rows. With rows and none
+// selected they change nothing and still count as input (closing asks); a
+// Delete answered No counts as none.
+TEST_F(ClassDialog, ChangeAndDeleteCountAsInputOnlyWithRows) {
+    openShop();
+    struct Case {
+        const char* button;
+        bool rows;
+        bool select;
+        int answer;  // to "Delete '...'?", 0 when not asked
+        long rowsAfter;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"cmdEditProp", false, false, 0, 0, false},       {"cmdDelMethod", false, false, 0, 0, false},
+        {"cmdEditMethod", true, false, 0, 1, true},       {"cmdDelProp", true, false, 0, 1, true},
+        {"cmdDelMethod", true, true, vb::vbNo, 1, false}, {"cmdDelProp", true, true, vb::vbYes, 0, true},
+    };
+    for (const auto& c : cases) {
+        const bool properties = std::string(c.button).ends_with("Prop");
+        onClass([&](frmClass& f, ui::UserActions& u) {
+            if (c.rows) membersListed(f);
+            ui::ListView& list = properties ? f.lvProperties : f.lvMethods;
+            u.pickTab(f.TabMain, properties ? "&Properties" : "&Methods");
+            if (c.select) u.pickItem(list, list.ListItems().Item(1));
+            u.click(u.control(f, c.button));
+            EXPECT_EQ(list.ListItems().Count(), c.rowsAfter) << c.button;
+            u.click(f.cmdCancel);
+            EXPECT_FALSE(ui::Forms().find("frmClass")) << c.button;
+        });
+        if (c.answer) user.expectMsgBox(properties ? "Delete 'Title'?" : "Delete 'Charge'?", c.answer);
+        if (c.asks) user.expectMsgBox("Would you like to close the form without saving changes?", vb::vbYes);
+        addClass();
+        EXPECT_EQ(user.pending(), 0u) << c.button;
+        EXPECT_EQ(reported(), "") << c.button;
+    }
+}
+
+// A handler that fails reports the error with its own name alone and stops
+// there: the dialog stays open, nothing counts as input. Here the rows'
+// members have gone from the model behind the lists' backs.
+TEST_F(ClassDialog, FailingHandlerReportsItsNameAlone) {
+    openShop();
+    struct Case {
+        const char* button;
+        int answer;  // to "Delete '...'?", 0 when not asked
+    };
+    const Case cases[] = {
+        {"cmdEditProp", 0}, {"cmdEditMethod", 0}, {"cmdDelProp", vb::vbYes}, {"cmdDelMethod", vb::vbYes}};
+    for (const auto& c : cases) {
+        const bool properties = std::string(c.button).ends_with("Prop");
+        onClass([&](frmClass& f, ui::UserActions& u) {
+            membersListed(f);
+            f.Class()->Properties()->Remove(1);
+            f.Class()->Methods()->Remove(1);
+            ui::ListView& list = properties ? f.lvProperties : f.lvMethods;
+            u.pickTab(f.TabMain, properties ? "&Properties" : "&Methods");
+            u.pickItem(list, list.ListItems().Item(1));
+            u.click(u.control(f, c.button));
+            EXPECT_TRUE(f.isShown());
+            EXPECT_EQ(list.ListItems().Count(), 1) << c.button;
+            u.click(f.cmdCancel);
+        });
+        if (c.answer) user.expectMsgBox(properties ? "Delete 'Title'?" : "Delete 'Charge'?", c.answer);
+        addClass();
+        EXPECT_EQ(user.pending(), 0u) << c.button;
+        const std::string report = reported();
+        EXPECT_NE(report.find(" | " + std::string(c.button) + "_Click\n"), std::string::npos) << report;
+        EXPECT_EQ(report.find("frmClass."), std::string::npos) << report;
+        clearReports();
+    }
 }
 
 // Outside design mode the class writes nothing, and the dialog closes all

@@ -205,7 +205,6 @@ TEST_F(ClassFromTable, TheClassBuilderCopiesOnceAndWritesTheMethodsAtOK) {
     };
     user.onForm<frmClass>("frmClass", [&](frmClass& f, ui::UserActions& u) {
         EXPECT_TRUE(f.cmdFromTable.Enabled());
-        u.setText(f.txtClassName, "clsCustomer");
         u.pickTab(f.TabMain, "&Properties");
         pickAll("Customers");
         u.click(f.cmdFromTable);
@@ -220,6 +219,13 @@ TEST_F(ClassFromTable, TheClassBuilderCopiesOnceAndWritesTheMethodsAtOK) {
         clearReports();
         EXPECT_EQ(f.TableCopied().TableName, "Customers");
         EXPECT_EQ(names(f.lvProperties).size(), f.Class()->Properties()->Count());
+        // OK without a class name is refused after the methods were added;
+        // the second OK does not add them again.
+        user.expectMsgBox("Name is missing.");
+        u.click(f.cmdCreate);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.lvMethods.ListItems().Count(), 6);
+        u.setText(f.txtClassName, "clsCustomer");
         u.click(f.cmdCreate);
     });
     click("mnuhAddClass");
@@ -231,6 +237,27 @@ TEST_F(ClassFromTable, TheClassBuilderCopiesOnceAndWritesTheMethodsAtOK) {
     EXPECT_EQ(code.find("Private Sub Load()"), code.rfind("Private Sub Load()")) << code;
     EXPECT_NE(code.find("CurrentDb.OpenRecordset(\"Customers\", dbOpenDynaset)"), std::string::npos) << code;
     EXPECT_EQ(code.find("Cust \"\"A"), std::string::npos) << code;
+}
+
+// The copy is not input of the user's own: closing right after it asks
+// nothing.
+TEST_F(ClassFromTable, ClosingAfterACopyAsksNothing) {
+    open("shop.accdb");
+    user.onForm<frmClass>("frmClass", [&](frmClass& f, ui::UserActions& u) {
+        user.onForm<frmSelectTableAndFields>("frmSelectTableAndFields",
+                                             [](frmSelectTableAndFields& picker, ui::UserActions& pick) {
+                                                 pick.choose(picker.cboTables, "Customers");
+                                                 pick.click(picker.cmdOK);
+                                             });
+        u.pickTab(f.TabMain, "&Properties");
+        u.click(f.cmdFromTable);
+        EXPECT_EQ(f.lvProperties.ListItems().Count(), 4);
+        u.click(f.cmdCancel);
+    });
+    click("mnuhAddClass");
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+    EXPECT_FALSE(ui::Forms().find("frmClass"));
 }
 
 TEST_F(ClassFromTable, DaoClassFromATable) {

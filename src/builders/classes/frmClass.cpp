@@ -339,6 +339,9 @@ int frmClass::nameCheck(ui::TextBox& box, const std::vector<NameList>& lists) {
         return 2;
     }
     if (answer == vb::vbNo || answer == basGlobal::kNameMissing) {
+        // OK is on every page but the names are on the first: a box on a
+        // hidden page cannot take the focus, so that page comes forward.
+        if (!fraMain(0).Visible()) TabMain.SelectedItem(&TabMain.Tabs().Item(1));
         box.SetFocus();
         return 1;
     }

@@ -549,6 +549,11 @@ bool frmProperty::PressOK() {
                 const vb::Variant model = propertyParentGet(parent, "Class");
                 auto theClass = model.isObject() ? std::dynamic_pointer_cast<clsClass>(model.object()) : nullptr;
                 if (!theClass) throw vb::Error(91);
+                // The class's list keeps the first property of a name and says
+                // nothing; this one would be lost while the dialog closed as if
+                // it had been added. It fails as a keyed Collection.Add does:
+                // reported, and the dialog stays open for another name.
+                if (theClass->Properties()->Items().contains(m_property->Name())) throw vb::Error(457);
                 theClass->Properties()->Add(m_property);
             } else {
                 const auto& p = *m_property;
