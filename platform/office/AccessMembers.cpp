@@ -247,19 +247,26 @@ void AccessReferences::bindMembers() {
 void DaoField::bindMembers() {
     get(*this, "Name", [this] { return Name(); });
     get(*this, "Type", [this] { return Type(); });
+    get(*this, "Size", [this] { return Size(); });
     get(*this, "Attributes", [this] { return Attributes(); });
     get(*this, "Required", [this] { return Required(); });
+    get(*this, "OrdinalPosition", [this] { return static_cast<int16_t>(OrdinalPosition()); });
+    get(*this, "Properties", [this] { return Properties(); });
 }
 
 void DaoProperty::bindMembers() {
     get(*this, "Name", [this] { return Name(); });
     get(*this, "Value", [this] { return Value(); });
+    get(*this, "Type", [this] { return static_cast<int16_t>(Type()); });
 }
 
 void DaoTableDef::bindMembers() {
     get(*this, "Name", [this] { return Name(); });
     get(*this, "Attributes", [this] { return Attributes(); });
+    get(*this, "Updatable", [this] { return Updatable(); });
+    get(*this, "RecordCount", [this] { return RecordCount(); });
     get(*this, "Fields", [this] { return Fields(); });
+    get(*this, "Properties", [this] { return Properties(); });
 }
 
 void DaoQueryDef::bindMembers() {
@@ -267,6 +274,7 @@ void DaoQueryDef::bindMembers() {
     get(*this, "Type", [this] { return Type(); });
     get(*this, "SQL", [this] { return SQL(); });
     get(*this, "Fields", [this] { return Fields(); });
+    get(*this, "Properties", [this] { return Properties(); });
 }
 
 void DaoDatabase::bindMembers() {
