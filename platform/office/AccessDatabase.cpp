@@ -300,6 +300,49 @@ long daoAttributesOf(const ColumnInfo& column) {
     }
 }
 
+long daoSizeOf(const ColumnInfo& column) {
+    const int type = daoTypeOf(column);
+    switch (type) {
+        case dao::dbBoolean:
+        case dao::dbByte:
+            return 1;
+        case dao::dbInteger:
+            return 2;
+        case dao::dbLong:
+        case dao::dbSingle:
+            return 4;
+        case dao::dbCurrency:
+        case dao::dbDouble:
+        case dao::dbDate:
+        case dao::dbBigInt:
+            return 8;
+        case dao::dbGUID:
+        case dao::dbDecimal:
+            return 16;
+        case dao::dbText:
+        case dao::dbBinary: {
+            // "TEXT(50)": the first number in parentheses.
+            const auto open = column.declaredType.find('(');
+            if (open != std::string::npos) {
+                long size = 0;
+                bool digits = false;
+                for (std::size_t i = open + 1; i < column.declaredType.size(); ++i) {
+                    const char c = column.declaredType[i];
+                    if (c == ' ' && !digits) continue;
+                    if (!std::isdigit(static_cast<unsigned char>(c)) || size > 100000) break;
+                    size = size * 10 + (c - '0');
+                    digits = true;
+                }
+                if (digits && size > 0) return size;
+            }
+            return 255;
+        }
+        default:
+            // Memo and long binary fields have no bound.
+            return 0;
+    }
+}
+
 int adoTypeOfDao(int daoType) {
     // ADO's DataTypeEnum for each DAO type, as the Jet provider maps them.
     switch (daoType) {
@@ -351,17 +394,52 @@ bool namesEqual(const std::string& a, const std::string& b) {
 namespace {
 std::shared_ptr<DaoFields> fieldsOf(const DatabaseFile& file, const std::string& relation) {
     std::vector<std::shared_ptr<DaoField>> fields;
-    for (const auto& column : file.columns(relation)) fields.push_back(std::make_shared<DaoField>(column));
+    for (const auto& column : file.columns(relation))
+        fields.push_back(std::make_shared<DaoField>(column, static_cast<int>(fields.size())));
     return std::make_shared<DaoFields>("Fields", std::move(fields));
 }
+
+// One built-in property: its name, value and DAO type.
+std::shared_ptr<DaoProperty> daoProperty(const char* name, vb::Variant value, int type) {
+    return std::make_shared<DaoProperty>(name, std::move(value), type);
+}
+
+std::shared_ptr<DaoProperties> daoProperties(std::vector<std::shared_ptr<DaoProperty>> items) {
+    return std::make_shared<DaoProperties>("Properties", std::move(items));
+}
 }  // namespace
+
+std::shared_ptr<DaoProperties> DaoField::Properties() const {
+    return daoProperties({
+        daoProperty("Name", vb::Variant(m_name), dao::dbText),
+        daoProperty("Type", vb::Variant(static_cast<int16_t>(m_type)), dao::dbInteger),
+        daoProperty("Size", vb::Variant(m_size), dao::dbLong),
+        daoProperty("Attributes", vb::Variant(m_attributes), dao::dbLong),
+        daoProperty("Required", vb::Variant(m_required), dao::dbBoolean),
+        daoProperty("OrdinalPosition", vb::Variant(static_cast<int16_t>(m_ordinalPosition)), dao::dbInteger),
+    });
+}
 
 long DaoTableDef::Attributes() const {
     return m_name.rfind("MSys", 0) == 0 ? dao::dbSystemObject : 0;
 }
 
+long DaoTableDef::RecordCount() const {
+    const auto result = m_file->query("SELECT count(*) FROM " + DatabaseFile::quoteIdentifier(m_name));
+    return result.rows.empty() ? 0 : static_cast<long>(vb::CLng(result.rows.front().front()));
+}
+
 std::shared_ptr<DaoFields> DaoTableDef::Fields() const {
     return fieldsOf(*m_file, m_name);
+}
+
+std::shared_ptr<DaoProperties> DaoTableDef::Properties() const {
+    return daoProperties({
+        daoProperty("Name", vb::Variant(m_name), dao::dbText),
+        daoProperty("Updatable", vb::Variant(Updatable()), dao::dbBoolean),
+        daoProperty("Attributes", vb::Variant(Attributes()), dao::dbLong),
+        daoProperty("RecordCount", vb::Variant(RecordCount()), dao::dbLong),
+    });
 }
 
 std::string DaoQueryDef::SQL() const {
@@ -393,6 +471,14 @@ std::shared_ptr<DaoFields> DaoQueryDef::Fields() const {
     return fieldsOf(*m_file, m_name);
 }
 
+std::shared_ptr<DaoProperties> DaoQueryDef::Properties() const {
+    return daoProperties({
+        daoProperty("Name", vb::Variant(m_name), dao::dbText),
+        daoProperty("Type", vb::Variant(static_cast<int16_t>(Type())), dao::dbInteger),
+        daoProperty("SQL", vb::Variant(SQL()), dao::dbText),
+    });
+}
+
 std::shared_ptr<DaoTableDefs> DaoDatabase::TableDefs() const {
     std::vector<std::shared_ptr<DaoTableDef>> items;
     for (const auto& r : m_file->relations())
@@ -408,17 +494,16 @@ std::shared_ptr<DaoQueryDefs> DaoDatabase::QueryDefs() const {
 }
 
 std::shared_ptr<DaoProperties> DaoDatabase::Properties() const {
-    std::vector<std::shared_ptr<DaoProperty>> items{
-        std::make_shared<DaoProperty>("Name", vb::Variant(m_file->path())),
-        std::make_shared<DaoProperty>("Connect", vb::Variant("")),
-        std::make_shared<DaoProperty>("Transactions", vb::Variant(true)),
-        std::make_shared<DaoProperty>("Updatable", vb::Variant(m_file->writable())),
-        std::make_shared<DaoProperty>("CollatingOrder", vb::Variant(1033)),
-        std::make_shared<DaoProperty>("QueryTimeout", vb::Variant(60)),
-        std::make_shared<DaoProperty>("Version", vb::Variant("4.0")),
-        std::make_shared<DaoProperty>("RecordsAffected", vb::Variant(0)),
-    };
-    return std::make_shared<DaoProperties>("Properties", std::move(items));
+    return daoProperties({
+        daoProperty("Name", vb::Variant(m_file->path()), dao::dbText),
+        daoProperty("Connect", vb::Variant(""), dao::dbText),
+        daoProperty("Transactions", vb::Variant(true), dao::dbBoolean),
+        daoProperty("Updatable", vb::Variant(m_file->writable()), dao::dbBoolean),
+        daoProperty("CollatingOrder", vb::Variant(1033), dao::dbLong),
+        daoProperty("QueryTimeout", vb::Variant(static_cast<int16_t>(60)), dao::dbInteger),
+        daoProperty("Version", vb::Variant("4.0"), dao::dbText),
+        daoProperty("RecordsAffected", vb::Variant(0), dao::dbLong),
+    });
 }
 
 }  // namespace office

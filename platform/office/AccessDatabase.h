@@ -106,6 +106,10 @@ private:
 // The DAO type of a column, and the ADO type of a DAO type.
 int daoTypeOf(const ColumnInfo& column);
 long daoAttributesOf(const ColumnInfo& column);
+// DAO's Size of a column: the characters (bytes) its declaration allows for
+// a text (binary) field, 255 when it names none; the storage of a number,
+// date or GUID; 0 for a memo or long binary field, whose size has no bound.
+long daoSizeOf(const ColumnInfo& column);
 int adoTypeOfDao(int daoType);
 
 // A list of named items as DAO and ADOX keep them: 0-based, by name without
@@ -159,45 +163,63 @@ bool NamedItems<T>::sameName(const std::string& a, const std::string& b) {
 }
 
 // ---- DAO -------------------------------------------------------------------------
-class DaoField : public vb::Object {
-public:
-    explicit DaoField(const ColumnInfo& column)
-        : m_name(column.name),
-          m_type(daoTypeOf(column)),
-          m_attributes(daoAttributesOf(column)),
-          m_required(column.required) {
-        bindMembers();
-    }
-    std::string TypeName() const override { return "Field"; }
-    const std::string& Name() const { return m_name; }
-    int Type() const { return m_type; }
-    long Attributes() const { return m_attributes; }
-    bool Required() const { return m_required; }
-
-private:
-    void bindMembers();  // the late-bound members (AccessMembers.cpp)
-    std::string m_name;
-    int m_type;
-    long m_attributes;
-    bool m_required;
-};
-using DaoFields = NamedItems<DaoField>;
-
+// A built-in property of a DAO object, as its Properties collection lists it:
+// Type is the DAO type of the property's data (dbText for a String, dbBoolean,
+// dbInteger, dbLong). A Database, TableDef, QueryDef or Field lists the
+// properties this database knows (the object's members of the same names),
+// in the order DAO lists them, read when Properties is called; the list is
+// 0-based like every DAO collection.
 class DaoProperty : public vb::Object {
 public:
-    DaoProperty(std::string name, vb::Variant value) : m_name(std::move(name)), m_value(std::move(value)) {
+    DaoProperty(std::string name, vb::Variant value, int type)
+        : m_name(std::move(name)), m_value(std::move(value)), m_type(type) {
         bindMembers();
     }
     std::string TypeName() const override { return "Property"; }
     const std::string& Name() const { return m_name; }
     const vb::Variant& Value() const { return m_value; }
+    int Type() const { return m_type; }
 
 private:
     void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::string m_name;
     vb::Variant m_value;
+    int m_type;
 };
 using DaoProperties = NamedItems<DaoProperty>;
+
+class DaoField : public vb::Object {
+public:
+    // ordinalPosition: the column's place in its table or query, from 0.
+    DaoField(const ColumnInfo& column, int ordinalPosition)
+        : m_name(column.name),
+          m_type(daoTypeOf(column)),
+          m_size(daoSizeOf(column)),
+          m_attributes(daoAttributesOf(column)),
+          m_required(column.required),
+          m_ordinalPosition(ordinalPosition) {
+        bindMembers();
+    }
+    std::string TypeName() const override { return "Field"; }
+    const std::string& Name() const { return m_name; }
+    int Type() const { return m_type; }
+    long Size() const { return m_size; }
+    long Attributes() const { return m_attributes; }
+    bool Required() const { return m_required; }
+    int OrdinalPosition() const { return m_ordinalPosition; }
+    // Name, Type, Size, Attributes, Required, OrdinalPosition.
+    std::shared_ptr<DaoProperties> Properties() const;
+
+private:
+    void bindMembers();  // the late-bound members (AccessMembers.cpp)
+    std::string m_name;
+    int m_type;
+    long m_size;
+    long m_attributes;
+    bool m_required;
+    int m_ordinalPosition;
+};
+using DaoFields = NamedItems<DaoField>;
 
 class DaoTableDef : public vb::Object {
 public:
@@ -209,7 +231,14 @@ public:
     const std::string& Name() const { return m_name; }
     // dbSystemObject for Access's system tables (MSys...), else 0.
     long Attributes() const;
+    // Whether the table's design can change: the database was opened for
+    // writing.
+    bool Updatable() const { return m_file->writable(); }
+    // The rows the table holds now.
+    long RecordCount() const;
     std::shared_ptr<DaoFields> Fields() const;
+    // Name, Updatable, Attributes, RecordCount.
+    std::shared_ptr<DaoProperties> Properties() const;
 
 private:
     void bindMembers();  // the late-bound members (AccessMembers.cpp)
@@ -232,6 +261,8 @@ public:
     // The view's SELECT statement.
     std::string SQL() const;
     std::shared_ptr<DaoFields> Fields() const;
+    // Name, Type, SQL.
+    std::shared_ptr<DaoProperties> Properties() const;
 
 private:
     void bindMembers();  // the late-bound members (AccessMembers.cpp)
@@ -250,6 +281,8 @@ public:
     bool Updatable() const { return m_file->writable(); }
     std::shared_ptr<DaoTableDefs> TableDefs() const;
     std::shared_ptr<DaoQueryDefs> QueryDefs() const;
+    // Name, Connect, Transactions, Updatable, CollatingOrder, QueryTimeout,
+    // Version, RecordsAffected.
     std::shared_ptr<DaoProperties> Properties() const;
     const std::shared_ptr<DatabaseFile>& file() const { return m_file; }
 

@@ -9,66 +9,14 @@
 
 #include "platform/core/Machine.h"
 #include "platform/office/Application.h"
+#include "platform/office/LateBound.h"
 #include "platform/vb/Error.h"
 
 namespace office {
 
 namespace {
 
-using Args = std::vector<vb::Variant>;
-
-// A read-only property.
-template <class Fn>
-void get(vb::Object& object, const char* name, Fn fn) {
-    object.RegisterMember(
-        name, vb::CallType::Get, [fn](Args&) { return vb::Variant(fn()); }, 0, 0);
-}
-
-// A property VB code also assigns (the value is the last argument).
-template <class Get, class Let>
-void property(vb::Object& object, const char* name, Get read, Let write) {
-    get(object, name, read);
-    object.RegisterMember(
-        name, vb::CallType::Let,
-        [write](Args& args) {
-            write(args.back());
-            return vb::Variant();
-        },
-        1, 1);
-}
-
-// A method; the arguments past minArgs may be Missing.
-template <class Fn>
-void method(vb::Object& object, const char* name, int minArgs, int maxArgs, Fn fn) {
-    object.RegisterMember(
-        name, vb::CallType::Method, [fn](Args& args) { return vb::Variant(fn(args)); }, minArgs, maxArgs);
-}
-
-// A Sub: a method that gives nothing back.
-template <class Fn>
-void sub(vb::Object& object, const char* name, int minArgs, int maxArgs, Fn fn) {
-    object.RegisterMember(
-        name, vb::CallType::Method,
-        [fn](Args& args) {
-            fn(args);
-            return vb::Variant();
-        },
-        minArgs, maxArgs);
-}
-
-std::string text(const vb::Variant& v, const std::string& otherwise = "") {
-    return vb::IsMissing(v) ? otherwise : vb::CStr(v);
-}
-long number(const vb::Variant& v, long otherwise) {
-    return vb::IsMissing(v) ? otherwise : static_cast<long>(vb::CLng(v));
-}
-
-// An index (a number) or a name (text), as VB passes Item's argument.
-template <class List>
-vb::Variant itemOf(const List& list, const vb::Variant& key) {
-    if (key.isString()) return vb::Variant(list.Item(key.str()));
-    return vb::Variant(list.Item(static_cast<long>(vb::CLng(key))));
-}
+using namespace latebound;
 
 // Application.Forms / Reports: the open ones, 0-based in the order they
 // were opened, or by name; 2456 / 2457 for an index outside them, 2450 /
@@ -299,19 +247,26 @@ void AccessReferences::bindMembers() {
 void DaoField::bindMembers() {
     get(*this, "Name", [this] { return Name(); });
     get(*this, "Type", [this] { return Type(); });
+    get(*this, "Size", [this] { return Size(); });
     get(*this, "Attributes", [this] { return Attributes(); });
     get(*this, "Required", [this] { return Required(); });
+    get(*this, "OrdinalPosition", [this] { return static_cast<int16_t>(OrdinalPosition()); });
+    get(*this, "Properties", [this] { return Properties(); });
 }
 
 void DaoProperty::bindMembers() {
     get(*this, "Name", [this] { return Name(); });
     get(*this, "Value", [this] { return Value(); });
+    get(*this, "Type", [this] { return static_cast<int16_t>(Type()); });
 }
 
 void DaoTableDef::bindMembers() {
     get(*this, "Name", [this] { return Name(); });
     get(*this, "Attributes", [this] { return Attributes(); });
+    get(*this, "Updatable", [this] { return Updatable(); });
+    get(*this, "RecordCount", [this] { return RecordCount(); });
     get(*this, "Fields", [this] { return Fields(); });
+    get(*this, "Properties", [this] { return Properties(); });
 }
 
 void DaoQueryDef::bindMembers() {
@@ -319,6 +274,7 @@ void DaoQueryDef::bindMembers() {
     get(*this, "Type", [this] { return Type(); });
     get(*this, "SQL", [this] { return SQL(); });
     get(*this, "Fields", [this] { return Fields(); });
+    get(*this, "Properties", [this] { return Properties(); });
 }
 
 void DaoDatabase::bindMembers() {

@@ -25,7 +25,9 @@ std::string objectName(const CommandBarControl& c) {
 // ---------------------------------------------------------------------------
 // CommandBarControl
 
-CommandBarControl::CommandBarControl(long type, long id, bool builtIn) : m_type(type), m_id(id), m_builtIn(builtIn) {}
+CommandBarControl::CommandBarControl(long type, long id, bool builtIn) : m_type(type), m_id(id), m_builtIn(builtIn) {
+    bindMembers();
+}
 
 CommandBarControl::~CommandBarControl() = default;
 
@@ -259,7 +261,9 @@ void CommandBarControl::Text(const std::string&) {
 // ---------------------------------------------------------------------------
 // CommandBarButton
 
-CommandBarButton::CommandBarButton(long id, bool builtIn) : CommandBarControl(msoControlButton, id, builtIn) {}
+CommandBarButton::CommandBarButton(long id, bool builtIn) : CommandBarControl(msoControlButton, id, builtIn) {
+    bindMembers();
+}
 
 void CommandBarButton::Style(long v) {
     static constexpr long styles[] = {msoButtonAutomatic,
@@ -365,7 +369,9 @@ CommandBarControlPtr CommandBarButton::clone(const CommandBarsPtr&) const {
 // ---------------------------------------------------------------------------
 // CommandBarPopup
 
-CommandBarPopup::CommandBarPopup(long id, bool builtIn) : CommandBarControl(msoControlPopup, id, builtIn) {}
+CommandBarPopup::CommandBarPopup(long id, bool builtIn) : CommandBarControl(msoControlPopup, id, builtIn) {
+    bindMembers();
+}
 
 CommandBarControlsPtr CommandBarPopup::Controls() const {
     return m_bar->Controls();
@@ -392,6 +398,7 @@ CommandBarControlPtr CommandBarPopup::clone(const CommandBarsPtr& bars) const {
 
 CommandBarComboBox::CommandBarComboBox(long type, long id, bool builtIn) : CommandBarControl(type, id, builtIn) {
     CommandBarControl::Width(100);
+    bindMembers();
 }
 
 void CommandBarComboBox::requireList(const char* member) const {

@@ -81,7 +81,9 @@ struct Finder {
 // ---------------------------------------------------------------------------
 // CommandBars
 
-CommandBars::CommandBars() = default;
+CommandBars::CommandBars() {
+    bindMembers();
+}
 CommandBars::~CommandBars() = default;
 
 long CommandBars::Count() const {
@@ -295,7 +297,9 @@ CommandBar::CommandBar(const CommandBarsPtr& bars, std::string name, long positi
       m_position(position),
       m_type(type),
       m_builtIn(builtIn),
-      m_temporary(temporary) {}
+      m_temporary(temporary) {
+    bindMembers();
+}
 
 CommandBarPtr CommandBar::create(const CommandBarsPtr& bars, std::string name, long position, long type, bool builtIn,
                                  bool temporary) {
@@ -438,7 +442,9 @@ CommandBarControlPtr CommandBar::FindControl(std::optional<long> Type, std::opti
 // ---------------------------------------------------------------------------
 // CommandBarControls
 
-CommandBarControls::CommandBarControls(const CommandBarPtr& bar) : m_bar(bar) {}
+CommandBarControls::CommandBarControls(const CommandBarPtr& bar) : m_bar(bar) {
+    bindMembers();
+}
 
 CommandBarControlPtr CommandBarControls::Item(long index) const {
     if (index < 1 || index > Count()) throw vb::Error(5);

@@ -219,6 +219,7 @@ public:
     long nextPopupNumber() { return ++m_popupCounter; }
 
 private:
+    void bindMembers();  // the late-bound members (CommandBarMembers.cpp)
     std::vector<CommandBarPtr> m_bars;
     std::map<std::string, CommandBarPtr> m_popupBarsByName;  // built-in pop-up bars by folded name
     std::vector<CommandBarPtr> m_builtInBars;                // every built-in bar, listed or not
@@ -309,6 +310,7 @@ public:
     bool removed() const { return m_removed; }
 
 private:
+    void bindMembers();  // the late-bound members (CommandBarMembers.cpp)
     std::weak_ptr<CommandBars> m_bars;
     std::string m_name;
     long m_position;
@@ -364,6 +366,7 @@ public:
     void clear() { m_items.clear(); }
 
 private:
+    void bindMembers();  // the late-bound members (CommandBarMembers.cpp)
     std::weak_ptr<CommandBar> m_bar;
     std::vector<CommandBarControlPtr> m_items;
 };
@@ -477,6 +480,7 @@ protected:
     std::shared_ptr<CommandBarControl> self();
 
 private:
+    void bindMembers();  // the late-bound members (CommandBarMembers.cpp)
     long m_type;
     long m_id;
     bool m_builtIn;
@@ -545,6 +549,7 @@ protected:
     void applyBlueprint() override;
 
 private:
+    void bindMembers();  // the late-bound members (CommandBarMembers.cpp)
     void requirePicture() const;
     long m_style = msoButtonAutomatic;
     long m_faceId = 0;
@@ -569,6 +574,7 @@ public:
     CommandBarControlPtr clone(const CommandBarsPtr& bars) const override;
 
 private:
+    void bindMembers();  // the late-bound members (CommandBarMembers.cpp)
     CommandBarPtr m_bar;
 };
 
@@ -614,6 +620,7 @@ public:
     CommandBarControlPtr clone(const CommandBarsPtr& bars) const override;
 
 private:
+    void bindMembers();  // the late-bound members (CommandBarMembers.cpp)
     void requireList(const char* member) const;
     std::vector<std::string> m_items;
     long m_listIndex = 0;

@@ -39,7 +39,8 @@ vb::ObjectPtr getPath(vb::ObjectPtr object, const std::string& path) {
     return object;
 }
 
-// The items of a host collection in order (For Each over Count and Item).
+// The items of a host collection in order (For Each over Count and Item), for
+// Office's collections, which count from 1.
 std::vector<vb::Variant> itemsOf(const vb::Variant& collection) {
     std::vector<vb::Variant> out;
     if (!collection.isObject()) return out;
@@ -221,24 +222,23 @@ void frmObjectName::GetList(ui::Node* node) {
             case nkAccessReport:
                 if (!HiddenMode) GetReportControls(node->Text());
                 break;
+            // Access's own collections and DAO's count from 0, which a walk
+            // over Count and Item from 1 would miss: accessNames reads each
+            // from its own first index.
             case nkAllMacros:
-                ListObjects(vb::Variant(getObject(mCurrentProject, "AllMacros")), "Macro", true, maskName);
+                ListObjects(accessNames(kind), "Macro", true, maskName);
                 break;
             case nkAllModules:
-                ListObjects(vb::Variant(getObject(mCurrentProject, "AllModules")), "Module", true, maskName);
+                ListObjects(accessNames(kind), "Module", true, maskName);
                 break;
             case nkAllDataAccessPages:
-                ListObjects(vb::Variant(getObject(mCurrentProject, "AllDataAccessPages")), "DataAccessPage", true,
-                            maskName);
+                ListObjects(accessNames(kind), "DataAccessPage", true, maskName);
                 break;
             case nkCurrentProjectProperties:
-                if (access) fromApp("CurrentProject.Properties", "CurrentProject Property", maskName);
+                if (access) ListObjects(accessNames(kind), "CurrentProject Property", true, maskName);
                 break;
             case nkCurrentDbProperties:
-                if (access) {
-                    auto db = vb::CallByName(hostApp(), "CurrentDb", vb::VbMethod).object();
-                    ListObjects(vb::Variant(getObject(db, "Properties")), "Database Property", true, maskName);
-                }
+                if (access) ListObjects(accessNames(kind), "Database Property", true, maskName);
                 break;
             case nkWorkbooks:
                 if (excel) fromApp("Workbooks", "Workbook", maskName);

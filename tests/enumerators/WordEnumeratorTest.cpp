@@ -150,6 +150,7 @@ TEST_F(WordEnumerator, EveryMemberByName) {
     const std::string styles = "Styles " + std::to_string(doc->Styles()->Count());
     const std::string docProps = "DocumentProperties " + std::to_string(doc->BuiltInDocumentProperties()->Count());
     const std::string tplProps = "DocumentProperties " + std::to_string(tpl->BuiltInDocumentProperties()->Count());
+    const std::string bars = "CommandBars " + std::to_string(word->CommandBars()->Count());
 
     struct Row {
         const char* member;
@@ -173,7 +174,7 @@ TEST_F(WordEnumerator, EveryMemberByName) {
         {"TemplateBuiltInDocumentProperties", {t}, tplProps, {nothing}, "Nothing", {d}},
         {"DocumentCustomDocumentProperties", {d}, "DocumentProperties 1", {nothing}, "Nothing", {t}},
         {"TemplateCustomDocumentProperties", {t}, "DocumentProperties 1", {nothing}, "Nothing", {d}},
-        {"CommandBars", {d}, "CommandBars", {bare}, "Nothing", {t}},
+        {"CommandBars", {d}, bars, {bare}, "Nothing", {t}},
         {"FormFields", {d}, "FormFields 1", {nothing}, "Nothing", {t}},
         {"Hyperlinks", {d}, "Hyperlinks 1", {nothing}, "Nothing", {t}},
         {"DocumentListTemplates", {d}, "ListTemplates 1", {nothing}, "Nothing", {t}},

@@ -2,10 +2,12 @@
 // it on the open workbook (the Excel enumerator library registered), the user
 // picks the workbook's worksheets and one sheet's name in the list and
 // presses Insert, and the name lands at the
-// caret.
+// caret. Inside Access, the application's command bars and the database's
+// properties are listed without a report.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/host/VbehostProcess.h"
@@ -46,6 +48,29 @@ TEST_F(PickerScript, ASheetsNamePickedInExcelIsInsertedAtTheCaret) {
     EXPECT_NE(r.out.find("  lvNames ListView\n    *\"Data\"\n     \"Hidden\"\n"), std::string::npos) << r.out;
     // The caret stood on the empty line 31 (its column 1, as the line is empty).
     EXPECT_NE(r.out.find("    Dim o As clsOrder\nData\n    If Amount < 0"), std::string::npos) << r.out;
+}
+
+TEST_F(PickerScript, AccessCommandBarsAndDatabasePropertiesAreListed) {
+    const auto shop = m_dir / "Shop.sqlite";
+    std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite", shop);
+    const std::string script = std::string(kFirstStart) +
+                               "open examples/Orders\n"
+                               "caret basOrders 31 5\n"
+                               "dialog frmObjectName\n"
+                               "  set tvObjects CommandBars\n"
+                               "  form\n"
+                               "  set tvObjects CurrentDb.Properties\n"
+                               "  form\n"
+                               "  close\n"
+                               "click \"Quorvan/&Quorvan/Insert &Objectname...\"\n";
+    const auto r = run("--host access '" + shop.string() + "' --script '" + writeScript(script).string() + "'");
+    // A report would stop the script with the add-in's error.
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("  lvNames ListView\n     \"Menu Bar\"\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  lvNames ListView\n     \"Name\"\n     \"Connect\"\n     \"Transactions\"\n"),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace

@@ -149,4 +149,30 @@ TEST_F(AccessTree, ChainingAFormOrTableAndItsNames) {
     }
 }
 
+// The application's collections and those of Access and DAO that count from
+// 0 list every item, each by its Name read by member name, without a report.
+TEST_F(AccessTree, CommandBarsPropertiesAndProjectListsListEveryItem) {
+    open("shop.accdb");
+    auto project = access->CurrentProject();
+    project->AllModules()->put("basMain", "");
+    project->AllModules()->put("basTools", "");
+    project->AllMacros()->put("AutoExec", "");
+    ui::Load(*picker);
+
+    Names bars;
+    for (const auto& bar : *access->CommandBars()) bars.push_back(bar->Name());
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(listAfterClick("CommandBars"), bars);
+    EXPECT_EQ(listAfterClick("CurrentDb.Properties"),
+              (Names{"Name", "Connect", "Transactions", "Updatable", "CollatingOrder", "QueryTimeout", "Version",
+                     "RecordsAffected"}));
+    EXPECT_EQ(listAfterClick("AllModules"), (Names{"basMain", "basTools"}));
+    EXPECT_EQ(listAfterClick("AllMacros"), (Names{"AutoExec"}));
+    Names references;
+    for (long i = 1; i <= access->References()->Count(); ++i)
+        references.push_back(access->References()->Item(i)->Name());
+    EXPECT_EQ(listAfterClick("References"), references);
+    EXPECT_TRUE(basErrHandler::reportLog().empty()) << basErrHandler::reportLog().front();
+}
+
 }  // namespace

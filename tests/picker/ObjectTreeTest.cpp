@@ -81,6 +81,11 @@ TEST_F(ExcelPicker, NameListsOfNodeKinds) {
         {book + "_Charts_Sales Chart", {"Chart1 = CodeName: Chart1", "Chart 2 = Shape.Name: Chart 2"}},
     };
     for (const auto& c : cases) EXPECT_EQ(listAfterClick(c.key), c.listed) << c.key;
+    // The application's command bars, by the enumerator's names.
+    std::vector<std::string> bars;
+    for (const auto& bar : *excel->CommandBars()) bars.push_back(bar->Name() + " = CommandBar.Name: " + bar->Name());
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(listAfterClick("CommandBars"), bars);
     // A worksheet lists its code name first.
     auto sheet = listAfterClick(book + "_Worksheets_Data");
     ASSERT_FALSE(sheet.empty());

@@ -106,6 +106,7 @@ public:
                  {"DocumentBuiltInDocumentProperties", "BuiltInDocumentProperties"},
                  {"TemplateBuiltInDocumentProperties", "BuiltInDocumentProperties"},
                  {"AutoTextEntries", "AutoTextEntries"},
+                 {"CommandBars", "CommandBars"},
              }) {
             RegisterMember(
                 member, vb::CallType::Method,

@@ -131,6 +131,12 @@ TEST_F(WordPicker, NameListsOfNodeKinds) {
     EXPECT_EQ(listAfterClick("C:\\Docs\\Memo.dotm_AutoTextEntries"),
               (Items{"Signature = AutoTextEntry.Name: Signature"}));
     EXPECT_EQ(listAfterClick("C:\\Docs\\Memo.dotm"), (Items{"C:\\Docs\\Memo.dotm = FullName: C:\\Docs\\Memo.dotm"}));
+    // The application's command bars, which a document shows too.
+    Items bars;
+    for (const auto& bar : *word->CommandBars()) bars.push_back(bar->Name() + " = CommandBar.Name: " + bar->Name());
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(listAfterClick("CommandBars"), bars);
+    EXPECT_EQ(listAfterClick(doc + "_CommandBars"), bars);
     auto fonts = listAfterClick("FontNames");
     ASSERT_FALSE(fonts.empty());
     EXPECT_EQ(fonts[0].substr(fonts[0].find(" = ")), " = FontName: " + fonts[0].substr(0, fonts[0].find(" = ")));

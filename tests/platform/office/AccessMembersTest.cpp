@@ -124,6 +124,63 @@ TEST_F(AccessMembersTest, TheDatabaseReadByMemberName) {
     EXPECT_EQ(vb::CLng(call(rs, "State")), 0);
 }
 
+// A DAO object's Properties walked by name from 0, as For Each walks them:
+// "Name=Value:Type" a property.
+std::vector<std::string> propertiesOf(const vb::Variant& object) {
+    const auto properties = call(object, "Properties");
+    std::vector<std::string> out;
+    const long count = vb::CLng(call(properties, "Count"));
+    for (long i = 0; i < count; ++i) {
+        const auto p = call(properties, "Item", {i});
+        out.push_back(vb::CStr(call(p, "Name")) + "=" + vb::CStr(call(p, "Value")) + ":" + vb::CStr(call(p, "Type")));
+    }
+    // 0-based: the index Count is past the end.
+    EXPECT_EQ(errorOf([&] { call(properties, "Item", {count}); }), 3265);
+    return out;
+}
+
+TEST_F(AccessMembersTest, DaoObjectsListTheirPropertiesByMemberName) {
+    using Rows = std::vector<std::string>;
+    const std::string file = (m_dir / "Shop.sqlite").string();
+    EXPECT_EQ(propertiesOf(path(app(), "CurrentDb")),
+              (Rows{"Name=" + file + ":10", "Connect=:10", "Transactions=True:1", "Updatable=False:1",
+                    "CollatingOrder=1033:4", "QueryTimeout=60:3", "Version=4.0:10", "RecordsAffected=0:4"}));
+    const auto customers = call(path(app(), "CurrentDb.TableDefs"), "Item", {"Customers"});
+    EXPECT_EQ(propertiesOf(customers),
+              (Rows{"Name=Customers:10", "Updatable=False:1", "Attributes=0:4", "RecordCount=2:4"}));
+    const auto city = call(call(customers, "Fields"), "Item", {"City"});
+    EXPECT_EQ(propertiesOf(city), (Rows{"Name=City:10", "Type=10:3", "Size=15:4", "Attributes=2:4", "Required=False:1",
+                                        "OrdinalPosition=2:3"}));
+    const auto query = call(path(app(), "CurrentDb.QueryDefs"), "Item", {"OrderList"});
+    const auto rows = propertiesOf(query);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "Name=OrderList:10");
+    EXPECT_EQ(rows[1], "Type=0:3");
+    EXPECT_EQ(rows[2].rfind("SQL=SELECT Orders.OrderID", 0), 0u) << rows[2];
+    // A property by name, and what its Value reads as.
+    EXPECT_EQ(vb::VarType(call(call(call(customers, "Properties"), "Item", {"recordcount"}), "Value")), vb::vbLong);
+
+    // Field.Size by the field's type: the declared length of text, the
+    // storage of the others, 0 for memo; TEXT without a length holds 255.
+    const auto tables = path(app(), "CurrentDb.TableDefs");
+    struct Case {
+        const char* table;
+        const char* field;
+        long size;
+    };
+    const Case cases[] = {
+        {"Customers", "CustomerID", 4}, {"Customers", "CompanyName", 40},   {"Customers", "Notes", 0},
+        {"Products", "UnitPrice", 8},   {"Products", "Discontinued", 1},    {"Orders", "Quantity", 2},
+        {"Orders", "OrderDate", 8},     {"MSysAccessObjects", "Name", 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.field);
+        EXPECT_EQ(vb::CLng(call(call(call(call(tables, "Item", {c.table}), "Fields"), "Item", {c.field}), "Size")),
+                  c.size);
+    }
+    EXPECT_EQ(vb::CLng(call(call(tables, "Item", {"MSysAccessObjects"}), "RecordCount")), 2);
+}
+
 TEST_F(AccessMembersTest, FormsOpenedDesignedAndClosedByMemberName) {
     const auto docmd = call(app(), "DoCmd");
     // DoCmd.OpenForm "frmOrders", acDesign, , , , acHidden

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/core/Machine.h"
 #include "platform/office/CommandBars.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Object.h"
 #include "tests/platform/office/OfficeTestSupport.h"
 
 using namespace office;
@@ -249,6 +254,109 @@ TEST(OfficeCommandBars, EachHostHasItsOwnBars) {
         EXPECT_NO_THROW(bars->Item(c.other));
         EXPECT_EQ(errorOf([&] { bars->Item("Code Window"); }), 5);
     }
+}
+
+// obj.Member(args...) read by name, as late-bound code and the object-name
+// picker read the bars.
+vb::Variant byName(const vb::ObjectPtr& obj, const std::string& member, std::vector<vb::Variant> args = {}) {
+    return vb::CallByName(obj, member, vb::VbGet, args);
+}
+
+// Every bar of each host's CommandBars and every control on it, pop-ups'
+// items too, walked by name over Count and Item: what the typed members hold.
+TEST(OfficeCommandBars, EveryBarAndControlIsReadByMemberName) {
+    platform::Machine machine;
+    long controls = 0;
+    std::function<void(const CommandBarPtr&, const vb::ObjectPtr&)> walkBar = [&](const CommandBarPtr& bar,
+                                                                                  const vb::ObjectPtr& late) {
+        EXPECT_EQ(vb::CStr(byName(late, "Name")), bar->Name());
+        EXPECT_EQ(vb::CLng(byName(late, "Type")), bar->Type());
+        EXPECT_EQ(vb::CBool(byName(late, "Visible")), bar->Visible());
+        const auto list = byName(late, "Controls").object();
+        ASSERT_EQ(vb::CLng(byName(list, "Count")), bar->Controls()->Count()) << bar->Name();
+        for (long i = 1; i <= bar->Controls()->Count(); ++i) {
+            const auto control = bar->Controls()->Item(i);
+            const auto item = byName(list, "Item", {i}).object();
+            ASSERT_EQ(item, control);
+            ++controls;
+            EXPECT_EQ(vb::CStr(byName(item, "Caption")), control->Caption());
+            EXPECT_EQ(vb::CLng(byName(item, "Id")), control->Id());
+            EXPECT_EQ(vb::CLng(byName(item, "Type")), control->Type());
+            EXPECT_EQ(vb::CLng(byName(item, "Index")), i);
+            EXPECT_EQ(byName(item, "Parent").object(), bar);
+            if (auto popup = std::dynamic_pointer_cast<CommandBarPopup>(control)) {
+                const auto sub = byName(item, "CommandBar").object();
+                ASSERT_EQ(sub, popup->CommandBar());
+                // A menu of the menu bar shares its bar with a listed bar,
+                // walked as that; a sub-menu's bar is walked here.
+                if (popup->CommandBar()->Index() == 0) walkBar(popup->CommandBar(), sub);
+            }
+        }
+    };
+    for (auto host : {OfficeHost::Access, OfficeHost::Word, OfficeHost::Excel}) {
+        auto bars = makeOfficeCommandBars(host);
+        const vb::ObjectPtr late = bars;
+        ASSERT_EQ(vb::CLng(byName(late, "Count")), bars->Count());
+        for (long i = 1; i <= bars->Count(); ++i) walkBar(bars->Item(i), byName(late, "Item", {i}).object());
+        EXPECT_EQ(byName(late, "ActiveMenuBar").object(), bars->ActiveMenuBar());
+        EXPECT_EQ(errorOf([&] { byName(late, "Item", {0L}); }), 5);
+        EXPECT_EQ(errorOf([&] { byName(late, "Item", {bars->Count() + 1}); }), 5);
+    }
+    EXPECT_GT(controls, 30);
+}
+
+// Members of one kind of control are read by name on that kind; on another
+// kind they are missing (438), as late binding on Office's controls finds.
+TEST_F(CommandBarsTest, KindMembersAreReadByNameOnTheirKindOnly) {
+    auto bar = bars->Add("Mine");
+    auto button = std::dynamic_pointer_cast<CommandBarButton>(bar->Controls()->Add(msoControlButton));
+    button->Caption("&Go");
+    button->FaceId(59);
+    button->State(msoButtonDown);
+    auto combo = std::dynamic_pointer_cast<CommandBarComboBox>(bar->Controls()->Add(msoControlComboBox));
+    combo->AddItem("One");
+    combo->AddItem("Two");
+    combo->Text("Two");
+    auto popup = std::dynamic_pointer_cast<CommandBarPopup>(bar->Controls()->Add(msoControlPopup));
+    popup->Controls()->Add(msoControlButton)->Caption("Inner");
+    const auto mine = byName(bars, "Item", {"MINE"}).object();
+    EXPECT_EQ(mine, bar);
+    const auto list = byName(mine, "Controls").object();
+    EXPECT_EQ(byName(list, "Item", {"go"}).object(), button);  // by caption, "&" and case ignored
+    EXPECT_EQ(byName(list, "Parent").object(), bar);
+    struct Case {
+        vb::ObjectPtr control;
+        const char* member;
+        std::vector<vb::Variant> args;
+        std::string expected;  // "438": the kind lacks it
+    };
+    const Case cases[] = {
+        {button, "FaceId", {}, "59"},
+        {button, "State", {}, std::to_string(msoButtonDown)},
+        {button, "Style", {}, std::to_string(msoButtonAutomatic)},
+        {button, "ListCount", {}, "438"},
+        {combo, "ListCount", {}, "2"},
+        {combo, "List", {2L}, "Two"},
+        {combo, "ListIndex", {}, "2"},
+        {combo, "Text", {}, "Two"},
+        {combo, "FaceId", {}, "438"},
+        {popup, "Controls", {}, "object"},
+        {popup, "Text", {}, "438"},
+        {button, "Controls", {}, "438"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control->TypeName()) + "." + c.member);
+        if (c.expected == "438") {
+            EXPECT_EQ(errorOf([&] { byName(c.control, c.member, c.args); }), 438);
+            continue;
+        }
+        const auto value = byName(c.control, c.member, c.args);
+        EXPECT_EQ(value.isObject() ? std::string("object") : vb::CStr(value), c.expected);
+    }
+    EXPECT_EQ(vb::CStr(byName(byName(byName(popup, "Controls").object(), "Item", {1L}).object(), "Caption")), "Inner");
+    // A deleted control's Index fails as the typed member does.
+    button->Delete();
+    EXPECT_EQ(errorOf([&] { byName(button, "Index"); }), E_FAIL);
 }
 
 }  // namespace
