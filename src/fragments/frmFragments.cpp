@@ -6,6 +6,7 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/FileSystem.h"
@@ -137,16 +138,7 @@ frmFragments::frmFragments() : ui::Form("frmFragments") {
     offerList(*this, "ModuleEnums", ModuleEnums);
     offerList(*this, "ProcVars", ProcVars);
     offerList(*this, "ProcConsts", ProcConsts);
-    RegisterMember(
-        "mstrFilePredefined", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            mstrFilePredefined = vb::CStr(a[0]);
-            return vb::Variant();
-        },
-        1, 1);
-    RegisterMember(
-        "mstrFilePredefined", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(mstrFilePredefined); },
-        0, 0);
+    vb::registerProperty(*this, "mstrFilePredefined", mstrFilePredefined);
 }
 
 frmFragments::~frmFragments() = default;

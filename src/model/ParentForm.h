@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/vb/Object.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Variant.h"
 
 namespace quorvix {
@@ -74,5 +75,19 @@ public:
 private:
     vb::ObjectPtr m_parent;
 };
+
+// Registers a child's ParentForm property (Get and Set) over its slot. A Set
+// with a value that is no object passes Nothing, which changes nothing while
+// the slot holds a parent. The slot must live as long as the form.
+inline void registerParentForm(vb::Object& form, ParentFormSlot& slot) {
+    vb::registerGet(form, "ParentForm", [&slot] { return slot.get(); });
+    form.RegisterMember(
+        "ParentForm", vb::VbSet,
+        [&slot](std::vector<vb::Variant>& a) {
+            slot.set(a[0].isObject() ? a[0].object() : nullptr);
+            return vb::Variant();
+        },
+        1, 1);
+}
 
 }  // namespace quorvix
