@@ -115,20 +115,7 @@ frmFragments::frmFragments() : ui::Form("frmFragments") {
             return vb::Variant();
         },
         1, 4);
-    RegisterMember(
-        "AddNewVar", vb::VbMethod,
-        [this](std::vector<vb::Variant>& a) {
-            AddNewVar(std::dynamic_pointer_cast<clsVariable>(a[0].object()), vb::CBool(a[1]));
-            return vb::Variant();
-        },
-        2, 2);
-    RegisterMember(
-        "AddNewConst", vb::VbMethod,
-        [this](std::vector<vb::Variant>& a) {
-            AddNewConst(std::dynamic_pointer_cast<clsConstant>(a[0].object()), vb::CBool(a[1]));
-            return vb::Variant();
-        },
-        2, 2);
+    registerAddNew(*this);
     // The parent side for the child builders: the lists a child reads in
     // its init, the very ones AddNewVar and AddNewConst extend. There is no
     // ModuleProcs here; a child takes its absence for an empty list.

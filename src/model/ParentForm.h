@@ -60,6 +60,27 @@ std::shared_ptr<List> parentList(const vb::ObjectPtr& parent, const std::string&
     return holder ? holder->list : nullptr;
 }
 
+// Registers a parent's AddNewVar and AddNewConst, the members Form has by
+// those names: a child builder hands back by name the variable or constant it
+// declared and whether it went to the module's declarations.
+template <class Form>
+void registerAddNew(Form& form) {
+    form.RegisterMember(
+        "AddNewVar", vb::VbMethod,
+        [&form](std::vector<vb::Variant>& a) {
+            form.AddNewVar(std::dynamic_pointer_cast<clsVariable>(a[0].object()), vb::CBool(a[1]));
+            return vb::Variant();
+        },
+        2, 2);
+    form.RegisterMember(
+        "AddNewConst", vb::VbMethod,
+        [&form](std::vector<vb::Variant>& a) {
+            form.AddNewConst(std::dynamic_pointer_cast<clsConstant>(a[0].object()), vb::CBool(a[1]));
+            return vb::Variant();
+        },
+        2, 2);
+}
+
 // A child's ParentForm where the first assignment wins: a second Set while a
 // parent is held is ignored; release() at unload lets the next use (of a
 // shared default instance) start without a parent.

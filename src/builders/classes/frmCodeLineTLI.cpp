@@ -206,20 +206,7 @@ frmCodeLineTLI::frmCodeLineTLI() : ui::Form("frmCodeLineTLI") {
             return vb::Variant();
         },
         1, 4);
-    RegisterMember(
-        "AddNewVar", vb::VbMethod,
-        [this](std::vector<vb::Variant>& a) {
-            AddNewVar(std::dynamic_pointer_cast<clsVariable>(a[0].object()), vb::CBool(a[1]));
-            return vb::Variant();
-        },
-        2, 2);
-    RegisterMember(
-        "AddNewConst", vb::VbMethod,
-        [this](std::vector<vb::Variant>& a) {
-            AddNewConst(std::dynamic_pointer_cast<clsConstant>(a[0].object()), vb::CBool(a[1]));
-            return vb::Variant();
-        },
-        2, 2);
+    registerAddNew(*this);
     vb::registerGet(*this, "ParentForm", [this] { return m_parent.get(); });
     RegisterMember(
         "ParentForm", vb::VbSet,
