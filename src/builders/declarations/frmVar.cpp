@@ -712,23 +712,8 @@ void frmVar::txtName_Change() {
             long scope = 0;
             std::string prefixFound;
             basGlobal::NameWithPrefix(name, "", &cboDataType, scope, false, prefixFound);
-            if (scope != 3) {
-                switch (scope) {
-                    case 1:
-                        Accessibility(kVarPublic);
-                        break;
-                    case 2:
-                        Accessibility(kVarDimModule);
-                        break;
-                    case 4:
-                    case 5:
-                        Accessibility(kVarInterface);
-                        chkByVal.Value(scope == 5 ? 1 : 0);
-                        break;
-                    default:
-                        break;
-                }
-            }
+            // A prefix of the procedure's scope, or none, leaves the choice as it is.
+            if (scope == 1 || scope == 2 || scope == 4 || scope == 5) accessibilityByScope(scope);
         }
         m_nameHead = vb::Left(name, 5);
     });
