@@ -6,6 +6,7 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/FileSystem.h"
@@ -114,20 +115,7 @@ frmFragments::frmFragments() : ui::Form("frmFragments") {
             return vb::Variant();
         },
         1, 4);
-    RegisterMember(
-        "AddNewVar", vb::VbMethod,
-        [this](std::vector<vb::Variant>& a) {
-            AddNewVar(std::dynamic_pointer_cast<clsVariable>(a[0].object()), vb::CBool(a[1]));
-            return vb::Variant();
-        },
-        2, 2);
-    RegisterMember(
-        "AddNewConst", vb::VbMethod,
-        [this](std::vector<vb::Variant>& a) {
-            AddNewConst(std::dynamic_pointer_cast<clsConstant>(a[0].object()), vb::CBool(a[1]));
-            return vb::Variant();
-        },
-        2, 2);
+    registerAddNew(*this);
     // The parent side for the child builders: the lists a child reads in
     // its init, the very ones AddNewVar and AddNewConst extend. There is no
     // ModuleProcs here; a child takes its absence for an empty list.
@@ -137,16 +125,7 @@ frmFragments::frmFragments() : ui::Form("frmFragments") {
     offerList(*this, "ModuleEnums", ModuleEnums);
     offerList(*this, "ProcVars", ProcVars);
     offerList(*this, "ProcConsts", ProcConsts);
-    RegisterMember(
-        "mstrFilePredefined", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            mstrFilePredefined = vb::CStr(a[0]);
-            return vb::Variant();
-        },
-        1, 1);
-    RegisterMember(
-        "mstrFilePredefined", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(mstrFilePredefined); },
-        0, 0);
+    vb::registerProperty(*this, "mstrFilePredefined", mstrFilePredefined);
 }
 
 frmFragments::~frmFragments() = default;

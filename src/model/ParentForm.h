@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/vb/Object.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Variant.h"
 
 namespace quorvix {
@@ -59,6 +60,27 @@ std::shared_ptr<List> parentList(const vb::ObjectPtr& parent, const std::string&
     return holder ? holder->list : nullptr;
 }
 
+// Registers a parent's AddNewVar and AddNewConst, the members Form has by
+// those names: a child builder hands back by name the variable or constant it
+// declared and whether it went to the module's declarations.
+template <class Form>
+void registerAddNew(Form& form) {
+    form.RegisterMember(
+        "AddNewVar", vb::VbMethod,
+        [&form](std::vector<vb::Variant>& a) {
+            form.AddNewVar(std::dynamic_pointer_cast<clsVariable>(a[0].object()), vb::CBool(a[1]));
+            return vb::Variant();
+        },
+        2, 2);
+    form.RegisterMember(
+        "AddNewConst", vb::VbMethod,
+        [&form](std::vector<vb::Variant>& a) {
+            form.AddNewConst(std::dynamic_pointer_cast<clsConstant>(a[0].object()), vb::CBool(a[1]));
+            return vb::Variant();
+        },
+        2, 2);
+}
+
 // A child's ParentForm where the first assignment wins: a second Set while a
 // parent is held is ignored; release() at unload lets the next use (of a
 // shared default instance) start without a parent.
@@ -74,5 +96,19 @@ public:
 private:
     vb::ObjectPtr m_parent;
 };
+
+// Registers a child's ParentForm property (Get and Set) over its slot. A Set
+// with a value that is no object passes Nothing, which changes nothing while
+// the slot holds a parent. The slot must live as long as the form.
+inline void registerParentForm(vb::Object& form, ParentFormSlot& slot) {
+    vb::registerGet(form, "ParentForm", [&slot] { return slot.get(); });
+    form.RegisterMember(
+        "ParentForm", vb::VbSet,
+        [&slot](std::vector<vb::Variant>& a) {
+            slot.set(a[0].isObject() ? a[0].object() : nullptr);
+            return vb::Variant();
+        },
+        1, 1);
+}
 
 }  // namespace quorvix

@@ -60,6 +60,26 @@ TEST(ParentFormTest, FirstParentStaysUntilReleased) {
     EXPECT_EQ(slot.get(), second);
 }
 
+// A child's ParentForm as the parent and scripts reach it: by name.
+TEST(ParentFormTest, ChildParentByNameKeepsTheFirstSet) {
+    struct Child : vb::Object {
+        Child() { registerParentForm(*this, parent); }
+        ParentFormSlot parent;
+    };
+    auto child = std::make_shared<Child>();
+    auto first = std::make_shared<TestParent>();
+    EXPECT_EQ(vb::CallByName(child, "ParentForm", vb::VbGet).object(), nullptr);
+    vb::CallByName(child, "parentform", vb::VbSet, {vb::Variant(5)});  // no object: Nothing, no error
+    EXPECT_FALSE(child->parent);
+    vb::CallByName(child, "ParentForm", vb::VbSet, {vb::Variant(first)});
+    vb::CallByName(child, "ParentForm", vb::VbSet, {vb::Variant(std::make_shared<TestParent>())});
+    vb::CallByName(child, "ParentForm", vb::VbSet, {vb::Variant(nullptr)});
+    EXPECT_EQ(vb::CallByName(child, "ParentForm", vb::VbGet).object(), first);
+    EXPECT_FALSE(child->HasMember("ParentForm", vb::VbLet));
+    child->parent.release();
+    EXPECT_EQ(vb::CallByName(child, "ParentForm", vb::VbGet).object(), nullptr);
+}
+
 TEST(ParentFormTest, ContinuesAtCommasOutsideLiterals) {
     const struct {
         const char* text;

@@ -6,6 +6,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/WindowManager.h"
@@ -205,22 +206,8 @@ frmCodeLineTLI::frmCodeLineTLI() : ui::Form("frmCodeLineTLI") {
             return vb::Variant();
         },
         1, 4);
-    RegisterMember(
-        "AddNewVar", vb::VbMethod,
-        [this](std::vector<vb::Variant>& a) {
-            AddNewVar(std::dynamic_pointer_cast<clsVariable>(a[0].object()), vb::CBool(a[1]));
-            return vb::Variant();
-        },
-        2, 2);
-    RegisterMember(
-        "AddNewConst", vb::VbMethod,
-        [this](std::vector<vb::Variant>& a) {
-            AddNewConst(std::dynamic_pointer_cast<clsConstant>(a[0].object()), vb::CBool(a[1]));
-            return vb::Variant();
-        },
-        2, 2);
-    RegisterMember(
-        "ParentForm", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(m_parent.get()); }, 0, 0);
+    registerAddNew(*this);
+    vb::registerGet(*this, "ParentForm", [this] { return m_parent.get(); });
     RegisterMember(
         "ParentForm", vb::VbSet,
         [this](std::vector<vb::Variant>& a) {
@@ -228,34 +215,11 @@ frmCodeLineTLI::frmCodeLineTLI() : ui::Form("frmCodeLineTLI") {
             return vb::Variant();
         },
         1, 1);
-    RegisterMember(
-        "ReturnTypes", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(m_returnTypes); }, 0, 0);
-    RegisterMember(
-        "ReturnTypes", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            ReturnTypes(vb::CStr(a[0]));
-            return vb::Variant();
-        },
-        1, 1);
-    RegisterMember(
-        "OpenedFromShortcutWindow", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            OpenedFromShortcutWindow(vb::CBool(a[0]));
-            return vb::Variant();
-        },
-        1, 1);
-    for (auto* field : {&mstrCurVar, &mstrSourceVar}) {
-        const std::string name = field == &mstrCurVar ? "mstrCurVar" : "mstrSourceVar";
-        RegisterMember(
-            name, vb::VbGet, [field](std::vector<vb::Variant>&) { return vb::Variant(*field); }, 0, 0);
-        RegisterMember(
-            name, vb::VbLet,
-            [field](std::vector<vb::Variant>& a) {
-                *field = vb::CStr(a[0]);
-                return vb::Variant();
-            },
-            1, 1);
-    }
+    vb::registerGet(*this, "ReturnTypes", [this] { return m_returnTypes; });
+    vb::registerLet<std::string>(*this, "ReturnTypes", [this](const std::string& v) { ReturnTypes(v); });
+    vb::registerLet<bool>(*this, "OpenedFromShortcutWindow", [this](bool v) { OpenedFromShortcutWindow(v); });
+    vb::registerProperty(*this, "mstrCurVar", mstrCurVar);
+    vb::registerProperty(*this, "mstrSourceVar", mstrSourceVar);
 }
 
 frmCodeLineTLI::~frmCodeLineTLI() = default;

@@ -6,6 +6,7 @@
 
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "src/base/basErrHandler.h"
@@ -113,22 +114,9 @@ void frmArgument::registerMembers() {
     // argument builder keeps no list of its own to add it to.
     RegisterMember(
         "AddNewConst", vb::VbMethod, [](std::vector<vb::Variant>&) { return vb::Variant(); }, 0, 2);
-    RegisterMember(
-        "chkByVal", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(chkByVal()); }, 0, 0);
-    RegisterMember(
-        "chkByVal", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            chkByVal(vb::CBool(a.back()));
-            return vb::Variant();
-        },
-        1, 1);
-    RegisterMember(
-        "chkByVal_Enabled", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            chkByVal_Enabled(vb::CBool(a.back()));
-            return vb::Variant();
-        },
-        1, 1);
+    vb::registerGet(*this, "chkByVal", [this] { return chkByVal(); });
+    vb::registerLet<bool>(*this, "chkByVal", [this](bool v) { chkByVal(v); });
+    vb::registerLet<bool>(*this, "chkByVal_Enabled", [this](bool v) { chkByVal_Enabled(v); });
     RegisterSub("cboDataType_Click", [this] { cboDataType_Click(); });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "platform/vbide/CodeModule.h"
@@ -98,38 +99,13 @@ void frmConst::registerMembers() {
             return vb::Variant();
         },
         0, 4);
-    RegisterMember(
-        "ParentForm", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(ParentForm()); }, 0, 0);
-    RegisterMember(
-        "ParentForm", vb::VbSet,
-        [this](std::vector<vb::Variant>& a) {
-            ParentForm(a[0].isObject() ? a[0].object() : nullptr);
-            return vb::Variant();
-        },
-        1, 1);
+    registerParentForm(*this, m_parent);
     // The object name picker knows the flag as PasteAtCaret.
-    for (const char* name : {"mfInsertConstInstance", "PasteAtCaret"}) {
-        RegisterMember(
-            name, vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(mfInsertConstInstance); }, 0, 0);
-        RegisterMember(
-            name, vb::VbLet,
-            [this](std::vector<vb::Variant>& a) {
-                mfInsertConstInstance = vb::CBool(a[0]);
-                return vb::Variant();
-            },
-            1, 1);
-    }
-    RegisterMember(
-        "VarLevel", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(VarLevel()); }, 0, 0);
-    RegisterMember(
-        "Accessibility", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(Accessibility()); }, 0, 0);
-    RegisterMember(
-        "Accessibility", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            Accessibility(vb::CLng(a[0]));
-            return vb::Variant();
-        },
-        1, 1);
+    vb::registerProperty(*this, "mfInsertConstInstance", mfInsertConstInstance);
+    vb::registerProperty(*this, "PasteAtCaret", mfInsertConstInstance);
+    vb::registerGet(*this, "VarLevel", [this] { return VarLevel(); });
+    vb::registerGet(*this, "Accessibility", [this] { return Accessibility(); });
+    vb::registerLet<long>(*this, "Accessibility", [this](long v) { Accessibility(v); });
     RegisterMember(
         "ArgInsert", vb::VbMethod,
         [this](std::vector<vb::Variant>& a) {

@@ -6,6 +6,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "platform/vbide/VBComponent.h"
@@ -120,22 +121,9 @@ void frmProcedure::registerMembers() {
         1, 1);
     RegisterSub("GetOptions", [this] { GetOptions(); });
     RegisterSub("cboModule_Click", [this] { cboModule_Click(); });
-    RegisterMember(
-        "AddProcedureToEndOfModule", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            AddProcedureToEndOfModule(vb::CBool(a.back()));
-            return vb::Variant();
-        },
-        1, 1);
-    RegisterMember(
-        "SetCursorToProcedure", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            SetCursorToProcedure(vb::CBool(a.back()));
-            return vb::Variant();
-        },
-        1, 1);
-    RegisterMember(
-        "mfIsMethod", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(mfIsMethod); }, 0, 0);
+    vb::registerLet<bool>(*this, "AddProcedureToEndOfModule", [this](bool v) { AddProcedureToEndOfModule(v); });
+    vb::registerLet<bool>(*this, "SetCursorToProcedure", [this](bool v) { SetCursorToProcedure(v); });
+    vb::registerGet(*this, "mfIsMethod", [this] { return mfIsMethod; });
 }
 
 // ---- opening ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "platform/vbide/CodeModule.h"
@@ -120,50 +121,14 @@ frmProperty::frmProperty() : ui::Form("frmProperty") {
             return vb::Variant();
         },
         0, 2);
-    RegisterMember(
-        "ParentForm", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(ParentForm()); }, 0, 0);
-    RegisterMember(
-        "ParentForm", vb::VbSet,
-        [this](std::vector<vb::Variant>& a) {
-            ParentForm(a[0].isObject() ? a[0].object() : nullptr);
-            return vb::Variant();
-        },
-        1, 1);
-    RegisterMember(
-        "AddProcedureToEndOfModule", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            AddProcedureToEndOfModule(vb::CBool(a[0]));
-            return vb::Variant();
-        },
-        1, 1);
-    RegisterMember(
-        "HasErrorHandler", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(HasErrorHandler()); }, 0,
-        0);
-    RegisterMember(
-        "HasErrorHandler", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            HasErrorHandler(vb::CBool(a[0]));
-            return vb::Variant();
-        },
-        1, 1);
-    RegisterMember(
-        "IsStatic", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(IsStatic()); }, 0, 0);
-    RegisterMember(
-        "IsStatic", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            IsStatic(vb::CBool(a[0]));
-            return vb::Variant();
-        },
-        1, 1);
-    RegisterMember(
-        "Accessibility", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(Accessibility()); }, 0, 0);
-    RegisterMember(
-        "Accessibility", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            Accessibility(vb::CLng(a[0]));
-            return vb::Variant();
-        },
-        1, 1);
+    registerParentForm(*this, m_parent);
+    vb::registerLet<bool>(*this, "AddProcedureToEndOfModule", [this](bool v) { AddProcedureToEndOfModule(v); });
+    vb::registerGet(*this, "HasErrorHandler", [this] { return HasErrorHandler(); });
+    vb::registerLet<bool>(*this, "HasErrorHandler", [this](bool v) { HasErrorHandler(v); });
+    vb::registerGet(*this, "IsStatic", [this] { return IsStatic(); });
+    vb::registerLet<bool>(*this, "IsStatic", [this](bool v) { IsStatic(v); });
+    vb::registerGet(*this, "Accessibility", [this] { return Accessibility(); });
+    vb::registerLet<long>(*this, "Accessibility", [this](long v) { Accessibility(v); });
     RegisterSub("cboDataType_Change", [this] { cboDataType_Change(); });
     RegisterSub("cboDataType_Click", [this] { cboDataType_Click(); });
     RegisterSub("cboModule_Click", [this] { cboModule_Click(); });

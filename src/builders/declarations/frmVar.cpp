@@ -2,6 +2,7 @@
 
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "platform/vbide/CodeModule.h"
@@ -188,15 +189,7 @@ frmVar::frmVar() : ui::Form("frmVar") {
             return vb::Variant();
         },
         0, 4);
-    RegisterMember(
-        "ParentForm", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(ParentForm()); }, 0, 0);
-    RegisterMember(
-        "ParentForm", vb::VbSet,
-        [this](std::vector<vb::Variant>& a) {
-            ParentForm(a[0].isObject() ? a[0].object() : nullptr);
-            return vb::Variant();
-        },
-        1, 1);
+    registerParentForm(*this, m_parent);
     RegisterMember(
         "ArgInsert", vb::VbMethod,
         [this](std::vector<vb::Variant>& a) {
@@ -204,19 +197,10 @@ frmVar::frmVar() : ui::Form("frmVar") {
             return vb::Variant();
         },
         1, 4);
-    RegisterMember(
-        "VarLevel", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(VarLevel()); }, 0, 0);
-    RegisterMember(
-        "Accessibility", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(Accessibility()); }, 0, 0);
-    RegisterMember(
-        "Accessibility", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            Accessibility(vb::CLng(a[0]));
-            return vb::Variant();
-        },
-        1, 1);
-    RegisterMember(
-        "IsStatic", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(IsStatic()); }, 0, 0);
+    vb::registerGet(*this, "VarLevel", [this] { return VarLevel(); });
+    vb::registerGet(*this, "Accessibility", [this] { return Accessibility(); });
+    vb::registerLet<long>(*this, "Accessibility", [this](long v) { Accessibility(v); });
+    vb::registerGet(*this, "IsStatic", [this] { return IsStatic(); });
     RegisterSub("cboDataType_Click", [this] { cboDataType_Click(); });
     RegisterSub("cboModule_Click", [this] { cboModule_Click(); });
 }
@@ -728,23 +712,8 @@ void frmVar::txtName_Change() {
             long scope = 0;
             std::string prefixFound;
             basGlobal::NameWithPrefix(name, "", &cboDataType, scope, false, prefixFound);
-            if (scope != 3) {
-                switch (scope) {
-                    case 1:
-                        Accessibility(kVarPublic);
-                        break;
-                    case 2:
-                        Accessibility(kVarDimModule);
-                        break;
-                    case 4:
-                    case 5:
-                        Accessibility(kVarInterface);
-                        chkByVal.Value(scope == 5 ? 1 : 0);
-                        break;
-                    default:
-                        break;
-                }
-            }
+            // A prefix of the procedure's scope, or none, leaves the choice as it is.
+            if (scope == 1 || scope == 2 || scope == 4 || scope == 5) accessibilityByScope(scope);
         }
         m_nameHead = vb::Left(name, 5);
     });

@@ -6,6 +6,7 @@
 
 #include "platform/vb/Event.h"
 #include "platform/vb/Object.h"
+#include "platform/vb/PropertyMembers.h"
 #include "tests/support/ErrorOf.h"
 
 using namespace vb;
@@ -93,6 +94,46 @@ TEST(CallByName, ByRefArgumentsComeBackAndErrorsAreVbs) {
     EXPECT_EQ(errorOf([&] { CallByName(nullptr, "Caption", VbGet); }), 91);
     dlg->UnregisterMember("caption", CallType::Get);
     EXPECT_EQ(errorOf([&] { CallByName(dlg, "Caption", VbGet); }), 438);
+}
+
+// A form's String, Boolean and Long properties, registered through the
+// helpers: Let converts as CStr, CBool and CLng do and leaves the field as it
+// was when the value does not convert.
+TEST(CallByName, PropertyHelpersConvertAsVbDoes) {
+    struct Options : Object {
+        Options() {
+            vb::registerProperty(*this, "Title", title);
+            vb::registerProperty(*this, "Checked", checked);
+            vb::registerProperty(*this, "Level", level);
+            vb::registerGet(*this, "Summary", [this] { return title + ":" + std::to_string(level); });
+            vb::registerLet<long>(*this, "Indent", [this](long v) { level = v * 4; });
+        }
+        std::string title = "none";
+        bool checked = false;
+        long level = 1;
+    };
+    auto opts = std::make_shared<Options>();
+    CallByName(opts, "title", VbLet, {42});
+    CallByName(opts, "Checked", VbLet, {"True"});
+    CallByName(opts, "Level", VbLet, {"7"});
+    EXPECT_EQ(opts->title, "42");
+    EXPECT_TRUE(opts->checked);
+    EXPECT_EQ(opts->level, 7);
+    opts->title = "set in code";  // the Get reads the field itself, not a copy
+    EXPECT_EQ(CStr(CallByName(opts, "Title", VbGet)), "set in code");
+    EXPECT_EQ(TypeName(CallByName(opts, "Checked", VbGet)), "Boolean");
+    EXPECT_EQ(CStr(CallByName(opts, "Summary", VbGet)), "set in code:7");
+    CallByName(opts, "Indent", VbLet, {2});
+    EXPECT_EQ(opts->level, 8);
+
+    EXPECT_EQ(errorOf([&] { CallByName(opts, "Level", VbLet, {"many"}); }), 13);
+    EXPECT_EQ(errorOf([&] { CallByName(opts, "Checked", VbLet, {"perhaps"}); }), 13);
+    EXPECT_EQ(opts->level, 8);
+    EXPECT_TRUE(opts->checked);
+    EXPECT_EQ(errorOf([&] { CallByName(opts, "Title", VbLet, {}); }), 450);
+    EXPECT_EQ(errorOf([&] { CallByName(opts, "Title", VbGet, {1}); }), 450);
+    EXPECT_EQ(errorOf([&] { CallByName(opts, "Summary", VbLet, {"x"}); }), 438);  // read-only
+    EXPECT_EQ(errorOf([&] { CallByName(opts, "Indent", VbGet); }), 438);          // write-only
 }
 
 TEST(Event, MulticastWithByRefArgumentsAndSafeChangesDuringRaise) {
