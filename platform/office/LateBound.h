@@ -6,9 +6,11 @@
 // the typed member of the same name, so its errors are the typed member's.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vb/Object.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Variant.h"
 
 namespace office::latebound {
@@ -18,8 +20,7 @@ using Args = std::vector<vb::Variant>;
 // A read-only property.
 template <class Fn>
 void get(vb::Object& object, const char* name, Fn fn) {
-    object.RegisterMember(
-        name, vb::CallType::Get, [fn](Args&) { return vb::Variant(fn()); }, 0, 0);
+    vb::registerGet(object, name, std::move(fn));
 }
 
 // A property VB code also assigns (the value is the last argument).
