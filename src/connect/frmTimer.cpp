@@ -1,4 +1,5 @@
 #include "src/connect/frmTimer.h"
+#include "src/base/basGlobal_lists.h"
 
 #include "platform/office/CommandBars.h"
 #include "platform/vb/ErrorTrap.h"
@@ -132,7 +133,7 @@ void frmTimer::CommandBarVisibilityUpdate() {
     bool codeWindow = false;
     skip([&] { bar = g.gVBE->CommandBars()->Item("Quorvan"); });
     skip([&] { popup = bar->Controls()->Item("Quorvan"); });
-    skip([&] { codeWindow = g.gVBE->ActiveWindow()->Type() == vbide::vbext_wt_CodeWindow; });
+    skip([&] { codeWindow = basGlobal::notNothing(g.gVBE->ActiveWindow())->Type() == vbide::vbext_wt_CodeWindow; });
 
     if (codeWindow) {
         skip([&] {

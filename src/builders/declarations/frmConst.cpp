@@ -270,7 +270,7 @@ void frmConst::AccessibilityComboBoxFill() {
                 standardModule = true;
             } else {
                 const auto& vbe = basGlobal::notNothing(basGlobal::globals().gVBE);
-                const auto component = vbe->ActiveVBProject()->VBComponents()->Item(target);
+                const auto component = basGlobal::notNothing(vbe->ActiveVBProject())->VBComponents()->Item(target);
                 standardModule = component->Type() == vbide::vbext_ct_StdModule;
                 const auto selected = frmConstSelectedComponent();
                 current = selected && vb::textEquals(component->Name(), selected->Name());
@@ -481,7 +481,8 @@ bool frmConst::PressOK(bool paste) {
         if (Accessibility() == kFrmConstPublic) {
             const auto& vbe = basGlobal::notNothing(basGlobal::globals().gVBE);
             publicInStandardModule =
-                vbe->ActiveVBProject()->VBComponents()->Item(moduleName)->Type() == vbide::vbext_ct_StdModule;
+                basGlobal::notNothing(vbe->ActiveVBProject())->VBComponents()->Item(moduleName)->Type() ==
+                vbide::vbext_ct_StdModule;
         }
         if (publicInStandardModule) {
             // A name already in the table stays as it is.
