@@ -1,5 +1,4 @@
 #include "src/connect/frmTimer.h"
-#include "src/base/basGlobal_lists.h"
 
 #include "platform/office/CommandBars.h"
 #include "platform/vb/ErrorTrap.h"
@@ -133,7 +132,7 @@ void frmTimer::CommandBarVisibilityUpdate() {
     bool codeWindow = false;
     skip([&] { bar = g.gVBE->CommandBars()->Item("Quorvan"); });
     skip([&] { popup = bar->Controls()->Item("Quorvan"); });
-    skip([&] { codeWindow = basGlobal::notNothing(g.gVBE->ActiveWindow())->Type() == vbide::vbext_wt_CodeWindow; });
+    skip([&] { codeWindow = g.gVBE->ActiveWindow()->Type() == vbide::vbext_wt_CodeWindow; });
 
     if (codeWindow) {
         skip([&] {

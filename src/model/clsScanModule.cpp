@@ -1,5 +1,4 @@
 #include "src/model/clsScanModule.h"
-#include "src/base/basGlobal_lists.h"
 
 #include <vector>
 
@@ -149,8 +148,7 @@ void clsScanModule::init(const std::string& moduleName) {
 void clsScanModule::PublicRefresh(const std::string& moduleName) {
     try {
         std::string name = moduleName;
-        if (name.empty())
-            name = basGlobal::notNothing(basGlobal::globals().gVBE->ActiveCodePane())->CodeModule()->Name();
+        if (name.empty()) name = basGlobal::globals().gVBE->ActiveCodePane()->CodeModule()->Name();
         auto scanner = std::make_shared<clsScanProject>();
         scanner->init(name, false);
     } catch (const vb::Error& e) {

@@ -1,5 +1,4 @@
 #include "src/model/clsScanProject.h"
-#include "src/base/basGlobal_lists.h"
 
 #include <string_view>
 #include <vector>
@@ -178,7 +177,7 @@ void clsScanProject::ModulePublicProcsGet(const std::shared_ptr<vbide::CodeModul
         const long count = codeModule->CountOfLines();
         if (count == 0) return;
         const auto& vbe = basGlobal::globals().gVBE;
-        defs->init(basGlobal::notNothing(vbe->ActiveVBProject())->Name(), codeModule);
+        defs->init(vbe->ActiveVBProject()->Name(), codeModule);
         for (long line = 1; line <= count; ++line) {
             try {
                 defs->Add(codeModule, line, true);

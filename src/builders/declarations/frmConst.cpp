@@ -481,8 +481,7 @@ bool frmConst::PressOK(bool paste) {
         if (Accessibility() == kFrmConstPublic) {
             const auto& vbe = basGlobal::notNothing(basGlobal::globals().gVBE);
             publicInStandardModule =
-                basGlobal::notNothing(vbe->ActiveVBProject())->VBComponents()->Item(moduleName)->Type() ==
-                vbide::vbext_ct_StdModule;
+                vbe->ActiveVBProject()->VBComponents()->Item(moduleName)->Type() == vbide::vbext_ct_StdModule;
         }
         if (publicInStandardModule) {
             // A name already in the table stays as it is.
