@@ -1104,7 +1104,7 @@ void docCodeExplorer::ClassModuleAdd() {
     auto& g = basGlobal::globals();
     vb::ResumeNext skip;
     skip([&] {
-        auto project = VBProjectGet(basGlobal::notNothing(tvProject.SelectedItem())->Key());
+        auto project = VBProjectGet(tvProject.SelectedItem()->Key());
         if (project && g.gVBE->ActiveVBProject() != project) g.gVBE->ActiveVBProject(project);
     });
     std::shared_ptr<ui::Form> form = g.formMake ? g.formMake("frmClass", true) : nullptr;

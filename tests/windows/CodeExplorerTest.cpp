@@ -493,6 +493,15 @@ TEST_F(CodeExplorer, EveryPopupItemOnEveryNodeKindWithNothingSelected) {
     // next tick, and the explorer finds no component for it.
     t.project()->VBComponents()->Remove(t.component("basEmpty"));
     everyItemOn(pk + "..basEmpty", false);
+    // A code item of a module removed so: asked to remove it, the user agrees;
+    // the module's node opened again finds nothing to list.
+    node(pk + "..clsOrder").Expanded(true);
+    t.project()->VBComponents()->Remove(t.component("clsOrder"));
+    user.expectMsgBox("Remove the code of", vb::vbOK);
+    popup(pk + "..clsOrder..(Declaration)", "&Remove (Declaration)");
+    EXPECT_EQ(user.pending(), 0u);
+    node(pk + "..clsOrder").Expanded(false);
+    node(pk + "..clsOrder").Expanded(true);
 }
 
 }  // namespace
