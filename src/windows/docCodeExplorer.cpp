@@ -1115,6 +1115,8 @@ void docCodeExplorer::ClassModuleAdd() {
     }
     skip([&] { basCommands::FormOpen(form, false, false, vb::Variant(""), true, vb::Variant(""), false, 1); });
     skip([&] {
+        // No component selected (nothing added, or the editor selected
+        // none): VB's 91, skipped with the rest.
         auto pane = basGlobal::notNothing(g.gVBE->SelectedVBComponent())->CodeModule()->CodePane();
         pane->Show();
         auto window = pane->Window();
