@@ -5,6 +5,7 @@
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_text.h"
 #include "src/base/basRegistry.h"
 #include "src/base/clsPrefix.h"
@@ -188,13 +189,13 @@ void CurrentLineReplace(const std::string& text, long caretColumn) {
     skip([&] { module = activeModule(); });
     skip([&] {
         if (isBlank(current)) {
-            module->DeleteLines(line, 1);
+            notNothing(module)->DeleteLines(line, 1);
             --line;
         }
     });
-    skip([&] { module->InsertLines(line + 1, text); });
+    skip([&] { notNothing(module)->InsertLines(line + 1, text); });
     skip([&] {
-        if (caretColumn > 0) activePane()->SetSelection(line + 1, caretColumn, line + 1, caretColumn);
+        if (caretColumn > 0) notNothing(activePane())->SetSelection(line + 1, caretColumn, line + 1, caretColumn);
     });
 }
 

@@ -177,7 +177,7 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         // 3. The module.
         const auto& vbe = basGlobal::globals().gVBE;
         if (!vbe) throw vb::Error(91);
-        auto codeModule = vbe->ActiveVBProject()->VBComponents()->Item(module)->CodeModule();
+        auto codeModule = basGlobal::notNothing(vbe->ActiveVBProject())->VBComponents()->Item(module)->CodeModule();
         if (codeModule->CountOfDeclarationLines() == 0) return;
 
         // 4. The header, skipping hits that stand in a comment.

@@ -85,7 +85,8 @@ void frmEnumOrType::cboModule_Click() {
         if (!vbe) throw vb::Error(91);
         // A Type may be Public only in a standard module.
         const bool standard =
-            vbe->ActiveVBProject()->VBComponents()->Item(cboModule.Text())->Type() == vbide::vbext_ct_StdModule;
+            basGlobal::notNothing(vbe->ActiveVBProject())->VBComponents()->Item(cboModule.Text())->Type() ==
+            vbide::vbext_ct_StdModule;
         const bool open = standard || m_isEnum;
         optAccessibility(0).Enabled(open);
         optAccessibility(1).Enabled(open);

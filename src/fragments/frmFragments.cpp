@@ -13,6 +13,7 @@
 #include "platform/win/WindowManager.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/base/basGlobal_text.h"
@@ -946,11 +947,13 @@ void frmFragments::cmdOK_Click() {
     long line = 0;
     step(1, [&] { text = rtxtContent.Text(); });
     step(2, [&] {
-        pane = basGlobal::globals().gVBE->ActiveCodePane();
+        pane = basGlobal::notNothing(basGlobal::globals().gVBE->ActiveCodePane());
         long startColumn = 0, endLine = 0, endColumn = 0;
         pane->GetSelection(line, startColumn, endLine, endColumn);
         module = pane->CodeModule();
     });
+    // No code window to insert into (reported above): the dialog stays open.
+    if (!module) return;
     std::string caretLine;
     step(3, [&] {
         if (line <= module->CountOfLines()) caretLine = module->Lines(line, 1);

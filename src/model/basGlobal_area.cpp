@@ -1,4 +1,5 @@
 #include "src/model/basGlobal_area.h"
+#include "src/base/basGlobal_lists.h"
 
 #include <vector>
 
@@ -57,7 +58,7 @@ void ProcDeclAreaGet(long& areaStart, long& areaEnd, long bodyLine, long& declLi
     try {
         long lineCount = 0;
         if (bodyLine >= 1) {
-            auto module = globals().gVBE->ActiveCodePane()->CodeModule();
+            auto module = notNothing(globals().gVBE->ActiveCodePane())->CodeModule();
             long kind = 0;
             const std::string name = module->ProcOfLine(bodyLine, kind);
             lineCount = module->ProcCountLines(name, kind) -
@@ -116,7 +117,7 @@ long ProcExitLineGet(long startLine, long endLine, const std::string& kindWord, 
     long result = 0;
     try {
         if (startLine > 0) {
-            auto module = globals().gVBE->ActiveCodePane()->CodeModule();
+            auto module = notNothing(globals().gVBE->ActiveCodePane())->CodeModule();
             procText = module->Lines(startLine, endLine - startLine + 1);
         }
         procText = lineBreaksTrim(procText);

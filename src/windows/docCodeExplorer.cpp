@@ -1,4 +1,5 @@
 #include "src/windows/docCodeExplorer.h"
+#include "src/base/basGlobal_lists.h"
 
 #include <unordered_set>
 
@@ -522,7 +523,7 @@ void docCodeExplorer::tvProject_Expand(ui::Node& node) {
 void docCodeExplorer::CodeItemsFill(ui::Node& node) {
     vb::ResumeNext skip;
     std::shared_ptr<vbide::VBComponent> component;
-    skip([&] { component = VBProjectGet(node.Key())->VBComponents()->Item(node.Text()); });
+    skip([&] { component = basGlobal::notNothing(VBProjectGet(node.Key()))->VBComponents()->Item(node.Text()); });
     skip([&] { node.Sorted(false); });
     skip([&] {
         while (ui::Node* child = node.Child()) tvProject.Nodes().Remove(child->Index());
@@ -790,17 +791,21 @@ void docCodeExplorer::PopupMenuStateSet(ui::Node& node) {
     skip([&] { item(2).Enabled(tbView.Buttons().Item("View Code").Enabled()); });
     const std::string tag = explorerTag(node);
     if (tag == "Project" || tag == "Folder") {
-        skip([&] { item(3).Caption(VBProjectGet(node.Key())->Name() + " Prop&erties..."); });
+        skip([&] { item(3).Caption(basGlobal::notNothing(VBProjectGet(node.Key()))->Name() + " Prop&erties..."); });
         skip([&] { item(6).Enabled(false); });
         skip([&] { item(7).Caption("&Remove"); });
         skip([&] { item(7).Enabled(false); });
         skip([&] { item(10).Visible(false); });
     } else if (tag == "CodeModule" || tag == "CodeItem") {
         skip([&] { item(6).Enabled(true); });
-        skip([&] { item(3).Caption(VBComponentGet(node.Key())->Name() + " Prop&erties"); });
+        skip([&] { item(3).Caption(basGlobal::notNothing(VBComponentGet(node.Key()))->Name() + " Prop&erties"); });
         if (tag == "CodeModule") {
-            skip([&] { item(7).Caption("&Remove " + VBComponentGet(node.Key())->Name() + "..."); });
-            skip([&] { item(7).Enabled(VBComponentGet(node.Key())->Type() != vbide::vbext_ct_Document); });
+            skip([&] {
+                item(7).Caption("&Remove " + basGlobal::notNothing(VBComponentGet(node.Key()))->Name() + "...");
+            });
+            skip([&] {
+                item(7).Enabled(basGlobal::notNothing(VBComponentGet(node.Key()))->Type() != vbide::vbext_ct_Document);
+            });
         } else {
             skip([&] { item(7).Caption("&Remove " + node.Text()); });
             skip([&] { item(7).Enabled(true); });
@@ -995,7 +1000,7 @@ void docCodeExplorer::ExportRun() {
         tvProject_DblClick();
         ui::Node* node = tvProject.SelectedItem();
         if (node && explorerTag(*node) == "CodeModule")
-            VBComponentGet(node->Key())->CodeModule()->CodePane()->Window()->SetFocus();
+            basGlobal::notNothing(VBComponentGet(node->Key()))->CodeModule()->CodePane()->Window()->SetFocus();
         basCommands::ExportFile();
         basGlobal::globals().gExplorerWindow->SetFocus();
     });
@@ -1029,7 +1034,7 @@ void docCodeExplorer::PrintRun() {
         ui::Node* node = tvProject.SelectedItem();
         const std::string tag = node ? explorerTag(*node) : "";
         if (tag == "CodeModule" || tag == "CodeItem")
-            VBComponentGet(node->Key())->CodeModule()->CodePane()->Window()->SetFocus();
+            basGlobal::notNothing(VBComponentGet(node->Key()))->CodeModule()->CodePane()->Window()->SetFocus();
         editorControlRun("File", "", "Print...");
         basGlobal::globals().gExplorerWindow->SetFocus();
     });
@@ -1051,7 +1056,7 @@ void docCodeExplorer::CodeItemRemove(ui::Node& node) {
     skip([&] { answer = vb::MsgBox("Remove the code of \"" + text + "\"?", vb::vbOKCancel | vb::vbQuestion); });
     if (answer != vb::vbOK) return;
     std::shared_ptr<vbide::CodeModule> module;
-    skip([&] { module = VBComponentGet(node.Key())->CodeModule(); });
+    skip([&] { module = basGlobal::notNothing(VBComponentGet(node.Key()))->CodeModule(); });
     if (!module || module->CountOfLines() == 0) return;
     long start = 0, count = 0;
     skip([&] {
@@ -1083,7 +1088,7 @@ void docCodeExplorer::BuilderAdd(const char* builder, const char* source, bool t
         if (openNode)
             tvProject_DblClick();
         else
-            VBComponentGet(node->Key())->CodeModule()->CodePane()->Show();
+            basGlobal::notNothing(VBComponentGet(node->Key()))->CodeModule()->CodePane()->Show();
         std::shared_ptr<ui::Form> form = g.formMake ? g.formMake(builder, false) : nullptr;
         if (!form) throw vb::Error(429, std::string(builder) + " is not available");
         if (toEndOfModule) vb::CallByName(form, "AddProcedureToEndOfModule", vb::VbLet, {vb::Variant(true)});
@@ -1133,7 +1138,7 @@ void docCodeExplorer::ComponentInsert(long controlId) {
         if (!control) throw vb::Error(91);
         control->Execute();
         vb::DoEvents();
-        auto component = vbe->SelectedVBComponent();
+        auto component = basGlobal::notNothing(vbe->SelectedVBComponent());
         if (!component->Designer()) {
             component->CodeModule()->CodePane()->Show();
             return;

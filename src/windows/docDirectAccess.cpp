@@ -311,7 +311,8 @@ void docDirectAccess::lstDirectAccess_DblClick() {
         if (vb::Trim(text).empty() || vb::Like(text, "----*")) return;
         // A row without a key (a heading, an empty line) is not found: nothing runs.
         const auto record = Shortcuts.Item(text);
-        if (record->Visibility != 0) basGlobal::globals().gVBE->ActiveCodePane()->Window()->SetFocus();
+        if (record->Visibility != 0)
+            basGlobal::notNothing(basGlobal::globals().gVBE->ActiveCodePane())->Window()->SetFocus();
         shortcutRun(*record);
     });
 }
@@ -622,7 +623,9 @@ void docDirectAccess::cmdShowInfo_Click() {
             InfoGet();
         } else if (kind == kProjectBase) {
             const auto hit = ProcedureHits->Items()->Item(number - kind);
-            auto component = basGlobal::globals().gVBE->ActiveVBProject()->VBComponents()->Item(hit->ModuleName());
+            auto component = basGlobal::notNothing(basGlobal::globals().gVBE->ActiveVBProject())
+                                 ->VBComponents()
+                                 ->Item(hit->ModuleName());
             auto module = component->CodeModule();
             auto pane = module->CodePane();
             pane->Show();
@@ -649,7 +652,7 @@ void docDirectAccess::InfoGet() {
         vb::trapSilent([&] { g.gSearchWindow->Visible(true); });
     });
     vb::trapSilent([&] {
-        components = g.gVBE->ActiveVBProject()->VBComponents();
+        components = basGlobal::notNothing(g.gVBE->ActiveVBProject())->VBComponents();
         scratch = components->Add(vbide::vbext_ct_StdModule);
         auto module = scratch->CodeModule();
         module->InsertLines(module->CountOfLines() + 1, text);

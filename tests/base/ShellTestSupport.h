@@ -1,16 +1,19 @@
 #pragma once
 // What the shell tests share: a Machine with the add-in installed in
-// "C:\Program Files\Quorvix" (App.Path), file helpers on its drive C:, and the
-// user's answer to a first start.
+// "C:\Program Files\Quorvix" (App.Path), file helpers on its drive C:, the
+// user's answer to a first start, and closing the forms a command left open.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/Machine.h"
+#include "platform/ui/Form.h"
 #include "platform/vb/App.h"
 #include "src/base/basGlobal.h"
 #include "tests/support/ui/ScriptedUser.h"
@@ -57,6 +60,18 @@ protected:
 inline ScriptedUser& cancelFirstStart(ScriptedUser& user) {
     return user.expectMsgBox("Please enter your personal data")
         .onForm("frmSettings", [](ui::Form& f, ui::UserActions& u) { u.click(u.control(f, "cmdCancel")); });
+}
+
+// The forms shown now; unloadShownSince unloads those shown since.
+inline std::vector<ui::Form*> shownForms() {
+    std::vector<ui::Form*> shown;
+    for (ui::Form* form : ui::Forms().list())
+        if (form->isShown()) shown.push_back(form);
+    return shown;
+}
+inline void unloadShownSince(const std::vector<ui::Form*>& before) {
+    for (ui::Form* form : shownForms())
+        if (std::find(before.begin(), before.end(), form) == before.end()) ui::Unload(*form);
 }
 
 }  // namespace shelltest

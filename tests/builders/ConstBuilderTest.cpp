@@ -323,6 +323,20 @@ TEST_F(ConstBuilderTest, AccessibilityFollowsTheTargetModule) {
     EXPECT_EQ(t->code("Module1"), constPlain(kConstModule));
 }
 
+// The dialog is modeless: the project may be closed while it is open. Choosing
+// a module then is reported, and nothing is written.
+TEST_F(ConstBuilderTest, AProjectClosedUnderTheDialogIsReported) {
+    editor(kConstModule);
+    fromMenu([&](frmConst& f, ui::UserActions& u) {
+        t->vbe()->VBProjects()->Remove(t->project());
+        u.choose(f.cboModule, "Module2");
+        u.click(f.cmdCancel);
+    });
+    EXPECT_EQ(reports(),
+              std::vector<std::string>{
+                  "91: Object variable or With block variable not set | frmConst.AccessibilityComboBoxFill"});
+}
+
 const char* kConstEnumModule =
     "Option Explicit\r\n"
     "\r\n"

@@ -164,6 +164,34 @@ TEST_F(EnumTypeBuilder, ATypeInAClassModuleIsPrivate) {
     EXPECT_EQ(reported(), "");
 }
 
+// The dialogs are modeless: the project may be closed while one is open. What
+// then needs it is reported, and nothing is written.
+TEST_F(EnumTypeBuilder, AProjectClosedUnderTheTypeDialogIsReported) {
+    startProject();
+    user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+        t->vbe()->VBProjects()->Remove(t->project());
+        u.choose(f.cboModule, "basTypes");
+        u.click(f.cmdCancel);
+    });
+    click("mnuhType");
+    EXPECT_EQ(reported(), "91: Object variable or With block variable not set | frmEnumOrType.cboModule_Click\n");
+}
+
+TEST_F(EnumTypeBuilder, AProjectClosedUnderTheItemDialogIsReported) {
+    startProject();
+    t->pane("basTypes");
+    t->pane("basMain")->Show();
+    user.onForm<frmItemAdd>("frmItemAdd", [&](frmItemAdd& f, ui::UserActions& u) {
+        t->vbe()->VBProjects()->Remove(t->project());
+        u.choose(f.cboList, "OrderState");
+        u.setText(f.txtName, "osShipped = 1");
+        u.click(f.cmdOK);
+        if (f.isShown()) u.click(f.cmdCancel);
+    });
+    click("mnuhEnumItem");
+    EXPECT_EQ(reported(), "91: Object variable or With block variable not set | basQuorvan.EnumItemAdd\n");
+}
+
 // An Enum without members holds one blank member line; with the caret on it
 // the first member added takes its place (the block found from the caret
 // is preselected), and the clipboard stays as it was outside a procedure.

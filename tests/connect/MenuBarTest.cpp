@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/Com.h"
 #include "platform/com/Extensibility.h"
 #include "platform/office/Application.h"
 #include "platform/office/CommandBarEvents.h"
@@ -28,6 +29,8 @@
 #include "src/connect/frmTimer.h"
 #include "src/fragments/frmFragments.h"
 #include "src/model/basGlobal_tables.h"
+#include "src/windows/docCodeExplorer.h"
+#include "src/windows/docDirectAccess.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TestVbe.h"
@@ -40,21 +43,28 @@ namespace {
 class MenuBar : public shelltest::ShellTest {
 protected:
     // host: "" none, else the Office application connected before the editor's add-in.
-    void connect(const std::string& host = "", bool testMode = false) {
+    // toolWindows: the add-in instance is passed, so the tool windows are made.
+    void connect(const std::string& host = "", bool testMode = false, bool toolWindows = false) {
         shelltest::cancelFirstStart(user);
         if (testMode) {
             put(inAddin("testing.txt"), "");
-            // Test mode shows every report: here the tool windows cannot be
-            // made (no add-in instance), which is all that fails.
-            user.expectMsgBox("Connect.DirectAccessToolWindowCreate")
-                .expectMsgBox("Connect.CodeExplorerToolWindowCreate")
-                .expectMsgBox("AddinInstance_OnConnection");
+            // Test mode shows every report: without an add-in instance the
+            // tool windows cannot be made, which is all that fails.
+            if (!toolWindows)
+                user.expectMsgBox("Connect.DirectAccessToolWindowCreate")
+                    .expectMsgBox("Connect.CodeExplorerToolWindowCreate")
+                    .expectMsgBox("AddinInstance_OnConnection");
+        }
+        if (toolWindows) {
+            // The tool windows' documents, as the registered library makes them.
+            com::registerInProcClass("Quorvix.docCodeExplorer", [] { return std::make_shared<docCodeExplorer>(); });
+            com::registerInProcClass("Quorvix.docDirectAccess", [] { return std::make_shared<docDirectAccess>(); });
         }
         if (host == "Access") g().HostAccessApp = std::make_shared<office::Application>(office::OfficeHost::Access);
         if (host == "Excel") g().HostExcelApp = std::make_shared<office::Application>(office::OfficeHost::Excel);
         addin = std::make_shared<Connect>();
         std::vector<vb::Variant> custom;
-        addin->OnConnection(t.vbe(), com::ext_cm_Startup, nullptr, custom);
+        addin->OnConnection(t.vbe(), com::ext_cm_Startup, toolWindows ? addin : nullptr, custom);
     }
     office::CommandBar& bar() { return *t.vbe()->CommandBars()->Item("Quorvan"); }
     static long lineCount(const std::string& s) { return static_cast<long>(std::count(s.begin(), s.end(), '\n')); }
@@ -199,6 +209,28 @@ std::vector<Click> everyCommand() {
     return rows;
 }
 
+// The table above and the families of typed commands (Dim, Property, Const).
+std::vector<Click> everyCommandWithFamilies() {
+    static const std::vector<std::string> familyNames = [] {
+        std::vector<std::string> names;
+        const char* types[] = {"String", "Byte",     "Boolean", "Integer", "Long",   "Single",
+                               "Double", "Currency", "Date",    "Variant", "Object", "Collection"};
+        for (int i = 0; i < 12; ++i) {
+            names.push_back(std::string("mnuhDim") + types[i]);
+            names.push_back(std::string("mnuhProp") + types[i]);
+            if (i < 9) names.push_back(std::string("mnuhConst") + types[i]);
+        }
+        return names;
+    }();
+    std::vector<Click> rows = everyCommand();
+    for (const auto& n : familyNames) {
+        const std::string prefix = n.substr(4, n[4] == 'D' ? 3 : (n[4] == 'P' ? 4 : 5));
+        const std::string command = prefix == "Prop" ? "Property" : prefix;
+        rows.push_back({n.c_str(), Effect::Dispatch, command + "." + n.substr(4 + prefix.size())});
+    }
+    return rows;
+}
+
 TEST_F(MenuBar, EveryCommandReachesItsHandler) {
     connect("Access", true);
     // No timer ticks in between: the commands stay as built.
@@ -207,23 +239,7 @@ TEST_F(MenuBar, EveryCommandReachesItsHandler) {
     g().gTestMode = false;            // reports go to the log only
     ASSERT_FALSE(g().gSearchWindow);  // no add-in instance here: the windows were not made
 
-    std::vector<Click> rows = everyCommand();
-    std::vector<std::string> familyNames;
-    const char* types[] = {"String", "Byte",     "Boolean", "Integer", "Long",   "Single",
-                           "Double", "Currency", "Date",    "Variant", "Object", "Collection"};
-    for (int i = 0; i < 12; ++i) {
-        familyNames.push_back(std::string("mnuhDim") + types[i]);
-        familyNames.push_back(std::string("mnuhProp") + types[i]);
-        if (i < 9) familyNames.push_back(std::string("mnuhConst") + types[i]);
-    }
-    std::vector<std::string> familyValues;
-    for (const auto& n : familyNames) {
-        const std::string prefix = n.substr(4, n[4] == 'D' ? 3 : (n[4] == 'P' ? 4 : 5));
-        const std::string command = prefix == "Prop" ? "Property" : prefix;
-        familyValues.push_back(command + "." + n.substr(4 + prefix.size()));
-    }
-    for (std::size_t i = 0; i < familyNames.size(); ++i)
-        rows.push_back({familyNames[i].c_str(), Effect::Dispatch, familyValues[i]});
+    std::vector<Click> rows = everyCommandWithFamilies();
     // With the drop-down, every one of the 103 commands.
     EXPECT_EQ(rows.size() + 1, 103u);
 
@@ -481,5 +497,77 @@ TEST_F(MenuBar, AccessTestBarGetsAButtonAtEveryCall) {
     EXPECT_EQ(accessBar->Controls()->Item(2)->Caption(), "Add C&ontrol...");
     EXPECT_EQ(addin->accessButtons().size(), 2u);
 }
+
+// States with nothing for the commands to act on. In each, every command of
+// the bar runs with the tool windows made, whatever it opens is closed or
+// cancelled, and the timers get their turn in that state: what fails must be
+// a report or a message, never a crash.
+class MenuBarWithNothingToActOn : public MenuBar, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Brings the editor back to the state (a command may have opened a window,
+    // made a module or selected one).
+    void enter(const std::string& state) {
+        auto& vbe = *t.vbe();
+        if (state == "NoProject") {
+            while (vbe.VBProjects()->Count() > 0) vbe.VBProjects()->Remove(vbe.VBProjects()->Item(1));
+        } else if (state == "NoCodeWindow") {
+            for (const auto& pane : *vbe.CodePanes())
+                if (pane->Window()) pane->Window()->Close();
+            vbe.selectComponent(nullptr);
+            vbe.MainWindow()->SetFocus();
+        } else {
+            // The code window of an empty module has the focus.
+            auto module = t.module("Module1");
+            if (module->CountOfLines() > 0) module->DeleteLines(1, module->CountOfLines());
+            t.pane("Module1")->Window()->SetFocus();
+        }
+    }
+};
+
+TEST_P(MenuBarWithNothingToActOn, EveryCommandFailsWithAReportOrAMessage) {
+    const std::string state = GetParam();
+    connect("Access", true, true);
+    user.backOutOfAnythingUnexpected();
+    g().gFormShowStyle = 0;  // builders open modeless: closed below
+    g().gTestMode = false;   // reports go to the log only
+    ASSERT_TRUE(g().gExplorerDoc);
+    ASSERT_TRUE(g().gSearchWindow);
+    for (auto& window : {g().gExplorerWindow, g().gSearchWindow})
+        if (window) window->Visible(true);
+    std::vector<std::string> sources;
+    for (const auto& row : everyCommandWithFamilies()) sources.push_back(row.source);
+    sources.push_back("");  // the error handling drop-down
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.empty() ? std::string("Add Error Handling") : source);
+        enter(state);
+        machine.advance(600);  // the timers see the state first
+        const auto shownBefore = shelltest::shownForms();
+        if (source.empty()) {
+            // Run as the menu runs it, whether or not the poll has hidden it here.
+            auto drop = std::dynamic_pointer_cast<office::CommandBarComboBox>(
+                office::findByPath(*t.vbe()->CommandBars(), "Quorvan/&Quorvan/&Error/&Add Error Handling"));
+            ASSERT_TRUE(drop);
+            ASSERT_GT(drop->ListCount(), 0);
+            drop->ListIndex(1);
+            if (!drop->Enabled()) continue;
+            drop->Execute();
+        } else {
+            auto events = addin->source(source);
+            ASSERT_TRUE(events);
+            auto control = events->control();
+            ASSERT_TRUE(control);
+            // A command disabled here cannot be clicked.
+            if (!control->Enabled()) continue;
+            control->Execute();
+        }
+        machine.advance(600);  // and what the command left
+        shelltest::unloadShownSince(shownBefore);
+    }
+    std::vector<vb::Variant> custom;
+    addin->OnDisconnection(com::ext_dm_HostShutdown, custom);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MenuBarWithNothingToActOn,
+                         ::testing::Values("NoProject", "NoCodeWindow", "EmptyModuleInCodeWindow"));
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/win/Registry.h"
+#include "src/base/basErrHandler.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/clsPrefix.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmVar.h"
 #include "src/connect/Connect.h"
 #include "src/connect/frmTimer.h"
+#include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_tables.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/TestVbe.h"
@@ -218,6 +220,23 @@ TEST_F(Pane, ProcedureAtTheCaret) {
         }
         EXPECT_EQ(onDecl, c.onDeclaration);
     }
+}
+
+// With no code window open, the services that work on the active one change
+// nothing: each fails quietly or with a report, as its trap says.
+TEST_F(Pane, ServicesWithoutACodeWindowChangeNothing) {
+    use(qvtest::TestVbe().withStdModule("Module1", "Sub A()\r\n    Dim x As Long\r\nEnd Sub", false));
+    ASSERT_FALSE(t.vbe()->ActiveCodePane());
+    basErrHandler::reportLogClear();
+    basGlobal::CurrentLineReplace("    y = 2", 5);
+    long areaStart = 0, areaEnd = 0, declLines = 0;
+    std::string procText;
+    basGlobal::ProcDeclAreaGet(areaStart, areaEnd, 1, declLines, false, procText);
+    basGlobal::ProcExitLineGet(1, 3, "Sub", procText, false);
+    EXPECT_EQ(t.code("Module1"), "Sub A()\r\n    Dim x As Long\r\nEnd Sub");
+    const std::string notSet = "91: Object variable or With block variable not set | basGlobal.";
+    EXPECT_EQ(basErrHandler::reportLog(),
+              (std::vector<std::string>{notSet + "ProcDeclAreaGet", notSet + "ProcExitLineGet"}));
 }
 
 TEST_F(Pane, SetCursorRemovesEveryMarker) {

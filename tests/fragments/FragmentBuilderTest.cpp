@@ -357,6 +357,23 @@ TEST_F(FragmentBuilderTest, OutsideAProcedureTheTextGoesInAsLines) {
     }
 }
 
+// The builder is modeless: the code window may be closed before OK. The
+// missing window is reported once and the builder stays open with its text.
+TEST_F(FragmentBuilderTest, OkWithTheCodeWindowClosedIsReportedAndTheBuilderStays) {
+    put(root + "\\Note.bas", "x = 1\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open();
+    t->pane("Module1")->Window()->Close();
+    ASSERT_FALSE(t->vbe()->ActiveCodePane());
+    u().click(f.cmdOK);
+    EXPECT_EQ(reports(),
+              std::vector<std::string>{
+                  "91: Object variable or With block variable not set | in  line 2 | frmFragments.cmdOK_Click"});
+    EXPECT_TRUE(f.isShown());
+    EXPECT_EQ(f.rtxtContent.Text(), "x = 1\r\n");
+    EXPECT_EQ(t->code("Module1"), "Sub Work()\r\n    \r\nEnd Sub");
+}
+
 }  // namespace
 
 namespace {

@@ -450,4 +450,71 @@ TEST_F(CodeExplorer, EveryCommandRunsFromTheMenu) {
     EXPECT_FALSE(g().gExplorerWindow->Visible());
 }
 
+// Every item of the pop-up menu on every kind of node (project, folder,
+// component, code item) with nothing selected in the editor and no code window
+// open: whatever opens is closed or cancelled, and what fails is a report or a
+// message, never a crash.
+TEST_F(CodeExplorer, EveryPopupItemOnEveryNodeKindWithNothingSelected) {
+    auto t = ordersProject();
+    connect(t);
+    user.backOutOfAnythingUnexpected();
+    g().gFormShowStyle = 0;  // builders open modeless: closed below
+    const std::string pk = "VBAProject(C:\\Data\\Orders.xlsm)";
+    auto nothingSelected = [&] {
+        for (const auto& pane : *t.vbe()->CodePanes())
+            if (pane->Window()) pane->Window()->Close();
+        t.vbe()->selectComponent(nullptr);
+        t.vbe()->MainWindow()->SetFocus();
+    };
+    // The items of the menu as a node shows them, by path below the bar.
+    std::function<void(office::CommandBarControls&, const std::string&, std::vector<std::string>&)> leaves =
+        [&](office::CommandBarControls& controls, const std::string& prefix, std::vector<std::string>& out) {
+            for (const auto& control : controls) {
+                if (auto inner = std::dynamic_pointer_cast<office::CommandBarPopup>(control))
+                    leaves(*inner->Controls(), prefix + control->Caption() + "/", out);
+                else
+                    out.push_back(prefix + control->Caption());
+            }
+        };
+    // tick: whether the explorer's timer runs after each click (it would take
+    // a node that no longer stands for anything out of the tree).
+    auto everyItemOn = [&](const std::string& key, bool tick) {
+        nothingSelected();
+        popup(key, "");
+        std::vector<std::string> items;
+        leaves(*bars->Item("CodeExplorerPopUp")->Controls(), "", items);
+        long clicked = 0;
+        for (const auto& caption : items) {
+            SCOPED_TRACE(key + " / " + caption);
+            nothingSelected();
+            auto control = item(caption);
+            ASSERT_TRUE(control);
+            // What the user cannot click on this node is left alone.
+            if (!control->Enabled() || !control->Visible()) continue;
+            const auto shownBefore = shelltest::shownForms();
+            popup(key, caption);
+            ++clicked;
+            if (tick) ticks(6);
+            shelltest::unloadShownSince(shownBefore);
+        }
+        EXPECT_GT(clicked, 0) << key;
+    };
+    node(pk + "..basOrders").Expanded(true);
+    for (const std::string& key : {pk, pk + "..Modules", pk + "..basOrders", pk + "..basOrders..Average"})
+        everyItemOn(key, true);
+    // A module removed behind the explorer's back: its node stays until the
+    // next tick, and the explorer finds no component for it.
+    t.project()->VBComponents()->Remove(t.component("basEmpty"));
+    everyItemOn(pk + "..basEmpty", false);
+    // A code item of a module removed so: asked to remove it, the user agrees;
+    // the module's node opened again finds nothing to list.
+    node(pk + "..clsOrder").Expanded(true);
+    t.project()->VBComponents()->Remove(t.component("clsOrder"));
+    user.expectMsgBox("Remove the code of", vb::vbOK);
+    popup(pk + "..clsOrder..(Declaration)", "&Remove (Declaration)");
+    EXPECT_EQ(user.pending(), 0u);
+    node(pk + "..clsOrder").Expanded(false);
+    node(pk + "..clsOrder").Expanded(true);
+}
+
 }  // namespace

@@ -289,6 +289,36 @@ TEST_F(DirectAccess, SearchFindsEveryWordInProceduresAndFragmentsAndHitsOpenThei
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
+// The lists are filled at a tick: a code window closed or the project gone
+// since then leaves rows that need them. Running such a row does nothing.
+TEST_F(DirectAccess, RowsLeftByAClosedCodeWindowOrProjectRunNothing) {
+    put(inAddin("DirectAccess.txt"), kShortcutFile);
+    auto t = qvtest::TestVbe().withStdModule("basOrders", kDirectCode);
+    connect(t);
+    t.vbe()->ActiveCodePane()->Window()->SetFocus();
+    show();
+    ASSERT_EQ(doc->ContextLevel, 2);
+    // A row of the code level, with the code window closed since the tick.
+    t.vbe()->ActiveCodePane()->Window()->Close();
+    ASSERT_FALSE(t.vbe()->ActiveCodePane());
+    choose(doc->lstDirectAccess, "Code line");
+    doc->lstDirectAccess_DblClick();
+    // A project procedure and a library member's help, with the project gone
+    // since the search (blanks find everything).
+    const auto all = search("  ");
+    const auto library =
+        std::find_if(all.begin(), all.end(), [](const std::string& r) { return r.rfind("Left (", 0) == 0; });
+    ASSERT_NE(library, all.end());
+    t.vbe()->VBProjects()->Remove(t.project());
+    for (const std::string& row : {std::string("OrderTotal (Current Project)"), *library}) {
+        choose(doc->lstSearchResult, row);
+        doc->cmdShowInfo_Click();
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{});
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+    EXPECT_TRUE(g().gSearchWindow->Visible());
+}
+
 TEST_F(DirectAccess, SearchFindsTheHostsObjectNamesAndAHitOpensThePickerAtIt) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "qvsearch-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

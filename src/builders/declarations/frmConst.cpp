@@ -246,7 +246,7 @@ void frmConst::AccessibilityComboBoxFill() {
                 standardModule = true;
             } else {
                 const auto& vbe = basGlobal::notNothing(basGlobal::globals().gVBE);
-                const auto component = vbe->ActiveVBProject()->VBComponents()->Item(target);
+                const auto component = basGlobal::notNothing(vbe->ActiveVBProject())->VBComponents()->Item(target);
                 standardModule = component->Type() == vbide::vbext_ct_StdModule;
                 const auto selected = frmConstSelectedComponent();
                 current = selected && vb::textEquals(component->Name(), selected->Name());

@@ -931,7 +931,7 @@ void frmVar::ObjectLinesAdd(const std::string& name, bool newLine, bool nothingL
     });
     long added = 0;
     std::shared_ptr<vbide::CodeModule> code;
-    next([&] { code = basGlobal::activeCodePane()->CodeModule(); });
+    next([&] { code = basGlobal::notNothing(basGlobal::activeCodePane())->CodeModule(); });
     if (!code) return;
     std::string indent;
     next([&] { indent = basGlobal::IndentUnitGet(); });

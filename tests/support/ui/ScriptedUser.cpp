@@ -97,7 +97,7 @@ std::string ScriptedUser::describe(const Expectation& e) {
 
 std::optional<ScriptedUser::Expectation> ScriptedUser::take(Kind kind, const std::string& what) {
     if (m_queue.empty()) {
-        ADD_FAILURE() << "unexpected " << what << " (nothing more was expected)";
+        if (!m_backOutQuietly) ADD_FAILURE() << "unexpected " << what << " (nothing more was expected)";
         return std::nullopt;
     }
     if (m_queue.front().kind != kind) {

@@ -72,6 +72,14 @@ public:
     ScriptedUser& expectFolderDialogCancel();
     // The next pop-up menu: the item with this caption is chosen ("" dismisses it).
     ScriptedUser& expectPopupMenu(std::string itemCaption);
+    // From now on, whatever comes up with nothing left in the queue gets the
+    // answer that backs out (as above) without failing the test: for tests
+    // that run commands in states where any prompt may come and only a crash
+    // or a stray exception is a fault. The log still records everything.
+    ScriptedUser& backOutOfAnythingUnexpected() {
+        m_backOutQuietly = true;
+        return *this;
+    }
 
     // ---- what was shown -----------------------------------------------------------
     // The text of every message box and input box prompt and the title of
@@ -123,4 +131,5 @@ private:
     std::vector<platform::FileDialogRequest> m_fileDialogs;
     std::vector<platform::FolderDialogRequest> m_folderDialogs;
     ui::UserActions m_actions;
+    bool m_backOutQuietly = false;
 };
