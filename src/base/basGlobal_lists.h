@@ -21,6 +21,7 @@
 #include "platform/vb/Collection.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Variant.h"
 #include "src/base/clsItem.h"
 #include "src/base/clsSort.h"
@@ -31,12 +32,8 @@ class Form;
 
 namespace quorvix::basGlobal {
 
-// Ours: the object itself, or VB's 91 (object variable not set) for Nothing.
-template <class P>
-const P& notNothing(const P& object) {
-    if (!object) throw vb::Error(91);
-    return object;
-}
+// The object itself, or VB's 91 (object variable not set) for Nothing.
+using vb::notNothing;
 
 // ---- keyed lists ----------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "platform/office/ExcelObjects.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Nothing.h"
 
 namespace quorvix {
 
@@ -17,11 +18,7 @@ using office::ExcelName;
 using office::Sheet;
 
 // What a typed variable holding Nothing gives when a member is read from it.
-template <class T>
-const std::shared_ptr<T>& need(const std::shared_ptr<T>& obj) {
-    if (!obj) throw vb::Error(91);
-    return obj;
-}
+using vb::notNothing;
 
 // The typed arguments: 13 for an object of another class, before the
 // member's own code (and so before any trap) runs.
@@ -166,40 +163,40 @@ std::string CExcel::ObjectFullName(const vb::Variant& vobj) const {
 }
 
 std::string CExcel::WorkbookName(const vb::Variant& vobjBook) const {
-    return need(bookArgument(vobjBook))->Name();
+    return notNothing(bookArgument(vobjBook))->Name();
 }
 std::string CExcel::WorkbookFullName(const vb::Variant& vobjBook) const {
-    return need(bookArgument(vobjBook))->FullName();
+    return notNothing(bookArgument(vobjBook))->FullName();
 }
 std::string CExcel::WorkbookCodeName(const vb::Variant& vobjBook) const {
-    return need(bookArgument(vobjBook))->CodeName();
+    return notNothing(bookArgument(vobjBook))->CodeName();
 }
 std::string CExcel::WorksheetName(const vb::Variant& vobjSheet) const {
-    return need(worksheetArgument(vobjSheet))->Name();
+    return notNothing(worksheetArgument(vobjSheet))->Name();
 }
 std::string CExcel::WorksheetCodeName(const vb::Variant& vobjSheet) const {
-    return need(worksheetArgument(vobjSheet))->CodeName();
+    return notNothing(worksheetArgument(vobjSheet))->CodeName();
 }
 std::string CExcel::ChartName(const vb::Variant& vobjSheet) const {
-    return need(chartArgument(vobjSheet))->Name();
+    return notNothing(chartArgument(vobjSheet))->Name();
 }
 std::string CExcel::ChartCodeName(const vb::Variant& vobjSheet) const {
-    return need(chartArgument(vobjSheet))->CodeName();
+    return notNothing(chartArgument(vobjSheet))->CodeName();
 }
 std::string CExcel::ShapeName(const vb::Variant& vobj) const {
-    return need(itemArgument(vobj, "Shape"))->Name();
+    return notNothing(itemArgument(vobj, "Shape"))->Name();
 }
 std::string CExcel::ChartObjectName(const vb::Variant& vobj) const {
-    return need(itemArgument(vobj, "ChartObject"))->Name();
+    return notNothing(itemArgument(vobj, "ChartObject"))->Name();
 }
 std::string CExcel::HyperlinkName(const vb::Variant& vobj) const {
-    return need(itemArgument(vobj, "Hyperlink"))->Name();
+    return notNothing(itemArgument(vobj, "Hyperlink"))->Name();
 }
 std::string CExcel::NameName(const vb::Variant& vobj) const {
-    return need(vb::argumentAs<ExcelName>(vobj))->Name();
+    return notNothing(vb::argumentAs<ExcelName>(vobj))->Name();
 }
 std::string CExcel::QueryTableName(const vb::Variant& vobj) const {
-    return need(itemArgument(vobj, "QueryTable"))->Name();
+    return notNothing(itemArgument(vobj, "QueryTable"))->Name();
 }
 std::string CExcel::SmartTagName(const vb::Variant& vobj) const {
     const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobj);
@@ -210,7 +207,7 @@ std::string CExcel::CustomPropertyName(const vb::Variant& vobj) const {
     return trapped<std::string>([&] { return vb::CStr(byName(obj, "Name")); });
 }
 std::string CExcel::StyleName(const vb::Variant& vobj) const {
-    return need(itemArgument(vobj, "Style"))->Name();
+    return notNothing(itemArgument(vobj, "Style"))->Name();
 }
 std::string CExcel::CustomDocumentPropertyName(const vb::Variant& vobj) const {
     const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobj);
@@ -221,46 +218,46 @@ std::string CExcel::BuiltinDocumentPropertyName(const vb::Variant& vobj) const {
     return trapped<std::string>([&] { return vb::CStr(byName(obj, "Name")); });
 }
 std::string CExcel::CustomViewName(const vb::Variant& vobj) const {
-    return need(itemArgument(vobj, "CustomView"))->Name();
+    return notNothing(itemArgument(vobj, "CustomView"))->Name();
 }
 
 // ---- counts --------------------------------------------------------------------------
 
 long CExcel::WorksheetsCount(const vb::Variant& vobjBook) const {
-    return need(bookArgument(vobjBook))->Worksheets()->Count();
+    return notNothing(bookArgument(vobjBook))->Worksheets()->Count();
 }
 long CExcel::ChartsCount(const vb::Variant& vobjBook) const {
-    return need(bookArgument(vobjBook))->Charts()->Count();
+    return notNothing(bookArgument(vobjBook))->Charts()->Count();
 }
 long CExcel::NamesCount(const vb::Variant& vobjBook) const {
-    return need(bookArgument(vobjBook))->Names()->Count();
+    return notNothing(bookArgument(vobjBook))->Names()->Count();
 }
 long CExcel::StylesCount(const vb::Variant& vobjBook) const {
-    return need(bookArgument(vobjBook))->Styles()->Count();
+    return notNothing(bookArgument(vobjBook))->Styles()->Count();
 }
 long CExcel::BuiltinDocumentPropertiesCount(const vb::Variant& vobjBook) const {
-    return countByName(need(bookArgument(vobjBook))->BuiltinDocumentProperties());
+    return countByName(notNothing(bookArgument(vobjBook))->BuiltinDocumentProperties());
 }
 long CExcel::CustomDocumentPropertiesCount(const vb::Variant& vobjBook) const {
-    return countByName(need(bookArgument(vobjBook))->CustomDocumentProperties());
+    return countByName(notNothing(bookArgument(vobjBook))->CustomDocumentProperties());
 }
 long CExcel::CustomViewsCount(const vb::Variant& vobjBook) const {
-    return need(bookArgument(vobjBook))->CustomViews()->Count();
+    return notNothing(bookArgument(vobjBook))->CustomViews()->Count();
 }
 long CExcel::WorksheetNamesCount(const vb::Variant& vobjSheet) const {
-    return need(worksheetArgument(vobjSheet))->Names()->Count();
+    return notNothing(worksheetArgument(vobjSheet))->Names()->Count();
 }
 long CExcel::WorksheetShapesCount(const vb::Variant& vobjSheet) const {
-    return need(worksheetArgument(vobjSheet))->Shapes()->Count();
+    return notNothing(worksheetArgument(vobjSheet))->Shapes()->Count();
 }
 long CExcel::WorksheetChartObjectsCount(const vb::Variant& vobjSheet) const {
-    return countByName(need(worksheetArgument(vobjSheet))->ChartObjects());
+    return countByName(notNothing(worksheetArgument(vobjSheet))->ChartObjects());
 }
 long CExcel::WorksheetQueryTablesCount(const vb::Variant& vobjSheet) const {
-    return need(worksheetArgument(vobjSheet))->QueryTables()->Count();
+    return notNothing(worksheetArgument(vobjSheet))->QueryTables()->Count();
 }
 long CExcel::WorksheetHyperlinksCount(const vb::Variant& vobjSheet) const {
-    return need(worksheetArgument(vobjSheet))->Hyperlinks()->Count();
+    return notNothing(worksheetArgument(vobjSheet))->Hyperlinks()->Count();
 }
 long CExcel::WorksheetCustomPropertiesCount(const vb::Variant& vobjSheet) const {
     const vb::ObjectPtr obj = vb::argumentAs<vb::Object>(vobjSheet);
@@ -271,31 +268,31 @@ long CExcel::WorksheetSmartTagsCount(const vb::Variant& vobjSheet) const {
     return trapped<long>([&] { return countByName(byName(obj, "SmartTags")); });
 }
 long CExcel::ChartShapesCount(const vb::Variant& vobjSheet) const {
-    return need(chartArgument(vobjSheet))->Shapes()->Count();
+    return notNothing(chartArgument(vobjSheet))->Shapes()->Count();
 }
 long CExcel::ChartHyperlinksCount(const vb::Variant& vobjSheet) const {
-    return need(chartArgument(vobjSheet))->Hyperlinks()->Count();
+    return notNothing(chartArgument(vobjSheet))->Hyperlinks()->Count();
 }
 long CExcel::WorksheetType(const vb::Variant& vobjSheet) const {
-    return need(worksheetArgument(vobjSheet))->Type();
+    return notNothing(worksheetArgument(vobjSheet))->Type();
 }
 
 // ---- collections ---------------------------------------------------------------------
 
 vb::Variant CExcel::WorksheetNames(const vb::Variant& vobjSheet) const {
-    return need(worksheetArgument(vobjSheet))->Names();
+    return notNothing(worksheetArgument(vobjSheet))->Names();
 }
 vb::Variant CExcel::WorksheetShapes(const vb::Variant& vobjSheet) const {
-    return need(worksheetArgument(vobjSheet))->Shapes();
+    return notNothing(worksheetArgument(vobjSheet))->Shapes();
 }
 vb::Variant CExcel::WorksheetHyperlinks(const vb::Variant& vobjSheet) const {
-    return need(worksheetArgument(vobjSheet))->Hyperlinks();
+    return notNothing(worksheetArgument(vobjSheet))->Hyperlinks();
 }
 vb::Variant CExcel::WorksheetChartObjects(const vb::Variant& vobjSheet) const {
-    return need(worksheetArgument(vobjSheet))->ChartObjects();
+    return notNothing(worksheetArgument(vobjSheet))->ChartObjects();
 }
 vb::Variant CExcel::WorksheetQueryTables(const vb::Variant& vobjSheet) const {
-    return need(worksheetArgument(vobjSheet))->QueryTables();
+    return notNothing(worksheetArgument(vobjSheet))->QueryTables();
 }
 vb::Variant CExcel::WorksheetCustomProperties(const vb::Variant& vobjSheet) const {
     const vb::ObjectPtr sheet = worksheetArgument(vobjSheet);
@@ -306,33 +303,33 @@ vb::Variant CExcel::WorksheetSmartTags(const vb::Variant& vobjSheet) const {
     return trappedObject([&] { return byName(sheet, "SmartTags"); });
 }
 vb::Variant CExcel::ChartShapes(const vb::Variant& vobjSheet) const {
-    return need(chartArgument(vobjSheet))->Shapes();
+    return notNothing(chartArgument(vobjSheet))->Shapes();
 }
 vb::Variant CExcel::ChartHyperlinks(const vb::Variant& vobjSheet) const {
-    return need(chartArgument(vobjSheet))->Hyperlinks();
+    return notNothing(chartArgument(vobjSheet))->Hyperlinks();
 }
 vb::Variant CExcel::WorkbookWorksheets(const vb::Variant& vobj) const {
-    return need(bookArgument(vobj))->Worksheets();
+    return notNothing(bookArgument(vobj))->Worksheets();
 }
 vb::Variant CExcel::WorkbookCharts(const vb::Variant& vobj) const {
-    return need(bookArgument(vobj))->Charts();
+    return notNothing(bookArgument(vobj))->Charts();
 }
 vb::Variant CExcel::WorkbookNames(const vb::Variant& vobj) const {
-    return need(bookArgument(vobj))->Names();
+    return notNothing(bookArgument(vobj))->Names();
 }
 vb::Variant CExcel::WorkbookStyles(const vb::Variant& vobj) const {
-    return need(bookArgument(vobj))->Styles();
+    return notNothing(bookArgument(vobj))->Styles();
 }
 vb::Variant CExcel::WorkbookCustomViews(const vb::Variant& vobj) const {
-    return need(bookArgument(vobj))->CustomViews();
+    return notNothing(bookArgument(vobj))->CustomViews();
 }
 vb::Variant CExcel::WorkbookBuiltinDocumentProperties(const vb::Variant& vobj) const {
     const auto book = bookArgument(vobj);
-    return trappedObject([&] { return vb::Variant(need(book)->BuiltinDocumentProperties()); });
+    return trappedObject([&] { return vb::Variant(notNothing(book)->BuiltinDocumentProperties()); });
 }
 vb::Variant CExcel::WorkbookCustomDocumentProperties(const vb::Variant& vobj) const {
     const auto book = bookArgument(vobj);
-    return trappedObject([&] { return vb::Variant(need(book)->CustomDocumentProperties()); });
+    return trappedObject([&] { return vb::Variant(notNothing(book)->CustomDocumentProperties()); });
 }
 
 }  // namespace quorvix

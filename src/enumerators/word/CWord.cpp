@@ -9,6 +9,7 @@
 #include "platform/office/Word.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Nothing.h"
 
 namespace quorvix {
 
@@ -20,11 +21,7 @@ using office::WordItems;
 using office::WordTemplate;
 
 // What a typed variable holding Nothing gives when a member is read from it.
-template <class T>
-const std::shared_ptr<T>& need(const std::shared_ptr<T>& obj) {
-    if (!obj) throw vb::Error(91);
-    return obj;
-}
+using vb::notNothing;
 
 // A property read by name (late bound).
 vb::Variant byName(const vb::ObjectPtr& obj, const std::string& member) {
@@ -33,13 +30,13 @@ vb::Variant byName(const vb::ObjectPtr& obj, const std::string& member) {
 
 // A Word collection read from its parent, held as the collection's class.
 std::shared_ptr<WordItems> asItems(const vb::Variant& value) {
-    return need(vb::argumentAs<WordItems>(value));
+    return notNothing(vb::argumentAs<WordItems>(value));
 }
 
 // The object held as a member of one of Word's classes (Set shp = vobj; 13
 // when it is none) and read from.
 std::shared_ptr<WordItem> asItem(const vb::ObjectPtr& obj) {
-    return need(vb::argumentAs<WordItem>(obj));
+    return notNothing(vb::argumentAs<WordItem>(obj));
 }
 
 bool isOneOf(const std::string& typeName, std::initializer_list<std::string_view> names) {
@@ -176,30 +173,33 @@ long countOf(const std::string& name, const vb::ObjectPtr& obj) {
     if (typeName == "Template") tpl = vb::argumentAs<WordTemplate>(obj);
     auto countByName = [](const vb::Variant& collection) { return vb::CLng(byName(collection.object(), "Count")); };
 
-    if (name == "Shapes") return need(doc)->Shapes()->Count();
-    if (name == "Hyperlinks") return need(doc)->Hyperlinks()->Count();
-    if (name == "Bookmarks") return need(doc)->Bookmarks()->Count();
-    if (name == "FormFields") return need(doc)->FormFields()->Count();
+    if (name == "Shapes") return notNothing(doc)->Shapes()->Count();
+    if (name == "Hyperlinks") return notNothing(doc)->Hyperlinks()->Count();
+    if (name == "Bookmarks") return notNothing(doc)->Bookmarks()->Count();
+    if (name == "FormFields") return notNothing(doc)->FormFields()->Count();
     if (name == "ListTemplates")
-        return typeName == "Document" ? need(doc)->ListTemplates()->Count() : need(tpl)->ListTemplates()->Count();
-    if (name == "ReadabilityStatistics") return need(doc)->ReadabilityStatistics()->Count();
-    if (name == "Subdocuments") return need(doc)->Subdocuments()->Count();
-    if (name == "TablesOfAuthoritiesCategories") return need(doc)->TablesOfAuthoritiesCategories()->Count();
-    if (name == "Variables") return need(doc)->Variables()->Count();
-    if (name == "Styles") return need(doc)->Styles()->Count();
-    if (name == "MailMergeDataFields") return asItems(need(doc)->MailMergeDataSource()->get("DataFields"))->Count();
-    if (name == "MailMergeFieldNames") return asItems(need(doc)->MailMergeDataSource()->get("FieldNames"))->Count();
+        return typeName == "Document" ? notNothing(doc)->ListTemplates()->Count()
+                                      : notNothing(tpl)->ListTemplates()->Count();
+    if (name == "ReadabilityStatistics") return notNothing(doc)->ReadabilityStatistics()->Count();
+    if (name == "Subdocuments") return notNothing(doc)->Subdocuments()->Count();
+    if (name == "TablesOfAuthoritiesCategories") return notNothing(doc)->TablesOfAuthoritiesCategories()->Count();
+    if (name == "Variables") return notNothing(doc)->Variables()->Count();
+    if (name == "Styles") return notNothing(doc)->Styles()->Count();
+    if (name == "MailMergeDataFields")
+        return asItems(notNothing(doc)->MailMergeDataSource()->get("DataFields"))->Count();
+    if (name == "MailMergeFieldNames")
+        return asItems(notNothing(doc)->MailMergeDataSource()->get("FieldNames"))->Count();
     if (name == "MappedDataFields")
         return countByName(
             byName(byName(byName(obj, "MailMerge").object(), "DataSource").object(), "MappedDataFields"));
-    if (name == "AutoTextEntries") return need(tpl)->AutoTextEntries()->Count();
+    if (name == "AutoTextEntries") return notNothing(tpl)->AutoTextEntries()->Count();
     if (name == "BuiltInDocumentProperties")
         return countByName(doc ? vb::Variant(doc->BuiltInDocumentProperties())
-                               : vb::Variant(need(tpl)->BuiltInDocumentProperties()));
+                               : vb::Variant(notNothing(tpl)->BuiltInDocumentProperties()));
     if (name == "CustomDocumentProperties")
         return countByName(doc ? vb::Variant(doc->CustomDocumentProperties())
-                               : vb::Variant(need(tpl)->CustomDocumentProperties()));
-    if (name == "CommandBars") return need(doc)->CommandBars()->Count();
+                               : vb::Variant(notNothing(tpl)->CustomDocumentProperties()));
+    if (name == "CommandBars") return notNothing(doc)->CommandBars()->Count();
     if (name == "SmartTags") return countByName(byName(obj, "SmartTags"));
     if (name == "StyleSheets") return countByName(byName(obj, "StyleSheets"));
     return 0;  // a name not in the list
@@ -219,57 +219,57 @@ long CWord::ObjectCount(const vb::Variant& vstrObjectName, const vb::Variant& vo
 
 vb::Variant CWord::Shapes(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->Shapes()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->Shapes()); });
 }
 
 vb::Variant CWord::Bookmarks(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->Bookmarks()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->Bookmarks()); });
 }
 
 vb::Variant CWord::DocumentBuiltInDocumentProperties(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->BuiltInDocumentProperties()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->BuiltInDocumentProperties()); });
 }
 
 vb::Variant CWord::TemplateBuiltInDocumentProperties(const vb::Variant& vobjTemplate) const {
     auto tpl = vb::argumentAs<WordTemplate>(vobjTemplate);
-    return orNothing([&] { return vb::Variant(need(tpl)->BuiltInDocumentProperties()); });
+    return orNothing([&] { return vb::Variant(notNothing(tpl)->BuiltInDocumentProperties()); });
 }
 
 vb::Variant CWord::DocumentCustomDocumentProperties(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->CustomDocumentProperties()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->CustomDocumentProperties()); });
 }
 
 vb::Variant CWord::TemplateCustomDocumentProperties(const vb::Variant& vobjTemplate) const {
     auto tpl = vb::argumentAs<WordTemplate>(vobjTemplate);
-    return orNothing([&] { return vb::Variant(need(tpl)->CustomDocumentProperties()); });
+    return orNothing([&] { return vb::Variant(notNothing(tpl)->CustomDocumentProperties()); });
 }
 
 vb::Variant CWord::CommandBars(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->CommandBars()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->CommandBars()); });
 }
 
 vb::Variant CWord::FormFields(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->FormFields()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->FormFields()); });
 }
 
 vb::Variant CWord::Hyperlinks(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->Hyperlinks()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->Hyperlinks()); });
 }
 
 vb::Variant CWord::DocumentListTemplates(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->ListTemplates()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->ListTemplates()); });
 }
 
 vb::Variant CWord::ReadabilityStatistics(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->ReadabilityStatistics()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->ReadabilityStatistics()); });
 }
 
 vb::Variant CWord::SmartTags(const vb::Variant& vobjDocument) const {
@@ -279,7 +279,7 @@ vb::Variant CWord::SmartTags(const vb::Variant& vobjDocument) const {
 
 vb::Variant CWord::Styles(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->Styles()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->Styles()); });
 }
 
 vb::Variant CWord::StyleSheets(const vb::Variant& vobjDocument) const {
@@ -289,27 +289,27 @@ vb::Variant CWord::StyleSheets(const vb::Variant& vobjDocument) const {
 
 vb::Variant CWord::Subdocuments(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->Subdocuments()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->Subdocuments()); });
 }
 
 vb::Variant CWord::TablesOfAuthoritiesCategories(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->TablesOfAuthoritiesCategories()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->TablesOfAuthoritiesCategories()); });
 }
 
 vb::Variant CWord::Variables(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(need(doc)->Variables()); });
+    return orNothing([&] { return vb::Variant(notNothing(doc)->Variables()); });
 }
 
 vb::Variant CWord::MailMergeDataFields(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(asItems(need(doc)->MailMergeDataSource()->get("DataFields"))); });
+    return orNothing([&] { return vb::Variant(asItems(notNothing(doc)->MailMergeDataSource()->get("DataFields"))); });
 }
 
 vb::Variant CWord::MailMergeFieldNames(const vb::Variant& vobjDocument) const {
     auto doc = vb::argumentAs<WordDocument>(vobjDocument);
-    return orNothing([&] { return vb::Variant(asItems(need(doc)->MailMergeDataSource()->get("FieldNames"))); });
+    return orNothing([&] { return vb::Variant(asItems(notNothing(doc)->MailMergeDataSource()->get("FieldNames"))); });
 }
 
 vb::Variant CWord::MailMergeMappedDataFields(const vb::Variant& vobjDocument) const {
@@ -320,12 +320,12 @@ vb::Variant CWord::MailMergeMappedDataFields(const vb::Variant& vobjDocument) co
 
 vb::Variant CWord::AutoTextEntries(const vb::Variant& vobjTemplate) const {
     auto tpl = vb::argumentAs<WordTemplate>(vobjTemplate);
-    return orNothing([&] { return vb::Variant(need(tpl)->AutoTextEntries()); });
+    return orNothing([&] { return vb::Variant(notNothing(tpl)->AutoTextEntries()); });
 }
 
 vb::Variant CWord::TemplateListTemplates(const vb::Variant& vobjTemplate) const {
     auto tpl = vb::argumentAs<WordTemplate>(vobjTemplate);
-    return orNothing([&] { return vb::Variant(need(tpl)->ListTemplates()); });
+    return orNothing([&] { return vb::Variant(notNothing(tpl)->ListTemplates()); });
 }
 
 }  // namespace quorvix
