@@ -27,13 +27,16 @@ programs() {
 # The dictionary a program uses, if any.
 dictionary() {
     case "$1" in
-        modulefile | procindex | scan | declparse | fragment | templates | buildentry) echo fuzz/vba.dict ;;
+        modulefile | procindex | scan | declparse | fragment | templates | buildentry | numbering | explicitarg | codeline)
+            echo fuzz/vba.dict
+            ;;
         inifile | profile) echo fuzz/ini.dict ;;
         registry) echo fuzz/registry.dict ;;
         rtf) echo fuzz/rtf.dict ;;
         tli) echo fuzz/tli.dict ;;
         opcpackage | workbook | worddocument) echo fuzz/opc.dict ;;
         accesstext) echo fuzz/accesstext.dict ;;
+        directaccess) echo fuzz/directaccess.dict ;;
     esac
 }
 

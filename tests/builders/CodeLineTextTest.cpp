@@ -36,6 +36,12 @@ TEST(CodeLineText, RemoveOptionalDropsUnfilledOptionalArguments) {
         // an unclosed bracket drops the rest
         {"Ret = F(1, [b", "Ret = F(1"},
         {"  Foo 1,  ", "Foo 1"},
+        // a call among a Sub's arguments: the trailing comma gone, its own
+        // empty optional argument goes too
+        {"Report Format(x, [fmt]), [lngCopies]", "Report Format(x)"},
+        // a ",)" in a string literal is the user's text
+        {"Ret = Foo(\"a,)\", [b], [c])", "Ret = Foo(\"a,)\")"},
+        {"Ret = Foo(\"a, )\", [b],)", "Ret = Foo(\"a, )\")"},
     };
     for (const auto& c : cases) EXPECT_EQ(RemoveOptional(c.in), c.out) << c.in;
 }
@@ -96,6 +102,13 @@ TEST(CodeLineText, RemoveSquareBracketsUnwrapsTheFilledOptionalSlot) {
         {"Foo 1]", 5, false, "Foo 1]", 5},
         {"Foo 1", 5, false, "Foo 1", 5},
         {"", 0, false, "", 0},
+        // a value with brackets of its own keeps them: the slot's "]" pairs
+        // with the slot's "["
+        {"Ret = Mid(s, 1, [Me![Name]])", 26, true, "Ret = Mid(s, 1, Me![Name])", 25},
+        // a "]" right before the caret does not follow it (the caret would
+        // end up past the text)
+        {"Foo [x]", 7, false, "Foo [x]", 7},
+        {"Foo [x] 1", 7, false, "Foo [x] 1", 7},
     };
     for (const auto& c : cases) {
         std::string text = c.text;

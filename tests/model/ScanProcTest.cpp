@@ -119,6 +119,27 @@ TEST(clsScanProc, LinesAreaAndExitOfTheProcedure) {
     qvtest::expectNoReport();
 }
 
+// A procedure still being typed has no End line; the lines above its
+// declaration (a blank, a comment with "End " in it) belong to its span and
+// are not taken for its end.
+TEST(clsScanProc, AProcedureWithoutItsEndLine) {
+    platform::Machine m;
+    for (const char* above : {"\r\n", "' the End of the list\r\n"}) {
+        SCOPED_TRACE(above);
+        auto t = qvtest::TestVbe().withStdModule(
+            "Module1", std::string("Option Explicit\r\n") + above + "Public Sub Run()\r\n    Dim s As String|");
+        qvtest::connect(t);
+        clsScanProc s;
+        s.init(true);
+        EXPECT_EQ(s.ProcName(), "Run");
+        EXPECT_EQ(s.ProcRealStartLine(), 3);
+        EXPECT_EQ(s.ProcRealEndLine(), 3);
+        ASSERT_EQ(s.ProcVars->Count(), 1);
+        EXPECT_EQ(s.ProcVars->Item(1)->Name(), "s");
+        qvtest::expectNoReport();
+    }
+}
+
 TEST(clsScanProc, ArgumentsAsVariablesAndOutsideAProcedure) {
     platform::Machine m;
     {

@@ -1,5 +1,7 @@
 #include "src/builders/classes/CodeLineText.h"
 
+#include <algorithm>
+
 #include "src/model/modelText.h"
 
 namespace quorvix::codeLineText {
@@ -92,29 +94,57 @@ std::string RemoveOptional(std::string_view text) {
         i = j + 2;
     }
     std::string result = modelText::trim(out);
+    // The string literals are the user's text: a ",)" in one stays.
     auto replaceAll = [&](std::string_view from, std::string_view to) {
-        for (std::size_t at = result.find(from); at != std::string::npos; at = result.find(from, at + to.size()))
+        for (std::size_t at = result.find(from); at != std::string::npos;) {
+            if (std::count(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(at), '"') % 2 != 0) {
+                at = result.find(from, at + 1);
+                continue;
+            }
             result.replace(at, from.size(), to);
+            at = result.find(from, at + to.size());
+        }
     };
-    while (modelText::endsWith(result, ", )") || modelText::endsWith(result, ",)")) {
-        replaceAll(",)", ")");
-        replaceAll(", )", ")");
-    }
-    while (modelText::endsWith(result, ",")) {
-        result.pop_back();
-        result = modelText::trim(result);
+    // Taking a trailing comma away can bare a ", )" of a call among the
+    // arguments ("Report Format(x, [fmt]), [lngCopies]"), and the other way
+    // round: both go until neither is left at the end.
+    for (;;) {
+        const std::size_t before = result.size();
+        if (modelText::endsWith(result, ", )") || modelText::endsWith(result, ",)")) {
+            replaceAll(",)", ")");
+            replaceAll(", )", ")");
+        } else if (modelText::endsWith(result, ",")) {
+            result.pop_back();
+            result = modelText::trim(result);
+        }
+        if (result.size() == before) break;
     }
     return result;
 }
 
 bool RemoveSquareBrackets(std::string& text, long& caret) {
     if (caret < 1 || static_cast<std::size_t>(caret) > text.size()) return false;
-    const std::size_t from = static_cast<std::size_t>(caret - 1);
-    const std::size_t close = text.find(']', from);
+    // The caret is 0-based: the "]" has to stand at or after it. One that
+    // ends the value itself ("Me![Order Date]") stands before it, and the
+    // caret would end up past the text.
+    const std::size_t at = static_cast<std::size_t>(caret);
+    const std::size_t close = text.find(']', at);
     if (close == std::string::npos) return false;
-    const std::size_t open = text.find('[', from);
+    const std::size_t open = text.find('[', at);
     if (open != std::string::npos && open < close) return false;
-    const std::size_t before = text.rfind('[', from);
+    // The "[" this "]" closes: the value's own brackets pair up on the way.
+    std::size_t before = std::string::npos;
+    for (std::size_t i = at, depth = 0; i-- > 0;) {
+        if (text[i] == ']') {
+            ++depth;
+        } else if (text[i] == '[') {
+            if (depth == 0) {
+                before = i;
+                break;
+            }
+            --depth;
+        }
+    }
     if (before == std::string::npos) return false;
     text.erase(close, 1);
     text.erase(before, 1);

@@ -45,15 +45,17 @@ Slot slotBefore(const Slots& slots, long caret);
 // The statement with the optional arguments that were left unfilled taken
 // out: every bracketed group outside string literals is skipped (nested
 // brackets counted; the character right after its "]" is copied without
-// being looked at), then ", )" and ",)" become ")" and trailing commas go.
-// An unclosed "[" drops the rest of the text.
+// being looked at), then, while the text ends in either, ", )" and ",)"
+// outside string literals become ")" and a trailing comma goes. An unclosed
+// "[" drops the rest of the text.
 std::string RemoveOptional(std::string_view text);
 
-// After a value went into the slot that ends at the caret: when a "]"
-// follows with no "[" between the caret and it, that "]" and the last "["
-// before the caret are removed and the caret moves one to the left (it stays
-// after the value). False, text and caret untouched, otherwise (also when a
-// "]" follows but no "[" precedes).
+// After a value went into the slot that ends at the caret (0-based): when a
+// "]" follows with no "[" between the caret and it, that "]" and the "[" it
+// closes before the caret (brackets of the value itself, "Me![Order Date]",
+// pair up on the way) are removed and the caret moves one to the left (it
+// stays after the value). False, text and caret untouched, otherwise (also
+// when a "]" follows but no "[" opens it).
 bool RemoveSquareBrackets(std::string& text, long& caret);
 
 // Whether the text at `at` stands as a whole word of `length` characters:

@@ -1,0 +1,193 @@
+// Line numbers over a module of arbitrary text (modNumbering): the command
+// over a selection of the active code pane (ReplaceLines, UnReplaceLines),
+// the same over a range of a module without a pane (numberLines,
+// unnumberLines), and the line tests it decides with (GetLineWithoutNumber,
+// BeginComment, LabelOf, IsLabelLine, IsProcedureHeader, FindISFunction).
+//
+// Input: the module's code, then (after a NUL) steering bytes: the module's
+// type, the selection's first and last line, the start number for the
+// module's own numbering.
+//
+// The numbering is compared with a twin of the module whose range only had
+// its numbers taken away (unnumberLines: the text the numbering starts from).
+//
+// Invariants:
+//  - the commands report nothing, keep the selection and the line count;
+//  - a line the command changed lies in the selection and reads as its own
+//    line number, a 0, one space and the twin's line; it lies in a
+//    procedure's body below its declaration, is no directive or comment and
+//    continues no line above it;
+//  - numbering moves no line to another procedure;
+//  - numbering twice equals numbering once (for a range whose lines start
+//    with no digits of the user's own);
+//  - taking the numbers away again gives a numbered line back as the twin has
+//    it, and any other line as taking the number away from the twin's line
+//    gives it;
+//  - numbering the module from a start number numbers the same lines, from
+//    that number on;
+//  - a line without its number is a tail of the line, the whole line when it
+//    starts with no digit; a comment starts with an apostrophe; a label is
+//    the start of the line's text and a colon follows it.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzAddin.h"
+#include "platform/vb/Strings.h"
+#include "src/commands/modNumbering.h"
+
+namespace {
+
+using qvfuzz::check;
+namespace numbering = quorvix::modNumbering;
+
+std::vector<std::string> numberingFuzzLines(const vbide::CodeModule& module) {
+    std::vector<std::string> lines;
+    for (long l = 1; l <= module.CountOfLines(); ++l) lines.push_back(module.Lines(l, 1));
+    return lines;
+}
+
+std::string numberingFuzzReports() {
+    std::string all;
+    for (const auto& r : quorvix::basErrHandler::reportLog()) all += r + "\n";
+    return all;
+}
+
+// VBA's continuation mark: the line ends (trailing blanks aside) in "_" after a
+// blank or a tab, or is "_" alone.
+bool numberingFuzzContinues(const std::string& line) {
+    std::size_t end = line.find_last_not_of(' ');
+    if (end == std::string::npos || line[end] != '_') return false;
+    return end == 0 || line[end - 1] == ' ' || line[end - 1] == '\t';
+}
+
+bool numberingFuzzStartsWithDigit(const std::string& s) {
+    return !s.empty() && s[0] >= '0' && s[0] <= '9';
+}
+
+// The line tests over one line.
+void numberingFuzzLineTests(const std::string& text) {
+    const std::string bare = numbering::GetLineWithoutNumber(text);
+    check(bare.size() <= text.size() && text.compare(text.size() - bare.size(), bare.size(), bare) == 0,
+          "a line without its number is a tail of the line", text);
+    if (!numberingFuzzStartsWithDigit(text)) check(bare == text, "a line without a number stays as it is", text);
+
+    const long comment = numbering::BeginComment(text);
+    check(comment >= 0 && comment <= static_cast<long>(text.size()), "a comment starts in the line", text);
+    if (comment > 0) check(text[static_cast<std::size_t>(comment - 1)] == '\'', "a comment starts with '", text);
+
+    const std::string label = numbering::LabelOf(text);
+    if (!label.empty()) {
+        const std::string trimmed = vb::LTrim(text);
+        check(trimmed.compare(0, label.size(), label) == 0 && trimmed.size() > label.size() &&
+                  trimmed[label.size()] == ':',
+              "a label starts the line's text and a colon follows it", text);
+        check(numbering::IsLabelLine(text), "a line with a label is a label line", text);
+    }
+    (void)numbering::IsProcedureHeader(text);
+    for (long scope = 0; scope <= 4; ++scope) {
+        const long found = numbering::FindISFunction(text, scope);
+        check(found >= 0 && found <= 2, "FindISFunction answers 0, 1 or 2", text);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto in = qvfuzz::splitAtNul(data, size);
+    FuzzedDataProvider steer(reinterpret_cast<const uint8_t*>(in.steering.data()), in.steering.size());
+    const auto type = steer.ConsumeBool() ? vbide::vbext_ct_ClassModule : vbide::vbext_ct_StdModule;
+    auto project = qvfuzz::beginInput();
+
+    // The twin first, so that the numbered module's pane is the active one.
+    auto twin = qvfuzz::moduleWithCaret(project, type, "FuzzTwin", in.text, 0, 0)->codeModule();
+    auto c = qvfuzz::moduleWithCaret(project, type, "FuzzNumbered", in.text, 1, 1);
+    auto module = c->codeModule();
+    auto pane = c->codePane(true);
+    const long count = module->CountOfLines();
+    for (const auto& line : numberingFuzzLines(*module)) numberingFuzzLineTests(line);
+    if (count == 0) return 0;
+
+    long first = steer.ConsumeIntegralInRange<long>(1, count);
+    long last = steer.ConsumeIntegralInRange<long>(1, count);
+    if (first > last) std::swap(first, last);
+    const long start = steer.ConsumeIntegralInRange<long>(0, 100000);
+    pane->SetSelection(first, 1, last, 1);
+    long l1 = 0, c1 = 0, l2 = 0, c2 = 0;
+    pane->GetSelection(l1, c1, l2, c2);
+
+    numbering::unnumberLines(*twin, first, last);
+    const std::vector<std::string> bare = numberingFuzzLines(*twin);
+
+    // The command.
+    long given = 0;
+    numbering::ReplaceLines(given);
+    check(numberingFuzzReports().empty(), "numbering reports nothing", numberingFuzzReports());
+    check(given == first, "the start number is the selection's first line");
+    const std::vector<std::string> numbered = numberingFuzzLines(*module);
+    check(static_cast<long>(numbered.size()) == count, "numbering keeps the line count");
+    long s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+    pane->GetSelection(s1, s2, s3, s4);
+    check(s1 == l1 && s2 == c1 && s3 == l2 && s4 == c2, "numbering keeps the selection");
+
+    bool ownDigits = false;
+    for (long l = 1; l <= count; ++l) {
+        const auto i = static_cast<std::size_t>(l - 1);
+        const std::string& was = bare[i];
+        const std::string& now = numbered[i];
+        if (l >= first && l <= last && numberingFuzzStartsWithDigit(was)) ownDigits = true;
+        long kindWas = 0, kindNow = 0;
+        const std::string procWas = twin->ProcOfLine(l, kindWas);
+        const std::string procNow = module->ProcOfLine(l, kindNow);
+        check(procWas == procNow && kindWas == kindNow, "numbering moves no line to another procedure",
+              "line " + std::to_string(l) + ": " + was + "\n" + now);
+        if (now == was) continue;
+        const std::string at = "line " + std::to_string(l) + ": " + was;
+        check(l >= first && l <= last, "only selected lines are numbered", at);
+        check(now == std::to_string(l) + "0 " + was, "a numbered line is its number, a 0, a blank and the line", now);
+        check(!procWas.empty() && l > twin->ProcBodyLine(procWas, kindWas),
+              "a numbered line lies in a procedure's body", at);
+        const std::string trimmed = vb::Trim(was);
+        check(!trimmed.empty() && trimmed[0] != '#' && trimmed[0] != '\'',
+              "no blank line, directive or comment is numbered", at);
+        check(l == 1 || !numberingFuzzContinues(bare[i - 1]), "no continuation line is numbered", at);
+    }
+
+    // Twice is once.
+    if (!ownDigits) {
+        long again = 0;
+        numbering::ReplaceLines(again);
+        check(numberingFuzzReports().empty(), "numbering again reports nothing", numberingFuzzReports());
+        const std::vector<std::string> twice = numberingFuzzLines(*module);
+        for (std::size_t i = 0; i < twice.size(); ++i)
+            check(twice[i] == numbered[i], "numbering twice equals numbering once", twice[i] + "\n" + numbered[i]);
+    }
+
+    // Taken away again.
+    numbering::UnReplaceLines();
+    check(numberingFuzzReports().empty(), "taking the numbers away reports nothing", numberingFuzzReports());
+    numbering::unnumberLines(*twin, first, last);
+    const std::vector<std::string> removed = numberingFuzzLines(*module), twinRemoved = numberingFuzzLines(*twin);
+    for (std::size_t i = 0; i < removed.size(); ++i) {
+        const std::string& expected = numbered[i] != bare[i] ? bare[i] : twinRemoved[i];
+        check(removed[i] == expected, "taking the numbers away undoes the numbering",
+              "line " + std::to_string(i + 1) + ": " + removed[i] + "\n" + expected);
+    }
+
+    // The module's own numbering from a start number: the same lines, from
+    // that number on.
+    auto fresh = project->components()->addComponent(type, "FuzzFrom", in.text)->codeModule();
+    numbering::numberLines(*fresh, first, last, start);
+    const long from = start == 0 ? first : start;
+    for (long l = 1; l <= count; ++l) {
+        const auto i = static_cast<std::size_t>(l - 1);
+        const std::string expected =
+            numbered[i] == bare[i] ? bare[i] : std::to_string(from + (l - first)) + "0 " + bare[i];
+        check(fresh->Lines(l, 1) == expected, "numbering from a start number numbers the same lines",
+              fresh->Lines(l, 1) + "\n" + expected);
+    }
+    return 0;
+}
