@@ -258,7 +258,7 @@ TEST(OfficeCommandBars, EachHostHasItsOwnBars) {
 
 // obj.Member(args...) read by name, as late-bound code and the object-name
 // picker read the bars.
-vb::Variant byName(const vb::ObjectPtr& obj, const std::string& member, std::vector<vb::Variant> args = {}) {
+vb::Variant commandBarsByName(const vb::ObjectPtr& obj, const std::string& member, std::vector<vb::Variant> args = {}) {
     return vb::CallByName(obj, member, vb::VbGet, args);
 }
 
@@ -269,23 +269,23 @@ TEST(OfficeCommandBars, EveryBarAndControlIsReadByMemberName) {
     long controls = 0;
     std::function<void(const CommandBarPtr&, const vb::ObjectPtr&)> walkBar = [&](const CommandBarPtr& bar,
                                                                                   const vb::ObjectPtr& late) {
-        EXPECT_EQ(vb::CStr(byName(late, "Name")), bar->Name());
-        EXPECT_EQ(vb::CLng(byName(late, "Type")), bar->Type());
-        EXPECT_EQ(vb::CBool(byName(late, "Visible")), bar->Visible());
-        const auto list = byName(late, "Controls").object();
-        ASSERT_EQ(vb::CLng(byName(list, "Count")), bar->Controls()->Count()) << bar->Name();
+        EXPECT_EQ(vb::CStr(commandBarsByName(late, "Name")), bar->Name());
+        EXPECT_EQ(vb::CLng(commandBarsByName(late, "Type")), bar->Type());
+        EXPECT_EQ(vb::CBool(commandBarsByName(late, "Visible")), bar->Visible());
+        const auto list = commandBarsByName(late, "Controls").object();
+        ASSERT_EQ(vb::CLng(commandBarsByName(list, "Count")), bar->Controls()->Count()) << bar->Name();
         for (long i = 1; i <= bar->Controls()->Count(); ++i) {
             const auto control = bar->Controls()->Item(i);
-            const auto item = byName(list, "Item", {i}).object();
+            const auto item = commandBarsByName(list, "Item", {i}).object();
             ASSERT_EQ(item, control);
             ++controls;
-            EXPECT_EQ(vb::CStr(byName(item, "Caption")), control->Caption());
-            EXPECT_EQ(vb::CLng(byName(item, "Id")), control->Id());
-            EXPECT_EQ(vb::CLng(byName(item, "Type")), control->Type());
-            EXPECT_EQ(vb::CLng(byName(item, "Index")), i);
-            EXPECT_EQ(byName(item, "Parent").object(), bar);
+            EXPECT_EQ(vb::CStr(commandBarsByName(item, "Caption")), control->Caption());
+            EXPECT_EQ(vb::CLng(commandBarsByName(item, "Id")), control->Id());
+            EXPECT_EQ(vb::CLng(commandBarsByName(item, "Type")), control->Type());
+            EXPECT_EQ(vb::CLng(commandBarsByName(item, "Index")), i);
+            EXPECT_EQ(commandBarsByName(item, "Parent").object(), bar);
             if (auto popup = std::dynamic_pointer_cast<CommandBarPopup>(control)) {
-                const auto sub = byName(item, "CommandBar").object();
+                const auto sub = commandBarsByName(item, "CommandBar").object();
                 ASSERT_EQ(sub, popup->CommandBar());
                 // A menu of the menu bar shares its bar with a listed bar,
                 // walked as that; a sub-menu's bar is walked here.
@@ -296,11 +296,11 @@ TEST(OfficeCommandBars, EveryBarAndControlIsReadByMemberName) {
     for (auto host : {OfficeHost::Access, OfficeHost::Word, OfficeHost::Excel}) {
         auto bars = makeOfficeCommandBars(host);
         const vb::ObjectPtr late = bars;
-        ASSERT_EQ(vb::CLng(byName(late, "Count")), bars->Count());
-        for (long i = 1; i <= bars->Count(); ++i) walkBar(bars->Item(i), byName(late, "Item", {i}).object());
-        EXPECT_EQ(byName(late, "ActiveMenuBar").object(), bars->ActiveMenuBar());
-        EXPECT_EQ(errorOf([&] { byName(late, "Item", {0L}); }), 5);
-        EXPECT_EQ(errorOf([&] { byName(late, "Item", {bars->Count() + 1}); }), 5);
+        ASSERT_EQ(vb::CLng(commandBarsByName(late, "Count")), bars->Count());
+        for (long i = 1; i <= bars->Count(); ++i) walkBar(bars->Item(i), commandBarsByName(late, "Item", {i}).object());
+        EXPECT_EQ(commandBarsByName(late, "ActiveMenuBar").object(), bars->ActiveMenuBar());
+        EXPECT_EQ(errorOf([&] { commandBarsByName(late, "Item", {0L}); }), 5);
+        EXPECT_EQ(errorOf([&] { commandBarsByName(late, "Item", {bars->Count() + 1}); }), 5);
     }
     EXPECT_GT(controls, 30);
 }
@@ -319,11 +319,11 @@ TEST_F(CommandBarsTest, KindMembersAreReadByNameOnTheirKindOnly) {
     combo->Text("Two");
     auto popup = std::dynamic_pointer_cast<CommandBarPopup>(bar->Controls()->Add(msoControlPopup));
     popup->Controls()->Add(msoControlButton)->Caption("Inner");
-    const auto mine = byName(bars, "Item", {"MINE"}).object();
+    const auto mine = commandBarsByName(bars, "Item", {"MINE"}).object();
     EXPECT_EQ(mine, bar);
-    const auto list = byName(mine, "Controls").object();
-    EXPECT_EQ(byName(list, "Item", {"go"}).object(), button);  // by caption, "&" and case ignored
-    EXPECT_EQ(byName(list, "Parent").object(), bar);
+    const auto list = commandBarsByName(mine, "Controls").object();
+    EXPECT_EQ(commandBarsByName(list, "Item", {"go"}).object(), button);  // by caption, "&" and case ignored
+    EXPECT_EQ(commandBarsByName(list, "Parent").object(), bar);
     struct Case {
         vb::ObjectPtr control;
         const char* member;
@@ -347,16 +347,18 @@ TEST_F(CommandBarsTest, KindMembersAreReadByNameOnTheirKindOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.control->TypeName()) + "." + c.member);
         if (c.expected == "438") {
-            EXPECT_EQ(errorOf([&] { byName(c.control, c.member, c.args); }), 438);
+            EXPECT_EQ(errorOf([&] { commandBarsByName(c.control, c.member, c.args); }), 438);
             continue;
         }
-        const auto value = byName(c.control, c.member, c.args);
+        const auto value = commandBarsByName(c.control, c.member, c.args);
         EXPECT_EQ(value.isObject() ? std::string("object") : vb::CStr(value), c.expected);
     }
-    EXPECT_EQ(vb::CStr(byName(byName(byName(popup, "Controls").object(), "Item", {1L}).object(), "Caption")), "Inner");
+    EXPECT_EQ(vb::CStr(commandBarsByName(
+                  commandBarsByName(commandBarsByName(popup, "Controls").object(), "Item", {1L}).object(), "Caption")),
+              "Inner");
     // A deleted control's Index fails as the typed member does.
     button->Delete();
-    EXPECT_EQ(errorOf([&] { byName(button, "Index"); }), E_FAIL);
+    EXPECT_EQ(errorOf([&] { commandBarsByName(button, "Index"); }), E_FAIL);
 }
 
 }  // namespace
