@@ -6,6 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
@@ -38,9 +39,7 @@ bool formOpenArgIsEmpty(const vb::Variant& v) {
 }
 
 std::shared_ptr<vbide::VBE> editorOrRaise() {
-    auto vbe = basGlobal::globals().gVBE;
-    if (!vbe) throw vb::Error(91);
-    return vbe;
+    return vb::notNothing(basGlobal::globals().gVBE);
 }
 
 // The filter pair and default extension of a component type's module file;

@@ -6,6 +6,7 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBE.h"
@@ -25,12 +26,9 @@ namespace {
 constexpr long kSettingDeclarationIndented = 43;
 constexpr long kSettingModuleNameConstant = 44;
 
+// The active project; 91 without an editor or an open project.
 std::shared_ptr<vbide::VBProject> requireActiveProject() {
-    const auto& vbe = globals().gVBE;
-    if (!vbe) throw vb::Error(91);
-    auto project = vbe->ActiveVBProject();
-    if (!project) throw vb::Error(91);
-    return project;
+    return vb::notNothing(vb::notNothing(globals().gVBE)->ActiveVBProject());
 }
 
 std::shared_ptr<vbide::CodeModule> moduleOf(const std::shared_ptr<vbide::CodePane>& pane) {

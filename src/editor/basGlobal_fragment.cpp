@@ -87,9 +87,7 @@ bool isFieldText(const std::string& fieldText) {
 
 // The active code pane's module, or nothing.
 std::shared_ptr<vbide::CodePane> requiredPane() {
-    auto pane = activeCodePane();
-    if (!pane) throw vb::Error(91);
-    return pane;
+    return notNothing(activeCodePane());
 }
 
 // The procedure already declares the name: a local variable or argument, or

@@ -6,6 +6,7 @@
 #include "platform/core/Machine.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/Vx_IniFile.h"
@@ -31,16 +32,12 @@ namespace quorvix::basGlobal {
 namespace {
 
 std::shared_ptr<vbide::VBProject> activeProject() {
-    const auto& vbe = globals().gVBE;
-    if (!vbe) throw vb::Error(91);
-    return vbe->ActiveVBProject();
+    return vb::notNothing(globals().gVBE)->ActiveVBProject();
 }
 
 // The active project where one is needed: 91 when none is open.
 std::shared_ptr<vbide::VBProject> openProject() {
-    auto project = activeProject();
-    if (!project) throw vb::Error(91);
-    return project;
+    return vb::notNothing(activeProject());
 }
 
 // Removes, from the last entry to the first, each entry the test picks.
