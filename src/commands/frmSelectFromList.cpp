@@ -2,6 +2,7 @@
 
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Resources.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
@@ -77,15 +78,7 @@ frmSelectFromList::frmSelectFromList() : ui::Form("frmSelectFromList") {
     offerList(*this, "ModuleProcs", ModuleProcs);
     offerList(*this, "ProcVars", ProcVars);
     offerList(*this, "ProcConsts", ProcConsts);
-    RegisterMember(
-        "ExpectedType", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(ExpectedType); }, 0, 0);
-    RegisterMember(
-        "ExpectedType", vb::VbLet,
-        [this](std::vector<vb::Variant>& a) {
-            ExpectedType = vb::CStr(a[0]);
-            return vb::Variant();
-        },
-        1, 1);
+    vb::registerProperty(*this, "ExpectedType", ExpectedType);
     RegisterMember(
         "ParentForm", vb::VbGet,
         [this](std::vector<vb::Variant>&) { return ParentForm ? vb::Variant(ParentForm) : vb::Variant(nullptr); }, 0,
@@ -97,8 +90,7 @@ frmSelectFromList::frmSelectFromList() : ui::Form("frmSelectFromList") {
             return vb::Variant();
         },
         1, 1);
-    RegisterMember(
-        "VarName", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(mVarName); }, 0, 0);
+    vb::registerGet(*this, "VarName", [this] { return mVarName; });
     RegisterMember(
         "init", vb::VbMethod,
         [this](std::vector<vb::Variant>& a) {

@@ -11,6 +11,7 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
 #include "platform/vb/Picture.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Resources.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
@@ -210,10 +211,8 @@ docCodeExplorer::docCodeExplorer() : ui::Form("docCodeExplorer") {
         Initialize(args.empty() || vb::IsMissing(args[0]) ? false : vb::CBool(args[0]));
         return vb::Variant();
     });
-    RegisterMember(
-        "Initialized", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(Initialized()); }, 0, 0);
-    RegisterMember(
-        "OnceOpened", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(OnceOpened()); }, 0, 0);
+    vb::registerGet(*this, "Initialized", [this] { return Initialized(); });
+    vb::registerGet(*this, "OnceOpened", [this] { return OnceOpened(); });
     method("VBComponentGet", 1, 1, [this](std::vector<vb::Variant>& args) {
         auto c = VBComponentGet(vb::CStr(args[0]));
         return vb::Variant(c);

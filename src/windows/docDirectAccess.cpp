@@ -78,13 +78,7 @@ docDirectAccess::docDirectAccess() : ui::Form("docDirectAccess") {
     lstSearchResult.DblClick.connect([this] { lstSearchResult_DblClick(); });
     cmdSearch.Click.connect([this] { cmdSearch_Click(); });
     cmdShowInfo.Click.connect([this] { cmdShowInfo_Click(); });
-    RegisterMember(
-        "InfoGet", vb::VbMethod,
-        [this](std::vector<vb::Variant>&) {
-            InfoGet();
-            return vb::Variant();
-        },
-        0, 0);
+    RegisterSub("InfoGet", [this] { InfoGet(); });
 }
 
 void docDirectAccess::keyPressed(ui::Control& control, int keyAscii) {

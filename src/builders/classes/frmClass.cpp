@@ -5,6 +5,7 @@
 #include "platform/vb/Collection.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
@@ -95,20 +96,13 @@ frmClass::frmClass() : ui::Form("frmClass") {
     lvMethods.DblClick.connect([this] { lvMethods_DblClick(); });
 
     // What the property and procedure builders read and call by name.
-    RegisterMember(
-        "Class", vb::VbGet, [this](std::vector<vb::Variant>&) { return vb::Variant(vb::ObjectPtr(Class())); }, 0, 0);
-    RegisterMember(
-        "SelectedProperty", vb::VbGet,
-        [this](std::vector<vb::Variant>&) {
-            return m_selectedProperty ? vb::Variant(vb::ObjectPtr(m_selectedProperty)) : vb::Variant(nullptr);
-        },
-        0, 0);
-    RegisterMember(
-        "SelectedMethod", vb::VbGet,
-        [this](std::vector<vb::Variant>&) {
-            return m_selectedMethod ? vb::Variant(vb::ObjectPtr(m_selectedMethod)) : vb::Variant(nullptr);
-        },
-        0, 0);
+    vb::registerGet(*this, "Class", [this] { return vb::ObjectPtr(Class()); });
+    vb::registerGet(*this, "SelectedProperty", [this] {
+        return m_selectedProperty ? vb::Variant(vb::ObjectPtr(m_selectedProperty)) : vb::Variant(nullptr);
+    });
+    vb::registerGet(*this, "SelectedMethod", [this] {
+        return m_selectedMethod ? vb::Variant(vb::ObjectPtr(m_selectedMethod)) : vb::Variant(nullptr);
+    });
     RegisterMember(
         "init", vb::VbMethod,
         [this](std::vector<vb::Variant>&) {
