@@ -1,5 +1,6 @@
 #include "src/base/basGlobal_pane.h"
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
@@ -237,7 +238,7 @@ void CodeReplace(std::string& code) {
 std::string TypePrefixGet(const std::string& typeName) {
     const auto& table = prefixGlobals().gTypePrefixes;
     for (long row = 1; row <= table.LastRow(); ++row)
-        if (vb::StrComp(table.Cell(row, 1), typeName, vb::vbTextCompare) == 0) return table.Cell(row, 2);
+        if (vb::textEquals(table.Cell(row, 1), typeName)) return table.Cell(row, 2);
     return {};
 }
 

@@ -169,8 +169,7 @@ void selectFromListOpen(const std::string& command) {
     if (dialog.isLoaded()) ui::Unload(dialog);
     dialog.init(command);
     SelectListsFill(dialog, command);
-    const bool selectCase = command == "Select Case" || command == "Select Case Else" || command == "Select Case UCase";
-    if (!selectCase) {
+    if (!IsSelectCaseMode(command)) {
         dialog.Show(basGlobal::globals().gFormShowStyle);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/vb/Collection.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
@@ -83,7 +84,7 @@ bool enumRecordHolds(const Record& record, const std::string& key) {
 
 std::string PrefixAdd(const std::string& name, const std::string& prefix) {
     if (prefix.empty()) return name;
-    if (vb::StrComp(vb::Left(name, vb::Len(prefix)), prefix, vb::vbTextCompare) == 0) return name;
+    if (vb::textStartsWith(name, prefix)) return name;
     return prefix + name;
 }
 
@@ -204,7 +205,7 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         if (headerLine >= codeModule->CountOfLines()) return;
         long endLine = 0;
         for (long line = headerLine + 1; line <= codeModule->CountOfLines(); ++line) {
-            if (vb::StrComp(vb::Left(vb::Trim(codeModule->Lines(line, 1)), 8), "End " + word, vb::vbTextCompare) == 0) {
+            if (vb::textEquals(vb::Left(vb::Trim(codeModule->Lines(line, 1)), 8), "End " + word)) {
                 endLine = line;
                 break;
             }
@@ -215,10 +216,10 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         const std::string memberLine = basGlobal::IndentUnitGet() + itemText;
         bool placed = false;
         auto pane = vbe->ActiveCodePane();
-        if (pane && vb::StrComp(module, pane->CodeModule()->Parent()->Name(), vb::vbTextCompare) == 0) {
+        if (pane && vb::textEquals(module, pane->CodeModule()->Parent()->Name())) {
             std::string caretBlock;
             const long target = EnumOrTypeBlockFind(isEnum, caretBlock);
-            if (target > 0 && vb::StrComp(caretBlock, blockName, vb::vbTextCompare) == 0) {
+            if (target > 0 && vb::textEquals(caretBlock, blockName)) {
                 if (vb::Trim(codeModule->Lines(target, 1)).empty())
                     codeModule->ReplaceLine(target, memberLine);
                 else

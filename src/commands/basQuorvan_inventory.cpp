@@ -198,7 +198,7 @@ void AccessObjectInventory() {
         for (const auto& candidate : *vbe->VBProjects()) {
             std::string candidateFile;
             vb::trapSilent([&] { candidateFile = candidate->FileName(); });  // an unsaved one has none
-            if (vb::StrComp(candidateFile, fileName, vb::vbTextCompare) == 0) {
+            if (vb::textEquals(candidateFile, fileName)) {
                 target = candidate;
                 break;
             }

@@ -63,7 +63,7 @@ std::shared_ptr<T> selectItemOf(const std::shared_ptr<vb::Collection<std::shared
 
 std::string selectCaretFunction() {
     const auto& scan = quorvanState().mCaretProcScan;
-    if (scan && vb::StrComp(scan->ProcTypeStr(), "Function", vb::vbTextCompare) == 0) return scan->ProcName();
+    if (scan && vb::textEquals(scan->ProcTypeStr(), "Function")) return scan->ProcName();
     return {};
 }
 
@@ -104,6 +104,10 @@ void selectVarsAdd(ui::ListControl& list, bool addOthers, const std::string& onl
 }
 
 }  // namespace
+
+bool IsSelectCaseMode(const std::string& mode) {
+    return mode == "Select Case" || mode == "Select Case Else" || mode == "Select Case UCase";
+}
 
 void SelectListsFill(frmSelectFromList& dialog, const std::string& mode) {
     auto& s = quorvanState();
@@ -214,7 +218,7 @@ bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long
         }
         const std::string caseElseTail = ind + caseElseWord + kSelectCrLf + kSelectCrLf;
 
-        if (mode == "Select Case" || mode == "Select Case Else" || upperCase) {
+        if (IsSelectCaseMode(mode)) {
             std::string type;
             if (vb::Like(expression, "*(*)"))
                 type = FunctionReturnTypeGet(vb::Left(expression, vb::InStr(expression, "(") - 1));

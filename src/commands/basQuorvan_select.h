@@ -29,6 +29,10 @@ constexpr long kExprModuleProcedure = 2003;
 // context's collections and selects the first entry. Errors go to the caller.
 void SelectListsFill(frmSelectFromList& dialog, const std::string& mode);
 
+// Whether the mode is one of the three Select Case commands ("Select Case",
+// "Select Case Else", "Select Case UCase").
+bool IsSelectCaseMode(const std::string& mode);
+
 // Writes a Select Case block at the caret (in place of a blank caret line,
 // else below it) and leaves the caret after "Select Case ". The cases come
 // from the test expression's type (modes "Select Case", "Select Case Else",

@@ -1,5 +1,6 @@
 #include "src/commands/frmEnumOrType.h"
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
@@ -98,7 +99,7 @@ void frmEnumOrType::txtItems_KeyPress(int& keyAscii) {
     if (keyAscii != ' ') return;
     const long caret = txtItems.SelStart();
     if (caret < 3) return;
-    if (vb::StrComp(vb::Mid(txtItems.Text(), caret - 2, 3), " As", vb::vbTextCompare) != 0) return;
+    if (!vb::textEquals(vb::Mid(txtItems.Text(), caret - 2, 3), " As")) return;
     // The space is typed first; the list then comes up behind it.
     txtItems.SelText(" ");
     keyAscii = 0;

@@ -1,5 +1,6 @@
 #include "src/commands/frmSelectFromList.h"
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/PropertyMembers.h"
@@ -38,10 +39,6 @@ constexpr long kSelectFromListIconVariable = 182;
 
 bool selectFromListSetting(size_t item) {
     return basGlobal::BoolFromText(vb::CStr(basGlobal::globals().gSettings[item]), true) == 1;
-}
-
-bool selectFromListIsSelectCase(const std::string& mode) {
-    return mode == "Select Case" || mode == "Select Case Else" || mode == "Select Case UCase";
 }
 
 std::shared_ptr<ui::Form> selectFromListChild(const std::string& className, bool defaultInstance) {
@@ -192,7 +189,7 @@ void frmSelectFromList::init(const std::string& mode) {
     });
     skip([&] { Height(cmdOk.Top() + cmdOk.Height() + margin); });
     skip([&] {
-        if (mode == "Explicit Argument" || mode == "Insert Variable" || selectFromListIsSelectCase(mode)) {
+        if (mode == "Explicit Argument" || mode == "Insert Variable" || basQuorvan::IsSelectCaseMode(mode)) {
             lblList.Visible(false);
             lstList.Top(2 * lblList.Top());
             lstList.Height(cmdOk.Top() - 2 * lstList.Top());
@@ -215,7 +212,7 @@ void frmSelectFromList::GetCollections(const std::shared_ptr<ProcDefList>& modul
     ProcVars = procVars;
     ProcConsts = procConsts;
     mScanProc = scanProc;
-    chkReturnValues.Enabled(scanProc && vb::StrComp(scanProc->ProcTypeStr(), "Function", vb::vbTextCompare) == 0);
+    chkReturnValues.Enabled(scanProc && vb::textEquals(scanProc->ProcTypeStr(), "Function"));
     // Outside a Function the box is disabled and stays clear, whatever the
     // setting says: return values would assign to a Sub's name.
     if (chkReturnValues.Visible() && chkReturnValues.Enabled())
@@ -243,7 +240,7 @@ void frmSelectFromList::lstList_Click() {
     vb::ResumeNext skip;
     skip([&] {
         if (!cboVarlist.Visible()) return;
-        if (vb::StrComp(lstList.Text(), mTestType, vb::vbTextCompare) == 0) return;
+        if (vb::textEquals(lstList.Text(), mTestType)) return;
         const int index = cboVarlist.ListIndex();
         // The chosen enumeration no longer matches the test variable's type.
         if (index >= 0 && cboVarlist.ItemData(index) > 1000) {
@@ -402,7 +399,7 @@ void frmSelectFromList::cmdOK_Click() {
     const std::string mode = mMode;
 
     if (mode == "On Error GoTo" || mode == "GoTo" || mode == "Resume") {
-        if (vb::StrComp(item, "<New Label>", vb::vbTextCompare) == 0) {
+        if (vb::textEquals(item, "<New Label>")) {
             std::string label;
             if (!labelAsk(label)) return;
             item = label;
@@ -423,7 +420,7 @@ void frmSelectFromList::cmdOK_Click() {
         return;
     }
 
-    if (mode == "Insert Variable" || mode == "Debug.Print " || selectFromListIsSelectCase(mode)) {
+    if (mode == "Insert Variable" || mode == "Debug.Print " || basQuorvan::IsSelectCaseMode(mode)) {
         if (modelText::endsWith(item, "<New Variable>")) {
             item = newVariableGet(ExpectedType, !ExpectedType.empty(), false);
             itemData = mVarItemData;

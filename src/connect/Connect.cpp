@@ -347,9 +347,7 @@ std::string applicationName(const std::shared_ptr<vb::Object>& app) {
 
 bool conditionHolds(Condition condition) {
     const auto& g = basGlobal::globals();
-    auto isAccess = [&] {
-        return vb::StrComp(applicationName(g.HostAccessApp), "Microsoft Access", vb::vbTextCompare) == 0;
-    };
+    auto isAccess = [&] { return vb::textEquals(applicationName(g.HostAccessApp), "Microsoft Access"); };
     switch (condition) {
         case Condition::None:
             return true;
@@ -511,7 +509,7 @@ void Connect::ErrorHandlerList(office::CommandBarComboBox& control) {
         const std::string current = vb::CStr(basGlobal::globals().gSettings[29]);
         long selected = 0;
         for (const auto& name : basGlobal::ErrorHandlersList()) {
-            if (vb::StrComp(name, current, vb::vbTextCompare) == 0) selected = control.ListCount() + 1;
+            if (vb::textEquals(name, current)) selected = control.ListCount() + 1;
             control.AddItem(name, control.ListCount() + 1);
         }
         control.ListIndex(selected);
@@ -525,7 +523,7 @@ bool Connect::AccessToolBarCreate() {
         auto& g = basGlobal::globals();
         if (!g.gVBE) throw vb::Error(91);
         auto project = g.gVBE->ActiveVBProject();
-        if (project && vb::StrComp(project->References()->Item(2)->Name(), "Access", vb::vbTextCompare) == 0) {
+        if (project && vb::textEquals(project->References()->Item(2)->Name(), "Access")) {
             const std::string suffix = applicationName(g.HostAccessApp);
             basGlobal::ToolBarCreate(g.HostAccessApp, suffix);
             auto bars = basGlobal::commandBarsOf(g.HostAccessApp);

@@ -1,6 +1,7 @@
 #include "src/connect/frmTimer.h"
 
 #include "platform/office/CommandBars.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Resources.h"
 #include "platform/vb/Strings.h"
@@ -83,7 +84,7 @@ void frmTimer::timer1_Timer() {
     std::string name;
     skip([&] { name = project->FileName(); });
     if (name.empty()) name = "NewProject";
-    if (vb::StrComp(name, g.gCurrentProject, vb::vbTextCompare) != 0) {
+    if (!vb::textEquals(name, g.gCurrentProject)) {
         g.gCurrentProject = name;
         ++projectRebuilds;
         skip([&] { basGlobal::ProjectInitialize(false); });

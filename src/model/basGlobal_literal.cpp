@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Like.h"
@@ -20,7 +21,7 @@ constexpr std::array<const char*, 10> kStringConstants = {"vbNullString", "vbBac
 
 bool isVbaStringConstant(const std::string& text) {
     for (const char* name : kStringConstants)
-        if (vb::StrComp(text, name, vb::vbTextCompare) == 0) return true;
+        if (vb::textEquals(text, name)) return true;
     return false;
 }
 
@@ -59,8 +60,8 @@ bool namesStringConstant(const std::string& text, const ConstantList* constants1
 bool booleanMeaning(const vb::Variant& value) {
     if (value.isNumber() || vb::VarType(value) == vb::vbDate) return vb::CDbl(value) != 0;
     const std::string text = vb::Trim(vb::CStr(value));
-    if (vb::StrComp(text, "True", vb::vbTextCompare) == 0) return true;
-    if (vb::StrComp(text, "False", vb::vbTextCompare) == 0) return false;
+    if (vb::textEquals(text, "True")) return true;
+    if (vb::textEquals(text, "False")) return false;
     return vb::Val(text) != 0;
 }
 
@@ -134,8 +135,7 @@ bool ValueTypeCheck(const std::string& value, const std::string& typeName) {
         } else if (type == "boolean") {
             // A Boolean is typed as a whole number or as the word itself.
             const std::string word = vb::Trim(value);
-            if (vb::StrComp(word, "True", vb::vbTextCompare) != 0 && vb::StrComp(word, "False", vb::vbTextCompare) != 0)
-                vb::CLng(v);
+            if (!vb::textEquals(word, "True") && !vb::textEquals(word, "False")) vb::CLng(v);
         } else if (type == "single") {
             vb::CSng(v);
         }

@@ -74,8 +74,6 @@ public:
     // the module-constant box); the type-ahead calls it by name.
     void cboModule_Click();
 
-    // The generated text of the last successful OK (standalone mode).
-    const std::string& generatedCode() const { return m_code; }
     // How often init ran.
     int initCalls = 0;
     // The argument builder while it exists (between the first new argument

@@ -1,5 +1,6 @@
 #include "src/builders/declarations/frmProperty.h"
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
@@ -277,7 +278,7 @@ void frmProperty::LoadCombos() {
         m_defaultHandler = 0;
         for (const auto& name : basGlobal::ErrorHandlersList()) {
             cboAddErrorHandler.AddItem(name);
-            if (m_defaultHandler == 0 && vb::StrComp(name, m_handlerSetting, vb::vbTextCompare) == 0)
+            if (m_defaultHandler == 0 && vb::textEquals(name, m_handlerSetting))
                 m_defaultHandler = cboAddErrorHandler.NewIndex();
         }
         propertyListIndexSet(cboAddErrorHandler, m_hasErrorHandler ? m_defaultHandler : 0);
@@ -309,7 +310,7 @@ void frmProperty::AccessibilityComboBoxFill() {
             if (!project) throw vb::Error(91);
             standard = project->VBComponents()->Item(text)->Type() == vbide::vbext_ct_StdModule;
         }
-        if (pane) current = vb::StrComp(text, pane->CodeModule()->Parent()->Name(), vb::vbTextCompare) == 0;
+        if (pane) current = vb::textEquals(text, pane->CodeModule()->Parent()->Name());
 
         bool withEmpty = false, withPublic = true, withPrivate = false, withFriend = false;
         if (ParentForm()) {
@@ -465,7 +466,7 @@ void frmProperty::ErrorHandlerGet() {
 
 std::string frmProperty::TargetModuleGet() {
     const std::string text = vb::Trim(cboModule.Text());
-    if (vb::StrComp(text, "<New Class Module>", vb::vbTextCompare) == 0) {
+    if (vb::textEquals(text, "<New Class Module>")) {
         const std::string name = vb::Trim(vb::InputBox("Name of Class Module", "Quorvan"));
         if (name.empty()) return {};
         return basGlobal::ModuleCreate(name, 2, true);

@@ -1,5 +1,6 @@
 #include "src/builders/declarations/frmVar.h"
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/PropertyMembers.h"
@@ -93,7 +94,7 @@ bool frmVarIsForm(const vb::ObjectPtr& object, const std::string& name) {
     if (!object) return false;
     std::string formName = object->TypeName();
     if (auto form = std::dynamic_pointer_cast<ui::Form>(object)) formName = form->Name();
-    return vb::StrComp(formName, name, vb::vbTextCompare) == 0;
+    return vb::textEquals(formName, name);
 }
 
 }  // namespace
@@ -528,9 +529,7 @@ void frmVar::SetControlsState() {
     vb::ResumeReporting step("frmVar.SetControlsState", basErrHandler::reporter());
     m_inControlStates = true;
     const long level = VarLevel();
-    auto textIs = [](const std::string& text, const char* word) {
-        return vb::StrComp(text, word, vb::vbTextCompare) == 0;
-    };
+    auto textIs = [](const std::string& text, const char* word) { return vb::textEquals(text, word); };
     step(1, [&] {
         if (chkArray.Value() != 1) txtDimensions.Text("");
     });
@@ -793,7 +792,7 @@ bool frmVar::PressOK(bool paste) {
             std::string blockName;
             long insertLine = basQuorvan::EnumOrTypeBlockFind(false, blockName);
             auto selected = vbe ? vbe->SelectedVBComponent() : nullptr;
-            if (insertLine >= 1 && selected && vb::StrComp(selected->Name(), module, vb::vbTextCompare) == 0)
+            if (insertLine >= 1 && selected && vb::textEquals(selected->Name(), module))
                 line = body;  // a member of the Type block carries no keyword
             else
                 insertLine = 0;

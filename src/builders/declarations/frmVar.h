@@ -199,13 +199,6 @@ public:
     bool prefixApplied() const { return m_prefixApplied; }
     bool typeChosen() const { return m_typeChosen; }
     const std::string& nameHead() const { return m_nameHead; }
-    // Runs the control rules again (tests set a state first).
-    void controlsStateRefresh() { SetControlsState(); }
-    // Sets what the caret told init, for tests of the control rules alone.
-    void caretStateSet(bool insideProcedure, bool onDeclarationLine) {
-        m_insideProc = insideProcedure;
-        m_onDeclarationLine = onDeclarationLine;
-    }
 
     // The name lists in use (the parent's, or the dialog's own scans).
     std::shared_ptr<VariableList> ModuleVars;
