@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/PropertyMembers.h"
@@ -43,13 +44,8 @@ const char* const kArgumentSimpleTypes[] = {"Byte",   "Boolean", "Integer", "Lon
 template <class F>
 void frmArgumentWithFlag(bool& flag, F&& statement) {
     flag = true;
-    try {
-        statement();
-    } catch (...) {
-        flag = false;
-        throw;
-    }
-    flag = false;
+    platform::ScopeGuard lowered([&] { flag = false; });
+    statement();
 }
 
 }  // namespace

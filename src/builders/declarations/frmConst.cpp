@@ -1,5 +1,6 @@
 #include "src/builders/declarations/frmConst.h"
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
@@ -312,10 +313,7 @@ void frmConst::txtName_Change() {
             // prefix says.
             if (vb::Len(text) > 5 && !m_nameStart.empty() && vb::Like(text, m_nameStart + "*")) return;
             m_busy = true;
-            struct BusyEnd {
-                bool& flag;
-                ~BusyEnd() { flag = false; }
-            } busyEnd{m_busy};
+            platform::ScopeGuard notBusy([&] { m_busy = false; });
             if (!m_typeChosen) {
                 long scope = 0;
                 std::string prefixFound;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
@@ -322,13 +323,8 @@ void frmProcedure::Accessibility(long v) {
 void frmProcedure::ComboIndexSet(ui::ComboBox& combo, int index) {
     const bool was = m_loading;
     m_loading = true;
-    try {
-        combo.ListIndex(index);
-    } catch (...) {
-        m_loading = was;
-        throw;
-    }
-    m_loading = was;
+    platform::ScopeGuard restored([&] { m_loading = was; });
+    combo.ListIndex(index);
 }
 
 // ---- accessibility ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "src/builders/declarations/frmProperty.h"
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
@@ -365,17 +366,12 @@ void frmProperty::txtName_Change() {
         const bool sameStart = !m_nameStart.empty() && vb::Len(text) > 5 && vb::Like(text, m_nameStart + "*");
         if (!sameStart) {
             m_busy = true;
+            platform::ScopeGuard notBusy([&] { m_busy = false; });
             if (!m_typeChosen) {
                 long scope = 0;
                 std::string prefixFound;
-                try {
-                    basGlobal::NameWithPrefix(text, "", &cboDataType, scope, false, prefixFound);
-                } catch (...) {
-                    m_busy = false;
-                    throw;
-                }
+                basGlobal::NameWithPrefix(text, "", &cboDataType, scope, false, prefixFound);
             }
-            m_busy = false;
         }
         m_nameStart = vb::Left(text, 5);
     });
@@ -391,13 +387,8 @@ void frmProperty::cboDataType_Change() {
         m_property->datatype(cboDataType.Text());
         if (m_busy || m_focusPending || !m_prefixApplied) return;
         m_writingName = true;
-        try {
-            txtName.Text(basGlobal::NameWithPrefix(txtName.Text(), cboDataType.Text(), nullptr, 0, false));
-        } catch (...) {
-            m_writingName = false;
-            throw;
-        }
-        m_writingName = false;
+        platform::ScopeGuard written([&] { m_writingName = false; });
+        txtName.Text(basGlobal::NameWithPrefix(txtName.Text(), cboDataType.Text(), nullptr, 0, false));
         // The guard keeps the name's prefix from being read again; the
         // record still takes the name the box now shows, or the property
         // would be written under the old prefix.
