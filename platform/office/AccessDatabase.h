@@ -167,8 +167,9 @@ bool NamedItems<T>::sameName(const std::string& a, const std::string& b) {
 // Type is the DAO type of the property's data (dbText for a String, dbBoolean,
 // dbInteger, dbLong). A Database, TableDef, QueryDef or Field lists the
 // properties this database knows (the object's members of the same names),
-// in the order DAO lists them, read when Properties is called; the list is
-// 0-based like every DAO collection.
+// read when Properties is called; the list is 0-based like every DAO
+// collection. DAO holds more properties than these, so the positions are
+// the stand-in's own: code finds a property by its name.
 class DaoProperty : public vb::Object {
 public:
     DaoProperty(std::string name, vb::Variant value, int type)

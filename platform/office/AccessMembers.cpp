@@ -246,7 +246,7 @@ void AccessReferences::bindMembers() {
 
 void DaoField::bindMembers() {
     get(*this, "Name", [this] { return Name(); });
-    get(*this, "Type", [this] { return Type(); });
+    get(*this, "Type", [this] { return static_cast<int16_t>(Type()); });
     get(*this, "Size", [this] { return Size(); });
     get(*this, "Attributes", [this] { return Attributes(); });
     get(*this, "Required", [this] { return Required(); });
@@ -271,7 +271,7 @@ void DaoTableDef::bindMembers() {
 
 void DaoQueryDef::bindMembers() {
     get(*this, "Name", [this] { return Name(); });
-    get(*this, "Type", [this] { return Type(); });
+    get(*this, "Type", [this] { return static_cast<int16_t>(Type()); });
     get(*this, "SQL", [this] { return SQL(); });
     get(*this, "Fields", [this] { return Fields(); });
     get(*this, "Properties", [this] { return Properties(); });

@@ -11,6 +11,25 @@
 
 namespace office {
 
+namespace {
+
+// The late-bound forms of the typed properties VB code also assigns: the
+// value converted as VB converts it on the way in (13 when it cannot be).
+template <class Get, class Set>
+void textProperty(vb::Object& object, const char* name, Get read, Set write) {
+    latebound::property(object, name, read, [write](const vb::Variant& v) { write(vb::CStr(v)); });
+}
+template <class Get, class Set>
+void numberProperty(vb::Object& object, const char* name, Get read, Set write) {
+    latebound::property(object, name, read, [write](const vb::Variant& v) { write(static_cast<long>(vb::CLng(v))); });
+}
+template <class Get, class Set>
+void flagProperty(vb::Object& object, const char* name, Get read, Set write) {
+    latebound::property(object, name, read, [write](const vb::Variant& v) { write(vb::CBool(v)); });
+}
+
+}  // namespace
+
 void CommandBars::bindMembers() {
     using latebound::get;
     latebound::countAndItem(*this);
@@ -19,20 +38,29 @@ void CommandBars::bindMembers() {
 
 void CommandBar::bindMembers() {
     using latebound::get;
-    get(*this, "Name", [this] { return Name(); });
+    textProperty(
+        *this, "Name", [this] { return Name(); }, [this](auto v) { Name(v); });
     get(*this, "NameLocal", [this] { return NameLocal(); });
     get(*this, "Index", [this] { return Index(); });
-    get(*this, "Position", [this] { return Position(); });
+    numberProperty(
+        *this, "Position", [this] { return Position(); }, [this](auto v) { Position(v); });
     get(*this, "Type", [this] { return Type(); });
-    get(*this, "RowIndex", [this] { return RowIndex(); });
-    get(*this, "Left", [this] { return Left(); });
-    get(*this, "Top", [this] { return Top(); });
-    get(*this, "Width", [this] { return Width(); });
+    numberProperty(
+        *this, "RowIndex", [this] { return RowIndex(); }, [this](auto v) { RowIndex(v); });
+    numberProperty(
+        *this, "Left", [this] { return Left(); }, [this](auto v) { Left(v); });
+    numberProperty(
+        *this, "Top", [this] { return Top(); }, [this](auto v) { Top(v); });
+    numberProperty(
+        *this, "Width", [this] { return Width(); }, [this](auto v) { Width(v); });
     get(*this, "Height", [this] { return Height(); });
-    get(*this, "Visible", [this] { return Visible(); });
-    get(*this, "Enabled", [this] { return Enabled(); });
+    flagProperty(
+        *this, "Visible", [this] { return Visible(); }, [this](auto v) { Visible(v); });
+    flagProperty(
+        *this, "Enabled", [this] { return Enabled(); }, [this](auto v) { Enabled(v); });
     get(*this, "BuiltIn", [this] { return BuiltIn(); });
-    get(*this, "Protection", [this] { return Protection(); });
+    numberProperty(
+        *this, "Protection", [this] { return Protection(); }, [this](auto v) { Protection(v); });
     get(*this, "Controls", [this] { return Controls(); });
 }
 
@@ -49,17 +77,28 @@ void CommandBarControl::bindMembers() {
     get(*this, "BuiltIn", [this] { return BuiltIn(); });
     get(*this, "Parent", [this] { return Parent(); });
     get(*this, "Index", [this] { return Index(); });
-    get(*this, "Caption", [this] { return Caption(); });
-    get(*this, "Tag", [this] { return Tag(); });
-    get(*this, "TooltipText", [this] { return TooltipText(); });
-    get(*this, "DescriptionText", [this] { return DescriptionText(); });
-    get(*this, "Parameter", [this] { return Parameter(); });
-    get(*this, "OnAction", [this] { return OnAction(); });
-    get(*this, "BeginGroup", [this] { return BeginGroup(); });
-    get(*this, "Visible", [this] { return Visible(); });
-    get(*this, "Enabled", [this] { return Enabled(); });
-    get(*this, "Priority", [this] { return Priority(); });
-    get(*this, "Width", [this] { return Width(); });
+    textProperty(
+        *this, "Caption", [this] { return Caption(); }, [this](auto v) { Caption(v); });
+    textProperty(
+        *this, "Tag", [this] { return Tag(); }, [this](auto v) { Tag(v); });
+    textProperty(
+        *this, "TooltipText", [this] { return TooltipText(); }, [this](auto v) { TooltipText(v); });
+    textProperty(
+        *this, "DescriptionText", [this] { return DescriptionText(); }, [this](auto v) { DescriptionText(v); });
+    textProperty(
+        *this, "Parameter", [this] { return Parameter(); }, [this](auto v) { Parameter(v); });
+    textProperty(
+        *this, "OnAction", [this] { return OnAction(); }, [this](auto v) { OnAction(v); });
+    flagProperty(
+        *this, "BeginGroup", [this] { return BeginGroup(); }, [this](auto v) { BeginGroup(v); });
+    flagProperty(
+        *this, "Visible", [this] { return Visible(); }, [this](auto v) { Visible(v); });
+    flagProperty(
+        *this, "Enabled", [this] { return Enabled(); }, [this](auto v) { Enabled(v); });
+    numberProperty(
+        *this, "Priority", [this] { return Priority(); }, [this](auto v) { Priority(v); });
+    numberProperty(
+        *this, "Width", [this] { return Width(); }, [this](auto v) { Width(v); });
     get(*this, "Height", [this] { return Height(); });
     get(*this, "Left", [this] { return Left(); });
     get(*this, "Top", [this] { return Top(); });
@@ -67,10 +106,14 @@ void CommandBarControl::bindMembers() {
 
 void CommandBarButton::bindMembers() {
     using latebound::get;
-    get(*this, "Style", [this] { return Style(); });
-    get(*this, "FaceId", [this] { return FaceId(); });
-    get(*this, "State", [this] { return State(); });
-    get(*this, "ShortcutText", [this] { return ShortcutText(); });
+    numberProperty(
+        *this, "Style", [this] { return Style(); }, [this](auto v) { Style(v); });
+    numberProperty(
+        *this, "FaceId", [this] { return FaceId(); }, [this](auto v) { FaceId(v); });
+    numberProperty(
+        *this, "State", [this] { return State(); }, [this](auto v) { State(v); });
+    textProperty(
+        *this, "ShortcutText", [this] { return ShortcutText(); }, [this](auto v) { ShortcutText(v); });
 }
 
 void CommandBarPopup::bindMembers() {
@@ -81,10 +124,13 @@ void CommandBarPopup::bindMembers() {
 
 void CommandBarComboBox::bindMembers() {
     using latebound::get;
-    get(*this, "Style", [this] { return Style(); });
-    get(*this, "Text", [this] { return Text(); });
+    numberProperty(
+        *this, "Style", [this] { return Style(); }, [this](auto v) { Style(v); });
+    textProperty(
+        *this, "Text", [this] { return Text(); }, [this](auto v) { Text(v); });
     get(*this, "ListCount", [this] { return ListCount(); });
-    get(*this, "ListIndex", [this] { return ListIndex(); });
+    numberProperty(
+        *this, "ListIndex", [this] { return ListIndex(); }, [this](auto v) { ListIndex(v); });
     get(*this, "DropDownWidth", [this] { return DropDownWidth(); });
     get(*this, "DropDownLines", [this] { return DropDownLines(); });
     get(*this, "ListHeaderCount", [this] { return ListHeaderCount(); });

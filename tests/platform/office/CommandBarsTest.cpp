@@ -307,6 +307,35 @@ TEST(OfficeCommandBars, EveryBarAndControlIsReadByMemberName) {
 
 // Members of one kind of control are read by name on that kind; on another
 // kind they are missing (438), as late binding on Office's controls finds.
+TEST_F(CommandBarsTest, AssignedByNameAsTheTypedMembersAre) {
+    auto bar = bars->Add("Mine");
+    auto button = std::dynamic_pointer_cast<CommandBarButton>(bar->Controls()->Add(msoControlButton));
+    auto combo = std::dynamic_pointer_cast<CommandBarComboBox>(bar->Controls()->Add(msoControlComboBox));
+    combo->AddItem("One");
+    combo->AddItem("Two");
+    auto let = [](const vb::ObjectPtr& object, const std::string& member, vb::Variant value) {
+        std::vector<vb::Variant> args{std::move(value)};
+        vb::CallByName(object, member, vb::VbLet, args);
+    };
+    let(bar, "Visible", true);
+    let(bar, "Name", "Ours");
+    let(button, "Caption", "&Run");
+    let(button, "Enabled", false);
+    let(button, "FaceId", 59L);
+    let(button, "BeginGroup", "True");  // converted as VB converts it
+    let(combo, "ListIndex", 2L);
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_EQ(bar->Name(), "Ours");
+    EXPECT_EQ(button->Caption(), "&Run");
+    EXPECT_FALSE(button->Enabled());
+    EXPECT_EQ(button->FaceId(), 59);
+    EXPECT_TRUE(button->BeginGroup());
+    EXPECT_EQ(combo->Text(), "Two");
+    // A value that does not convert, and a read-only member.
+    EXPECT_EQ(errorOf([&] { let(button, "Enabled", "maybe"); }), 13);
+    EXPECT_EQ(errorOf([&] { let(button, "Id", 5L); }), 438);
+}
+
 TEST_F(CommandBarsTest, KindMembersAreReadByNameOnTheirKindOnly) {
     auto bar = bars->Add("Mine");
     auto button = std::dynamic_pointer_cast<CommandBarButton>(bar->Controls()->Add(msoControlButton));
