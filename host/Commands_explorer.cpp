@@ -109,7 +109,6 @@ void explorer(Host& host, const ScriptLine& line) {
         explorerPrintNodes(host.out(), explorerFirstRoot(tree), "");
         return;
     }
-    if (line.words.size() != 3) throw ScriptError(line.where, "usage: explorer [NODE CAPTION]");
     ui::Node* node = explorerFind(tree, line.words[1]);
     if (!node) throw ScriptError(line.where, "no node " + line.words[1] + " in the code explorer");
     node->EnsureVisible();
@@ -143,7 +142,12 @@ void explorer(Host& host, const ScriptLine& line) {
 const HostCommand explorerCommand({"explorer [NODE CAPTION]",
                                    "prints the code explorer's tree, or runs its pop-up menu's item CAPTION on NODE "
                                    "(\"VBAProject/basOrders/OrdersPrint\")",
-                                   0, 2, false, explorer});
+                                   0, 2, false, explorer, [](const ScriptLine& line) {
+                                       // A node without its caption (or the reverse) is refused
+                                       // before the script runs, as every other argument error is.
+                                       if (line.words.size() == 2)
+                                           throw ScriptError(line.where, "usage: explorer [NODE CAPTION]");
+                                   }});
 
 }  // namespace
 

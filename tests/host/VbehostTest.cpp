@@ -59,6 +59,7 @@ TEST_F(Vbehost, BadLinesStopWithTheirLineNumberAndWriteNothing) {
         {"answer open\n", "script.vbh:1: 'answer' takes at least 2 argument(s)"},
         {"dialog frmX\n  wave cmdOK\n", "script.vbh:2: unknown dialog action 'wave'"},
         {"modules extra\n", "script.vbh:1: 'modules' takes 0 argument(s)"},
+        {"open examples/Orders\nexplorer Orders/basText\n", "script.vbh:2: usage: explorer [NODE CAPTION]"},
         {"open examples/Orders\nclik \"Quorvan/Hel&p/&Settings...\"\n",
          "script.vbh:2: unknown command 'clik'; did you mean 'click'?\n"},
         {"open examples/Orders\nPrint basText\n", "script.vbh:2: unknown command 'Print'; did you mean 'print'?\n"},
