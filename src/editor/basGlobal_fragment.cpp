@@ -312,9 +312,13 @@ void IndentAddToFragment(std::string& text, short indentWidth) {
 }
 
 bool FragmentPathReferencesPresent(std::string& path) {
-    bool present = true;
     std::shared_ptr<ItemList> refs;
     vb::trapSilent([&] { refs = FragmentReferencesGet(); });
+    return FragmentPathReferencesPresent(path, refs);
+}
+
+bool FragmentPathReferencesPresent(std::string& path, const std::shared_ptr<ItemList>& refs) {
+    bool present = true;
     vb::trapSilent([&] {
         const std::string folder = modCodeFolders::FragmentsFolder();
         // Inside the fragments folder: the folder itself or below it

@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "src/base/clsItem.h"
+
 namespace quorvix {
 class clsScanProc;
 }
@@ -71,5 +73,8 @@ void IndentAddToFragment(std::string& text, short indentWidth);
 // references (gLibRefs). path leaves as the path relative to the fragments
 // folder. Errors are ignored; no references file means no folder needs one.
 bool FragmentPathReferencesPresent(std::string& path);
+// The same with the references file already read (FragmentReferencesGet;
+// null when there is none), for a caller that tests many paths at once.
+bool FragmentPathReferencesPresent(std::string& path, const std::shared_ptr<ItemList>& refs);
 
 }  // namespace quorvix::basGlobal

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,9 @@ int docDirectAccess::ShortcutsLoad() {
 
 void docDirectAccess::ShortcutsListFill(long level) {
     lstDirectAccess.Clear();
+    // The fragments' references file, read once for the whole list (the
+    // timer refills it whenever the caret changes level).
+    std::optional<std::shared_ptr<ItemList>> fragmentRefs;
     for (long i = 1; i <= Shortcuts.Count(); ++i) {
         vb::trapSilent([&] {
             auto& record = *Shortcuts.Item(i);
@@ -255,7 +259,11 @@ void docDirectAccess::ShortcutsListFill(long level) {
             // listed from level 1 though it opens the class builder.
             if (vb::textEquals(proc, "procFragmentBuilder")) {
                 std::string path = modCodeFolders::PathCombine({modCodeFolders::FragmentsFolder(), arg});
-                record.Visibility = basGlobal::FragmentPathReferencesPresent(path) ? 2 : 3;
+                if (!fragmentRefs) {
+                    fragmentRefs.emplace();
+                    vb::trapSilent([&] { *fragmentRefs = basGlobal::FragmentReferencesGet(); });
+                }
+                record.Visibility = basGlobal::FragmentPathReferencesPresent(path, *fragmentRefs) ? 2 : 3;
             } else if (vb::textEquals(proc, "procCodeLine")) {
                 record.Visibility = 2;
             } else if (vb::textEquals(proc, "procOpenBuilder")) {
