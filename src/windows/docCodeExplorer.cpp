@@ -562,22 +562,21 @@ void docCodeExplorer::ProjectsSync() {
     auto& g = basGlobal::globals();
     if (!ProjectCache) return;
     vb::ResumeNext skip;
+    // The open projects and their keys, read once a tick.
+    std::vector<std::shared_ptr<vbide::VBProject>> projects;
+    std::unordered_set<std::string, vb::TextHash, vb::TextEqual> openKeys;
+    skip([&] {
+        for (const auto& p : *g.gVBE->VBProjects()) projects.push_back(p);
+    });
+    for (const auto& p : projects) skip([&] { openKeys.insert(ProjectKey(*p)); });
     // At most one project comes or goes a tick.
     for (long i = 1; i <= ProjectCache->Count(); ++i) {
         const std::string name = ProjectCache->Item(i)->Name;
-        bool open = false;
-        skip([&] {
-            for (const auto& p : *g.gVBE->VBProjects()) open = open || vb::textEquals(ProjectKey(*p), name);
-        });
-        if (!open) {
+        if (!openKeys.count(name)) {
             VBProjectRemove(name);
             return;
         }
     }
-    std::vector<std::shared_ptr<vbide::VBProject>> projects;
-    skip([&] {
-        for (const auto& p : *g.gVBE->VBProjects()) projects.push_back(p);
-    });
     for (const auto& project : projects) {
         bool shown = false;
         skip([&] { shown = ProjectIsShown(*project); });
