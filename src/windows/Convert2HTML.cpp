@@ -9,6 +9,7 @@
 #include "platform/ui/Form.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
@@ -28,6 +29,11 @@
 namespace quorvix {
 
 namespace {
+
+// The component of a code item's node: its parent's (91 when either is gone).
+std::shared_ptr<vbide::VBComponent> convert2htmlItemComponent(docCodeExplorer& explorer, ui::Node& node) {
+    return vb::notNothing(explorer.VBComponentGet(vb::notNothing(node.Parent())->Key()));
+}
 
 constexpr const char* kConvert2HTMLDeclaration = "(Declaration)";
 
@@ -80,10 +86,7 @@ std::string convert2htmlProcedureCode(docCodeExplorer& explorer, ui::Node& node,
     platform::ScopeGuard restored([&] { ui::Screen().MousePointer(pointer); });
     ui::Screen().MousePointer(ui::vbHourglass);
     failed = !vb::trapReport("docCodeExplorer.ProcedureCode", basErrHandler::reporter(), [&] {
-        ui::Node* parent = node.Parent();
-        if (!parent) throw vb::Error(91);
-        auto component = explorer.VBComponentGet(parent->Key());
-        if (!component) throw vb::Error(91);
+        auto component = convert2htmlItemComponent(explorer, node);
         const std::string text = node.Text();
         const auto blank = text.find(' ');
         const std::string name = text.substr(0, blank);
@@ -157,17 +160,13 @@ void Convert2HTML(docCodeExplorer& explorer, ui::Node& node) {
         std::shared_ptr<vbide::VBComponent> component;
         if (tag == "CodeItem") {
             procedureName = node.Text();
-            ui::Node* parent = node.Parent();
-            if (!parent) throw vb::Error(91);
-            component = explorer.VBComponentGet(parent->Key());
-            if (!component) throw vb::Error(91);
+            component = convert2htmlItemComponent(explorer, node);
             // A reported failure shows no page, rather than an empty one.
             bool failed = false;
             code = convert2htmlProcedureCode(explorer, node, failed);
             if (failed) return;
         } else if (tag == "CodeModule") {
-            component = explorer.VBComponentGet(node.Key());
-            if (!component) throw vb::Error(91);
+            component = vb::notNothing(explorer.VBComponentGet(node.Key()));
             auto module = component->CodeModule();
             const long count = module->CountOfLines();
             code = count > 0 ? module->Lines(1, count) : std::string();
