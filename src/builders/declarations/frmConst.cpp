@@ -292,10 +292,7 @@ void frmConst::Accessibility(long value) {
     vb::trapReport(frmConstSource("Accessibility"), basErrHandler::reporter(), [&] {
         if (value == kFrmConstPublic || value == kFrmConstPrivate) {
             const std::string entry = value == kFrmConstPublic ? "Public" : "Private";
-            int found = -1;
-            for (int i = 0; i < cboAccessibility.ListCount(); ++i)
-                if (cboAccessibility.List(i) == entry) found = i;
-            cboAccessibility.ListIndex(found);
+            cboAccessibility.ListIndex(static_cast<int>(basGlobal::ListFindString(cboAccessibility, entry)));
             return;
         }
         vb::trapSilent([&] { cboAccessibility.ListIndex(0); });

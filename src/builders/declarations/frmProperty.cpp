@@ -5,6 +5,7 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
@@ -49,18 +50,9 @@ void propertyListIndexSet(ui::ComboBox& list, int index) {
     vb::trapSilent([&] { list.ListIndex(index); });
 }
 
-vb::Reporter propertyReporter() {
-    return basErrHandler::reporter();
-}
-
 // The error sources that report and leave.
 bool propertyTrap(const std::string& source, const std::function<void()>& fn) {
-    return vb::trapReport(source, propertyReporter(), fn);
-}
-
-// The parent's member read by name; Nothing when the parent lacks it.
-vb::Variant propertyParentGet(const vb::ObjectPtr& parent, const std::string& member) {
-    return vb::CallByName(parent, member, vb::VbGet);
+    return vb::trapReport(source, basErrHandler::reporter(), fn);
 }
 
 // The text of a text box of the parent form (the class builder's
@@ -190,7 +182,7 @@ void frmProperty::initFill(const vb::ObjectPtr& parentForm, const std::string& m
     } else {
         step(8, [&] {
             if (ignoreSelected) return;
-            const vb::Variant selected = propertyParentGet(parent, "SelectedProperty");
+            const vb::Variant selected = vb::CallByName(parent, "SelectedProperty", vb::VbGet);
             if (selected.isObject()) m_edited = std::dynamic_pointer_cast<clsProperty>(selected.object());
         });
         if (!m_edited) {
@@ -289,7 +281,7 @@ void frmProperty::LoadCombos() {
 // ---- the accessibility list -------------------------------------------------------
 
 void frmProperty::SetControlsState() {
-    vb::ResumeReporting step("frmProperty.SetControlsState", propertyReporter());
+    vb::ResumeReporting step("frmProperty.SetControlsState", basErrHandler::reporter());
     step(1, [&] { AccessibilityComboBoxFill(); });
 }
 
@@ -307,8 +299,7 @@ void frmProperty::AccessibilityComboBoxFill() {
         hasPane = static_cast<bool>(pane);
         if (!ParentForm() && !text.empty() && !vb::Like(text, "<New*") &&
             basGlobal::ListFindString(cboModule, text) >= 0) {
-            auto project = vbe ? vbe->ActiveVBProject() : nullptr;
-            if (!project) throw vb::Error(91);
+            const auto project = vb::notNothing(vbe ? vbe->ActiveVBProject() : nullptr);
             standard = project->VBComponents()->Item(text)->Type() == vbide::vbext_ct_StdModule;
         }
         if (pane) current = vb::textEquals(text, pane->CodeModule()->Parent()->Name());
@@ -503,7 +494,7 @@ bool frmProperty::PressOK() {
         } else {
             ErrorHandlerGet();
             if (!m_edited) {
-                const vb::Variant model = propertyParentGet(parent, "Class");
+                const vb::Variant model = vb::CallByName(parent, "Class", vb::VbGet);
                 auto theClass = model.isObject() ? std::dynamic_pointer_cast<clsClass>(model.object()) : nullptr;
                 if (!theClass) throw vb::Error(91);
                 // The class's list keeps the first property of a name and says
@@ -556,7 +547,7 @@ void frmProperty::cmdOK_Click() {
 }
 
 void frmProperty::cmdOKAndNew_Click() {
-    vb::ResumeReporting step("frmProperty.cmdOkNew_Click", propertyReporter());
+    vb::ResumeReporting step("frmProperty.cmdOkNew_Click", basErrHandler::reporter());
     step(1, [&] {
         m_rememberedAccessibility = cboAccessibility.ListIndex();
         m_rememberedStatic = cboStatic.ListIndex();
