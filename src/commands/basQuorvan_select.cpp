@@ -53,12 +53,9 @@ const std::string kSelectCrLf = "\r\n";
 template <class T>
 std::shared_ptr<T> selectItemOf(const std::shared_ptr<vb::Collection<std::shared_ptr<T>>>& list,
                                 const std::string& key) {
-    if (!list) return nullptr;
-    try {
-        return list->Item(key);
-    } catch (const vb::Error&) {
-        return nullptr;
-    }
+    std::shared_ptr<T> item;
+    basGlobal::KeyedItemGet(key, list, item);
+    return item;
 }
 
 std::string selectCaretFunction() {
