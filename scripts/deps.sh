@@ -22,6 +22,7 @@ packages=(
   libclang-rt-dev
   clang-format
   libzip-dev
+  lld
   libpugixml-dev
   pkgconf
 )
