@@ -19,6 +19,7 @@
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Object.h"
+#include "tests/support/AccessFixture.h"
 
 namespace {
 
@@ -91,12 +92,6 @@ const char* const kLines =
     "    End\n"
     "  End\n"
     "End\n";
-
-// A file of the Access fixtures (tests/fixtures/access), its bytes.
-std::string readFixture(const std::string& name) {
-    std::ifstream in(std::filesystem::path(QV_SOURCE_DIR) / "tests" / "fixtures" / "access" / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> namesOf(const office::AccessControls& controls) {
     std::vector<std::string> out;
@@ -366,12 +361,11 @@ TEST_F(AccessFormsTest, AttachedLabelsAndControlNames) {
     EXPECT_EQ(again->Caption(), "Customers");
 }
 
-// A form as Access exports it (tests/fixtures/access): the control types'
-// defaults and the sections inside the form's unnamed Begin list, a tab
+// A form as Access exports it (tests/support/AccessFixture.h): the control
+// types' defaults and the sections inside the form's unnamed Begin list, a tab
 // control whose pages hold controls, an option group holding option buttons,
 // a layout's empty cell, a subform, attached labels, blank lines between
 // properties, and the module behind the form.
-const fs::path kFixtures = fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / "access";
 
 struct ControlRow {
     std::string name;
@@ -412,7 +406,7 @@ const std::vector<ControlRow> kOrderEntryControls = {
 TEST(AccessTextTest, AnExportReadAndWrittenAgainKeepsEveryLine) {
     for (const char* name : {"frmOrderEntry.txt", "sfrmOrderLines.txt"}) {
         SCOPED_TRACE(name);
-        const std::string exported = readFixture(name);
+        const std::string exported = qvtest::accessFixture(name);
         ASSERT_NE(exported.find("\r\n"), std::string::npos) << "the fixture keeps Access's CRLF";
         const auto text = office::parseAccessText(exported);
         EXPECT_EQ(office::writeAccessText(text), exported);
@@ -421,7 +415,7 @@ TEST(AccessTextTest, AnExportReadAndWrittenAgainKeepsEveryLine) {
                       office::parseAccessText(office::decodeAccessTextFile(office::encodeAccessTextFile(exported)))),
                   exported);
     }
-    const auto text = office::parseAccessText(readFixture("frmOrderEntry.txt"));
+    const auto text = office::parseAccessText(qvtest::accessFixture("frmOrderEntry.txt"));
     EXPECT_EQ(text.header, (std::vector<std::string>{"Version =21", "VersionRequired =20", "Checksum =1873625410"}));
     // A property whose value is a block of hex lines is one value.
     ASSERT_NE(text.root.find("RecSrcDt"), nullptr);
@@ -438,20 +432,20 @@ TEST(AccessTextTest, AnExportReadAndWrittenAgainKeepsEveryLine) {
     office::setModuleCode(without, "");
     EXPECT_EQ(office::writeAccessText(without).find("CodeBehindForm"), std::string::npos);
     office::setModuleCode(without, code);
-    EXPECT_EQ(office::writeAccessText(without), readFixture("frmOrderEntry.txt"));
+    EXPECT_EQ(office::writeAccessText(without), qvtest::accessFixture("frmOrderEntry.txt"));
 }
 
 TEST_F(AccessFormsTest, EveryControlOfAnExportedForm) {
     office::Application access(office::OfficeHost::Access);
     access.OpenCurrentDatabase(m_database);
     access.LoadFromText(2, "frmOrderEntry",
-                        writeFile("a.txt", office::encodeAccessTextFile(readFixture("frmOrderEntry.txt"))));
-    access.LoadFromText(2, "sfrmOrderLines", (kFixtures / "sfrmOrderLines.txt").string());
+                        writeFile("a.txt", office::encodeAccessTextFile(qvtest::accessFixture("frmOrderEntry.txt"))));
+    access.LoadFromText(2, "sfrmOrderLines", writeFile("b.txt", qvtest::accessFixture("sfrmOrderLines.txt")));
     auto forms = access.CurrentProject()->AllForms();
     EXPECT_TRUE(forms->Item("frmOrderEntry")->hasModule());
     EXPECT_FALSE(forms->Item("sfrmOrderLines")->hasModule());
     EXPECT_EQ(forms->Item("frmOrderEntry")->moduleCode(),
-              office::moduleCodeOf(office::parseAccessText(readFixture("frmOrderEntry.txt"))));
+              office::moduleCodeOf(office::parseAccessText(qvtest::accessFixture("frmOrderEntry.txt"))));
 
     access.DoCmd()->OpenForm("frmOrderEntry", office::ac::acDesign);
     auto form = access.Forms("frmOrderEntry");
@@ -474,7 +468,8 @@ TEST_F(AccessFormsTest, EveryControlOfAnExportedForm) {
     // Saved unchanged, it is the text it was, line for line.
     access.DoCmd()->Close(2, "frmOrderEntry", office::ac::acSaveYes);
     access.SaveAsText(2, "frmOrderEntry", (m_dir / "out.txt").string());
-    EXPECT_EQ(office::decodeAccessTextFile(readFile((m_dir / "out.txt").string())), readFixture("frmOrderEntry.txt"));
+    EXPECT_EQ(office::decodeAccessTextFile(readFile((m_dir / "out.txt").string())),
+              qvtest::accessFixture("frmOrderEntry.txt"));
 
     // Changed in design view: a deleted option button goes with its label,
     // a new control lands on its page; the rest stays as it was.
