@@ -58,100 +58,187 @@ CREATE TABLE MSysAccessObjects (
 );
 
 INSERT INTO MSysAccessObjects (Type, Name, Text) VALUES (2, 'frmOrders', replace(
-'Version =20
+'Version =21
 VersionRequired =20
+Checksum =-1162435870
 Begin Form
+    RecordSelectors = NotDefault
+    AutoCenter = NotDefault
+    DefaultView =0
+    GridX =24
+    GridY =24
     Width =5760
+    DatasheetFontHeight =11
+    ItemSuffix =5
+    RecSrcDt = Begin
+        0x3f6c1d2e8a57e540
+    End
     Caption ="Orders"
     RecordSource ="OrderList"
-    Begin Section
-        Height =1800
-        Name ="Detail"
-        Begin
-            Begin Label
-                Left =120
-                Top =120
-                Width =1200
-                Height =240
-                Name ="lblCompany"
-                Caption ="Customer"
-            End
-            Begin TextBox
-                Left =1440
-                Top =120
-                Width =2880
-                Height =240
-                Name ="txtCompanyName"
-                ControlSource ="CompanyName"
-            End
-            Begin ComboBox
-                Left =1440
-                Top =480
-                Width =2880
-                Height =240
-                Name ="cboProduct"
-                RowSource ="SELECT ProductName FROM Products"
-            End
-            Begin TextBox
-                Left =1440
-                Top =840
-                Width =1200
-                Height =240
-                Name ="txtQuantity"
-                ControlSource ="Quantity"
-            End
-            Begin CommandButton
-                Left =4440
-                Top =1320
-                Width =1200
-                Height =360
-                Name ="cmdClose"
-                Caption ="Close"
+    DatasheetFontName ="Calibri"
+    FilterOnLoad =0
+    Begin
+        Begin Label
+            BackStyle =0
+            FontSize =11
+            FontName ="Calibri"
+        End
+        Begin CommandButton
+            FontSize =11
+            FontWeight =400
+            FontName ="Calibri"
+        End
+        Begin TextBox
+            FELineBreak = NotDefault
+            LabelX =-1800
+            FontSize =11
+            FontName ="Calibri"
+        End
+        Begin ComboBox
+            LabelX =-1800
+            FontSize =11
+            FontName ="Calibri"
+        End
+        Begin Section
+            Height =1800
+            Name ="Detail"
+            Begin
+                Begin Label
+                    Left =120
+                    Top =120
+                    Width =1200
+                    Height =240
+                    Name ="lblCompany"
+                    Caption ="Customer"
+                End
+                Begin TextBox
+                    Left =1440
+                    Top =120
+                    Width =2880
+                    Height =240
+                    Name ="txtCompanyName"
+                    ControlSource ="CompanyName"
+                End
+                Begin ComboBox
+                    Left =1440
+                    Top =480
+                    Width =2880
+                    Height =240
+                    TabIndex =1
+                    Name ="cboProduct"
+                    RowSource ="SELECT ProductName FROM Products"
+                End
+                Begin TextBox
+                    Left =1440
+                    Top =840
+                    Width =1200
+                    Height =240
+                    TabIndex =2
+                    Name ="txtQuantity"
+                    ControlSource ="Quantity"
+                End
+                Begin CommandButton
+                    Left =4440
+                    Top =1320
+                    Width =1200
+                    Height =360
+                    TabIndex =3
+                    Name ="cmdClose"
+                    Caption ="Close"
+                    OnClick ="[Event Procedure]"
+                End
             End
         End
     End
 End
+CodeBehindForm
+Attribute VB_GlobalNameSpace = False
+Attribute VB_Creatable = True
+Attribute VB_PredeclaredId = True
+Attribute VB_Exposed = False
+Option Compare Database
+Option Explicit
+
+Private Sub cmdClose_Click()
+    DoCmd.Close acForm, Me.Name
+End Sub
 ', char(10), char(13) || char(10)));
 
 INSERT INTO MSysAccessObjects (Type, Name, Text) VALUES (3, 'rptCustomers', replace(
-'Version =20
+'Version =21
 VersionRequired =20
+Checksum =694120385
 Begin Report
+    LayoutForPrint = NotDefault
+    DefaultView =0
+    GridX =24
+    GridY =24
     Width =9360
+    DatasheetFontHeight =11
+    ItemSuffix =4
     Caption ="Customers"
     RecordSource ="Customers"
-    Begin PageHeader
-        Height =480
-        Name ="PageHeaderSection"
-        Begin
-            Begin Label
-                Left =120
-                Top =60
-                Width =3600
-                Height =360
-                Name ="lblTitle"
-                Caption ="Our customers"
+    DatasheetFontName ="Calibri"
+    FilterOnLoad =0
+    Begin
+        Begin Label
+            BackStyle =0
+            FontSize =11
+            FontName ="Calibri"
+        End
+        Begin TextBox
+            FELineBreak = NotDefault
+            LabelX =-1800
+            FontSize =11
+            FontName ="Calibri"
+        End
+        Begin BreakLevel
+            ControlSource ="City"
+        End
+        Begin PageHeader
+            Height =480
+            Name ="PageHeaderSection"
+            Begin
+                Begin Label
+                    Left =120
+                    Top =60
+                    Width =3600
+                    Height =360
+                    Name ="lblTitle"
+                    Caption ="Our customers"
+                End
             End
         End
-    End
-    Begin Section
-        Height =360
-        Name ="Detail"
-        Begin
-            Begin TextBox
-                Left =120
-                Width =3600
-                Height =240
-                Name ="txtCompanyName"
-                ControlSource ="CompanyName"
+        Begin BreakHeader
+            KeepTogether =1
+            Height =360
+            Name ="GroupHeader0"
+            Begin
+                Begin TextBox
+                    Left =120
+                    Width =2160
+                    Height =240
+                    Name ="txtCity"
+                    ControlSource ="City"
+                End
             End
-            Begin TextBox
-                Left =3840
-                Width =2160
-                Height =240
-                Name ="txtCity"
-                ControlSource ="City"
+        End
+        Begin Section
+            Height =360
+            Name ="Detail"
+            Begin
+                Begin TextBox
+                    Left =480
+                    Width =3600
+                    Height =240
+                    Name ="txtCompanyName"
+                    ControlSource ="CompanyName"
+                End
             End
+        End
+        Begin PageFooter
+            Height =0
+            Name ="PageFooterSection"
         End
     End
 End

@@ -1,7 +1,7 @@
 // `--host access FILE`: the editor runs inside Access with the database FILE
 // open as the current database. `host` prints its tables with their fields
-// and DAO type codes, its queries, forms and reports with their controls,
-// macros and modules; `loadfromtext` and `saveastext` move a form's or
+// and DAO type codes, its queries, forms and reports with their controls
+// (and whether a module lies behind them), macros and modules; `loadfromtext` and `saveastext` move a form's or
 // report's text in and out as Application.LoadFromText / SaveAsText do.
 
 #include <ostream>
@@ -38,14 +38,21 @@ void printFields(std::ostream& out, const office::DaoFields& fields, int depth) 
 void printDocuments(std::ostream& out, const std::string& title, const office::AccessObjects& list, int depth) {
     out << hostIndent(depth) << title << ": " << list.Count() << '\n';
     for (const auto& entry : list) {
-        out << hostIndent(depth + 1) << entry->Name() << (entry->IsLoaded() ? " (open)" : "") << '\n';
+        // "(open, HasModule)": loaded, and with a module behind it.
+        std::string marks;
+        if (entry->IsLoaded()) marks = "open";
+        if (entry->hasModule()) marks += (marks.empty() ? "" : ", ") + std::string("HasModule");
+        out << hostIndent(depth + 1) << entry->Name() << (marks.empty() ? "" : " (" + marks + ")") << '\n';
         if (entry->text().empty()) continue;
         try {
             const auto doc = list.makeDocument(entry->Name(), entry->text());
+            // Every control, those on a tab control's page, in an option
+            // group or attached to another control naming that one.
             for (const auto& control : *doc->Controls())
                 out << hostIndent(depth + 2) << control->Name() << " ("
                     << office::kindOfControlType(control->ControlType()) << ' ' << control->ControlType()
-                    << ", section " << control->Section() << ")\n";
+                    << ", section " << control->Section()
+                    << (control->ControlName().empty() ? "" : ", in " + control->ControlName()) << ")\n";
         } catch (const vb::Error& e) {
             out << hostIndent(depth + 2) << "(error " << e.Number() << ": " << e.Description() << ")\n";
         }

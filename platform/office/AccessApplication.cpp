@@ -206,12 +206,7 @@ std::shared_ptr<AccessDocument> Application::CreateForm() {
     std::string name;
     for (int n = 1; forms->find(name = "Form" + std::to_string(n)); ++n) {
     }
-    AccessText text;
-    text.header = {"Version =20", "VersionRequired =20"};
-    text.root.kind = "Form";
-    TextBlock detail{"Section", {}, {}};
-    detail.setText("Name", "Detail");
-    text.root.blocks.push_back(std::move(detail));
+    const AccessText text = newDocumentText("Form");
     forms->put(name, writeAccessText(text));
     forms->load(name, 0, true);
     // An entry without text: the form exists only until it is saved.
@@ -224,12 +219,7 @@ std::shared_ptr<AccessDocument> Application::CreateReport() {
     std::string name;
     for (int n = 1; reports->find(name = "Report" + std::to_string(n)); ++n) {
     }
-    AccessText text;
-    text.header = {"Version =20", "VersionRequired =20"};
-    text.root.kind = "Report";
-    TextBlock detail{"Section", {}, {}};
-    detail.setText("Name", "Detail");
-    text.root.blocks.push_back(std::move(detail));
+    const AccessText text = newDocumentText("Report");
     reports->put(name, writeAccessText(text));
     reports->load(name, 0, true);
     reports->put(name, "");

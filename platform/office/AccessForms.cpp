@@ -46,13 +46,32 @@ const ControlKind* kindEntry(const std::string& kind) {
     return nullptr;
 }
 
-// The section number of a block of the form's text; -1 for other blocks.
-// Detail 0, header 1, footer 2, page header 3, page footer 4, then a
+bool isSectionKind(const std::string& k) {
+    return k == "Section" || k == "FormHeader" || k == "FormFooter" || k == "PageHeader" || k == "PageFooter" ||
+           k == "BreakHeader" || k == "BreakFooter";
+}
+
+// The block whose blocks are the sections. Access writes them inside the
+// root's unnamed Begin list, after one block of defaults for each control
+// type ("Begin Label" without a Name: not a control) and a report's
+// BreakLevel blocks; a text with its sections right under the root (as
+// earlier versions of this program wrote a new form) reads too.
+template <class Block>
+Block& sectionHolder(Block& root) {
+    for (auto& child : root.blocks)
+        if (child.kind.empty() && std::any_of(child.blocks.begin(), child.blocks.end(),
+                                              [](const TextBlock& b) { return isSectionKind(b.kind); }))
+            return child;
+    return root;
+}
+
+// The section number of each block of the section holder; -1 for other
+// blocks. Detail 0, header 1, footer 2, page header 3, page footer 4, then a
 // report's group sections in their order.
-std::vector<int> sectionNumbers(const TextBlock& root) {
+std::vector<int> sectionNumbers(const TextBlock& holder) {
     std::vector<int> out;
     int next = 5;
-    for (const auto& block : root.blocks) {
+    for (const auto& block : holder.blocks) {
         const std::string& k = block.kind;
         if (k == "Section")
             out.push_back(0);
@@ -70,6 +89,22 @@ std::vector<int> sectionNumbers(const TextBlock& root) {
             out.push_back(-1);
     }
     return out;
+}
+
+// A block of a control list that is no control: a layout's empty cell, a
+// list inside a list.
+bool isControlBlock(const TextBlock& block) {
+    return !block.kind.empty() && block.kind != "EmptyCell";
+}
+
+// A control's block less its own lists (the controls it holds, its attached
+// label): those are made again from the objects when the text is written.
+TextBlock ownBlock(const TextBlock& block) {
+    TextBlock own = block;
+    own.blocks.erase(
+        std::remove_if(own.blocks.begin(), own.blocks.end(), [](const TextBlock& b) { return b.kind.empty(); }),
+        own.blocks.end());
+    return own;
 }
 
 // The bare Begin list of a block (its controls), or nullptr.
@@ -198,7 +233,7 @@ std::shared_ptr<AccessControl> AccessControls::Item(const std::string& name) con
 }
 
 void AccessControls::add(const std::string& name) {
-    TextBlock block{"TextBox", {}, {}};
+    TextBlock block{"TextBox"};
     block.setText("Name", name);
     add(std::make_shared<AccessControl>(std::move(block), 0));
 }
@@ -236,10 +271,11 @@ void AccessPages::Remove(long index) {
 AccessDocument::AccessDocument(std::string kind, std::string name, AccessText text, const SubformOpener& openSubform)
     : m_kind(std::move(kind)), m_name(std::move(name)), m_text(std::move(text)) {
     bindMembers();
-    const auto sections = sectionNumbers(m_text.root);
+    const auto& holder = sectionHolder(m_text.root);
+    const auto sections = sectionNumbers(holder);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         if (sections[i] < 0) continue;
-        if (const auto* list = controlList(m_text.root.blocks[i]))
+        if (const auto* list = controlList(holder.blocks[i]))
             readControls(*list, sections[i], "", nullptr, openSubform);
     }
 }
@@ -248,14 +284,10 @@ void AccessDocument::readControls(const TextBlock& list, int section, const std:
                                   const std::shared_ptr<AccessControls>& pageControls,
                                   const SubformOpener& openSubform) {
     for (const auto& child : list.blocks) {
-        if (child.kind.empty()) continue;  // a list inside a list: not a control
-        TextBlock own = child;
-        // A control's list of controls (a container's, or the attached label
-        // of another control) is rebuilt from the objects on save.
-        own.blocks.erase(
-            std::remove_if(own.blocks.begin(), own.blocks.end(), [](const TextBlock& b) { return b.kind.empty(); }),
-            own.blocks.end());
-        auto control = std::make_shared<AccessControl>(std::move(own), section);
+        if (!isControlBlock(child)) continue;  // kept as it is in the text
+        auto control = std::make_shared<AccessControl>(ownBlock(child), section);
+        control->setSource(&child);
+        m_readBlocks.insert(&child);
         control->setParentName(parentName);
         m_controls->add(control);
         if (pageControls) pageControls->add(control);
@@ -266,11 +298,9 @@ void AccessDocument::readControls(const TextBlock& list, int section, const std:
             if (inner)
                 for (const auto& pageBlock : inner->blocks) {
                     if (pageBlock.kind != "Page") continue;
-                    TextBlock pageOwn = pageBlock;
-                    pageOwn.blocks.erase(std::remove_if(pageOwn.blocks.begin(), pageOwn.blocks.end(),
-                                                        [](const TextBlock& b) { return b.kind.empty(); }),
-                                         pageOwn.blocks.end());
-                    auto page = std::make_shared<AccessControl>(std::move(pageOwn), section);
+                    auto page = std::make_shared<AccessControl>(ownBlock(pageBlock), section);
+                    page->setSource(&pageBlock);
+                    m_readBlocks.insert(&pageBlock);
                     page->setParentName(control->Name());
                     auto onPage = std::make_shared<AccessControls>();
                     page->setPageControls(onPage);
@@ -305,7 +335,7 @@ std::shared_ptr<AccessControl> AccessDocument::createControl(int controlType, in
     requireDesignView();
     const std::string kind = kindOfControlType(controlType);
     if (kind.empty() || kind == "Page") throw vb::Error(5);
-    const auto sections = sectionNumbers(m_text.root);
+    const auto sections = sectionNumbers(sectionHolder(m_text.root));
     if (std::find(sections.begin(), sections.end(), section) == sections.end())
         throw vb::Error(2462, "The section number you entered is invalid.");
     std::shared_ptr<AccessControl> container;
@@ -322,7 +352,7 @@ std::shared_ptr<AccessControl> AccessDocument::createControl(int controlType, in
         if (!holdsControls && !attaches) throw vb::Error(5);
         if (attaches && !container->hasControls()) container->setPageControls(std::make_shared<AccessControls>());
     }
-    TextBlock block{kind, {}, {}};
+    TextBlock block{kind};
     block.setText("Name", freeName(kindEntry(kind)->stem));
     if (!columnName.empty()) block.setText(kind == "Label" ? "Caption" : "ControlSource", columnName);
     auto control = std::make_shared<AccessControl>(std::move(block), section);
@@ -367,7 +397,7 @@ void AccessDocument::Caption(const std::string& text) {
 std::shared_ptr<AccessControl> AccessDocument::addPage(const std::string& tabName) {
     requireDesignView();
     auto tab = m_controls->Item(tabName);
-    TextBlock block{"Page", {}, {}};
+    TextBlock block{"Page"};
     const std::string name = freeName("Page");
     block.setText("Name", name);
     auto page = std::make_shared<AccessControl>(std::move(block), tab->Section());
@@ -423,44 +453,89 @@ void AccessDocument::deleteControl(const std::string& name) {
     m_dirty = true;
 }
 
+TextBlock AccessDocument::listOf(const TextBlock* read,
+                                 const std::vector<std::shared_ptr<AccessControl>>& members) const {
+    TextBlock list;
+    std::vector<bool> written(members.size());
+    if (read) {
+        list = *read;
+        list.blocks.clear();
+        for (const auto& child : read->blocks) {
+            const auto at = std::find_if(members.begin(), members.end(),
+                                         [&](const auto& control) { return control->source() == &child; });
+            if (at != members.end()) {
+                list.blocks.push_back(blockOf(*at));
+                written[static_cast<std::size_t>(at - members.begin())] = true;
+            } else if (!m_readBlocks.count(&child)) {
+                list.blocks.push_back(child);  // no control: an empty cell ... as it was
+            }                                  // else a control deleted since
+        }
+    }
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (!written[i]) list.blocks.push_back(blockOf(members[i]));
+    return list;
+}
+
+TextBlock AccessDocument::blockOf(const std::shared_ptr<AccessControl>& control) const {
+    TextBlock block = control->block();
+    std::vector<std::shared_ptr<AccessControl>> children;
+    if (control->ControlType() == 123)
+        children.assign(control->Pages()->begin(), control->Pages()->end());
+    else if (control->hasControls())
+        children.assign(control->Controls()->begin(), control->Controls()->end());
+    const TextBlock* read = control->source() ? controlList(*control->source()) : nullptr;
+    TextBlock list = listOf(read, children);
+    if (!list.blocks.empty() || (read && read->blocks.empty())) block.blocks.push_back(std::move(list));
+    return block;
+}
+
 AccessText AccessDocument::text() const {
     AccessText out = m_text;
-    // Each control's block with its own list of controls (pages, a page's or
-    // a group's controls) made again from the objects.
-    std::function<TextBlock(const std::shared_ptr<AccessControl>&)> blockOf = [&](const auto& control) {
-        TextBlock block = control->block();
-        std::vector<std::shared_ptr<AccessControl>> children;
-        if (control->ControlType() == 123)
-            children.assign(control->Pages()->begin(), control->Pages()->end());
-        else if (control->hasControls())
-            children.assign(control->Controls()->begin(), control->Controls()->end());
-        if (!children.empty()) {
-            TextBlock list;
-            for (const auto& child : children) list.blocks.push_back(blockOf(child));
-            block.blocks.push_back(std::move(list));
-        }
-        return block;
-    };
-    const auto sections = sectionNumbers(out.root);
+    // Each section's list of controls made again from the objects: their
+    // blocks as they now are (pages, a page's or a group's controls, an
+    // attached label), in the order read, new ones last; what is no control
+    // stays where it was.
+    const auto& readHolder = sectionHolder(m_text.root);
+    auto& holder = sectionHolder(out.root);
+    const auto sections = sectionNumbers(readHolder);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         if (sections[i] < 0) continue;
-        auto& sectionBlock = out.root.blocks[i];
-        TextBlock list;
+        std::vector<std::shared_ptr<AccessControl>> members;
         for (const auto& control : *m_controls)
-            if (control->Section() == sections[i] && control->ControlName().empty())
-                list.blocks.push_back(blockOf(control));
-        auto& blocks = sectionBlock.blocks;
+            if (control->Section() == sections[i] && control->ControlName().empty()) members.push_back(control);
+        const TextBlock* read = controlList(readHolder.blocks[i]);
+        TextBlock list = listOf(read, members);
+        const bool keep = !list.blocks.empty() || (read && read->blocks.empty());
+        auto& blocks = holder.blocks[i].blocks;
         const auto at = std::find_if(blocks.begin(), blocks.end(), [](const TextBlock& b) { return b.kind.empty(); });
         if (at != blocks.end()) {
-            if (list.blocks.empty())
-                blocks.erase(at);
-            else
+            if (keep)
                 *at = std::move(list);
-        } else if (!list.blocks.empty()) {
+            else
+                blocks.erase(at);
+        } else if (keep) {
             blocks.push_back(std::move(list));
         }
     }
     return out;
+}
+
+// ---- AccessObject ---------------------------------------------------------------
+
+bool AccessObject::hasModule() const {
+    try {
+        return !parseAccessText(m_text).codeKeyword.empty();
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+std::string AccessObject::moduleCode() const {
+    try {
+        return moduleCodeOf(parseAccessText(m_text));
+    } catch (const vb::Error&) {
+        return {};
+    }
 }
 
 // ---- AccessObjects ---------------------------------------------------------------
@@ -502,20 +577,27 @@ std::vector<std::shared_ptr<AccessDocument>> AccessObjects::openDocuments() cons
     return out;
 }
 
-void AccessObjects::add(const std::string& name, std::vector<std::string> controlNames) {
+AccessText newDocumentText(const std::string& kind) {
     AccessText text;
     text.header = {"Version =20", "VersionRequired =20"};
-    text.root.kind = m_kind;
-    TextBlock detail{"Section", {}, {}};
+    text.root.kind = kind;
+    TextBlock detail{"Section"};
     detail.setText("Name", "Detail");
+    TextBlock sections;
+    sections.blocks.push_back(std::move(detail));
+    text.root.blocks.push_back(std::move(sections));
+    return text;
+}
+
+void AccessObjects::add(const std::string& name, std::vector<std::string> controlNames) {
+    AccessText text = newDocumentText(m_kind);
     TextBlock list;
     for (const auto& control : controlNames) {
-        TextBlock box{"TextBox", {}, {}};
+        TextBlock box{"TextBox"};
         box.setText("Name", control);
         list.blocks.push_back(std::move(box));
     }
-    if (!list.blocks.empty()) detail.blocks.push_back(std::move(list));
-    text.root.blocks.push_back(std::move(detail));
+    if (!list.blocks.empty()) text.root.blocks.front().blocks.front().blocks.push_back(std::move(list));
     put(name, writeAccessText(text));
 }
 

@@ -6,18 +6,22 @@
 // AccessDocument whose controls are read from that text.
 //
 // A document's Controls hold every control of every section, the pages of a
-// tab control and the controls on them included, 0-based, in the order of the
-// text. A subform control's Form (or Report) is the form it shows, opened
-// with it. Edits in design view (CreateControl, DeleteControl, a control's
-// properties, a tab control's Pages) change the document; saving it
-// (DoCmd.Close with acSaveYes) writes its text back to the entry.
+// tab control and the controls on them, an option group's controls and the
+// controls' attached labels included, 0-based, in the order of the text (the
+// control types' default blocks and a layout's empty cells are no controls). A subform control's Form (or Report) is
+// the form it shows, opened with it. Edits in design view (CreateControl, DeleteControl, a control's properties, a tab
+// control's Pages) change the document; saving it (DoCmd.Close with acSaveYes) writes its text back to the entry.
 //
 // A control's attached label (a label made by CreateControl with the control
 // as its parent) is one of the form's Controls and the only member of the
 // control's own Controls; the text form nests it in the control's block.
+//
+// The module behind a form or report (the code after CodeBehindForm) is its
+// form module: HasModule and moduleCode() give it.
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +94,9 @@ public:
     bool hasControls() const { return m_pageControls != nullptr; }
     // The form the control is on (for the name checks).
     void setOwner(std::weak_ptr<AccessDocument> owner) { m_owner = std::move(owner); }
+    // The block of the document's text it was read from (nullptr for a new one).
+    const TextBlock* source() const { return m_source; }
+    void setSource(const TextBlock* block) { m_source = block; }
 
 private:
     void bindMembers();  // the late-bound members (AccessMembers.cpp)
@@ -103,6 +110,7 @@ private:
     std::shared_ptr<AccessPages> m_pages;
     std::shared_ptr<AccessControls> m_pageControls;
     std::weak_ptr<AccessDocument> m_owner;
+    const TextBlock* m_source = nullptr;
 };
 
 class AccessControls : public vb::Object {
@@ -154,6 +162,10 @@ private:
     std::vector<std::shared_ptr<AccessControl>> m_items;
 };
 
+// The text of a new form or report: its detail section, without controls,
+// in the root's list of sections as Access writes it.
+AccessText newDocumentText(const std::string& kind);
+
 // An open form or report (TypeName "Form_Orders", "Report_Sales" as Access gives it).
 class AccessDocument : public vb::Object {
 public:
@@ -171,8 +183,13 @@ public:
     void Visible(bool v) { m_visible = v; }
     // AcCurrentView: 0 design, 1 form view.
     int CurrentView() const { return m_view; }
+    // Whether the form or report has a module behind it.
+    bool HasModule() const { return !m_text.codeKeyword.empty(); }
 
     // ---- ours -----------------------------------------------------------------
+    // The code of its module (moduleCodeOf): "" when it has none.
+    std::string moduleCode() const { return moduleCodeOf(m_text); }
+
     const std::string& kind() const { return m_kind; }
     void setName(std::string name) { m_name = std::move(name); }
     void setView(int view) { m_view = view; }
@@ -200,8 +217,16 @@ private:
                       const std::shared_ptr<AccessControls>& pageControls, const SubformOpener& openSubform);
     std::string freeName(const std::string& stem) const;
     void requireDesignView() const;
+    // A list of controls of the text as it now is: read is the list as read
+    // (nullptr when there was none), members the controls it now holds.
+    TextBlock listOf(const TextBlock* read, const std::vector<std::shared_ptr<AccessControl>>& members) const;
+    TextBlock blockOf(const std::shared_ptr<AccessControl>& control) const;
     std::string m_kind, m_name;
-    AccessText m_text;  // as read; its sections' control lists are rebuilt by text()
+    // As read, never changed but for the root's own properties: the controls
+    // point into it (AccessControl::source), and text() makes the lists of
+    // controls again from the objects.
+    AccessText m_text;
+    std::set<const TextBlock*> m_readBlocks;  // the blocks of m_text read as controls
     std::shared_ptr<AccessControls> m_controls = std::make_shared<AccessControls>();
     bool m_visible = true;
     int m_view = 1;
@@ -219,6 +244,10 @@ public:
     bool IsLoaded() const { return m_open != nullptr; }
     // The text SaveAsText writes for it (UTF-8).
     const std::string& text() const { return m_text; }
+    // A form's or report's module behind it, without opening it (false and
+    // "" for a text that does not read).
+    bool hasModule() const;
+    std::string moduleCode() const;
 
 private:
     void bindMembers();  // the late-bound members (AccessMembers.cpp)

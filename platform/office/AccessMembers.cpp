@@ -162,6 +162,7 @@ void AccessDocument::bindMembers() {
     property(
         *this, "Visible", [this] { return Visible(); }, [this](const vb::Variant& v) { Visible(vb::CBool(v)); });
     get(*this, "CurrentView", [this] { return CurrentView(); });
+    get(*this, "HasModule", [this] { return HasModule(); });
 }
 
 void AccessControls::bindMembers() {

@@ -54,23 +54,23 @@ public:
     AccessText read() {
         AccessText out;
         std::string kind;
-        while (m_next < m_lines.size() && !beginLine(m_lines[m_next], kind)) {
-            if (!m_lines[m_next].empty()) out.header.emplace_back(m_lines[m_next]);
-            ++m_next;
-        }
+        while (m_next < m_lines.size() && !beginLine(m_lines[m_next], kind)) out.header.emplace_back(m_lines[m_next++]);
         if (m_next == m_lines.size()) refuse(m_next, "no Begin");
         ++m_next;
         out.root.kind = kind;
         readBlock(out.root, 1);
         // What follows: blank lines, then the module's code under its keyword.
-        while (m_next < m_lines.size() && m_lines[m_next].empty()) ++m_next;
+        while (m_next < m_lines.size() && m_lines[m_next].empty()) {
+            ++m_next;
+            ++out.blankAfter;
+        }
         if (m_next == m_lines.size()) return out;
         const std::string_view keyword = m_lines[m_next];
         if (keyword != "CodeBehindForm" && keyword != "CodeBehindReport") refuse(m_next + 1, "text after End");
         out.codeKeyword = std::string(keyword);
-        // The code keeps its own lines as they are, less the line ends.
+        // The code keeps its own lines as they are, blank ones too, less the
+        // line ends.
         for (std::size_t i = m_next + 1; i < m_lines.size(); ++i) out.code.emplace_back(m_raw(i));
-        while (!out.code.empty() && out.code.back().empty()) out.code.pop_back();
         return out;
     }
 
@@ -90,20 +90,32 @@ private:
 
     void readBlock(TextBlock& block, std::size_t depth) {
         if (depth > kMaxTextDepth) refuse(m_next, "blocks nested too deep");
+        std::size_t blanks = 0;  // blank lines since the last line read
         for (;;) {
             if (m_next == m_lines.size()) refuse(m_next, "no End");
             const std::string_view line = m_lines[m_next++];
-            if (line.empty()) continue;
-            if (line == "End") return;
+            if (line.empty()) {
+                ++blanks;
+                continue;
+            }
+            if (line == "End") {
+                block.blankBeforeEnd = blanks;
+                return;
+            }
             std::string kind;
             if (beginLine(line, kind)) {
-                block.blocks.push_back(TextBlock{kind, {}, {}});
+                TextBlock child(kind);
+                child.blankBefore = blanks;
+                blanks = 0;
+                block.blocks.push_back(std::move(child));
                 readBlock(block.blocks.back(), depth + 1);
                 continue;
             }
             const auto equals = line.find('=');
             if (equals == std::string_view::npos) refuse(m_next, "neither a property nor Begin or End");
             TextProperty property;
+            property.blankBefore = blanks;
+            blanks = 0;
             property.name = std::string(trim(line.substr(0, equals)));
             if (property.name.empty()) refuse(m_next, "a property without a name");
             for (char c : property.name)
@@ -112,6 +124,8 @@ private:
             // properties ("Visible = NotDefault") and none for others.
             const std::string_view value = line.substr(equals + 1);
             if (trim(value) == "Begin") {
+                // RecSrcDt, PrtMip, NameMap, GUID, ImageData ...: one value
+                // written as hex lines, not a block of its own.
                 property.binary = true;
                 readBinary(property);
             } else {
@@ -130,9 +144,7 @@ private:
             if (m_next == m_lines.size()) refuse(m_next, "binary data without End");
             const std::string_view line = m_lines[m_next++];
             if (line == "End") return;
-            if (line.empty()) continue;
-            if (!property.value.empty()) property.value += '\n';
-            property.value += std::string(line);
+            property.value += std::string(line) + '\n';
         }
     }
 
@@ -141,17 +153,24 @@ private:
     std::size_t m_next = 0;
 };
 
+void writeBlanks(std::string& out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) out += "\r\n";
+}
+
 void writeBlock(std::string& out, const TextBlock& block, std::size_t depth) {
     const std::string indent(depth * 4, ' ');
+    writeBlanks(out, block.blankBefore);
     out += indent + (block.kind.empty() ? "Begin" : "Begin " + block.kind) + "\r\n";
     const std::string inner((depth + 1) * 4, ' ');
     for (const auto& p : block.properties) {
+        writeBlanks(out, p.blankBefore);
         if (p.binary) {
             out += inner + p.name + " = Begin\r\n";
             std::size_t at = 0;
             while (at < p.value.size()) {
                 const auto end = std::min(p.value.find('\n', at), p.value.size());
-                out += inner + "    " + p.value.substr(at, end - at) + "\r\n";
+                if (end > at) out += inner + "    " + p.value.substr(at, end - at);
+                out += "\r\n";
                 at = end + 1;
             }
             out += inner + "End\r\n";
@@ -166,6 +185,7 @@ void writeBlock(std::string& out, const TextBlock& block, std::size_t depth) {
         }
     }
     for (const auto& child : block.blocks) writeBlock(out, child, depth + 1);
+    writeBlanks(out, block.blankBeforeEnd);
     out += indent + "End\r\n";
 }
 
@@ -218,7 +238,10 @@ void TextBlock::set(std::string_view name, std::string value) {
             p.binary = false;
             return;
         }
-    properties.push_back(TextProperty{std::string(name), std::move(value), false});
+    TextProperty property;
+    property.name = std::string(name);
+    property.value = std::move(value);
+    properties.push_back(std::move(property));
 }
 
 std::string TextBlock::quoteText(std::string_view text) {
@@ -243,11 +266,36 @@ std::string writeAccessText(const AccessText& text) {
     std::string out;
     for (const auto& line : text.header) out += line + "\r\n";
     writeBlock(out, text.root, 0);
+    writeBlanks(out, text.blankAfter);
     if (!text.codeKeyword.empty()) {
         out += text.codeKeyword + "\r\n";
         for (const auto& line : text.code) out += line + "\r\n";
     }
     return out;
+}
+
+std::string moduleCodeOf(const AccessText& text) {
+    std::string out;
+    if (text.codeKeyword.empty()) return out;
+    for (std::size_t i = 0; i < text.code.size(); ++i) out += (i ? "\r\n" : "") + text.code[i];
+    return out;
+}
+
+void setModuleCode(AccessText& text, std::string_view code) {
+    text.code.clear();
+    if (code.empty()) {
+        text.codeKeyword.clear();
+        return;
+    }
+    if (text.codeKeyword.empty()) text.codeKeyword = "CodeBehindForm";
+    while (!code.empty()) {
+        const auto end = code.find('\n');
+        auto line = code.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        text.code.emplace_back(line);
+        if (end == std::string_view::npos) break;
+        code.remove_prefix(end + 1);
+    }
 }
 
 std::string decodeAccessTextFile(std::string_view bytes) {

@@ -2,24 +2,33 @@
 // The text form Access writes for a form or report (Application.SaveAsText)
 // and reads back (LoadFromText):
 //
-//   Version =20
+//   Version =21
+//   VersionRequired =20
 //   Checksum =-1234
 //   Begin Form
 //       Width =5760
+//       RecSrcDt = Begin
+//           0x8227...
+//       End
 //       Begin
-//           Begin Label
+//           Begin Label               (a control type's defaults: no Name)
 //               BackStyle =0
 //           End
-//       End
-//       Begin Section
-//           Name ="Detail"
-//           Begin
-//               Begin TextBox
-//                   Name ="txtID"
-//                   Caption ="first line"
-//                       "continued"
+//           Begin FormHeader ... End
+//           Begin Section             (the detail section)
+//               Name ="Detail"
+//               Begin
+//                   Begin TextBox
+//                       Name ="txtID"
+//                       Caption ="first line"
+//                           "continued"
+//                       Begin
+//                           Begin Label   (its attached label)
+//                           ...
+//                   End
 //               End
 //           End
+//           Begin FormFooter ... End
 //       End
 //   End
 //   CodeBehindForm
@@ -31,12 +40,15 @@
 // that start with a quote) and blocks; a property whose value is "Begin" holds
 // binary data, hex lines up to its "End". After the root block may come the
 // code of the form's module ("CodeBehindForm" / "CodeBehindReport" and the
-// module's lines). Values are kept as written, so text read and written
-// again comes out the same (indentation and line ends made regular).
+// module's lines). Values are kept as written, and so are the blank lines
+// Access leaves between properties, so text read and written again comes out
+// the same, line for line (indentation and line ends made regular: four
+// spaces a level and CRLF, as Access writes them).
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace office {
@@ -44,14 +56,19 @@ namespace office {
 struct TextProperty {
     std::string name;
     std::string value;    // as written after '=' ("\"txtID\"", " NotDefault"); continuation lines joined with '\n'
-    bool binary = false;  // "Name = Begin" ... "End": value holds the data lines joined with '\n'
+    bool binary = false;  // "Name = Begin" ... "End": value holds the data lines, each ended by '\n'
+    std::size_t blankBefore = 0;  // blank lines above it
     friend bool operator==(const TextProperty&, const TextProperty&) = default;
 };
 
 struct TextBlock {
+    TextBlock() = default;
+    explicit TextBlock(std::string kindName) : kind(std::move(kindName)) {}
     std::string kind;  // "Form", "Section", "TextBox" ...; "" for a bare Begin (a list of blocks)
     std::vector<TextProperty> properties;
     std::vector<TextBlock> blocks;
+    std::size_t blankBefore = 0;     // blank lines above its Begin
+    std::size_t blankBeforeEnd = 0;  // blank lines above its End
     friend bool operator==(const TextBlock&, const TextBlock&) = default;
 
     // The property of that name (any letter case), or nullptr.
@@ -68,12 +85,21 @@ struct TextBlock {
 };
 
 struct AccessText {
-    std::vector<std::string> header;  // "Version =20" ...
+    std::vector<std::string> header;  // "Version =20" ... ("" for a blank line)
     TextBlock root;                   // Begin Form / Begin Report / a macro's bare Begin
+    std::size_t blankAfter = 0;       // blank lines after the root's End (before the code keyword)
     std::string codeKeyword;          // "CodeBehindForm", "CodeBehindReport" or ""
-    std::vector<std::string> code;    // the module's lines after it
+    std::vector<std::string> code;    // the module's lines after it, as written
     friend bool operator==(const AccessText&, const AccessText&) = default;
 };
+
+// The code of the module behind the form or report (the lines after its
+// CodeBehindForm, the "Attribute VB_..." lines Access writes first among
+// them), joined with CRLF; "" when it has none.
+std::string moduleCodeOf(const AccessText& text);
+// Gives the form or report that code as its module (CodeBehindForm and the
+// lines of the code); empty code takes the module away.
+void setModuleCode(AccessText& text, std::string_view code);
 
 // Reads the text (UTF-8). A text that is not in this form raises 2128 with
 // the line it stops at.

@@ -23,6 +23,7 @@
 #include "src/controls/frmControlBuilder.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/platform/office/AccessFolderTest.h"
+#include "tests/support/AccessFixture.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TestVbe.h"
 #include "tests/support/ui/ScriptedUser.h"
@@ -219,6 +220,31 @@ TEST_F(AccessBuild, AFormOpenedHiddenIsClosedWithTheDialog) {
     u().click(f->cmdCancel);
     EXPECT_TRUE(access->CurrentProject()->AllForms()->Item("frmCustomers")->IsLoaded());
     EXPECT_TRUE(access->Forms("frmCustomers")->Visible());
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+}
+
+// A form as Access exports it: its tab control and pages are offered, and
+// every control is a possible reference, those on the pages, in the option
+// group and the attached labels too; with "Place on Tab" the page's own
+// controls.
+TEST_F(AccessBuild, EveryControlOfAnExportedFormIsAReference) {
+    access->LoadFromText(2, "frmOrderEntry", writeFile("entry.txt", qvtest::accessFixture("frmOrderEntry.txt")));
+    access->LoadFromText(2, "sfrmOrderLines", writeFile("lines.txt", qvtest::accessFixture("sfrmOrderLines.txt")));
+    auto f = open();
+    u().choose(f->cboForm, "frmOrderEntry");
+    ASSERT_NE(f->targetForm(), nullptr);
+    const auto entries = [](const ui::ComboBox& c) {
+        std::vector<std::string> out;
+        for (int i = 0; i < c.ListCount(); ++i) out.push_back(c.List(i));
+        return out;
+    };
+    EXPECT_EQ(entries(f->cboLastCtrlName), qvtest::orderEntryControlNames());
+    EXPECT_EQ(entries(f->cboTab), std::vector<std::string>{"tabDetails"});
+    EXPECT_EQ(entries(f->cboPage), (std::vector<std::string>{"Customer", "Shipping"}));
+    u().tick(f->chkOnTab, 1);
+    u().choose(f->cboPage, "Shipping");
+    EXPECT_EQ(entries(f->cboLastCtrlName), std::vector<std::string>{"grpShipVia"});
+    u().click(f->cmdCancel);
     EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
 }
 

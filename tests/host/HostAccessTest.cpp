@@ -14,6 +14,7 @@
 #include "platform/core/Machine.h"
 #include "platform/office/Application.h"
 #include "tests/host/VbehostProcess.h"
+#include "tests/support/AccessFixture.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(VbehostAccess, HostPrintsTheDatabase) {
               "      Quantity (Type 3)\n"
               "      Amount (Type 11)\n"  // an expression: no declared type
               "  AllForms: 1\n"
-              "    frmOrders\n"
+              "    frmOrders (HasModule)\n"
               "      lblCompany (Label 100, section 0)\n"
               "      txtCompanyName (TextBox 109, section 0)\n"
               "      cboProduct (ComboBox 111, section 0)\n"
@@ -73,8 +74,8 @@ TEST_F(VbehostAccess, HostPrintsTheDatabase) {
               "  AllReports: 1\n"
               "    rptCustomers\n"
               "      lblTitle (Label 100, section 3)\n"
+              "      txtCity (TextBox 109, section 5)\n"  // the group header of City
               "      txtCompanyName (TextBox 109, section 0)\n"
-              "      txtCity (TextBox 109, section 0)\n"
               "  AllMacros: 0\n"
               "  AllModules: 0\n"
               "  AllDataAccessPages: 0\n");
@@ -91,16 +92,60 @@ TEST_F(VbehostAccess, SaveAsTextThenLoadFromTextUnderAnotherName) {
     const std::string text = fileText(m_dir / "frmOrders.txt");
     ASSERT_GT(text.size(), 2u);
     EXPECT_EQ(text.substr(0, 2), "\xFF\xFE");
-    EXPECT_EQ(r.out.rfind("Version =20\nVersionRequired =20\nBegin Form\n    Width =5760\n", 0), 0) << r.out;
-    EXPECT_NE(r.out.find("                Name =\"txtQuantity\"\n"), std::string::npos);
-    EXPECT_NE(r.out.find("  AllForms: 2\n    frmOrders\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("    frmCopy\n      lblCompany (Label 100, section 0)\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("Version =21\nVersionRequired =20\nChecksum =-1162435870\nBegin Form\n", 0), 0) << r.out;
+    EXPECT_NE(r.out.find("                    Name =\"txtQuantity\"\n"), std::string::npos);
+    EXPECT_NE(r.out.find("End\nCodeBehindForm\nAttribute VB_GlobalNameSpace = False\n"), std::string::npos);
+    EXPECT_NE(r.out.find("  AllForms: 2\n    frmOrders (HasModule)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("    frmCopy (HasModule)\n      lblCompany (Label 100, section 0)\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("    rptCopy\n      lblTitle (Label 100, section 3)\n"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(m_dir / "frmOrders.txt.part"));
 
     // The copies are kept in the database: a new start finds them.
     const auto again = run("--host access '" + database + "' -e host");
     EXPECT_NE(again.out.find("  AllForms: 2\n"), std::string::npos) << again.out;
+}
+
+// A form as Access exports it, with the form its subform control shows:
+// `host` lists every control, where it sits, and the module behind the form.
+TEST_F(VbehostAccess, HostPrintsEveryControlOfAnExportedForm) {
+    const auto database = shop();
+    std::ofstream(m_dir / "entry.txt", std::ios::binary) << qvtest::accessFixture("frmOrderEntry.txt");
+    std::ofstream(m_dir / "lines.txt", std::ios::binary) << qvtest::accessFixture("sfrmOrderLines.txt");
+    const auto r = run("--host access '" + database +
+                       "' -e 'loadfromtext form frmOrderEntry D:\\entry.txt' "
+                       "-e 'loadfromtext form sfrmOrderLines D:\\lines.txt' -e host");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto at = r.out.find("  AllForms: 3\n");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(at, r.out.find("  AllReports:") - at),
+              "  AllForms: 3\n"
+              "    frmOrders (HasModule)\n"
+              "      lblCompany (Label 100, section 0)\n"
+              "      txtCompanyName (TextBox 109, section 0)\n"
+              "      cboProduct (ComboBox 111, section 0)\n"
+              "      txtQuantity (TextBox 109, section 0)\n"
+              "      cmdClose (CommandButton 104, section 0)\n"
+              "    frmOrderEntry (HasModule)\n"
+              "      lblTitle (Label 100, section 1)\n"
+              "      txtOrderID (TextBox 109, section 0)\n"
+              "      lblOrderID (Label 100, section 0, in txtOrderID)\n"
+              "      tabDetails (Tab 123, section 0)\n"
+              "      pgCustomer (Page 124, section 0, in tabDetails)\n"
+              "      txtCustomerID (TextBox 109, section 0, in pgCustomer)\n"
+              "      lblCustomerID (Label 100, section 0, in txtCustomerID)\n"
+              "      pgShipping (Page 124, section 0, in tabDetails)\n"
+              "      grpShipVia (OptionGroup 107, section 0, in pgShipping)\n"
+              "      lblShipVia (Label 100, section 0, in grpShipVia)\n"
+              "      optGround (OptionButton 105, section 0, in grpShipVia)\n"
+              "      lblGround (Label 100, section 0, in optGround)\n"
+              "      optAir (OptionButton 105, section 0, in grpShipVia)\n"
+              "      lblAir (Label 100, section 0, in optAir)\n"
+              "      sfrmLines (Subform 112, section 0)\n"
+              "      cmdSave (CommandButton 104, section 0)\n"
+              "    sfrmOrderLines\n"
+              "      txtProductID (TextBox 109, section 0)\n"
+              "      txtQuantity (TextBox 109, section 0)\n");
 }
 
 TEST_F(VbehostAccess, BadStartsAndLinesSayWhy) {

@@ -15,6 +15,7 @@
 #include "src/base/basGlobal.h"
 #include "src/picker/frmObjectName.h"
 #include "tests/picker/PickerTestSupport.h"
+#include "tests/support/AccessFixture.h"
 
 namespace {
 
@@ -129,6 +130,25 @@ TEST_F(AccessPicker, AFormOpenInDesignViewIsReadInPlace) {
     picker->GetFormControls("Customers");
     EXPECT_EQ(names(), (std::vector<std::string>{"txtName", "txtCity"}));
     EXPECT_EQ(forms->open("Customers"), before);
+}
+
+// A form as Access exports it: every control is listed, those on the tab
+// control's pages, in the option group and the attached labels too; the form
+// its subform control shows is found among the open forms and listed there.
+TEST_F(AccessPicker, EveryControlOfAnExportedForm) {
+    auto forms = access->CurrentProject()->AllForms();
+    forms->put("frmOrderEntry", qvtest::accessFixture("frmOrderEntry.txt"));
+    forms->put("sfrmOrderLines", qvtest::accessFixture("sfrmOrderLines.txt"));
+    picker->GetFormControls("frmOrderEntry");
+    EXPECT_EQ(names(), qvtest::orderEntryControlNames());
+    EXPECT_FALSE(forms->Item("frmOrderEntry")->IsLoaded());
+
+    forms->load("frmOrderEntry", 1);
+    EXPECT_TRUE(picker->GetOpenForms().contains("sfrmOrderLines"));
+    picker->lvNames.ListItems().Clear();
+    picker->GetFormControls("sfrmOrderLines");
+    EXPECT_EQ(names(), (std::vector<std::string>{"txtProductID", "txtQuantity"}));
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "platform/office/AccessText.h"
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
+#include "platform/vb/Object.h"
+#include "tests/support/AccessFixture.h"
 
 namespace {
 
@@ -37,36 +40,36 @@ const char* const kOrders =
     "        Begin Label\r\n"
     "            BackStyle =0\r\n"
     "        End\r\n"
-    "    End\r\n"
-    "    Begin Section\r\n"
-    "        Height =2000\r\n"
-    "        Name =\"Detail\"\r\n"
-    "        Begin\r\n"
-    "            Begin TextBox\r\n"
-    "                Left =100\r\n"
-    "                Name =\"txtID\"\r\n"
-    "                StatusBarText =\"first \"\"line\"\"\"\r\n"
-    "                    \" and more\"\r\n"
-    "            End\r\n"
-    "            Begin Tab\r\n"
-    "                Name =\"TabCtl0\"\r\n"
-    "                Width =3000\r\n"
-    "                Begin\r\n"
-    "                    Begin Page\r\n"
-    "                        Name =\"Page1\"\r\n"
-    "                        Caption =\"One\"\r\n"
-    "                        Begin\r\n"
-    "                            Begin CheckBox\r\n"
-    "                                Name =\"chkPaid\"\r\n"
-    "                                Visible = NotDefault\r\n"
+    "        Begin Section\r\n"
+    "            Height =2000\r\n"
+    "            Name =\"Detail\"\r\n"
+    "            Begin\r\n"
+    "                Begin TextBox\r\n"
+    "                    Left =100\r\n"
+    "                    Name =\"txtID\"\r\n"
+    "                    StatusBarText =\"first \"\"line\"\"\"\r\n"
+    "                        \" and more\"\r\n"
+    "                End\r\n"
+    "                Begin Tab\r\n"
+    "                    Name =\"TabCtl0\"\r\n"
+    "                    Width =3000\r\n"
+    "                    Begin\r\n"
+    "                        Begin Page\r\n"
+    "                            Name =\"Page1\"\r\n"
+    "                            Caption =\"One\"\r\n"
+    "                            Begin\r\n"
+    "                                Begin CheckBox\r\n"
+    "                                    Name =\"chkPaid\"\r\n"
+    "                                    Visible = NotDefault\r\n"
+    "                                End\r\n"
     "                            End\r\n"
     "                        End\r\n"
     "                    End\r\n"
     "                End\r\n"
-    "            End\r\n"
-    "            Begin Subform\r\n"
-    "                Name =\"Lines\"\r\n"
-    "                SourceObject =\"Form.OrderLines\"\r\n"
+    "                Begin Subform\r\n"
+    "                    Name =\"Lines\"\r\n"
+    "                    SourceObject =\"Form.OrderLines\"\r\n"
+    "                End\r\n"
     "            End\r\n"
     "        End\r\n"
     "    End\r\n"
@@ -103,7 +106,7 @@ TEST(AccessTextTest, ReadsAndWritesTheTextForm) {
     EXPECT_EQ(text.root.text("caption"), "Orders");
     ASSERT_NE(text.root.find("PrtMip"), nullptr);
     EXPECT_TRUE(text.root.find("PrtMip")->binary);
-    const auto& box = text.root.blocks[1].blocks[0].blocks[0];
+    const auto& box = text.root.blocks[0].blocks[1].blocks[0].blocks[0];
     EXPECT_EQ(box.text("StatusBarText"), "first \"line\" and more");
     EXPECT_EQ(text.codeKeyword, "CodeBehindForm");
     EXPECT_EQ(text.code.back(), "Option Compare Database");
@@ -356,6 +359,136 @@ TEST_F(AccessFormsTest, AttachedLabelsAndControlNames) {
     EXPECT_EQ(again->Controls()->Count(), 0);
     again->Caption("Customers");
     EXPECT_EQ(again->Caption(), "Customers");
+}
+
+// A form as Access exports it (tests/support/AccessFixture.h): the control
+// types' defaults and the sections inside the form's unnamed Begin list, a tab
+// control whose pages hold controls, an option group holding option buttons,
+// a layout's empty cell, a subform, attached labels, blank lines between
+// properties, and the module behind the form.
+
+struct ControlRow {
+    std::string name;
+    int type;
+    int section;
+    std::string parent;
+    friend bool operator==(const ControlRow&, const ControlRow&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const ControlRow& r) {
+        return os << r.name << "(" << r.type << "," << r.section << "," << r.parent << ")";
+    }
+};
+
+std::vector<ControlRow> rowsOf(const office::AccessControls& controls) {
+    std::vector<ControlRow> out;
+    for (const auto& c : controls) out.push_back({c->Name(), c->ControlType(), c->Section(), c->ControlName()});
+    return out;
+}
+
+const std::vector<ControlRow> kOrderEntryControls = {
+    {"lblTitle", 100, 1, ""},
+    {"txtOrderID", 109, 0, ""},
+    {"lblOrderID", 100, 0, "txtOrderID"},
+    {"tabDetails", 123, 0, ""},
+    {"pgCustomer", 124, 0, "tabDetails"},
+    {"txtCustomerID", 109, 0, "pgCustomer"},
+    {"lblCustomerID", 100, 0, "txtCustomerID"},
+    {"pgShipping", 124, 0, "tabDetails"},
+    {"grpShipVia", 107, 0, "pgShipping"},
+    {"lblShipVia", 100, 0, "grpShipVia"},
+    {"optGround", 105, 0, "grpShipVia"},
+    {"lblGround", 100, 0, "optGround"},
+    {"optAir", 105, 0, "grpShipVia"},
+    {"lblAir", 100, 0, "optAir"},
+    {"sfrmLines", 112, 0, ""},
+    {"cmdSave", 104, 0, ""},
+};
+
+TEST(AccessTextTest, AnExportReadAndWrittenAgainKeepsEveryLine) {
+    for (const char* name : {"frmOrderEntry.txt", "sfrmOrderLines.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string exported = qvtest::accessFixture(name);
+        ASSERT_NE(exported.find("\r\n"), std::string::npos) << "the fixture keeps Access's CRLF";
+        const auto text = office::parseAccessText(exported);
+        EXPECT_EQ(office::writeAccessText(text), exported);
+        // From the UTF-16 file Access writes, too.
+        EXPECT_EQ(office::writeAccessText(
+                      office::parseAccessText(office::decodeAccessTextFile(office::encodeAccessTextFile(exported)))),
+                  exported);
+    }
+    const auto text = office::parseAccessText(qvtest::accessFixture("frmOrderEntry.txt"));
+    EXPECT_EQ(text.header, (std::vector<std::string>{"Version =21", "VersionRequired =20", "Checksum =1873625410"}));
+    // A property whose value is a block of hex lines is one value.
+    ASSERT_NE(text.root.find("RecSrcDt"), nullptr);
+    EXPECT_TRUE(text.root.find("RecSrcDt")->binary);
+    EXPECT_EQ(text.root.text("RecordSource"),
+              "SELECT Orders.OrderID, Orders.CustomerID, Orders.Quantity, Orders.ShipVia FROM Orders ORDER BY "
+              "Orders.OrderID");
+    // The module behind the form: its code with the lines Access writes first.
+    const std::string code = office::moduleCodeOf(text);
+    EXPECT_EQ(code.rfind("Attribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = True\r\n", 0), 0u);
+    EXPECT_NE(code.find("Private Sub cmdSave_Click()\r\n"), std::string::npos);
+    EXPECT_EQ(code.substr(code.size() - 7), "End Sub");
+    auto without = text;
+    office::setModuleCode(without, "");
+    EXPECT_EQ(office::writeAccessText(without).find("CodeBehindForm"), std::string::npos);
+    office::setModuleCode(without, code);
+    EXPECT_EQ(office::writeAccessText(without), qvtest::accessFixture("frmOrderEntry.txt"));
+}
+
+TEST_F(AccessFormsTest, EveryControlOfAnExportedForm) {
+    office::Application access(office::OfficeHost::Access);
+    access.OpenCurrentDatabase(m_database);
+    access.LoadFromText(2, "frmOrderEntry",
+                        writeFile("a.txt", office::encodeAccessTextFile(qvtest::accessFixture("frmOrderEntry.txt"))));
+    access.LoadFromText(2, "sfrmOrderLines", writeFile("b.txt", qvtest::accessFixture("sfrmOrderLines.txt")));
+    auto forms = access.CurrentProject()->AllForms();
+    EXPECT_TRUE(forms->Item("frmOrderEntry")->hasModule());
+    EXPECT_FALSE(forms->Item("sfrmOrderLines")->hasModule());
+    EXPECT_EQ(forms->Item("frmOrderEntry")->moduleCode(),
+              office::moduleCodeOf(office::parseAccessText(qvtest::accessFixture("frmOrderEntry.txt"))));
+
+    access.DoCmd()->OpenForm("frmOrderEntry", office::ac::acDesign);
+    auto form = access.Forms("frmOrderEntry");
+    EXPECT_TRUE(form->HasModule());
+    EXPECT_EQ(vb::CBool(vb::CallByName(form, "HasModule", vb::VbGet, {})), true);
+    // The defaults of each control type and the layout's empty cell are no
+    // controls.
+    EXPECT_EQ(rowsOf(*form->Controls()), kOrderEntryControls);
+    auto tab = form->Controls()->Item("tabDetails");
+    ASSERT_EQ(tab->Pages()->Count(), 2);
+    EXPECT_EQ(tab->Pages()->Item(1L)->Caption(), "Shipping");
+    EXPECT_EQ(namesOf(*tab->Pages()->Item(0L)->Controls()), (std::vector<std::string>{"txtCustomerID"}));
+    EXPECT_EQ(namesOf(*form->Controls()->Item("grpShipVia")->Controls()),
+              (std::vector<std::string>{"lblShipVia", "optGround", "optAir"}));
+    auto subform = form->Controls()->Item("sfrmLines")->Form();
+    ASSERT_NE(subform, nullptr);
+    EXPECT_EQ(namesOf(*subform->Controls()), (std::vector<std::string>{"txtProductID", "txtQuantity"}));
+    EXPECT_FALSE(subform->HasModule());
+
+    // Saved unchanged, it is the text it was, line for line.
+    access.DoCmd()->Close(2, "frmOrderEntry", office::ac::acSaveYes);
+    access.SaveAsText(2, "frmOrderEntry", (m_dir / "out.txt").string());
+    EXPECT_EQ(office::decodeAccessTextFile(readFile((m_dir / "out.txt").string())),
+              qvtest::accessFixture("frmOrderEntry.txt"));
+
+    // Changed in design view: a deleted option button goes with its label,
+    // a new control lands on its page; the rest stays as it was.
+    access.DoCmd()->OpenForm("frmOrderEntry", office::ac::acDesign);
+    access.DeleteControl("frmOrderEntry", "optAir");
+    access.CreateControl("frmOrderEntry", 109, 0, "pgShipping", "Quantity", 3600, 1320, 1440, 315);
+    access.DoCmd()->Close(2, "frmOrderEntry", office::ac::acSaveYes);
+    const std::string saved = forms->Item("frmOrderEntry")->text();
+    EXPECT_EQ(saved.find("optAir"), std::string::npos);
+    EXPECT_EQ(saved.find("lblAir"), std::string::npos);
+    EXPECT_NE(saved.find("Name =\"EmptyCell27\""), std::string::npos);
+    EXPECT_NE(saved.find("        Begin EmptyCell\r\n            Height =240\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("StatusBarText =\"The number of the order\"\r\n\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("CodeBehindForm\r\nAttribute VB_GlobalNameSpace = False\r\n"), std::string::npos);
+    access.DoCmd()->OpenForm("frmOrderEntry", office::ac::acDesign);
+    auto again = access.Forms("frmOrderEntry");
+    EXPECT_EQ(namesOf(*again->Controls()->Item("pgShipping")->Controls()),
+              (std::vector<std::string>{"grpShipVia", "Text14"}));
+    EXPECT_EQ(again->Controls()->Count(), static_cast<long>(kOrderEntryControls.size()) - 2 + 1);
 }
 
 }  // namespace
