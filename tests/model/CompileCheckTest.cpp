@@ -175,6 +175,63 @@ TEST(CompileCheck, JumpsGoToLabelsOfTheirProcedure) {
     });
 }
 
+// Shapes of real modules that VBA compiles: nested #If branches declaring the
+// same names, a procedure begun in each branch with its locals, line numbers
+// on most lines, labels in one branch, named arguments, file numbers.
+TEST(CompileCheck, RealModuleShapesPass) {
+    expectCases({
+        {"Attribute VB_Name = \"basWheel\"\n"
+         "Option Explicit\n"
+         "Private Type WheelRect\n    Left As Long\n    Right As Long\nEnd Type\n"
+         "#If VBA7 Then\n"
+         "    Private Declare PtrSafe Function GetWindow Lib \"user32\" _\n"
+         "        (ByVal hWnd As LongPtr, ByVal command As Long) As LongPtr\n"
+         "#If Win64 Then\n"
+         "    Private Declare PtrSafe Function FromPoint Lib \"user32\" (ByVal pt As LongLong) As LongPtr\n"
+         "#Else\n"
+         "    Private Declare PtrSafe Function FromPoint Lib \"user32\" (ByVal x As Long, ByVal y As Long) As LongPtr\n"
+         "#End If\n"
+         "    Private mHook As LongPtr\n"
+         "#Else\n"
+         "    Private Declare Function GetWindow Lib \"user32\" (ByVal hWnd As Long, ByVal command As Long) As Long\n"
+         "    Private Declare Function FromPoint Lib \"user32\" (ByVal x As Long, ByVal y As Long) As Long\n"
+         "    Private mHook As Long\n"
+         "#End If\n"
+         "Public Enum Result\n    UserCancelled = -3\n    Optimal = 0\nEnd Enum\n"
+         "#If VBA7 Then\n"
+         "Public Function MouseProc(ByVal code As Long, ByVal wParam As LongPtr) As LongPtr\n"
+         "    Dim w As LongPtr, o As LongPtr\n"
+         "#Else\n"
+         "Public Function MouseProc(ByVal code As Long, ByVal wParam As Long) As Long\n"
+         "    Dim w As Long, o As Long\n"
+         "#End If\n"
+         "          Dim message As String\n"
+         "          On Error GoTo ErrorHandler\n"
+         "#If Mac Then\n"
+         "6976      MouseProc = 0\n"
+         "6978      Exit Function\n"
+         "#Else\n"
+         "6981      On Error GoTo NotFound\n"
+         "7105      Open \"log\" For Input As #3\n"
+         "7106      message = Input$(LOF(3), 3)\n"
+         "7107      Close #3\n"
+         "          Err.Raise Number:=5, Description:=\"x: y\"\n"
+         "          Exit Function\n"
+         "NotFound:\n"
+         "6986      MouseProc = 1\n"
+         "#End If\n"
+         "ExitFunction:\n"
+         "          Exit Function\n"
+         "ErrorHandler:\n"
+         "          If Not ReportError(\"basWheel\") Then Resume\n"
+         "          GoTo ExitFunction\n"
+         "End Function\n"
+         "Sub UpdateVar(X As Variant, Optional Best As Variant = Nothing, Optional Bad As Boolean = False)\n"
+         "End Sub\n",
+         ""},
+    });
+}
+
 TEST(CompileCheck, ReportsEveryProblemWithItsLineAndReason) {
     auto problems = qvtest::compileCheck(
         "Option Explicit\r\n"
