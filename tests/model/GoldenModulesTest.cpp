@@ -1,5 +1,6 @@
-// Every golden file of VBA code (.bas, .cls below tests/golden) passes the
-// compile check: the code the add-in writes compiles, whichever test pins it.
+// Every golden file of VBA code (.bas, .cls below tests/golden, and the
+// modules that end some golden vbehost sessions) passes the compile check:
+// the code the add-in writes compiles, whichever test pins it.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,18 @@ const NotOneModule kNotOneModule[] = {
     {"tests/golden/editor/errcode_handle_error_basMain_Calc.expected.bas", 0},
     // basTools, then basText.
     {"tests/golden/host/proc17_sub_static_paramarray.expected.bas", 26},
+};
+
+// Golden sessions of vbehost that end with a module's code: the line where it
+// starts.
+struct SessionModule {
+    const char* path;
+    int firstLine;
+};
+const SessionModule kSessionModules[] = {
+    {"tests/golden/host/class21_customer_session.expected.txt", 14},
+    {"tests/golden/host/class21_product_from_table.expected.txt", 19},
+    {"tests/golden/host/explorer_commands.txt", 28},
 };
 
 std::string fileText(const std::filesystem::path& file) {
@@ -66,6 +79,12 @@ TEST(GoldenModules, Compile) {
             qvtest::expectBlocksClosed(first, file);
             qvtest::expectBlocksClosed(second, file + " from line " + std::to_string(odd->secondModule));
         }
+    }
+    for (const auto& session : kSessionModules) {
+        const std::string text = fileText(root / session.path);
+        ASSERT_FALSE(text.empty()) << session.path;
+        qvtest::expectBlocksClosed(splitAtLine(text, session.firstLine).second,
+                                   std::string(session.path) + " from line " + std::to_string(session.firstLine));
     }
 }
 
