@@ -283,6 +283,8 @@ TEST_F(CodeExplorer, AProcedureInBothBranchesOfAnIfIsOneItem) {
                                 "Private Function Handle() As LongPtr\r\n"
                                 "    Handle = 1\r\n"
                                 "End Function\r\n"
+                                "Private Sub Helper64()\r\n"
+                                "End Sub\r\n"
                                 "#Else\r\n"
                                 "Private Function Handle() As Long\r\n"
                                 "    Handle = 2\r\n"
@@ -300,18 +302,18 @@ TEST_F(CodeExplorer, AProcedureInBothBranchesOfAnIfIsOneItem) {
     node(bas).Expanded(true);
     std::string items;
     for (const ui::Node* n = node(bas).Child(); n; n = n->Next()) items += n->Text() + "|";
-    EXPECT_EQ(items, "(Declaration)|Handle|Last|Later|");
+    EXPECT_EQ(items, "(Declaration)|Handle|Helper64|Last|Later|");
     auto pane = t.pane("basApi");
     pane->Show();
     pane->Window()->SetFocus();
-    pane->SetSelection(16, 1, 16, 1);
+    pane->SetSelection(17, 1, 17, 1);
     ticks(2);
     ui::Node* selected = explorer->tvProject.SelectedItem();
     ASSERT_TRUE(selected) << tree();
     EXPECT_EQ(selected->Key(), bas + "..Last");
     ticks(3);
     EXPECT_EQ(explorer->tvProject.SelectedItem(), selected) << "the module's items were read again";
-    EXPECT_EQ(node(bas).Children(), 4);
+    EXPECT_EQ(node(bas).Children(), 5);
 }
 
 TEST_F(CodeExplorer, PopupMenuItemsFollowTheNode) {
