@@ -166,8 +166,11 @@ std::vector<std::string> explorerCodeItemsGet(const vbide::VBComponent& componen
             lastName = name;
             lastKind = kind;
             std::string text = name == kExplorerDeclaration ? name : explorerItemText(name, kind);
-            // The list is keyed by its texts: a second item of one text ends it.
-            if (!seen.insert(text).second) break;
+            // The list is keyed by its texts. A text comes back when one
+            // procedure is written in each branch of an #If (for 64 and for 32
+            // bits): it is listed once and the walk goes on, so that the
+            // procedures below it are listed too.
+            if (!seen.insert(text).second) continue;
             texts.push_back(std::move(text));
         }
     } catch (const vb::Error&) {

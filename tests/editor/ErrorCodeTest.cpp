@@ -40,7 +40,8 @@ protected:
     static std::string normalized(std::string code, const std::string& module, const std::string& proc,
                                   const std::string& type, bool moduleConst, bool procConst) {
         basGlobal::NormalizeErrorHandlerCode(code, module, proc, type, moduleConst, procConst);
-        qvtest::expectBlocksClosed(code);
+        // Pieces of a procedure, not a module: their blocks only.
+        EXPECT_EQ(qvtest::blockCheck(code), "") << code;
         return code;
     }
 };

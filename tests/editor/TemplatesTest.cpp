@@ -71,7 +71,8 @@ protected:
     }
     std::string filled(std::string code, std::string module = "", std::string proc = "", std::string type = "") {
         EXPECT_TRUE(basGlobal::Substitute(code, module, proc, type)) << code;
-        qvtest::expectBlocksClosed(code);
+        // Pieces of templates, not modules: their blocks only.
+        EXPECT_EQ(qvtest::blockCheck(code), "") << code;
         return code;
     }
 };

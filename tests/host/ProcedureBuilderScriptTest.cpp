@@ -146,7 +146,11 @@ TEST_F(ProcedureBuilderScript, SubIntoANewModuleStaticPrivateSubAndParamArray) {
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
     const std::string modules = printedFrom(r.out, "Private Const cstrModule As String = \"basTools\"\n");
     qvtest::expectGolden(modules, "tests/golden/host/proc17_sub_static_paramarray.expected.bas");
-    qvtest::expectBlocksClosed(modules);
+    // basTools, then basText.
+    const size_t basText = modules.find("\nOption Explicit\n");
+    ASSERT_NE(basText, std::string::npos);
+    qvtest::expectBlocksClosed(modules.substr(0, basText + 1));
+    qvtest::expectBlocksClosed(modules.substr(basText + 1));
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ TEST(BlockCheck, FindsUnclosedAndMisplacedBlocks) {
          ""},
         {"Sub A()\r\n    If x _\r\n        Then\r\n    End If\r\nEnd Sub", ""},
         {"Sub A()\r\n10  For i = 1 To 2\r\n20  For j = 1 To 2\r\n30  Next j, i\r\nEnd Sub", ""},
+        // One procedure begun in each branch of an #If.
+        {"#If Win64 Then\r\nFunction F() As LongPtr\r\n#Else\r\nFunction F() As Long\r\n#End If\r\n"
+         "    If x Then\r\n#If A Then\r\n    Else\r\n#End If\r\n    End If\r\nEnd Function\r\n",
+         ""},
         {"Sub A()\r\n    If x Then\r\nEnd Sub", "line 3: \"End Sub\" without an open sub (open: if of line 2)"},
         {"Sub A()\r\n    For i = 1 To 2\r\n", "line 2: for is not closed"},
         {"Sub A()\r\nSub B()\r\nEnd Sub\r\nEnd Sub", "line 2: a procedure inside sub"},

@@ -7,14 +7,12 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/support/CompileCheck.h"
+#include "tests/support/KnownCompileFaults.h"
+
 namespace qvtest {
 
 namespace {
-
-struct Statement {
-    std::string text;
-    int line;
-};
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -30,77 +28,6 @@ std::string trim(const std::string& s) {
 
 bool isIdentChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-// The code of a physical line without its comment (an apostrophe outside a
-// string, or Rem as a statement).
-std::string stripComment(const std::string& line) {
-    bool inString = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (c == '"') inString = !inString;
-        if (inString) continue;
-        if (c == '\'') return line.substr(0, i);
-        if ((i == 0 || line[i - 1] == ' ' || line[i - 1] == ':') && lower(line.substr(i, 3)) == "rem" &&
-            (i + 3 == line.size() || line[i + 3] == ' ')) {
-            std::string before = trim(line.substr(0, i));
-            if (before.empty() || before.back() == ':') return line.substr(0, i);
-        }
-    }
-    return line;
-}
-
-// String literals blanked out so that their contents are never read as code.
-std::string blankStrings(const std::string& code) {
-    std::string out = code;
-    bool inString = false;
-    for (char& c : out) {
-        if (c == '"') {
-            inString = !inString;
-            continue;
-        }
-        if (inString) c = 'x';
-    }
-    return out;
-}
-
-std::vector<Statement> statements(const std::string& code) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= code.size()) {
-        size_t end = code.find('\n', start);
-        std::string line = code.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    std::vector<Statement> out;
-    std::string logical;
-    int firstLine = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string code1 = blankStrings(stripComment(lines[i]));
-        if (logical.empty()) firstLine = static_cast<int>(i) + 1;
-        std::string t = trim(code1);
-        if (t.size() >= 2 && t.compare(t.size() - 2, 2, " _") == 0) {
-            logical += t.substr(0, t.size() - 1);
-            continue;
-        }
-        logical += code1;
-        // Split at ":" outside strings (strings are blanked already).
-        std::string part;
-        for (char c : logical) {
-            if (c == ':') {
-                out.push_back({trim(part), firstLine});
-                part.clear();
-            } else {
-                part += c;
-            }
-        }
-        out.push_back({trim(part), firstLine});
-        logical.clear();
-    }
-    return out;
 }
 
 // The words of a statement, lower-cased, after a leading line number.
@@ -143,8 +70,24 @@ std::string blockCheck(const std::string& code) {
         return "";
     };
 
-    for (const auto& st : statements(code)) {
-        if (st.text.empty() || st.text[0] == '#') continue;
+    // Each branch of an #If starts from the blocks open at the #If (one
+    // procedure may begin differently for 64 and for 32 bits); after the #End
+    // If the last branch's blocks stay open.
+    std::vector<std::vector<Open>> ifs;
+    for (const auto& st : codeStatements(code)) {
+        if (!st.text.empty() && st.text[0] == '#') {
+            auto w = words(st.text.substr(1));
+            const std::string d = w.empty() ? "" : firstWord(w[0]);
+            if (d == "if") {
+                ifs.push_back(stack);
+            } else if ((d == "elseif" || d == "else") && !ifs.empty()) {
+                stack = ifs.back();
+            } else if ((d == "endif" || d == "end") && !ifs.empty()) {
+                ifs.pop_back();
+            }
+            continue;
+        }
+        if (st.text.empty()) continue;
         auto w = words(st.text);
         if (w.empty()) continue;
         // Modifiers in front of a declaration.
@@ -210,9 +153,21 @@ std::string blockCheck(const std::string& code) {
     return "";
 }
 
-void expectBlocksClosed(const std::string& code) {
-    std::string message = blockCheck(code);
-    EXPECT_EQ(message, "") << "in:\n" << code;
+void expectBlocksClosed(const std::string& code, const std::string& where) {
+    auto problems = compileCheck(code);
+    std::string place = where;
+    if (place.empty()) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (test) place = std::string(test->test_suite_name()) + "." + test->name();
+    }
+    std::string stale;
+    if (!where.empty()) {
+        for (const auto& rule : knownCompileFaultRules(where))
+            if (std::none_of(problems.begin(), problems.end(), [&](const CompileProblem& p) { return p.rule == rule; }))
+                stale += "known fault [" + rule + "] no longer found: take its entry out of KnownCompileFaults.cpp\n";
+    }
+    std::erase_if(problems, [&](const CompileProblem& p) { return knownCompileFault(place, p.rule); });
+    EXPECT_EQ(describe(problems) + stale, "") << (where.empty() ? "" : where + "\n") << "in:\n" << code;
 }
 
 }  // namespace qvtest

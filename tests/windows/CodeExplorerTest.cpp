@@ -269,6 +269,53 @@ TEST_F(CodeExplorer, TheCaretIsFollowedToItsItem) {
     EXPECT_FALSE(explorer->tbView.Buttons().Item("View Object").Enabled());
 }
 
+// A procedure written in both branches of an #If (a declaration for 64 and
+// for 32 bits) is one item: the walk over the module's lines goes on past the
+// second one, and with the caret below it the item is found and stays
+// selected, the module not read again at every tick.
+TEST_F(CodeExplorer, AProcedureInBothBranchesOfAnIfIsOneItem) {
+    auto t = qvtest::TestVbe()
+                 .hostedIn("Excel")
+                 .savedAs("C:\\Data\\Orders.xlsm")
+                 .withStdModule("basApi",
+                                "Option Explicit\r\n"
+                                "#If Win64 Then\r\n"
+                                "Private Function Handle() As LongPtr\r\n"
+                                "    Handle = 1\r\n"
+                                "End Function\r\n"
+                                "Private Sub Helper64()\r\n"
+                                "End Sub\r\n"
+                                "#Else\r\n"
+                                "Private Function Handle() As Long\r\n"
+                                "    Handle = 2\r\n"
+                                "End Function\r\n"
+                                "#End If\r\n"
+                                "\r\n"
+                                "Public Sub Later()\r\n"
+                                "End Sub\r\n"
+                                "\r\n"
+                                "Public Function Last() As Long\r\n"
+                                "End Function\r\n",
+                                false);
+    connect(t);
+    const std::string bas = "VBAProject(C:\\Data\\Orders.xlsm)..basApi";
+    node(bas).Expanded(true);
+    std::string items;
+    for (const ui::Node* n = node(bas).Child(); n; n = n->Next()) items += n->Text() + "|";
+    EXPECT_EQ(items, "(Declaration)|Handle|Helper64|Last|Later|");
+    auto pane = t.pane("basApi");
+    pane->Show();
+    pane->Window()->SetFocus();
+    pane->SetSelection(17, 1, 17, 1);
+    ticks(2);
+    ui::Node* selected = explorer->tvProject.SelectedItem();
+    ASSERT_TRUE(selected) << tree();
+    EXPECT_EQ(selected->Key(), bas + "..Last");
+    ticks(3);
+    EXPECT_EQ(explorer->tvProject.SelectedItem(), selected) << "the module's items were read again";
+    EXPECT_EQ(node(bas).Children(), 5);
+}
+
 TEST_F(CodeExplorer, PopupMenuItemsFollowTheNode) {
     auto t = ordersProject();
     connect(t);

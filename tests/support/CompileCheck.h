@@ -1,0 +1,70 @@
+#pragma once
+// The compile check: the rules VBA enforces when it compiles a module that the
+// tests can read from the text alone.
+//
+//   auto problems = qvtest::compileCheck(module->text());
+//
+// Rules (each problem names one, see ruleName):
+// - reserved-name: no reserved word of the language (statement and marker
+//   keywords, operators, reserved names, special forms, reserved type names,
+//   literal names, Rem and the words kept for the implementation or the
+//   future) names a procedure, variable, constant, argument, label, Declare,
+//   Event, enumeration or user type, or an enumeration's member. Members of a
+//   user type may use them, but for the type names (Integer, Long ...). A name
+//   in brackets ([Do]) is never a keyword.
+// - duplicate-name: no name defined twice in one scope: the module
+//   (variables, constants, procedures, Declares, Events; the Get, Let and Set
+//   procedures of one name are one property, so only two of one kind clash),
+//   its enumerations and user types, the members of one of them, and each
+//   procedure (arguments, locals, constants, labels). Definitions in different
+//   branches of one #If never clash.
+// - argument-order: an Optional argument is followed only by Optional ones
+//   (the value of a Property Let/Set excepted); a ParamArray is the last
+//   argument and never in a list with an Optional one.
+// - outside-procedure: before the first procedure only declarations (Option,
+//   Def..., variables, constants, Declare, Enum and Type blocks, Implements,
+//   Event), conditional compilation and Attribute lines; after it only
+//   comments. The header of a module file (VERSION, BEGIN ... END, Object
+//   lines) is accepted at the top.
+// - jump-target: GoTo, GoSub, On ... GoTo/GoSub, On Error GoTo, Resume and a
+//   line number after Then or Else name a label (line label or line number) of
+//   their own procedure. On Error GoTo 0 / -1, Resume, Resume Next and
+//   Resume 0 jump nowhere.
+// - blocks: the block check (tests/support/BlockCheck.h).
+//
+// The text is read as the editor reads it: continued lines (" _") joined, a
+// comment ending in " _" going on to the next line, string literals and
+// comments (' and Rem) left out, statements split at ":" (not ":="), labels
+// and line numbers at the start of a line. Caret markers ("|") that tests put
+// into their texts are ignored.
+
+#include <string>
+#include <vector>
+
+namespace qvtest {
+
+struct CompileProblem {
+    int line = 0;        // 1-based, the first physical line of the statement
+    std::string rule;    // one of the rule names above
+    std::string reason;  // readable, naming the word or statement at fault
+};
+
+// Every problem of the module text, in the order of their lines; empty when
+// the text passes. The block check's fault, when it finds one, comes last.
+std::vector<CompileProblem> compileCheck(const std::string& code);
+
+// The problems as lines "line N: [rule] reason".
+std::string describe(const std::vector<CompileProblem>& problems);
+
+// A statement of a module as the checks read it: comments left out, string
+// literals blanked (the quotes stay), continued lines joined; line is the
+// first physical line. Shared by the block check.
+struct CodeStatement {
+    std::string text;
+    int line = 0;
+    bool lineStart = false;    // the first statement of its line
+    bool endsInColon = false;  // ended by ":" (a label when it is one word)
+};
+std::vector<CodeStatement> codeStatements(const std::string& code);
+
+}  // namespace qvtest
