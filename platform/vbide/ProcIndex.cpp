@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vb/Encoding.h"
+#include "platform/vb/ReservedWords.h"
 #include "platform/vbide/VBProject.h"
 
 namespace vbide::detail {
@@ -190,7 +191,7 @@ Statement classifyStatement(std::string_view text) {
         // A member named like the statement ("Type As String" in a Type) opens nothing.
         if (isSpace(lx.peek())) {
             std::string_view name = lx.nextWord();
-            if (!name.empty() && !isKeyword(name)) st.cls = LineClass::BlockStart;
+            if (!name.empty() && !vb::isReservedWord(name)) st.cls = LineClass::BlockStart;
         }
         return st;
     }
@@ -199,7 +200,7 @@ Statement classifyStatement(std::string_view text) {
     // A keyword names no procedure: "sUB As Long" and "Function As String" are members of a Type
     // that the editor left in the case they were typed in.
     std::string_view name = lx.nextWord();
-    if (name.empty() || isKeyword(name)) return st;
+    if (name.empty() || vb::isReservedWord(name)) return st;
     st.cls = LineClass::ProcStart;
     st.kind = kind;
     st.nameAt = static_cast<std::size_t>(name.data() - text.data());

@@ -7,6 +7,7 @@
 #include "platform/core/Machine.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/ReservedWords.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/TextUtil.h"
 #include "platform/vbide/VBComponent.h"
@@ -20,20 +21,6 @@ using text::iequals;
 // ---- names ----------------------------------------------------------------------------
 
 namespace {
-
-// Words of the language that cannot name a project, component or control.
-constexpr const char* kKeywords[] = {
-    "And",        "As",       "Boolean",    "ByRef",    "Byte",   "ByVal",      "Call",   "Case",       "Const",
-    "Currency",   "Declare",  "Dim",        "Do",       "Double", "Each",       "Else",   "ElseIf",     "Empty",
-    "End",        "Enum",     "Eqv",        "Erase",    "Event",  "Exit",       "False",  "For",        "Friend",
-    "Function",   "Get",      "Global",     "GoSub",    "GoTo",   "If",         "Imp",    "Implements", "In",
-    "Integer",    "Is",       "Let",        "Like",     "Long",   "Loop",       "LSet",   "Me",         "Mod",
-    "New",        "Next",     "Not",        "Nothing",  "Null",   "On",         "Option", "Optional",   "Or",
-    "ParamArray", "Preserve", "Private",    "Property", "Public", "RaiseEvent", "ReDim",  "Rem",        "Resume",
-    "Return",     "RSet",     "Select",     "Set",      "Single", "Static",     "Step",   "Stop",       "String",
-    "Sub",        "Then",     "To",         "True",     "Type",   "TypeOf",     "Until",  "Variant",    "Wend",
-    "While",      "With",     "WithEvents", "Xor",
-};
 
 bool isLetter(char32_t c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
@@ -65,33 +52,7 @@ bool isValidIdentifier(const std::string& name, std::size_t maxLength) {
     if (!isLetter(chars[0])) return false;
     for (char32_t c : chars)
         if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
-    return !isKeyword(name);
-}
-
-bool isKeyword(std::string_view word) {
-    // The table in lower case and sorted, for the procedure index's hot loop.
-    auto lowerAscii = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    static const auto table = [&] {
-        std::vector<std::string> lowered;
-        for (std::string k : kKeywords) {
-            std::transform(k.begin(), k.end(), k.begin(), lowerAscii);
-            lowered.push_back(std::move(k));
-        }
-        std::sort(lowered.begin(), lowered.end());
-        return lowered;
-    }();
-    constexpr std::size_t kLongest = [] {
-        std::size_t longest = 0;
-        for (const char* k : kKeywords) longest = std::max(longest, std::char_traits<char>::length(k));
-        return longest;
-    }();
-    if (word.empty() || word.size() > kLongest) return false;
-    char buf[kLongest];
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        buf[i] = lowerAscii(word[i]);
-        if (buf[i] < 'a' || buf[i] > 'z') return false;  // keywords are ASCII letters only
-    }
-    return std::binary_search(table.begin(), table.end(), std::string_view(buf, word.size()));
+    return !vb::isReservedWord(name);
 }
 
 // ---- known libraries ----------------------------------------------------------------------------

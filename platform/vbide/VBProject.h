@@ -233,11 +233,8 @@ private:
 
 // VBA's rule for the names of projects, components and controls: a letter
 // first, then letters, digits and underscores, at most maxLength characters,
-// and no keyword of the language. Letters include the accented ones of
+// and no reserved word of the language (platform/vb/ReservedWords.h). Letters include the accented ones of
 // Windows-1252.
 bool isValidIdentifier(const std::string& name, std::size_t maxLength = 31);
-
-// Whether the word is a keyword of the language, in any letter case.
-bool isKeyword(std::string_view word);
 
 }  // namespace vbide

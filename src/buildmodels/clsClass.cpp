@@ -47,18 +47,22 @@ std::shared_ptr<colProperties> clsClass::Properties() {
     return m_properties;
 }
 
-void clsClass::Create(const std::shared_ptr<vbide::VBProject>& project) {
+bool clsClass::Create(const std::shared_ptr<vbide::VBProject>& project) {
+    bool written = false;
     vb::trapReport("clsClass.Create", basErrHandler::reporter(), [&] {
         if (!project) throw vb::Error(91);
         // Code can be added only while nothing runs.
         if (project->Mode() != vbide::vbext_vm_Design) return;
 
         auto component = project->VBComponents()->Add(vbide::vbext_ct_ClassModule);
-        // The builder checked the name, but the user may have chosen to go on
-        // with one that is taken: the module then keeps the editor's name.
+        // The builder checked the name as the editor does; should the editor
+        // refuse it all the same, the empty module goes again and the
+        // editor's error is reported.
         try {
             component->Properties()->Item("Name")->Value(vb::Variant(m_name));
         } catch (const vb::Error&) {
+            project->VBComponents()->Remove(component);
+            throw;
         }
 
         // The caret is placed afterwards on the active code pane, not in this
@@ -66,11 +70,13 @@ void clsClass::Create(const std::shared_ptr<vbide::VBProject>& project) {
         const std::string code = replaceNoCase(GenerateCode(), "<cursor>", "");
         if (!code.empty()) component->CodeModule()->AddFromString(code);
 
+        written = true;
         if (m_makeCollectionClass) CollectionClassModuleAdd(project);
 
         long startLine = 1;
         basGlobal::SetCursor(startLine, false);
     });
+    return written;
 }
 
 std::string clsClass::GenerateCode() {

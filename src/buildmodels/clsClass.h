@@ -60,13 +60,14 @@ public:
 
     // Adds the class module to the project and writes its text, then the
     // collection class when asked, both without "<cursor>" markers; then
-    // basGlobal::SetCursor on the active code pane. Only in design
-    // mode; in run or break mode nothing happens. A name the editor refuses
-    // (invalid, or already used) leaves the module with the editor's own
-    // name ("Class1"), and the text is still written into it. The
-    // collection class goes into this same project. Other failures are
-    // reported ("clsClass.Create"); what was already added stays.
-    void Create(const std::shared_ptr<vbide::VBProject>& project);
+    // basGlobal::SetCursor on the active code pane. True when the class was
+    // written. Only in design mode; in run or break mode nothing happens
+    // (False). A name the editor refuses (invalid, or already used) takes the
+    // new module out again and reports the editor's error: a module left as
+    // "Class1" under a header naming the class would mislead. The collection
+    // class goes into this same project. Failures are reported
+    // ("clsClass.Create"); what was already added stays.
+    bool Create(const std::shared_ptr<vbide::VBProject>& project);
 
 private:
     // The class text (see the top of this file; it has no Class_Initialize),

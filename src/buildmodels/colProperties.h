@@ -20,6 +20,11 @@ public:
 
     // Sets the property's ID to its Name and appends it under that name.
     void Add(const std::shared_ptr<clsProperty>& property);
+    // Files a property of the list, renamed since it was added, under its
+    // current Name in the same place, and sets its ID to it: the old key
+    // would let a later property of the new name in a second time. 457 when
+    // another property has that name; the list then stays as it was.
+    void Rekey(const std::shared_ptr<clsProperty>& property);
 };
 
 }  // namespace quorvix

@@ -6,6 +6,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/ReservedWords.h"
 #include "platform/vb/Resources.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBComponent.h"
@@ -23,6 +24,8 @@ namespace quorvix::basGlobal {
 namespace {
 
 constexpr long kMaxNameLength = 255;
+// The editor keeps module names short.
+constexpr std::size_t kMaxComponentNameLength = 31;
 
 // The code page's classification of one character. A character Windows-1252
 // lacks has no ANSI code at all: it is neither a letter nor a digit. (Taking
@@ -48,17 +51,10 @@ NamesGlobals& namesGlobals() {
 }
 
 void KeywordsInit() {
-    // clang-format off
-    namesGlobals().gKeywords = {
-        /*  1 */ "As", "Binary", "ByRef", "ByVal", "Date", "Else", "Empty", "Error", "False", "For",
-        /* 11 */ "Friend", "Get", "Input", "Is", "Len", "Let", "Lock", "Me", "Mid", "New",
-        /* 21 */ "Next", "Nothing", "Null", "On", "Option", "Optional", "ParamArray", "Print", "Private", "Property",
-        /* 31 */ "Public", "Resume", "Seek", "Set", "Static", "Step", "String", "Then", "Time", "To",
-        /* 41 */ "True", "WithEvents", "Declare", "Enum", "Type", "Byte", "Long", "Collection", "Boolean", "Double",
-        /* 51 */ "Single", "Integer", "Object", "Variant", "Dim", "Const", "Function", "Sub", "With", "Select",
-        /* 61 */ "If", "ElseIf", "End", "Exit", "While", "GoTo", "Each", "Loop", "And", "Or",
-        /* 71 */ "Case", "Erase", "Redim", "Until", "Wend", "Debug", "Rem"};
-    // clang-format on
+    // The language's reserved words, the list the editor's procedure index
+    // reads too: a generated name passes here exactly when VBA takes it.
+    const auto words = vb::reservedWords();
+    namesGlobals().gKeywords.assign(words.begin(), words.end());
 }
 
 void NameSyntaxCheck(const std::string& name) {
@@ -115,6 +111,21 @@ void NameIsUsedCheck(const std::string& name, bool checkProjectName, bool checkC
         return hit;
     };
     if (used()) throw vb::Error(kNameUsed, vb::LoadResString(1002));
+}
+
+void ComponentNameCheck(const std::string& name, const std::vector<std::string>& alsoTaken) {
+    NameSyntaxCheck(name);
+    if (vb::toU32(name).size() > kMaxComponentNameLength) throw vb::Error(kNameInvalid, vb::LoadResString(1001));
+    NameIsKeywordCheck(name);
+    bool taken = false;
+    for (const auto& other : alsoTaken) taken = taken || vb::textEquals(other, name);
+    const auto& vbe = globals().gVBE;
+    if (auto project = vbe ? vbe->ActiveVBProject() : nullptr; project && !taken) {
+        taken = vb::textEquals(project->Name(), name);
+        for (const auto& component : *project->VBComponents()) taken = taken || vb::textEquals(component->Name(), name);
+        for (const auto& reference : *project->References()) taken = taken || vb::textEquals(reference->Name(), name);
+    }
+    if (taken) throw vb::Error(kNameUsed, vb::LoadResString(1002));
 }
 
 long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool checkComponents,

@@ -119,15 +119,16 @@ constexpr long kNameUsed = vb::vbObjectError + 17301;       // -2147204203
 constexpr long kNameIsKeyword = vb::vbObjectError + 17302;  // -2147204202
 constexpr long kNameMissing = vb::vbObjectError + 17303;    // -2147204201
 
-// The reserved-word table: entries 1 to 77 at gKeywords[0] to [76], written
-// as the table lists them ("Redim" stops ReDim too: the check ignores case).
-// Empty until KeywordsInit runs (the check then knows no word).
+// The reserved-word table: the reserved words of the VBA language
+// (platform/vb/ReservedWords.h), in that list's order. Words of the language
+// that are not reserved (Step, Error, Time, Property) are not in it: VBA takes
+// them as names. Empty until KeywordsInit runs (the check then knows no word).
 struct NamesGlobals {
     std::vector<std::string> gKeywords;
 };
 NamesGlobals& namesGlobals();
 
-// Refills gKeywords with the 77 words. Run at every connection.
+// Refills gKeywords with the reserved words. Run at every connection.
 void KeywordsInit();
 
 // Raises kNameMissing (no description) for an empty name, kNameInvalid for a
@@ -146,6 +147,15 @@ void NameIsKeywordCheck(const std::string& name);
 // not used.
 void NameIsUsedCheck(const std::string& name, bool checkProjectName, bool checkComponents,
                      const std::vector<NameList>& lists = {});
+
+// The editor's own rule for the name of a new component of the active
+// project, checked before anything is written: the editor refuses a name that
+// is invalid or longer than 31 characters (kNameInvalid), a reserved word
+// (kNameIsKeyword), or the name of the project, of one of its components or
+// references, or one of alsoTaken (kNameUsed), all compared without regard to
+// letter case. A refused rename would leave the module under the editor's
+// own name ("Class1") while its code names another.
+void ComponentNameCheck(const std::string& name, const std::vector<std::string>& alsoTaken = {});
 
 // Runs the syntax, reserved-word and used-name checks for a name the user
 // typed. A failing check asks (Yes/No/Cancel, exclamation) whether to keep

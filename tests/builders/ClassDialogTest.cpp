@@ -525,19 +525,168 @@ TEST_F(ClassDialog, FailingHandlerReportsItsNameAlone) {
     }
 }
 
-// Outside design mode the class writes nothing, and the dialog closes all
-// the same without a question.
-TEST_F(ClassDialog, RunModeWritesNothingAndCloses) {
+// Outside design mode nothing can be written: OK says so and the dialog
+// stays open with what was typed; once the code has stopped, OK writes.
+TEST_F(ClassDialog, RunModeIsSaidAndKeepsTheDialog) {
     openShop();
-    t->vbe()->ActiveVBProject()->setMode(vbide::vbext_vm_Run);
+    auto project = t->vbe()->ActiveVBProject();
+    project->setMode(vbide::vbext_vm_Run);
     onClass([&](frmClass& f, ui::UserActions& u) {
         u.setText(f.txtClassName, "Ledger");
         u.click(f.cmdCreate);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.txtClassName.Text(), "Ledger");
+        EXPECT_ANY_THROW(t->component("Ledger"));
+        project->setMode(vbide::vbext_vm_Break);
+        u.click(f.cmdCreate);
+        EXPECT_TRUE(f.isShown());
+        project->setMode(vbide::vbext_vm_Design);
+        u.click(f.cmdCreate);
     });
+    user.expectMsgBox("only in design mode", vb::vbOK).expectMsgBox("only in design mode", vb::vbOK);
     addClass();
     EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
     EXPECT_FALSE(ui::Forms().find("frmClass"));
-    EXPECT_ANY_THROW(t->component("Ledger"));
+    EXPECT_NE(t->code("Ledger").find("' Module : Ledger"), std::string::npos);
+}
+
+// A class name the editor would refuse is refused before anything is
+// written, whatever the user answered to the name check: the editor compares
+// names without regard to case, and a refused rename would leave "Class1"
+// under a header naming the class. The dialog stays open on the name.
+TEST_F(ClassDialog, NamesTheEditorRefusesWriteNothing) {
+    openShop();
+    const std::string project = t->vbe()->ActiveVBProject()->Name();
+    struct Case {
+        std::string className;
+        const char* collectionName;  // "" leaves the box clear
+        std::vector<std::pair<const char*, int>> messages;
+        const char* focused;
+    };
+    const std::vector<Case> cases = {
+        {"BASMAIN", "", {{"The editor does not take \"BASMAIN\"", vb::vbOK}}, "txtClassName"},
+        {"basMain",
+         "",
+         {{"Name is already used", vb::vbYes}, {"Name is already used.\r\nThe editor", vb::vbOK}},
+         "txtClassName"},
+        {project, "", {{"The editor does not take", vb::vbOK}}, "txtClassName"},
+        {"Do",
+         "",
+         {{"coincides with VB keyword", vb::vbYes}, {"The editor does not take \"Do\"", vb::vbOK}},
+         "txtClassName"},
+        {"Ledger",
+         "LEDGER",
+         {{"Name is already used", vb::vbYes}, {"The editor does not take \"LEDGER\"", vb::vbOK}},
+         "txtColClassName"},
+        {"Ledger",
+         "Close",
+         {{"coincides with VB keyword", vb::vbYes}, {"The editor does not take", vb::vbOK}},
+         "txtColClassName"},
+    };
+    const long components = t->project()->VBComponents()->Count();
+    onClass([&](frmClass& f, ui::UserActions& u) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.className + "/" + c.collectionName);
+            u.tick(f.chkMakeColClass, 0);
+            u.setText(f.txtClassName, c.className);
+            if (*c.collectionName) {
+                u.tick(f.chkMakeColClass, 1);
+                u.setText(f.txtColClassName, c.collectionName);
+            }
+            u.click(f.cmdCreate);
+            EXPECT_TRUE(f.isShown());
+            EXPECT_EQ(focused(f), c.focused);
+            EXPECT_EQ(t->project()->VBComponents()->Count(), components);
+        }
+        u.tick(f.chkMakeColClass, 0);
+        u.setText(f.txtClassName, "Ledger");
+        u.click(f.cmdCreate);
+    });
+    for (const auto& c : cases)
+        for (const auto& [text, answer] : c.messages) user.expectMsgBox(text, answer);
+    addClass();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+    EXPECT_EQ(t->project()->VBComponents()->Count(), components + 1);
+    EXPECT_NE(t->code("Ledger").find("' Module : Ledger"), std::string::npos);
+}
+
+// Should the editor refuse the name all the same, the model takes its new
+// module out again and reports the editor's error: no "Class1" is left.
+TEST_F(ClassDialog, ModelRefusedByTheEditorLeavesNoModule) {
+    openShop();
+    const long components = t->project()->VBComponents()->Count();
+    clsClass cls;
+    cls.Name("basmain");
+    EXPECT_FALSE(cls.Create(t->project()));
+    EXPECT_NE(reported().find("clsClass.Create"), std::string::npos) << reported();
+    clearReports();
+    EXPECT_EQ(t->project()->VBComponents()->Count(), components);
+    EXPECT_ANY_THROW(t->component("Class1"));
+    cls.Name("Ledger");
+    EXPECT_TRUE(cls.Create(t->project()));
+    EXPECT_EQ(t->project()->VBComponents()->Count(), components + 1);
+}
+
+// A property renamed through Change is filed under its new name: a later
+// property of that name is refused as a second one, the old name is free
+// again, and the row finds the renamed property.
+TEST_F(ClassDialog, RenamedPropertyIsKeyedByItsNewName) {
+    openShop();
+    onClass([&](frmClass& f, ui::UserActions& u) {
+        u.setText(f.txtClassName, "Book");
+        u.pickTab(f.TabMain, "&Properties");
+        u.click(f.cmdNewProp);  // Title
+        u.click(f.cmdNewProp);  // Pages
+        u.pickItem(f.lvProperties, "Title");
+        u.click(f.cmdEditProp);  // Title -> Caption
+        EXPECT_EQ(rows(f.lvProperties), (std::vector<std::string>{"Caption|String|", "Pages|Long|"}));
+        EXPECT_EQ(vb::CStr(f.lvProperties.ListItems().Item(1).Tag()), "Caption");
+        u.click(f.cmdNewProp);  // caption: refused, then Title: the old name is free
+        EXPECT_EQ(rows(f.lvProperties), (std::vector<std::string>{"Caption|String|", "Pages|Long|", "Title|String|"}));
+        u.pickItem(f.lvProperties, "Pages");
+        u.click(f.cmdEditProp);  // Pages -> caption: another property's name, refused
+        EXPECT_EQ(rows(f.lvProperties), (std::vector<std::string>{"Caption|String|", "Pages|Long|", "Title|String|"}));
+        u.pickItem(f.lvProperties, "Caption");
+        u.click(f.cmdDelProp);
+        EXPECT_EQ(rows(f.lvProperties), (std::vector<std::string>{"Pages|Long|", "Title|String|"}));
+        u.click(f.cmdCreate);
+    });
+    propertyTyped("Title", "String");
+    propertyTyped("Pages", "Long");
+    onProperty([&](frmProperty& f, ui::UserActions& u) {
+        EXPECT_EQ(f.txtName.Text(), "Title");
+        u.setText(f.txtName, "Caption");
+        u.click(f.cmdOK);
+    });
+    onProperty([&](frmProperty& f, ui::UserActions& u) {
+        u.setText(f.txtName, "caption");
+        u.choose(f.cboDataType, "String");
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_NE(reported().find("already associated"), std::string::npos) << reported();
+        clearReports();
+        u.setText(f.txtName, "Title");
+        u.click(f.cmdOK);
+    });
+    onProperty([&](frmProperty& f, ui::UserActions& u) {
+        EXPECT_EQ(f.txtName.Text(), "Pages");
+        u.setText(f.txtName, "caption");
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_NE(reported().find("already associated"), std::string::npos) << reported();
+        clearReports();
+        u.setText(f.txtName, "Pages");
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox("Delete 'Caption'?", vb::vbYes);
+    addClass();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+    const std::string code = t->code("Book");
+    EXPECT_EQ(code.find("Caption"), std::string::npos) << code;
+    EXPECT_NE(code.find("Property Get Title()"), std::string::npos) << code;
 }
 
 }  // namespace

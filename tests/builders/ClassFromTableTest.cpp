@@ -51,13 +51,13 @@ using Rows = std::vector<std::pair<std::string, long>>;
 
 class ClassFromTable : public quorvantest::QuorvanTest {
 protected:
-    void open(const std::string& fileName) {
+    void open(const std::string& fileName, const char* tables = kFromTableDb) {
         const std::string path = linux("C:\\Data\\" + fileName).string();
         std::filesystem::create_directories(linux("C:\\Data"));
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
         char* message = nullptr;
-        ASSERT_EQ(sqlite3_exec(db, kFromTableDb, nullptr, nullptr, &message), SQLITE_OK) << message;
+        ASSERT_EQ(sqlite3_exec(db, tables, nullptr, nullptr, &message), SQLITE_OK) << message;
         sqlite3_close(db);
         access->OpenCurrentDatabase(path);
         start(qvtest::TestVbe().hostedIn("Access").withStdModule("Module1", "Option Explicit\r\n|"));
@@ -304,6 +304,49 @@ TEST_F(ClassFromTable, ChangesMadeBeforeOKCount) {
     fromTableApi::MethodsFromTable(lost, some);
     EXPECT_NE(reported().find("MethodsFromTable"), std::string::npos);
     EXPECT_EQ(lost.Methods()->Count(), 0);
+}
+
+// A field named by a reserved word, or like a member the class or the copy
+// defines, becomes a property of a numbered name: VBA refuses the one and a
+// second member of a name the other. Words that are not reserved stay.
+TEST_F(ClassFromTable, FieldsNamedLikeKeywordsOrMembersTakeANumber) {
+    open("names.accdb", R"(CREATE TABLE Odd ("Do" LONG, "Not" LONG, "Call" TEXT(5), "Load" LONG, "Update" LONG,
+        "AddNew" LONG, "FindFirst" LONG, "Recordset" LONG, "Loaded" YESNO, "Refresh" LONG, "Step" LONG,
+        "Date" DATETIME, "Error" LONG);)");
+    user.onForm<frmSelectTableAndFields>("frmSelectTableAndFields", [](frmSelectTableAndFields& f, ui::UserActions& u) {
+        u.choose(f.cboTables, "Odd");
+        u.click(f.cmdOK);
+    });
+    clsClass cls;
+    cls.Name("clsOdd");
+    auto refresh = std::make_shared<clsProcedure>();
+    refresh->Name("Refresh");
+    refresh->ProcType("Sub");
+    refresh->AccessibleType("Public");
+    cls.Methods()->Add(refresh);  // a method the user made before the copy
+    fromTableApi::TableCopy kept;
+    ASSERT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
+    EXPECT_EQ(reported(), "");
+    EXPECT_EQ(kept.TableProperties,
+              (std::vector<std::string>{"Do1", "Not1", "Call1", "Load1", "Update1", "AddNew1", "FindFirst1",
+                                        "Recordset1", "Loaded1", "Refresh1", "Step", "Date1", "Error"}));
+    EXPECT_EQ(kept.TableFields.front(), "Do");
+    fromTableApi::MethodsFromTable(cls, kept);
+    EXPECT_EQ(reported(), "");
+    ASSERT_TRUE(cls.Create(t->project()));
+    auto module = t->project()->VBComponents()->Item("clsOdd")->CodeModule();
+    const std::string code = module->Lines(1, module->CountOfLines());
+    qvtest::expectBlocksClosed(code);
+    for (const char* member : {"Property Get Do(", "Property Get Load(", "Property Get Recordset1(",
+                               "Public Sub Update()", "Private Sub Load()", "Property Get Step("}) {
+        const std::string text = member;
+        const auto at = code.find(text);
+        if (text == "Property Get Do(" || text == "Property Get Load(")
+            EXPECT_EQ(at, std::string::npos) << text << "\n" << code;
+        else
+            EXPECT_NE(at, std::string::npos) << text << "\n" << code;
+    }
+    EXPECT_NE(code.find("Me.Load1 = Nz(.Fields(\"Load\").Value)"), std::string::npos) << code;
 }
 
 TEST_F(ClassFromTable, PickerUnloadsOutsideAccess) {

@@ -404,6 +404,130 @@ TEST_F(CodeLineBuilderTest, ChildBuildersOpenByNameAndAnswerThroughTheParentProt
     EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
 }
 
+// With the caret where the statement begins (only blanks before it) the call
+// goes on a line of its own above, at that statement's indent; the
+// statement itself stays as it was.
+TEST_F(CodeLineBuilderTest, CaretAtAStatementsStartPutsTheCallAboveIt) {
+    const std::string twice = "Public Sub Twice(ByVal lngN As Long)\r\nEnd Sub";
+    const struct {
+        const char* what;
+        std::string before;  // the module, "|" the caret
+        std::string after;
+    } cases[] = {
+        {"before the first word", "Sub Work()\r\n    |Dim n As Long\r\nEnd Sub",
+         "Sub Work()\r\n    Twice 3|\r\n    Dim n As Long\r\nEnd Sub"},
+        {"in the indent", "Sub Work()\r\n|        n = 1\r\nEnd Sub",
+         "Sub Work()\r\n        Twice 3|\r\n        n = 1\r\nEnd Sub"},
+        {"before End Sub", "Sub Work()\r\n    n = 1\r\n|End Sub", "Sub Work()\r\n    n = 1\r\nTwice 3|\r\nEnd Sub"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor(c.before, twice);
+        auto& f = open();
+        pick(f, "<Current Project>", "Twice");
+        clickInto(f, "lngN");
+        typeIn(f, "3");
+        u().click(f.cmdOK);
+        EXPECT_FALSE(f.isLoaded());
+        EXPECT_EQ(marked(), c.after);
+        EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+        ui::Unload(f);
+    }
+}
+
+// Outside a procedure's body a line of code would not compile, and its new
+// locals would go into some other procedure: Insert says so, writes nothing
+// and the dialog stays open.
+TEST_F(CodeLineBuilderTest, CaretOutsideAProcedureIsRefused) {
+    const std::string twice = "Public Sub Twice(ByVal lngN As Long)\r\nEnd Sub";
+    const struct {
+        const char* what;
+        std::string code;
+    } cases[] = {
+        {"declarations section", "Option Explicit\r\n|\r\nSub Work()\r\n    Dim n As Long\r\nEnd Sub"},
+        {"empty module", "|"},
+        {"between procedures", "Sub Work()\r\nEnd Sub\r\n|\r\nSub Other()\r\nEnd Sub"},
+        {"declaration line", "Sub Work(|)\r\n    Dim n As Long\r\nEnd Sub"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor(c.code, twice);
+        const std::string before = marked();
+        auto& f = open();
+        pick(f, "<Current Project>", "Twice");  // lngN stays unfilled
+        user.expectMsgBox("A line of code goes into the body of a procedure");
+        u().click(f.cmdOK);
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(f.txtProcLine.Text(), "Twice lngN");
+        EXPECT_EQ(marked(), before);
+        EXPECT_EQ(t->code("basMore"), twice);
+        EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+        ui::Unload(f);
+    }
+}
+
+// An unfilled array argument becomes a local array of the element type: a
+// scalar would not be taken for it.
+TEST_F(CodeLineBuilderTest, UnfilledArrayArgumentBecomesALocalArray) {
+    editor("Sub Work()\r\n    |\r\nEnd Sub", "Public Sub Fill(Names() As String, ByVal lngCount As Long)\r\nEnd Sub");
+    auto& f = open();
+    pick(f, "<Current Project>", "Fill");
+    u().click(f.cmdOK);
+    EXPECT_EQ(marked(),
+              "Sub Work()\r\n    Dim strNames() As String\r\n    Dim lngCount As Long\r\n"
+              "    Fill strNames, lngCount|\r\nEnd Sub");
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+}
+
+// A child builder whose proposed name (the argument's own) is taken as it is
+// fills the slot all the same: no second variable, the constant used.
+TEST_F(CodeLineBuilderTest, ChildAnswerNamedLikeTheArgumentFillsTheSlot) {
+    const std::string total =
+        "Public Function Total(ByVal lngQty As Long, ByVal curPrice As Currency) As Currency\r\nEnd Function";
+    for (const char* childName : {"frmVar", "frmConst"}) {
+        SCOPED_TRACE(childName);
+        editor("Sub Work()\r\n    Dim curSum As Currency\r\n    curSum = |\r\nEnd Sub", total);
+        std::vector<std::shared_ptr<frmChildStandIn>> children;
+        g().formMake = [&](const std::string& name, bool defaultInstance) -> std::shared_ptr<ui::Form> {
+            if (defaultInstance || name != childName) return nullptr;
+            children.push_back(std::make_shared<frmChildStandIn>(name));
+            return children.back();
+        };
+        auto& f = open();
+        pick(f, "<Current Project>", "Total");
+        clickInto(f, "lngQty");
+        user.onForm<frmChildStandIn>(childName, [&](frmChildStandIn& child, ui::UserActions&) {
+            EXPECT_EQ(child.txtName.Text(), "lngQty");
+            // The child declares the name as proposed and hands it back.
+            if (std::string(childName) == "frmVar") {
+                t->module("Module1")->InsertLines(3, "    Dim lngQty As Long");
+                auto var = std::make_shared<clsVariable>();
+                var->init("lngQty As Long");
+                vb::CallByName(child.parent, "AddNewVar", vb::VbMethod, {vb::Variant(var), vb::Variant(false)});
+            } else {
+                t->module("Module1")->InsertLines(3, "    Const lngQty As Long = 12");
+                auto con = std::make_shared<clsConstant>();
+                con->init("lngQty As Long = 12");
+                vb::CallByName(child.parent, "AddNewConst", vb::VbMethod, {vb::Variant(con), vb::Variant(false)});
+            }
+            vb::CallByName(child.parent, "ArgInsert", vb::VbMethod, {vb::Variant("lngQty"), vb::Variant("Long")});
+            ui::Unload(child);
+        });
+        enter(f, std::string(childName) == "frmVar" ? "<New Variable>" : "<New Constant>");
+        EXPECT_EQ(f.txtProcLine.Text(), "curSum = Total(lngQty, curPrice)");
+        u().click(f.cmdOK);
+        const std::string written = code();
+        EXPECT_NE(written.find("    curSum = Total(lngQty, curPrice)"), std::string::npos) << written;
+        EXPECT_NE(written.find("    Dim curPrice As Currency"), std::string::npos) << written;
+        EXPECT_EQ(written.find("lngQty1"), std::string::npos) << written;
+        EXPECT_EQ(written.find("Dim lngQty As Long\r\n    Dim lngQty"), std::string::npos) << written;
+        EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+        ui::Unload(f);
+        g().formMake = nullptr;
+    }
+}
+
 TEST_F(CodeLineBuilderTest, HelpButtonTakesItsTemporaryLineOutWhateverHappens) {
     editor("Sub Work()\r\n    x = 1\r\n    |\r\nEnd Sub");
     const std::string before = marked();

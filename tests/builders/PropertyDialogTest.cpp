@@ -333,7 +333,11 @@ TEST_F(PropertyDialog, ClassModeFillsTheClassModelThroughItsParent) {
     });
     open();
     EXPECT_EQ(properties->Count(), static_cast<long>(std::size(kPropertyKinds)) + 1);
-    auto changed = properties->Item("Count");  // its key stays
+    // Filed under its new name, in its place: the old name is free again.
+    EXPECT_FALSE(properties->Items().contains("Count"));
+    auto changed = properties->Item("Status");
+    EXPECT_EQ(changed->ID(), "Status");
+    EXPECT_EQ(changed, properties->Item(1));
     EXPECT_EQ(changed->Name(), "Status");
     EXPECT_EQ(changed->datatype(), "OrderState");
     EXPECT_EQ(changed->DataType2(), 10003);

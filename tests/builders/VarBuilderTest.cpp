@@ -264,6 +264,42 @@ TEST_F(VarBuilder, RefusedNamesAndADeclinedModuleWriteNothing) {
     EXPECT_EQ(reported(), "");
 }
 
+// An argument for a property procedure: its Get, Let and Set must keep
+// matching arguments, so none is changed alone. The dialog says so, writes
+// nothing, puts nothing on the clipboard and stays open with its input; in
+// a class module as in a standard one.
+TEST_F(VarBuilder, InterfaceOnAPropertyProcedureSaysWhyNothingIsWritten) {
+    const std::string property =
+        "Option Explicit\r\n\r\nPrivate mlngCount As Long\r\n\r\n"
+        "Public Property Get Count() As Long\r\n    Count = mlngCount\r\nEnd Property\r\n\r\n"
+        "Public Property Let Count(ByVal lngValue As Long)\r\n    mlngCount = lngValue\r\nEnd Property";
+    start(qvtest::TestVbe().withStdModule("basMain", property, false).withClassModule("clsCounter", property, false));
+    for (const char* module : {"basMain", "clsCounter"}) {
+        for (const long line : {5L, 9L}) {  // the Get and the Let
+            SCOPED_TRACE(std::string(module) + " line " + std::to_string(line));
+            auto pane = t->pane(module);
+            t->vbe()->ActiveCodePane(pane);
+            pane->SetSelection(line, 10, line, 10);
+            vb::Clipboard().SetText("before");
+            declare(
+                [&](frmVar& f, ui::UserActions& u) {
+                    EXPECT_EQ(f.cboAccessibility.Text(), "Interface");
+                    u.setText(f.txtName, "lngIndex");
+                    u.choose(f.cboDataType, "Long");
+                    u.click(f.cmdOK);
+                    EXPECT_TRUE(f.isShown());
+                    EXPECT_EQ(f.txtName.Text(), "lngIndex");
+                    u.click(f.cmdCancel);
+                },
+                [&] { user.expectMsgBox("must keep matching arguments"); });
+            EXPECT_EQ(user.pending(), 0u);
+            EXPECT_EQ(t->code(module), property);
+            EXPECT_EQ(vb::Clipboard().GetText(), "before");
+            EXPECT_EQ(reported(), "");
+        }
+    }
+}
+
 // ---- the control rules ------------------------------------------------------------
 
 const char* const kVarRulesModule =

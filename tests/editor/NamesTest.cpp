@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/ReservedWords.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBProject.h"
 #include "src/base/basGlobal.h"
@@ -55,15 +57,13 @@ protected:
     platform::Machine machine;
 };
 
-TEST_F(Names, KeywordTableHoldsTheSeventySevenWordsInOrder) {
+TEST_F(Names, KeywordTableIsTheLanguagesReservedWords) {
     const auto& k = bg::namesGlobals().gKeywords;
-    ASSERT_EQ(k.size(), 77u);
-    EXPECT_EQ(k[0], "As");
-    EXPECT_EQ(k[41], "WithEvents");  // 42
-    EXPECT_EQ(k[72], "Redim");       // 73, written so; the check ignores case
-    EXPECT_EQ(k[76], "Rem");
+    const auto words = vb::reservedWords();
+    ASSERT_EQ(k.size(), words.size());
+    EXPECT_TRUE(std::equal(k.begin(), k.end(), words.begin()));
     bg::KeywordsInit();  // every connection refills it, never appends
-    EXPECT_EQ(k.size(), 77u);
+    EXPECT_EQ(k.size(), words.size());
 }
 
 TEST_F(Names, SyntaxAndKeywordChecks) {
@@ -97,9 +97,34 @@ TEST_F(Names, SyntaxAndKeywordChecks) {
         {"NEXT", 0, bg::kNameIsKeyword},
         {"Nexts", 0, 0},
         {"ReDim", 0, bg::kNameIsKeyword},
-        {"Do", 0, 0},
-        {"Call", 0, 0},
-        {"Not", 0, 0},
+        // Every reserved word of the language, not only the common ones.
+        {"Do", 0, bg::kNameIsKeyword},
+        {"Call", 0, bg::kNameIsKeyword},
+        {"not", 0, bg::kNameIsKeyword},
+        {"Mod", 0, bg::kNameIsKeyword},
+        {"Like", 0, bg::kNameIsKeyword},
+        {"Xor", 0, bg::kNameIsKeyword},
+        {"Stop", 0, bg::kNameIsKeyword},
+        {"GoSub", 0, bg::kNameIsKeyword},
+        {"Return", 0, bg::kNameIsKeyword},
+        {"Open", 0, bg::kNameIsKeyword},
+        {"Close", 0, bg::kNameIsKeyword},
+        {"Event", 0, bg::kNameIsKeyword},
+        {"Implements", 0, bg::kNameIsKeyword},
+        {"Currency", 0, bg::kNameIsKeyword},
+        {"LBound", 0, bg::kNameIsKeyword},
+        {"CLng", 0, bg::kNameIsKeyword},
+        {"VB_Name", 0, bg::kNameIsKeyword},
+        // Words of the language that VBA takes as names.
+        {"Step", 0, 0},
+        {"Error", 0, 0},
+        {"Time", 0, 0},
+        {"Property", 0, 0},
+        {"Object", 0, 0},
+        {"Collection", 0, 0},
+        {"Binary", 0, 0},
+        {"Mid", 0, 0},
+        {"Dox", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.substr(0, 20));

@@ -8,6 +8,7 @@
 #include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/clsHtmlHelpForForm.h"
@@ -326,17 +327,37 @@ void frmClass::MethodsList() {
 
 // ---- OK and closing ---------------------------------------------------------------
 
-int frmClass::nameCheck(ui::TextBox& box, const std::vector<NameList>& lists) {
-    const long answer = basGlobal::CheckNewNameIsOK(vb::Trim(box.Text()), false, true, lists);
+void frmClass::nameBoxFocus(ui::TextBox& box) {
+    // OK is on every page but the names are on the first: a box on a hidden
+    // page cannot take the focus, so that page comes forward.
+    if (!fraMain(0).Visible()) TabMain.SelectedItem(&TabMain.Tabs().Item(1));
+    box.SetFocus();
+}
+
+int frmClass::nameCheck(ui::TextBox& box, const std::vector<NameList>& lists,
+                        const std::vector<std::string>& alsoTaken) {
+    const std::string name = vb::Trim(box.Text());
+    const long answer = basGlobal::CheckNewNameIsOK(name, false, true, lists);
     if (answer == vb::vbCancel) {
         ui::Unload(*this);
         return 2;
     }
     if (answer == vb::vbNo || answer == basGlobal::kNameMissing) {
-        // OK is on every page but the names are on the first: a box on a
-        // hidden page cannot take the focus, so that page comes forward.
-        if (!fraMain(0).Visible()) TabMain.SelectedItem(&TabMain.Tabs().Item(1));
-        box.SetFocus();
+        nameBoxFocus(box);
+        return 1;
+    }
+    // Kept or passed: the editor has the last word on a module's name, and it
+    // compares without regard to case ("clsorder" beside "clsOrder").
+    try {
+        basGlobal::ComponentNameCheck(name, alsoTaken);
+    } catch (const vb::Error& e) {
+        const long number = e.Number();
+        if (number != basGlobal::kNameInvalid && number != basGlobal::kNameUsed && number != basGlobal::kNameIsKeyword)
+            throw;
+        vb::MsgBox(e.Description() + vb::vbCrLf + "The editor does not take \"" + name +
+                       "\" as the name of a module: nothing was written.",
+                   vb::vbExclamation | vb::vbOKOnly);
+        nameBoxFocus(box);
         return 1;
     }
     return 0;
@@ -359,11 +380,19 @@ void frmClass::cmdCreate_Click() {
             // editor's own name, so the check asks about it too.
             vb::Collection<std::shared_ptr<clsClass>> theClass;
             theClass.Add(m_class, m_class->Name());
-            if (nameCheck(txtColClassName, {NameList(theClass)}) != 0) return;
+            if (nameCheck(txtColClassName, {NameList(theClass)}, {m_class->Name()}) != 0) return;
         }
-        // The model reports its own failures and writes nothing outside
-        // design mode; the dialog closes after it either way.
-        m_class->Create(basGlobal::globals().gVBE->ActiveVBProject());
+        const auto project = basGlobal::globals().gVBE->ActiveVBProject();
+        // Code goes in only while nothing runs: the dialog keeps what was
+        // typed for an OK once the code has stopped.
+        if (project && project->Mode() != vbide::vbext_vm_Design) {
+            vb::MsgBox("A class can be added only in design mode. End the running code, then press OK again.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
+        // The model reports its own failures; the dialog stays open with the
+        // input when nothing was written.
+        if (!m_class->Create(project)) return;
         m_isCreated = true;
         ui::Unload(*this);
     });

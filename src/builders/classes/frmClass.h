@@ -3,7 +3,8 @@
 // (name, description, an optional collection class, properties and methods)
 // into a clsClass model and on OK has the model write the class, and the
 // collection class when asked for, into the active project. The model writes
-// only while the project is in design mode; the dialog closes either way.
+// only while the project is in design mode: outside it OK says so and the
+// dialog stays open with everything typed.
 //
 // The dialog edits no member itself: New and Change open the property builder
 // or the procedure builder in class mode. Those read, by member name, what
@@ -193,8 +194,13 @@ private:
     void methodBuilderOpen();
     bool memberDelete(ui::ListView& list, bool properties);
     // Checks one name as OK does: 0 go on, 1 stop (focus to box), 2 closed.
-    // The used-name check also searches lists.
-    int nameCheck(ui::TextBox& box, const std::vector<NameList>& lists = {});
+    // The used-name check also searches lists. A name the user chose to keep
+    // is then checked as the editor checks a module's name (alsoTaken: names
+    // of modules about to be added); a refusal is said and stops.
+    int nameCheck(ui::TextBox& box, const std::vector<NameList>& lists = {},
+                  const std::vector<std::string>& alsoTaken = {});
+    // Stops with the focus in the box (bringing its page forward).
+    void nameBoxFocus(ui::TextBox& box);
 
     std::shared_ptr<clsClass> m_class;
     std::shared_ptr<clsProperty> m_selectedProperty;

@@ -5,6 +5,7 @@
 #include "platform/office/Application.h"
 #include "platform/office/HostDocuments.h"
 #include "platform/ui/Form.h"
+#include "platform/vb/Collection.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
 #include "src/base/basErrHandler.h"
@@ -17,6 +18,7 @@
 #include "src/buildmodels/colProcedures.h"
 #include "src/buildmodels/colProperties.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/model/ModelLists.h"
 #include "src/model/basGlobal_literal.h"
 
 namespace quorvix::frmClassFromTable {
@@ -86,22 +88,30 @@ std::string fromTableAdoxType(long type) {
     }
 }
 
+// The members the copy and OK add besides the fields' properties.
+constexpr const char* kFromTableMemberNames[] = {"Recordset", "Loaded",           "Load",           "Update", "AddNew",
+                                                 "FindFirst", "Class_Initialize", "Class_Terminate"};
+
 // The property name of a field: an identifier of its name that compiles.
 // IdentifierFromText drops only a first character that is no letter ("2nd"
 // -> "nd", but "12ab" -> "2ab"): it runs again until the name starts with a
-// letter. A reserved word takes a number.
-std::string fromTablePropertyName(const std::string& field) {
+// letter. A reserved word ("Date", "Do") and the name of a member the class
+// has or the copy adds ("Load", "Recordset") take a number, as a second
+// member of one name would not compile.
+std::string fromTablePropertyName(const std::string& field, clsClass& cls) {
     std::string name = basGlobal::IdentifierFromText(field);
     for (std::string next = basGlobal::IdentifierFromText(name); next != name;
          next = basGlobal::IdentifierFromText(name))
         name = next;
     if (name.empty()) return name;
-    try {
-        basGlobal::NameIsKeywordCheck(name);
-    } catch (const vb::Error& e) {
-        if (e.Number() != basGlobal::kNameIsKeyword) throw;
-        basGlobal::ValidateVarName(name, false, {});
+    vb::Collection<std::shared_ptr<clsProcedure>> members;
+    for (const char* member : kFromTableMemberNames) {
+        auto method = std::make_shared<clsProcedure>();
+        method->Name(member);
+        members.Add(method, member);
     }
+    for (const auto& method : *cls.Methods()) addSkippingDuplicate(members, method, method->Name());
+    basGlobal::ValidateVarName(name, false, {NameList(members)});
     return name;
 }
 
@@ -155,7 +165,7 @@ bool CopyFromPicker(clsClass& cls, frmSelectTableAndFields& picker, TableCopy& k
         for (int i = 0; i < picker.lstFields.ListCount(); ++i) {
             if (!picker.lstFields.Selected(i)) continue;
             const std::string field = picker.lstFields.List(i);
-            const std::string name = fromTablePropertyName(field);
+            const std::string name = fromTablePropertyName(field, cls);
             if (name.empty()) continue;
             const long code = picker.lstFields.ItemData(i);
             copy.TableFields.push_back(field);

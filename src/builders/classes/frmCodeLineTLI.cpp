@@ -547,6 +547,7 @@ void frmCodeLineTLI::lstProcs_Click() {
         txtInfoProc.Text("");
         mArgNames.clear();
         mArgTypes.clear();
+        mArgFilled.clear();
         const auto proc = chosenProc();
         if (!proc) return;
         const auto& args = proc->ProcArguments();
@@ -565,6 +566,7 @@ void frmCodeLineTLI::lstProcs_Click() {
                 for (const auto& arg : *args->Items()) {
                     mArgNames.push_back(arg->Name());
                     mArgTypes.push_back(arg->Type_().empty() ? std::string("Variant") : arg->Type_());
+                    mArgFilled.push_back(false);
                 }
             chkComment.Enabled(false);
         }
@@ -843,6 +845,7 @@ void frmCodeLineTLI::ArgInsert(const std::string& textIn, const std::string& typ
                     if (chkExplicit.Value() == ui::vbChecked) text = arg->Name() + ":=" + text;
                 }
                 *found = text;
+                if (static_cast<std::size_t>(i) < mArgFilled.size()) mArgFilled[static_cast<std::size_t>(i)] = true;
             }
         } else {
             mstrCurVar = text;
@@ -966,7 +969,8 @@ void frmCodeLineTLI::OptionsRestore() {
     mLoading = loading;
 }
 
-std::string frmCodeLineTLI::GenerateVarName(const std::string& argName, const std::string& argType, bool isByVal) {
+std::string frmCodeLineTLI::GenerateVarName(const std::string& argName, const std::string& argType, bool isByVal,
+                                            bool isArray) {
     std::string name = argName;
     vb::trapReport("frmCodeLineTLI.GenerateVarName", codeLineReportAs("GenerateVarName"), [&] {
         std::string dataType, prefix, rest;
@@ -979,13 +983,15 @@ std::string frmCodeLineTLI::GenerateVarName(const std::string& argName, const st
         basGlobal::ValidateVarName(name, true,
                                    {tables.gProjProcs, tables.gProjVariables, tables.gProjConstants, ModuleProcs,
                                     ModuleVars, ModuleConsts, ProcVars, ProcConsts});
-        std::string declaration = "Dim " + name;
-        if (!argType.empty()) declaration += " As " + argType;
+        // An array argument takes only an array: a dynamic one of the element type.
+        const std::string declared =
+            name + (isArray ? "()" : "") + (argType.empty() ? std::string() : " As " + argType);
+        std::string declaration = "Dim " + declared;
         std::string moduleName;
         if (basGlobal::VarConstCodeAdd(declaration, moduleName, false, true)) {
             // The new local counts as used for the next one.
             auto var = std::make_shared<clsVariable>();
-            var->init(name + (argType.empty() ? std::string() : " As " + argType));
+            var->init(declared);
             if (!ProcVars) ProcVars = std::make_shared<VariableList>();
             addSkippingDuplicate(*ProcVars, var, name);
         }
@@ -1028,6 +1034,22 @@ void frmCodeLineTLI::cmdOK_Click() {
     vb::trapReport("frmCodeLineTLI.cmdOk_Click", codeLineReportAs("cmdOk_Click"), [&] {
         const auto p = chosenProc();
         if (!p) return;
+        if (!m_parent) {
+            // The statement and its new locals belong to one procedure's body:
+            // in the declarations section, between procedures or on a
+            // declaration line they would not compile, and the locals would
+            // go into whatever procedure was scanned last.
+            std::string procName;
+            long bodyLine = 0, kind = 0;
+            bool onDeclaration = false;
+            if (!basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, kind) || onDeclaration) {
+                vb::MsgBox(
+                    "A line of code goes into the body of a procedure: place the caret there and press "
+                    "Insert again.",
+                    vb::vbExclamation | vb::vbOKOnly);
+                return;
+            }
+        }
         const bool explicitNames = chkExplicit.Value() == ui::vbChecked;
         const bool eachLine = chkEachArgumentNewLine.Value() == ui::vbChecked;
         std::string line = codeLineText::RemoveOptional(boxText());
@@ -1044,14 +1066,18 @@ void frmCodeLineTLI::cmdOK_Click() {
             long i = 0;
             for (const auto& arg : *args->Items()) {
                 if (arg->IsOptional() || static_cast<std::size_t>(i) >= mArgNames.size()) break;
-                const std::string slot = mArgNames[static_cast<std::size_t>(i++)];
+                const auto index = static_cast<std::size_t>(i++);
+                const std::string slot = mArgNames[index];
                 const std::size_t at = codeLineText::findWord(line, slot, from);
                 if (at == std::string::npos) continue;
-                if (slot != arg->Name()) {
+                // A slot that got a value is filled, also when the value is
+                // the argument's own name (a new variable named like it).
+                if (slot != arg->Name() || (index < mArgFilled.size() && mArgFilled[index])) {
                     from = at + slot.size();
                     continue;
                 }
-                const std::string var = GenerateVarName(arg->Name(), arg->Type_(), arg->IsPassedByVal());
+                const std::string var =
+                    GenerateVarName(arg->Name(), arg->Type_(), arg->IsPassedByVal(), arg->IsArray());
                 const std::string value = explicitNames ? arg->Name() + ":=" + var : var;
                 line.replace(at, slot.size(), value);
                 from = at + value.size();
@@ -1109,9 +1135,16 @@ void frmCodeLineTLI::cmdOK_Click() {
             const std::string tail = c < lineText.size() ? lineText.substr(c) : std::string();
             const std::string left = modelText::trim(head);
             const char last = left.empty() ? '\0' : left.back();
+            // The caret at the start of a statement (only blanks before it):
+            // the call goes on a line of its own above, at the statement's
+            // indent, and the statement stays as it was.
+            const bool blankLine = modelText::trim(lineText).empty();
+            const bool aboveStatement = !blankLine && left.empty();
             std::string before, statement, after;
-            if (modelText::trim(lineText).empty()) {
-                const std::string indent = c == 0 ? basGlobal::IndentUnitGet() : std::string(c, ' ');
+            if (blankLine || aboveStatement) {
+                const std::string indent = aboveStatement ? lineText.substr(0, lineText.find_first_not_of(" \t"))
+                                           : c == 0       ? basGlobal::IndentUnitGet()
+                                                          : std::string(c, ' ');
                 before = indent;
                 line = codeLineShifted(line, static_cast<long>(before.size()) - removedFront);
                 statement = eachLine ? codeLineContinued(line, static_cast<long>(indent.size()) + column) : line;
@@ -1140,7 +1173,10 @@ void frmCodeLineTLI::cmdOK_Click() {
                 }
             }
             const std::string newLine = before + statement + after;
-            module->ReplaceLine(caretLine, vb::fromCp1252(newLine));
+            if (aboveStatement)
+                module->InsertLines(caretLine, vb::fromCp1252(newLine));
+            else
+                module->ReplaceLine(caretLine, vb::fromCp1252(newLine));
             inserted = newLine;
             // The caret goes right after the statement, on its last line.
             const std::string upToCaret = before + statement;

@@ -183,10 +183,12 @@ private:
     void lstVars_GotFocus();
     void lstVars_LostFocus();
     void RemoveSquareBrackets();
-    // 6.112 finishing.
+    // Finishing: the options, Insert, and the new locals of unfilled slots
+    // (an array argument gets an array of its element type).
     void OptionsRestore();
     void cmdOK_Click();
-    std::string GenerateVarName(const std::string& argName, const std::string& argType, bool isByVal);
+    std::string GenerateVarName(const std::string& argName, const std::string& argType, bool isByVal,
+                                bool isArray = false);
     void ValidateVariableForReturnValue();
     void libraryProcedureCopy(const Vx_ProcDef& proc);
 
@@ -203,10 +205,12 @@ private:
     std::string mHelpFile;
     long mHelpContext = 0;
     std::shared_ptr<clsHtmlHelpForForm> mHelp;
-    // The chosen procedure's slots: the current text of each argument slot
-    // and the argument's declared type.
+    // The chosen procedure's slots: the current text of each argument slot,
+    // the argument's declared type, and whether a value came back for it (a
+    // child may hand back the argument's own name as the new variable's).
     std::vector<std::string> mArgNames;
     std::vector<std::string> mArgTypes;
+    std::vector<bool> mArgFilled;
     std::string mSlotType;
     bool mSlotIsEnum = false;
     bool mIsReturnSlot = false;

@@ -493,10 +493,10 @@ bool frmProperty::PressOK() {
             basGlobal::BuildPropCodeLines(m_property, m_addProcedureToEndOfModule);
         } else {
             ErrorHandlerGet();
+            const vb::Variant model = vb::CallByName(parent, "Class", vb::VbGet);
+            auto theClass = model.isObject() ? std::dynamic_pointer_cast<clsClass>(model.object()) : nullptr;
+            if (!theClass) throw vb::Error(91);
             if (!m_edited) {
-                const vb::Variant model = vb::CallByName(parent, "Class", vb::VbGet);
-                auto theClass = model.isObject() ? std::dynamic_pointer_cast<clsClass>(model.object()) : nullptr;
-                if (!theClass) throw vb::Error(91);
                 // The class's list keeps the first property of a name and says
                 // nothing; this one would be lost while the dialog closed as if
                 // it had been added. It fails as a keyed Collection.Add does:
@@ -506,6 +506,11 @@ bool frmProperty::PressOK() {
             } else {
                 const auto& p = *m_property;
                 auto& e = *m_edited;
+                // Renamed to the name of another property of the class: two
+                // members of one name would not compile.
+                const auto properties = theClass->Properties();
+                if (properties->Items().contains(p.Name()) && properties->Items().Item(p.Name()) != m_edited)
+                    throw vb::Error(457);
                 e.Name(p.Name());
                 e.AccessibleType(p.AccessibleType());
                 e.datatype(p.datatype());
@@ -521,6 +526,9 @@ bool frmProperty::PressOK() {
                 e.IncludeHourglass(p.IncludeHourglass());
                 e.Description(p.Description());
                 e.IsStatic(p.IsStatic());
+                // The class's list and its rows find the property by its key:
+                // from now on that is the new name.
+                if (properties->Items().contains(m_edited->ID())) properties->Rekey(m_edited);
             }
             vb::CallByName(parent, "PropertiesList", vb::VbMethod);
         }

@@ -318,6 +318,7 @@ void frmVar::NameCollectionsGet() {
     m_currentProcName.clear();
     m_onDeclarationLine = false;
     m_insideProc = basGlobal::CursorProcGet(true, m_currentProcName, bodyLine, m_onDeclarationLine, kind);
+    m_currentProcKind = m_insideProc ? kind : 0;
     m_currentProc.reset();
     m_scanProc.reset();
     m_foundInProjectTable = false;
@@ -784,8 +785,9 @@ bool frmVar::PressOK(bool paste) {
         }
         const auto& vbe = basGlobal::globals().gVBE;
         if (VarLevel() == 2) {
-            // An argument: written into the declaration, nobody else told.
-            ArgumentAdd();
+            // An argument: written into the declaration, nobody else told. When
+            // none could be written the dialog stays open with its input.
+            if (!ArgumentAdd()) return;
         } else {
             std::string body;
             std::string line = BuildCodeLine(body);
@@ -873,10 +875,24 @@ std::string frmVar::BuildCodeLine(std::string& body) {
     return line;
 }
 
-void frmVar::ArgumentAdd() {
+bool frmVar::ArgumentAdd() {
+    bool written = false;
     vb::trapReport("frmVar.ArgumentAdd", basErrHandler::reporter(), [&] {
+        // The accessors of a property share their arguments (a Let or Set
+        // has the value last): one accessor given another argument alone no
+        // longer compiles, so none is changed here.
+        if (m_insideProc && m_currentProcKind != vbide::vbext_pk_Proc) {
+            vb::MsgBox("No argument was added: the procedures of property \"" + m_currentProcName +
+                           "\" must keep matching arguments. Add it to each of them by hand.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
         if (!m_currentProc && m_insideProc) CurrentProcArgGet();
-        if (!m_currentProc) return;
+        if (!m_currentProc) {
+            vb::MsgBox("No argument was added: the declaration of the procedure at the caret was not found.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
         const auto def = m_currentProc->ProcDef();
         long lines = m_currentProc->ProcDefCountOfLines();
         clsArgument argument;
@@ -913,7 +929,9 @@ void frmVar::ArgumentAdd() {
         record->IsParamArray(argument.IsParamArray());
         record->IsPassedByVal(argument.IsByVal());
         m_currentProc->ProcArguments()->Add(record);
+        written = true;
     });
+    return written;
 }
 
 void frmVar::ObjectLinesAdd(const std::string& name, bool newLine, bool nothingLine, bool withBlock) {

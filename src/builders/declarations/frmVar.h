@@ -242,7 +242,9 @@ private:
     // Confirmation and writing.
     bool PressOK(bool paste);
     std::string BuildCodeLine(std::string& body);
-    void ArgumentAdd();
+    // Writes the argument into the declaration of the procedure at the caret;
+    // False, after saying why, when nothing was written.
+    bool ArgumentAdd();
     void ObjectLinesAdd(const std::string& name, bool newLine, bool nothingLine, bool withBlock);
     bool parentIsSelectFromList() const;
 
@@ -252,6 +254,7 @@ private:
     bool m_foundInProjectTable = false;
     bool m_insideProc = false;
     std::string m_currentProcName;
+    long m_currentProcKind = 0;  // of the procedure at the caret (0 Sub/Function, else a property)
     bool m_onDeclarationLine = false;
     std::string m_pickedWord;
     std::string m_nameHead;

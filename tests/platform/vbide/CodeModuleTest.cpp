@@ -262,6 +262,42 @@ TEST_F(CodeModuleTest, ProcedureNamesIgnoreCaseButKindsMustMatch) {
     }
 }
 
+// The index takes a word for a keyword exactly when the language reserves it: a procedure of a
+// real class may be named by a word of the language that is not reserved.
+TEST_F(CodeModuleTest, OnlyReservedWordsNameNoProcedure) {
+    const struct {
+        const char* declaration;
+        const char* name;  // "" when the line declares no procedure
+        long kind;
+    } cases[] = {
+        {"Public Property Get Step() As Long", "Step", vbext_pk_Get},
+        {"Public Property Let Error(ByVal v As Long)", "Error", vbext_pk_Let},
+        {"Public Function Property() As Long", "Property", vbext_pk_Proc},
+        {"Private Sub Time()", "Time", vbext_pk_Proc},
+        {"Friend Function Object() As Object", "Object", vbext_pk_Proc},
+        {"Sub Binary()", "Binary", vbext_pk_Proc},
+        {"Sub Mid()", "Mid", vbext_pk_Proc},
+        // Reserved words: a Type member the editor left as typed, never a procedure.
+        {"Sub Do()", "", vbext_pk_Proc},
+        {"Function Not() As Long", "", vbext_pk_Proc},
+        {"Sub call()", "", vbext_pk_Proc},
+        {"Property Get Mod() As Long", "", vbext_pk_Get},
+        {"Sub GoSub()", "", vbext_pk_Proc},
+        {"Sub Open()", "", vbext_pk_Proc},
+        {"Function Currency() As Long", "", vbext_pk_Proc},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        auto m = moduleOf({"Option Explicit", c.declaration, "End Sub"});
+        long kind = -7;
+        EXPECT_EQ(m->ProcOfLine(2, kind), c.name);
+        if (*c.name) {
+            EXPECT_EQ(kind, c.kind);
+            EXPECT_EQ(m->ProcBodyLine(c.name, c.kind), 2);
+        }
+    }
+}
+
 // ---- lines ------------------------------------------------------------------------------------
 
 TEST_F(CodeModuleTest, LinesJoinWithCrLfAndClipAtTheEnd) {

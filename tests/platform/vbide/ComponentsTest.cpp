@@ -63,6 +63,14 @@ TEST(Components, RenamingChecksTheName) {
         {"2nd", errInvalidPropertyValue},
         {"my class", errInvalidPropertyValue},
         {"Sub", errInvalidPropertyValue},
+        // Every reserved word of the language, and only those.
+        {"open", errInvalidPropertyValue},
+        {"Close", errInvalidPropertyValue},
+        {"Int", errInvalidPropertyValue},
+        {"LBound", errInvalidPropertyValue},
+        {"Decimal", errInvalidPropertyValue},
+        {"Step", 0},
+        {"Error", 0},
         {"", errInvalidPropertyValue},
         {"A234567890123456789012345678901", 0},  // 31 characters
         {"A2345678901234567890123456789012", errInvalidPropertyValue},
