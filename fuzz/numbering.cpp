@@ -27,7 +27,12 @@
 //    that number on;
 //  - a line without its number is a tail of the line, the whole line when it
 //    starts with no digit; a comment starts with an apostrophe; a label is
-//    the start of the line's text and a colon follows it.
+//    the start of the line's text and a colon follows it;
+//  - a jump to a line number that stands as a label of its procedure still
+//    finds its label after numbering and after taking the numbers away.
+// A module with such jumps changes more lines than the numbered ones (the
+// jumps follow their labels): the line-by-line comparisons with the twin
+// are made for modules without jumps to line numbers.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -94,6 +99,35 @@ void numberingFuzzLineTests(const std::string& text) {
     }
 }
 
+// Every jump to a line number of the module: whether the number stands as a
+// label of the jump's procedure.
+std::vector<bool> numberingFuzzJumpsFound(const vbide::CodeModule& module) {
+    std::vector<bool> found;
+    const long count = module.CountOfLines();
+    for (long l = 1; l <= count; ++l) {
+        long kind = 0;
+        const std::string proc = module.ProcOfLine(l, kind);
+        for (const auto& jump : numbering::NumberedJumps(module.Lines(l, 1))) {
+            bool label = false;
+            // Labels stand in the body: below the header, above the End line.
+            const long bodyFrom = proc.empty() ? 0 : module.ProcBodyLine(proc, kind) + 1;
+            const long bodyTo =
+                proc.empty() ? 0 : module.ProcStartLine(proc, kind) + module.ProcCountLines(proc, kind) - 2;
+            for (long m = bodyFrom; m <= bodyTo && m <= count && !label; ++m) {
+                const std::string text = module.Lines(m, 1);
+                std::size_t digits = 0;
+                while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+                const std::string number = text.substr(0, digits);
+                label = !number.empty() && number.find_first_not_of('0') != std::string::npos &&
+                        number.substr(number.find_first_not_of('0')) ==
+                            jump.target.substr(jump.target.find_first_not_of('0'));
+            }
+            found.push_back(label);
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -119,6 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     long l1 = 0, c1 = 0, l2 = 0, c2 = 0;
     pane->GetSelection(l1, c1, l2, c2);
 
+    const std::vector<bool> jumpsBefore = numberingFuzzJumpsFound(*module);
+    const bool jumps = !jumpsBefore.empty();
     numbering::unnumberLines(*twin, first, last);
     const std::vector<std::string> bare = numberingFuzzLines(*twin);
 
@@ -133,8 +169,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pane->GetSelection(s1, s2, s3, s4);
     check(s1 == l1 && s2 == c1 && s3 == l2 && s4 == c2, "numbering keeps the selection");
 
+    const auto jumpsKeepTheirLabels = [&](const char* when) {
+        const std::vector<bool> after = numberingFuzzJumpsFound(*module);
+        // Digits glued to a word ("10GoTo 20") make a jump only once taken
+        // away: the jumps are compared when they are the same ones.
+        if (after.size() != jumpsBefore.size()) return;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            check(!jumpsBefore[i] || after[i], "a jump keeps its label", when);
+    };
+    jumpsKeepTheirLabels("numbered");
+
     bool ownDigits = false;
-    for (long l = 1; l <= count; ++l) {
+    for (long l = 1; l <= count && !jumps; ++l) {
         const auto i = static_cast<std::size_t>(l - 1);
         const std::string& was = bare[i];
         const std::string& now = numbered[i];
@@ -169,6 +215,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Taken away again.
     numbering::UnReplaceLines();
     check(numberingFuzzReports().empty(), "taking the numbers away reports nothing", numberingFuzzReports());
+    jumpsKeepTheirLabels("taken away");
+    if (jumps) return 0;
     numbering::unnumberLines(*twin, first, last);
     const std::vector<std::string> removed = numberingFuzzLines(*module), twinRemoved = numberingFuzzLines(*twin);
     for (std::size_t i = 0; i < removed.size(); ++i) {

@@ -26,8 +26,8 @@ namespace quorvix::basQuorvan {
 
 namespace {
 
-// The first code pane showing the named module (letter case ignored); 9 when
-// none is open.
+// The first code pane showing the named module (letter case ignored); 9,
+// saying so, when none is open.
 std::shared_ptr<vbide::CodePane> declarePaneOf(const std::string& moduleName) {
     const auto& vbe = basGlobal::globals().gVBE;
     if (!vbe) throw vb::Error(91);
@@ -36,7 +36,7 @@ std::shared_ptr<vbide::CodePane> declarePaneOf(const std::string& moduleName) {
         auto component = module ? module->Parent() : nullptr;
         if (component && vb::textEquals(component->Name(), moduleName)) return pane;
     }
-    throw vb::Error(9);
+    throw vb::Error(9, "No code window of the module " + moduleName + " is open.");
 }
 
 bool declareCaretInProcedure() {

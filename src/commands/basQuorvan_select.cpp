@@ -64,6 +64,29 @@ std::string selectCaretFunction() {
     return {};
 }
 
+// Whether the answer names members of the enumeration `type` (the test
+// expression's): "osOpen", "OrderState.osOpen", or a list of them ("osOpen,
+// osShipped"); letter case ignored, as VBA ignores it.
+bool selectNamesEnumMembers(const std::string& answer, const std::string& type) {
+    if (type.empty()) return false;
+    // A type written with its library ("VBA.VbMsgBoxResult") is found by its own name.
+    const std::string enumName = vb::Mid(type, vb::InStrRev(type, ".") + 1);
+    const auto found = basGlobal::EnumGet(enumName, quorvanState().mModuleEnums.get());
+    if (!found) return false;
+    for (std::string part : vb::Split(answer, ",")) {
+        part = vb::Trim(part);
+        const long dot = vb::InStrRev(part, ".");
+        if (dot > 0) {
+            if (!vb::textEquals(vb::Left(part, dot - 1), enumName)) return false;
+            part = vb::Mid(part, dot + 1);
+        }
+        bool member = false;
+        for (const auto& m : *found) member = member || (m && vb::textEquals(m->Name(), part));
+        if (!member) return false;
+    }
+    return true;
+}
+
 // The Case value of an answer typed by the developer, by the literal rules:
 // a number stays a number ("Case 5" for an Integer), a name of a String
 // constant stays a name, other text is quoted. Against a String test
@@ -72,6 +95,9 @@ std::string selectCaretFunction() {
 // that is not one.
 std::string selectCaseValueCode(const std::string& answer, const std::string& type, bool upperCase) {
     auto& s = quorvanState();
+    // Members of the enumeration being tested go in as written: quoted, they
+    // would be texts compared with a number (a type mismatch).
+    if (!upperCase && selectNamesEnumMembers(answer, type)) return answer;
     vb::Variant value(answer);
     long typeCode = 0;
     std::string code = basGlobal::DefaultValueCode(value, typeCode, s.mModuleConsts.get(), s.mProcConsts.get());

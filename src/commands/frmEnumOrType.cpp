@@ -2,6 +2,7 @@
 
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "platform/vbide/VBComponent.h"
@@ -28,8 +29,9 @@ frmEnumOrType::frmEnumOrType() : ui::Form("frmEnumOrType") {
         KeyPreview(true);
     });
     Load.connect([this] { Form_Load(); });
+    // Chosen from the list, not typed: a name half typed is no module, and
+    // every keystroke would report it.
     cboModule.Click.connect([this] { cboModule_Click(); });
-    cboModule.Change.connect([this] { cboModule_Click(); });
     txtItems.KeyPress.connect([this](int& keyAscii) { txtItems_KeyPress(keyAscii); });
     // Enter in the members box starts a new line: OK is not the default
     // button while the box has the focus.
@@ -80,18 +82,33 @@ void frmEnumOrType::init(long kind) {
     cboModule_Click();
 }
 
+namespace {
+
+// The component of the active project that the module box names (letter
+// case ignored, as the editor names components), or nothing: "<New Module>"
+// names none.
+std::shared_ptr<vbide::VBComponent> enumTypeModuleOf(const std::string& name) {
+    const auto& vbe = basGlobal::globals().gVBE;
+    if (!vbe) throw vb::Error(91);
+    for (const auto& component : *basGlobal::notNothing(vbe->ActiveVBProject())->VBComponents())
+        if (component && vb::textEquals(component->Name(), name)) return component;
+    return nullptr;
+}
+
+}  // namespace
+
+void frmEnumOrType::accessibilityRule(const vbide::VBComponent& component) {
+    const bool open = component.Type() == vbide::vbext_ct_StdModule || m_isEnum;
+    optAccessibility(0).Enabled(open);
+    optAccessibility(1).Enabled(open);
+    if (!open) optAccessibility(2).Value(true);
+}
+
 void frmEnumOrType::cboModule_Click() {
     vb::trapReport("frmEnumOrType.cboModule_Click", basErrHandler::reporter(), [&] {
-        const auto& vbe = basGlobal::globals().gVBE;
-        if (!vbe) throw vb::Error(91);
-        // A Type may be Public only in a standard module.
-        const bool standard =
-            basGlobal::notNothing(vbe->ActiveVBProject())->VBComponents()->Item(cboModule.Text())->Type() ==
-            vbide::vbext_ct_StdModule;
-        const bool open = standard || m_isEnum;
-        optAccessibility(0).Enabled(open);
-        optAccessibility(1).Enabled(open);
-        if (!open) optAccessibility(2).Value(true);
+        // No module of that name: the options stay as they are; OK says why
+        // nothing can be written there.
+        if (const auto component = enumTypeModuleOf(cboModule.Text())) accessibilityRule(*component);
     });
 }
 
@@ -133,14 +150,23 @@ void frmEnumOrType::cmdOK_Click() {
             txtName.SetFocus();
             return;
         }
+        const std::string module = cboModule.Text();
+        const auto component = enumTypeModuleOf(module);
+        if (!component) {
+            vb::MsgBox("Choose a module of the project to write into.", vb::vbExclamation | vb::vbOKOnly);
+            cboModule.SetFocus();
+            return;
+        }
+        // A module name typed rather than chosen is held to the rule here.
+        accessibilityRule(*component);
         const std::string accessibility = optAccessibility(1).Value()   ? "Public"
                                           : optAccessibility(2).Value() ? "Private"
                                                                         : "";
-        const std::string items = txtItems.Text();
-        const std::string module = cboModule.Text();
-        const bool isEnum = m_isEnum;
+        // The dialog stays open with what was typed when the block could not
+        // be written (the write reported why).
+        if (!basQuorvan::TypeEnumCodeInsert(name, m_isEnum, txtItems.Text(), component->Name(), prefix, accessibility))
+            return;
         ui::Unload(*this);
-        basQuorvan::TypeEnumCodeInsert(name, isEnum, items, module, prefix, accessibility);
     });
 }
 

@@ -9,12 +9,21 @@
 // (frmList) up under the caret; the type chosen there is typed in. While the
 // members box has the focus Enter starts a new line instead of pressing OK.
 // A Type in a class, form or document module can only be Private.
+//
+// The module box is read when a module is chosen from its list and at OK,
+// not while a name is typed into it. A name that is no module of the project
+// ("<New Module>") is refused at OK with a message, and a block that could
+// not be written keeps the dialog open with what was typed.
 
 #include <memory>
 #include <string>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+
+namespace vbide {
+class VBComponent;
+}
 
 namespace quorvix {
 
@@ -88,6 +97,9 @@ private:
     // Pops the type list up under the caret of the members box and types the
     // chosen type there.
     void ShowList();
+    // The rule of the module box for a module found: a Type may be Public
+    // only in a standard module.
+    void accessibilityRule(const vbide::VBComponent& component);
 
     long m_kind = 0;
     bool m_isEnum = false;

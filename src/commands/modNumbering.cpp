@@ -27,8 +27,7 @@ constexpr std::array<std::string_view, 18> kNumberingSkipWords{
 };
 
 bool numberingIsIdentifierChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    return modelText::isNameByte(c);
 }
 
 // VBA's continuation mark: a blank (or nothing) and "_" ending the line.
@@ -52,12 +51,14 @@ bool numberingIsProcedureEnd(const std::string& line) {
     return false;
 }
 
-// For lines 1 to the module's count: whether the line lies inside a
-// procedure's body, below its header (and the header's continuation lines)
-// and above its End line. Index 0 is unused.
-std::vector<char> numberingBodyLines(vbide::CodeModule& module) {
+// For lines 1 to the module's count: the procedure (numbered from 1 in the
+// module's order) whose body holds the line, below its header (and the
+// header's continuation lines) and above its End line; 0 for a line outside
+// every body. Index 0 is unused.
+std::vector<int> numberingBodyLines(vbide::CodeModule& module) {
     const long count = module.CountOfLines();
-    std::vector<char> body(static_cast<std::size_t>(count) + 2, 0);
+    std::vector<int> body(static_cast<std::size_t>(count) + 2, 0);
+    int procedure = 0;
     std::vector<std::string> lines(static_cast<std::size_t>(count) + 1);
     for (long l = 1; l <= count; ++l) lines[static_cast<std::size_t>(l)] = module.Lines(l, 1);
     for (long l = 1; l <= count;) {
@@ -72,10 +73,120 @@ std::vector<char> numberingBodyLines(vbide::CodeModule& module) {
         while (headerEnd < spanEnd && numberingContinues(lines[static_cast<std::size_t>(headerEnd)])) ++headerEnd;
         long endLine = spanEnd;
         while (endLine > headerEnd && !numberingIsProcedureEnd(lines[static_cast<std::size_t>(endLine)])) --endLine;
-        for (long b = headerEnd + 1; b < endLine; ++b) body[static_cast<std::size_t>(b)] = 1;
+        ++procedure;
+        for (long b = headerEnd + 1; b < endLine; ++b) body[static_cast<std::size_t>(b)] = procedure;
         l = std::max(spanEnd, l) + 1;
     }
     return body;
+}
+
+// A word, a number or a mark of a line's code, at byte `at`.
+struct NumberingToken {
+    std::size_t at = 0;
+    std::string text;
+};
+
+// The tokens of a line's code: names and numbers (runs of name characters),
+// and single marks; string literals are passed over and a comment (an
+// apostrophe, or Rem as a statement) ends the line.
+std::vector<NumberingToken> numberingTokens(const std::string& line) {
+    std::vector<NumberingToken> tokens;
+    for (std::size_t i = 0; i < line.size();) {
+        const char c = line[i];
+        if (c == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) break;
+            i = close + 1;
+        } else if (c == '\'') {
+            break;
+        } else if (numberingIsIdentifierChar(c)) {
+            std::size_t end = i;
+            while (end < line.size() && numberingIsIdentifierChar(line[end])) ++end;
+            std::string word = line.substr(i, end - i);
+            const bool statementStart = tokens.empty() || tokens.back().text == ":";
+            if (statementStart && vb::textEquals(word, "Rem")) break;
+            tokens.push_back({i, std::move(word)});
+            i = end;
+        } else {
+            if (c != ' ' && c != '\t') tokens.push_back({i, std::string(1, c)});
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+// A line number a jump may name: digits only, and not 0 ("On Error GoTo 0"
+// switches error handling off and "Resume 0" resumes at the failing
+// statement: neither names a line).
+bool numberingIsLineNumber(const std::string& token) {
+    if (token.empty() || token.find_first_not_of("0123456789") != std::string::npos) return false;
+    return token.find_first_not_of('0') != std::string::npos;
+}
+
+// The number a label or a jump names, without leading zeros (10 and 010 are
+// one line number).
+std::string numberingKey(const std::string& digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string::npos ? std::string() : digits.substr(first);
+}
+
+}  // namespace
+
+std::vector<NumberedJump> NumberedJumps(const std::string& line) {
+    std::vector<NumberedJump> jumps;
+    const auto tokens = numberingTokens(line);
+    const auto word = [&](std::size_t i, std::string_view w) {
+        // "x.GoTo" would be a member of an object, not the statement.
+        return i < tokens.size() && vb::textEquals(tokens[i].text, w) && (i == 0 || tokens[i - 1].text != ".");
+    };
+    const auto number = [&](std::size_t i) { return i < tokens.size() && numberingIsLineNumber(tokens[i].text); };
+    const auto take = [&](std::size_t i) { jumps.push_back({tokens[i].at, tokens[i].text}); };
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (word(i, "GoTo") || word(i, "GoSub")) {
+            // GoTo 100; On Error GoTo 100; On n GoTo 100, 200, 300.
+            for (std::size_t j = i + 1; number(j); j += 2) {
+                take(j);
+                if (j + 1 >= tokens.size() || tokens[j + 1].text != ",") break;
+            }
+        } else if (word(i, "Resume")) {
+            if (number(i + 1)) take(i + 1);
+        } else if (word(i, "Then") || word(i, "Else")) {
+            // "If x Then 100 Else 200": a bare line number is a GoTo.
+            const std::size_t after = i + 2;
+            if (number(i + 1) && (after >= tokens.size() || tokens[after].text == ":" || word(after, "Else")))
+                take(i + 1);
+        }
+    }
+    return jumps;
+}
+
+namespace {
+
+// The line numbers the jumps of each procedure name, keyed by procedure.
+std::vector<std::vector<std::string>> numberingTargets(vbide::CodeModule& module, const std::vector<int>& body) {
+    std::vector<std::vector<std::string>> targets;
+    for (long l = 1; l < static_cast<long>(body.size()) && l <= module.CountOfLines(); ++l) {
+        const int procedure = body[static_cast<std::size_t>(l)];
+        if (procedure == 0) continue;
+        if (targets.size() <= static_cast<std::size_t>(procedure))
+            targets.resize(static_cast<std::size_t>(procedure) + 1);
+        for (const auto& jump : NumberedJumps(module.Lines(l, 1)))
+            targets[static_cast<std::size_t>(procedure)].push_back(numberingKey(jump.target));
+    }
+    return targets;
+}
+
+bool numberingTargeted(const std::vector<std::vector<std::string>>& targets, int procedure, const std::string& key) {
+    if (procedure <= 0 || static_cast<std::size_t>(procedure) >= targets.size()) return false;
+    const auto& list = targets[static_cast<std::size_t>(procedure)];
+    return std::find(list.begin(), list.end(), key) != list.end();
+}
+
+// The line number leading a line, as GetLineWithoutNumber takes it away.
+std::string numberingLeadingNumber(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return text.substr(0, at);
 }
 
 bool numberingBeginsWithSkipWord(const std::string& trimmed) {
@@ -118,27 +229,62 @@ NumberingSelection numberingSelection() {
     return s;
 }
 
-// Numbers lines first to last, which carry no numbers.
+// Numbers lines first to last. They carry no numbers but those that a jump
+// of their procedure names (removing kept them): such a line takes its new
+// number like the others, also where the rules would leave it without one
+// (the jump needs its label), and every jump of the procedure that named
+// the old number names the new one.
 void numberingApply(vbide::CodeModule& module, long first, long last, long start) {
     last = std::min(last, module.CountOfLines());
-    const std::vector<char> body = numberingBodyLines(module);
+    const std::vector<int> body = numberingBodyLines(module);
+    // Old number -> new number, by procedure.
+    std::vector<std::vector<std::pair<std::string, std::string>>> renumbered;
     // A selection that begins inside a continued statement begins with its
     // continuation lines: they take no number either.
     bool continued = numberingContinuedFromAbove(module, first);
     for (long l = first; l <= last; ++l) {
-        const std::string text = module.Lines(l, 1);
+        std::string text = module.Lines(l, 1);
         const std::string trimmed = vb::Trim(text);
-        if (trimmed.empty()) continue;
         const bool previousContinued = continued;
-        continued = numberingEndsWithUnderscore(trimmed);
-        if (previousContinued) continue;
-        if (!body[static_cast<std::size_t>(l)]) continue;
+        if (!trimmed.empty()) continued = numberingEndsWithUnderscore(trimmed);
+        if (previousContinued && !trimmed.empty()) continue;
+        const int procedure = body[static_cast<std::size_t>(l)];
+        const std::string number = std::to_string(start + (l - first)) + "0";
+        const std::string kept = numberingLeadingNumber(text);
+        if (procedure != 0 && !kept.empty()) {
+            if (renumbered.size() <= static_cast<std::size_t>(procedure))
+                renumbered.resize(static_cast<std::size_t>(procedure) + 1);
+            renumbered[static_cast<std::size_t>(procedure)].emplace_back(numberingKey(kept), number);
+            module.ReplaceLine(l, number + " " + GetLineWithoutNumber(text));
+            continue;
+        }
+        if (trimmed.empty()) continue;
+        if (!procedure) continue;
         if (trimmed.front() == '#') continue;  // #If, #Else, #Const: directives take no number
         if (numberingBeginsWithSkipWord(trimmed)) continue;
         if (IsLabelLine(text)) continue;
         if (IsProcedureHeader(numberingLine(module, l + 1))) continue;
         if (numberingIsNotNumberable(text)) continue;
-        module.ReplaceLine(l, std::to_string(start + (l - first)) + "0 " + text);
+        module.ReplaceLine(l, number + " " + text);
+    }
+    if (renumbered.empty()) return;
+    for (long l = 1; l <= module.CountOfLines() && l < static_cast<long>(body.size()); ++l) {
+        const int procedure = body[static_cast<std::size_t>(l)];
+        if (procedure == 0 || static_cast<std::size_t>(procedure) >= renumbered.size()) continue;
+        const auto& map = renumbered[static_cast<std::size_t>(procedure)];
+        if (map.empty()) continue;
+        std::string text = module.Lines(l, 1);
+        const auto jumps = NumberedJumps(text);
+        bool changed = false;
+        for (auto jump = jumps.rbegin(); jump != jumps.rend(); ++jump) {
+            const std::string key = numberingKey(jump->target);
+            const auto hit =
+                std::find_if(map.begin(), map.end(), [&](const auto& entry) { return entry.first == key; });
+            if (hit == map.end()) continue;
+            text.replace(jump->at, jump->target.size(), hit->second);
+            changed = true;
+        }
+        if (changed) module.ReplaceLine(l, text);
     }
 }
 
@@ -151,6 +297,9 @@ void numberLines(vbide::CodeModule& module, long first, long last, long start) {
 
 void unnumberLines(vbide::CodeModule& module, long first, long last) {
     last = std::min(last, module.CountOfLines());
+    // A number that a jump of its procedure names is a label the code needs.
+    const std::vector<int> body = numberingBodyLines(module);
+    const auto targets = numberingTargets(module, body);
     bool continued = first > 1 && numberingContinues(module.Lines(first - 1, 1));
     for (long l = first; l <= last; ++l) {
         const std::string text = module.Lines(l, 1);
@@ -159,6 +308,11 @@ void unnumberLines(vbide::CodeModule& module, long first, long last) {
         // A continued expression may go on with a number ("x = a + _" then
         // "1"): that digit is the user's, not a line number.
         if (previousContinued) continue;
+        const std::string number = numberingLeadingNumber(text);
+        if (!number.empty() && numberingTargeted(targets, body[static_cast<std::size_t>(l)], numberingKey(number))) {
+            module.ReplaceLine(l, text);
+            continue;
+        }
         const std::string bare = GetLineWithoutNumber(text);
         module.ReplaceLine(l, bare.empty() ? std::string(" ") : bare);
     }

@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vbide {
 class CodeModule;
@@ -75,5 +76,14 @@ bool IsLabelLine(const std::string& text);
 // The label a line begins with ("HandleError" of "  HandleError: Beep"); ""
 // when it begins with none.
 std::string LabelOf(const std::string& text);
+
+// A jump of a line to a line number: GoTo, GoSub, On Error GoTo, Resume, the
+// lists of On ... GoTo and On ... GoSub, and a bare number after Then or Else
+// of a single-line If. `at` is the byte where the number stands in the line.
+struct NumberedJump {
+    std::size_t at = 0;
+    std::string target;
+};
+std::vector<NumberedJump> NumberedJumps(const std::string& line);
 
 }  // namespace quorvix::modNumbering

@@ -11,6 +11,7 @@
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_templates.h"
+#include "src/model/modelText.h"
 
 namespace quorvix::basGlobal {
 
@@ -21,13 +22,33 @@ constexpr int kProcedureNameConstant = 45;
 
 using modIniVarsQuorvan::settingText;
 
+// Replaces every occurrence (letter case ignored) of `find` whose name part
+// stands as a whole word: the name is the part of `find` without its quote,
+// and the character on its other side must not continue it. A procedure B
+// then leaves "basMain" alone, and a module Calc leaves "Calculate".
+std::string wholeNameReplace(const std::string& code, const std::string& find, bool quoteFirst,
+                             const std::string& with) {
+    std::string out;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = modelText::findNoCase(code, find, from);
+        if (at == std::string::npos) break;
+        const std::size_t end = at + find.size();
+        const bool whole = quoteFirst ? end >= code.size() || !modelText::isNameByte(code[end])
+                                      : at == 0 || !modelText::isNameByte(code[at - 1]);
+        out += code.substr(from, at - from) + (whole ? with : code.substr(at, find.size()));
+        from = end;
+    }
+    return out + code.substr(from);
+}
+
 // A name at the start or the end of a string literal becomes a
 // concatenation with the constant that holds it:
 //   "name.rest"  ->  "" & constant & ".rest"
 //   "rest.name"  ->  "rest." & constant & ""
 void nameToConstant(std::string& code, const std::string& name, const std::string& constant) {
-    code = vb::Replace(code, "\"" + name, "\"\" & " + constant + " & \"", 1, -1, vb::vbTextCompare);
-    code = vb::Replace(code, name + "\"", "\" & " + constant + " & \"\"", 1, -1, vb::vbTextCompare);
+    code = wholeNameReplace(code, "\"" + name, true, "\"\" & " + constant + " & \"");
+    code = wholeNameReplace(code, name + "\"", false, "\" & " + constant + " & \"\"");
 }
 
 bool isLeadByte(char c) {

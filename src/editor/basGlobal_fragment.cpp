@@ -16,6 +16,7 @@
 #include "src/base/basGlobal_pane.h"
 #include "src/base/modCodeFolders.h"
 #include "src/editor/basGlobal_decl.h"
+#include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
 #include "src/model/ModelLists.h"
@@ -83,6 +84,36 @@ std::string bareType(const std::string& type) {
 // of a format string and an empty "{}" are text of the fragment's code.
 bool isFieldText(const std::string& fieldText) {
     return !fieldText.empty() && holdsLetter(fieldText);
+}
+
+// Whether the byte at `at` of a fragment stands inside a string literal of
+// its code. The rule is the fragment editor's own, so that what it shows and
+// fills as a field is what the insertion takes for one: quotes counted from
+// the fragment's start (IsInsideString counts characters, not bytes).
+bool inLiteral(const std::string& fragment, std::size_t at) {
+    return IsInsideString(fragment, vb::Len(std::string_view(fragment).substr(0, at)) + 1);
+}
+
+// The next brace at or after `from` that stands in code, not in a literal:
+// "{""id"": 1}" and MsgBox "{note}" hold no field.
+std::size_t codeBraceFind(const std::string& fragment, char brace, std::size_t from) {
+    for (std::size_t at = fragment.find(brace, from); at != std::string::npos; at = fragment.find(brace, at + 1))
+        if (!inLiteral(fragment, at)) return at;
+    return std::string::npos;
+}
+
+// Every occurrence of a field (letter case ignored) that stands in code
+// replaced by the name; the same text inside a literal stays as written.
+std::string codeOccurrencesReplace(const std::string& fragment, const std::string& field, const std::string& name) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = findNoCase(fragment, field); at != std::string::npos;
+         at = findNoCase(fragment, field, at + field.size())) {
+        if (inLiteral(fragment, at)) continue;
+        out += fragment.substr(from, at - from) + name;
+        from = at + field.size();
+    }
+    return out + fragment.substr(from);
 }
 
 // The active code pane's module, or nothing.
@@ -155,17 +186,21 @@ void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanPro
         if (!vb::Like(fragment, "*{*}*")) return;
         const auto scan = scanner ? scanner : std::make_shared<clsScanProc>();
 
-        std::size_t open = fragment.find('{');
+        std::size_t open = codeBraceFind(fragment, '{', 0);
         while (open != std::string::npos) {
-            const std::size_t close = fragment.find('}', open + 1);
+            const std::size_t close = codeBraceFind(fragment, '}', open + 1);
             if (close == std::string::npos) break;
+            // Fields do not nest: of "{ {LONG}" the field is "{LONG}".
+            for (std::size_t inner = codeBraceFind(fragment, '{', open + 1); inner < close;
+                 inner = codeBraceFind(fragment, '{', inner + 1))
+                open = inner;
             const std::string field = fragment.substr(open, close - open + 1);
             std::string type, name, value;
             // Braces without a field stay as they are written; so does a
             // field that gave no name.
             if (isFieldText(field.substr(1, field.size() - 2))) FragmentVarParse(field, type, name, value, false, true);
             if (!name.empty()) {
-                fragment = vb::Replace(fragment, field, name, 1, -1, vb::vbTextCompare);
+                fragment = codeOccurrencesReplace(fragment, field, name);
 
                 scan->init(true);
                 if (!procedureDeclares(*scan, name)) {
@@ -178,7 +213,7 @@ void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanPro
                     VarConstCodeAdd(line, moduleName, false, value.empty(), "", 0, false);
                 }
             }
-            open = fragment.find('{', open + 1);
+            open = codeBraceFind(fragment, '{', open + 1);
         }
     });
 }

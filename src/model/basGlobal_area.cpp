@@ -44,11 +44,102 @@ bool LineIsDeclaration(const std::string& line, const std::string& lineAbove) {
            t.empty() || endsWith(lineAbove, " _");
 }
 
-// Whether the Exit statement on lines[index] counts as inside an If. Only a
-// single-line If ("If x Then Exit Sub") is recognised; an Exit inside an If
-// block counts as a real exit line.
+// The code of a line: string literals blanked (their quotes kept), the
+// comment cut off.
+std::string codeOfLine(const std::string& line) {
+    std::string code;
+    bool inString = false;
+    for (char c : line) {
+        if (c == '"') {
+            inString = !inString;
+            code += c;
+        } else if (inString) {
+            code += ' ';
+        } else if (c == '\'') {
+            break;
+        } else {
+            code += c;
+        }
+    }
+    return code;
+}
+
+// Whether the statement begins with the word (letter case ignored) as a
+// whole word: "Do" begins "Do While x" but not "DoEvents".
+bool beginsWithWord(const std::string& statement, std::string_view word) {
+    return startsWithNoCase(statement, word) &&
+           (statement.size() == word.size() || !isNameByte(statement[word.size()]));
+}
+
+// The statement without a leading line number ("10 x = 1"); a label before
+// a colon is a statement of its own here.
+std::string withoutLineNumber(const std::string& statement) {
+    std::size_t at = 0;
+    while (at < statement.size() && statement[at] >= '0' && statement[at] <= '9') ++at;
+    return at > 0 ? trim(statement.substr(at)) : statement;
+}
+
+// How a statement changes the depth of blocks: +1 for a statement that
+// opens a block (block If, Select Case, For, Do, While, With), -1 for each
+// block it closes (End If, End Select, End With, Loop, Wend, Next; "Next a,
+// b" closes two), 0 otherwise (ElseIf, Else and Case stay inside).
+long blockStep(const std::string& statement) {
+    if (beginsWithWord(statement, "If")) {
+        const std::string t = trim(statement);
+        return t.size() >= 5 && equalsNoCase(std::string_view(t).substr(t.size() - 5), " Then") ? 1 : 0;
+    }
+    for (std::string_view word : {"Select", "For", "Do", "While", "With"})
+        if (beginsWithWord(statement, word)) return 1;
+    for (std::string_view word : {"End If", "End Select", "End With", "Loop", "Wend"})
+        if (beginsWithWord(statement, word)) return -1;
+    if (beginsWithWord(statement, "Next")) {
+        long closed = 1;
+        for (char c : statement)
+            if (c == ',') ++closed;
+        return -closed;
+    }
+    return 0;
+}
+
+// Whether the Exit statement on lines[index] leaves the procedure from
+// inside a block: on a single-line If ("If x Then Exit Sub"), or on a line
+// that stands inside an If block, a loop, a Select Case or a With. Code put
+// before such an Exit would land inside that block (the bottom part of a
+// wrapping fragment between "Exit Function" and its "End If"); the
+// procedure's last line is the place then. The lines from the one after
+// the declaration statement down to the Exit line are walked; continued
+// lines are joined and statements split at colons.
 bool ExitIsInsideIf(const std::vector<std::string>& lines, std::size_t index) {
-    return vb::Like(trim(lines[index]), "If *");
+    if (vb::Like(trim(lines[index]), "If *")) return true;
+    // The declaration statement and its continuation lines.
+    std::size_t first = 0;
+    while (first < index && endsWith(trim(lines[first]), " _")) ++first;
+    long depth = 0;
+    std::string pending;
+    for (std::size_t i = first + 1; i < index; ++i) {
+        const std::string code = codeOfLine(lines[i]);
+        const std::string t = trim(code);
+        if (endsWith(t, " _") || t == "_") {
+            pending += t.substr(0, t.size() - 1) + " ";
+            continue;
+        }
+        const std::string statementLine = pending + code;
+        pending.clear();
+        std::size_t from = 0;
+        bool inString = false;
+        for (std::size_t c = 0; c <= statementLine.size(); ++c) {
+            if (c < statementLine.size() && statementLine[c] == '"') inString = !inString;
+            if (c < statementLine.size() && (statementLine[c] != ':' || inString)) continue;
+            // ":=" names an argument; it ends no statement.
+            if (c + 1 < statementLine.size() && statementLine[c] == ':' && statementLine[c + 1] == '=') continue;
+            const std::string statement = withoutLineNumber(trim(statementLine.substr(from, c - from)));
+            // A Rem comment runs to the line's end, colons included.
+            if (beginsWithWord(statement, "Rem")) break;
+            depth += blockStep(statement);
+            from = c + 1;
+        }
+    }
+    return depth > 0;
 }
 
 }  // namespace

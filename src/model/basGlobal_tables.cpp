@@ -12,6 +12,7 @@
 #include "src/base/Vx_IniFile.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/base/clsItem.h"
 #include "src/base/modIniVarsQuorvan.h"
@@ -332,6 +333,17 @@ bool EnumFind(const std::string& name, const EnumList* moduleEnums, long& where)
     if (moduleEnums && moduleEnums->contains(name)) return where = 1, true;
     if (t.gLibEnums && t.gLibEnums->Items().contains(name)) return where = 3, true;
     return false;
+}
+
+std::shared_ptr<clsEnum> EnumGet(const std::string& name, const EnumList* moduleEnums) {
+    const auto& t = symbolTables();
+    long where = 0;
+    if (!EnumFind(name, moduleEnums, where)) return nullptr;
+    std::shared_ptr<clsEnum> found;
+    if (where == 2) KeyedItemGet(name, t.gProjEnums, found);
+    if (where == 1) KeyedItemGet(name, moduleEnums, found);
+    if (where == 3) KeyedItemGet(name, &t.gLibEnums->Items(), found);
+    return found;
 }
 
 bool TypeFind(const std::string& name, const TypeList* moduleTypes) {

@@ -113,6 +113,9 @@ bool TypeIsObject(const std::string& typeName, const EnumList* moduleEnums, cons
 // True when an enumeration of that name exists; where = 2 project, 1 module,
 // 3 library (unchanged when none does).
 bool EnumFind(const std::string& name, const EnumList* moduleEnums, long& where);
+// The enumeration of that name, looked for as EnumFind does; nothing when
+// there is none.
+std::shared_ptr<clsEnum> EnumGet(const std::string& name, const EnumList* moduleEnums);
 // True when a user-defined type of that name exists in the project or module.
 bool TypeFind(const std::string& name, const TypeList* moduleTypes);
 // True when the active project has a component of that name (any letter case).

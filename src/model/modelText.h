@@ -34,6 +34,13 @@ inline bool endsWith(std::string_view s, std::string_view p) {
     return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
 }
 
+// A byte that may stand in a VBA name: a letter, a digit, "_", or a byte of
+// a character beyond ASCII (the letters there are taken as letters).
+inline bool isNameByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 // Whether a byte continues a UTF-8 character (a match never starts there).
 inline bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;

@@ -148,6 +148,52 @@ TEST_F(Edits, ErrorHandlingWrapsEachProcedureOnce) {
     qvtest::expectGolden(text, "tests/golden/commands/error_handling_sub_function_property.expected.bas");
 }
 
+// Real modules leave a procedure from inside blocks: the handler's exit and
+// error lines go after the body, before the End line, and never between an
+// Exit and its End If, Next or End Select. A top-level Exit still takes the
+// handler's lines before it. A procedure named B keeps "basMain" whole in
+// the handler's message (the module constant is off here).
+TEST_F(Edits, ErrorHandlingGoesAfterTheBodyWhateverBlocksHoldAnExit) {
+    start(qvtest::TestVbe().withStdModule("basMain",
+                                          "Option Explicit\r\n"
+                                          "\r\n"
+                                          "Public Function G(ByVal a As Boolean) As Boolean\r\n"
+                                          "    If a Then\r\n"
+                                          "        G = False\r\n"
+                                          "        Exit Function\r\n"
+                                          "    End If\r\n"
+                                          "    G = True\r\n"
+                                          "End Function\r\n"
+                                          "\r\n"
+                                          "Public Sub Scan(ByVal n As Long)\r\n"
+                                          "    Dim i As Long\r\n"
+                                          "    For i = 1 To n\r\n"
+                                          "        Select Case i\r\n"
+                                          "            Case 3: Exit Sub\r\n"
+                                          "        End Select\r\n"
+                                          "    Next i\r\n"
+                                          "End Sub\r\n"
+                                          "\r\n"
+                                          "Public Sub B(ByVal a As Boolean)\r\n"
+                                          "    If a Then\r\n"
+                                          "        Beep\r\n"
+                                          "    End If\r\n"
+                                          "    Exit Sub\r\n"
+                                          "End Sub"));
+    g().gSettings[10] = vb::Variant(false);
+    for (const char* procedure : {"G", "Scan", "B"}) {
+        long kind = 0;
+        const long body = t->module("basMain")->ProcBodyLine(procedure, kind);
+        t->pane("basMain")->Show();
+        t->pane("basMain")->SetSelection(body + 1, 5, body + 1, 5);
+        run("ErrorHandling", "");
+    }
+    const std::string text = t->code("basMain");
+    qvtest::expectBlocksClosed(text);
+    qvtest::expectGolden(text, "tests/golden/commands/error_handling_exit_in_blocks.expected.bas");
+    EXPECT_EQ(reported(), "");
+}
+
 // The procedure-name constant is not declared twice (a commented-out one does
 // not count); without the module-constant setting no module constant comes
 // in; a template that jumps to its exit label only goes in once too.

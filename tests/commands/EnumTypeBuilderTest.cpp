@@ -221,7 +221,8 @@ TEST_F(EnumTypeBuilder, TheFirstMemberTakesTheBlankLineAtTheCaret) {
 }
 
 // A block that cannot be written (its module has no code window open) leaves
-// no name behind in the project's tables.
+// no name behind in the project's tables, and the dialog open with what was
+// typed and the reason reported.
 TEST_F(EnumTypeBuilder, AFailedWriteAddsNoRecord) {
     startProject();
     user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
@@ -229,12 +230,73 @@ TEST_F(EnumTypeBuilder, AFailedWriteAddsNoRecord) {
         u.choose(f.cboModule, "basClosed");
         u.type(f.txtItems, "szSmall");
         u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.txtName.Text(), "Sizes");
+        EXPECT_EQ(f.txtItems.Text(), "szSmall");
+        u.click(f.cmdCancel);
     });
     click("mnuhEnum");
-    EXPECT_NE(reported().find("basQuorvan.AddCodeLine"), std::string::npos) << reported();
+    EXPECT_NE(reported().find("No code window of the module basClosed is open. | basQuorvan.AddCodeLine"),
+              std::string::npos)
+        << reported();
     EXPECT_EQ(t->code("basClosed"), "Option Explicit");
     auto& enums = basGlobal::symbolTables().gProjEnums;
     EXPECT_FALSE(enums && enums->contains("Sizes"));
+}
+
+// A module name typed into the module box is not looked up keystroke by
+// keystroke; "<New Module>" (no module of the project) is refused at OK with
+// a message and the dialog keeps what was typed; a module chosen then takes
+// the block. A module name typed in another letter case is the module.
+TEST_F(EnumTypeBuilder, TheModuleIsResolvedWhenChosenOrAtOK) {
+    startProject();
+    t->pane("basTypes");
+    t->pane("basMain")->Show();
+    user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+        u.setText(f.txtName, "Sizes");
+        u.type(f.txtItems, "szSmall");
+        u.setText(f.cboModule, "");
+        u.type(f.cboModule, "<New Module>");
+        EXPECT_EQ(reported(), "");
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.txtItems.Text(), "szSmall");
+        u.choose(f.cboModule, "<New Module>");
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        u.setText(f.cboModule, "");
+        u.type(f.cboModule, "BASTYPES");
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox("Choose a module of the project to write into.");
+    user.expectMsgBox("Choose a module of the project to write into.");
+    click("mnuhEnum");
+    EXPECT_FALSE(ui::defaultInstance<frmEnumOrType>().isLoaded());
+    EXPECT_NE(t->code("basTypes").find("Enum Sizes\r\n    szSmall\r\nEnd Enum"), std::string::npos)
+        << t->code("basTypes");
+    auto& enums = basGlobal::symbolTables().gProjEnums;
+    ASSERT_TRUE(enums && enums->contains("Sizes"));
+    EXPECT_EQ(enums->Item("Sizes")->Module(), "basTypes");
+    EXPECT_EQ(reported(), "");
+}
+
+// A Type whose class module is typed, not chosen, is still held to the
+// class module's rule at OK: Private.
+TEST_F(EnumTypeBuilder, ATypedClassModuleMakesATypePrivateAtOK) {
+    startProject();
+    t->pane("clsShape");
+    t->pane("basMain")->Show();
+    user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+        u.setText(f.txtName, "tSpot");
+        f.txtItems.Text("X As Long");  // set, not typed: no type list pops up
+        u.click(f.optAccessibility(1));
+        u.setText(f.cboModule, "clsShape");
+        u.click(f.cmdOK);
+    });
+    click("mnuhType");
+    EXPECT_NE(t->code("clsShape").find("Private Type tSpot\r\n    X As Long\r\nEnd Type"), std::string::npos)
+        << t->code("clsShape");
+    EXPECT_EQ(reported(), "");
 }
 
 // Members added to existing blocks of another module, with OK && New; the

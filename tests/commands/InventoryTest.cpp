@@ -14,6 +14,8 @@
 
 #include "platform/office/Application.h"
 #include "platform/office/HostDocuments.h"
+#include "platform/vb/Encoding.h"
+#include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBComponent.h"
@@ -21,6 +23,7 @@
 #include "platform/vbide/Window.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_inventory.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/model/basGlobal_literal.h"
 #include "tests/commands/QuorvanFixture.h"
 #include "tests/support/BlockCheck.h"
@@ -182,6 +185,34 @@ TEST_F(Inventory, FallbacksAndReservedWordsAreFreeInTheSet) {
     EXPECT_EQ(basQuorvan::InventoryIdentifier("Orders", 0, &ids), "Orders");
     g().HostAccessApp.reset();
     EXPECT_EQ(basQuorvan::FallbackNameGet(0), "");
+}
+
+// Every word the name check refuses as a reserved one, as the name of a
+// table, a query or a form (in any letter case), gives a constant name the
+// check accepts: the inventory asks the check, so it holds for every word the
+// keyword table holds.
+TEST_F(Inventory, NoReservedWordBecomesAConstantName) {
+    openDatabase();
+    const auto& keywords = basGlobal::namesGlobals().gKeywords;
+    ASSERT_FALSE(keywords.empty());
+    const auto refused = [](const std::string& name) {
+        try {
+            basGlobal::NameIsKeywordCheck(name);
+        } catch (const vb::Error& e) {
+            return e.Number() == basGlobal::kNameIsKeyword;
+        }
+        return false;
+    };
+    for (const auto& word : keywords) {
+        for (const std::string& name : {std::string(word), vb::UCase(word), vb::LCase(word)}) {
+            basQuorvan::InventoryIds ids;
+            for (long kind = 0; kind <= 2; ++kind) {
+                const std::string identifier = basQuorvan::InventoryIdentifier(name, kind, &ids);
+                EXPECT_FALSE(refused(identifier)) << name << " gives " << identifier;
+                EXPECT_TRUE(vb::textEquals(vb::Left(identifier, vb::Len(name)), name)) << identifier;
+            }
+        }
+    }
 }
 
 TEST(InventoryLiteral, NamesBecomeWholeLiterals) {

@@ -308,6 +308,155 @@ TEST_F(Numbering, EveryStatementFormRoundTrips) {
     EXPECT_EQ(reports(), "");
 }
 
+// A procedure that jumps to its own line numbers: adding renumbers each
+// label together with every jump that names it (also jumps outside the
+// selection), removing keeps the numbers that jumps name. Line numbers of
+// another procedure are its own; "GoTo 0" and "Resume Next" name no line.
+const char* const kJumpingModule =
+    "Option Explicit\r\n"                      // 1
+    "\r\n"                                     // 2
+    "Public Sub Run(ByVal x As Long)\r\n"      // 3
+    "    On Error GoTo 100\r\n"                // 4
+    "    x = 1\r\n"                            // 5
+    "    If x > 1 Then GoTo 200 Else 300\r\n"  // 6
+    "    GoSub 300\r\n"                        // 7
+    "    On x GoTo 100, 200, 300\r\n"          // 8
+    "    On x GoSub 300\r\n"                   // 9
+    "    Exit Sub\r\n"                         // 10
+    "100 Debug.Print \"GoTo 100\"\r\n"         // 11
+    "    Resume 200\r\n"                       // 12
+    "200:\r\n"                                 // 13
+    "    x = 2\r\n"                            // 14
+    "300 Return\r\n"                           // 15
+    "    On Error GoTo 0\r\n"                  // 16
+    "    Resume Next\r\n"                      // 17
+    "End Sub\r\n"                              // 18
+    "\r\n"                                     // 19
+    "Public Sub Other()\r\n"                   // 20
+    "100 x = 1\r\n"                            // 21
+    "    GoTo Again\r\n"                       // 22
+    "Again:\r\n"                               // 23
+    "End Sub";                                 // 24
+
+TEST_F(Numbering, JumpsFollowTheirLabels) {
+    start(qvtest::TestVbe().withStdModule("basRun", kJumpingModule, false));
+    select("basRun", 1, 1, 24, 1);
+    long startValue = 0;
+    modNumbering::ReplaceLines(startValue);
+    const std::string numbered =
+        "Option Explicit\r\n"
+        " \r\n"
+        "Public Sub Run(ByVal x As Long)\r\n"
+        "40     On Error GoTo 110\r\n"
+        "50     x = 1\r\n"
+        "60     If x > 1 Then GoTo 130 Else 150\r\n"
+        "    GoSub 150\r\n"
+        "80     On x GoTo 110, 130, 150\r\n"
+        "90     On x GoSub 150\r\n"
+        "    Exit Sub\r\n"
+        "110 Debug.Print \"GoTo 100\"\r\n"
+        "    Resume 130\r\n"
+        "130 \r\n"
+        "140     x = 2\r\n"
+        "150 Return\r\n"
+        "160     On Error GoTo 0\r\n"
+        "    Resume Next\r\n"
+        "End Sub\r\n"
+        " \r\n"
+        "Public Sub Other()\r\n"
+        "210 x = 1\r\n"
+        "    GoTo Again\r\n"
+        "Again:\r\n"
+        "End Sub";
+    EXPECT_EQ(t->code("basRun"), numbered);
+    qvtest::expectBlocksClosed(t->code("basRun"));
+    // Twice is once.
+    modNumbering::ReplaceLines(startValue = 0);
+    EXPECT_EQ(t->code("basRun"), numbered);
+
+    modNumbering::UnReplaceLines();
+    EXPECT_EQ(t->code("basRun"),
+              "Option Explicit\r\n"
+              " \r\n"
+              "Public Sub Run(ByVal x As Long)\r\n"
+              "    On Error GoTo 110\r\n"
+              "    x = 1\r\n"
+              "    If x > 1 Then GoTo 130 Else 150\r\n"
+              "    GoSub 150\r\n"
+              "    On x GoTo 110, 130, 150\r\n"
+              "    On x GoSub 150\r\n"
+              "    Exit Sub\r\n"
+              "110 Debug.Print \"GoTo 100\"\r\n"
+              "    Resume 130\r\n"
+              "130 \r\n"
+              "    x = 2\r\n"
+              "150 Return\r\n"
+              "    On Error GoTo 0\r\n"
+              "    Resume Next\r\n"
+              "End Sub\r\n"
+              " \r\n"
+              "Public Sub Other()\r\n"
+              "x = 1\r\n"
+              "    GoTo Again\r\n"
+              "Again:\r\n"
+              "End Sub");
+    EXPECT_EQ(reports(), "");
+}
+
+// Numbering only the lines that hold the labels: the jumps above, outside
+// the selection, follow them.
+TEST_F(Numbering, JumpsOutsideTheSelectionFollowTheirLabels) {
+    start(qvtest::TestVbe().withStdModule("basRun", kJumpingModule, false));
+    select("basRun", 11, 1, 15, 1);
+    long startValue = 0;
+    modNumbering::ReplaceLines(startValue);
+    const std::string code = t->code("basRun");
+    for (const char* line :
+         {"\r\n    On Error GoTo 110\r\n", "\r\n    If x > 1 Then GoTo 130 Else 150\r\n", "\r\n    GoSub 150\r\n",
+          "\r\n    On x GoTo 110, 130, 150\r\n", "\r\n    On x GoSub 150\r\n", "\r\n110 Debug.Print \"GoTo 100\"\r\n",
+          "\r\n    Resume 130\r\n", "\r\n130 \r\n", "\r\n140     x = 2\r\n", "\r\n150 Return\r\n",
+          "\r\n    On Error GoTo 0\r\n", "\r\n100 x = 1\r\n"})
+        EXPECT_NE(code.find(line), std::string::npos) << line << code;
+    EXPECT_EQ(reports(), "");
+}
+
+TEST(NumberingRules, JumpsToLineNumbers) {
+    const struct {
+        const char* line;
+        std::vector<std::string> targets;
+    } cases[] = {
+        {"    On Error GoTo 100", {"100"}},
+        {"    GoTo 200 ' GoTo 300", {"200"}},
+        {"    gosub 300", {"300"}},
+        {"    Resume 100", {"100"}},
+        {"    On n GoTo 10, 20,30", {"10", "20", "30"}},
+        {"    On n GoSub 10, 20", {"10", "20"}},
+        {"    If x Then GoTo 10 Else GoTo 20", {"10", "20"}},
+        {"    If x Then 10 Else 20", {"10", "20"}},
+        {"    If x Then 10: y = 1", {"10"}},
+        {"40     On Error GoTo 110", {"110"}},
+        {"    On Error GoTo 0", {}},
+        {"    Resume 0", {}},
+        {"    Resume Next", {}},
+        {"    On Error GoTo HandleError", {}},
+        {"    On Error GoTo -1", {}},
+        {"    MsgBox \"GoTo 100\"", {}},
+        {"    Rem GoTo 100", {}},
+        {"    x = 1: Rem GoTo 100", {}},
+        {"    Set r = ws.GoTo 100", {}},
+        {"    If x Then y = 10", {}},
+        {"    GoTo 100x", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> targets;
+        for (const auto& jump : modNumbering::NumberedJumps(c.line)) {
+            targets.push_back(jump.target);
+            EXPECT_EQ(std::string(c.line).substr(jump.at, jump.target.size()), jump.target) << c.line;
+        }
+        EXPECT_EQ(targets, c.targets) << c.line;
+    }
+}
+
 TEST(NumberingRules, HeadersLabelsAndComments) {
     struct Header {
         const char* text;

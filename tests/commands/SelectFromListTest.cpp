@@ -288,6 +288,22 @@ std::string caretIn(int procedure) {
     return text;
 }
 
+// Typed Case values against a test expression of an enumeration: member
+// names, bare, qualified or listed, go in as written (quoted they would be
+// texts compared with a number); a number stays a number; other text is
+// quoted as before.
+TEST_F(SelectFromList, SelectCaseOfAnEnumerationTakesMemberNames) {
+    begin(caretIn(1));
+    expectDialog(pick("ansGiven"));
+    for (const char* answer : {"ansYes", "Answer.ansNo", "ansmaybe, ansNo", "3", "maybe", ""})
+        user.expectInputBox(answer, "Value");
+    run("Select Case");
+    EXPECT_EQ(reported(), "");
+    const std::string code = t->code("basMain");
+    qvtest::expectGolden(code, "tests/golden/commands/select_enum_typed.expected.bas");
+    qvtest::expectBlocksClosed(code);
+}
+
 // A block over the members of an enumeration, in every shape.
 TEST_F(SelectFromList, SelectCaseFromAnEnumeration) {
     struct Case {

@@ -75,8 +75,15 @@ TEST_F(ErrorCode, NamesInStringLiteralsBecomeTheNameConstants) {
         {"Src = \"in BASMAIN\"", "basMain", "Calc", true, false, "Src = \"in \" & cstrModule"},
         {"Src = \"{MODULENAME}.{PROCEDURENAME}\"", "basMain", "Calc", false, true,
          "Src = \"basMain.\" & cstrProcedure"},
-        // A name that begins a longer word in a literal is taken there too.
-        {"Msg = \"Calculate\"", "Calc", "Run", true, false, "Msg = cstrModule & \"ulate\""},
+        // Only whole names are taken: a name that begins or ends a longer
+        // word of a literal is part of that word.
+        {"Msg = \"Calculate\"", "Calc", "Run", true, false, "Msg = \"Calculate\""},
+        {"Src = \"basMain.B\"", "basMain", "B", false, true, "Src = \"basMain.\" & cstrProcedure"},
+        {"Src = \"{MODULENAME}.{PROCEDURENAME}\"", "basMain", "B", true, true,
+         "Src = cstrModule & \".\" & cstrProcedure"},
+        {"Src = \"Sub {PROCEDURENAME}\" & \"{PROCEDURENAME}x\"", "basMain", "Run", false, true,
+         "Src = \"Sub \" & cstrProcedure & \"Runx\""},
+        {"Msg = \"job_Run\" & \"Run\"", "basMain", "Run", false, true, "Msg = \"job_Run\" & cstrProcedure"},
         // No module name: there is nothing to look for (every quote would match).
         {"Src = \"x\" & \"y\"", "", "Calc", true, false, "Src = \"x\" & \"y\""},
         // Outside string literals nothing changes.

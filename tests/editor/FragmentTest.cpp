@@ -148,6 +148,21 @@ TEST_F(Fragments, FieldsBecomeNamesDeclaredOnce) {
          "    Debug.Print Replace(\"{0} of {1} {}\", \"{0}\", {STRING:Name})",
          lines({"Sub Work()", "    Dim strName As String",
                 "    |Debug.Print Replace(\"{0} of {1} {}\", \"{0}\", strName)", "End Sub"})},
+        // Braces inside a string literal are text, as the fragment editor
+        // shows them: no field, no declaration.
+        {"JSON in a literal", lines({"Sub Work()", "    |", "End Sub"}), "    j = \"{\"\"id\"\": 1}\"",
+         lines({"Sub Work()", "    |j = \"{\"\"id\"\": 1}\"", "End Sub"})},
+        {"a field's text in a literal", lines({"Sub Work()", "    |", "End Sub"}), "    MsgBox \"{notafield}\"",
+         lines({"Sub Work()", "    |MsgBox \"{notafield}\"", "End Sub"})},
+        {"a field beside its own text in a literal", lines({"Sub Work()", "    |", "End Sub"}),
+         "    {STRING:Name} = \"{STRING:Name}\" & \"{\"",
+         lines({"Sub Work()", "    Dim strName As String", "    |strName = \"{STRING:Name}\" & \"{\"", "End Sub"})},
+        {"a literal over two lines of the fragment", lines({"Sub Work()", "    |", "End Sub"}),
+         "    s = \"{a}\" & _\r\n        \"{b}\": n = {LONG:Count}",
+         lines({"Sub Work()", "    Dim lngCount As Long", "    |s = \"{a}\" & _", "        \"{b}\": n = lngCount",
+                "End Sub"})},
+        {"fields do not nest", lines({"Sub Work()", "    |", "End Sub"}), "    ' { {LONG:Count}\r\n    x = 1",
+         lines({"Sub Work()", "    Dim lngCount As Long", "    |' { lngCount", "    x = 1", "End Sub"})},
         {"a field without a type declares a Variant", lines({"Sub Work()", "    |", "End Sub"}), "    {:Item} = 1",
          lines({"Sub Work()", "    Dim Item", "    |Item = 1", "End Sub"})},
     };
