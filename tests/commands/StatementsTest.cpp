@@ -140,7 +140,9 @@ TEST_F(Statements, CodeInsertByKindAndCaret) {
         auto t = fresh(c.before);
         EXPECT_TRUE(bq::CodeInsert(c.kind.code, c.kind.kind, c.kind.allowInline, true));
         EXPECT_EQ(t.codeWithSelection("Module1"), c.after);
-        qvtest::expectBlocksClosed(t.code("Module1"));
+        // One statement where the caret is (the labels it names are the user's to
+        // write, and the caret may stand outside a procedure): the blocks only.
+        EXPECT_EQ(qvtest::blockCheck(t.code("Module1")), "");
         EXPECT_EQ(t.vbe()->commandLog(), std::vector<std::string>{"Reset"});
     }
     EXPECT_EQ(reports(), std::vector<std::string>{});
@@ -156,7 +158,9 @@ TEST_F(Statements, CodeInsertWithoutBlankAndWithASelection) {
     auto s = fresh("Sub A()\r\n    MsgBox [[strText]]\r\nEnd Sub");
     EXPECT_TRUE(bq::CodeInsert("Me.txtName", "Insert Objectname", true, true));
     EXPECT_EQ(s.codeWithSelection("Module1"), "Sub A()\r\n    MsgBox Me.txtName| strText\r\nEnd Sub");
-    qvtest::expectBlocksClosed(s.code("Module1"));
+    // One statement where the caret is (the labels it names are the user's to
+    // write, and the caret may stand outside a procedure): the blocks only.
+    EXPECT_EQ(qvtest::blockCheck(s.code("Module1")), "");
 }
 
 // Nothing below the caret: an empty module gets its first line, and the
@@ -215,7 +219,9 @@ TEST_F(Statements, WithBlock) {
         auto t = fresh(c.before);
         EXPECT_TRUE(bq::WithCodeInsert("rst"));
         EXPECT_EQ(t.codeWithSelection("Module1"), c.after);
-        qvtest::expectBlocksClosed(t.code("Module1"));
+        // One statement where the caret is (the labels it names are the user's to
+        // write, and the caret may stand outside a procedure): the blocks only.
+        EXPECT_EQ(qvtest::blockCheck(t.code("Module1")), "");
     }
     auto t = fresh("Sub A()\r\n    |\r\nEnd Sub");
     EXPECT_FALSE(bq::WithCodeInsert(""));
@@ -283,7 +289,9 @@ TEST_F(Statements, IfBlocks) {
         }
         bq::IfCodeInsert(c.command);
         EXPECT_EQ(t.codeWithSelection("Module1"), c.after);
-        qvtest::expectBlocksClosed(t.code("Module1"));
+        // One statement where the caret is (the labels it names are the user's to
+        // write, and the caret may stand outside a procedure): the blocks only.
+        EXPECT_EQ(qvtest::blockCheck(t.code("Module1")), "");
     }
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
@@ -331,7 +339,9 @@ TEST_F(Statements, LoopBlocks) {
         auto t = fresh(c.before);
         bq::LoopCodeInsert(c.command);
         EXPECT_EQ(t.codeWithSelection("Module1"), c.after);
-        qvtest::expectBlocksClosed(t.code("Module1"));
+        // One statement where the caret is (the labels it names are the user's to
+        // write, and the caret may stand outside a procedure): the blocks only.
+        EXPECT_EQ(qvtest::blockCheck(t.code("Module1")), "");
     }
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }

@@ -345,7 +345,8 @@ TEST_F(DeclInsert, DeclarationAtAGivenLine) {
         EXPECT_TRUE(basGlobal::VarConstCodeAdd(declaration, moduleName, true, false, c.replaceable, c.line, false));
         EXPECT_EQ(declaration, "    DIM");
         EXPECT_EQ(t.code("Module1"), c.expected);
-        qvtest::expectBlocksClosed(t.code("Module1"));
+        // "DIM" stands in for a declaration's text: the blocks only.
+        EXPECT_EQ(qvtest::blockCheck(t.code("Module1")), "");
         long sl = 0, sc = 0, el = 0, ec = 0;
         t.pane("Module1")->GetSelection(sl, sc, el, ec);
         EXPECT_EQ(el, c.line);

@@ -97,12 +97,14 @@ TEST_F(VarBuilderScript, DeclaresWhatTheDialogSaysWhereTheCaretIs) {
              "    Amount As Currency\n    Shipped As Date\nEnd Type\n",
          })
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
-    // Every module printed, each up to the next print or dialog.
+    // Every module printed, each up to the next print or dialog, or to the
+    // clipboard printed after the second one.
     int printed = 0;
     for (auto at = r.out.find("Option Explicit\n"); at != std::string::npos; ++printed) {
         const auto next = r.out.find("Option Explicit\n", at + 1);
         const auto dialog = r.out.find("Variable Builder\n", at);
-        const auto end = std::min(next, dialog);
+        const auto clipboard = r.out.find("\ngstrUser\n", at);
+        const auto end = std::min({next, dialog, clipboard == std::string::npos ? clipboard : clipboard + 1});
         qvtest::expectBlocksClosed(r.out.substr(at, end == std::string::npos ? std::string::npos : end - at));
         at = next;
     }

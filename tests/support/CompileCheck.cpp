@@ -12,8 +12,6 @@
 
 namespace qvtest {
 
-namespace {
-
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -26,12 +24,14 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-bool isIdentStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) != 0;
-}
-
 bool isIdentChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+namespace {
+
+bool isIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
 }
 
 bool endsWithContinuation(const std::string& s) {

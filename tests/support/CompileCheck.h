@@ -67,4 +67,10 @@ struct CodeStatement {
 };
 std::vector<CodeStatement> codeStatements(const std::string& code);
 
+// Text helpers of the checks: lower case, blanks and tabs trimmed, a
+// character of an identifier.
+std::string lower(std::string s);
+std::string trim(const std::string& s);
+bool isIdentChar(char c);
+
 }  // namespace qvtest
