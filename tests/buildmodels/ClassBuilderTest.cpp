@@ -134,26 +134,27 @@ TEST_F(ClassBuilder, BareClassIsItsModuleHeaderOrNothing) {
     qvtest::expectNoReport();
 }
 
-TEST_F(ClassBuilder, TakenNameLeavesTheEditorsNameButTheTextNamesTheClass) {
+// A name the editor refuses leaves no module behind: a "Class1" under a
+// header naming clsCustomer would mislead. The editor's error is reported.
+TEST_F(ClassBuilder, TakenNameLeavesNoModuleAndIsReported) {
     // Shop already has a clsCustomer; Fresh has none.
     auto t = qvtest::TestVbe().named("Shop").withClassModule("clsCustomer", "Option Explicit").withProject("Fresh");
     qvtest::connect(t);
     const auto shop = t.vbe()->VBProjects()->Item("Shop"), fresh = t.project();
-    customerClass()->Create(shop);
-    customerClass()->Create(fresh);
+    const long before = shop->VBComponents()->Count();
+    EXPECT_FALSE(customerClass()->Create(shop));
+    const auto& log = quorvix::basErrHandler::reportLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log.front().find("clsClass.Create"), std::string::npos) << log.front();
+    quorvix::basErrHandler::reportLogClear();
+    EXPECT_EQ(shop->VBComponents()->Count(), before);
+    EXPECT_EQ(shop->VBComponents()->Item("clsCustomer")->CodeModule()->Lines(1, 1), "Option Explicit");
 
-    // The new module is the editor's Class1, with the very text the class
-    // gets under its own name: header, constant and error handler name
-    // clsCustomer, and the collection class holds clsCustomer items.
-    auto text = [](const std::shared_ptr<vbide::VBProject>& p, const std::string& name) {
-        const auto code = p->VBComponents()->Item(name)->CodeModule();
-        return code->Lines(1, code->CountOfLines());
-    };
-    EXPECT_EQ(text(shop, "Class1"), text(fresh, "clsCustomer"));
-    EXPECT_EQ(text(shop, "clsCustomer"), "Option Explicit");
-    EXPECT_EQ(text(shop, "colCustomers"), text(fresh, "colCustomers"));
-    EXPECT_NE(text(fresh, "clsCustomer").find("Private Const cstrModule As String = \"clsCustomer\""),
+    EXPECT_TRUE(customerClass()->Create(fresh));
+    auto code = fresh->VBComponents()->Item("clsCustomer")->CodeModule();
+    EXPECT_NE(code->Lines(1, code->CountOfLines()).find("Private Const cstrModule As String = \"clsCustomer\""),
               std::string::npos);
+    EXPECT_NO_THROW(fresh->VBComponents()->Item("colCustomers"));
     qvtest::expectNoReport();
 }
 

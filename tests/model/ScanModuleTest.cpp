@@ -132,6 +132,7 @@ TEST(ScanModule, NothingToScan) {
 }
 
 TEST(ScanProject, TablesOfTheProject) {
+    // ("Shared" would be no procedure: it is a reserved word of the language.)
     platform::Machine m;
     auto t =
         qvtest::TestVbe()
@@ -140,10 +141,10 @@ TEST(ScanProject, TablesOfTheProject) {
                            "Public Const MAX_ROWS = 10, MAX_COLS = 5\r\nGlobal g As Long\r\nPublic Const X = 1\r\n"
                            "Public Type Point\r\n  X As Long\r\nEnd Type\r\n"
                            "Declare Function GetFocus Lib \"user32\" () As Long\r\n"
-                           "Public Sub Shared()\r\nEnd Sub",
+                           "Public Sub Common()\r\nEnd Sub",
                            false)
             .withStdModule(
-                "ModB", "Public Const X = 2\r\nPublic Sub Shared()\r\nEnd Sub\r\nPrivate Sub Own()\r\nEnd Sub", false)
+                "ModB", "Public Const X = 2\r\nPublic Sub Common()\r\nEnd Sub\r\nPrivate Sub Own()\r\nEnd Sub", false)
             .withClassModule("Cls",
                              "Global h As Long\r\nPublic Enum Mode\r\n  mdOne\r\nEnd Enum\r\n"
                              "Public Type Hidden\r\n  A As Long\r\nEnd Type",
@@ -158,10 +159,10 @@ TEST(ScanProject, TablesOfTheProject) {
     EXPECT_EQ(keyLines(listing, "gProjVariables"), "g ");
     EXPECT_EQ(keyLines(listing, "gProjEnums"), "Mode ");
     EXPECT_EQ(keyLines(listing, "gProjTypes"), "Point ");
-    EXPECT_EQ(keyLines(listing, "gProjProcs"), "Proj.GetFocus Shared ");
+    EXPECT_EQ(keyLines(listing, "gProjProcs"), "Proj.GetFocus Common ");
     const auto& tables = basGlobal::symbolTables();
     EXPECT_EQ(tables.gProjConstants->Item("X")->ModuleName(), "ModA");   // the first module scanned
-    EXPECT_EQ(tables.gProjProcs->Item("Shared")->ModuleName(), "ModB");  // the last module scanned
+    EXPECT_EQ(tables.gProjProcs->Item("Common")->ModuleName(), "ModB");  // the last module scanned
     EXPECT_FALSE(tables.gProjEnums->Item("Mode")->IsPrivate());
     EXPECT_EQ(tables.gProjTypes->Item("Point")->Count(), 0);
     qvtest::expectNoReport();
