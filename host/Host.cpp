@@ -215,11 +215,22 @@ int Host::run(const std::vector<std::string>& projects, const std::vector<Script
     startUp.check("start-up");
     for (auto& p : projects) openProject(p, "--project " + p);
     for (; next < script.size(); ++next) runLine(script[next]);
+    m_user.setCurrentLine("shut-down");
+    // The host closes first, as when the user closes it: the script's last
+    // answers are for what it asks then.
+    if (m_hostKind && m_hostKind->sessionEnd && m_hostApp) {
+        ReportWatch hostEnd;
+        try {
+            m_hostKind->sessionEnd(*m_hostApp);
+        } catch (const vb::Error& e) {
+            throw ScriptError("shut-down", describe(e));
+        }
+        hostEnd.check("shut-down");
+    }
     auto unused = m_user.unused();
     if (!unused.empty())
         throw ScriptError(unused.front().substr(0, unused.front().find(": ")),
                           unused.front().substr(unused.front().find(": ") + 2));
-    m_user.setCurrentLine("shut-down");
     ReportWatch shutDown;
     vbide::disconnectAll(*m_vbe);
     if (m_hostKind) vbide::disconnectOfficeAddins(m_hostKind->hostName);

@@ -123,7 +123,24 @@ void accessProjectOpened(const office::Application& app, vbide::VBProject& proje
     if (current->file()) project.setFileName(current->FullName());
 }
 
-const OfficeHostKindEntry accessKind({"access", "Access", openAccess, printAccess, accessProjectOpened});
+// Closing Access closes every form and report still open; each one whose
+// design changed asks whether to keep it (Yes stores it in the database). A
+// Cancel would keep Access open; the session ends anyway, without saving.
+void accessSessionEnd(office::Application& app) {
+    const auto project = app.CurrentProject();
+    if (!project->file()) return;
+    for (const auto type : {office::AccessObjectType::Form, office::AccessObjectType::Report})
+        for (const auto& doc : project->objects(type)->openDocuments()) {
+            try {
+                app.DoCmd()->Close(static_cast<int>(type), doc->Name(), office::ac::acSavePrompt);
+            } catch (const vb::Error& e) {
+                if (e.Number() != 2501) throw;
+            }
+        }
+}
+
+const OfficeHostKindEntry accessKind({"access", "Access", openAccess, printAccess, accessProjectOpened,
+                                      accessSessionEnd});
 
 // `loadfromtext form|report NAME FILE` / `saveastext form|report NAME FILE`.
 int objectTypeOf(const ScriptLine& line) {

@@ -86,7 +86,7 @@ std::shared_ptr<office::Application> openExcel(const std::vector<std::string>& f
     return excel;
 }
 
-const OfficeHostKindEntry excelKind({"excel", "Excel", openExcel, printExcel, nullptr});
+const OfficeHostKindEntry excelKind({"excel", "Excel", openExcel, printExcel, nullptr, nullptr});
 
 }  // namespace
 

@@ -99,7 +99,7 @@ std::shared_ptr<office::Application> openWord(const std::vector<std::string>& fi
     return app;
 }
 
-const OfficeHostKindEntry wordKind({"word", "Word", openWord, printWord, nullptr});
+const OfficeHostKindEntry wordKind({"word", "Word", openWord, printWord, nullptr, nullptr});
 
 }  // namespace
 }  // namespace vbehost

@@ -4,9 +4,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/User.h"
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Interaction.h"
 
 namespace office {
 
@@ -88,6 +90,17 @@ void DoCmd::Close(int objectType, const std::string& name, int save) {
     auto entry = list->find(target);
     if (!entry || !entry->IsLoaded()) return;
     auto doc = list->open(target);
+    // Access asks before it closes a changed design; Cancel leaves it open.
+    if (save == ac::acSavePrompt && doc->dirty()) {
+        platform::MsgBoxRequest ask;
+        ask.prompt = "Do you want to save changes to the design of " +
+                     std::string(type == AccessObjectType::Form ? "form" : "report") + " '" + entry->Name() + "'?";
+        ask.title = "Microsoft Access";
+        ask.buttons = vb::vbYesNoCancel | vb::vbExclamation;
+        const int answer = platform::currentUser().msgBox(ask);
+        if (answer == vb::vbCancel) throw vb::Error(2501, "The Close action was canceled.");
+        save = answer == vb::vbYes ? ac::acSaveYes : ac::acSaveNo;
+    }
     if (save == ac::acSaveYes) {
         const std::string text = writeAccessText(doc->text());
         project->store(type, entry->Name(), text);

@@ -32,10 +32,11 @@ public:
     // 2103 for a report the database lacks.
     void OpenReport(const std::string& name, int view = ac::acViewPreview, int windowMode = ac::acWindowNormal);
     // objectType 2 form, 3 report; name "" closes the active one. save:
-    // acSaveYes writes the design into the database; acSaveNo and
-    // acSavePrompt (there is no one to ask) keep what is stored. A form made
-    // by CreateForm and never saved goes with it. Closing what is not open
-    // does nothing.
+    // acSaveYes writes the design into the database; acSaveNo keeps what is
+    // stored; acSavePrompt asks the user whether to save a changed design
+    // (Yes, No, or Cancel: 2501, and it stays open). A form made by
+    // CreateForm and never saved goes with it. Closing what is not open does
+    // nothing.
     void Close(int objectType = 2, const std::string& name = "", int save = ac::acSavePrompt);
     // 7874 for a missing object; 3012 when the new name is taken.
     void Rename(const std::string& newName, int objectType, const std::string& oldName);

@@ -226,6 +226,9 @@ std::shared_ptr<Workbook> readPackage(const OpcPackage& package, const std::stri
     // sheet is "Sheet1!Total" there and in its sheet's Names.
     for (auto name : childrenNamed(childNamed(root, "definedNames"), "definedName")) {
         std::string text = xmlAttr(name, "name");
+        // Excel's own names are stored as "_xlnm.Print_Area" and the like;
+        // its object model (and its name box) shows them without the prefix.
+        if (text.starts_with("_xlnm.")) text.erase(0, 6);
         std::string refersTo = std::string("=") + name.child_value();
         bool visible = xmlAttr(name, "hidden") != "1" && xmlAttr(name, "hidden") != "true";
         std::string scope = xmlAttr(name, "localSheetId");

@@ -319,12 +319,15 @@ void WordDocument::setDataSource(const std::string& name, const std::vector<std:
         fieldNames->add("MailMergeFieldName", column).set("Index", n);
     }
     n = 0;
-    for (const char* field : kMappedFields) {
-        auto it = mapped.find(field);
-        mappedFields->add("MappedDataField", field)
-            .set("Index", ++n)
-            .set("DataFieldName", it == mapped.end() ? std::string() : it->second);
-    }
+    // Word maps its fields only onto a data source: a document that has none
+    // has none of them either.
+    if (!name.empty())
+        for (const char* field : kMappedFields) {
+            auto it = mapped.find(field);
+            mappedFields->add("MappedDataField", field)
+                .set("Index", ++n)
+                .set("DataFieldName", it == mapped.end() ? std::string() : it->second);
+        }
     m_dataSource->set("Name", name);
     m_dataSource->set("DataFields", dataFields);
     m_dataSource->set("FieldNames", fieldNames);

@@ -490,6 +490,9 @@ std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType componentType
         for (const auto& r : *p->References()) has = has || iequals(r->Name(), "MSForms");
         if (!has) p->References()->addReference(knownLibrary("MSForms"));
     }
+    // The editor selects the new component in the Project window, as when the
+    // user inserts one: code that asks for the selected component finds it.
+    if (vbe) vbe->selectComponent(c);
     return c;
 }
 

@@ -550,18 +550,20 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateControl(const std::string& 
                                 break;
                         }
                     });
+                    // A label the designer refused (its name taken) is
+                    // Nothing: each step on it fails as in VB and is skipped.
                     skip([&] { notNothing(label)->Caption(caption); });
                     if (m_alignToGrid) {
-                        skip([&] { label->Left(snapped(label->Left(), m_gridWidth)); });
-                        skip([&] { label->Top(snapped(label->Top(), m_gridHeight)); });
+                        skip([&] { notNothing(label)->Left(snapped(label->Left(), m_gridWidth)); });
+                        skip([&] { notNothing(label)->Top(snapped(label->Top(), m_gridHeight)); });
                     }
                     skip([&] {
                         if (notNothing(label)->Left() < 0) label->Left(m_gridWidth);
                     });
                     skip([&] {
-                        if (label->Top() < 0) label->Top(m_gridHeight);
+                        if (notNothing(label)->Top() < 0) label->Top(m_gridHeight);
                     });
-                    skip([&] { label->Visible(true); });
+                    skip([&] { notNothing(label)->Visible(true); });
                     break;
                 }
                 default:  // MultiPage, Page: nothing
@@ -660,8 +662,10 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateAccessControl(
 
         // 4. The control.
         skip([&] { control = access->CreateControl(formName, accessTypeOf(ctrlType), 0, parentName, "", l, t, w, h); });
-        if (ctrlType == 1 || ctrlType == 11) skip([&] { control->Width(control->Height()); });
-        if (ctrlType == kMultiPage) skip([&] { control->Pages()->Remove(1); });
+        // A control Access refused to make is Nothing: the steps on it fail
+        // and are skipped.
+        if (ctrlType == 1 || ctrlType == 11) skip([&] { notNothing(control)->Width(control->Height()); });
+        if (ctrlType == kMultiPage) skip([&] { notNothing(control)->Pages()->Remove(1); });
 
         // 5. Its name: a refused one takes the new control away again.
         if (control) {

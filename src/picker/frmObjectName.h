@@ -298,6 +298,9 @@ private:
     void addOpenSubdocuments(const vb::ObjectPtr& document, bool report, vb::Collection<vb::ObjectPtr>& open);
     void addCountedNodes(const vb::ObjectPtr& object, ui::Node& parent, const std::vector<CountedNode>& rows);
     ui::Node& addChild(ui::Node& parent, const std::string& key, const std::string& text);
+    // addChild with a key no node has yet: the key, with the delimiter added
+    // while it is taken.
+    ui::Node& addFreeChild(ui::Node& parent, const std::string& key, const std::string& text);
     // A filler's own list item, added even when its text is empty.
     void addOwnItem(const std::string& text, const std::string& toolTip);
     long enumCount(const std::string& member, const vb::ObjectPtr& object) const;

@@ -31,6 +31,16 @@ ui::Node& frmObjectName::addChild(ui::Node& parent, const std::string& key, cons
     return tvObjects.Nodes().Add(parent, ui::tvwChild, key, text);
 }
 
+ui::Node& frmObjectName::addFreeChild(ui::Node& parent, const std::string& key, const std::string& text) {
+    // A sheet's key is built from its name, and so is the key of its
+    // collections: the "Names" of sheet "Data" and a sheet named "Data_Names"
+    // come to the same key. The later node takes the key with the delimiter
+    // added (again while that is taken), so that both are listed.
+    std::string free = key;
+    while (tvObjects.Nodes().find(free)) free += KeyDelimiter;
+    return addChild(parent, free, text);
+}
+
 void frmObjectName::GetExcelTree() {
     vb::trapReport(source("GetExcelTree"), basErrHandler::reporter(), [&] {
         mWorkbooks = {};
@@ -109,7 +119,7 @@ void frmObjectName::GetWorksheets(const vb::ObjectPtr& book, ui::Node& sheetsNod
             const auto sheet = vb::CallByName(sheets, "Item", vb::VbGet, {vb::Variant(i)}).object();
             if (enumCount("WorksheetType", sheet) != xlWorksheet) continue;
             const std::string name = vb::CStr(enumerate("Objectname", sheet));
-            ui::Node& node = addChild(sheetsNode, sheetsNode.Key() + KeyDelimiter + name, name);
+            ui::Node& node = addFreeChild(sheetsNode, sheetsNode.Key() + KeyDelimiter + name, name);
             GetWorksheetObjects(sheet, node);
             node.Tag(vb::Variant(static_cast<long>(nkWorksheet)));
             mWorksheets.Add(sheet, node.Key());
@@ -135,7 +145,7 @@ void frmObjectName::GetCharts(const vb::ObjectPtr& book, ui::Node& chartsNode) {
     for (long i = 1; i <= count; ++i) {
         const auto chart = vb::CallByName(charts, "Item", vb::VbGet, {vb::Variant(i)}).object();
         const std::string name = vb::CStr(enumerate("Objectname", chart));
-        ui::Node& node = addChild(chartsNode, chartsNode.Key() + KeyDelimiter + name, name);
+        ui::Node& node = addFreeChild(chartsNode, chartsNode.Key() + KeyDelimiter + name, name);
         GetChartObjects(chart, node);
         node.Tag(vb::Variant(static_cast<long>(nkChart)));
         mCharts.Add(chart, node.Key());
@@ -154,7 +164,7 @@ void frmObjectName::addCountedNodes(const vb::ObjectPtr& object, ui::Node& paren
                                     const std::vector<CountedNode>& rows) {
     for (const auto& row : rows) {
         if (enumCount(row.count, object) <= 0) continue;
-        ui::Node& node = addChild(parent, parent.Key() + KeyDelimiter + row.text, row.text);
+        ui::Node& node = addFreeChild(parent, parent.Key() + KeyDelimiter + row.text, row.text);
         FormatCollectionNode(node);
         node.Tag(vb::Variant(row.kind));
     }

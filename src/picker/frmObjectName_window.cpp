@@ -19,6 +19,7 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/clsHtmlHelp.h"
 #include "src/base/clsHtmlHelpForForm.h"
 #include "src/base/modCodeFolders.h"
 #include "src/picker/frmObjectName.h"
@@ -39,7 +40,11 @@ struct LoadAbandoned {};
 }  // namespace
 
 frmObjectName::frmObjectName() : ui::Form("frmObjectName") {
-    designForm([this] { Caption("Insert Objectname"); });
+    designForm([this] {
+        Caption("Insert Objectname");
+        // Help and F1 open the picker's own topic, not the table of contents.
+        HelpContextID(basHTMLHelp::HelpContextOf("frmObjectName"));
+    });
     Load.connect([this] { Form_Load(); });
     Unload.connect([this](int&) { Form_Unload(); });
     tvObjects.NodeClick.connect([this](ui::Node& node) { tvObjects_NodeClick(&node); });

@@ -173,6 +173,31 @@ TEST_F(AccessBuild, ANameAccessRefusesLeavesNoFormBehind) {
     }
 }
 
+// The user has the form open in Form view, where Access makes no control: a
+// check box, an option button and a control on a new tab control are each
+// skipped (nothing is made, the dialog stays), and nothing is reported.
+TEST_F(AccessBuild, AControlAccessRefusesIsSkipped) {
+    access->DoCmd()->OpenForm("frmCustomers");
+    auto f = open();
+    u().choose(f->cboForm, "frmCustomers");
+    ASSERT_NE(f->targetForm(), nullptr);
+    struct Case {
+        const char* type;
+        bool onTab;
+    } cases[] = {{"CheckBox", false}, {"OptionButton", false}, {"CommandButton", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        u().pickItem(f->lvwCtrlTypes, c.type);
+        u().tick(f->chkOnTab, c.onTab ? 1 : 0);
+        u().type(f->txtName, "Paid");
+        if (f->txtALCaption.Enabled()) u().setText(f->txtALCaption, "Paid");
+        u().click(f->cmdOK);
+        EXPECT_TRUE(f->isLoaded());
+        EXPECT_EQ(access->Forms("frmCustomers")->Controls()->Count(), 1);
+    }
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+}
+
 // A form the user picks is opened hidden in design view and closed (saved)
 // with the dialog; creating a control on it shows it, as the form builder
 // makes its form visible, and it stays open for the user to save. One the

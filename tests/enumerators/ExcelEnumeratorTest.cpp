@@ -157,7 +157,7 @@ TEST_F(ExcelEnumerator, ObjectNameByTheObjectsClass) {
         {"ObjectName", vb::Variant(data), "'Data'"},
         {"ObjectName", vb::Variant(chart), "'Sales Chart'"},
         {"ObjectName", vb::Variant(data->ChartObjects()->Item(1)), "'Chart 1'"},
-        {"ObjectName", vb::Variant(book->Names()->Item(1)), "'Data!_xlnm.Print_Area'"},
+        {"ObjectName", vb::Variant(book->Names()->Item(1)), "'Data!Print_Area'"},
         {"ObjectName", vb::Variant(data->QueryTables()->Item(1)), "'OrdersQuery'"},
         {"ObjectName", vb::Variant(data->Hyperlinks()->Item(2)), "'Hidden!B2'"},
         {"ObjectName", vb::Variant(book->Styles()->Item(3)), "'Heading Blue'"},

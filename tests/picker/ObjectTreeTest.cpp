@@ -121,6 +121,39 @@ TEST_F(ExcelPicker, MarkerNodesKeepThePreviousList) {
     }
 }
 
+// Sheet "Data" has a sheet-level name, so its "Names" node has the key a
+// sheet named "Data_Names" would have: that sheet takes the key with one more
+// delimiter, and it and the sheets after it are all listed, without a report.
+TEST_F(ExcelPicker, ASheetNamedLikeAnotherSheetsCollectionIsListed) {
+    auto parts = qvtest::workbookParts();
+    for (auto& [name, text] : parts) {
+        if (name == "xl/workbook.xml")
+            text.replace(text.find("</sheets>"), 9,
+                         "<sheet name=\"Data_Names\" sheetId=\"4\" r:id=\"rId8\"/>"
+                         "<sheet name=\"Later\" sheetId=\"5\" r:id=\"rId9\"/></sheets>");
+        if (name == "xl/_rels/workbook.xml.rels")
+            text.replace(text.find("</Relationships>"), 16,
+                         "<Relationship Id=\"rId8\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                         "relationships/worksheet\" Target=\"worksheets/sheet8.xml\"/>"
+                         "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                         "relationships/worksheet\" Target=\"worksheets/sheet9.xml\"/></Relationships>");
+    }
+    const std::string sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>";
+    parts =
+        qvtest::withPart(qvtest::withPart(parts, "xl/worksheets/sheet8.xml", sheet), "xl/worksheets/sheet9.xml", sheet);
+    qvtest::writeZip(*machine.resolve("C:\\Data\\Names.xlsx"), parts);
+    excel->openWorkbookFile("C:\\Data\\Names.xlsx");
+    ui::Load(*picker);
+    const std::string sheets = "C:\\Data\\Names.xlsx_Worksheets";
+    EXPECT_EQ(node(sheets + "_Data_Names").Text(), "Names");
+    EXPECT_EQ(node(sheets + "_Data_Names").Parent()->Key(), sheets + "_Data");
+    EXPECT_EQ(node(sheets + "_Data_Names_").Text(), "Data_Names");
+    EXPECT_EQ(node(sheets + "_Later").Text(), "Later");
+    // The node finds its sheet: its own items are listed.
+    EXPECT_FALSE(listAfterClick(sheets + "_Data_Names_").empty());
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
+}
+
 TEST_F(ExcelPicker, CollectionNodesAreMarkedByColourAndKeyedByName) {
     ui::Load(*picker);
     picker->tvObjects.Nodes().Clear();

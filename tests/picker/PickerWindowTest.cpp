@@ -24,6 +24,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/vbide/Window.h"
+#include "platform/win/HtmlHelp.h"
 #include "platform/win/WindowManager.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
@@ -140,6 +141,22 @@ TEST_F(PickerWindow, MembersByNameAndTheBalloonTip) {
     // With a parent, the follow timer stops at its first tick.
     picker->tmrPopUpWindow_Timer();
     EXPECT_EQ(picker->tmrPopUpWindow.Interval(), 0);
+}
+
+// Help and F1 open the picker's own topic, not the help's contents.
+TEST_F(PickerWindow, HelpOpensThePickersTopic) {
+    com::registerInProcClass("Tabrimel.CExcel", [] { return std::make_shared<pickertest::FakeExcelEnumerator>(); });
+    picker->Show();
+    auto topics = [] {
+        std::vector<std::pair<win::UINT, win::DWORD_PTR>> out;
+        for (const auto& call : win::htmlHelpCalls())
+            if (call.command != win::HH_INITIALIZE) out.emplace_back(call.command, call.number);
+        return out;
+    };
+    user.actions().click(picker->cmdHelp);
+    user.actions().pressKey(picker->txtUse, "F1");
+    EXPECT_EQ(topics(), (std::vector<std::pair<win::UINT, win::DWORD_PTR>>{{win::HH_HELP_CONTEXT, 3190},
+                                                                           {win::HH_HELP_CONTEXT, 3190}}));
 }
 
 TEST_F(PickerWindow, HiddenModeNeverShowsTheWindow) {

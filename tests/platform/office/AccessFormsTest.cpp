@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,9 +16,11 @@
 #include "AccessFolderTest.h"
 #include "OfficeTestSupport.h"
 #include "platform/core/Machine.h"
+#include "platform/core/User.h"
 #include "platform/office/AccessText.h"
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vb/Object.h"
 #include "tests/support/AccessFixture.h"
 
@@ -312,6 +315,66 @@ TEST_F(AccessFormsTest, NewFormsRenameDeleteAndTheApplication) {
     EXPECT_EQ(readFile(m_database), kept);
     access.CloseCurrentDatabase();
     EXPECT_EQ(errorOf([&] { access.LoadFromText(2, "X", writeFile("x.txt", kLines)); }), 2046);
+}
+
+// Closing a form whose design changed asks as Access does: Yes keeps the
+// change in the database, No drops it, Cancel leaves the form open (2501).
+// An unchanged form closes without a word.
+TEST_F(AccessFormsTest, ClosingAChangedDesignAsksWhetherToSave) {
+    office::Application access(office::OfficeHost::Access);
+    access.OpenCurrentDatabase(m_database);
+    access.LoadFromText(2, "Orders", writeFile("Orders.txt", office::encodeAccessTextFile(kOrders)));
+    auto project = access.CurrentProject();
+    const auto controlsStored = [&] {
+        return project->AllForms()
+            ->makeDocument("Orders", project->AllForms()->Item("Orders")->text())
+            ->Controls()
+            ->Count();
+    };
+    const long before = controlsStored();
+    // The user at the keyboard: answers message boxes with the button the
+    // case gives and keeps what was asked.
+    struct Answering : platform::User {
+        int answer = 0;
+        std::vector<platform::MsgBoxRequest> asked;
+        int msgBox(const platform::MsgBoxRequest& request) override {
+            asked.push_back(request);
+            return answer;
+        }
+        std::optional<std::string> inputBox(const platform::InputBoxRequest&) override { return std::nullopt; }
+        void modalForm(ui::Form&) override {}
+        void modelessForm(ui::Form&) override {}
+        std::optional<platform::FileDialogResult> fileDialog(const platform::FileDialogRequest&) override {
+            return std::nullopt;
+        }
+        std::optional<std::string> folderDialog(const platform::FolderDialogRequest&) override { return std::nullopt; }
+    } user;
+    platform::setCurrentUser(&user);
+    struct Case {
+        int answer;
+        bool open, kept;
+    } cases[] = {{vb::vbCancel, true, false}, {vb::vbNo, false, false}, {vb::vbYes, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        access.DoCmd()->OpenForm("Orders", office::ac::acDesign);
+        access.CreateControl("Orders", 109, 0, "", "", 100, 100, 1000, 240);
+        user.answer = c.answer;
+        user.asked.clear();
+        const long error = errorOf([&] { access.DoCmd()->Close(2, "Orders"); });
+        ASSERT_EQ(user.asked.size(), 1u);
+        EXPECT_EQ(user.asked[0].prompt, "Do you want to save changes to the design of form 'Orders'?");
+        EXPECT_EQ(user.asked[0].buttons, vb::vbYesNoCancel | vb::vbExclamation);
+        EXPECT_EQ(error, c.open ? 2501 : 0);
+        EXPECT_EQ(project->AllForms()->Item("Orders")->IsLoaded(), c.open);
+        if (c.open) access.DoCmd()->Close(2, "Orders", office::ac::acSaveNo);
+        EXPECT_EQ(controlsStored(), before + (c.kept ? 1 : 0));
+    }
+    user.asked.clear();
+    access.DoCmd()->OpenForm("Orders", office::ac::acDesign);
+    access.DoCmd()->Close(2, "Orders");  // unchanged: nothing asked
+    EXPECT_FALSE(project->AllForms()->Item("Orders")->IsLoaded());
+    EXPECT_TRUE(user.asked.empty());
+    platform::setCurrentUser(nullptr);
 }
 
 TEST_F(AccessFormsTest, AttachedLabelsAndControlNames) {

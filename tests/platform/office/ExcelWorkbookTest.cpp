@@ -56,11 +56,10 @@ TEST(ExcelWorkbookTest, SheetsNamesAndWorkbookMembers) {
     EXPECT_EQ(errorOf([&] { chart->Names(); }), 438);  // a chart sheet has no Names
 
     // The workbook's Names hold every name; a sheet's only its own.
-    EXPECT_EQ(namesOf(book->Names()),
-              (std::vector<std::string>{"Data!_xlnm.Print_Area", "Hidden!Rate", "Total", "Secret"}));
+    EXPECT_EQ(namesOf(book->Names()), (std::vector<std::string>{"Data!Print_Area", "Hidden!Rate", "Total", "Secret"}));
     EXPECT_EQ(book->Names()->Item("total")->RefersTo(), "=Data!$C$10");
     EXPECT_FALSE(book->Names()->Item("Secret")->Visible());
-    EXPECT_EQ(namesOf(data->Names()), (std::vector<std::string>{"Data!_xlnm.Print_Area"}));
+    EXPECT_EQ(namesOf(data->Names()), (std::vector<std::string>{"Data!Print_Area"}));
     EXPECT_EQ(namesOf(book->Worksheets()->Item(2)->Names()), (std::vector<std::string>{"Hidden!Rate"}));
 
     EXPECT_EQ(namesOf(book->Styles()), (std::vector<std::string>{"Normal", "Comma", "Heading Blue"}));

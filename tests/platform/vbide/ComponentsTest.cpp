@@ -91,6 +91,19 @@ TEST(Components, RenamingChecksTheName) {
     EXPECT_EQ(errorOf([&] { order->Properties()->Item("Caption"); }), errInvalidCall);
 }
 
+// As when the user inserts one, a component made by VBComponents.Add is the
+// one selected in the Project window afterwards (a UserForm, a module, a class).
+TEST(Components, AddSelectsTheNewComponent) {
+    auto t = qvtest::TestVbe().withStdModule("Module1", "");
+    auto vbe = t.vbe();
+    for (const auto type : {vbext_ct_MSForm, vbext_ct_StdModule, vbext_ct_ClassModule}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        auto made = t.project()->VBComponents()->Add(type);
+        EXPECT_EQ(vbe->SelectedVBComponent(), made);
+        EXPECT_EQ(vbe->ActiveVBProject(), t.project());
+    }
+}
+
 TEST(Components, RemoveTakesTheComponentAndItsWindows) {
     auto t = qvtest::TestVbe().withDocumentModule("ThisWorkbook").withStdModule("Module1", "Sub A()\r\n|End Sub");
     auto vbe = t.vbe();
