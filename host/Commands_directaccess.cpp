@@ -7,6 +7,9 @@
 //                 and its timer takes one look at the editor.
 //   search TEXT   types TEXT into the search box and presses Enter, then
 //                 prints the result rows, one a line, in the list's order.
+// Both show the window first; a window that hides itself at once (its
+// shortcut file is missing) fails the line. The window's own controls are
+// reached with `dialog docDirectAccess` (Host::dialog).
 
 #include <ostream>
 #include <string>
@@ -53,19 +56,26 @@ void directAccessRows(std::ostream& out, const ui::ListBox& list) {
     for (int i = 0; i < list.ListCount(); ++i) out << list.List(i) << "\n";
 }
 
-void shortcuts(Host& host, const ScriptLine& line) {
+// The window as its menu command shows it; a window that hides itself at
+// once (its shortcut file is missing) cannot be used.
+DirectAccessWindow shownDirectAccessWindow(Host& host, const ScriptLine& line) {
     auto found = directAccessWindow(host, line);
     if (!found.window->Visible()) found.window->Visible(true);
     if (!found.window->Visible())
         throw ScriptError(line.where,
                           "the Shortcuts and Search window hid itself: no DirectAccess.txt beside the add-in");
+    return found;
+}
+
+void shortcuts(Host& host, const ScriptLine& line) {
+    auto found = shownDirectAccessWindow(host, line);
     auto& timer = directAccessControl<ui::TimerControl>(*found.form, "timer1", line);
     if (timer.Interval() > 0) timer.Timer.raise();
     directAccessRows(host.out(), directAccessControl<ui::ListBox>(*found.form, "lstDirectAccess", line));
 }
 
 void search(Host& host, const ScriptLine& line) {
-    auto found = directAccessWindow(host, line);
+    auto found = shownDirectAccessWindow(host, line);
     auto& tabs = directAccessControl<ui::TabStrip>(*found.form, "tabMode", line);
     if (tabs.Tabs().Count() >= 2) tabs.SelectedItem(&tabs.Tabs().Item(2));
     auto& box = directAccessControl<ui::ComboBox>(*found.form, "cboSearchData", line);

@@ -1,9 +1,12 @@
 #pragma once
 // The actions of a "dialog FORM" block, carried out on the form as a person
 // would: set CONTROL VALUE, choose CONTROL TEXT, tick CONTROL 0|1,
-// click CONTROL, key CONTROL KEY, close (the form's control box), outside (a
-// click on the screen outside the form), form (prints the form as it stands,
-// FormPrint.h).
+// click CONTROL, key CONTROL KEY, dblclick CONTROL ITEM, popup CONTROL ITEM
+// CAPTION (a right-click and an item of the pop-up menu that opens), label
+// CONTROL ITEM TEXT (a node's or item's label edited), clickat CONTROL TEXT (a
+// click into a text), drag CONTROL DX DY, close (the form's control box),
+// outside (a click on the screen outside the form), form (prints the form as
+// it stands, FormPrint.h).
 
 #include <ostream>
 #include <string>
@@ -13,8 +16,9 @@
 #include "host/Script.h"
 
 namespace ui {
+class Control;
 class Form;
-}
+}  // namespace ui
 
 namespace vbehost {
 
@@ -24,6 +28,18 @@ void checkDialogActions(const ScriptLine& block);
 // control, an unknown one), or one during which the add-in reports an error,
 // is a ScriptError naming its line.
 void runDialogActions(ui::Form& form, const ScriptLine& block, std::ostream& out);
+
+// What a script can do with a control: the dialog actions that act on a
+// control of its kind ("set", "popup" ...). `used` is false for a control a
+// user only looks at or never sees (a label, frame or picture whose clicks
+// and mouse the form does not listen to, a timer, an image list, a menu,
+// whose items `popup` reaches); a used control with no actions is one no
+// script can reach.
+struct ControlReach {
+    bool used = true;
+    std::vector<std::string> actions;
+};
+ControlReach controlReach(const ui::Control& c);
 
 // Every action's usage and what it does, for --help and the documentation.
 std::vector<std::pair<std::string, std::string>> dialogActionHelp();

@@ -15,7 +15,16 @@
 // its value, a list its entries (the selected ones marked "*"), a tree view
 // its showing nodes (indented by level, expanded ones marked
 // "-", collapsed parents "+", the selected one "*"), a list view its items
-// with their further columns (the selected ones "*").
+// with their further columns (the selected ones "*"); a node or item in a
+// colour of its own ends in "colour &H006E6E6E&". A rich text box shows its
+// text, then a line for each colour but the one most of its text has, with
+// the stretches of text in that colour, each once:
+//
+//     rtxtContent RichTextBox "If InStr(1, {STRING:strText}, ...) > 0 Then\n..."
+//       colour &H00800000&: "If" "Then" "End If"
+//
+// Last, a line tip "..." for each tool tip window of the form (the balloon
+// tip of the picker's "Use" box).
 
 #include <ostream>
 

@@ -10,6 +10,8 @@
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
 #include "platform/office/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Addins.h"
@@ -17,6 +19,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Registry.h"
+#include "platform/win/WindowManager.h"
 
 namespace vbehost {
 
@@ -195,9 +198,11 @@ int Host::run(const std::vector<std::string>& projects, const std::vector<Script
     check(script);
     // The answers and dialogs a script gives before its first other command
     // are queued before the add-ins connect: a first start asks its questions
-    // while connecting.
+    // while connecting. A test-mode file written there is found as they connect.
     size_t next = 0;
-    for (; next < script.size() && (script[next].words[0] == "answer" || script[next].words[0] == "dialog"); ++next)
+    for (; next < script.size() && (script[next].words[0] == "answer" || script[next].words[0] == "dialog" ||
+                                    script[next].words[0] == "testmode");
+         ++next)
         runLine(script[next]);
     m_user.setCurrentLine("start-up");
     m_vbe = vbide::startVBE();
@@ -378,6 +383,32 @@ void Host::answer(const ScriptLine& line) {
 }
 
 void Host::dialog(const ScriptLine& line) {
+    // A tool window's document is acted on now, shown first as its menu
+    // command shows it; any other form the next time it is shown.
+    if (m_vbe) {
+        for (const auto& window : *m_vbe->Windows()) {
+            if (window->Type() != vbide::vbext_wt_ToolWindow) continue;
+            auto form = std::dynamic_pointer_cast<ui::Form>(window->document());
+            if (!form || !vb::textEquals(form->Name(), line.words[1])) continue;
+            if (!window->Visible()) window->Visible(true);
+            if (!window->Visible()) throw ScriptError(line.where, "the " + window->Caption() + " window hid itself");
+            // Its timers take one look at the editor, as they would have by
+            // the time a user looks at the window.
+            for (ui::Control* c : form->controlList())
+                if (auto* timer = dynamic_cast<ui::TimerControl*>(c); timer && timer->Interval() > 0)
+                    timer->Timer.raise();
+            // The document shows inside its window: the editor stays the
+            // active window until the user clicks into it.
+            if (!form->isShown()) win::ShowWindow(form->hWnd(), win::SW_SHOWNA);
+            m_user.actNow(*form, line);
+            // The window is docked in the editor's: a click into it left the
+            // editor the active window, as the window's own timer expects.
+            auto& wm = win::windowManager();
+            if (form->isLoaded() && wm.active() == form->hWnd() && m_vbe->MainWindow()->hWnd())
+                wm.setActive(m_vbe->MainWindow()->hWnd());
+            return;
+        }
+    }
     m_user.queueDialog(line.words[1], line);
 }
 

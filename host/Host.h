@@ -75,6 +75,10 @@ public:
     std::shared_ptr<vbide::VBProject> activeProject(const ScriptLine& line) const;
     // The active project's component by name (ScriptError when there is none).
     std::shared_ptr<vbide::VBComponent> component(const ScriptLine& line, const std::string& name) const;
+    // Forgets the folder a project came from, before the project goes.
+    void projectClosed(const vbide::VBProject* project) { m_folders.erase(project); }
+    // The script's user (tests watch the forms it is shown).
+    HostUser& user() { return m_user; }
 
 private:
     static std::map<std::string, Command>& commands();

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <utility>
 
 #include "host/DialogActions.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/UserActions.h"
 #include "platform/vb/Encoding.h"
+#include "platform/vb/Strings.h"
 #include "platform/win/CommonDialog.h"
 
 namespace vbehost {
@@ -61,12 +65,58 @@ std::optional<std::string> HostUser::inputBox(const platform::InputBoxRequest& r
 }
 
 bool HostUser::actOnForm(ui::Form& form) {
+    if (m_formShown) m_formShown(form);
     auto it = m_dialogs.find(lower(form.Name()));
     if (it == m_dialogs.end() || it->second.empty()) return false;
     ScriptLine block = std::move(it->second.front());
     it->second.pop_front();
     runDialogActions(form, block, m_out ? *m_out : std::cout);
     return true;
+}
+
+void HostUser::actNow(ui::Form& form, const ScriptLine& block) {
+    if (m_formShown) m_formShown(form);
+    runDialogActions(form, block, m_out ? *m_out : std::cout);
+}
+
+void HostUser::choosePopupItem(std::string path) {
+    m_popupChoice = std::move(path);
+    m_popupOutcome = {};
+}
+
+void HostUser::popupMenu(ui::Menu& menu) {
+    if (m_popupShown) m_popupShown(menu);
+    if (m_popupChoice.empty()) return;  // nobody chose: the menu is dismissed
+    m_popupOutcome.shown = true;
+    const std::string path = std::exchange(m_popupChoice, "");
+    // The item by its captions, one a level, access keys and letter case aside.
+    ui::Menu* item = &menu;
+    std::string walked;
+    for (size_t start = 0; item;) {
+        const size_t slash = path.find('/', start);
+        const std::string caption = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        walked += (walked.empty() ? "" : "/") + caption;
+        ui::Menu* found = nullptr;
+        for (ui::Menu* sub : item->items())
+            if (sub->Caption() != "-" &&
+                vb::textEquals(vb::Replace(sub->Caption(), "&", ""), vb::Replace(caption, "&", "")))
+                found = sub;
+        if (!found) {
+            std::string captions;
+            for (ui::Menu* sub : item->items())
+                if (sub->Caption() != "-") captions += (captions.empty() ? "\"" : ", \"") + sub->Caption() + "\"";
+            m_popupOutcome.failure = "the pop-up menu has no item \"" + walked + "\" (it has " + captions + ")";
+            return;
+        }
+        item = found;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    try {
+        ui::UserActions().clickMenu(*item);
+    } catch (const ui::UserActionError& e) {
+        m_popupOutcome.failure = e.what();
+    }
 }
 
 void HostUser::modalForm(ui::Form& form) {

@@ -3,6 +3,7 @@
 // and "dialog" blocks are used, in order, the next time something asks.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -50,6 +51,22 @@ public:
     void setOutput(std::ostream* out) { m_out = out; }
     // Answers left unused when the script ends.
     std::vector<std::string> unused() const;
+    // The item the next pop-up menu a form shows is answered with, by its
+    // captions ("Move/Forms"; "" dismisses the menus again), and what became of it.
+    struct PopupOutcome {
+        bool shown = false;   // a pop-up menu opened
+        std::string failure;  // the item was not there or could not be clicked
+    };
+    void choosePopupItem(std::string path);
+    PopupOutcome popupOutcome() const { return m_popupOutcome; }
+    // Runs a dialog block on a form that is shown already (a tool window's document).
+    void actNow(ui::Form& form, const ScriptLine& block);
+    // For tests: hears of every form shown and every pop-up menu opened,
+    // before the script acts on them.
+    void watch(std::function<void(ui::Form&)> formShown, std::function<void(ui::Menu&)> popupShown) {
+        m_formShown = std::move(formShown);
+        m_popupShown = std::move(popupShown);
+    }
 
     int msgBox(const platform::MsgBoxRequest& request) override;
     std::optional<std::string> inputBox(const platform::InputBoxRequest& request) override;
@@ -57,6 +74,7 @@ public:
     void modelessForm(ui::Form& form) override;
     std::optional<platform::FileDialogResult> fileDialog(const platform::FileDialogRequest& request) override;
     std::optional<std::string> folderDialog(const platform::FolderDialogRequest& request) override;
+    void popupMenu(ui::Menu& menu) override;
 
     // A form name or an answer word as a key: VB's text compare (vb::textFold).
     static std::string lower(std::string s);
@@ -70,6 +88,10 @@ private:
     std::map<std::string, std::deque<ScriptLine>> m_dialogs;
     std::string m_where;
     std::ostream* m_out = nullptr;
+    std::string m_popupChoice;
+    PopupOutcome m_popupOutcome;
+    std::function<void(ui::Form&)> m_formShown;
+    std::function<void(ui::Menu&)> m_popupShown;
 };
 
 // "ok", "cancel", "yes", "no", "abort", "retry", "ignore" or the number.

@@ -17,6 +17,10 @@ rm -rf "$home"
 build/default/bin/vbehost --home "$home" register build/default/bin/Quorvix.so
 build/default/bin/vbehost --home "$home" --clock "2026-01-05 09:00:00" --host access examples/Shop.sqlite \
     --script examples/demo.vbh
+# The Shortcuts and Search window lists the shortcuts of "DirectAccess.txt"
+# beside the add-in; an install without one gets two.
+shortcuts="$home/C/Program Files/Quorvix/DirectAccess.txt"
+[ -f "$shortcuts" ] || printf 'Builders\r\nVariable,procOpenBuilder,Variable\r\n' >"$shortcuts"
 # The builders and commands one session each, on the sample project as it is
 # on disk, inside Access again (the settings of the first session stay).
 for script in examples/demo/*.vbh; do

@@ -6,6 +6,7 @@
 #include "platform/core/Machine.h"
 #include "platform/ui/UiState.h"
 #include "platform/vb/Encoding.h"
+#include "platform/vb/Strings.h"
 
 namespace ui {
 
@@ -405,6 +406,36 @@ void UserActions::doubleClick(Control& c) {
     pump();
 }
 
+void UserActions::clickText(Control& c, long position) {
+    requireUsable(c);
+    auto* rich = dynamic_cast<RichTextBox*>(&c);
+    auto* box = dynamic_cast<TextBox*>(&c);
+    if (!rich && !box) fail(c, "it holds no text to click into");
+    const long length = vb::Len(rich ? rich->Text() : box->Text());
+    if (position < 0 || position > length)
+        fail(c, "its text has no position " + std::to_string(position) + " (it is " + std::to_string(length) +
+                    " characters long)");
+    Form& f = c.Parent();
+    auto keep = f.shared_from_this();
+    if (!focus(c)) return;
+    // The button goes down on the character: the caret moves there first,
+    // then the control tells of the mouse at the caret's place.
+    if (rich) {
+        rich->SelStart(position);
+        rich->SelLength(0);
+    } else {
+        box->SelStart(position);
+        box->SelLength(0);
+    }
+    const win::POINT at = c.caretPoint();
+    const double x = at.x * kTwipsPerPixel / c.scaleX(), y = at.y * kTwipsPerPixel / c.scaleY();
+    c.fire(c.MouseDown, vbLeftButton, 0, x, y);
+    if (!f.isShown()) return pump();
+    c.fire(c.MouseUp, vbLeftButton, 0, x, y);
+    if (f.isShown()) c.fire(c.Click);
+    pump();
+}
+
 void UserActions::mouseDown(Control& c, int button, int shift, double x, double y) {
     requireUsable(c);
     if (button == vbLeftButton && c.canTakeFocus() && !focus(c)) return;
@@ -484,8 +515,7 @@ void UserActions::pickNode(TreeView& tree, const std::string& key, int button) {
     pickNode(tree, *node, button);
 }
 
-void UserActions::pickNodePath(TreeView& tree, const std::string& path, int button) {
-    requireUsable(tree);
+Node& UserActions::nodeByPath(TreeView& tree, const std::string& path) {
     const std::string& sep = tree.m_pathSeparator;
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -507,7 +537,24 @@ void UserActions::pickNodePath(TreeView& tree, const std::string& path, int butt
         if (!node) fail(tree, "it has no node \"" + path + "\"");
         level = &node->m_children;
     }
-    pickNode(tree, *node, button);
+    return *node;
+}
+
+Node& UserActions::node(TreeView& tree, const std::string& keyOrPath) {
+    if (Node* n = tree.m_nodes.find(keyOrPath)) return *n;
+    return nodeByPath(tree, keyOrPath);
+}
+
+ListItem& UserActions::item(ListView& list, const std::string& textOrKey) {
+    if (ListItem* i = list.m_items.find(textOrKey)) return *i;
+    for (auto& i : list.m_items)
+        if (i.m_text == textOrKey) return i;
+    fail(list, "it has no item \"" + textOrKey + "\"");
+}
+
+void UserActions::pickNodePath(TreeView& tree, const std::string& path, int button) {
+    requireUsable(tree);
+    pickNode(tree, nodeByPath(tree, path), button);
 }
 
 void UserActions::doubleClickNode(TreeView& tree, Node& node) {
@@ -566,15 +613,7 @@ void UserActions::pickItem(ListView& list, ListItem& item, int button) {
 
 void UserActions::pickItem(ListView& list, const std::string& textOrKey, int button) {
     requireUsable(list);
-    ListItem* item = list.m_items.find(textOrKey);
-    if (!item)
-        for (auto& i : list.m_items)
-            if (i.m_text == textOrKey) {
-                item = &i;
-                break;
-            }
-    if (!item) fail(list, "it has no item \"" + textOrKey + "\"");
-    pickItem(list, *item, button);
+    pickItem(list, item(list, textOrKey), button);
 }
 
 void UserActions::doubleClickItem(ListView& list, ListItem& item) {
@@ -746,6 +785,8 @@ void UserActions::setValue(Control& c, const std::string& value) {
             pickNodePath(*tree, value);
     } else if (auto* list = dynamic_cast<ListView*>(&c)) {
         pickItem(*list, value);
+    } else if (auto* bar = dynamic_cast<Toolbar*>(&c)) {
+        clickButton(*bar, KeyOrIndex(value));
     } else {
         fail(c, "it takes no value");
     }

@@ -84,6 +84,10 @@ public:
     void clickForm(Form& f, int button = vbLeftButton);
     // MouseDown, MouseUp, Click, DblClick, MouseUp, as VB raises them.
     void doubleClick(Control& c);
+    // Clicks into the text of a text box or rich text box at the 0-based
+    // character position (before that character): focus, the caret moves
+    // there (SelChange), MouseDown and MouseUp at the caret's point, Click.
+    void clickText(Control& c, long position);
     void mouseDown(Control& c, int button, int shift, double x, double y);
     void mouseUp(Control& c, int button, int shift, double x, double y);
     void mouseMove(Control& c, int button, int shift, double x, double y);
@@ -138,14 +142,20 @@ public:
     // entry chosen; a check box is ticked (0/1); an option button "True"/"1"
     // is clicked; a tabbed dialog or tab strip picks the tab; a tree view picks
     // the node of that key, or else of that path of texts; a list view the item
-    // of that text or key.
+    // of that text or key; a toolbar clicks the button of that key.
     void setValue(Control& c, const std::string& value);
+    // A tree's node by key, or else by its path of texts (the tree's
+    // separator); a list view's item by key, or else by text.
+    // UserActionError when there is none.
+    Node& node(TreeView& tree, const std::string& keyOrPath);
+    ListItem& item(ListView& list, const std::string& textOrKey);
 
     // Ours: throws UserActionError unless the user can reach the control.
     static void requireUsable(const Control& c);
     static void requireUsable(const Form& f);
 
 private:
+    Node& nodeByPath(TreeView& tree, const std::string& path);
     void pump();
     void typeChar(Control& c, char32_t ch);
 };

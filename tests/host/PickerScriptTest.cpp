@@ -40,9 +40,10 @@ TEST_F(PickerScript, ASheetsNamePickedInExcelIsInsertedAtTheCaret) {
         run("--host excel '" + (m_dir / "Sales.xlsm").string() + "' --script '" + writeScript(script).string() + "'");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    // The picker as it stood: the workbook's tree and the sheet's names.
-    EXPECT_NE(r.out.find("Insert Objectname\n  tvObjects TreeView\n    - \"Workbooks\"\n      - \"Sales.xlsm\"\n"
-                         "        +*\"Worksheets\""),
+    // The picker as it stood: the workbook's tree (its collections in their
+    // own colour) and the sheet's names.
+    EXPECT_NE(r.out.find("Insert Objectname\n  tvObjects TreeView\n    - \"Workbooks\" colour &H00161616&\n"
+                         "      - \"Sales.xlsm\"\n        +*\"Worksheets\" colour &H00161616&\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("  lvNames ListView\n    *\"Data\"\n     \"Hidden\"\n"), std::string::npos) << r.out;

@@ -62,6 +62,32 @@ TEST_F(RichTextBoxTest, GetCaretPosFollowsTheCaretOfTheFocusedBox) {
     EXPECT_EQ(other.x, home.x);
 }
 
+// A click into the text: the caret is at the clicked character when the
+// mouse events come, on the second line for a position past the line break,
+// and a position outside the text is refused.
+TEST_F(RichTextBoxTest, ClickIntoTheTextMovesTheCaretBeforeTheMouseEvents) {
+    f->Show();
+    rtb().Text("If x Then\r\n{STRING:text}");
+    long caretAtDown = -1, clicks = 0;
+    double yAtDown = -1;
+    rtb().MouseDown.connect([&](int, int, double, double y) {
+        caretAtDown = rtb().SelStart();
+        yAtDown = y;
+    });
+    rtb().Click.connect([&] { ++clicks; });
+    ui::UserActions user;
+    user.clickText(rtb(), 3);
+    EXPECT_EQ(caretAtDown, 3);
+    const double firstLine = yAtDown;
+    user.clickText(rtb(), 15);
+    EXPECT_EQ(caretAtDown, 15);
+    EXPECT_EQ(rtb().SelLength(), 0);
+    EXPECT_GT(yAtDown, firstLine);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_THROW(user.clickText(rtb(), 40), ui::UserActionError);
+    EXPECT_THROW(user.clickText(f->rtxtCopy, -1), ui::UserActionError);
+}
+
 TEST_F(RichTextBoxTest, FormattingSurvivesTheRtfRoundTrip) {
     rtb().Text("Dim x\r\nx = {1}\\ caf\xC3\xA9");
     rtb().SelStart(0);
