@@ -1,6 +1,7 @@
 #include "src/model/basGlobal_literal.h"
 
 #include <array>
+#include <cctype>
 
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
@@ -9,6 +10,8 @@
 #include "platform/vb/Strings.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
+#include "src/model/clsEnum.h"
+#include "src/model/colEnums.h"
 
 namespace quorvix::basGlobal {
 
@@ -65,6 +68,73 @@ bool booleanMeaning(const vb::Variant& value) {
     return vb::Val(text) != 0;
 }
 
+// A number as VBA code writes it: an optional sign, then digits with at most
+// one "." (".5" too) and an exponent (E or D), or &H hexadecimal or &O octal
+// digits with an optional "&" (Long) after them.
+bool isNumberLiteral(const std::string& text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto digitsWhile = [&](auto isDigit) {
+        const std::size_t from = i;
+        while (i < n && isDigit(static_cast<unsigned char>(text[i]))) ++i;
+        return i > from;
+    };
+    auto decimal = [](unsigned char c) { return c >= '0' && c <= '9'; };
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i + 1 < n && text[i] == '&' &&
+        (text[i + 1] == 'H' || text[i + 1] == 'h' || text[i + 1] == 'O' || text[i + 1] == 'o')) {
+        const bool hex = text[i + 1] == 'H' || text[i + 1] == 'h';
+        i += 2;
+        const bool any = hex ? digitsWhile([](unsigned char c) { return std::isxdigit(c) != 0; })
+                             : digitsWhile([](unsigned char c) { return c >= '0' && c <= '7'; });
+        if (!any) return false;
+        if (i < n && text[i] == '&') ++i;
+        return i == n;
+    }
+    bool any = digitsWhile(decimal);
+    if (i < n && text[i] == '.') {
+        ++i;
+        any = digitsWhile(decimal) || any;
+    }
+    if (!any) return false;
+    if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        if (!digitsWhile(decimal)) return false;
+    }
+    return i == n;
+}
+
+// A number literal as the run time's conversion reads it. The conversion
+// takes &H and &O only at the start and without a type character: a sign in
+// front of them is left out (the range is judged on the digits), and a Long's
+// "&" after hexadecimal digits becomes a leading zero, which makes the run
+// time read them as a Long too (&H8000& is 32768, &H8000 is -32768).
+std::string numberForConversion(const std::string& text) {
+    std::string t = text;
+    if (t.size() > 2 && (t[0] == '-' || t[0] == '+') && t[1] == '&') t.erase(0, 1);
+    if (t.size() > 2 && t[0] == '&' && t.back() == '&') {
+        t.pop_back();
+        if (t[1] == 'H' || t[1] == 'h') t.insert(2, "0");
+    }
+    return t;
+}
+
+// Whether the text names a constant that is no String, which code may use as
+// a number: the project's public constants, the two lists, the referenced
+// libraries' enumeration members.
+bool namesNumericConstant(const std::string& text, const ConstantList* constants1, const ConstantList* constants2) {
+    const ConstantList* lists[] = {symbolTables().gProjConstants.get(), constants1, constants2};
+    for (const ConstantList* list : lists) {
+        bool isString = false;
+        if (listDecides(list, text, isString)) return !isString;
+    }
+    if (const auto& enums = symbolTables().gLibEnums)
+        for (const auto& item : *enums)
+            if (item && item->Items().contains(text)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string LiteralFormat(const std::string& value, const std::string& typeName) {
@@ -104,6 +174,11 @@ std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantL
                 return;
             }
             case kTypeCodeBoolean:
+                // A constant chosen as the value is written by its name.
+                if (value.isString() && namesNumericConstant(vb::Trim(value.str()), constants1, constants2)) {
+                    result = vb::Trim(value.str());
+                    return;
+                }
                 result = booleanMeaning(value) ? "True" : "False";
                 return;
             default:
@@ -143,6 +218,31 @@ bool ValueTypeCheck(const std::string& value, const std::string& typeName) {
         return false;
     }
     return true;
+}
+
+bool ValueFitsType(const std::string& value, const std::string& typeName, const ConstantList* constants1,
+                   const ConstantList* constants2) {
+    const std::string type = vb::LCase(typeName);
+    const std::string text = vb::Trim(value);
+    if (type == "date") return ValueTypeCheck(text, typeName);
+    if (type == "boolean") {
+        // No value is written as False.
+        if (text.empty() || vb::textEquals(text, "True") || vb::textEquals(text, "False")) return true;
+        if (isNumberLiteral(text)) return ValueTypeCheck(numberForConversion(text), typeName);
+        return namesNumericConstant(text, constants1, constants2);
+    }
+    static const char* const numeric[] = {"byte", "integer", "long", "currency", "single", "double", "decimal"};
+    bool isNumeric = false;
+    for (const char* name : numeric) isNumeric = isNumeric || type == name;
+    if (!isNumeric) return true;
+    if (isNumberLiteral(text)) return ValueTypeCheck(numberForConversion(text), typeName);
+    return namesNumericConstant(text, constants1, constants2);
+}
+
+bool DefaultValueFits(const std::string& value, const std::string& typeName, const std::string& valueCode,
+                      const ConstantList* constants1, const ConstantList* constants2) {
+    if (vb::Trim(value).empty()) return true;
+    return !valueCode.empty() && ValueFitsType(value, typeName, constants1, constants2);
 }
 
 }  // namespace quorvix::basGlobal

@@ -40,9 +40,10 @@ std::string LiteralFormat(const std::string& value, const std::string& typeName)
 //              (gProjConstants), or of `constants1`, then of `constants2`
 //              (the first list that holds the name decides; without
 //              constants1 the search ends at the project's); else quoted;
-//   11 Boolean "True" or "False": Boolean values by their meaning, the texts
-//              "True"/"False" in any letter case, any other text by its
-//              leading number (not 0 is True);
+//   11 Boolean the name of a constant that is no String (as ValueFitsType
+//              finds it) as it is; else "True" or "False": Boolean values by
+//              their meaning, the texts "True"/"False" in any letter case,
+//              any other text by its leading number (not 0 is True);
 //   others     the value's text.
 // Errors end it quietly with "".
 std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantList* constants1,
@@ -53,6 +54,34 @@ std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantL
 // or mismatch gives False); Boolean as a whole number or the words
 // True/False; String and every other type always fit.
 bool ValueTypeCheck(const std::string& value, const std::string& typeName);
+
+// Whether a value typed for a constant, or for an argument's default value,
+// can be written into code as a value of the type (any letter case), the one
+// check the builders make before they write such a value:
+//   Byte, Integer, Long, Currency, Single, Double, Decimal: a number that the
+//              type holds (ValueTypeCheck) and that is written as VBA writes
+//              a number: digits with at most one "." and an exponent, or &H
+//              and &O, a sign in front (the run time also reads "1,5" as 15,
+//              "$5" and "(5)", which no code takes); or the name of a
+//              constant that is no String: the project's public ones (with the
+//              members of its public enumerations), of `constants1`, of
+//              `constants2`, or a member of a referenced library's
+//              enumeration (vbYes);
+//   Boolean    True, False (any case), such a number or constant, or no text
+//              (written False);
+//   Date       a date (ValueTypeCheck);
+//   String and every other type: any text.
+// Empty text fits no numeric type and no Date.
+bool ValueFitsType(const std::string& value, const std::string& typeName, const ConstantList* constants1,
+                   const ConstantList* constants2);
+
+// An Optional argument's default value: no text fits (the argument gets no
+// default); else the written code (DefaultValueCode's result) must not be
+// empty and the text must fit the type (ValueFitsType). What the builders say
+// when it does not:
+inline constexpr const char* kArgumentDefaultIncorrect = "Incorrect default value of Argument.";
+bool DefaultValueFits(const std::string& value, const std::string& typeName, const std::string& valueCode,
+                      const ConstantList* constants1, const ConstantList* constants2);
 
 }  // namespace quorvix::basGlobal
 

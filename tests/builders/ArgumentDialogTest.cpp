@@ -15,6 +15,7 @@
 #include "src/buildmodels/clsArgument.h"
 #include "src/buildmodels/clsProcedure.h"
 #include "src/buildmodels/colArguments.h"
+#include "src/model/basGlobal_literal.h"
 #include "tests/builders/ProcedureBuilderFixture.h"
 
 using namespace quorvix;
@@ -224,6 +225,51 @@ TEST_F(ArgumentDialog, DefaultValuesForTheType) {
     }
 }
 
+// A default value the type cannot hold is refused with the message, the
+// dialog stays open and nothing is added; a constant of the list is taken by
+// its name, a Boolean one too.
+TEST_F(ArgumentDialog, DefaultValuesTheTypeCannotHoldAreRefused) {
+    frmArgument& f = openArgumentBuilder();
+    const struct {
+        const char* type;
+        const char* value;
+        const char* written;  // nullptr: refused
+    } cases[] = {
+        {"Long", "12abc", nullptr},
+        {"Integer", "99999", nullptr},
+        {"Currency", "1,5", nullptr},
+        {"Boolean", "yes", nullptr},
+        {"Date", "tomorrow", nullptr},
+        {"Single", "1.5.5", nullptr},
+        {"Long", "mlngMaxRows", "mlngMaxRows"},
+        {"Boolean", "-1", "True"},
+        {"Date", "1/31/2026", "#01/31/2026#"},
+        {"Long", "", nullptr},
+    };
+    long added = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " '" + c.value + "'");
+        typeArgument(f, u(), {.name = "Arg" + std::to_string(added), .type = c.type, .optional = true});
+        u().setText(f.cboDefaultValue, c.value);
+        const bool noDefault = std::string(c.value).empty();
+        if (!c.written && !noDefault) user.expectMsgBox(basGlobal::kArgumentDefaultIncorrect);
+        u().click(f.cmdOKAndNew);
+        if (c.written || noDefault) {
+            ++added;
+            const std::string listed = procedure().lstArguments.List(static_cast<int>(added - 1));
+            EXPECT_EQ(listed.substr(listed.find(" = ") == std::string::npos ? listed.size() : listed.find(" = ") + 3),
+                      c.written ? c.written : "")
+                << listed;
+        } else {
+            EXPECT_EQ(f.ActiveControl(), &f.cboDefaultValue);
+            EXPECT_EQ(procedure().Procedure->Arguments()->Count(), added);
+            u().tick(f.chkOptional, 0);
+            u().tick(f.chkOptional, 1);
+        }
+    }
+    EXPECT_EQ(reported(), "");
+}
+
 TEST_F(ArgumentDialog, NewConstantThroughTheConstantBuilder) {
     auto builder = std::make_shared<ConstBuilderStandIn>();
     open(qvtest::TestVbe().withStdModule("basOrders", kModule));
@@ -255,7 +301,9 @@ TEST_F(ArgumentDialog, NewConstantThroughTheConstantBuilder) {
         c.Hide();  // cancelled
     });
     user.onForm("frmConst", [&](ui::Form& c, ui::UserActions&) {
-        // The real builder tells its parent, then hands over the name.
+        // The real builder writes its constant, tells its parent, then hands
+        // over the name.
+        t->module("basOrders")->InsertLines(2, "Public Const glngNew As Long = 7");
         vb::CallByName(builder->parent, "AddNewConst", vb::VbMethod, {vb::Variant(nullptr), vb::Variant(true)});
         vb::CallByName(builder->parent, "ArgInsert", vb::VbMethod, {vb::Variant(std::string("glngNew"))});
         c.Hide();

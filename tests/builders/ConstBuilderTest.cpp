@@ -375,16 +375,20 @@ TEST_F(ConstBuilderTest, InsideAnEnumBlockALongIsAMember) {
 
 // Values that make no literal of the type are refused with the message and
 // the value box gets the focus; an empty String value is a pair of quotes.
+// A value the run time would convert but code does not take ("1,5" is 15 to
+// CCur) is refused too; the name of a constant the code knows is taken.
 TEST_F(ConstBuilderTest, RefusedAndMissingValues) {
     const struct {
         const char* type;
         const char* value;
         bool refused;
-    } rows[] = {{"Integer", "", true},
-                {"Date", "someday", true},
-                {"Boolean", "", false},
-                {"Date", "1/31/2026", false},
-                {"String", "", false}};
+    } rows[] = {{"Integer", "", true},        {"Date", "someday", true},  {"Boolean", "", false},
+                {"Date", "1/31/2026", false}, {"String", "", false},      {"Long", "12abc", true},
+                {"Integer", "99999", true},   {"Byte", "300", true},      {"Currency", "1,5", true},
+                {"Currency", "$5", true},     {"Single", "1.5.5", true},  {"Boolean", "yes", true},
+                {"Date", "tomorrow", true},   {"Currency", "1.5", false}, {"Long", "&HFF", false},
+                {"Double", "-1.5E3", false},  {"Boolean", "true", false}, {"Long", "osClosed", false},
+                {"Long", "mlngCount", true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.type) + " '" + row.value + "'");
         editor(kConstModule);

@@ -17,8 +17,10 @@
 #include "src/buildmodels/clsArgument.h"
 #include "src/buildmodels/clsClass.h"
 #include "src/buildmodels/clsProcedure.h"
+#include "src/buildmodels/clsProperty.h"
 #include "src/buildmodels/colArguments.h"
 #include "src/buildmodels/colProcedures.h"
+#include "src/buildmodels/colProperties.h"
 #include "tests/builders/ProcedureBuilderFixture.h"
 #include "tests/support/BlockCheck.h"
 
@@ -265,12 +267,40 @@ TEST_F(ProcedureStates, ChecksOnOK) {
 
 TEST_F(ProcedureStates, NameUsedAlreadyAndModuleTypedNew) {
     auto& f = openBuilder();
-    u().setText(f.txtName, "Main");  // basMain has a Main already
-    u().choose(f.cboProcType, "Sub");
+    t->module("clsOrder")
+        ->AddFromString(
+            "Public Property Get Total() As Long\r\nEnd Property\r\n\r\n"
+            "Public Property Let Total(ByVal lngTotal As Long)\r\nEnd Property\r\n");
+    const std::string mainBefore = t->code("basMain");
+    const std::string orderBefore = t->code("clsOrder");
+    // A name the target module has already, whatever the kinds (VBA finds
+    // the name ambiguous) or the letter case: refused, the dialog stays.
+    const struct {
+        const char* name;
+        const char* kind;
+        const char* module;
+    } taken[] = {{"Main", "Sub", "basMain"}, {"MAIN", "Function", "basMain"}, {"total", "Sub", "clsOrder"}};
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.name);
+        u().choose(f.cboModule, c.module);
+        u().setText(f.txtName, c.name);
+        u().choose(f.cboProcType, c.kind);
+        user.expectMsgBox(std::string("Name ") + c.name + " is already used in module " + c.module +
+                          ".\r\nPlease choose another name.");
+        u().click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.ActiveControl(), &f.txtName);
+        EXPECT_EQ(user.msgBoxes().back().buttons, vb::vbExclamation + vb::vbOKOnly);
+    }
+    EXPECT_EQ(t->code("basMain"), mainBefore);
+    EXPECT_EQ(t->code("clsOrder"), orderBefore);
+    // Another module's procedure name is free here.
+    u().choose(f.cboModule, "basMain");
+    u().setText(f.txtName, "Done");
     u().click(f.cmdOK);
     EXPECT_FALSE(f.isLoaded());
     EXPECT_EQ(reported(), "");
-    EXPECT_NE(t->code("basMain").find("Sub Main()\r\n"), t->code("basMain").rfind("Sub Main()\r\n"));
+    EXPECT_NE(t->code("basMain").find("Sub Done()\r\n"), std::string::npos);
 
     // A module name typed that does not exist: asked, and made on OK.
     g().gFormShowStyle = 0;
@@ -369,6 +399,36 @@ TEST_F(ProcedureClassMode, NewMethodGoesToTheClassModel) {
     ASSERT_NE(parent->lvMethods.SelectedItem(), nullptr);
     EXPECT_EQ(parent->lvMethods.SelectedItem()->Text(), "Recalc");
     EXPECT_EQ(vb::Clipboard().GetText(), "Recalc");
+}
+
+// The class being designed is the module here: another method or a property
+// of the name is refused; the changed method keeps its own name.
+TEST_F(ProcedureClassMode, NameOfTheClassRefusedTwice) {
+    auto method = std::make_shared<clsProcedure>();
+    method->Name("Recalc");
+    method->ProcType("Sub");
+    parent->model->Methods()->Add(method);
+    auto property = std::make_shared<clsProperty>();
+    property->Name("Total");
+    parent->model->Properties()->Add(property);
+
+    auto& f = openMethodBuilder();
+    for (const char* name : {"recalc", "Total"}) {
+        u().setText(f.txtName, name);
+        user.expectMsgBox(std::string("Name ") + name + " is already used in module clsInvoice.");
+        u().click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+    }
+    EXPECT_EQ(parent->model->Methods()->Count(), 1);
+    u().click(f.cmdCancel);
+
+    parent->selected = method;
+    auto& changed = openMethodBuilder();
+    u().choose(changed.cboProcType, "Function");
+    u().click(changed.cmdOK);
+    EXPECT_FALSE(changed.isLoaded());
+    EXPECT_EQ(method->ProcType(), "Function");
+    EXPECT_EQ(reported(), "");
 }
 
 TEST_F(ProcedureClassMode, ChangedMethodKeepsItsKey) {

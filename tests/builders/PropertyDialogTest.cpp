@@ -158,6 +158,33 @@ TEST_F(PropertyDialog, TheSelectedWordBecomesThePrefixedName) {
     EXPECT_EQ(reported(), "");
 }
 
+// The name is checked against the module the property goes into, not the
+// component selected in the editor: a property the class has is not written
+// twice, a procedure of the selected module is no obstacle.
+TEST_F(PropertyDialog, TheNameIsCheckedInTheTargetModule) {
+    startWith(
+        "Option Explicit\r\n|\r\nPrivate mlngCount As Long\r\n\r\n"
+        "Public Property Get Count() As Long\r\n    Count = mlngCount\r\nEnd Property\r\n");
+    t->vbe()->selectComponent(t->component("basOther"));
+    user.onForm<frmProperty>("frmProperty", [&](frmProperty& f, ui::UserActions& u) {
+        u.choose(f.cboModule, "clsShape");
+        describe(f, u, "Count", "Long");
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.ActiveControl(), &f.txtName);
+        describe(f, u, "Other", "Long");
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox("Name is already used.", vb::vbNo);
+    click("mnuhAddProperty");
+    EXPECT_FALSE(ui::defaultInstance<frmProperty>().isLoaded());
+    const std::string code = t->code("clsShape");
+    EXPECT_EQ(code.find("Property Get Count("), code.rfind("Property Get Count(")) << code;
+    EXPECT_NE(code.find("Property Get Other() As Long"), std::string::npos) << code;
+    qvtest::expectBlocksClosed(code);
+    EXPECT_EQ(reported(), "");
+}
+
 // The module-name constant is added on every standalone OK, ticked or not.
 TEST_F(PropertyDialog, AddsTheModuleNameConstantEvenWhenItsBoxIsClear) {
     startWith();

@@ -10,6 +10,7 @@
 #include "platform/win/Clipboard.h"
 #include "src/base/basGlobal.h"
 #include "src/builders/declarations/frmVar.h"
+#include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsVariable.h"
 #include "tests/commands/QuorvanFixture.h"
@@ -170,10 +171,10 @@ TEST_F(VarBuilder, ASessionDeclaresWhereTheCaretAndTheChoicesSay) {
         u.tick(f.chkByVal, 1);
         EXPECT_EQ(f.txtName.Text(), "vlng");  // and the scope prefix ByVal
         EXPECT_FALSE(f.chkParamArray.Enabled());
-        u.tick(f.chkOptional, 1);
-        EXPECT_TRUE(f.txtDefault.Enabled());
-        u.tick(f.chkOptional, 0);  // after an optional argument it must stay
+        // After an optional argument it is Optional, and stays so.
         EXPECT_EQ(f.chkOptional.Value(), 1);
+        EXPECT_FALSE(f.chkOptional.Enabled());
+        EXPECT_TRUE(f.txtDefault.Enabled());
         u.type(f.txtName, "Max");
         u.setText(f.txtDefault, "10");
         u.click(f.cmdOK);
@@ -300,6 +301,57 @@ TEST_F(VarBuilder, InterfaceOnAPropertyProcedureSaysWhyNothingIsWritten) {
     }
 }
 
+// At the "Interface" level the new argument keeps VBA's order: after an
+// Optional argument it is Optional itself, after a ParamArray there is no
+// place (the dialog says so and stays open), before it a required one goes.
+// A default value the type cannot hold is refused; OK && Paste types
+// nothing, the caret standing in the declaration that changed.
+TEST_F(VarBuilder, AnArgumentKeepsVbasOrderAndIsNotTyped) {
+    start(qvtest::TestVbe().withStdModule("basMain",
+                                          "Public Sub Fill(ByVal Text As String, Optional ByVal Width As Long = 8)\r\n"
+                                          "    If Len(Text) >= Width Then Exit Sub\r\n"
+                                          "End Sub\r\n"
+                                          "\r\n"
+                                          "Public Sub Log(ByVal Level As Long, ParamArray Items())\r\n"
+                                          "End Sub\r\n",
+                                          false));
+    caretAt("Public Sub Fill", 10);
+    declare(
+        [&](frmVar& f, ui::UserActions& u) {
+            EXPECT_EQ(f.cboAccessibility.Text(), "Interface");
+            u.choose(f.cboDataType, "Long");
+            u.setText(f.txtName, "Qty");
+            u.setText(f.txtDefault, "12abc");
+            u.click(f.cmdOKAndPaste);
+            EXPECT_TRUE(f.isShown());
+            EXPECT_EQ(f.ActiveControl(), &f.txtDefault);
+            u.setText(f.txtDefault, "1");
+            u.click(f.cmdOKAndPaste);
+        },
+        [&] { user.expectMsgBox(basGlobal::kArgumentDefaultIncorrect); });
+    EXPECT_EQ(t->code("basMain").substr(0, t->code("basMain").find("End Sub")),
+              "Public Sub Fill(ByVal Text As String, Optional ByVal Width As Long = 8, Optional Qty As Long = 1)\r\n"
+              "    If Len(Text) >= Width Then Exit Sub\r\n");
+
+    caretAt("Public Sub Log", 10);
+    declare(
+        [&](frmVar& f, ui::UserActions& u) {
+            EXPECT_FALSE(f.chkOptional.Enabled());  // no Optional beside a ParamArray
+            EXPECT_FALSE(f.chkParamArray.Enabled());
+            u.setText(f.txtName, "strSource");
+            u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown());
+            u.choose(f.cboArgument, "Items");
+            u.click(f.cmdOK);
+        },
+        [&] { user.expectMsgBox("ParamArray argument is used only as the last argument."); });
+    EXPECT_NE(
+        t->code("basMain").find("Public Sub Log(ByVal Level As Long, strSource As String, ParamArray Items())\r\n"),
+        std::string::npos);
+    qvtest::expectBlocksClosed(t->code("basMain"));
+    EXPECT_EQ(reported(), "");
+}
+
 // ---- the control rules ------------------------------------------------------------
 
 const char* const kVarRulesModule =
@@ -309,6 +361,9 @@ const char* const kVarRulesModule =
     "    Dim lngCount As Long\r\n"
     "\r\n"
     "    lngCount = a\r\n"
+    "End Sub\r\n"
+    "\r\n"
+    "Public Sub Plain(ByVal a As Long, c As Long)\r\n"
     "End Sub\r\n";
 
 // Inputs (where the caret is, the entry, the type, ticks, the argument the
@@ -318,7 +373,7 @@ const char* const kVarRulesModule =
 // chkNew.
 struct VarRulesCase {
     const char* what;
-    const char* caret;  // "out", "body", "declaration"
+    const char* caret;  // "out", "body", "declaration" (Calc's, with an Optional b), "plain" (Plain's)
     const char* entry;
     const char* type;
     const char* ticks;   // letters: A array, P ParamArray, O Optional, V ByVal
@@ -333,17 +388,22 @@ const VarRulesCase kVarRulesCases[] = {
     {"Object: its boxes enabled in a disabled frame", "body", "Dim - Procedure", "Object", "", nullptr, "000000100001"},
     {"Public in a procedure: the module free again", "body", "Public", "String", "", nullptr, "000000101100"},
     {"an array: its dimensions", "body", "Static", "Long", "A", nullptr, "000000110000"},
-    {"an argument", "declaration", "Interface", "String", "", nullptr, "111110100000"},
-    {"ParamArray: only itself", "declaration", "Interface", "Variant", "P", nullptr, "100100000000"},
-    {"Optional: its default value", "declaration", "Interface", "Long", "O", nullptr, "111011000000"},
-    {"ByVal: no ParamArray", "declaration", "Interface", "Long", "V", nullptr, "111010100000"},
-    {"an array argument: neither Optional nor dimensions", "declaration", "Interface", "Long", "A", nullptr,
-     "110010100000"},
+    {"an argument", "plain", "Interface", "String", "", nullptr, "111110100000"},
+    {"ParamArray: only itself", "plain", "Interface", "Variant", "P", nullptr, "100100000000"},
+    {"Optional: its default value", "plain", "Interface", "Long", "O", nullptr, "111011000000"},
+    {"ByVal: no ParamArray", "plain", "Interface", "Long", "V", nullptr, "111010100000"},
+    {"an array argument: neither Optional nor dimensions", "plain", "Interface", "Long", "A", nullptr, "110010100000"},
     {"before a required argument: not Optional", "declaration", "Interface", "Long", "", "c", "110010100000"},
-    {"before an optional argument after a required one: Optional free", "declaration", "Interface", "Long", "", "b",
-     "111010100000"},
-    {"appended after an optional argument: Optional ticked", "declaration", "Interface", "Long", "", "",
-     "111011000000"},
+    {"before an optional argument after a required one: Optional free, no ParamArray", "declaration", "Interface",
+     "Long", "", "b", "111010100000"},
+    // After an Optional argument VBA wants an Optional one: ticked and
+    // locked, with its default value; no array, and no ParamArray beside it.
+    {"appended after an optional argument: Optional ticked and locked", "declaration", "Interface", "Long", "", "",
+     "110011000000"},
+    {"nothing chosen after an optional argument: Optional ticked and locked", "declaration", "Interface", "String", "",
+     nullptr, "110011000000"},
+    {"ByVal after an optional argument: Optional still locked", "declaration", "Interface", "Long", "V", nullptr,
+     "110011000000"},
 };
 
 void PrintTo(const VarRulesCase& c, std::ostream* os) {
@@ -356,7 +416,7 @@ TEST_P(VarControlRules, EnableWhatTheChoicesAllow) {
     const VarRulesCase& c = GetParam();
     start(qvtest::TestVbe().withStdModule("basMain", kVarRulesModule, false));
     const std::string caret = c.caret;
-    const long line = caret == "out" ? 1 : caret == "body" ? 6 : 3;
+    const long line = caret == "out" ? 1 : caret == "body" ? 6 : caret == "plain" ? 9 : 3;
     caretAt(line, 5);
     declare([&](frmVar& f, ui::UserActions& u) {
         u.choose(f.cboAccessibility, c.entry);
@@ -368,6 +428,10 @@ TEST_P(VarControlRules, EnableWhatTheChoicesAllow) {
         if (ticks.find('V') != std::string::npos) u.tick(f.chkByVal, 1);
         if (c.before) u.choose(f.cboArgument, c.before);
         std::string enabled;
+        // A locked Optional box is a ticked one.
+        if (!f.chkOptional.Enabled() && f.txtDefault.Enabled()) {
+            EXPECT_EQ(f.chkOptional.Value(), 1);
+        }
         for (const ui::Control* control : std::initializer_list<const ui::Control*>{
                  &f.fraInterface, &f.chkByVal, &f.chkOptional, &f.chkParamArray, &f.cboArgument, &f.txtDefault,
                  &f.chkArray, &f.txtDimensions, &f.cboModule, &f.txtLength, &f.fraObject, &f.chkNew})
@@ -389,18 +453,28 @@ INSTANTIATE_TEST_SUITE_P(VarBuilder, VarControlRules, ::testing::ValuesIn(kVarRu
 // the new one is appended after; a String's length goes with another type.
 TEST_F(VarBuilder, TickedBoxesAreClearedWhenTheirRuleGoes) {
     start(qvtest::TestVbe().withStdModule("basMain", kVarRulesModule, false));
-    caretAt(3, 5);
+    caretAt(9, 5);
     declare([&](frmVar& f, ui::UserActions& u) {
-        // Nothing chosen to go before: ParamArray may be ticked, and then
-        // nothing else of the argument can.
+        // Nothing chosen to go before, no Optional argument: ParamArray may
+        // be ticked, and then nothing else of the argument can.
         u.tick(f.chkParamArray, 1);
         for (const ui::Control* c :
              std::initializer_list<const ui::Control*>{&f.chkOptional, &f.chkByVal, &f.chkArray, &f.cboArgument})
             EXPECT_FALSE(c->Enabled()) << c->Name();
         u.tick(f.chkParamArray, 0);
+        EXPECT_TRUE(f.chkOptional.Enabled());
+        u.click(f.cmdCancel);
+    });
+    caretAt(3, 5);
+    declare([&](frmVar& f, ui::UserActions& u) {
+        // After the optional b: Optional, ticked and locked, no ParamArray.
+        EXPECT_EQ(f.chkOptional.Value(), 1);
+        EXPECT_FALSE(f.chkOptional.Enabled());
+        EXPECT_FALSE(f.chkParamArray.Enabled());
         // Before the required c: not Optional; appended after the optional b:
         // Optional, ticked for the developer.
         u.choose(f.cboArgument, "c");
+        EXPECT_EQ(f.chkOptional.Value(), 0);
         EXPECT_FALSE(f.chkOptional.Enabled());
         EXPECT_FALSE(f.chkParamArray.Enabled());
         u.tick(f.chkByVal, 1);

@@ -56,7 +56,6 @@ const char* const kVarSession =
     "  form\n"
     "  set cboDataType Boolean\n"
     "  set txtName rblnRush\n"
-    "  set chkOptional 1\n"
     "  set txtDefault False\n"
     "  set txtDescription \"ship first\"\n"
     "  click cmdOK\n"

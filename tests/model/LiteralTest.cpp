@@ -183,6 +183,47 @@ TEST_F(Literal, ValueTypeCheckByType) {
         EXPECT_EQ(basGlobal::ValueTypeCheck(c.value, c.type), c.fits) << c.value << " / " << c.type;
 }
 
+// What the builders may write as a value of a type: a number as code writes
+// it, in the type's range (the run time's conversion alone takes "1,5" and
+// "$5"), a constant that is no String by its name, a Boolean word, a date.
+TEST_F(Literal, ValueFitsTypeAsCodeWritesIt) {
+    auto& tables = basGlobal::symbolTables();
+    tables.gProjConstants = std::make_shared<ConstantList>();
+    tables.gProjConstants->Add(constant("MAX_ROWS", "Long"), "MAX_ROWS");
+    tables.gProjConstants->Add(constant("APP_NAME", "String"), "APP_NAME");
+    ConstantList module;
+    module.Add(constant("mcblnOn", "Boolean"), "mcblnOn");
+    struct Case {
+        const char* value;
+        const char* type;
+        bool fits;
+    } cases[] = {
+        {"12", "Long", true},        {"12abc", "Long", false},     {"-12", "Long", true},
+        {" 12 ", "Long", true},      {"99999", "Integer", false},  {"300", "Byte", false},
+        {"255", "byte", true},       {"1,5", "Currency", false},   {"$5", "Currency", false},
+        {"(5)", "Long", false},      {"1.5", "Currency", true},    {".5", "Double", true},
+        {"1.5.5", "Single", false},  {"1e3", "Single", true},      {"1e", "Double", false},
+        {"&HFF", "Long", true},      {"&H8000&", "Long", true},    {"&O17", "Integer", true},
+        {"&HG", "Long", false},      {"-&H10", "Integer", true},   {"&H8000&", "Integer", false},
+        {"&H8000", "Integer", true}, {"", "Long", false},          {"MAX_ROWS", "long", true},
+        {"APP_NAME", "Long", false}, {"mcblnOn", "Boolean", true}, {"yes", "Boolean", false},
+        {"True", "Boolean", true},   {"-1", "Boolean", true},      {"", "Boolean", true},
+        {"tomorrow", "Date", false}, {"1/31/2026", "Date", true},  {"", "Date", false},
+        {"12abc", "String", true},   {"12abc", "Variant", true},   {"anything", "OrderState", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(basGlobal::ValueFitsType(c.value, c.type, &module, nullptr), c.fits) << c.value << " / " << c.type;
+    // An argument's default: none at all fits; a Date that is none is
+    // dropped by the literal writer (no code), so it does not.
+    EXPECT_TRUE(basGlobal::DefaultValueFits("", "Long", "", nullptr, nullptr));
+    EXPECT_FALSE(basGlobal::DefaultValueFits("tomorrow", "Date", "", nullptr, nullptr));
+    EXPECT_TRUE(basGlobal::DefaultValueFits("12", "Long", "12", nullptr, nullptr));
+    // A Boolean constant chosen as the value keeps its name.
+    vb::Variant named = "mcblnOn";
+    long code = basGlobal::kTypeCodeBoolean;
+    EXPECT_EQ(basGlobal::DefaultValueCode(named, code, &module, nullptr), "mcblnOn");
+}
+
 // The library scanner writes a parameter's default value as a builder would:
 // a Boolean by its meaning, a string quoted with its inner quotes doubled.
 TEST_F(Literal, LibraryDefaultsAreWrittenAsLiterals) {

@@ -15,6 +15,7 @@
 #include "src/base/basGlobal_lists.h"
 #include "src/base/clsHtmlHelp.h"
 #include "src/base/clsHtmlHelpForForm.h"
+#include "src/buildmodels/ArgumentRules.h"
 #include "src/buildmodels/clsArgument.h"
 #include "src/buildmodels/clsProcedure.h"
 #include "src/buildmodels/colArguments.h"
@@ -216,20 +217,18 @@ void frmArgument::ReferencesRelease() {
 void frmArgument::ArgumentStateCheck() {
     auto procedure = parentProcedure();
     if (!procedure) return;
-    for (const auto& argument : *procedure->Arguments()) {
-        if (argument->IsOptional()) {
-            // A procedure with Optional arguments cannot have a ParamArray.
-            chkParamArray.Enabled(false);
-            return;
-        }
-        if (argument->IsParamArray()) {
-            chkOptional.Enabled(false);
-            cboDefaultValue.Enabled(false);
-            lblDefaultValue.Enabled(false);
-            chkParamArray.Enabled(false);
-            return;
-        }
+    std::vector<ArgumentShape> arguments;
+    for (const auto& argument : *procedure->Arguments())
+        arguments.push_back({argument->IsOptional(), argument->IsParamArray()});
+    // The new argument goes last; the procedure builder checks the order of
+    // the whole list when it is confirmed, as the developer may reorder it.
+    const ArgumentRules rules = argumentRulesAt(arguments, arguments.size());
+    if (!rules.optionalAllowed) {
+        chkOptional.Enabled(false);
+        cboDefaultValue.Enabled(false);
+        lblDefaultValue.Enabled(false);
     }
+    if (!rules.paramArrayAllowed) chkParamArray.Enabled(false);
 }
 
 void frmArgument::chkOptional_Click() {
@@ -398,6 +397,14 @@ bool frmArgument::PressOK() {
         InitVariables();
         vb::Variant value(cboDefaultValue.Text());
         const std::string defaultCode = basGlobal::DefaultValueCode(value, typeCode, ModuleConsts.get(), nullptr);
+        // A default the type cannot hold would be written as typed (or
+        // dropped, a Date that is none), and VBA would refuse it.
+        if (chkOptional.Value() == 1 && !basGlobal::DefaultValueFits(cboDefaultValue.Text(), typeName, defaultCode,
+                                                                     ModuleConsts.get(), ProcConsts.get())) {
+            vb::MsgBox(basGlobal::kArgumentDefaultIncorrect, vb::vbExclamation | vb::vbOKOnly);
+            vb::resumeNext({[&] { cboDefaultValue.SetFocus(); }});
+            return;
+        }
         const long count = arguments->Count();
         arguments->Add(name, typeName, chkOptional.Value() == 1, defaultCode, chkArray.Value() == 1,
                        chkParamArray.Value() == 1, count + 1, chkByVal());

@@ -432,7 +432,10 @@ bool frmConst::PressOK(bool paste) {
                                 vb::textEquals(typeText, "Long");
         if (!enumMember) {
             enumLine = 0;
-            if (valueCode.empty()) {
+            // A value the type cannot hold ("12abc" as a Long, "1,5" as a
+            // Currency) would be written as typed, and VBA would refuse it.
+            if (valueCode.empty() ||
+                !basGlobal::ValueFitsType(txtValue.Text(), typeText, m_moduleConsts.get(), m_procConsts.get())) {
                 vb::MsgBox("Missing or incorrect value of Constant.", vb::vbExclamation | vb::vbOKOnly);
                 txtValue.SetFocus();
                 return;

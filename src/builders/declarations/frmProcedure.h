@@ -246,6 +246,10 @@ private:
     bool ProcBuild();
     // Class mode: the method into the class model.
     void methodToClass();
+    // Whether the module the procedure goes into already has a procedure of
+    // that name (any kind, a property's procedures counting as one), or in
+    // class mode the class another method or a property of it.
+    bool memberNameTaken(const std::string& name);
 
     // The edited method of the class builder (class mode), or null.
     std::shared_ptr<clsProcedure> m_editedMethod;

@@ -8,16 +8,23 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
+#include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
 #include "platform/win/Clipboard.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
 #include "src/builders/declarations/frmProcedure.h"
 #include "src/buildmodels/clsClass.h"
 #include "src/buildmodels/clsProcedure.h"
+#include "src/buildmodels/clsProperty.h"
 #include "src/buildmodels/colProcedures.h"
+#include "src/buildmodels/colProperties.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
 
 namespace quorvix {
@@ -89,6 +96,15 @@ bool frmProcedure::ProcBuild() {
             default:
                 break;
         }
+        if (memberNameTaken(vb::Trim(txtName.Text()))) {
+            // VBA refuses a second procedure of one name in a module
+            // ("Ambiguous name detected"), whatever their kinds.
+            vb::MsgBox("Name " + vb::Trim(txtName.Text()) + " is already used in module " + vb::Trim(cboModule.Text()) +
+                           ".\r\nPlease choose another name.",
+                       vb::vbExclamation + vb::vbOKOnly);
+            vb::resumeNext({[&] { txtName.SetFocus(); }});
+            return;
+        }
         ErrorHandlerGet();
         if (mfIsMethod) {
             methodToClass();
@@ -111,6 +127,28 @@ bool frmProcedure::ProcBuild() {
         built = true;
     });
     return built;
+}
+
+bool frmProcedure::memberNameTaken(const std::string& name) {
+    if (mfIsMethod) {
+        // The class being designed: its other methods and its properties.
+        auto parent = classBuilder();
+        if (!parent) return false;
+        const vb::Variant classValue = vb::CallByName(parent, "Class", vb::VbGet);
+        auto model = classValue.isObject() ? std::dynamic_pointer_cast<clsClass>(classValue.object()) : nullptr;
+        if (!model) return false;
+        for (const auto& method : *model->Methods())
+            if (method && method != m_editedMethod && vb::textEquals(method->Name(), name)) return true;
+        return NameList(model->Properties()->Items()).holds(name);
+    }
+    // A module still to be made has no procedures yet.
+    const std::string module = vb::Trim(cboModule.Text());
+    if (vb::textEquals(module, "<New Module>") || vb::textEquals(module, "<New Class Module>") ||
+        !basGlobal::ComponentExists(module))
+        return false;
+    auto component = basGlobal::notNothing(basGlobal::globals().gVBE)->ActiveVBProject()->VBComponents()->Item(module);
+    // Every procedure of the module, a property's Get, Let and Set under one name.
+    return NameList(basGlobal::ModuleProperProcsGet(component, true)).holds(name);
 }
 
 void frmProcedure::methodToClass() {

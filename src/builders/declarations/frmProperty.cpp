@@ -339,12 +339,15 @@ void frmProperty::ModuleProcsGet() {
         scan->init(cboModule.Text());
         m_moduleVars = scan->ModuleVars;
         m_moduleConsts = scan->ModuleConsts;
-        // The procedures are those of the component selected in the editor,
-        // as the name check of the other builders has them.
+        // The procedures are those of the module the property goes into (a
+        // module still to be made has none), so that a name it already has
+        // is not written a second time.
+        m_moduleProcs = std::make_shared<ProcDefList>();
         const auto& vbe = basGlobal::globals().gVBE;
         if (!vbe) throw vb::Error(91);
-        auto component = vbe->SelectedVBComponent();
-        if (!component) throw vb::Error(91);
+        const std::string module = vb::Trim(cboModule.Text());
+        if (module.empty() || !basGlobal::ComponentExists(module)) return;
+        auto component = vbe->ActiveVBProject()->VBComponents()->Item(module);
         m_moduleProcs = basGlobal::ModuleProperProcsGet(component, true);
     });
 }

@@ -268,6 +268,7 @@ void frmVar::init(const std::string& typeName, bool onlyTheseTypes, bool forWith
     vb::ResumeReporting step("frmVar.Init", basErrHandler::reporter());
     m_initialising = true;
     m_insertInstance = insertInstance;
+    m_optionalByRule = false;
     step(2, [&] { basGlobal::FormListsClear(*this); });
     step(3, [&] { NameCollectionsGet(); });
     step(4, [&] { LoadCombos(); });
@@ -530,6 +531,15 @@ void frmVar::SetControlsState() {
     vb::ResumeReporting step("frmVar.SetControlsState", basErrHandler::reporter());
     m_inControlStates = true;
     const long level = VarLevel();
+    ArgumentRules rules;
+    if (level == 2) {
+        // The argument's place decides what it may be; Optional is set here,
+        // so choosing "Interface" already shows it ticked where it must be.
+        OptionalSet();
+        rules = argumentRules();
+    }
+    // Ticked because an Optional argument comes before: it stays, locked.
+    const bool optionalLocked = level == 2 && rules.optionalRequired && rules.optionalAllowed;
     auto textIs = [](const std::string& text, const char* word) { return vb::textEquals(text, word); };
     step(1, [&] {
         if (chkArray.Value() != 1) txtDimensions.Text("");
@@ -538,11 +548,11 @@ void frmVar::SetControlsState() {
     step(3, [&] { chkByVal.Enabled(fraInterface.Enabled() && chkParamArray.Value() != 1); });
     step(4, [&] {
         chkOptional.Enabled(fraInterface.Enabled() && !m_beforeArgumentRequired && chkParamArray.Value() == 0 &&
-                            chkArray.Value() == 0);
+                            chkArray.Value() == 0 && rules.optionalAllowed && !optionalLocked);
     });
     step(5, [&] {
         chkParamArray.Enabled(fraInterface.Enabled() && cboArgument.Text().empty() && chkOptional.Value() == 0 &&
-                              chkArray.Value() == 0 && chkByVal.Value() != 1);
+                              chkArray.Value() == 0 && chkByVal.Value() != 1 && rules.paramArrayAllowed);
     });
     step(6, [&] { cboArgument.Enabled(fraInterface.Enabled() && chkParamArray.Value() == 0); });
     step(7, [&] { txtDefault.Enabled(fraInterface.Enabled() && chkOptional.Value() == 1); });
@@ -551,7 +561,7 @@ void frmVar::SetControlsState() {
         if (!chkByVal.Enabled()) chkByVal.Value(0);
     });
     step(10, [&] {
-        if (!chkOptional.Enabled() && chkOptional.Value() == 1) chkOptional.Value(0);
+        if (!chkOptional.Enabled() && chkOptional.Value() == 1 && !optionalLocked) chkOptional.Value(0);
     });
     step(11, [&] {
         if (!chkParamArray.Enabled()) chkParamArray.Value(0);
@@ -622,20 +632,37 @@ void frmVar::NamePrefixRefresh() {
     m_writingName = false;
 }
 
+ArgumentRules frmVar::argumentRules() {
+    if (!m_currentProc) return {};
+    std::vector<ArgumentShape> arguments;
+    for (const auto& argument : *m_currentProc->ProcArguments()->Items())
+        arguments.push_back({argument->IsOptional(), argument->IsParamArray()});
+    // Position k of the list (the empty first entry is 0) goes before the
+    // k-th argument; the empty entry, or none, appends.
+    const int k = cboArgument.ListIndex();
+    const std::size_t place =
+        k >= 1 && !cboArgument.Text().empty() ? static_cast<std::size_t>(k - 1) : arguments.size();
+    return argumentRulesAt(arguments, place);
+}
+
 void frmVar::OptionalSet() {
     vb::trapReport("frmVar.OptionalSet", basErrHandler::reporter(), [&] {
-        if (!m_currentProc) return;
-        const auto& args = *m_currentProc->ProcArguments()->Items();
-        const int k = cboArgument.ListIndex();
-        if (k >= 2) {
-            // Between two arguments: optional after an optional one, required
-            // before a required one, as VBA wants them ordered.
-            const bool previousOptional = args.Item(static_cast<long>(k - 1))->IsOptional();
-            const bool nextOptional = args.Item(static_cast<long>(k))->IsOptional();
-            if (previousOptional && chkOptional.Value() == 0) chkOptional.Value(1);
-            if (!previousOptional && !nextOptional && chkOptional.Value() == 1) chkOptional.Value(0);
-        } else if (k <= 0 && args.Count() > 0) {
-            if (args.Item(args.Count())->IsOptional() && chkOptional.Value() == 0) chkOptional.Value(1);
+        if (!m_currentProc || VarLevel() != 2) return;
+        const ArgumentRules rules = argumentRules();
+        if (rules.optionalRequired && rules.optionalAllowed) {
+            // After an Optional argument VBA wants the next ones Optional,
+            // and an Optional argument is no array.
+            if (chkArray.Value() == 1) chkArray.Value(0);
+            if (chkOptional.Value() == 0) {
+                m_optionalByRule = true;
+                chkOptional.Value(1);
+            }
+        } else if (chkOptional.Value() == 1 && (!rules.optionalAllowed || m_optionalByRule)) {
+            // Not allowed here, or ticked only for the place chosen before.
+            m_optionalByRule = false;
+            chkOptional.Value(0);
+        } else {
+            m_optionalByRule = false;
         }
     });
 }
@@ -666,7 +693,7 @@ void frmVar::cboModule_Click() {
 }
 
 void frmVar::chkArray_Click() {
-    SetControlsState();
+    if (!m_inControlStates) SetControlsState();
 }
 
 void frmVar::chkByVal_Click() {
@@ -784,7 +811,30 @@ bool frmVar::PressOK(bool paste) {
             return;
         }
         const auto& vbe = basGlobal::globals().gVBE;
-        if (VarLevel() == 2) {
+        const bool argument = VarLevel() == 2;
+        if (argument) {
+            // The procedure may be known only now (a parent opened the
+            // dialog): its order rules applied to the boxes once more.
+            if (!m_currentProc && m_insideProc) CurrentProcArgGet();
+            SetControlsState();
+            if (argumentRules().afterParamArray) {
+                // VBA takes nothing after a ParamArray argument.
+                vb::MsgBox(
+                    "ParamArray argument is used only as the last argument.\r\n"
+                    "Please choose in Before the argument the new one precedes.",
+                    vb::vbExclamation + vb::vbOKOnly);
+                vb::resumeNext({[&] { cboArgument.SetFocus(); }});
+                return;
+            }
+            // A default the type cannot hold would be written as typed (or
+            // dropped, a Date that is none), and VBA would refuse it.
+            if (chkOptional.Value() == 1 &&
+                !basGlobal::DefaultValueFits(txtDefault.Text(), cboDataType.Text(), defaultValueCode(),
+                                             ModuleConsts.get(), ProcConsts.get())) {
+                vb::MsgBox(basGlobal::kArgumentDefaultIncorrect, vb::vbExclamation + vb::vbOKOnly);
+                vb::resumeNext({[&] { txtDefault.SetFocus(); }});
+                return;
+            }
             // An argument: written into the declaration, nobody else told. When
             // none could be written the dialog stays open with its input.
             if (!ArgumentAdd()) return;
@@ -840,7 +890,10 @@ bool frmVar::PressOK(bool paste) {
             vb::Clipboard().SetText(name);
         }
         auto pane = basGlobal::activeCodePane();
-        if (m_insertInstance) {
+        if (argument) {
+            // The caret stood in the declaration the argument went into (or
+            // in a line that moved with it): nothing is typed.
+        } else if (m_insertInstance) {
             std::string typed = name + " ";
             basGlobal::InstanceAdd(pane, typed, true, false);
         } else if (paste) {
@@ -902,12 +955,7 @@ bool frmVar::ArgumentAdd() {
         argument.IsByVal(chkByVal.Value() == 1);
         argument.IsOptional(chkOptional.Value() == 1);
         argument.IsParamArray(chkParamArray.Value() == 1);
-        {
-            const long i = basGlobal::ListFindString(cboDataType, cboDataType.Text());
-            long typeCode = i >= 0 ? cboDataType.ItemData(static_cast<int>(i)) : 0;
-            vb::Variant value(txtDefault.Text());
-            argument.DefaultValue(basGlobal::DefaultValueCode(value, typeCode, ModuleConsts.get(), nullptr));
-        }
+        argument.DefaultValue(defaultValueCode());
         const bool eachOnNewLine = basGlobal::BoolFromText(vb::CStr(basGlobal::globals().gSettings[39])) != 0;
         const long position = cboArgument.ListIndex() > 0 && !cboArgument.Text().empty() ? cboArgument.ListIndex() : 0;
         const std::string newDef =
@@ -932,6 +980,13 @@ bool frmVar::ArgumentAdd() {
         written = true;
     });
     return written;
+}
+
+std::string frmVar::defaultValueCode() {
+    const long i = basGlobal::ListFindString(cboDataType, cboDataType.Text());
+    long typeCode = i >= 0 ? cboDataType.ItemData(static_cast<int>(i)) : 0;
+    vb::Variant value(txtDefault.Text());
+    return basGlobal::DefaultValueCode(value, typeCode, ModuleConsts.get(), nullptr);
 }
 
 void frmVar::ObjectLinesAdd(const std::string& name, bool newLine, bool nothingLine, bool withBlock) {

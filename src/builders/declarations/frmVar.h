@@ -29,6 +29,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "src/buildmodels/ArgumentRules.h"
 #include "src/model/ModelLists.h"
 #include "src/model/ParentForm.h"
 
@@ -220,7 +221,12 @@ private:
     void SetControlsState();
     void NamePrefixRefresh();
     void CurrentProcArgGet();
+    // At the "Interface" level: Optional ticked (and Array cleared) where the
+    // argument follows an Optional one, cleared where it may not be Optional.
     void OptionalSet();
+    // VBA's order rules for the new argument at the place chosen in
+    // cboArgument (all allowed while the procedure is not known).
+    ArgumentRules argumentRules();
     long entryScope();
     void accessibilityByScope(long scope);
 
@@ -245,6 +251,9 @@ private:
     // Writes the argument into the declaration of the procedure at the caret;
     // False, after saying why, when nothing was written.
     bool ArgumentAdd();
+    // The default value's code for the argument (DefaultValueCode of
+    // txtDefault with the chosen type's code).
+    std::string defaultValueCode();
     void ObjectLinesAdd(const std::string& name, bool newLine, bool nothingLine, bool withBlock);
     bool parentIsSelectFromList() const;
 
@@ -266,6 +275,8 @@ private:
     bool m_typeChosen = false;
     bool m_focusPending = false;
     bool m_beforeArgumentRequired = false;
+    // Optional was ticked by the order rule, not by the developer.
+    bool m_optionalByRule = false;
     std::shared_ptr<clsHtmlHelpForForm> m_help;
     std::shared_ptr<clsComboExpand> m_comboExpand;
 };
