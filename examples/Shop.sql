@@ -5,9 +5,10 @@
 -- (qv_test_office's ExampleDatabase test checks that the committed file holds
 -- what this file makes; QV_UPDATE_GOLDEN=1 makes it again.) A small shop:
 -- customers, products and orders, a query of the orders with their
--- customers, and a form and a report kept as the text Access's SaveAsText
--- writes, in the table where Access keeps them. Types are written as
--- Access's own DDL spells them, so DAO and ADOX read Access's type codes.
+-- customers, and a form (with its module) and a report kept as the text
+-- Access's SaveAsText writes, in the table where Access keeps them. Types
+-- are written as Access's own DDL spells them, so DAO and ADOX read
+-- Access's type codes.
 
 CREATE TABLE Customers (
     CustomerID INTEGER PRIMARY KEY,
@@ -64,6 +65,7 @@ Begin Form
     Width =5760
     Caption ="Orders"
     RecordSource ="OrderList"
+    HasModule =NotDefault
     Begin Section
         Height =1800
         Name ="Detail"
@@ -111,6 +113,17 @@ Begin Form
         End
     End
 End
+CodeBehindForm
+Attribute VB_GlobalNameSpace = False
+Attribute VB_Creatable = True
+Attribute VB_PredeclaredId = True
+Attribute VB_Exposed = False
+Option Compare Database
+Option Explicit
+
+Private Sub cmdClose_Click()
+    DoCmd.Close acForm, Me.Name
+End Sub
 ', char(10), char(13) || char(10)));
 
 INSERT INTO MSysAccessObjects (Type, Name, Text) VALUES (3, 'rptCustomers', replace(

@@ -3,6 +3,7 @@
 #include "host/AddinLibrary.h"
 #include "host/FormPrint.h"
 #include "platform/ui/UserActions.h"
+#include "platform/vb/Interaction.h"
 
 namespace vbehost {
 
@@ -65,6 +66,8 @@ void runDialogActions(ui::Form& form, const ScriptLine& block, std::ostream& out
         // the action's failure.
         ReportWatch watch;
         try {
+            // Keys the form's code sent reach it before the user acts again.
+            vb::deliverSentKeys();
             const auto& verb = line.words[0];
             if (verb == "form") {
                 printForm(out, form);
