@@ -8,6 +8,7 @@
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/RichTextBox.h"
 #include "platform/ui/UserActions.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 
 namespace vbehost {
@@ -201,6 +202,8 @@ void runDialogActions(ui::Form& form, const ScriptLine& block, std::ostream& out
         // the action's failure.
         ReportWatch watch;
         try {
+            // Keys the form's code sent reach it before the user acts again.
+            vb::deliverSentKeys();
             const auto& verb = line.words[0];
             if (verb == "form") {
                 printForm(out, form);

@@ -14,6 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vbide/Addins.h"
 #include "platform/vbide/ProjectFolder.h"
 #include "platform/vbide/VBE.h"
@@ -28,6 +29,11 @@ namespace {
 // drives, as the product's setup would: the add-in keeps its settings files
 // beside its library.
 const char* const kInstallFolder = "C:\\Program Files\\Quorvix";
+// The add-in's setup installs and registers the enumerator libraries of its
+// object-name picker with it: registering the add-in registers those found
+// beside it.
+const char* const kAddinLibrary = "Quorvix";
+const char* const kShippedWithAddin[] = {"Tabrimel", "Dravelin"};
 
 std::string describe(const vb::Error& e) {
     return "error " + std::to_string(e.Number()) + ": " + e.Description();
@@ -79,6 +85,20 @@ void Host::saveRegistry() const {
 
 int Host::registerLibrary(const std::string& library, bool doRegister) {
     std::filesystem::path file = std::filesystem::absolute(library);
+    int code = registerOne(file, doRegister);
+    if (code != 0 || !doRegister || !vb::textEquals(file.stem().string(), kAddinLibrary)) return code;
+    for (const char* name : kShippedWithAddin) {
+        auto shipped = file.parent_path() / (name + file.extension().string());
+        std::error_code ec;
+        if (!std::filesystem::exists(shipped, ec)) continue;
+        code = registerOne(shipped, doRegister);
+        if (code != 0) return code;
+    }
+    return 0;
+}
+
+int Host::registerOne(const std::filesystem::path& file, bool doRegister) {
+    const std::string library = file.string();
     std::string path = m_machine.toWindowsPath(file);
     if (path.empty()) {
         // Outside the session's drives: the library is installed into the
@@ -254,6 +274,9 @@ void Host::runLine(const ScriptLine& line) {
     // editor event it listens to) may report an error.
     ReportWatch watch;
     try {
+        // The editor's message loop types the keys the last command sent
+        // before it takes the user's next action.
+        vb::deliverSentKeys();
         execute(line);
     } catch (const vb::Error& e) {
         throw ScriptError(line.where, describe(e));
@@ -298,7 +321,11 @@ void Host::openProject(const std::string& folder, const std::string& where) {
     }
     // A bad file leaves the rest of the project usable: say what was lost and go on.
     for (const auto& p : problems) std::cerr << "vbehost: " << p.message() << "\n";
-    if (m_hostKind && m_hostKind->projectOpened && m_hostApp) m_hostKind->projectOpened(*m_hostApp, *project, first);
+    if (m_hostKind && m_hostKind->projectOpened && m_hostApp) {
+        m_hostKind->projectOpened(*m_hostApp, *project, first);
+        // What the host gave the project is as it was opened, not a change.
+        project->markSaved();
+    }
     m_folders[project.get()] = path;
     // The first project opened is the active one.
     if (first) m_vbe->ActiveVBProject(project);

@@ -35,6 +35,8 @@ public:
     ~Host();
 
     // `vbehost register|unregister LIBRARY`; returns the exit code.
+    // Registering the add-in also registers the libraries that ship with it
+    // found beside it, as its setup does.
     int registerLibrary(const std::string& library, bool doRegister);
     // Opens the projects, then runs the script; returns the exit code. A bad
     // line is reported before anything runs; a failing one stops the run, and
@@ -102,6 +104,7 @@ private:
     void immediate(const ScriptLine& line);
 
     void openProject(const std::string& folder, const std::string& where);
+    int registerOne(const std::filesystem::path& file, bool doRegister);
     std::filesystem::path registryFile() const { return m_machine.home() / "registry.reg"; }
     void saveRegistry() const;
 

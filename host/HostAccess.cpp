@@ -4,6 +4,7 @@
 // (and whether a module lies behind them), macros and modules; `loadfromtext` and `saveastext` move a form's or
 // report's text in and out as Application.LoadFromText / SaveAsText do.
 
+#include <iostream>
 #include <ostream>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "host/OfficeHost.h"
 #include "platform/com/Com.h"
 #include "platform/core/Machine.h"
+#include "platform/office/AccessText.h"
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
@@ -117,10 +119,40 @@ std::shared_ptr<office::Application> openAccess(const std::vector<std::string>& 
 // database file, and that is how code finds the project of the open
 // database (CurrentProject's path and name). The session's first project
 // plays it.
+// A form or report with a module (HasModule) gives the database's project
+// its document module, "Form_" or "Report_" and the object's name, holding
+// the code its text carries after CodeBehindForm / CodeBehindReport (without
+// the module's attribute lines, which the editor keeps apart).
+void addDocumentModules(vbide::VBProject& project, const std::string& prefix, const office::AccessObjects& list) {
+    for (const auto& entry : list) {
+        if (entry->text().empty()) continue;
+        office::AccessText text;
+        try {
+            text = office::parseAccessText(entry->text());
+        } catch (const vb::Error& e) {
+            std::cerr << "vbehost: document module " << prefix << entry->Name() << " not added: error " << e.Number()
+                      << ": " << e.Description() << "\n";
+            continue;
+        }
+        const std::string hasModule = text.root.text("HasModule");
+        if (text.code.empty() && (hasModule.empty() || hasModule == "0" || vb::textEquals(hasModule, "False")))
+            continue;
+        std::string code;
+        for (const auto& line : text.code) {
+            if (line.rfind("Attribute VB_", 0) == 0) continue;
+            code += (code.empty() ? "" : "\r\n") + line;
+        }
+        addHostDocument(project, prefix + entry->Name(), code);
+    }
+}
+
 void accessProjectOpened(const office::Application& app, vbide::VBProject& project, bool first) {
     if (!first) return;
     const auto current = app.CurrentProject();
-    if (current->file()) project.setFileName(current->FullName());
+    if (!current->file()) return;
+    project.setFileName(current->FullName());
+    addDocumentModules(project, "Form_", *current->AllForms());
+    addDocumentModules(project, "Report_", *current->AllReports());
 }
 
 // Closing Access closes every form and report still open; each one whose

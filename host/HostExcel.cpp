@@ -86,7 +86,27 @@ std::shared_ptr<office::Application> openExcel(const std::vector<std::string>& f
     return excel;
 }
 
-const OfficeHostKindEntry excelKind({"excel", "Excel", openExcel, printExcel, nullptr, nullptr});
+// The session's first project plays the active workbook's: Excel gives it
+// a module for the workbook and one for each worksheet and chart sheet, named
+// by their code names (a sheet's code name Excel has not written yet is its
+// default, "Sheet1" or "Chart1"). Macro and dialog sheets have none.
+void excelProjectOpened(const office::Application& app, vbide::VBProject& project, bool first) {
+    if (!first) return;
+    const auto book = app.ActiveWorkbook();
+    if (!book) return;
+    addHostDocument(project, book->CodeName().empty() ? "ThisWorkbook" : book->CodeName());
+    long worksheets = 0, charts = 0;
+    for (const auto& sheet : book->Sheets()->items()) {
+        const bool chart = sheet->Type() == office::xlChart;
+        if (!chart && sheet->Type() != office::xlWorksheet) continue;
+        const long number = chart ? ++charts : ++worksheets;
+        addHostDocument(project, !sheet->CodeName().empty() ? sheet->CodeName()
+                                 : chart                    ? "Chart" + std::to_string(number)
+                                                            : "Sheet" + std::to_string(number));
+    }
+}
+
+const OfficeHostKindEntry excelKind({"excel", "Excel", openExcel, printExcel, excelProjectOpened, nullptr});
 
 }  // namespace
 

@@ -99,7 +99,13 @@ std::shared_ptr<office::Application> openWord(const std::vector<std::string>& fi
     return app;
 }
 
-const OfficeHostKindEntry wordKind({"word", "Word", openWord, printWord, nullptr, nullptr});
+// The session's first project plays the active document's, with the
+// document's own module.
+void wordProjectOpened(const office::Application& app, vbide::VBProject& project, bool first) {
+    if (first && app.word().Documents()->Count() > 0) addHostDocument(project, "ThisDocument");
+}
+
+const OfficeHostKindEntry wordKind({"word", "Word", openWord, printWord, wordProjectOpened, nullptr});
 
 }  // namespace
 }  // namespace vbehost

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <stdexcept>
 
@@ -10,6 +11,9 @@
 #include "platform/core/Machine.h"
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
 
 namespace vbehost {
 
@@ -38,22 +42,22 @@ std::vector<std::string> officeHostKindNames() {
     return names;
 }
 
+void addHostDocument(vbide::VBProject& project, const std::string& name, const std::string& code) {
+    try {
+        project.components()->addDocument(name, code);
+    } catch (const vb::Error& e) {
+        std::cerr << "vbehost: document module " << name << " not added: error " << e.Number() << ": "
+                  << e.Description() << "\n";
+    }
+}
+
 std::string sessionPathOf(const std::string& argument) {
     if (argument.size() >= 3 && std::isalpha(static_cast<unsigned char>(argument[0])) && argument[1] == ':' &&
         (argument[2] == '\\' || argument[2] == '/'))
         return argument;
-    auto& machine = platform::Machine::current();
-    std::error_code ec;
-    auto path = std::filesystem::weakly_canonical(std::filesystem::absolute(argument), ec);
-    if (ec) path = std::filesystem::absolute(argument);
-    std::string windows = machine.toWindowsPath(path);
+    const auto path = std::filesystem::absolute(argument);
+    std::string windows = platform::Machine::current().reachWindowsPath(path, path.parent_path());
     if (!windows.empty()) return windows;
-    auto letters = machine.driveLetters();
-    for (char letter = 'D'; letter <= 'Z'; ++letter) {
-        if (std::find(letters.begin(), letters.end(), letter) != letters.end()) continue;
-        machine.mapDrive(letter, path.parent_path());
-        return std::string(1, letter) + ":\\" + path.filename().string();
-    }
     throw std::runtime_error("no free drive letter for " + argument);
 }
 

@@ -53,6 +53,11 @@ struct OfficeHostKindEntry {
     explicit OfficeHostKindEntry(OfficeHostKind kind) { addOfficeHostKind(std::move(kind)); }
 };
 
+// Gives the project the module of one of the host's documents (type 100,
+// VBComponents::addDocument); one that cannot be added is said on stderr and
+// the others go on.
+void addHostDocument(vbide::VBProject& project, const std::string& name, const std::string& code = "");
+
 // A document named on the command line as a Windows path of the session's
 // drives. A Linux path (absolute, or relative to the working folder) below a
 // drive's root takes that drive's spelling; one outside every drive is

@@ -192,6 +192,19 @@ std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath
                     }
                 }
             }
+            // A library the Windows way ("Tabrimel.dll") is the installed
+            // Linux library of that name ("Tabrimel.so") when only that is
+            // there: programs and the registry name the Windows file.
+            if (found.empty() && pos > p.size() && part.size() > 4 &&
+                equalsNoCase(part.substr(part.size() - 4), ".dll")) {
+                const std::string linuxName = part.substr(0, part.size() - 4) + ".so";
+                if (std::filesystem::is_directory(cur, ec))
+                    for (auto& e : std::filesystem::directory_iterator(cur, ec))
+                        if (equalsNoCase(e.path().filename().string(), linuxName)) {
+                            found = e.path();
+                            break;
+                        }
+            }
             if (!found.empty()) {
                 cur = found;
                 continue;
@@ -201,6 +214,29 @@ std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath
         cur /= part;
     }
     return cur;
+}
+
+std::string Machine::reachWindowsPath(const std::filesystem::path& path, const std::filesystem::path& root) {
+    std::string windows = toWindowsPath(path);
+    if (!windows.empty()) return windows;
+    // The folders as the file system names them (links followed), so that a
+    // drive mapped here is found again for the same file named another way.
+    auto real = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        auto canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(p), ec);
+        return ec ? std::filesystem::absolute(p).lexically_normal() : canonical;
+    };
+    const auto target = real(path);
+    windows = toWindowsPath(target);
+    if (!windows.empty()) return windows;
+    for (char letter = 'D'; letter <= 'Z'; ++letter) {
+        if (m_drives.count(letter)) continue;
+        mapDrive(letter, real(root));
+        windows = toWindowsPath(target);
+        if (windows.empty()) unmapDrive(letter);  // the path does not lie below root
+        return windows;
+    }
+    return "";
 }
 
 std::string Machine::toWindowsPath(const std::filesystem::path& path) const {

@@ -53,10 +53,17 @@ public:
     // A Windows path ("C:\Program Files\x.ini", "c:/a/b", "\a\b" on the current
     // drive C:) to the Linux path. Each existing component is found without
     // regard to letter case, as Windows does; the rest is kept as written.
-    // nullopt for a relative path, a UNC path or an unmapped drive.
+    // A last component "<name>.dll" that is not there finds "<name>.so" (the
+    // installed library of that name). nullopt for a relative path, a UNC
+    // path or an unmapped drive.
     std::optional<std::filesystem::path> resolve(const std::string& winPath) const;
     // The Windows spelling of a Linux path below some drive's root ("" if none).
     std::string toWindowsPath(const std::filesystem::path& path) const;
+    // The Windows spelling of a Linux path, as a session shows a file the user
+    // named: one outside every drive is reached through the first free drive
+    // letter from D:, mapped to root (a folder that holds the path). "" when
+    // no letter is free or the path is not below root.
+    std::string reachWindowsPath(const std::filesystem::path& path, const std::filesystem::path& root);
 
     // ---- clock --------------------------------------------------------------
     // Virtual time in milliseconds since VB's date zero (1899-12-30 00:00:00),

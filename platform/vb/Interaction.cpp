@@ -13,6 +13,7 @@ namespace vb {
 namespace {
 struct InteractionState {
     SendKeysHandler sendKeys;
+    std::function<void()> deliverSentKeys;
     std::vector<std::string> sentKeys;
     std::function<void()> beep;
     int beeps = 0;
@@ -69,6 +70,15 @@ void SendKeys(const std::string& keys, bool wait) {
 
 void setSendKeysHandler(SendKeysHandler handler) {
     state().sendKeys = std::move(handler);
+}
+
+void deliverSentKeys() {
+    auto deliver = state().deliverSentKeys;  // typing may replace it
+    if (deliver) deliver();
+}
+
+void setSentKeysDelivery(std::function<void()> deliver) {
+    state().deliverSentKeys = std::move(deliver);
 }
 
 const std::vector<std::string>& sendKeysLog() {

@@ -73,6 +73,12 @@ int DoEvents();
 using SendKeysHandler = std::function<void(const std::string& keys, bool wait)>;
 void SendKeys(const std::string& keys, bool wait = false);
 void setSendKeysHandler(SendKeysHandler handler);
+// Ours: the keys sent without wait still waiting for the message loop, typed
+// now. The loop takes them first once the code that sent them has returned,
+// before anything the user does next; a stand-in user calls this before each
+// action. The handler installs what does it (nothing without one).
+void deliverSentKeys();
+void setSentKeysDelivery(std::function<void()> deliver);
 // Ours: every SendKeys string of the Machine's session, oldest first, as the
 // code passed it (also when no handler took it), so that a test can see what
 // a dialog typed on the user's behalf.

@@ -222,6 +222,7 @@ void installKeyboard() {
         else
             queue.append(strokes);
     });
+    vb::setSentKeysDelivery([&queue] { queue.fireDue(platform::Machine::current().clockMs()); });
 }
 
 }  // namespace vbide

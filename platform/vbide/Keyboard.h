@@ -67,7 +67,8 @@ bool keyIsDown(win::WPARAM vk);
 
 // Makes the keyboard the current Machine's SendKeys handler: with Wait the
 // keys are delivered before SendKeys returns; without, they wait for the next
-// turn of the message loop (DoEvents, a modal loop, the clock moving).
+// turn of the message loop (DoEvents, a modal loop, the clock moving,
+// vb::deliverSentKeys before the user's next action).
 void installKeyboard();
 
 }  // namespace vbide

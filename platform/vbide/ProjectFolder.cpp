@@ -32,9 +32,11 @@ std::string extensionOf(const std::filesystem::path& p) {
     return e.empty() ? e : lower(e.substr(1));
 }
 
-std::string windowsOrLinux(const std::filesystem::path& p) {
-    auto w = platform::Machine::current().toWindowsPath(p);
-    return w.empty() ? p.string() : w;
+// The project's file as the editor shows it: a Windows path, on a drive
+// mapped to the folder's parent when the folder lies outside every drive.
+std::string shownFileName(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    auto w = platform::Machine::current().reachWindowsPath(file, folder.parent_path());
+    return w.empty() ? file.string() : w;
 }
 
 // A folder's name as a project name: what is not a letter, digit or
@@ -141,11 +143,12 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     std::vector<std::string> vbpLines;
     std::vector<Reference::Info> references;
     std::vector<std::filesystem::path> ordered;
-    bool standAlone = host.empty();
+    // Inside an Office host the folder is that host's project, project file
+    // or not: the file gives its name, components and further references.
+    const bool standAlone = host.empty() || iequals(host, "VBRUN");
     if (!projectFile.empty()) {
         bool finalNewline = true;
         vbpLines = splitModuleLines(decodeModuleBytes(readBytes(projectFile)), &finalNewline);
-        standAlone = true;
         for (const auto& line : vbpLines) {
             auto eq = line.find('=');
             if (eq == std::string::npos) continue;
@@ -177,12 +180,22 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     {
         // A project that could not be read whole is not left open.
         platform::FailureGuard closed([&] { vbe.VBProjects()->Remove(project); });
+        if (!standAlone)
+            for (const auto& info : hostProjectReferences(host)) project->References()->addReference(info);
         for (const auto& info : references) {
             auto ref = info;
-            if (iequals(ref.guid, knownLibrary("VBA").guid))
+            if (!standAlone) {
+                // What the host gives its project stays as the host gives it,
+                // and the stand-alone run time has no place there.
+                bool given = iequals(ref.guid, knownLibrary("VBRUN").guid);
+                for (const auto& r : *project->References()) given = given || iequals(r->Guid(), ref.guid);
+                if (given) continue;
+            } else if (iequals(ref.guid, knownLibrary("VBA").guid)) {
                 ref.builtIn = true;
-            else if (project->References()->Count() >= 2 && iequals(ref.guid, project->References()->Item(2)->Guid()))
+            } else if (project->References()->Count() >= 2 &&
+                       iequals(ref.guid, project->References()->Item(2)->Guid())) {
                 continue;
+            }
             project->References()->addReference(ref);
         }
         for (const auto& file : ordered) {
@@ -198,7 +211,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         }
     }
     project->setSourceFolder(folder);
-    project->setFileName(windowsOrLinux(projectFile.empty() ? folder : projectFile));
+    project->setFileName(shownFileName(folder, projectFile.empty() ? folder : projectFile));
     if (!projectFile.empty()) {
         project->projectFileLines() = vbpLines;
         project->projectFileName() = projectFile.filename().string();

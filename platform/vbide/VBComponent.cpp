@@ -463,6 +463,33 @@ std::shared_ptr<VBComponent> VBComponents::addComponent(vbext_ComponentType type
                                                         const std::string& code) {
     if (!isValidIdentifier(name, 31)) throw vb::Error(errInvalidPropertyValue);
     if (nameTaken(name, nullptr)) throw vb::Error(errNameConflict);
+    return append(type, name, code);
+}
+
+std::shared_ptr<VBComponent> VBComponents::addDocument(const std::string& name, const std::string& code) {
+    if (name.empty()) throw vb::Error(errInvalidPropertyValue);
+    auto exported = std::find_if(m_items.begin(), m_items.end(), [&](const auto& c) {
+        return c->m_type == vbext_ct_ClassModule && iequals(c->m_name, name);
+    });
+    const VBComponent* replaced = exported == m_items.end() ? nullptr : exported->get();
+    if (nameTaken(name, replaced)) throw vb::Error(errNameConflict);
+    std::string text = code;
+    if (replaced) {
+        const auto lines = (*exported)->codeModule();
+        text = lines->CountOfLines() > 0 ? lines->Lines(1, lines->CountOfLines()) : "";
+        (*exported)->closeWindows();
+        m_items.erase(exported);
+    }
+    auto c = append(vbext_ct_Document, name, text);
+    // A host makes its documents' modules before any other: they come first.
+    auto firstOther = std::find_if(m_items.begin(), m_items.end(),
+                                   [](const auto& item) { return item->m_type != vbext_ct_Document; });
+    std::rotate(firstOther, m_items.end() - 1, m_items.end());
+    return c;
+}
+
+std::shared_ptr<VBComponent> VBComponents::append(vbext_ComponentType type, const std::string& name,
+                                                  const std::string& code) {
     auto c = VBComponent::create(std::static_pointer_cast<VBComponents>(shared_from_this()), type, name);
     if (!code.empty()) c->codeModule()->InsertLines(1, code);
     c->m_fileCodeValid = false;

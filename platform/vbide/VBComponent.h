@@ -183,6 +183,14 @@ public:
     // checked as by Name.
     std::shared_ptr<VBComponent> addComponent(vbext_ComponentType type, const std::string& name,
                                               const std::string& code = "");
+    // The module of a host document (type 100: Access's "Form_Orders",
+    // Excel's "ThisWorkbook" and "Sheet1", Word's "ThisDocument"), as the
+    // host gives it to its project. Its name is the host's: Access keeps a
+    // form's blanks in it, so only a free name is required (32813, nothing
+    // added). A class module of that name, the document's code exported and
+    // read back, gives the document its code and goes; code is used when
+    // there is none.
+    std::shared_ptr<VBComponent> addDocument(const std::string& name, const std::string& code = "");
     // Import from a Linux path. partsLost: when given, a form whose .frx
     // cannot be read is loaded with its binary part empty and the error is
     // added there (as opening a project does); else the error is raised.
@@ -195,6 +203,8 @@ public:
     bool nameTaken(const std::string& name, const VBComponent* except) const;
 
 private:
+    // A new component at the end, its name already checked.
+    std::shared_ptr<VBComponent> append(vbext_ComponentType type, const std::string& name, const std::string& code);
     std::vector<std::shared_ptr<VBComponent>> m_items;
     std::weak_ptr<VBProject> m_project;
 };

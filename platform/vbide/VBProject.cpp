@@ -123,6 +123,13 @@ bool isKnownLibrary(const std::string& nameOrGuid) {
     return findLibrary(nameOrGuid) != nullptr;
 }
 
+std::vector<Reference::Info> hostProjectReferences(const std::string& host) {
+    if (host.empty() || iequals(host, "VBRUN")) return {};
+    std::vector<Reference::Info> out = {knownLibrary("stdole")};
+    if (iequals(host, "Access")) out.push_back(knownLibrary("DAO"));
+    return out;
+}
+
 // ---- Reference ----------------------------------------------------------------------------
 
 Reference::Reference(const Info& info) {

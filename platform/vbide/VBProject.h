@@ -121,6 +121,10 @@ private:
 // GUID. Unknown names give an Info with just the name.
 Reference::Info knownLibrary(const std::string& nameOrGuid);
 bool isKnownLibrary(const std::string& nameOrGuid);
+// What an Office host ("Access", "Excel", "Word") refers a new project of its
+// own to besides VBA and its object library: OLE Automation, and in Access
+// its data library (DAO). None for a stand-alone project ("" or "VBRUN").
+std::vector<Reference::Info> hostProjectReferences(const std::string& host);
 
 // ---- projects ------------------------------------------------------------------------
 

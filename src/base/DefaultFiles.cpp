@@ -279,6 +279,49 @@ std::vector<std::pair<std::string, std::string>> defaultTips() {
     };
 }
 
+// Every kind of entry once: the builders, code-insert commands, the default
+// fragment folders and the object-name picker's nodes. The window lists each
+// only where it can run (a code window, a procedure, a host that has them).
+std::string defaultShortcutsText() {
+    return lines({
+        "; Shortcuts of the Shortcuts and Search window, one a line: Caption,Procedure,Argument",
+        "; Procedure: procOpenBuilder, procQuorvan, procFragmentBuilder, procCodeLine or procObjectName.",
+        "; A line that starts with a semicolon is a comment; a caption that starts with ---- is a separator.",
+        "Builders",
+        "Variable,procOpenBuilder,Variable",
+        "Constant,procOpenBuilder,Constant",
+        "Property,procOpenBuilder,Property",
+        "Procedure,procOpenBuilder,Procedure",
+        "Class,procOpenBuilder,Class",
+        "----",
+        "Code",
+        "Dim,procQuorvan,Dim",
+        "Const,procQuorvan,Const",
+        "Select Case,procQuorvan,Select Case",
+        "For Each ... Next,procQuorvan,ForEachNext",
+        "On Error GoTo,procQuorvan,On Error GoTo",
+        "Error Handling,procQuorvan,ErrorHandling",
+        "Comment Lines Add,procQuorvan,Comment Lines Add",
+        "Comment Lines Remove,procQuorvan,Comment Lines Remove",
+        "Folder,procQuorvan,Folder",
+        "Insert Objectname,procQuorvan,Insert Objectname",
+        "----",
+        "Fragments",
+        "Loops,procFragmentBuilder,Loops",
+        "Strings,procFragmentBuilder,Strings",
+        "Files,procFragmentBuilder,Files",
+        "----",
+        "Object names",
+        "Environment Variables,procObjectName,Environ",
+        "Command Bars,procObjectName,CommandBars",
+        "Tables,procObjectName,AllTables",
+        "Queries,procObjectName,AllQueries",
+        "Forms,procObjectName,AllForms",
+        "Reports,procObjectName,AllReports",
+        "Word Dialogs,procObjectName,Dialogs",
+    });
+}
+
 std::vector<DefaultFile> defaultFiles() {
     std::vector<DefaultFile> files = {
         {modCodeFolders::ProcedureHeaderFile(), procedureHeaderText()},
@@ -294,6 +337,8 @@ std::vector<DefaultFile> defaultFiles() {
         files.push_back({modCodeFolders::PathCombine({fragments, name}), text});
     for (auto& [name, text] : defaultTips())
         files.push_back({modCodeFolders::PathCombine({modCodeFolders::AppFolder(), name + ".txt"}), text});
+    files.push_back(
+        {modCodeFolders::PathCombine({modCodeFolders::AppFolder(), "DirectAccess.txt"}), defaultShortcutsText()});
     return files;
 }
 

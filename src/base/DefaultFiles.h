@@ -1,9 +1,9 @@
 #pragma once
 // The template files a fresh install starts with: the procedure and module
 // header comments, the error-handling module, the error-handler templates,
-// the collection-class template, a small fragment library and the tip files. The add-in writes them
-// into the code-folder tree it creates (the tips beside the add-in), where the settings look for them; a file already
-// there (the user's own, or an edited default) is never overwritten.
+// the collection-class template, a small fragment library, the tip files and the shortcut list. The add-in writes
+// them into the code-folder tree it creates (the tips and the shortcut list beside the add-in), where the settings
+// look for them; a file already there (the user's own, or an edited default) is never overwritten.
 
 #include <string>
 #include <utility>
@@ -38,6 +38,10 @@ std::vector<std::pair<std::string, std::string>> defaultFragments();
 // The tip files of the tip window (frmTip), which lie in the add-in's
 // folder: base name ("VarBuilder") and text, one tip a line.
 std::vector<std::pair<std::string, std::string>> defaultTips();
+
+// The shortcut list of the Shortcuts and Search window ("DirectAccess.txt",
+// in the add-in's folder): one entry a line, "Caption,Procedure,Argument".
+std::string defaultShortcutsText();
 
 // The section "Prefix" a new prefix standards file starts with: one key per
 // data type ("String Prefix") and its prefixes, the preferred one first.

@@ -190,9 +190,11 @@ TEST(Vbehost, RegisterConnectListDisconnect) {
                 "\"C:\\Program Files\\Quorvix\"' -e 'ls \"C:\\Program Files\\Quorvix\\vbcode\"' -e immediate");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out,
-              "CodeLineBuilder.txt\nFragmentBuilder.txt\nProcBuilder.txt\nqrntp.ini\nqrnusr.ini\nQuorvix."
-              "so\nQuorvix_Startup.txt\nVarBuilder.txt\nvbcode\\\nClasses\\\nErrorHandlers\\\nFragments\\\nLibrary\\\n"
-              "Templates\\\n");
+              // The add-in with the enumerator libraries that ship with it,
+              // and the files its first start writes.
+              "CodeLineBuilder.txt\nDirectAccess.txt\nDravelin.so\nFragmentBuilder.txt\nProcBuilder.txt\nqrntp."
+              "ini\nqrnusr.ini\nQuorvix.so\nQuorvix_Startup.txt\nTabrimel.so\nVarBuilder.txt\nvbcode\\\nClasses\\\n"
+              "ErrorHandlers\\\nFragments\\\nLibrary\\\nTemplates\\\n");
     EXPECT_TRUE(fs::exists(home / "C/Program Files/Quorvix/vbcode/Fragments/ErrorHandlers"));
 
     r = vbehost(home, "-e 'ls \"C:\\No Folder\"'");

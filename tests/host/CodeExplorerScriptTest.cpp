@@ -37,8 +37,9 @@ protected:
         return std::string(first ? kFirstStart : "") + "open examples/Orders\nopen \"" + (m_dir / "Tools").string() +
                "\"\nadvance 600\n";
     }
-    // The projects' file names are where the folders lie: the listing shows
-    // them as <source> and <test>.
+    // The projects' files show as the editor shows them, Windows paths on
+    // drives mapped for their folders; a Linux path would show as <source>
+    // or <test>.
     std::string placed(std::string text) const {
         for (auto [from, to] : {std::pair<std::string, std::string>{QV_SOURCE_DIR, "<source>"},
                                 std::pair<std::string, std::string>{m_dir.string(), "<test>"}})

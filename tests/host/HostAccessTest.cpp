@@ -205,4 +205,28 @@ TEST(AccessHostKind, CreateObjectMakesAdoxAndAdoOverTheProjectsConnection) {
     EXPECT_EQ(vb::CStr(vb::CallByName(field.object(), "Value", vb::VbGet)), "Notebook");
 }
 
+// Inside Access the sample project is the database's project, its project
+// file notwithstanding: a form with a module gives it "Form_frmOrders" with
+// the form's code, and the add-in's explorer shows it in Access's folder.
+TEST_F(VbehostAccess, TheSampleProjectIsTheDatabasesProject) {
+    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    const std::string script = std::string(kFirstStart) +
+                               "open examples/Orders\n"
+                               "modules\n"
+                               "print Form_frmOrders\n"
+                               "advance 600\n"
+                               "explorer\n";
+    const auto r = run("--host access '" + shop() + "' --script '" + writeScript(script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "Form_frmOrders\t100\t6\nbasOrders\t1\t51\nbasText\t1\t24\nclsOrder\t2\t30\nclsOrders\t2\t27\n"
+              "Option Compare Database\nOption Explicit\n\nPrivate Sub cmdClose_Click()\n"
+              "    DoCmd.Close acForm, Me.Name\nEnd Sub\n"
+              "- Orders (Shop.sqlite)  [Orders(D:\\Shop.sqlite)]\n"
+              "  + Microsoft Access Class Objects  [Orders(D:\\Shop.sqlite)..Microsoft Access Class Objects]\n"
+              "  + Modules  [Orders(D:\\Shop.sqlite)..Modules]\n"
+              "  + Class Modules  [Orders(D:\\Shop.sqlite)..Class Modules]\n");
+}
+
 }  // namespace

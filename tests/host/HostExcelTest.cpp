@@ -121,4 +121,17 @@ TEST_F(VbehostExcel, BadStartsSayWhy) {
     }
 }
 
+// The session's first project plays the active workbook's: Excel gives it the
+// workbook's module and one for each worksheet and chart sheet, by code name,
+// before the folder's own modules; the project's file shows as a Windows path.
+TEST_F(VbehostExcel, TheProjectHasTheWorkbooksDocumentModules) {
+    qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
+    const auto r = run("--host excel '" + (m_dir / "Sales.xlsm").string() + "' -e 'open examples/Orders' -e modules");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "ThisWorkbook\t100\t0\nSheet1\t100\t0\nChart1\t100\t0\nSheet3\t100\t0\n"
+              "basOrders\t1\t51\nbasText\t1\t24\nclsOrder\t2\t30\nclsOrders\t2\t27\n");
+}
+
 }  // namespace

@@ -19,25 +19,50 @@ class PickerScript : public qvtest::VbehostProcess {
 protected:
     void SetUp() override {
         qvtest::VbehostProcess::SetUp();
+        // The add-in alone: its setup brings the enumerator libraries.
         ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Tabrimel.so'").code, 0);
+    }
+    // The picker opened inside Excel on a workbook, its worksheets listed.
+    Result pickInExcel() {
+        qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
+        const std::string script = std::string(kFirstStart) +
+                                   "open examples/Orders\n"
+                                   "caret basOrders 31 5\n"
+                                   "dialog frmObjectName\n"
+                                   "  set tvObjects \"D:\\Sales.xlsm_Worksheets\"\n"
+                                   "  set lvNames Data\n"
+                                   "  form\n"
+                                   "  click cmdOK\n"
+                                   "click \"Quorvan/&Quorvan/Insert &Objectname...\"\n"
+                                   "print basOrders\n";
+        return run("--host excel '" + (m_dir / "Sales.xlsm").string() + "' --script '" + writeScript(script).string() +
+                   "'");
     }
 };
 
+class PickerLibraries : public qvtest::VbehostProcess {};
+
+TEST_F(PickerLibraries, RegisteringTheAddinRegistersTheLibrariesShippedWithIt) {
+    const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "registered C:\\Program Files\\Quorvix\\Quorvix.so\n"
+              "registered C:\\Program Files\\Quorvix\\Tabrimel.so\n"
+              "registered C:\\Program Files\\Quorvix\\Dravelin.so\n");
+}
+
+// The enumerator library unregistered but beside the add-in: the picker
+// registers it silently under its Windows name and tries again, and works.
+TEST_F(PickerScript, AnUnregisteredEnumeratorIsRegisteredSilentlyAndRetried) {
+    ASSERT_EQ(run(std::string("unregister '") + QV_BIN_DIR + "/Tabrimel.so'").code, 0);
+    const auto r = pickInExcel();
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("    Dim o As clsOrder\nData\n    If Amount < 0"), std::string::npos) << r.out;
+}
+
 TEST_F(PickerScript, ASheetsNamePickedInExcelIsInsertedAtTheCaret) {
-    qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
-    const std::string script = std::string(kFirstStart) +
-                               "open examples/Orders\n"
-                               "caret basOrders 31 5\n"
-                               "dialog frmObjectName\n"
-                               "  set tvObjects \"D:\\Sales.xlsm_Worksheets\"\n"
-                               "  set lvNames Data\n"
-                               "  form\n"
-                               "  click cmdOK\n"
-                               "click \"Quorvan/&Quorvan/Insert &Objectname...\"\n"
-                               "print basOrders\n";
-    const auto r =
-        run("--host excel '" + (m_dir / "Sales.xlsm").string() + "' --script '" + writeScript(script).string() + "'");
+    const auto r = pickInExcel();
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     // The picker as it stood: the workbook's tree (its collections in their

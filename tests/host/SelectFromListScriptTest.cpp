@@ -139,3 +139,33 @@ TEST_F(SelectFromListScript, EveryModeFromTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// Select Case moves the caret down to the first Case's body with keys it
+// sends. The editor types them as soon as the command returns, so they reach
+// the code pane and not a dialog the user opens next, however quickly: the
+// Long variable declared at once is typed on that body line.
+TEST_F(SelectFromListScript, KeysTheCommandSentReachTheCodeBeforeTheNextDialog) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "caret basOrders 30 22\n"
+                             "dialog frmSelectFromList\n"
+                             "  choose lstList Amount\n"
+                             "  click cmdOk\n"
+                             "answer inputbox 100\n"
+                             "answer inputbox \"\"\n"
+                             "click \"Quorvan/&Quorvan/&Select/Ca&se...\"\n"
+                             "dialog frmInputBox\n"
+                             "  set txtName lngCount\n"
+                             "  click cmdOK\n"
+                             "click \"Quorvan/&Quorvan/&Variable/&Long...\"\n"
+                             "print basOrders\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("    Select Case Amount\n    Case 100\n        lngCount \n    End Select\n"),
+              std::string::npos)
+        << r.out;
+}
+
+}  // namespace

@@ -82,4 +82,13 @@ TEST_F(WordHost, AFileWordCannotReadStopsTheRunNamingIt) {
     EXPECT_NE(r.err.find("no Office host"), std::string::npos) << r.err;
 }
 
+// The session's first project plays the active document's, with its module.
+TEST_F(WordHost, TheProjectHasTheDocumentsModule) {
+    qvtest::writeZip(m_dir / "Memo.docx", memo());
+    const auto r = run("--host word '" + (m_dir / "Memo.docx").string() + "' -e 'open examples/Orders' -e modules");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "ThisDocument\t100\t0\n");
+}
+
 }  // namespace

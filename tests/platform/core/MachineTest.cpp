@@ -88,6 +88,48 @@ TEST(Machine, ResolvesWindowsPathsWithoutRegardToCase) {
     EXPECT_EQ(m.toWindowsPath("/nowhere/at/all"), "");
 }
 
+// Programs and the registry name a library the Windows way; the session's
+// library is the Linux one of that name.
+TEST(Machine, AWindowsLibraryNameFindsTheInstalledLibrary) {
+    Machine m;
+    const auto folder = *m.driveRoot('C') / "Program Files" / "Quorvix";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Tabrimel.so") << "x";
+    std::ofstream(folder / "Both.so") << "x";
+    std::ofstream(folder / "Both.dll") << "x";
+    struct Case {
+        const char* in;
+        std::filesystem::path want;
+    } cases[] = {
+        {"C:\\Program Files\\Quorvix\\Tabrimel.dll", folder / "Tabrimel.so"},
+        {"C:\\Program Files\\Quorvix\\TABRIMEL.DLL", folder / "Tabrimel.so"},
+        {"C:\\Program Files\\Quorvix\\Both.dll", folder / "Both.dll"},
+        // Only the library's own name: no other file, no folder on the way.
+        {"C:\\Program Files\\Quorvix\\Dravelin.dll", folder / "Dravelin.dll"},
+        {"C:\\Program Files\\Quorvix\\Tabrimel.txt", folder / "Tabrimel.txt"},
+    };
+    for (auto& k : cases) {
+        auto got = m.resolve(k.in);
+        ASSERT_TRUE(got) << k.in;
+        EXPECT_EQ(*got, k.want) << k.in;
+    }
+}
+
+// A file outside every drive is shown on a drive mapped to the folder given,
+// and a second file there reuses that drive.
+TEST(Machine, APathOutsideTheDrivesIsReachedThroughAFreeDrive) {
+    Machine m;
+    const auto outside = m.home() / "outside";  // drive C: is home/C
+    std::filesystem::create_directories(outside / "Orders");
+    m.mapDrive('D', *m.driveRoot('C') / "d");
+    EXPECT_EQ(m.reachWindowsPath(outside / "Orders" / "Orders.vbp", outside), "E:\\Orders\\Orders.vbp");
+    EXPECT_EQ(m.reachWindowsPath(outside / "Other.vbp", outside), "E:\\Other.vbp");
+    EXPECT_EQ(m.reachWindowsPath(*m.driveRoot('C') / "x.txt", outside), "C:\\x.txt");
+    // Not below the folder given: nothing is mapped.
+    EXPECT_EQ(m.reachWindowsPath("/elsewhere/x.txt", outside), "");
+    EXPECT_FALSE(m.driveRoot('F'));
+}
+
 TEST(Machine, ClockAndDateSerials) {
     Machine m;
     EXPECT_DOUBLE_EQ(m.vbNow(), 46027.375);  // 2026-01-05 09:00

@@ -40,6 +40,31 @@ TEST(Components, AddGivesTheNextFreeDefaultName) {
     EXPECT_EQ(names, (std::vector<std::string>{"Module2", "class1", "Module1", "Module3", "Class2", "UserForm1"}));
 }
 
+// A host's document modules come first, under the host's names (Access
+// keeps a form's blanks); a class of that name, the document's code exported
+// and read back, becomes the document with its code.
+TEST(Components, HostDocumentsComeFirstAndTakeTheirExportedCode) {
+    auto t = qvtest::TestVbe()
+                 .withStdModule("basMain", "Sub Main()\r\nEnd Sub", false)
+                 .withClassModule("ThisWorkbook", "Private Sub Workbook_Open()\r\nEnd Sub", false);
+    auto comps = t.project()->components();
+    comps->addDocument("ThisWorkbook", "' not used: the exported code wins");
+    comps->addDocument("Sheet1");
+    comps->addDocument("Form_Order Details", "Option Compare Database");
+    std::vector<std::string> seen;
+    for (const auto& c : *comps) seen.push_back(c->Name() + " " + std::to_string(static_cast<long>(c->Type())));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"ThisWorkbook 100", "Sheet1 100", "Form_Order Details 100", "basMain 1"}));
+    EXPECT_EQ(comps->Item("ThisWorkbook")->CodeModule()->Lines(1, 2), "Private Sub Workbook_Open()\r\nEnd Sub");
+    EXPECT_EQ(comps->Item("Form_Order Details")->CodeModule()->Lines(1, 1), "Option Compare Database");
+    // A name taken by a module that is no class, or by the project: refused, nothing lost.
+    EXPECT_EQ(errorOf([&] { comps->addDocument("basMain"); }), errNameConflict);
+    EXPECT_EQ(errorOf([&] { comps->addDocument(t.project()->Name()); }), errNameConflict);
+    EXPECT_EQ(errorOf([&] { comps->addDocument(""); }), errInvalidPropertyValue);
+    EXPECT_EQ(comps->Count(), 4);
+    EXPECT_EQ(errorOf([&] { comps->Remove(comps->Item("Sheet1")); }), errInvalidCall);
+}
+
 TEST(Components, NewModulesGetWhatTheEditorWritesIntoThem) {
     auto t = qvtest::TestVbe().hostedIn("Access");
     t.vbe()->setRequireVariableDeclaration(true);

@@ -56,7 +56,10 @@ TEST_F(ProjectFolder, OpensNameReferencesAndComponents) {
     // The project file's order first, then the other files by name.
     for (const auto& c : *p->VBComponents()) comps.push_back(c->Name());
     EXPECT_EQ(comps, (std::vector<std::string>{"basMain", "clsOrder", "aHelpers"}));
-    EXPECT_EQ(p->FileName(), (folder / "Orders.vbp").string());
+    // The editor shows a Windows path, on a drive mapped for the folder
+    // when it lies outside every drive.
+    EXPECT_EQ(p->FileName().substr(1), ":\\Orders\\Orders.vbp");
+    EXPECT_EQ(t.machine().resolve(p->FileName()), folder / "Orders.vbp");
     EXPECT_TRUE(p->Saved());
 }
 
@@ -172,6 +175,42 @@ TEST_F(ProjectFolder, BadFilesAreReportedAndTheOthersOpen) {
     saveProjectFolder(*p, out);
     EXPECT_EQ(readBytes(out / "frmAsk.frm"), form);
     EXPECT_FALSE(std::filesystem::exists(out / "frmAsk.frx"));
+}
+
+// Inside an Office host the folder is the host's project, project file or
+// not: the host's references, then those the file adds (a stand-alone run
+// time has no place there).
+TEST_F(ProjectFolder, InsideAHostTheProjectFileMakesNoStandAloneProject) {
+    writeBytes(folder / "Orders.vbp",
+               kFiles.at("Orders.vbp") +
+                   "Reference=*\\G{EA544A21-C82D-11D1-A3E4-00A0C90AEA82}#6.0#0#C:\\VB\\MSVBVM60.DLL\\3#VB run "
+                   "time\r\n"
+                   "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#C:\\Elsewhere\\stdole2.tlb#OLE "
+                   "Automation\r\n");
+    struct Case {
+        const char* host;
+        std::vector<std::string> refs;
+    } cases[] = {
+        {"Access",
+         {"VBA C:\\Program Files\\Common Files\\VBA\\VBE6.DLL", "Access C:\\Program Files\\Office\\MSACC9.OLB",
+          "stdole C:\\Windows\\System32\\stdole2.tlb", "DAO C:\\Program Files\\Common Files\\DAO\\DAO360.DLL",
+          "Scripting C:\\Windows\\System32\\scrrun.dll", "OrderLib C:\\Libs\\OrderLib.tlb"}},
+        {"Excel",
+         {"VBA C:\\Program Files\\Common Files\\VBA\\VBE6.DLL", "Excel C:\\Program Files\\Office\\EXCEL9.OLB",
+          "stdole C:\\Windows\\System32\\stdole2.tlb", "Scripting C:\\Windows\\System32\\scrrun.dll",
+          "OrderLib C:\\Libs\\OrderLib.tlb"}},
+    };
+    for (const auto& c : cases) {
+        auto p = openProjectFolder(*t.vbe(), folder, c.host);
+        EXPECT_EQ(p->hostName(), c.host);
+        EXPECT_EQ(p->Type(), vbext_pt_HostProject) << c.host;
+        EXPECT_EQ(p->Name(), "Orders");
+        std::vector<std::string> refs;
+        for (const auto& r : *p->References()) refs.push_back(r->Name() + " " + r->FullPath());
+        EXPECT_EQ(refs, c.refs) << c.host;
+        EXPECT_TRUE(p->References()->Item(2)->BuiltIn());
+        t.vbe()->VBProjects()->Remove(p);
+    }
 }
 
 TEST_F(ProjectFolder, WithoutAProjectFileTheFolderNamesTheProject) {
