@@ -16,6 +16,7 @@
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 #include "platform/vbide/VBProject.h"
 
 namespace vbehost {
@@ -125,20 +126,9 @@ std::shared_ptr<office::Application> openAccess(const std::vector<std::string>& 
 // the module's attribute lines, which the editor keeps apart).
 void addDocumentModules(vbide::VBProject& project, const std::string& prefix, const office::AccessObjects& list) {
     for (const auto& entry : list) {
-        if (entry->text().empty()) continue;
-        office::AccessText text;
-        try {
-            text = office::parseAccessText(entry->text());
-        } catch (const vb::Error& e) {
-            std::cerr << "vbehost: document module " << prefix << entry->Name() << " not added: error " << e.Number()
-                      << ": " << e.Description() << "\n";
-            continue;
-        }
-        const std::string hasModule = text.root.text("HasModule");
-        if (text.code.empty() && (hasModule.empty() || hasModule == "0" || vb::textEquals(hasModule, "False")))
-            continue;
+        if (!entry->hasModule()) continue;
         std::string code;
-        for (const auto& line : text.code) {
+        for (const auto& line : vb::Split(entry->moduleCode(), "\r\n")) {
             if (line.rfind("Attribute VB_", 0) == 0) continue;
             code += (code.empty() ? "" : "\r\n") + line;
         }
