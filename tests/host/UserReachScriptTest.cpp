@@ -125,6 +125,8 @@ TEST_F(UserReachScript, ShortcutsAndSearchWindowRunsAShortcutAndOpensAHit) {
 }
 
 TEST_F(UserReachScript, ShortcutsWindowThatHidesItselfCannotBeUsed) {
+    // A folder where the shortcut list would be: none is read, none written.
+    std::filesystem::create_directories(addinFolder() / "DirectAccess.txt");
     for (const char* line : {"search order", "dialog docDirectAccess\n  form"}) {
         const auto r = runScript(std::string(kFirstStart) + kOpen + line + "\n");
         EXPECT_EQ(r.code, 1) << line;
@@ -186,14 +188,20 @@ TEST_F(UserReachScript, EditorCommandsRefuseWhatTheEditorRefuses) {
 TEST_F(UserReachScript, ClassBuilderWritesNothingOutsideDesignMode) {
     const auto r = runScript(std::string(kFirstStart) + kOpen +
                              "mode run\n"
+                             "answer msgbox ok \"only in design mode\"\n"
                              "dialog frmClass\n"
                              "  set txtClassName Customer\n"
                              "  click cmdCreate\n"
+                             "  form\n"
+                             "  click cmdCancel\n"
+                             "answer msgbox yes \"without saving\"\n"
                              "click \"Quorvan/Add Cl&ass...\"\n"
                              "modules\n"
                              "mode design\n");
+    // The dialog says why and keeps its input; Cancel then closes it.
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_FALSE(holds(r.out, "Customer\t")) << r.out;
+    EXPECT_TRUE(holds(r.out, "txtClassName TextBox \"Customer\"")) << r.out;
 }
 
 TEST_F(UserReachScript, TestModeFileIsWrittenBeforeTheAddInConnects) {

@@ -211,6 +211,8 @@ TEST_F(DirectAccess, RunningARowOpensItsBuilderOrDoesNothing) {
 TEST_F(DirectAccess, AMissingShortcutFileHidesTheWindowAnEmptyOneListsNothing) {
     auto t = qvtest::TestVbe().withStdModule("basOrders", kDirectCode);
     connect(t);
+    // The first start wrote the add-in's own list; the user took it away.
+    std::filesystem::remove(linux(inAddin("DirectAccess.txt")));
     g().gSearchWindow->Visible(true);
     EXPECT_FALSE(g().gSearchWindow->Visible());
     put(inAddin("DirectAccess.txt"), "");
