@@ -65,7 +65,7 @@ long clsProcedure::ArgumentsOrderIsBad() {
     vb::trapReport("clsProcedure.ArgumentsOrderIsBad", basErrHandler::reporter(), [&] {
         const auto places = argumentsByNumber(*Arguments());
         // A required argument after an optional one. A ParamArray is optional
-        // by nature, so an optional argument before it is not a fault here.
+        // by nature, so it is no required argument here (but see below).
         bool optionalSeen = false;
         for (const auto& argument : places) {
             if (!argument) continue;
@@ -87,6 +87,8 @@ long clsProcedure::ArgumentsOrderIsBad() {
                 return;
             }
         }
+        // VBA takes a ParamArray only in a list without Optional arguments.
+        if (paramArraySeen && optionalSeen) result = 3;
     });
     return result;
 }

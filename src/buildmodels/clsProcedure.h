@@ -115,7 +115,8 @@ public:
     // behind it move up one place.
     void ArgumentsRenumber(long lngDeletedNumber);
     // 0 the order is valid; 1 a required argument follows an optional one;
-    // 2 an argument follows a ParamArray. Arguments are taken in Number order.
+    // 2 an argument follows a ParamArray; 3 a ParamArray stands beside optional
+    // arguments. Arguments are taken in Number order.
     // A Number outside 1..Count is reported ("clsProcedure.ArgumentsOrderIsBad")
     // and gives what was found so far (0).
     long ArgumentsOrderIsBad();

@@ -185,6 +185,8 @@ void procedureCheck(clsProcedure& p) {
             fail("a required argument follows an optional one");
         case 2:
             fail("an argument follows the ParamArray argument");
+        case 3:
+            fail("a ParamArray argument goes with no optional argument");
         default:
             break;
     }

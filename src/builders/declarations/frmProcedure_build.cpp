@@ -93,6 +93,12 @@ bool frmProcedure::ProcBuild() {
                     "ParamArray argument is used only as the last argument.\r\nPlease reorder the arguments list.",
                     vb::vbExclamation + vb::vbOKOnly);
                 return;
+            case 3:
+                vb::MsgBox(
+                    "ParamArray argument cannot be used with optional arguments.\r\n"
+                    "Please reorder the arguments list.",
+                    vb::vbExclamation + vb::vbOKOnly);
+                return;
             default:
                 break;
         }
