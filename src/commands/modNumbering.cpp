@@ -239,6 +239,26 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
     const std::vector<int> body = numberingBodyLines(module);
     // Old number -> new number, by procedure.
     std::vector<std::vector<std::pair<std::string, std::string>>> renumbered;
+    // The numbers its lines outside the selection carry, by procedure: VBA
+    // refuses a label twice in a procedure, so a new number that one of them
+    // has is not given (a numbered line keeps the number it had, another
+    // line stays without one).
+    std::vector<std::vector<std::string>> outside;
+    for (long l = 1; l <= module.CountOfLines() && l < static_cast<long>(body.size()); ++l) {
+        if (l >= first && l <= last) continue;
+        const int procedure = body[static_cast<std::size_t>(l)];
+        if (procedure == 0) continue;
+        const std::string kept = numberingLeadingNumber(module.Lines(l, 1));
+        if (kept.empty()) continue;
+        if (outside.size() <= static_cast<std::size_t>(procedure))
+            outside.resize(static_cast<std::size_t>(procedure) + 1);
+        outside[static_cast<std::size_t>(procedure)].push_back(numberingKey(kept));
+    }
+    const auto takenOutside = [&](int procedure, const std::string& number) {
+        if (static_cast<std::size_t>(procedure) >= outside.size()) return false;
+        const auto& keys = outside[static_cast<std::size_t>(procedure)];
+        return std::find(keys.begin(), keys.end(), numberingKey(number)) != keys.end();
+    };
     // A selection that begins inside a continued statement begins with its
     // continuation lines: they take no number either.
     bool continued = numberingContinuedFromAbove(module, first);
@@ -251,6 +271,7 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
         const int procedure = body[static_cast<std::size_t>(l)];
         const std::string number = std::to_string(start + (l - first)) + "0";
         const std::string kept = numberingLeadingNumber(text);
+        if (procedure != 0 && takenOutside(procedure, number)) continue;
         if (procedure != 0 && !kept.empty()) {
             if (renumbered.size() <= static_cast<std::size_t>(procedure))
                 renumbered.resize(static_cast<std::size_t>(procedure) + 1);

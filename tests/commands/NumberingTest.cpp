@@ -511,3 +511,19 @@ TEST(NumberingRules, HeadersLabelsAndComments) {
 }
 
 }  // namespace
+
+// A selection numbered from a start value that gives a number a line outside
+// it already carries: VBA refuses a label twice in a procedure, so that line
+// of the selection takes no number and the others theirs.
+TEST_F(Numbering, ANumberALineOutsideTheSelectionHasIsNotGivenTwice) {
+    const std::string plain = numberingJoined(
+        {"Option Explicit", "", "Public Sub Run()", "20      x = 1", "    x = 2", "    x = 3", "    x = 4", "End Sub"});
+    start(qvtest::TestVbe().withStdModule("basRun", plain, false));
+    select("basRun", 5, 1, 7, 1);
+    long startValue = 1;
+    modNumbering::ReplaceLines(startValue);
+    EXPECT_EQ(t->code("basRun"), numberingJoined({"Option Explicit", "", "Public Sub Run()", "20      x = 1",
+                                                  "10     x = 2", "    x = 3", "30     x = 4", "End Sub"}));
+    qvtest::expectBlocksClosed(t->code("basRun"));
+    EXPECT_EQ(reports(), "");
+}
