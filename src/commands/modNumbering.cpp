@@ -259,6 +259,26 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
         const auto& keys = outside[static_cast<std::size_t>(procedure)];
         return std::find(keys.begin(), keys.end(), numberingKey(number)) != keys.end();
     };
+    // A jump's label of the selection whose new number is taken keeps its old
+    // one, which no other line of the selection may then take either.
+    for (bool added = true; added;) {
+        added = false;
+        bool joined = numberingContinuedFromAbove(module, first);
+        for (long l = first; l <= last; ++l) {
+            const std::string text = module.Lines(l, 1);
+            const std::string trimmed = vb::Trim(text);
+            const bool previousContinued = joined;
+            if (!trimmed.empty()) joined = numberingEndsWithUnderscore(trimmed);
+            if (previousContinued && !trimmed.empty()) continue;
+            const int procedure = body[static_cast<std::size_t>(l)];
+            const std::string kept = numberingLeadingNumber(text);
+            const std::string number = std::to_string(start + (l - first)) + "0";
+            if (procedure == 0 || kept.empty() || !takenOutside(procedure, number) || takenOutside(procedure, kept))
+                continue;
+            outside[static_cast<std::size_t>(procedure)].push_back(numberingKey(kept));
+            added = true;
+        }
+    }
     // A selection that begins inside a continued statement begins with its
     // continuation lines: they take no number either.
     bool continued = numberingContinuedFromAbove(module, first);

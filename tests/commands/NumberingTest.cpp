@@ -527,3 +527,19 @@ TEST_F(Numbering, ANumberALineOutsideTheSelectionHasIsNotGivenTwice) {
     qvtest::expectBlocksClosed(t->code("basRun"));
     EXPECT_EQ(reports(), "");
 }
+
+// A jump's label in the selection whose new number a line outside carries
+// keeps its own number, and no other selected line takes that one.
+TEST_F(Numbering, AJumpsLabelWhoseNewNumberIsTakenKeepsItsOwn) {
+    const std::string plain = numberingJoined({"Option Explicit", "", "Public Sub Run()", "40      x = 1",
+                                               "    GoTo 50", "50      x = 3", "    x = 2", "    x = 4", "End Sub"});
+    start(qvtest::TestVbe().withStdModule("basRun", plain, false));
+    select("basRun", 6, 1, 8, 1);
+    long startValue = 4;
+    modNumbering::ReplaceLines(startValue);
+    EXPECT_EQ(t->code("basRun"),
+              numberingJoined({"Option Explicit", "", "Public Sub Run()", "40      x = 1", "    GoTo 50",
+                               "50      x = 3", "    x = 2", "60     x = 4", "End Sub"}));
+    qvtest::expectBlocksClosed(t->code("basRun"));
+    EXPECT_EQ(reports(), "");
+}
