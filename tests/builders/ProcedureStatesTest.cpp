@@ -271,6 +271,7 @@ TEST_F(ProcedureStates, NameUsedAlreadyAndModuleTypedNew) {
         ->AddFromString(
             "Public Property Get Total() As Long\r\nEnd Property\r\n\r\n"
             "Public Property Let Total(ByVal lngTotal As Long)\r\nEnd Property\r\n");
+    t->module("basMain")->InsertLines(1, "Private mstrTitle As String\r\nConst MAX_ROWS As Long = 5");
     const std::string mainBefore = t->code("basMain");
     const std::string orderBefore = t->code("clsOrder");
     // A name the target module has already, whatever the kinds (VBA finds
@@ -279,7 +280,11 @@ TEST_F(ProcedureStates, NameUsedAlreadyAndModuleTypedNew) {
         const char* name;
         const char* kind;
         const char* module;
-    } taken[] = {{"Main", "Sub", "basMain"}, {"MAIN", "Function", "basMain"}, {"total", "Sub", "clsOrder"}};
+    } taken[] = {{"Main", "Sub", "basMain"},
+                 {"MAIN", "Function", "basMain"},
+                 {"max_rows", "Function", "basMain"},  // a module-level constant
+                 {"mstrTitle", "Sub", "basMain"},      // and variable
+                 {"total", "Sub", "clsOrder"}};
     for (const auto& c : taken) {
         SCOPED_TRACE(c.name);
         u().choose(f.cboModule, c.module);

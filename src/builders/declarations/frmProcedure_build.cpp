@@ -26,6 +26,11 @@
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
+#include "src/model/clsConstant.h"
+#include "src/model/clsEnum.h"
+#include "src/model/clsScanModule.h"
+#include "src/model/clsType.h"
+#include "src/model/clsVariable.h"
 
 namespace quorvix {
 
@@ -154,7 +159,13 @@ bool frmProcedure::memberNameTaken(const std::string& name) {
         return false;
     auto component = basGlobal::notNothing(basGlobal::globals().gVBE)->ActiveVBProject()->VBComponents()->Item(module);
     // Every procedure of the module, a property's Get, Let and Set under one name.
-    return NameList(basGlobal::ModuleProperProcsGet(component, true)).holds(name);
+    if (NameList(basGlobal::ModuleProperProcsGet(component, true)).holds(name)) return true;
+    // A module-level variable, constant, enumeration or type of that name is
+    // as ambiguous to VBA.
+    clsScanModule scan;
+    scan.init(component->Name());
+    return NameList(std::vector<NameList>{scan.ModuleVars, scan.ModuleConsts, scan.ModuleEnums, scan.ModuleTypes})
+        .holds(name);
 }
 
 void frmProcedure::methodToClass() {
