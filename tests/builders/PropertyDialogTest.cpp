@@ -175,7 +175,8 @@ TEST_F(PropertyDialog, TheNameIsCheckedInTheTargetModule) {
         describe(f, u, "Other", "Long");
         u.click(f.cmdOK);
     });
-    user.expectMsgBox("Name is already used.", vb::vbNo);
+    // No question whose Yes would write it twice: the name is refused.
+    user.expectMsgBox("Name Count is already used in module clsShape.\r\nPlease choose another name.");
     click("mnuhAddProperty");
     EXPECT_FALSE(ui::defaultInstance<frmProperty>().isLoaded());
     const std::string code = t->code("clsShape");

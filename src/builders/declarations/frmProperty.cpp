@@ -467,6 +467,19 @@ bool frmProperty::PressOK() {
     bool written = false;
     propertyTrap("PressOK", [&] {
         const std::string name = vb::Trim(txtName.Text());
+        if (!ParentForm()) {
+            // A name the target module has already would be written a second
+            // time, which VBA refuses whatever the user answers to the
+            // question below: refused here, the dialog stays open.
+            ModuleProcsGet();
+            if (NameList(std::vector<NameList>{m_moduleProcs, m_moduleVars, m_moduleConsts}).holds(name)) {
+                vb::MsgBox("Name " + name + " is already used in module " + vb::Trim(cboModule.Text()) +
+                               ".\r\nPlease choose another name.",
+                           vb::vbExclamation | vb::vbOKOnly);
+                txtName.SetFocus();
+                return;
+            }
+        }
         const long answer =
             basGlobal::CheckNewNameIsOK(name, false, false, {m_moduleProcs, m_moduleVars, m_moduleConsts});
         if (answer == vb::vbNo || answer == kPropertyNameMissing) {
