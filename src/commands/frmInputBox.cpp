@@ -11,8 +11,11 @@
 #include "src/base/clsHtmlHelpForForm.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_declare.h"
+#include "src/commands/basQuorvan_insert.h"
 #include "src/editor/basGlobal_prefix.h"
 #include "src/model/basGlobal_literal.h"
+#include "src/model/clsConstant.h"
+#include "src/model/clsScanModule.h"
 
 namespace quorvix {
 
@@ -105,12 +108,30 @@ void frmInputBox::cmdCancel_Click() {
     ui::Unload(*this);
 }
 
+// A constant's value as the constant builder checks it: one its type cannot
+// hold would be written as typed and VBA would refuse the line. No value is
+// written as the type's empty one, and a member of an Enum block at the caret
+// takes any expression.
+bool frmInputBox::constantValueFits(const std::string& value, const std::string& dataType) {
+    if (value.empty()) return true;
+    std::string blockName;
+    if (vb::textEquals(dataType, "Long") && basQuorvan::EnumOrTypeBlockFind(true, blockName) > 0) return true;
+    clsScanModule scan;
+    scan.init(std::string());
+    return basGlobal::ValueFitsType(value, dataType, scan.ModuleConsts.get(), nullptr);
+}
+
 void frmInputBox::cmdOK_Click() {
     vb::trapReport("frmInputBox.cmdOK_Click", basErrHandler::reporter(), [&] {
         const std::string name = vb::Trim(txtName.Text());
         const std::string value = vb::Trim(txtValue.Text());
         const long kind = m_kind;
         const std::string dataType = m_dataType;
+        if (kind == basQuorvan::kItemConstant && !constantValueFits(value, dataType)) {
+            vb::MsgBox("Missing or incorrect value of Constant.", vb::vbExclamation | vb::vbOKOnly);
+            txtValue.SetFocus();
+            return;
+        }
         const long answer = basQuorvan::NewNameIsOK(name, kind);
         if (answer == vb::vbNo || answer == basQuorvan::kNameMissingResult) {
             txtName.SetFocus();

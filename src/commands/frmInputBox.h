@@ -77,6 +77,8 @@ private:
     void Form_Activate();
     void txtName_GotFocus();
 
+    bool constantValueFits(const std::string& value, const std::string& dataType);
+
     long m_kind = 0;
     std::string m_dataType;
     std::shared_ptr<clsHtmlHelpForForm> m_help;

@@ -297,3 +297,31 @@ TEST_F(NameDialog, AFailedWriteAddsNoConstantAndIsNoSuccess) {
 }
 
 }  // namespace
+
+namespace {
+
+// A constant's value its type cannot hold would be written as typed: the
+// dialog refuses it with the constant builder's words and stays open, and a
+// value that fits is written once corrected.
+TEST_F(NameDialog, AValueTheTypeCannotHoldIsRefused) {
+    start(qvtest::TestVbe().withStdModule("basMain", "Option Explicit\r\n\r\nPublic Sub Calc()\r\n    |\r\nEnd Sub"));
+    const char* const refused[] = {"12abc", "1,5", "1.5.5", "99999999999", "$5"};
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        u.setText(f.txtName, "gclngLimit");
+        for (const char* value : refused) {
+            u.setText(f.txtValue, value);
+            u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown()) << value;
+            EXPECT_EQ(f.ActiveControl(), &f.txtValue) << value;
+        }
+        u.setText(f.txtValue, "&H10");
+        u.click(f.cmdOK);
+    });
+    for (std::size_t i = 0; i < std::size(refused); ++i) user.expectMsgBox("Missing or incorrect value of Constant.");
+    click("mnuhConstLong");
+    EXPECT_NE(code("basMain").find("Public Const gclngLimit As Long = &H10\r\n"), std::string::npos) << code("basMain");
+    qvtest::expectBlocksClosed(t->code("basMain"));
+    EXPECT_EQ(reported(), "");
+}
+
+}  // namespace
