@@ -419,6 +419,12 @@ TEST_F(CodeLineBuilderTest, CaretAtAStatementsStartPutsTheCallAboveIt) {
         {"in the indent", "Sub Work()\r\n|        n = 1\r\nEnd Sub",
          "Sub Work()\r\n        Twice 3|\r\n        n = 1\r\nEnd Sub"},
         {"before End Sub", "Sub Work()\r\n    n = 1\r\n|End Sub", "Sub Work()\r\n    n = 1\r\nTwice 3|\r\nEnd Sub"},
+        // Right behind a statement's last token the call would change it
+        // (`n = 1Twice 3`): it goes on a line of its own below.
+        {"behind a number", "Sub Work()\r\n    n = 1|\r\nEnd Sub",
+         "Sub Work()\r\n    n = 1\r\n    Twice 3|\r\nEnd Sub"},
+        {"behind a word", "Sub Work()\r\n    Debug.Print|\r\nEnd Sub",
+         "Sub Work()\r\n    Debug.Print\r\n    Twice 3|\r\nEnd Sub"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -448,6 +454,8 @@ TEST_F(CodeLineBuilderTest, CaretOutsideAProcedureIsRefused) {
         {"empty module", "|"},
         {"between procedures", "Sub Work()\r\nEnd Sub\r\n|\r\nSub Other()\r\nEnd Sub"},
         {"declaration line", "Sub Work(|)\r\n    Dim n As Long\r\nEnd Sub"},
+        {"behind End Sub", "Sub Work()\r\n    Dim n As Long\r\nEnd Sub|"},
+        {"inside End Function", "Function Work()\r\nEnd Fun|ction"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1030,6 +1030,28 @@ void frmCodeLineTLI::libraryProcedureCopy(const Vx_ProcDef& proc) {
     project->VBComponents()->Item(target)->CodeModule()->AddFromString("\r\n" + proc.ProcCode());
 }
 
+namespace {
+
+// Whether the caret stands inside or behind a procedure's End line ("End
+// Sub", "End Function", "End Property"), which closes the body: nothing goes
+// there. Before its first word the call goes on a line of its own above it.
+bool codeLineCaretOnEndLine() {
+    long line = 0, column = 0;
+    const std::string lineText = basGlobal::SelectionLineGet(line, column, true);
+    const std::size_t caret = static_cast<std::size_t>(std::max(column - 1, 0L));
+    if (modelText::trim(lineText.substr(0, std::min(caret, lineText.size()))).empty()) return false;
+    const std::string text = modelText::trim(lineText);
+    for (const char* end : {"End Sub", "End Function", "End Property"}) {
+        const std::size_t n = std::char_traits<char>::length(end);
+        if (text.size() >= n && vb::textEquals(text.substr(0, n), end) &&
+            (text.size() == n || !modelText::isNameByte(text[n])))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void frmCodeLineTLI::cmdOK_Click() {
     vb::trapReport("frmCodeLineTLI.cmdOk_Click", codeLineReportAs("cmdOk_Click"), [&] {
         const auto p = chosenProc();
@@ -1042,7 +1064,8 @@ void frmCodeLineTLI::cmdOK_Click() {
             std::string procName;
             long bodyLine = 0, kind = 0;
             bool onDeclaration = false;
-            if (!basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, kind) || onDeclaration) {
+            if (!basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, kind) || onDeclaration ||
+                codeLineCaretOnEndLine()) {
                 vb::MsgBox(
                     "A line of code goes into the body of a procedure: place the caret there and press "
                     "Insert again.",
@@ -1140,11 +1163,20 @@ void frmCodeLineTLI::cmdOK_Click() {
             // indent, and the statement stays as it was.
             const bool blankLine = modelText::trim(lineText).empty();
             const bool aboveStatement = !blankLine && left.empty();
+            // The caret right behind a word, a number, a literal or a closing
+            // bracket at the end of the line: the call glued on would change
+            // that token (`x = 5Twice(n)`, `Debug.PrintTwice(n)`), so it goes
+            // on a line of its own below, and the statement stays as it was.
+            const char touching = head.empty() ? '\0' : head.back();
+            const bool belowStatement =
+                !blankLine && !left.empty() && modelText::trim(tail).empty() &&
+                (modelText::isNameByte(touching) || touching == ')' || touching == '"' || touching == ']');
             std::string before, statement, after;
-            if (blankLine || aboveStatement) {
-                const std::string indent = aboveStatement ? lineText.substr(0, lineText.find_first_not_of(" \t"))
-                                           : c == 0       ? basGlobal::IndentUnitGet()
-                                                          : std::string(c, ' ');
+            if (blankLine || aboveStatement || belowStatement) {
+                const std::string indent = aboveStatement || belowStatement
+                                               ? lineText.substr(0, lineText.find_first_not_of(" \t"))
+                                           : c == 0 ? basGlobal::IndentUnitGet()
+                                                    : std::string(c, ' ');
                 before = indent;
                 line = codeLineShifted(line, static_cast<long>(before.size()) - removedFront);
                 statement = eachLine ? codeLineContinued(line, static_cast<long>(indent.size()) + column) : line;
@@ -1173,10 +1205,14 @@ void frmCodeLineTLI::cmdOK_Click() {
                 }
             }
             const std::string newLine = before + statement + after;
-            if (aboveStatement)
+            if (aboveStatement) {
                 module->InsertLines(caretLine, vb::fromCp1252(newLine));
-            else
+            } else if (belowStatement) {
+                ++caretLine;
+                module->InsertLines(caretLine, vb::fromCp1252(newLine));
+            } else {
                 module->ReplaceLine(caretLine, vb::fromCp1252(newLine));
+            }
             inserted = newLine;
             // The caret goes right after the statement, on its last line.
             const std::string upToCaret = before + statement;
