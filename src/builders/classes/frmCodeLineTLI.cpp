@@ -715,13 +715,7 @@ void frmCodeLineTLI::ListVars(bool isReturnSlot, const std::string& slotText) {
             long where = 0;
             if (!t.empty() && basGlobal::EnumFind(t, ModuleEnums.get(), where)) {
                 mSlotIsEnum = true;
-                std::shared_ptr<clsEnum> e;
-                vb::trapSilent([&] {
-                    if (where == 2) e = tables.gProjEnums->Item(t);
-                    if (where == 1) e = ModuleEnums->Item(t);
-                    if (where == 3) e = tables.gLibEnums->Item(t);
-                });
-                if (e)
+                if (const auto e = basGlobal::EnumGet(t, ModuleEnums.get()))
                     for (const auto& member : e->Items()) lstVars.AddItem(member->Name());
                 return;
             }
