@@ -24,7 +24,8 @@
 //    it, and any other line as taking the number away from the twin's line
 //    gives it;
 //  - numbering the module from a start number numbers the same lines, from
-//    that number on;
+//    that number on, but for a line whose number (either one) a line outside
+//    the range carries as its label, which neither numbering gives again;
 //  - a line without its number is a tail of the line, the whole line when it
 //    starts with no digit; a comment starts with an apostrophe; a label is
 //    the start of the line's text and a colon follows it;
@@ -126,6 +127,25 @@ std::vector<bool> numberingFuzzJumpsFound(const vbide::CodeModule& module) {
         }
     }
     return found;
+}
+
+// Whether a line outside the range first..last starts with the label (a
+// number: leading zeros and blanks before it do not count).
+bool numberingFuzzCarried(const std::vector<std::string>& lines, long first, long last, const std::string& label) {
+    const auto bareNumber = [](const std::string& digits) {
+        const std::size_t nonZero = digits.find_first_not_of('0');
+        return nonZero == std::string::npos ? std::string() : digits.substr(nonZero);
+    };
+    for (long l = 1; l <= static_cast<long>(lines.size()); ++l) {
+        if (l >= first && l <= last) continue;
+        const std::string& text = lines[static_cast<std::size_t>(l - 1)];
+        const std::size_t from = text.find_first_not_of(' ');
+        if (from == std::string::npos) continue;
+        std::size_t to = from;
+        while (to < text.size() && text[to] >= '0' && text[to] <= '9') ++to;
+        if (to > from && bareNumber(text.substr(from, to - from)) == bareNumber(label)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -232,10 +252,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const long from = start == 0 ? first : start;
     for (long l = 1; l <= count; ++l) {
         const auto i = static_cast<std::size_t>(l - 1);
-        const std::string expected =
-            numbered[i] == bare[i] ? bare[i] : std::to_string(from + (l - first)) + "0 " + bare[i];
-        check(fresh->Lines(l, 1) == expected, "numbering from a start number numbers the same lines",
-              fresh->Lines(l, 1) + "\n" + expected);
+        const std::string fromLabel = std::to_string(from + (l - first)) + "0";
+        const std::string numberedFromStart = fromLabel + " " + bare[i];
+        const std::string got = fresh->Lines(l, 1);
+        if (numbered[i] != bare[i] && numberingFuzzCarried(bare, first, last, fromLabel)) {
+            check(got == bare[i], "a number a line outside the range carries is not given", got);
+            continue;
+        }
+        if (numbered[i] == bare[i] && numberingFuzzCarried(bare, first, last, std::to_string(l) + "0")) {
+            check(got == bare[i] || got == numberedFromStart,
+                  "a line the command left for its taken number is numbered or left", got);
+            continue;
+        }
+        const std::string expected = numbered[i] == bare[i] ? bare[i] : numberedFromStart;
+        check(got == expected, "numbering from a start number numbers the same lines", got + "\n" + expected);
     }
     return 0;
 }

@@ -55,6 +55,26 @@ std::string IndentUnitGet() {
     return unit;
 }
 
+namespace {
+
+// The last line of a procedure's declaration (its continuation lines
+// included) and its End line (the last non-blank line of its span).
+void procLinesGet(vbide::CodeModule& module, const std::string& procName, long kind, long bodyLine, long& lastDecl,
+                  long& endLine) {
+    const long count = module.CountOfLines();
+    auto text = [&](long line) { return vb::Trim(module.Lines(line, 1)); };
+    lastDecl = bodyLine;
+    while (lastDecl < count) {
+        const std::string t = text(lastDecl);
+        if (t.empty() || t.back() != '_') break;
+        ++lastDecl;
+    }
+    endLine = module.ProcStartLine(procName, kind) + module.ProcCountLines(procName, kind) - 1;
+    while (endLine > bodyLine && text(endLine).empty()) --endLine;
+}
+
+}  // namespace
+
 bool CursorProcGet(bool checkInside, std::string& procName, long& bodyLine, bool& onDeclaration, long& procKind) {
     bool result = false;
     try {
@@ -72,25 +92,34 @@ bool CursorProcGet(bool checkInside, std::string& procName, long& bodyLine, bool
         if (!result || !checkInside) return result;
 
         bodyLine = module->ProcBodyLine(procName, kind);
-        const long count = module->CountOfLines();
-        auto text = [&](long line) { return vb::Trim(module->Lines(line, 1)); };
-        long lastDecl = bodyLine;
-        while (lastDecl < count) {
-            const std::string t = text(lastDecl);
-            if (t.empty() || t.back() != '_') break;
-            ++lastDecl;
-        }
+        long lastDecl = 0, endLine = 0;
+        procLinesGet(*module, procName, kind, bodyLine, lastDecl, endLine);
         onDeclaration = caret >= bodyLine && caret <= lastDecl;
-
-        long endLine = module->ProcStartLine(procName, kind) + module->ProcCountLines(procName, kind) - 1;
-        while (endLine > bodyLine && text(endLine).empty()) --endLine;
-
         result = caret >= bodyLine && caret <= endLine;
         if (!result) procName.clear();
     } catch (const vb::Error&) {
         // Silent: the caller gets what was found so far.
     }
     return result;
+}
+
+bool SelectionInProcBody(long* endLine) {
+    bool inside = false;
+    vb::trapSilent([&] {
+        auto pane = activePane();
+        if (!pane) return;
+        long sl = 0, sc = 0, el = 0, ec = 0;
+        pane->GetSelection(sl, sc, el, ec);
+        auto module = pane->CodeModule();
+        long kind = 0;
+        const std::string procName = module->ProcOfLine(el, kind);
+        if (procName.empty()) return;
+        long lastDecl = 0, end = 0;
+        procLinesGet(*module, procName, kind, module->ProcBodyLine(procName, kind), lastDecl, end);
+        inside = sl > lastDecl && sl <= el && el < end;
+        if (inside && endLine) *endLine = end;
+    });
+    return inside;
 }
 
 std::string SelectionLineGet(long& line, long& column, bool useStart) {

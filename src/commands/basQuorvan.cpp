@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "src/base/basErrHandler.h"
@@ -198,8 +199,30 @@ void objectNameOpen() {
     basCommands::FormOpen(quorvanDialog("frmObjectName"), true, false, std::string(), true, std::string(), false, 0);
 }
 
+// Whether the row writes a statement, which VBA takes only inside a
+// procedure's body: the list commands but the variable name, the error
+// lines, Exit, the If and loop blocks.
+bool writesStatement(const CommandRow& row, const std::string& command) {
+    switch (row.route) {
+        case Route::SelectFromList:
+            return command != "Insert Variable";
+        case Route::OnError:
+        case Route::Exit:
+        case Route::If:
+        case Route::Loop:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void commandRun(const CommandRow& row, const std::string& command, const std::string& dataType) {
     auto& s = quorvanState();
+    if (writesStatement(row, command) && !basGlobal::SelectionInProcBody()) {
+        vb::MsgBox("A statement goes into the body of a procedure: place the caret there and run the command again.",
+                   vb::vbExclamation | vb::vbOKOnly);
+        return;
+    }
     switch (row.route) {
         case Route::NameDialog:
             nameDialogOpen(row.kind, dataType);

@@ -69,6 +69,10 @@ bool inventoryIsAnsiLetter(char32_t c, bool orDigit) {
 bool inventoryLineAdd(std::string& text, std::shared_ptr<InventoryIds>& ids, const std::string& identifier,
                       const std::string& name) {
     if (identifier.empty()) return false;
+    // A Const holds no function call: a name with a control character VBA
+    // has no constant for (which Access does not allow in a name) has no
+    // line.
+    if (!basGlobal::StringLiteralIsConstant(name)) return false;
     if (!basGlobal::CollectionAddSafe(InventoryName{identifier}, identifier, ids)) return false;
     text += "Public Const " + identifier + " As String = " + basGlobal::StringLiteral(name) + "\r\n";
     return true;

@@ -7,7 +7,8 @@
 #include "platform/vb/Resources.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
-#include "platform/win/Clipboard.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
@@ -366,6 +367,15 @@ void frmSelectFromList::OpenNewCodeLineInstance(const std::string& name, const s
     skip([&] { child->Show(vb::vbModal); });
 }
 
+void frmSelectFromList::labelLineAdd(const std::string& label) {
+    long endLine = 0;
+    if (!basGlobal::SelectionInProcBody(&endLine)) return;
+    auto pane = basGlobal::activeCodePane();
+    if (!pane) throw vb::Error(91);
+    // A line number stands alone; a name takes its colon.
+    pane->CodeModule()->InsertLines(endLine, vb::IsNumeric(vb::Variant(label)) ? label : label + ":");
+}
+
 bool frmSelectFromList::labelAsk(std::string& label) {
     const std::optional<std::string> answer = vb::InputBoxEx("Label", "Quorvan");
     if (!answer) return false;
@@ -399,18 +409,24 @@ void frmSelectFromList::cmdOK_Click() {
     const std::string mode = mMode;
 
     if (mode == "On Error GoTo" || mode == "GoTo" || mode == "Resume") {
+        bool newLabel = false;
         if (vb::textEquals(item, "<New Label>")) {
             std::string label;
             if (!labelAsk(label)) return;
             item = label;
-            skip([&] {
-                vb::Clipboard().Clear();
-                vb::Clipboard().SetText(item + ":");
-            });
+            // A label the procedure has already is only jumped to.
+            newLabel = true;
+            for (long i = 0; i < lstList.ListCount(); ++i)
+                if (i != lstList.ListIndex() && vb::textEquals(lstList.List(i), item)) newLabel = false;
         }
         // Nothing chosen: no statement without its label.
         if (item.empty()) return;
-        if (basQuorvan::CodeInsert(mode + " " + item, mode, true, true)) ui::Unload(*this);
+        if (!basQuorvan::CodeInsert(mode + " " + item, mode, true, true)) return;
+        // A jump to a label the procedure lacks does not compile: the new
+        // label goes on a line of its own above the End line, from where the
+        // developer moves it to its place.
+        if (newLabel) skip([&] { labelLineAdd(item); });
+        ui::Unload(*this);
         return;
     }
 

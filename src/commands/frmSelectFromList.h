@@ -147,6 +147,9 @@ private:
     // "<New Label>": asks for the label; "" when cancelled or refused (with
     // a message saying why).
     bool labelAsk(std::string& label);
+    // Writes the new label's line above the End line of the procedure at the
+    // caret.
+    void labelLineAdd(const std::string& label);
 
     std::string mMode;
     std::string mTestType;

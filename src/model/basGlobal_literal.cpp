@@ -249,19 +249,70 @@ bool DefaultValueFits(const std::string& value, const std::string& typeName, con
 
 namespace quorvix::basGlobal {
 
+namespace {
+
+// VBA's constant for a control character, "" for one that has none.
+const char* controlConstant(unsigned char code) {
+    switch (code) {
+        case 0:
+            return "vbNullChar";
+        case 8:
+            return "vbBack";
+        case 9:
+            return "vbTab";
+        case 10:
+            return "vbLf";
+        case 11:
+            return "vbVerticalTab";
+        case 12:
+            return "vbFormFeed";
+        case 13:
+            return "vbCr";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
 std::string StringLiteral(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
+    std::string out;
+    std::string run;
+    bool quoted = false;
+    const auto join = [&](const std::string& part) { out += (out.empty() ? "" : " & ") + part; };
+    const auto endRun = [&] {
+        if (quoted) join("\"" + run + "\"");
+        run.clear();
+        quoted = false;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         const auto code = static_cast<unsigned char>(ch);
-        if (ch == '"') {
-            out += "\"\"";
-        } else if (code < 32) {
-            out += "\" & Chr$(" + std::to_string(code) + ") & \"";
+        if (code >= 32) {
+            run += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            quoted = true;
+            continue;
+        }
+        endRun();
+        if (code == 13 && i + 1 < text.size() && text[i + 1] == '\n') {
+            join("vbCrLf");
+            ++i;
+        } else if (*controlConstant(code)) {
+            join(controlConstant(code));
         } else {
-            out += ch;
+            join("Chr$(" + std::to_string(code) + ")");
         }
     }
-    return out + "\"";
+    endRun();
+    return out.empty() ? "\"\"" : out;
+}
+
+bool StringLiteralIsConstant(const std::string& text) {
+    for (const char ch : text) {
+        const auto code = static_cast<unsigned char>(ch);
+        if (code < 32 && !*controlConstant(code)) return false;
+    }
+    return true;
 }
 
 }  // namespace quorvix::basGlobal

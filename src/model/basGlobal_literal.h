@@ -87,11 +87,17 @@ bool DefaultValueFits(const std::string& value, const std::string& typeName, con
 
 namespace quorvix::basGlobal {
 
-// Any text as a VBA string literal: between double quotes, each inner double
-// quote doubled; a control character (a line break above all, which no
-// literal may hold) is joined on as Chr$(n) ("a" & Chr$(10) & "b"). Text
-// without either gives the plain quoted form. For names read from outside
-// (a database's tables and fields), which must not end the literal early.
+// Any text as a VBA string expression: between double quotes, each inner
+// double quote doubled; a control character (a line break above all, which
+// no literal may hold) is joined on as VBA's constant for it ("a" & vbCrLf &
+// "b", vbTab, vbLf, vbCr, vbNullChar, vbBack, vbVerticalTab, vbFormFeed), or
+// as Chr$(n) where VBA has none. Text without either gives the plain quoted
+// form. For names read from outside (a database's tables and fields), which
+// must not end the literal early.
 std::string StringLiteral(const std::string& text);
+
+// Whether StringLiteral gives the text as a constant expression, one a Const
+// may hold: no Chr$ call, so no control character VBA has no constant for.
+bool StringLiteralIsConstant(const std::string& text);
 
 }  // namespace quorvix::basGlobal

@@ -164,6 +164,8 @@ TEST_F(Dispatcher, EveryCommandReachesItsRoutineOrDialog) {
 // runs and none is recorded.
 TEST_F(Dispatcher, ExitNeedsAProcedureAndEveryCommandACodeWindow) {
     start(qvtest::TestVbe().withStdModule("basMain", "Option Explicit\r\n|\r\n\r\nPublic Sub Calc()\r\nEnd Sub"));
+    // A statement outside a procedure's body is refused with a word.
+    user.expectMsgBox("A statement goes into the body of a procedure");
     run("Exit");
     EXPECT_EQ(t->code("basMain"), "Option Explicit\r\n\r\n\r\nPublic Sub Calc()\r\nEnd Sub");
     EXPECT_EQ(g().gCurrentCommand, "Exit.");
@@ -297,7 +299,8 @@ public:
 };
 
 TEST_F(Dispatcher, LaterDialogsAreReachedByClassName) {
-    start(qvtest::TestVbe().withStdModule("basMain", "Option Explicit\r\n[[Colour]]\r\n"));
+    start(qvtest::TestVbe().withStdModule("basMain",
+                                          "Option Explicit\r\n[[Colour]]\r\n\r\nPublic Sub A()\r\n    \r\nEnd Sub"));
     g().gFormShowStyle = 0;
     std::map<std::string, std::shared_ptr<FakeDialog>> made;
     const auto connectionMaker = g().formMake;
@@ -327,6 +330,7 @@ TEST_F(Dispatcher, LaterDialogsAreReachedByClassName) {
     EXPECT_TRUE(ui::Forms().find("frmObjectName")->Visible());
 
     // The list dialog lives beside the dispatcher: it is not made by name.
+    t->pane("basMain")->SetSelection(5, 5, 5, 5);
     run("GoTo");
     EXPECT_FALSE(made.count("frmSelectFromList"));
     EXPECT_EQ(ui::defaultInstance<frmSelectFromList>().Mode(), "GoTo");

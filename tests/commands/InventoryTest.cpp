@@ -218,7 +218,14 @@ TEST_F(Inventory, NoReservedWordBecomesAConstantName) {
 TEST(InventoryLiteral, NamesBecomeWholeLiterals) {
     EXPECT_EQ(basGlobal::StringLiteral("Order Details"), "\"Order Details\"");
     EXPECT_EQ(basGlobal::StringLiteral("Say \"Hi\""), "\"Say \"\"Hi\"\"\"");
-    EXPECT_EQ(basGlobal::StringLiteral("a\r\nb"), "\"a\" & Chr$(13) & \"\" & Chr$(10) & \"b\"");
+    // A Const may hold VBA's constants but no Chr$ call.
+    EXPECT_EQ(basGlobal::StringLiteral("a\r\nb"), "\"a\" & vbCrLf & \"b\"");
+    EXPECT_EQ(basGlobal::StringLiteral("\ta\n\r\x0b\x0c\b"),
+              "vbTab & \"a\" & vbLf & vbCr & vbVerticalTab & vbFormFeed & vbBack");
+    EXPECT_EQ(basGlobal::StringLiteral(std::string("a\0b", 3)), "\"a\" & vbNullChar & \"b\"");
+    EXPECT_EQ(basGlobal::StringLiteral("\x01"), "Chr$(1)");
+    EXPECT_TRUE(basGlobal::StringLiteralIsConstant("a\r\n\tb"));
+    EXPECT_FALSE(basGlobal::StringLiteralIsConstant("a\x01"));
     EXPECT_EQ(basGlobal::StringLiteral(""), "\"\"");
 }
 

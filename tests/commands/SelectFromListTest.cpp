@@ -474,7 +474,9 @@ TEST_F(SelectFromList, ExpressionFromTheNestedBuilder) {
 }
 
 // A new label: a line number as it stands, a name after the identifier
-// check; a refused name is told and nothing is written.
+// check; a refused name is told and nothing is written. The jump's label is
+// written too, above the End line, once: a jump to a label the procedure
+// lacks would not compile.
 TEST_F(SelectFromList, NewLabels) {
     begin(kChecks);
     const std::string before = t->code("basMain");
@@ -489,17 +491,55 @@ TEST_F(SelectFromList, NewLabels) {
     run("GoTo");
     EXPECT_EQ(t->code("basMain"), before);
 
+    vb::Clipboard().SetText("mine");
     expectDialog(pick("<New Label>"));
     user.expectInputBox(" ExitHere ", "Label");
     run("On Error GoTo");
     EXPECT_NE(t->code("basMain").find("    On Error GoTo ExitHere\r\n"), std::string::npos) << t->code("basMain");
-    EXPECT_EQ(vb::Clipboard().GetText(), "ExitHere:");
+    EXPECT_NE(t->code("basMain").find("\r\nExitHere:\r\nEnd Sub"), std::string::npos) << t->code("basMain");
+    EXPECT_EQ(vb::Clipboard().GetText(), "mine");
+    qvtest::expectBlocksClosed(t->code("basMain"));
 
     expectDialog(pick("<New Label>"));
     user.expectInputBox("10", "Label");
     run("Resume");
     EXPECT_NE(t->code("basMain").find("Resume 10"), std::string::npos) << t->code("basMain");
+    EXPECT_NE(t->code("basMain").find("\r\n10\r\nEnd Sub"), std::string::npos) << t->code("basMain");
+
+    // The same name typed again is the label the procedure has now.
+    expectDialog(pick("<New Label>"));
+    user.expectInputBox("exithere", "Label");
+    run("GoTo");
+    const std::string code = t->code("basMain");
+    EXPECT_NE(code.find("GoTo exithere"), std::string::npos) << code;
+    EXPECT_EQ(code.find("exithere:"), std::string::npos) << code;
+    qvtest::expectBlocksClosed(code);
     EXPECT_EQ(reported(), "");
+}
+
+// A statement goes into a procedure's body only: with the caret in the
+// declarations, on a declaration or on an End line the statement commands
+// say so and write nothing; a variable's name may go anywhere.
+TEST_F(SelectFromList, StatementsOutsideABodyAreRefused) {
+    const char* const outside[] = {
+        "Option Explicit\r\n|\r\nPublic Sub Check()\r\n    Dim n As Long\r\nEnd Sub",
+        "Option Explicit\r\nPublic Sub |Check()\r\n    Dim n As Long\r\nEnd Sub",
+        "Option Explicit\r\nPublic Sub Check(ByVal a As Long, _\r\n   | ByVal b As Long)\r\nEnd Sub",
+        "Option Explicit\r\nPublic Sub Check()\r\n    Dim n As Long\r\n|End Sub",
+        "Option Explicit\r\nPublic Sub Check()\r\n    Dim n As Long\r\nEnd Sub|",
+    };
+    for (const char* module : outside) {
+        for (const char* command : {"On Error GoTo", "GoTo", "With", "Debug.Print ", "Select Case",
+                                    "On Error Resume Next", "Exit", "If Then", "ForNext"}) {
+            begin(module);
+            const std::string before = t->code("basMain");
+            user.expectMsgBox("A statement goes into the body of a procedure");
+            run(command);
+            EXPECT_EQ(t->code("basMain"), before) << module << " / " << command;
+            EXPECT_FALSE(ui::defaultInstance<frmSelectFromList>().isLoaded()) << command;
+            EXPECT_EQ(reported(), "");
+        }
+    }
 }
 
 // A list dialog left open modeless (test mode) by one command makes way for

@@ -82,7 +82,6 @@ const char* kEveryMode =
     "  click cmdOk\n"
     "answer inputbox ExitHere\n"
     "click \"Quorvan/&Quorvan/&Error/On &Error GoTo...\"\n"
-    "clipboard\n"
     "caret basOrders 32 5\n"
     "answer inputbox 1st\n"
     "answer msgbox ok \"Name is invalid.\"\n"
@@ -110,9 +109,9 @@ TEST_F(SelectFromListScript, EveryModeFromTheMenu) {
              "Select Case UCase\n  lstList ListBox list *\"<Start Typing>\" | \"<New Variable>\" | \"<Expression>\" | "
              "\"Customer\"\n",
              "  cboVarlist ComboBox \"State\" list \"<New Variable>\" | \"State\"",
-             "ExitHere:\n",  // the clipboard
-             // the refused label left the dialog open
-             "GoTo\n  lblList Label \"&Label\"\n  lstList ListBox list *\"<New Label>\"\n",
+             // the refused label left the dialog open; the label written
+             // before is offered
+             "GoTo\n  lblList Label \"&Label\"\n  lstList ListBox list *\"<New Label>\" | \"ExitHere\"\n",
              "Resume\n  lblList Label \"&Label\"\n",
              // what was written
              "    Dim o As clsOrder\n"
@@ -125,17 +124,13 @@ TEST_F(SelectFromListScript, EveryModeFromTheMenu) {
              "        \n    Case Else\n        Debug.Assert False\n    End Select\n"
              "    If Amount < 0 Then",
              "    Dim t As OrderTotals\nDebug.Print  o\n    For Each o In Orders\n",
+             // the new label, above the End line
+             "    Set OrderAdd = o\nExitHere:\nEnd Function\n",
          })
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
     const std::size_t code = r.out.find("Option Explicit\n");
     ASSERT_NE(code, std::string::npos);
-    // The new label went to the clipboard for the user to place: placed at
-    // the end of its procedure as the user would, the module compiles.
-    std::string module = r.out.substr(code);
-    const auto jump = module.find("    On Error GoTo ExitHere\n");
-    ASSERT_NE(jump, std::string::npos);
-    module.insert(module.find("End Function\n", jump), "ExitHere:\n");
-    qvtest::expectBlocksClosed(module);
+    qvtest::expectBlocksClosed(r.out.substr(code));
 }
 
 }  // namespace

@@ -172,6 +172,10 @@ TEST(CompileCheck, JumpsGoToLabelsOfTheirProcedure) {
         {"Sub A()\n    If x Then 300\nEnd Sub\n", "line 2: [jump-target]"},
         // A label of another procedure is no target.
         {"Sub A()\nHandleExit:\nEnd Sub\nSub B()\n    Resume HandleExit\nEnd Sub\n", "line 5: [jump-target]"},
+        // A constant holds literals, constants and operators, no call.
+        {"Public Const s As String = \"Two\" & vbLf & \"Lines\", n = 1 + 2 * &H10\n", ""},
+        {"Public Const s As String = \"Two\" & Chr$(10) & \"Lines\"\n", "line 1: [const-expression]"},
+        {"Sub A()\n    Const n As Long = Len(\"ab\")\nEnd Sub\n", "line 2: [const-expression]"},
     });
 }
 

@@ -377,6 +377,14 @@ private:
             if (item.empty()) continue;
             checkName(item[0], line, "constant");
             define(scope, item[0], "constant", line);
+            size_t k = 0;
+            while (k < item.size() && item[k].text != "=") ++k;
+            for (++k; k + 1 < item.size(); ++k) {
+                const bool member = k > 0 && item[k - 1].text == ".";
+                if (!member && item[k].kind == Token::Ident && item[k + 1].text == "(")
+                    problem(line, "const-expression",
+                            "the constant \"" + item[0].text + "\" calls \"" + item[k].text + "\"");
+            }
         }
     }
 

@@ -30,6 +30,8 @@
 //   line number after Then or Else name a label (line label or line number) of
 //   their own procedure. On Error GoTo 0 / -1, Resume, Resume Next and
 //   Resume 0 jump nowhere.
+// - const-expression: a constant's value calls no function (Chr$(10),
+//   Len(x)): VBA takes only literals, constants and operators there.
 // - blocks: the block check (tests/support/BlockCheck.h).
 //
 // The text is read as the editor reads it: continued lines (" _") joined, a
