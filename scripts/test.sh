@@ -54,10 +54,13 @@ if [ ${#presets[@]} -eq 0 ]; then
   presets=(default clang)
   stage "format check" format_check
 fi
+# One job a processor: Ninja's default of two more only makes each compiler
+# run slower (about an eighth more processor time for the same build here).
+jobs=$(nproc)
 for preset in "${presets[@]}"; do
   stage "$preset configure" cmake --preset "$preset" >/dev/null
-  stage "$preset build" cmake --build --preset "$preset"
-  stage "$preset tests" ctest --preset "$preset" -j "$(nproc)"
+  stage "$preset build" cmake --build --preset "$preset" -j "$jobs"
+  stage "$preset tests" ctest --preset "$preset" -j "$jobs"
 done
 if [ $# -eq 0 ]; then
   QV_FUZZ_PRESET=clang stage "fuzz" bash scripts/fuzz.sh all 5
