@@ -26,7 +26,7 @@ std::string objectName(const CommandBarControl& c) {
 // CommandBarControl
 
 CommandBarControl::CommandBarControl(long type, long id, bool builtIn) : m_type(type), m_id(id), m_builtIn(builtIn) {
-    bindMembers();
+    RegisterMembersLater([this] { bindMembers(); });
 }
 
 CommandBarControl::~CommandBarControl() = default;
@@ -262,7 +262,7 @@ void CommandBarControl::Text(const std::string&) {
 // CommandBarButton
 
 CommandBarButton::CommandBarButton(long id, bool builtIn) : CommandBarControl(msoControlButton, id, builtIn) {
-    bindMembers();
+    RegisterMembersLater([this] { bindMembers(); });
 }
 
 void CommandBarButton::Style(long v) {
@@ -370,7 +370,7 @@ CommandBarControlPtr CommandBarButton::clone(const CommandBarsPtr&) const {
 // CommandBarPopup
 
 CommandBarPopup::CommandBarPopup(long id, bool builtIn) : CommandBarControl(msoControlPopup, id, builtIn) {
-    bindMembers();
+    RegisterMembersLater([this] { bindMembers(); });
 }
 
 CommandBarControlsPtr CommandBarPopup::Controls() const {
@@ -398,7 +398,7 @@ CommandBarControlPtr CommandBarPopup::clone(const CommandBarsPtr& bars) const {
 
 CommandBarComboBox::CommandBarComboBox(long type, long id, bool builtIn) : CommandBarControl(type, id, builtIn) {
     CommandBarControl::Width(100);
-    bindMembers();
+    RegisterMembersLater([this] { bindMembers(); });
 }
 
 void CommandBarComboBox::requireList(const char* member) const {

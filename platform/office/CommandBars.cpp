@@ -298,7 +298,7 @@ CommandBar::CommandBar(const CommandBarsPtr& bars, std::string name, long positi
       m_type(type),
       m_builtIn(builtIn),
       m_temporary(temporary) {
-    bindMembers();
+    RegisterMembersLater([this] { bindMembers(); });
 }
 
 CommandBarPtr CommandBar::create(const CommandBarsPtr& bars, std::string name, long position, long type, bool builtIn,
@@ -443,7 +443,7 @@ CommandBarControlPtr CommandBar::FindControl(std::optional<long> Type, std::opti
 // CommandBarControls
 
 CommandBarControls::CommandBarControls(const CommandBarPtr& bar) : m_bar(bar) {
-    bindMembers();
+    RegisterMembersLater([this] { bindMembers(); });
 }
 
 CommandBarControlPtr CommandBarControls::Item(long index) const {

@@ -9,18 +9,34 @@ namespace vb {
 Object::~Object() = default;
 
 void Object::RegisterMember(const std::string& name, CallType type, Member fn, int minArgs, int maxArgs) {
+    bindPending();
     m_members[{textFold(name), static_cast<int>(type)}] = Entry{std::move(fn), minArgs, maxArgs};
 }
 
+void Object::RegisterMembersLater(std::function<void()> binder) {
+    m_pendingBinders.push_back(std::move(binder));
+}
+
+void Object::bindPending() const {
+    if (m_pendingBinders.empty()) return;
+    // Taken out first: the binders register, which comes back here.
+    std::vector<std::function<void()>> binders;
+    binders.swap(m_pendingBinders);
+    for (auto& bind : binders) bind();
+}
+
 bool Object::HasMember(const std::string& name, CallType type) const {
+    bindPending();
     return m_members.count({textFold(name), static_cast<int>(type)}) != 0;
 }
 
 void Object::UnregisterMember(const std::string& name, CallType type) {
+    bindPending();
     m_members.erase({textFold(name), static_cast<int>(type)});
 }
 
 const Object::Entry* Object::find(const std::string& name, CallType type) const {
+    bindPending();
     auto it = m_members.find({textFold(name), static_cast<int>(type)});
     return it == m_members.end() ? nullptr : &it->second;
 }

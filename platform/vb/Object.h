@@ -58,6 +58,15 @@ public:
     bool HasMember(const std::string& name, CallType type) const;
     void UnregisterMember(const std::string& name, CallType type);
 
+    // Registers members on the object's first use by name rather than at
+    // once: for objects made in their hundreds and seldom called by name
+    // (command bar controls), whose tables would cost more than all the rest
+    // of their making. A constructor hands over what it would have run; the
+    // binders run in the order they were given (a base class's first), before
+    // any registration, look-up or call, so the table is the one the eager
+    // registrations would have made.
+    void RegisterMembersLater(std::function<void()> binder);
+
     // Runs a registered member (what CallByName does once it has the object).
     Variant Invoke(const std::string& name, CallType type, std::vector<Variant>& args);
 
@@ -68,7 +77,10 @@ private:
         int maxArgs = -1;
     };
     const Entry* find(const std::string& name, CallType type) const;
+    // Runs the binders RegisterMembersLater was given, once.
+    void bindPending() const;
     std::map<std::pair<std::string, int>, Entry> m_members;  // (folded name, CallType)
+    mutable std::vector<std::function<void()>> m_pendingBinders;
 };
 
 using ObjectPtr = std::shared_ptr<Object>;
