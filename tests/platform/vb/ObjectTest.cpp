@@ -63,6 +63,56 @@ TEST(CallByName, CallsRegisteredMembersWithoutRegardToCase) {
     EXPECT_EQ(TypeName(Variant(obj)), "frmDialog");
 }
 
+namespace {
+// A base and a derived class that both register later, the derived one
+// replacing a member of the base, as a command bar button does.
+class LaterBase : public Object {
+public:
+    LaterBase() {
+        RegisterMembersLater([this] {
+            ++binds;
+            RegisterMember(
+                "Kind", CallType::Get, [](std::vector<Variant>&) { return Variant("base"); }, 0, 0);
+            RegisterMember(
+                "Base", CallType::Get, [](std::vector<Variant>&) { return Variant(1); }, 0, 0);
+        });
+    }
+    int binds = 0;
+};
+class LaterDerived : public LaterBase {
+public:
+    LaterDerived() {
+        RegisterMembersLater([this] {
+            ++binds;
+            RegisterMember(
+                "Kind", CallType::Get, [](std::vector<Variant>&) { return Variant("derived"); }, 0, 0);
+        });
+    }
+};
+}  // namespace
+
+// Members registered on first use make the table eager registration would:
+// the binders run once, base first, before anything registered, looked up
+// or removed by name.
+TEST(CallByName, MembersRegisteredLaterAreTheEagerOnes) {
+    auto obj = std::make_shared<LaterDerived>();
+    EXPECT_EQ(obj->binds, 0);
+    EXPECT_EQ(CStr(CallByName(obj, "kind", VbGet)), "derived");
+    EXPECT_EQ(CLng(CallByName(obj, "Base", VbGet)), 1);
+    EXPECT_EQ(obj->binds, 2);
+
+    // A member registered from outside before the first use stays.
+    auto other = std::make_shared<LaterDerived>();
+    other->RegisterMember(
+        "Kind", CallType::Get, [](std::vector<Variant>&) { return Variant("mine"); }, 0, 0);
+    EXPECT_EQ(CStr(CallByName(other, "Kind", VbGet)), "mine");
+    auto removed = std::make_shared<LaterDerived>();
+    removed->UnregisterMember("Base", CallType::Get);
+    EXPECT_FALSE(removed->HasMember("Base", CallType::Get));
+    EXPECT_TRUE(removed->HasMember("Kind", CallType::Get));
+    EXPECT_EQ(removed->binds, 2);
+}
+
 TEST(CallByName, LeftOutOptionalArgumentsArriveAsMissing) {
     auto dlg = std::make_shared<Dialog>();
     struct Case {
