@@ -193,6 +193,10 @@ std::vector<Include> includesBelow(const std::string& tree) {
         int number = 0;
         for (std::string line; std::getline(in, line);) {
             ++number;
+            // The pattern only for lines that may hold one: a regular
+            // expression over every line of the tree is most of the test's
+            // time.
+            if (line.find("include") == std::string::npos) continue;
             std::smatch m;
             if (!std::regex_search(line, m, include)) continue;
             std::string target = m[1];
