@@ -517,9 +517,9 @@ TEST_F(SelectFromList, NewLabels) {
     EXPECT_EQ(reported(), "");
 }
 
-// A statement goes into a procedure's body only: with the caret in the
-// declarations, on a declaration or on an End line the statement commands
-// say so and write nothing; a variable's name may go anywhere.
+// A statement goes into a procedure's body only: with the caret (or the
+// selection's start) in the declarations, on a declaration or on an End line
+// the statement commands say so and write nothing.
 TEST_F(SelectFromList, StatementsOutsideABodyAreRefused) {
     const char* const outside[] = {
         "Option Explicit\r\n|\r\nPublic Sub Check()\r\n    Dim n As Long\r\nEnd Sub",
@@ -527,6 +527,9 @@ TEST_F(SelectFromList, StatementsOutsideABodyAreRefused) {
         "Option Explicit\r\nPublic Sub Check(ByVal a As Long, _\r\n   | ByVal b As Long)\r\nEnd Sub",
         "Option Explicit\r\nPublic Sub Check()\r\n    Dim n As Long\r\n|End Sub",
         "Option Explicit\r\nPublic Sub Check()\r\n    Dim n As Long\r\nEnd Sub|",
+        // A selection from the declarations into the body: a statement
+        // goes to its first line.
+        "Option Explicit\r\n[[Private x As Long\r\nPublic Sub Check()\r\n    Dim n]] As Long\r\nEnd Sub",
     };
     for (const char* module : outside) {
         for (const char* command : {"On Error GoTo", "GoTo", "With", "Debug.Print ", "Select Case",
