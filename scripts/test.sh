@@ -54,9 +54,13 @@ if [ ${#presets[@]} -eq 0 ]; then
   presets=(default clang)
   stage "format check" format_check
 fi
-# One job a processor: Ninja's default of two more only makes each compiler
-# run slower (about an eighth more processor time for the same build here).
-jobs=$(nproc)
+# Half as many jobs as processors (two at least): a compiler run, or a
+# sanitized test, takes more processor time the more run beside it (shared
+# caches and memory: here a compiler run alone 12 s, one of two 15 s, one of
+# eight 18.5 s), so the build and the tests cost about a sixth less processor
+# time this way for about half as much again of wall time. QV_JOBS overrides.
+jobs=${QV_JOBS:-$(($(nproc) / 2))}
+[ "$jobs" -ge 2 ] || jobs=2
 for preset in "${presets[@]}"; do
   stage "$preset configure" cmake --preset "$preset" >/dev/null
   stage "$preset build" cmake --build --preset "$preset" -j "$jobs"
