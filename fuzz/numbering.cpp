@@ -100,6 +100,22 @@ void numberingFuzzLineTests(const std::string& text) {
     }
 }
 
+// A number without its leading zeros ("" for none but zeros).
+std::string numberingFuzzBare(const std::string& digits) {
+    const std::size_t nonZero = digits.find_first_not_of('0');
+    return nonZero == std::string::npos ? std::string() : digits.substr(nonZero);
+}
+
+// The number a line starts with (after its blanks, when skipBlanks), without
+// leading zeros; "" when it starts with none.
+std::string numberingFuzzLeadingNumber(const std::string& text, bool skipBlanks) {
+    std::size_t from = skipBlanks ? text.find_first_not_of(' ') : 0;
+    if (from == std::string::npos) return "";
+    std::size_t to = from;
+    while (to < text.size() && text[to] >= '0' && text[to] <= '9') ++to;
+    return numberingFuzzBare(text.substr(from, to - from));
+}
+
 // Every jump to a line number of the module: whether the number stands as a
 // label of the jump's procedure.
 std::vector<bool> numberingFuzzJumpsFound(const vbide::CodeModule& module) {
@@ -115,13 +131,8 @@ std::vector<bool> numberingFuzzJumpsFound(const vbide::CodeModule& module) {
             const long bodyTo =
                 proc.empty() ? 0 : module.ProcStartLine(proc, kind) + module.ProcCountLines(proc, kind) - 2;
             for (long m = bodyFrom; m <= bodyTo && m <= count && !label; ++m) {
-                const std::string text = module.Lines(m, 1);
-                std::size_t digits = 0;
-                while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-                const std::string number = text.substr(0, digits);
-                label = !number.empty() && number.find_first_not_of('0') != std::string::npos &&
-                        number.substr(number.find_first_not_of('0')) ==
-                            jump.target.substr(jump.target.find_first_not_of('0'));
+                const std::string number = numberingFuzzLeadingNumber(module.Lines(m, 1), false);
+                label = !number.empty() && number == numberingFuzzBare(jump.target);
             }
             found.push_back(label);
         }
@@ -132,18 +143,11 @@ std::vector<bool> numberingFuzzJumpsFound(const vbide::CodeModule& module) {
 // Whether a line outside the range first..last starts with the label (a
 // number: leading zeros and blanks before it do not count).
 bool numberingFuzzCarried(const std::vector<std::string>& lines, long first, long last, const std::string& label) {
-    const auto bareNumber = [](const std::string& digits) {
-        const std::size_t nonZero = digits.find_first_not_of('0');
-        return nonZero == std::string::npos ? std::string() : digits.substr(nonZero);
-    };
+    const std::string wanted = numberingFuzzBare(label);
     for (long l = 1; l <= static_cast<long>(lines.size()); ++l) {
         if (l >= first && l <= last) continue;
-        const std::string& text = lines[static_cast<std::size_t>(l - 1)];
-        const std::size_t from = text.find_first_not_of(' ');
-        if (from == std::string::npos) continue;
-        std::size_t to = from;
-        while (to < text.size() && text[to] >= '0' && text[to] <= '9') ++to;
-        if (to > from && bareNumber(text.substr(from, to - from)) == bareNumber(label)) return true;
+        const std::string number = numberingFuzzLeadingNumber(lines[static_cast<std::size_t>(l - 1)], true);
+        if (!number.empty() && number == wanted) return true;
     }
     return false;
 }
