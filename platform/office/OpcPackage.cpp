@@ -385,6 +385,9 @@ void resolveAlternateContent(pugi::xml_node root, const std::vector<std::string_
         pugi::xml_node parent = alternate.parent();
         while (taken && taken.first_child()) {
             pugi::xml_node moved = parent.insert_move_before(taken.first_child(), alternate);
+            // A node the parent cannot hold stays behind and goes with the
+            // AlternateContent.
+            if (!moved) break;
             if (moved.type() != pugi::node_element) continue;
             for (pugi::xml_node scope = taken; scope; scope = scope.parent()) {
                 if (scope == parent) break;
