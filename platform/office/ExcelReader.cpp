@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/Machine.h"
 #include "platform/office/ExcelObjects.h"
@@ -40,21 +42,44 @@ std::optional<std::string> relatedPart(const OpcPackage& package, const std::str
     return std::nullopt;
 }
 
+// The namespaces of what Excel draws on a sheet that it reads where a drawing
+// offers them as a Markup Compatibility choice: form controls (a14), ink
+// (xdr14), slicers (sle, sle15) and timelines (tsle), besides the drawing's
+// own. Any other choice (a chart kind of a later Excel, say) is read from its
+// fallback, as an Excel that does not know it shows it.
+const std::vector<std::string_view> kDrawingNamespaces = {
+    "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing",
+    "http://schemas.openxmlformats.org/drawingml/2006/main",
+    "http://schemas.openxmlformats.org/drawingml/2006/chart",
+    "http://schemas.openxmlformats.org/drawingml/2006/picture",
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+    "http://schemas.microsoft.com/office/drawing/2010/main",
+    "http://schemas.microsoft.com/office/excel/2010/spreadsheetDrawing",
+    "http://schemas.microsoft.com/office/drawing/2010/slicer",
+    "http://schemas.microsoft.com/office/drawing/2012/slicer",
+    "http://schemas.microsoft.com/office/drawing/2012/timeslicer",
+};
+
 // The names of a drawing's shapes (the cNvPr of each anchored shape, picture,
-// graphic frame, connector and group), and which of them hold a chart.
+// graphic frame, connector, ink and group: a group is one shape, as Excel's
+// Shapes lists it), and which of them hold a chart.
 void readDrawing(const OpcPackage& package, const std::string& part, Sheet& sheet) {
     auto doc = package.readXml(part);
+    // Form controls come wrapped whole (anchor and all), slicers and
+    // timelines inside their anchor.
+    resolveAlternateContent(doc->document_element(), kDrawingNamespaces);
     for (auto anchor : doc->document_element().children()) {
         std::string_view kind = localName(anchor);
         if (kind != "twoCellAnchor" && kind != "oneCellAnchor" && kind != "absoluteAnchor") continue;
         for (auto shape : anchor.children()) {
             std::string_view shapeKind = localName(shape);
             if (shapeKind != "sp" && shapeKind != "pic" && shapeKind != "graphicFrame" && shapeKind != "grpSp" &&
-                shapeKind != "cxnSp")
+                shapeKind != "cxnSp" && shapeKind != "contentPart")
                 continue;
+            // The non-visual properties come first (ink has an nvPr after).
             pugi::xml_node nv;
             for (auto child : shape.children())
-                if (localName(child).substr(0, 2) == "nv") nv = child;
+                if (!nv && localName(child).substr(0, 2) == "nv") nv = child;
             auto cNvPr = childNamed(nv, "cNvPr");
             std::string name = xmlAttr(cNvPr, "name");
             sheet.Shapes()->add(std::make_shared<ExcelItem>("Shape", name));

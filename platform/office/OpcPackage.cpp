@@ -2,7 +2,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/ScopeGuard.h"
@@ -331,6 +333,73 @@ std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& node, std::strin
     for (auto child : node.children())
         if (child.type() == pugi::node_element && localName(child) == local) out.push_back(child);
     return out;
+}
+
+namespace {
+
+// The namespace URI a prefix stands for where node is (its own declarations
+// first, then its ancestors'); nothing when none declares it.
+std::optional<std::string_view> namespaceOfPrefix(pugi::xml_node node, std::string_view prefix) {
+    const std::string attribute = "xmlns:" + std::string(prefix);
+    for (; node; node = node.parent())
+        if (auto declared = node.attribute(attribute.c_str())) return std::string_view(declared.value());
+    return std::nullopt;
+}
+
+bool choiceUnderstood(const pugi::xml_node& choice, const std::vector<std::string_view>& understood) {
+    std::istringstream prefixes(xmlAttr(choice, "Requires"));
+    std::string prefix;
+    while (prefixes >> prefix) {
+        const auto uri = namespaceOfPrefix(choice, prefix);
+        if (!uri || std::find(understood.begin(), understood.end(), *uri) == understood.end()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void resolveAlternateContent(pugi::xml_node root, const std::vector<std::string_view>& understood) {
+    std::vector<pugi::xml_node> found;
+    struct Finder : pugi::xml_tree_walker {
+        std::vector<pugi::xml_node>* out;
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() == pugi::node_element && localName(node) == "AlternateContent") out->push_back(node);
+            return true;
+        }
+    } finder;
+    finder.out = &found;
+    root.traverse(finder);
+    // The last in document order first: an AlternateContent inside another
+    // is resolved while the outer one's declarations are still above it.
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        pugi::xml_node alternate = *it;
+        pugi::xml_node taken;
+        for (auto child : alternate.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (localName(child) == "Choice" && choiceUnderstood(child, understood)) {
+                taken = child;
+                break;
+            }
+            if (localName(child) == "Fallback" && !taken) taken = child;
+        }
+        pugi::xml_node parent = alternate.parent();
+        while (taken && taken.first_child()) {
+            pugi::xml_node moved = parent.insert_move_before(taken.first_child(), alternate);
+            // A node the parent cannot hold stays behind and goes with the
+            // AlternateContent.
+            if (!moved) break;
+            if (moved.type() != pugi::node_element) continue;
+            for (pugi::xml_node scope = taken; scope; scope = scope.parent()) {
+                if (scope == parent) break;
+                for (auto attribute : scope.attributes()) {
+                    const std::string_view name = attribute.name();
+                    if (name.substr(0, 6) == "xmlns:" && !moved.attribute(attribute.name()))
+                        moved.append_attribute(attribute.name()) = attribute.value();
+                }
+            }
+        }
+        parent.remove_child(alternate);
+    }
 }
 
 }  // namespace office

@@ -164,4 +164,16 @@ pugi::xml_node childNamed(const pugi::xml_node& node, std::string_view local);
 // Every child element of that local name.
 std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& node, std::string_view local);
 
+// Markup Compatibility, the way Office writes content an older reader may
+// not know beside what that reader shows instead:
+//   <mc:AlternateContent><mc:Choice Requires="a14 ...">new</mc:Choice>
+//                        <mc:Fallback>old</mc:Fallback></mc:AlternateContent>
+// Replaces every mc:AlternateContent under root, in place, by the children of
+// the branch a reader that understands the namespace URIs `understood` takes:
+// the first mc:Choice whose Requires prefixes all name such a namespace (a
+// prefix declared nowhere in scope is not understood), else mc:Fallback, else
+// nothing. An AlternateContent inside a branch is resolved likewise, and the
+// namespace declarations of the branch go with its children.
+void resolveAlternateContent(pugi::xml_node root, const std::vector<std::string_view>& understood);
+
 }  // namespace office

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -643,6 +644,32 @@ void readGlossary(const OpcPackage& package, const std::string& part, WordFile& 
     }
 }
 
+// The namespaces of what Word 2010 and later write as a Markup Compatibility
+// choice that Word reads: shapes, groups, canvases and ink (wps, wpg, wpc,
+// wpi, wp14, a14) and the 2010 and 2013 additions to the text (w14, w15),
+// besides the document's own. A text box comes once as a drawing and again,
+// with its text, as the VML fallback older versions read; only one of them
+// is the document's.
+const std::vector<std::string_view> kWordNamespaces = {
+    "http://schemas.openxmlformats.org/wordprocessingml/2006/main",
+    "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing",
+    "http://schemas.openxmlformats.org/drawingml/2006/main",
+    "http://schemas.openxmlformats.org/drawingml/2006/picture",
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+    "http://schemas.openxmlformats.org/officeDocument/2006/math",
+    "urn:schemas-microsoft-com:vml",
+    "urn:schemas-microsoft-com:office:office",
+    "urn:schemas-microsoft-com:office:word",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingInk",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing",
+    "http://schemas.microsoft.com/office/word/2010/wordml",
+    "http://schemas.microsoft.com/office/word/2012/wordml",
+    "http://schemas.microsoft.com/office/drawing/2010/main",
+};
+
 }  // namespace
 
 WordFile readWordFile(const std::string& path) {
@@ -655,6 +682,7 @@ WordFile readWordFile(const std::string& path) {
         const std::string main = package->mainPart();
         {
             auto xml = package->readXml(main);
+            resolveAlternateContent(xml->document_element(), kWordNamespaces);
             DocumentWalker walker(*package, main, file);
             xml->traverse(walker);
             walker.finish();

@@ -5,7 +5,9 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vb/Nothing.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBComponent.h"
@@ -19,6 +21,7 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
+#include "src/base/basGlobal_shell.h"
 #include "src/base/modCodeFolders.h"
 #include "src/commands/modNumbering.h"
 #include "src/model/basGlobal_tables.h"
@@ -186,6 +189,13 @@ void ShellOpen(const std::string& target) {
 bool ImportFile() {
     bool imported = false;
     vb::trapReport("basCommands.ImportFile", basErrHandler::reporter(), [&] {
+        // Nothing to import into: said before a file is chosen in vain.
+        auto project = editorOrRaise()->ActiveVBProject();
+        if (!project) {
+            vb::MsgBox("No project is open. Open the project the file goes into, then import it.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
         ComDlg dialog;
         dialog.Directory(modCodeFolders::LibraryFolder());
         dialog.Filter(
@@ -193,9 +203,23 @@ bool ImportFile() {
             "Class Files (*.cls)|*.cls|All Files (*.*)|*.*");
         dialog.DialogTitle("Import File");
         if (!dialog.ShowOpen() || dialog.FileName().empty()) return;
-        auto project = editorOrRaise()->ActiveVBProject();
-        if (!project) throw vb::Error(91);
-        project->VBComponents()->Import(dialog.FileName());
+        const std::string fileName = dialog.FileName();
+        try {
+            project->VBComponents()->Import(fileName);
+        } catch (const vb::Error& e) {
+            // A form comes in two files: its code and design in the .frm,
+            // its controls' binary data in the .frx the editor writes beside
+            // it. The editor's "File not found" names neither the form nor
+            // what the file is for.
+            if (e.Number() != 53 || !vb::textEquals(vb::Right(fileName, 4), ".frm") || !basGlobal::FileExists(fileName))
+                throw;
+            vb::MsgBox("The form \"" + fileName +
+                           "\" cannot be imported: the .frx file with the data of its controls, which the "
+                           "editor exports beside the form, is missing. Put it back in the same folder, then "
+                           "import the form again.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
         imported = true;
     });
     return imported;

@@ -191,8 +191,12 @@ void objectNameOpen() {
     // A picker that is loaded already is brought forward, not opened twice.
     for (auto& form : ui::Forms()) {
         if (vb::textEquals(form.Name(), "frmObjectName")) {
-            form.Visible(true);
-            form.SetFocus();
+            const auto picker = std::static_pointer_cast<ui::Form>(form.shared_from_this());
+            picker->Visible(true);
+            // Shown, it is the user's: an insert hides it again (until the
+            // editor is active), Close unloads it. Only a picker still on the
+            // screen can take the focus.
+            if (picker->isLoaded() && picker->Visible()) picker->SetFocus();
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/office/Application.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
@@ -20,6 +21,7 @@
 #include "src/base/clsHtmlHelp.h"
 #include "src/base/clsHtmlHelpForForm.h"
 #include "src/controls/clsFormBuilderVBA.h"
+#include "src/model/basGlobal_literal.h"
 
 namespace quorvix {
 
@@ -463,6 +465,41 @@ bool frmControlBuilder::TabPageNameCheck() {
     return true;
 }
 
+// A page goes on a tab control: a name of another kind of control would make
+// the builder add nothing at all.
+bool frmControlBuilder::PageTabCheck(const std::string& tabName) {
+    if (CtrlType != kPage || !TargetForm) return true;
+    std::vector<ObjectPtr> controls;
+    vb::trapSilent([&] { controls = controlsOf(TargetForm); });
+    for (const auto& control : controls) {
+        if (!vb::textEquals(nameOf(control), tabName)) continue;
+        if (vb::InStr(1, control->TypeName(), tabTypeWord(), vb::vbTextCompare) > 0) return true;
+        errorBox("A page goes on a " + tabTypeWord() + ", and " + nameOf(control) + " is none. Choose a " +
+                 tabTypeWord() + ", or type a new name to make one.");
+        focusTo(cboTab);
+        return false;
+    }
+    return true;
+}
+
+// The four boxes as whole numbers (halves to even), each checked as a number
+// typed for a Long is anywhere in the add-in: a box left with no number in it
+// (Enter pressed in it, so that it never checked itself) or with one too large
+// stops the command before anything is made.
+bool frmControlBuilder::PositionsCheck(std::array<long, 4>& box) {
+    static const char* const names[] = {"Left", "Top", "Width", "Height"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string text = vb::Trim(txtPS(i).Text());
+        if (!basGlobal::ValueFitsType(text, "Long", nullptr, nullptr)) {
+            errorBox(std::string("The ") + names[i] + " box must hold a number from -2147483648 to 2147483647.");
+            focusTo(txtPS(i));
+            return false;
+        }
+        box[static_cast<std::size_t>(i)] = vb::CLng(vb::Variant(text));
+    }
+    return true;
+}
+
 // ---- creating ------------------------------------------------------------------------------
 
 void frmControlBuilder::cmdOK_Click() {
@@ -485,11 +522,12 @@ void frmControlBuilder::CreateRun(bool andNew) {
                 tabName = andNew ? vb::Trim(cboTab.Text()) : cboTab.Text();
                 pageText = cboPage.Text();
             }
+            if (!PageTabCheck(tabName)) return;
             const std::string caption = txtALCaption.Enabled() ? txtALCaption.Text() : std::string();
-            // The boxes as whole numbers (halves to even) before
-            // anything is made: a box that is no number stops here.
+            // A page has no place of its own on its tab control: its boxes
+            // are not used.
             std::array<long, 4> box{};
-            for (int i = 0; i < 4; ++i) box[static_cast<std::size_t>(i)] = vb::CLng(txtPS(i).Text());
+            if (CtrlType != kPage && !PositionsCheck(box)) return;
 
             const std::string formName = vb::Trim(cboForm.Text());
             long status = 0;
@@ -506,7 +544,11 @@ void frmControlBuilder::CreateRun(bool andNew) {
                                                  tabName, pageText, caption, cboALPosition.ListIndex(),
                                                  vb::Trim(txtPrefix.Text()), cboPosition.ListIndex(), status);
             if (!RefCtrl) {
-                if (status == 1) focusTo(txtName);
+                if (status == 1)
+                    focusTo(txtName);
+                else if (CtrlType == kPage)
+                    errorBox("The page " + vb::Trim(txtPrefix.Text()) + vb::Trim(txtName.Text()) +
+                             " could not be added to " + tabName + ".");
                 return;
             }
             if (!andNew) {
@@ -731,7 +773,9 @@ void frmControlBuilder::CalculateControlPosition(bool KeepEntries) {
         const int option = cboPosition.ListIndex();
         if (TargetForm) {
             if (!RefCtrl) GetActiveCtrl();
-            if (RefCtrl) {
+            // A UserForm's page (the last one "OK && New" made) has no place
+            // of its own: the boxes keep their defaults.
+            if (RefCtrl && !std::dynamic_pointer_cast<vbide::Page>(RefCtrl)) {
                 const auto ref = geometryOf(RefCtrl);
                 switch (option) {
                     case 0:

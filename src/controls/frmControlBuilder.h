@@ -28,6 +28,7 @@
 // box close it without creating: a stray click on the dialog's background
 // would otherwise throw away everything entered.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -236,6 +237,8 @@ private:
     bool FormNameCheck();
     bool NameValidate();
     bool TabPageNameCheck();
+    bool PageTabCheck(const std::string& tabName);
+    bool PositionsCheck(std::array<long, 4>& box);
 
     // The target form and the designer lists.
     bool GetActiveForm();

@@ -165,6 +165,11 @@ public:
     // The notations of the "Use" box: opener i goes with closer i.
     static const std::vector<std::string>& Openers();
     static const std::vector<std::string>& Closers();
+    // A name between an opener and a closer: each quote the opener puts it
+    // inside has its own quote character doubled in the name (" in a VBA
+    // string, again in a quoted text inside one; ' in an SQL literal), so that
+    // the code stays valid VBA and the string's text valid SQL.
+    static std::string NameInNotation(const std::string& name, const std::string& opener, const std::string& closer);
 
     // ---- tree and list --------------------------------------------------------
     // A collection node: a root (parent nullptr) or the last child of parent,

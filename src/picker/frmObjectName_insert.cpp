@@ -20,6 +20,7 @@
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_text.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/model/basGlobal_literal.h"
 #include "src/picker/frmObjectName.h"
 
 namespace quorvix {
@@ -30,6 +31,54 @@ using picker::source;
 
 constexpr long kChainWindowMs = 4000;
 const std::string Q = "\"";
+
+// The notation "(" is the VBA string of (" (as "& "" is the string of & "),
+// so it is written with the inner double quotes doubled: "(""x"")". As the
+// box takes it, "("x")" would end the string before the name.
+constexpr std::size_t kStringOfParenQuote = 6;
+
+// The quotes a notation puts the name inside, innermost first.
+enum class NameQuote { VbaString, DoubledInString, Sql };
+
+// Read from the opener as VBA reads code: outside a string a double quote
+// opens one; inside it "" is a double quote of the string's text (a quoted
+// text inside the string, "& ""x"""), a lone one ends the string, and an
+// apostrophe opens or closes an SQL literal. Outside a string an apostrophe
+// would start a comment: ' and ,' are typed into a string the code already
+// has (SQL text), so they open the SQL literal inside that string.
+std::vector<NameQuote> nameQuotesOf(const std::string& opener) {
+    std::vector<NameQuote> open;  // outermost first
+    const auto toggle = [&](NameQuote quote) {
+        if (!open.empty() && open.back() == quote)
+            open.pop_back();
+        else
+            open.push_back(quote);
+    };
+    for (std::size_t i = 0; i < opener.size(); ++i) {
+        const char ch = opener[i];
+        const bool inString = !open.empty();
+        if (ch == '"' && !inString) {
+            open.push_back(NameQuote::VbaString);
+        } else if (ch == '"' && i + 1 < opener.size() && opener[i + 1] == '"') {
+            toggle(NameQuote::DoubledInString);
+            ++i;
+        } else if (ch == '"') {
+            open.clear();
+        } else if (ch == '\'') {
+            if (!inString) open.push_back(NameQuote::VbaString);
+            toggle(NameQuote::Sql);
+        }
+    }
+    return {open.rbegin(), open.rend()};
+}
+
+// Text as it stands inside a VBA string literal: StringLiteral's form
+// without its outer quotes (a control character joined on as " & vbCr & ").
+std::string insideStringLiteral(const std::string& text) {
+    std::string literal = basGlobal::StringLiteral(text);
+    literal = literal.front() == '"' ? literal.substr(1) : Q + " & " + literal;
+    return literal.back() == '"' ? literal.substr(0, literal.size() - 1) : literal + " & " + Q;
+}
 
 std::shared_ptr<vbide::CodePane> activePane() {
     const auto& vbe = basGlobal::globals().gVBE;
@@ -55,6 +104,20 @@ const std::vector<std::string>& frmObjectName::Closers() {
     return closers;
 }
 
+std::string frmObjectName::NameInNotation(const std::string& name, const std::string& opener,
+                                          const std::string& closer) {
+    std::string quoted = name;
+    for (const NameQuote quote : nameQuotesOf(opener)) {
+        if (quote == NameQuote::Sql)
+            quoted = vb::Replace(quoted, "'", "''");
+        else if (quote == NameQuote::DoubledInString)
+            quoted = vb::Replace(quoted, Q, Q + Q);
+        else
+            quoted = insideStringLiteral(quoted);
+    }
+    return opener + quoted + closer;
+}
+
 void frmObjectName::txtUse_Validate(bool& /*cancel*/) {
     vb::trapReport(source("txtUse_Validate"), basErrHandler::reporter(), [&] {
         const std::string typed = vb::Replace(txtUse.Text(), " ", "");
@@ -65,8 +128,8 @@ void frmObjectName::txtUse_Validate(bool& /*cancel*/) {
         // its blank).
         for (std::size_t i = 0; i < Openers().size(); ++i) {
             if (vb::Replace(Openers()[i], " ", "") == typed) {
-                mPrefix = Openers()[i];
-                mSuffix = Closers()[i];
+                mPrefix = i == kStringOfParenQuote ? Q + "(" + Q + Q : Openers()[i];
+                mSuffix = i == kStringOfParenQuote ? Q + Q + ")" + Q : Closers()[i];
                 return;
             }
         }
@@ -127,7 +190,7 @@ void frmObjectName::ImplementIntellesense(bool& done) {
         const std::string& q = mChainChildText;
         std::string replacement;
         if (mHostMode != hostAccess || mChainParentIsCollection) {
-            replacement = p + "(" + Q + q + Q + ")";
+            replacement = p + NameInNotation(q, "(" + Q, Q + ")");
         } else if (mChainParentKind == nkAccessTable || mChainParentKind == nkAccessQuery) {
             replacement = "[" + p + "].[" + q + "]";
         } else if (mChainParentKind == nkAccessForm) {
@@ -153,9 +216,9 @@ void frmObjectName::cmdOK_Click() {
         const bool fromList = item && item->Selected();
         std::string text;
         if (fromList)
-            text = mPrefix + item->Text() + mSuffix;
+            text = NameInNotation(item->Text(), mPrefix, mSuffix);
         else if (node)
-            text = mPrefix + node->Text() + mSuffix;
+            text = NameInNotation(node->Text(), mPrefix, mSuffix);
         else
             return;
 

@@ -551,6 +551,31 @@ TEST_F(ClassDialog, RunModeIsSaidAndKeepsTheDialog) {
     EXPECT_NE(t->code("Ledger").find("' Module : Ledger"), std::string::npos);
 }
 
+// The menu opens the builder without a project (it needs no code window):
+// OK says that no project is open and keeps the dialog with what was typed;
+// once a project is open again, the same OK writes the class.
+TEST_F(ClassDialog, NoProjectIsSaidAndKeepsTheDialog) {
+    openShop();
+    auto vbe = t->vbe();
+    vbe->VBProjects()->Remove(t->project());
+    std::shared_ptr<vbide::VBProject> opened;
+    onClass([&](frmClass& f, ui::UserActions& u) {
+        u.setText(f.txtClassName, "Ledger");
+        u.click(f.cmdCreate);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.txtClassName.Text(), "Ledger");
+        opened = vbe->VBProjects()->Add(vbide::vbext_pt_StandAlone);
+        u.click(f.cmdCreate);
+    });
+    user.expectMsgBox("No project is open. Open the project the class goes into, then press OK again.", vb::vbOK);
+    addClass();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+    EXPECT_FALSE(ui::Forms().find("frmClass"));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->VBComponents()->Item("Ledger")->Type(), vbide::vbext_ct_ClassModule);
+}
+
 // A class name the editor would refuse is refused before anything is
 // written, whatever the user answered to the name check: the editor compares
 // names without regard to case, and a refused rename would leave "Class1"

@@ -390,6 +390,37 @@ TEST_F(Commands, ImportTakesTheChosenFileIntoTheActiveProject) {
     EXPECT_EQ(t.project()->VBComponents()->Count(), count);
 }
 
+// What stops an import is said in our words, not reported: a form whose
+// .frx (its controls' data, written beside it) is missing, and no project
+// to import into (said before a file is chosen in vain). Nothing comes in.
+TEST_F(Commands, AnImportThatCannotBeDoneIsSaidInPlainWords) {
+    use(t);
+    put(library("frmAsk.frm"),
+        "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmAsk \r\n"
+        "   Caption         =   \"Ask\"\r\n   OleObjectBlob   =   \"frmAsk.frx\":0000\r\nEnd\r\n"
+        "Attribute VB_Name = \"frmAsk\"\r\nPrivate Sub UserForm_Click()\r\nEnd Sub\r\n");
+    const long count = t.project()->VBComponents()->Count();
+    const std::string noFrx = "The form \"" + library("frmAsk.frm") +
+                              "\" cannot be imported: the .frx file with the data of its controls, which the editor "
+                              "exports beside the form, is missing. Put it back in the same folder, then import the "
+                              "form again.";
+    user.expectFileDialog(library("frmAsk.frm")).expectMsgBox(noFrx);
+    EXPECT_FALSE(basCommands::ImportFile());
+    ASSERT_EQ(user.msgBoxes().size(), 1u);
+    EXPECT_EQ(user.msgBoxes()[0].prompt, noFrx);
+    EXPECT_EQ(user.msgBoxes()[0].buttons, vb::vbExclamation | vb::vbOKOnly);
+    EXPECT_EQ(t.project()->VBComponents()->Count(), count);
+
+    const std::string noProject = "No project is open. Open the project the file goes into, then import it.";
+    t.vbe()->VBProjects()->Remove(t.project());
+    user.expectMsgBox(noProject);
+    EXPECT_FALSE(basCommands::ImportFile());
+    ASSERT_EQ(user.msgBoxes().size(), 2u);
+    EXPECT_EQ(user.msgBoxes()[1].prompt, noProject);
+    EXPECT_EQ(user.fileDialogs().size(), 1u);  // none asked the second time
+    EXPECT_EQ(reports(), "");
+}
+
 TEST_F(Commands, ExportOffersTheFilterAndExtensionOfTheComponentsType) {
     use(t);
     struct Case {

@@ -95,16 +95,21 @@ TEST_F(UserFormBuild, EachCheckSaysWhatIsMissingAndCreatesNothing) {
 }
 
 // A box left with a text that is no number (Enter pressed in it, so that it
-// never checked itself) stops the command before the new form is made.
+// never checked itself) stops the command before the new form is made: the
+// box is checked as any typed number is, and says so.
 TEST_F(UserFormBuild, ABoxThatIsNoNumberStopsBeforeANewFormIsMade) {
     auto f = openOn("UserForm1");
     ASSERT_TRUE(f);
     u().setText(f->cboForm, "frmNew");
     u().setText(f->txtName, "Street");
     u().setText(f->txtPS(1), "top");
+    user.expectMsgBox("The Top box must hold a number from -2147483648 to 2147483647.");
     u().pressKey(f->txtPS(1), "Enter");
-    EXPECT_EQ(basErrHandler::reportLog(),
-              std::vector<std::string>{"13: Type mismatch | frmControlBuilder.cmdOK_Click"});
+    ASSERT_FALSE(user.msgBoxes().empty());
+    EXPECT_EQ(user.msgBoxes().back().prompt, "The Top box must hold a number from -2147483648 to 2147483647.");
+    EXPECT_EQ(user.msgBoxes().back().title, "Error");
+    EXPECT_EQ(user.msgBoxes().back().buttons, vb::vbCritical);
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
     for (const auto& component : *t->project()->VBComponents()) EXPECT_NE(component->Name(), "frmNew");
     EXPECT_EQ(t->project()->VBComponents()->Count(), 2);
     EXPECT_TRUE(f->isLoaded());
@@ -116,6 +121,104 @@ TEST_F(UserFormBuild, ABoxThatIsNoNumberStopsBeforeANewFormIsMade) {
     u().pressKey(f->txtName, "Enter");
     EXPECT_FALSE(f->isLoaded());
     EXPECT_EQ(controlNames(*t->component("frmNew")->Designer()), (std::vector<std::string>{"txtStreet", "lblStreet"}));
+}
+
+// A number too large for a position, or none at all, in any of the four
+// boxes: said, nothing made, the dialog open with the input and the focus in
+// that box.
+TEST_F(UserFormBuild, APositionIsCheckedAsAnyTypedNumberIs) {
+    struct Case {
+        int box;
+        const char* text;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {0, "99999999999", "The Left box must hold a number from -2147483648 to 2147483647."},
+        {1, "2147483648", "The Top box must hold a number from -2147483648 to 2147483647."},
+        {2, "1E+300", "The Width box must hold a number from -2147483648 to 2147483647."},
+        {3, "", "The Height box must hold a number from -2147483648 to 2147483647."},
+        {3, "12 pt", "The Height box must hold a number from -2147483648 to 2147483647."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto f = openOn("UserForm1");
+        ASSERT_TRUE(f);
+        u().setText(f->txtName, "Street");
+        u().setText(f->txtPS(c.box), c.text);
+        user.expectMsgBox(c.message);
+        u().pressKey(f->txtPS(c.box), "Enter");
+        ASSERT_FALSE(user.msgBoxes().empty());
+        EXPECT_EQ(user.msgBoxes().back().prompt, c.message);
+        EXPECT_TRUE(f->isLoaded());
+        EXPECT_EQ(f->txtPS(c.box).Text(), c.text);
+        EXPECT_EQ(f->ActiveControl(), &f->txtPS(c.box));
+        ui::Unload(*f);
+    }
+    EXPECT_TRUE(designer()->allControls().empty());
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+
+    // A fraction is a number too: rounded, halves to even.
+    auto f = openOn("UserForm1");
+    u().setText(f->txtName, "Street");
+    u().setText(f->txtPS(0), "24.5");
+    u().pressKey(f->txtPS(0), "Enter");
+    EXPECT_FALSE(f->isLoaded());
+    EXPECT_EQ(designer()->Controls()->Item("txtStreet")->Left(), 24);
+}
+
+// A page goes on its tab control, made on the way when missing; "OK && New"
+// keeps the dialog for the next page, and the page it made is no reference
+// for a place. A page the builder cannot add is refused with a message, and
+// nothing changes.
+TEST_F(UserFormBuild, APageIsAddedOrRefusedWithAMessage) {
+    designer()->Controls()->Add("Forms.TextBox.1", "txtCity", true);
+    auto f = openOn("UserForm1");
+    ASSERT_TRUE(f);
+    u().pickItem(f->lvwCtrlTypes, "Page");
+    u().setText(f->cboTab, "mpgMain");
+    u().setText(f->txtName, "One");
+    u().click(f->cmdAdd);
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+    EXPECT_TRUE(f->isLoaded());
+    EXPECT_EQ(f->txtName.Text(), "");
+    u().setText(f->txtName, "Two");
+    u().click(f->cmdOK);
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+    EXPECT_FALSE(f->isLoaded());
+    auto pages = designer()->Controls()->Item("mpgMain")->Pages();
+    ASSERT_EQ(pages->Count(), 2);
+    EXPECT_EQ(pages->Item(0L)->Name(), "pgOne");
+    EXPECT_EQ(pages->Item(1L)->Name(), "pgTwo");
+
+    const auto before = controlNames(*designer());
+    struct Case {
+        const char* tab;
+        const char* name;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"txtCity", "Three",
+         "A page goes on a MultiPage, and txtCity is none. Choose a MultiPage, or type a new name to make one."},
+        {"mpgMain", "Three Four", "The page pgThree Four could not be added to mpgMain."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        f = openOn("UserForm1");
+        u().pickItem(f->lvwCtrlTypes, "Page");
+        u().setText(f->cboTab, c.tab);
+        u().setText(f->txtName, c.name);
+        user.expectMsgBox(c.message);
+        u().click(f->cmdOK);
+        ASSERT_FALSE(user.msgBoxes().empty());
+        EXPECT_EQ(user.msgBoxes().back().prompt, c.message);
+        EXPECT_EQ(user.msgBoxes().back().title, "Error");
+        EXPECT_TRUE(f->isLoaded());
+        EXPECT_EQ(f->txtName.Text(), c.name);
+        ui::Unload(*f);
+    }
+    EXPECT_EQ(controlNames(*designer()), before);
+    EXPECT_EQ(designer()->Controls()->Item("mpgMain")->Pages()->Count(), 2);
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
 }
 
 // A button released over the dialog's background does not close it: what

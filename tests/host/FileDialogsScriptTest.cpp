@@ -48,6 +48,26 @@ TEST_F(FileDialogsScript, AClassGoesToTheLibraryAndComesBackAsANewComponent) {
     EXPECT_NE(r.out.find("\nclsOrder1\t2\t30\n"), std::string::npos) << r.out;
 }
 
+// Before any project is open the bar's commands still run: Import File and
+// the Class Builder's OK say in plain words that there is no project (a
+// report would stop the script), and the builder keeps what was typed.
+TEST_F(FileDialogsScript, WithNoProjectImportAndAddClassSaySo) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "answer msgbox ok \"No project is open. Open the project the file goes into\"\n"
+                             "click \"Quorvan/&Quorvan/I&mport File...\"\n"
+                             "dialog frmClass\n"
+                             "  set txtClassName Ledger\n"
+                             "  click cmdCreate\n"
+                             "  form\n"
+                             "  click cmdCancel\n"
+                             "answer msgbox ok \"No project is open. Open the project the class goes into\"\n"
+                             "answer msgbox yes \"without saving changes\"\n"
+                             "click \"Quorvan/Add Cl&ass...\"\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("    txtClassName TextBox \"Ledger\"\n"), std::string::npos) << r.out;
+}
+
 TEST_F(FileDialogsScript, AnExportThatFailsKeepsTheOldFile) {
     auto r = runScript(std::string(kFirstStart) +
                        "open examples/Orders\n"

@@ -76,6 +76,31 @@ TEST_F(PickerScript, ASheetsNamePickedInExcelIsInsertedAtTheCaret) {
     EXPECT_NE(r.out.find("    Dim o As clsOrder\nData\n    If Amount < 0"), std::string::npos) << r.out;
 }
 
+// After an insert the picker is hidden, not closed: the bar's command shows
+// it again, and it works as it did the first time, as often as it is asked.
+TEST_F(PickerScript, ThePickerOpensAgainFromTheBarAfterAnInsert) {
+    qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
+    const std::string open = "click \"Quorvan/&Quorvan/Insert &Objectname...\"\n";
+    const std::string script = std::string(kFirstStart) +
+                               "open examples/Orders\n"
+                               "caret basOrders 31 5\n"
+                               "dialog frmObjectName\n"
+                               "  set tvObjects \"D:\\Sales.xlsm_Worksheets\"\n"
+                               "  set lvNames Data\n"
+                               "  click cmdOK\n" +
+                               open +
+                               "dialog frmObjectName\n"
+                               "  set lvNames Hidden\n"
+                               "  click cmdOK\n" +
+                               open + open + "print basOrders\n";
+    const auto r =
+        run("--host excel '" + (m_dir / "Sales.xlsm").string() + "' --script '" + writeScript(script).string() + "'");
+    // A report would stop the script with the add-in's error.
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("    Dim o As clsOrder\nData Hidden\n    If Amount < 0"), std::string::npos) << r.out;
+}
+
 TEST_F(PickerScript, AccessCommandBarsAndDatabasePropertiesAreListed) {
     const auto shop = m_dir / "Shop.sqlite";
     std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite", shop);

@@ -17,6 +17,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/UserActions.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/picker/frmObjectName.h"
@@ -84,8 +85,8 @@ TEST_F(InsertName, EachNotationWrapsThePickedName) {
         {"\"", "\"Worksheets\""},
         {"\"[", "\"[Worksheets]\""},
         {"(\"", "(\"Worksheets\")"},
-        {"\"(\"", "\"(\"Worksheets\")\""},
-        {"&\"", "& \"Worksheets\""},  // the opener as stored, with its blank
+        {"\"(\"", "\"(\"\"Worksheets\"\")\""},  // the string of ("Worksheets")
+        {"&\"", "& \"Worksheets\""},            // the opener as stored, with its blank
         {"& \"", "& \"Worksheets\""},
         {"\"&\"\"", "\"& \"\"Worksheets\"\"\""},
         {"'", "'Worksheets'"},
@@ -105,6 +106,69 @@ TEST_F(InsertName, EachNotationWrapsThePickedName) {
         EXPECT_EQ(vbe.module("Module1")->Lines(2, 1), "    x = " + c.inserted) << c.notation;
     }
     EXPECT_NE(sent.find(" {BACKSPACE}"), std::string::npos);
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
+}
+
+// A name holding the quote characters of the notations (Excel allows both in
+// a sheet's name, Access the apostrophe): every quote the notation puts the
+// name inside doubles its own character in the name, level by level, so that
+// the line is valid VBA and an SQL literal inside its string valid SQL.
+TEST_F(InsertName, QuotesInTheNameAreDoubledInsideEachNotation) {
+    const std::string sheet = "Bob's \"Q1\"";
+    auto parts = qvtest::workbookParts();
+    for (auto& [name, text] : parts)
+        if (name == "xl/workbook.xml") text = vb::Replace(text, "name=\"Data\"", "name=\"Bob's &quot;Q1&quot;\"");
+    qvtest::writeZip(*machine.resolve("C:\\Data\\Quotes.xlsm"), parts);
+    excel->openWorkbookFile("C:\\Data\\Quotes.xlsm");
+    ui::Unload(*picker);
+    picker = std::make_shared<frmObjectName>();
+    ui::Load(*picker);
+    struct Case {
+        std::string notation;
+        std::string inserted;
+    };
+    const std::vector<Case> cases = {
+        {"", "Bob's \"Q1\""},
+        {"\"", R"x("Bob's ""Q1""")x"},
+        {"(", R"x((Bob's "Q1"))x"},
+        {"\"(", R"x("(Bob's ""Q1"")")x"},
+        {"[", R"x([Bob's "Q1"])x"},
+        {"\"[", R"x("[Bob's ""Q1""]")x"},
+        {"(\"", R"x(("Bob's ""Q1"""))x"},
+        {"\"(\"", R"x("(""Bob's """"Q1"""""")")x"},
+        {"&\"", R"x(& "Bob's ""Q1""")x"},
+        {"\"&\"\"", R"x("& ""Bob's """"Q1""""""")x"},
+        {"'", R"x('Bob''s ""Q1""')x"},  // SQL text inside the code's string
+        {"\"'", R"x("'Bob''s ""Q1""'")x"},
+        {",'", R"x(,'Bob''s ""Q1""')x"},
+        {"\",'", R"x(",'Bob''s ""Q1""'")x"},
+        {".[", R"x(.[Bob's "Q1"])x"},
+        {"\".[", R"x(".[Bob's ""Q1""]")x"},
+        {".", R"x(.Bob's "Q1")x"},
+        {"\".", R"x(".Bob's ""Q1""")x"},
+        {"!", R"x(!Bob's "Q1")x"},
+        {"\"!", R"x("!Bob's ""Q1""")x"},
+        {"![", R"x(![Bob's "Q1"])x"},
+        {"\"![", R"x("![Bob's ""Q1""]")x"},
+    };
+    ASSERT_EQ(cases.size(), frmObjectName::Openers().size() + 1);
+    for (const auto& c : cases) {
+        vbe.module("Module1")->ReplaceLine(2, "    x = ");
+        vbe.pane("Module1")->SetSelection(2, 9, 2, 9);
+        use(c.notation);
+        pickNode("C:\\Data\\Quotes.xlsm_Worksheets");
+        insertItem(sheet);
+        picker->tmrIntelleSense_Timer();
+        EXPECT_EQ(vbe.module("Module1")->Lines(2, 1), "    x = " + c.inserted) << c.notation;
+    }
+
+    // Chained onto the collection: the name is a string argument.
+    vbe.module("Module1")->ReplaceLine(2, "    x = ");
+    vbe.pane("Module1")->SetSelection(2, 9, 2, 9);
+    use("");
+    insertNode("C:\\Data\\Quotes.xlsm_Worksheets");
+    insertItem(sheet);
+    EXPECT_EQ(vbe.module("Module1")->Lines(2, 1), R"x(    x = Worksheets("Bob's ""Q1"""))x");
     EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 

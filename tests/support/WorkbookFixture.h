@@ -117,6 +117,128 @@ inline ZipParts workbookParts(const std::string& codeName = "ThisWorkbook") {
     };
 }
 
+// A sheet's drawing in the layout Excel writes it, 33 shapes in all: a
+// rectangle, a picture, a connector and a chart in their anchors of the
+// three kinds; a group (one shape, however many it holds); 20 form controls,
+// each wrapped whole in a Markup Compatibility choice for Office 2010's
+// drawing namespace (a14) with an empty fallback; slicers (sle15) and
+// timelines (tsle) wrapped inside their anchors, each with the fallback shape
+// older versions show; ink (xdr14) with a picture as its fallback; a shape of
+// a namespace no Excel here knows, whose fallback is what counts; and a
+// choice whose first branch is unknown and whose second is a14.
+inline std::string excelDrawingXml() {
+    const std::string from =
+        "<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row>"
+        "<xdr:rowOff>0</xdr:rowOff></xdr:from>";
+    const std::string to =
+        "<xdr:to><xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>5</xdr:row>"
+        "<xdr:rowOff>0</xdr:rowOff></xdr:to>";
+    const std::string geometry =
+        "<xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"100\" cy=\"100\"/></a:xfrm>"
+        "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr>";
+    // attributes: more of cNvPr's; inside: its children.
+    auto sp = [&](int id, const std::string& name, const std::string& attributes = "", const std::string& inside = "") {
+        return "<xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"" + std::to_string(id) + "\" name=\"" +
+               name + "\"" + attributes + (inside.empty() ? "/>" : ">" + inside + "</xdr:cNvPr>") +
+               "<xdr:cNvSpPr/></xdr:nvSpPr>" + geometry + "</xdr:sp>";
+    };
+    auto pic = [&](int id, const std::string& name) {
+        return "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + std::to_string(id) + "\" name=\"" + name +
+               "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+               "<xdr:blipFill><a:blip r:embed=\"rId9\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill>" +
+               geometry + "</xdr:pic>";
+    };
+    auto frame = [&](int id, const std::string& name, const std::string& uri, const std::string& data) {
+        return "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"" + std::to_string(id) +
+               "\" name=\"" + name +
+               "\"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm><a:off x=\"0\" y=\"0\"/>"
+               "<a:ext cx=\"0\" cy=\"0\"/></xdr:xfrm><a:graphic><a:graphicData uri=\"" +
+               uri + "\">" + data + "</a:graphicData></a:graphic></xdr:graphicFrame>";
+    };
+    auto twoCell = [&](const std::string& body) {
+        return "<xdr:twoCellAnchor editAs=\"oneCell\">" + from + to + body + "<xdr:clientData/></xdr:twoCellAnchor>";
+    };
+    const std::string a14 = "xmlns:a14=\"http://schemas.microsoft.com/office/drawing/2010/main\"";
+    // The fallback Excel writes for a slicer or timeline: a shape without a
+    // name that says what older versions cannot show.
+    const std::string placeholder =
+        "<mc:Fallback xmlns=\"\"><xdr:sp macro=\"\" textlink=\"\"><xdr:nvSpPr><xdr:cNvPr id=\"0\" name=\"\"/>"
+        "<xdr:cNvSpPr><a:spLocks noTextEdit=\"1\"/></xdr:cNvSpPr></xdr:nvSpPr>" +
+        geometry +
+        "<xdr:txBody><a:bodyPr/><a:p><a:r><a:t>This shape represents a slicer.</a:t></a:r></a:p></xdr:txBody>"
+        "</xdr:sp></mc:Fallback>";
+
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+    xml += "<xdr:twoCellAnchor>" + from + to + sp(2, "Rectangle 1") + "<xdr:clientData/></xdr:twoCellAnchor>";
+    xml += "<xdr:oneCellAnchor>" + from + "<xdr:ext cx=\"100\" cy=\"100\"/>" + pic(3, "Picture 2") +
+           "<xdr:clientData/></xdr:oneCellAnchor>";
+    xml +=
+        "<xdr:absoluteAnchor><xdr:pos x=\"0\" y=\"0\"/><xdr:ext cx=\"100\" cy=\"100\"/>"
+        "<xdr:cxnSp macro=\"\"><xdr:nvCxnSpPr><xdr:cNvPr id=\"4\" name=\"Straight Connector 3\"/>"
+        "<xdr:cNvCxnSpPr/></xdr:nvCxnSpPr>" +
+        geometry + "</xdr:cxnSp><xdr:clientData/></xdr:absoluteAnchor>";
+    xml +=
+        twoCell(frame(5, "Chart 4", "http://schemas.openxmlformats.org/drawingml/2006/chart",
+                      "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rId8\"/>"));
+    xml += twoCell(
+        "<xdr:grpSp><xdr:nvGrpSpPr><xdr:cNvPr id=\"6\" name=\"Group 5\"/><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr>"
+        "<xdr:grpSpPr/>" +
+        sp(7, "Oval 6") + sp(8, "Oval 7") + "</xdr:grpSp>");
+    for (int i = 1; i <= 20; ++i)
+        xml +=
+            "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+            "<mc:Choice " +
+            a14 + " Requires=\"a14\">" +
+            twoCell(sp(1024 + i, (i % 2 ? "Button " : "Check Box ") + std::to_string(i), " hidden=\"1\"",
+                       "<a:extLst><a:ext uri=\"{63B3BB69-23CF-44E3-9099-C40C66FF867C}\"><a14:compatExt "
+                       "spid=\"_x0000_s" +
+                           std::to_string(1024 + i) + "\"/></a:ext></a:extLst>")) +
+            "</mc:Choice><mc:Fallback/></mc:AlternateContent>";
+    for (const char* region : {"Region", "Product", "Customer"})
+        xml += twoCell(
+            "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+            "<mc:Choice xmlns:sle15=\"http://schemas.microsoft.com/office/drawing/2012/slicer\" Requires=\"sle15\">" +
+            frame(40, region, "http://schemas.microsoft.com/office/drawing/2010/slicer",
+                  "<sle:slicer xmlns:sle=\"http://schemas.microsoft.com/office/drawing/2010/slicer\" name=\"" +
+                      std::string(region) + "\"/>") +
+            "</mc:Choice>" + placeholder + "</mc:AlternateContent>");
+    for (const char* timeline : {"Order Date", "Ship Date"})
+        xml += twoCell(
+            "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+            "<mc:Choice xmlns:tsle=\"http://schemas.microsoft.com/office/drawing/2012/timeslicer\" "
+            "Requires=\"tsle\">" +
+            frame(50, timeline, "http://schemas.microsoft.com/office/drawing/2012/timeslicer",
+                  "<tsle:timeslicer xmlns:tsle=\"http://schemas.microsoft.com/office/drawing/2012/timeslicer\" "
+                  "name=\"" +
+                      std::string(timeline) + "\"/>") +
+            "</mc:Choice>" + placeholder + "</mc:AlternateContent>");
+    xml +=
+        "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+        "<mc:Choice xmlns:xdr14=\"http://schemas.microsoft.com/office/excel/2010/spreadsheetDrawing\" "
+        "Requires=\"xdr14\">" +
+        twoCell(
+            "<xdr:contentPart r:id=\"rId7\"><xdr14:nvContentPartPr><xdr14:cNvPr id=\"60\" name=\"Ink 60\"/>"
+            "<xdr14:cNvContentPartPr/></xdr14:nvContentPartPr><xdr14:nvPr macro=\"\"/>"
+            "<xdr14:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"10\" cy=\"10\"/></xdr14:xfrm></xdr:contentPart>") +
+        "</mc:Choice><mc:Fallback>" + twoCell(pic(60, "Ink 60 (picture)")) + "</mc:Fallback></mc:AlternateContent>";
+    xml +=
+        "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+        "<mc:Choice xmlns:x99=\"http://example.com/drawing/2099/hologram\" Requires=\"x99\">" +
+        twoCell(sp(70, "Hologram 1")) + "</mc:Choice><mc:Fallback>" + twoCell(pic(70, "Hologram 1 (picture)")) +
+        "</mc:Fallback></mc:AlternateContent>";
+    xml +=
+        "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+        "<mc:Choice xmlns:x99=\"http://example.com/drawing/2099/hologram\" Requires=\"x99 a14\" " +
+        a14 + ">" + twoCell(sp(71, "Hologram 2")) + "</mc:Choice><mc:Choice " + a14 + " Requires=\"a14\">" +
+        twoCell(sp(72, "Spinner 72")) + "</mc:Choice><mc:Fallback>" + twoCell(pic(72, "Spinner 72 (picture)")) +
+        "</mc:Fallback></mc:AlternateContent>";
+    return xml + "</xdr:wsDr>";
+}
+
 // Replaces (or adds) one part.
 inline ZipParts withPart(ZipParts parts, const std::string& name, const std::string& text) {
     for (auto& part : parts)

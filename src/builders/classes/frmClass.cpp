@@ -365,6 +365,14 @@ int frmClass::nameCheck(ui::TextBox& box, const std::vector<NameList>& lists,
 
 void frmClass::cmdCreate_Click() {
     frmClassTrap("cmdCreate_Click", [&] {
+        // The dialog opens without a project (it needs no code window); the
+        // class has nowhere to go until one is open. What was typed stays.
+        const auto project = basGlobal::globals().gVBE ? basGlobal::globals().gVBE->ActiveVBProject() : nullptr;
+        if (!project) {
+            vb::MsgBox("No project is open. Open the project the class goes into, then press OK again.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
         // The table's methods are added once for one table choice, also when
         // OK is pressed again after a refused name.
         if (!m_table.TableProperties.empty() && !m_table.TableFields.empty()) {
@@ -382,10 +390,9 @@ void frmClass::cmdCreate_Click() {
             theClass.Add(m_class, m_class->Name());
             if (nameCheck(txtColClassName, {NameList(theClass)}, {m_class->Name()}) != 0) return;
         }
-        const auto project = basGlobal::globals().gVBE->ActiveVBProject();
         // Code goes in only while nothing runs: the dialog keeps what was
         // typed for an OK once the code has stopped.
-        if (project && project->Mode() != vbide::vbext_vm_Design) {
+        if (project->Mode() != vbide::vbext_vm_Design) {
             vb::MsgBox("A class can be added only in design mode. End the running code, then press OK again.",
                        vb::vbExclamation | vb::vbOKOnly);
             return;

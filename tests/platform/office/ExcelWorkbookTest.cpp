@@ -108,6 +108,26 @@ TEST(ExcelWorkbookTest, PerSheetCollections) {
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.fn), c.error) << c.what;
 }
 
+// Every shape at the top of a drawing as Excel lists it: form controls,
+// slicers, timelines and ink written as Markup Compatibility choices are read
+// from the choice Excel takes, a choice of a namespace no Excel here knows
+// from its fallback, and a group is one shape.
+TEST(ExcelWorkbookTest, EveryShapeOfADrawingAsExcelWritesIt) {
+    platform::Machine machine;
+    auto parts = qvtest::withPart(qvtest::workbookParts(), "xl/drawings/drawing1.xml", qvtest::excelDrawingXml());
+    auto book = office::readWorkbookBytes(qvtest::zipBytes(parts), "C:\\Sales.xlsx");
+    auto data = book->Worksheets()->Item(1);
+    std::vector<std::string> expected = {"Rectangle 1", "Picture 2", "Straight Connector 3", "Chart 4", "Group 5"};
+    for (int i = 1; i <= 20; ++i) expected.push_back((i % 2 ? "Button " : "Check Box ") + std::to_string(i));
+    for (const char* name :
+         {"Region", "Product", "Customer", "Order Date", "Ship Date", "Ink 60", "Hologram 1 (picture)", "Spinner 72"})
+        expected.emplace_back(name);
+    EXPECT_EQ(data->Shapes()->Count(), 33);
+    EXPECT_EQ(namesOf(data->Shapes()), expected);
+    EXPECT_EQ(namesOf(data->ChartObjects()), (std::vector<std::string>{"Chart 4"}));
+    EXPECT_EQ(byName(data->Shapes()->Item("Order Date"), "Name"), "Order Date");
+}
+
 TEST(ExcelWorkbookTest, DocumentProperties) {
     platform::Machine machine;
     auto book = office::readWorkbookBytes(qvtest::zipBytes(qvtest::workbookParts()), "C:\\Sales.xlsx");

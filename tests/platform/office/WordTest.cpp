@@ -227,6 +227,44 @@ TEST_F(WordDocuments, ADocumentsCollectionsReadBack) {
     EXPECT_EQ(vb::CStr(mapped.Item("Last Name")->get("DataFieldName")), "");
 }
 
+// Word 2010 and later write a text box twice: as a drawing (wps) and, for
+// older versions, as VML, each with the box's text. The document has one
+// shape and one copy of what its text holds; a choice of a namespace Word
+// does not know is read from its fallback.
+TEST_F(WordDocuments, AShapeWrittenForOlderVersionsTooIsOneShape) {
+    const std::string box =
+        "<w:p><w:r><w:t>Boxed</w:t></w:r><w:bookmarkStart w:id=\"7\" w:name=\"Inside\"/>"
+        "<w:fldSimple w:instr=\" MERGEFIELD Town \"><w:r><w:t>Town</w:t></w:r></w:fldSimple>"
+        "<w:bookmarkEnd w:id=\"7\"/></w:p>";
+    const std::string document =
+        "<w:document" W_NS
+        " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
+        " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:v=\"urn:schemas-microsoft-com:vml\""
+        " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+        " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><w:body><w:p><w:r>"
+        "<mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wp:docPr id=\"5\" "
+        "name=\"Text Box 5\"/><a:graphic><a:graphicData "
+        "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:txbx>"
+        "<w:txbxContent>" +
+        box +
+        "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice>"
+        "<mc:Fallback><w:pict><v:shape id=\"_x0000_s1026\"><v:textbox><w:txbxContent>" +
+        box +
+        "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>"
+        "<w:r><mc:AlternateContent><mc:Choice xmlns:w99=\"http://example.com/word/2099/hologram\" "
+        "Requires=\"w99\"><w:drawing><wp:anchor><wp:docPr id=\"6\" name=\"Hologram 6\"/></wp:anchor></w:drawing>"
+        "</mc:Choice><mc:Fallback><w:pict><v:rect id=\"Hologram 6 (VML)\"/></w:pict></mc:Fallback>"
+        "</mc:AlternateContent></w:r></w:p><w:sectPr/></w:body></w:document>";
+    auto parts = letterParts();
+    for (auto& [name, text] : parts)
+        if (name == "word/document.xml") text = document;
+    write("Boxed.docx", parts);
+    auto doc = word().Open("C:\\Docs\\Boxed.docx");
+    EXPECT_EQ(wordValues(*doc->Shapes()), (WordValues{"Text Box 5", "Hologram 6 (VML)"}));
+    EXPECT_EQ(wordValues(*doc->Bookmarks()), (WordValues{"Inside"}));
+    EXPECT_EQ(wordValues(*doc->Fields(), "Code"), (WordValues{"MERGEFIELD Town"}));
+}
+
 TEST_F(WordDocuments, EveryDocumentHasWordsBuiltInStyles) {
     write("Letter.docx", letterParts());
     // A styles part that names none.
