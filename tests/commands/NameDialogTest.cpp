@@ -324,4 +324,30 @@ TEST_F(NameDialog, AValueTheTypeCannotHoldIsRefused) {
     EXPECT_EQ(reported(), "");
 }
 
+// A String constant's value that reads as a number is text: written bare,
+// "007" would hold "7" and "&H10" "16". A Long keeps its number.
+TEST_F(NameDialog, AStringConstantThatReadsAsANumberIsText) {
+    const struct {
+        const char* source;
+        const char* name;
+        const char* value;
+        const char* line;
+    } cases[] = {
+        {"mnuhConstString", "gcstrZip", "007", "Public Const gcstrZip As String = \"007\"\r\n"},
+        {"mnuhConstString", "gcstrHex", "&H10", "Public Const gcstrHex As String = \"&H10\"\r\n"},
+        {"mnuhConstString", "gcstrPrice", "1.50", "Public Const gcstrPrice As String = \"1.50\"\r\n"},
+        {"mnuhConstString", "gcstrPower", "1e3", "Public Const gcstrPower As String = \"1e3\"\r\n"},
+        {"mnuhConstString", "gcstrSign", "+5", "Public Const gcstrSign As String = \"+5\"\r\n"},
+        {"mnuhConstLong", "gclngZip", "007", "Public Const gclngZip As Long = 007\r\n"},
+    };
+    start(qvtest::TestVbe().withStdModule("basMain", "Option Explicit\r\n\r\nPublic Sub Calc()\r\n    |\r\nEnd Sub"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " " + c.value);
+        declare(c.source, c.name, c.value);
+        EXPECT_NE(code("basMain").find(c.line), std::string::npos) << code("basMain");
+    }
+    qvtest::expectBlocksClosed(t->code("basMain"));
+    EXPECT_EQ(reported(), "");
+}
+
 }  // namespace
