@@ -244,6 +244,24 @@ TEST_F(NameDialog, NoDataTypeWritesNoAsPart) {
     EXPECT_EQ(t->code("basMain"), "Public Sub Calc()\r\n    Dim vntItem\r\n    vntItem \r\nEnd Sub");
 }
 
+// Inside a Type block the member names its type all the same: a bare name
+// is no Type member VBA takes.
+TEST_F(NameDialog, NoDataTypeInATypeBlockIsAVariantMember) {
+    start(qvtest::TestVbe().withStdModule(
+        "basMain", "Private Type tItem\r\n    X As Long\r\n|\r\nEnd Type\r\n\r\nPublic Sub Calc()\r\nEnd Sub"));
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        u.setText(f.txtName, "Tag");
+        u.click(f.cmdOK);
+    });
+    std::string noType;
+    basQuorvan::QuorvanHandle("Dim", noType);
+    EXPECT_EQ(
+        t->code("basMain"),
+        "Private Type tItem\r\n    X As Long\r\n    Tag As Variant\r\nEnd Type\r\n\r\nPublic Sub Calc()\r\nEnd Sub");
+    qvtest::expectBlocksClosed(t->code("basMain"));
+    EXPECT_EQ(reported(), "");
+}
+
 // A write into a module other than the active one never takes the line of
 // the active pane's caret number there: it goes after that module's
 // declarations, whatever the caret line of the active pane holds.
