@@ -1,9 +1,13 @@
 #include "src/base/basGlobal_text.h"
 
+#include <algorithm>
+
 #include "platform/ui/Control.h"
+#include "platform/ui/Controls.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Like.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basRegistry.h"
@@ -32,6 +36,15 @@ void SetFont(ui::Control& control) {
         const std::string height = option("FontHeight");
         control.Font().Size = height.empty() ? 10 : vb::CInt(vb::Variant(height));
     });
+}
+
+void TextBoxLineSelect(ui::TextBox& box, long line) {
+    const auto lines = vb::Split(box.Text(), vb::vbCrLf);
+    long start = 0;
+    for (long i = 0; i < line && i < static_cast<long>(lines.size()); ++i) start += vb::Len(lines[i]) + 2;
+    box.SetFocus();
+    box.SelStart(std::min(start, static_cast<long>(vb::Len(box.Text()))));
+    box.SelLength(line < static_cast<long>(lines.size()) ? vb::Len(lines[line]) : 0);
 }
 
 }  // namespace quorvix::basGlobal

@@ -1,13 +1,14 @@
 #pragma once
-// basGlobal: two small helpers the dialogs and the code-pane services share:
-// stripping characters from a text, and giving a control the editor's code
-// font.
+// basGlobal: small helpers the dialogs and the code-pane services share:
+// stripping characters from a text, giving a control the editor's code font,
+// and showing the user one line of a multi-line text box.
 
 #include <string>
 
 namespace ui {
 class Control;
-}
+class TextBox;
+}  // namespace ui
 
 namespace quorvix::basGlobal {
 
@@ -23,5 +24,10 @@ std::string CharsRemove(const std::string& text, const std::string& chars);
 // A failing step is reported and the next one still runs (a "FontHeight"
 // that is no number leaves the size as it was).
 void SetFont(ui::Control& control);
+
+// Gives the text box the focus with its line `line` (0-based, lines ended by
+// CRLF) selected: where a dialog refuses one line of what was typed, that
+// line is what the user sees first. A line past the end selects nothing.
+void TextBoxLineSelect(ui::TextBox& box, long line);
 
 }  // namespace quorvix::basGlobal

@@ -161,7 +161,10 @@ bool VarConstCodeInsert(const std::string& name, const std::string& dataType, lo
             }
         } else if (kind == kItemVariable) {
             blockLine = EnumOrTypeBlockFind(false, blockName);
-            text = blockLine > 0 ? name + declareAsType(dataType) : "Dim " + name + declareAsType(dataType);
+            // A Type member always names its type (VBA takes no bare name
+            // there), where a Dim may leave it out for a Variant.
+            text = blockLine > 0 ? name + declareAsType(dataType.empty() ? "Variant" : dataType)
+                                 : "Dim " + name + declareAsType(dataType);
         } else {
             return;
         }

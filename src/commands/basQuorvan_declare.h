@@ -14,7 +14,8 @@ namespace quorvix::basQuorvan {
 
 // Writes the declaration of kind (kItemVariable, kItemConstant or
 // kItemProperty) into the active code pane's module:
-//   variable   "Dim name As type", or "name As type" inside a Type block;
+//   variable   "Dim name As type", or "name As type" inside a Type block
+//              (" As Variant" there when no data type was given);
 //   constant   "[Public ]Const name As type = literal" (Public in a standard
 //              module), or the member "name[ = value]" when the type is Long
 //              and the caret stands in an Enum block;

@@ -1,10 +1,13 @@
 #include "src/commands/basQuorvan_enum.h"
 
+#include <vector>
+
 #include "platform/ui/Controls.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Resources.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
@@ -19,6 +22,7 @@
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_declare.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
@@ -33,17 +37,74 @@ std::string enumBlockWord(bool isEnum) {
     return isEnum ? "Enum" : "Type";
 }
 
-// The text before the first space (the whole text without one).
-std::string enumFirstWord(const std::string& text) {
-    const long space = vb::InStr(text, " ");
-    return space > 0 ? vb::Left(text, space - 1) : text;
+// What VBA says to a member line that is not of the member's form.
+constexpr const char* kEnumMemberForm = "An Enum member is a name, or a name followed by \"= value\".";
+constexpr const char* kTypeMemberForm = "A Type member is a name followed by \"As\" and a type, as \"Count As Long\".";
+
+// The text without the blanks and tabs around it (the editor's layout).
+std::string enumBlanksTrimmed(const std::string& text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos) return {};
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+// Whether a line of a block, blanks trimmed, holds no member: blank, or a
+// comment (an apostrophe, or Rem as a word of its own, first).
+bool enumLineHoldsNoMember(const std::string& trimmed) {
+    if (trimmed.empty() || trimmed[0] == '\'') return true;
+    return trimmed.size() >= 3 && vb::textEquals(trimmed.substr(0, 3), "Rem") &&
+           (trimmed.size() == 3 || trimmed[3] == ' ' || trimmed[3] == '\t');
+}
+
+// A member line's code: the line up to a comment (an apostrophe outside a
+// string literal), blanks trimmed.
+std::string enumLineCode(const std::string& line) {
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') inQuotes = !inQuotes;
+        if (line[i] == '\'' && !inQuotes) return enumBlanksTrimmed(line.substr(0, i));
+    }
+    return enumBlanksTrimmed(line);
+}
+
+// A member line's name and what follows it: the name runs up to the first
+// blank, tab, "(" or "=" ("x=5" is x and "=5"). False for a line that holds
+// no member.
+bool enumMemberSplit(const std::string& line, std::string& name, std::string& rest) {
+    name.clear();
+    rest.clear();
+    const std::string trimmed = enumBlanksTrimmed(line);
+    if (enumLineHoldsNoMember(trimmed)) return false;
+    const std::string code = enumLineCode(trimmed);
+    const std::size_t stop = code.find_first_of(" \t(=");
+    name = code.substr(0, stop);
+    if (stop != std::string::npos) rest = enumBlanksTrimmed(code.substr(stop));
+    return true;
+}
+
+// Whether what follows a Type member's name is "[(bounds)] As type".
+bool enumTypeMemberTail(std::string rest) {
+    if (!rest.empty() && rest[0] == '(') {
+        int depth = 0;
+        std::size_t close = std::string::npos;
+        for (std::size_t i = 0; i < rest.size() && close == std::string::npos; ++i) {
+            if (rest[i] == '(') ++depth;
+            if (rest[i] == ')' && --depth == 0) close = i;
+        }
+        if (close == std::string::npos) return false;
+        rest = enumBlanksTrimmed(rest.substr(close + 1));
+    }
+    return rest.size() > 3 && vb::textEquals(rest.substr(0, 2), "As") && (rest[2] == ' ' || rest[2] == '\t') &&
+           !enumBlanksTrimmed(rest.substr(3)).empty();
 }
 
 // An item line with the prefix put after its leading blanks: the blanks are
-// only layout, and "cl  Red" would not be a name.
+// only layout, and "cl  Red" would not be a name. A comment keeps its
+// apostrophe first.
 std::string enumItemPrefixed(const std::string& part, const std::string& prefix) {
     const std::size_t start = part.find_first_not_of(" \t");
     if (start == std::string::npos) return part;
+    if (enumLineHoldsNoMember(enumBlanksTrimmed(part))) return part;
     return part.substr(0, start) + PrefixAdd(part.substr(start), prefix);
 }
 
@@ -81,6 +142,41 @@ bool enumRecordHolds(const Record& record, const std::string& key) {
 }
 
 }  // namespace
+
+std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name) {
+    std::string rest;
+    if (!enumMemberSplit(line, name, rest)) return {};
+    if (std::string why = basGlobal::NameRefusal(name); !why.empty()) return why;
+    if (isEnum) {
+        // An Enum member takes a value, never a type.
+        if (rest.empty() || (rest[0] == '=' && !enumBlanksTrimmed(rest.substr(1)).empty())) return {};
+        return kEnumMemberForm;
+    }
+    // A Type member always names its type.
+    return enumTypeMemberTail(rest) ? std::string() : kTypeMemberForm;
+}
+
+std::string BlockItemsRefusal(const std::string& items, const std::string& prefix, bool isEnum, long& refusedLine) {
+    refusedLine = -1;
+    std::vector<std::string> names;
+    const auto parts = vb::Split(items, "\r\n");
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        // Checked as TypeEnumCodeInsert writes it: with the prefix.
+        const std::string written = enumItemPrefixed(parts[i], prefix);
+        std::string name;
+        const std::string why = MemberLineRefusal(written, isEnum, name);
+        refusedLine = static_cast<long>(i);
+        if (!why.empty()) return "\"" + enumBlanksTrimmed(written) + "\": " + why;
+        if (name.empty()) continue;
+        for (const auto& other : names)
+            if (vb::textEquals(other, name)) return "\"" + name + "\": " + vb::LoadResString(1002);
+        names.push_back(name);
+    }
+    refusedLine = -1;
+    if (!names.empty()) return {};
+    return std::string(isEnum ? "An Enum" : "A Type") +
+           " needs at least one member: type the members under Items, one a line.";
+}
 
 std::string PrefixAdd(const std::string& name, const std::string& prefix) {
     if (prefix.empty()) return name;
@@ -140,7 +236,10 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         auto& s = quorvanState();
         auto& tables = basGlobal::symbolTables();
         const std::string word = enumBlockWord(isEnum);
-        const std::string memberKey = blockName + "." + itemText;
+        // The member's name, not the whole line: "Red = 1" is the member Red.
+        std::string memberName, memberRest;
+        enumMemberSplit(itemText, memberName, memberRest);
+        const std::string memberKey = blockName + "." + (memberName.empty() ? itemText : memberName);
 
         // 1-2. The block's record, from the active module's list first.
         std::string module;
@@ -211,6 +310,15 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
             }
         }
         if (endLine == 0) return;
+        // A member the block holds already, also one the tables do not know
+        // (a Type's members are not read): VBA takes no name twice in a block.
+        for (long line = headerLine + 1; line < endLine && !memberName.empty(); ++line) {
+            std::string name, rest;
+            if (enumMemberSplit(codeModule->Lines(line, 1), name, rest) && vb::textEquals(name, memberName)) {
+                vb::MsgBox("Item exist.", vb::vbExclamation);
+                return;
+            }
+        }
 
         // 6. The member line: at the caret when it stands in this block.
         const std::string memberLine = basGlobal::IndentUnitGet() + itemText;
@@ -231,14 +339,13 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         written = true;
 
         // 7. A project enumeration learns its new constant.
-        const std::string firstWord = enumFirstWord(itemText);
         if (isEnum && fromProject) {
             auto constant = std::make_shared<clsConstant>();
-            constant->Name(firstWord);
+            constant->Name(memberName);
             constant->EnumName(blockName);
             constant->Project(enumActiveProjectName());
             constant->Type_("Long");
-            addSkippingDuplicate(enumRecord->Items(), constant, blockName + "." + firstWord);
+            addSkippingDuplicate(enumRecord->Items(), constant, blockName + "." + memberName);
             if (!tables.gProjConstants) tables.gProjConstants = std::make_shared<ConstantList>();
             tables.gProjConstants->Add(constant);
         }
@@ -249,7 +356,7 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
             if (isEnum) {
                 if (!itemText.empty()) vb::Clipboard().SetText(itemText);
             } else if (!blockName.empty()) {
-                vb::Clipboard().SetText(blockName + "." + firstWord);
+                vb::Clipboard().SetText(blockName + "." + memberName);
             }
         }
     });

@@ -17,13 +17,33 @@ namespace quorvix::basQuorvan {
 // "clColors", ("CLColors", "cl") -> "CLColors".
 std::string PrefixAdd(const std::string& name, const std::string& prefix);
 
+// Why VBA would refuse one line of an Enum or Type block as the builders
+// write it, or "" when it takes the line. The builders write what the user
+// typed as it stands (neither "= value" nor " As type" is added), so the
+// line is the whole member: for an Enum a name, or a name, "=" and a value
+// ("Red", "Green = 5"); for a Type a name, bounds in brackets if an array,
+// "As" and a type ("Count As Long", "Days(1 To 7) As String"). The name is
+// held to the one name check (basGlobal::NameRefusal: an identifier, no
+// reserved word). A comment may follow; a blank or comment line is no
+// member and passes. name receives the member's name ("" for no member).
+std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name);
+
+// Checks the members box of a new block as TypeEnumCodeInsert writes it,
+// each line with the prefix: every line a member VBA takes
+// (MemberLineRefusal), no name twice (letter case ignored), and at least one
+// member, as VBA takes no block without one. Returns "" or the message to
+// show; refusedLine receives the 0-based number of the line at fault in the
+// box (the line split at CRLF), -1 for a block without a member.
+std::string BlockItemsRefusal(const std::string& items, const std::string& prefix, bool isEnum, long& refusedLine);
+
 // Writes a new block into `module` (AddCodeLine: placed by the caret when it
 // is the active module, else after that module's declarations):
 //   [accessibility ]Enum|Type PrefixAdd(name, prefix)
 //   one indent unit and each non-blank line of items, prefixed
 //   End Enum|End Type
 // An item line keeps its leading blanks in front of the prefix ("  Red" ->
-// "  clRed"). With no items the block holds one line of an indent unit.
+// "  clRed"); a comment line takes no prefix. With no items the block holds
+// one line of an indent unit (the dialog refuses that: BlockItemsRefusal).
 // Once written, the block's record (clsEnum or clsType) joins gProjEnums or
 // gProjTypes (a name already there is skipped). False when nothing was
 // written; errors are reported ("basQuorvan.TypeEnumCodeInsert").
@@ -38,10 +58,12 @@ void ItemsAdd(long kind, ui::ComboBox& list);
 // Adds one member line (one indent unit and itemText) to the Enum or Type
 // block named blockName: on the blank line at the caret or below the caret's
 // member line when the caret stands in that block of the active module, else
-// just before its End line. "Item exist." when the enumeration holds the
-// member already. A member added to a project enumeration joins its record
+// just before its End line. "Item exist." when the block holds a member of
+// that name already (its record's members, or a member line of the block:
+// "Red = 1" is refused beside "Red"). A member added to a project enumeration joins its record
 // and gProjConstants. With the caret in a procedure the clipboard gets the
-// member (enumeration) or "Block.member" (type). True when written; errors
+// member (enumeration) or "Block.member" (type); the member's name is the
+// one MemberLineRefusal reads ("x" of "x=5"). True when written; errors
 // are reported ("basQuorvan.EnumItemAdd").
 bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool isEnum);
 

@@ -5,15 +5,19 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
+#include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_lists.h"
+#include "src/base/basGlobal_text.h"
 #include "src/base/clsHtmlHelpForForm.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_enum.h"
+#include "src/editor/basGlobal_decl.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_popup.h"
 #include "src/editor/basGlobal_typelists.h"
 #include "src/editor/frmList.h"
@@ -137,10 +141,66 @@ void frmEnumOrType::ShowList() {
     });
 }
 
+// The module the block goes into: the one the module box names, or one made
+// for it as the other builders make theirs ("<New Module>" asks for a name, a
+// name that is no module of the project is made after a question). Nothing
+// when the user cancels or the editor would not take the name; the user has
+// been told why.
+std::shared_ptr<vbide::VBComponent> frmEnumOrType::targetModule() {
+    std::string module = vb::Trim(cboModule.Text());
+    if (const auto component = vb::textEquals(module, basGlobal::kNewModuleEntry) ? nullptr : enumTypeModuleOf(module))
+        return component;
+    if (module.empty()) {
+        vb::MsgBox("Choose a module of the project to write into.", vb::vbExclamation | vb::vbOKOnly);
+        cboModule.SetFocus();
+        return nullptr;
+    }
+    if (vb::textEquals(module, basGlobal::kNewModuleEntry)) {
+        module = vb::Trim(vb::InputBox("Name of Module", "Quorvan"));
+        if (module.empty()) return nullptr;
+    } else if (vb::MsgBox("Create module " + module + "?", vb::vbOKCancel | vb::vbQuestion) == vb::vbCancel) {
+        return nullptr;
+    }
+    // The editor's rule for a module's name, checked before anything is
+    // made: a refused name would leave the block in a module of the editor's
+    // own naming.
+    try {
+        basGlobal::ComponentNameCheck(module);
+    } catch (const vb::Error& e) {
+        const long number = e.Number();
+        if (number != basGlobal::kNameInvalid && number != basGlobal::kNameUsed && number != basGlobal::kNameIsKeyword)
+            throw;
+        vb::MsgBox(e.Description() + vb::vbCrLf + "The editor does not take \"" + module +
+                       "\" as the name of a module: nothing was written.",
+                   vb::vbExclamation | vb::vbOKOnly);
+        cboModule.SetFocus();
+        return nullptr;
+    }
+    const std::string made = basGlobal::ModuleCreate(module, vbide::vbext_ct_StdModule, false);
+    const auto component = made.empty() ? nullptr : enumTypeModuleOf(made);
+    if (!component) return nullptr;
+    // The block is written through the module's code window, which a new
+    // module opens as the editor shows one the user inserts.
+    (void)component->CodeModule()->CodePane();
+    // The module is there now, whatever happens next: the box names it.
+    cboModule.Text(component->Name());
+    return component;
+}
+
 void frmEnumOrType::cmdOK_Click() {
     vb::trapReport("frmEnumOrType.cmdOk_Click", basErrHandler::reporter(), [&] {
         const std::string name = vb::Trim(txtName.Text());
         const std::string prefix = vb::Trim(txtPrefix.Text());
+        // The block's name as it is written: what VBA refuses there is not
+        // offered to be kept.
+        const std::string blockName = basQuorvan::PrefixAdd(name, prefix);
+        if (!name.empty()) {
+            if (const std::string why = basGlobal::NameRefusal(blockName); !why.empty()) {
+                vb::MsgBox("\"" + blockName + "\": " + why, vb::vbExclamation | vb::vbOKOnly);
+                txtName.SetFocus();
+                return;
+            }
+        }
         const long answer = basQuorvan::NewNameIsOK(prefix + name, m_kind);
         if (answer == vb::vbCancel) {
             ui::Unload(*this);
@@ -150,13 +210,20 @@ void frmEnumOrType::cmdOK_Click() {
             txtName.SetFocus();
             return;
         }
-        const std::string module = cboModule.Text();
-        const auto component = enumTypeModuleOf(module);
-        if (!component) {
-            vb::MsgBox("Choose a module of the project to write into.", vb::vbExclamation | vb::vbOKOnly);
-            cboModule.SetFocus();
+        long refusedLine = -1;
+        if (const std::string why = basQuorvan::BlockItemsRefusal(txtItems.Text(), prefix, m_isEnum, refusedLine);
+            !why.empty()) {
+            vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
+            if (refusedLine >= 0) {
+                basGlobal::TextBoxLineSelect(txtItems, refusedLine);
+            } else {
+                txtItems.SetFocus();
+                txtItems.SelLength(0);
+            }
             return;
         }
+        const auto component = targetModule();
+        if (!component) return;
         // A module name typed rather than chosen is held to the rule here.
         accessibilityRule(*component);
         const std::string accessibility = optAccessibility(1).Value()   ? "Public"

@@ -11,9 +11,13 @@
 // A Type in a class, form or document module can only be Private.
 //
 // The module box is read when a module is chosen from its list and at OK,
-// not while a name is typed into it. A name that is no module of the project
-// ("<New Module>") is refused at OK with a message, and a block that could
-// not be written keeps the dialog open with what was typed.
+// not while a name is typed into it. At OK "<New Module>" asks for the new
+// module's name and a name that is no module of the project is made after a
+// question, as the other builders make theirs (the editor's rule for the name
+// checked first). A block name or member VBA would refuse, members of one
+// name, or no member at all are refused with a message, the line at fault
+// selected; these and a block that could not be written keep the dialog open
+// with what was typed.
 
 #include <memory>
 #include <string>
@@ -100,6 +104,9 @@ private:
     // The rule of the module box for a module found: a Type may be Public
     // only in a standard module.
     void accessibilityRule(const vbide::VBComponent& component);
+    // The module of the box, made when it is new; nullptr when there is none
+    // (the user was told why).
+    std::shared_ptr<vbide::VBComponent> targetModule();
 
     long m_kind = 0;
     bool m_isEnum = false;

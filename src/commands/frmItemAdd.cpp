@@ -73,10 +73,17 @@ void frmItemAdd::ItemAddPress(bool closeAfterwards) {
             cboList.SetFocus();
             return;
         }
+        // The box holds the whole member as it is written ("Red = 1",
+        // "Count As Long"): what VBA would refuse there is refused here,
+        // with no offer to keep it.
         const std::string name = vb::Trim(txtName.Text());
-        const long space = vb::InStr(name, " ");
-        const std::string firstWord = space > 0 ? vb::Left(name, space - 1) : name;
-        const long answer = basGlobal::CheckNewNameIsOK(firstWord);
+        std::string memberName;
+        if (const std::string why = basQuorvan::MemberLineRefusal(name, m_isEnum, memberName); !why.empty()) {
+            vb::MsgBox("\"" + name + "\": " + why, vb::vbExclamation | vb::vbOKOnly);
+            txtName.SetFocus();
+            return;
+        }
+        const long answer = basGlobal::CheckNewNameIsOK(memberName);
         if (answer == vb::vbCancel) {
             ui::Unload(*this);
             return;

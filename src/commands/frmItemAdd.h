@@ -1,9 +1,12 @@
 #pragma once
 // frmItemAdd: adds one member to an Enum or Type block chosen from a list
 // ("Add const to enum", "Add Item to User-Defined Data Type"). The member is
-// the name, with its description as a comment after one indent unit; it goes
-// into the block through basQuorvan::EnumItemAdd. "OK && Ne&w" keeps the
-// dialog open for the next member.
+// the name box as typed ("Red = 1", "Count As Long"), with its description as
+// a comment after one indent unit; it goes into the block through
+// basQuorvan::EnumItemAdd. A member VBA would refuse there
+// (basQuorvan::MemberLineRefusal) is refused with a message and the dialog
+// keeps what was typed. "OK && Ne&w" keeps the dialog open for the next
+// member.
 
 #include <memory>
 #include <string>

@@ -11,6 +11,7 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/basGlobal_text.h"
 #include "src/base/clsApply.h"
 #include "src/base/clsHtmlHelp.h"
 #include "src/base/clsHtmlHelpForForm.h"
@@ -19,6 +20,7 @@
 #include "src/base/modFolderChoose.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_errcode.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
 
 namespace quorvix {
@@ -133,11 +135,75 @@ std::string frmSettings::Signature() const {
     return signature;
 }
 
+bool frmSettings::InputRefused() {
+    // The settings the add-in writes into code as names: the error-handling
+    // procedure and module, the two labels of the error handler, and the
+    // name constants. "On Error GoTo 1 bad", "Const  = ..." or a call
+    // "Next Err.Number" would not compile in any procedure they went into.
+    const struct {
+        ui::TextBox* box;
+        ui::Label* label;
+        int tab;
+    } names[] = {
+        {&txtErrorHandleProcedure, &lblErrorHandleProcedure, 1},
+        {&txtErrorHandleModule, &lblErrorHandleModule, 1},
+        {&txtErrorHandler, &lblErrorHandler, 1},
+        {&txtExitHandler, &lblExitHandler, 1},
+        {&txtModuleNameConstant, &lblModuleNameConstant, 5},
+        {&txtProcedureNameConstant, &lblProcedureNameConstant, 5},
+    };
+    auto refuse = [&](int tab, ui::TextBox& box, const std::string& message) {
+        vb::MsgBox(message, vb::vbExclamation | vb::vbOKOnly, basGlobal::AppTitleGet());
+        tabOptions.Tab(tab);
+        box.SetFocus();
+        box.SelStart(0);
+        box.SelLength(vb::Len(box.Text()));
+        return true;
+    };
+    for (const auto& n : names) {
+        // Blanks around a name are layout, never part of it.
+        if (const std::string trimmed = vb::Trim(n.box->Text()); trimmed != n.box->Text()) n.box->Text(trimmed);
+        const std::string why = basGlobal::NameRefusal(n.box->Text());
+        if (!why.empty())
+            return refuse(n.tab, *n.box,
+                          n.label->Caption() + " \"" + n.box->Text() + "\": " + why + vb::vbCrLf +
+                              "The add-in writes it into code as a name.");
+    }
+    // A procedure with the error handler holds both labels.
+    if (vb::textEquals(txtErrorHandler.Text(), txtExitHandler.Text()))
+        return refuse(1, txtExitHandler,
+                      "ErrorHandler and ExitHandler are both \"" + txtExitHandler.Text() +
+                          "\": a procedure cannot hold two labels of one name.");
+
+    // The type prefixes: each line a type, "=" and its prefix.
+    const auto lines = vb::Split(txtTypePrefix.Text(), vb::vbCrLf);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (vb::Trim(lines[i]).empty()) continue;
+        const long equals = vb::InStr(lines[i], "=");
+        if (equals > 0 && !vb::Trim(vb::Left(lines[i], equals - 1)).empty()) continue;
+        vb::MsgBox("Type Prefixes, line " + std::to_string(i + 1) + " \"" + vb::Trim(lines[i]) +
+                       "\": " + (equals > 0 ? "no type before \"=\"." : "no \"=\".") + vb::vbCrLf +
+                       "Each line is a type, \"=\" and its prefix, as \"String Prefix = str\".",
+                   vb::vbExclamation | vb::vbOKOnly, basGlobal::AppTitleGet());
+        tabOptions.Tab(3);
+        basGlobal::TextBoxLineSelect(txtTypePrefix, static_cast<long>(i));
+        return true;
+    }
+    return false;
+}
+
 bool frmSettings::cmdApply_Click() {
-    return vb::trapReport("frmSettings.cmdApply_Click", basErrHandler::reporter(), [&] {
+    bool refused = false;
+    const bool applied = vb::trapReport("frmSettings.cmdApply_Click", basErrHandler::reporter(), [&] {
         const std::string signature = Signature();
         // Compared exactly: "m" changed to "M" is an edit the user wants kept.
         if (signature != m_loadSignature) {
+            // Nothing is stored while a box holds what would break the code
+            // written from it: the dialog stays open on that box.
+            if (InputRefused()) {
+                refused = true;
+                return;
+            }
             modIniVarsQuorvan::Form_Save_Settings(*this);
             SaveTypePrefix();
             // What is stored now is what a later Apply compares with, so that
@@ -155,6 +221,7 @@ bool frmSettings::cmdApply_Click() {
         cmdApply.Enabled(false);
         tabOptions.SetFocus();
     });
+    return applied && !refused;
 }
 
 void frmSettings::cmdOK_Click() {

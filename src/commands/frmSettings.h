@@ -13,7 +13,11 @@
 //
 // OK applies first when Apply is enabled. When applying fails (reported), the
 // dialog stays open with Apply still enabled, so that the user's edits are not
-// thrown away unsaved; Cancel closes it without storing.
+// thrown away unsaved; Cancel closes it without storing. Nothing is stored
+// while a box holds what the add-in would write into code as something VBA
+// refuses (the names and labels of the error handling, the name constants)
+// or a type-prefix line that cannot be read: a message says which, and the
+// dialog stays open on that tab with the text.
 //
 // It sits above the editor services because it lists the error-handler
 // templates and reloads the type-prefix table after saving; the settings
@@ -232,8 +236,13 @@ private:
     void Form_Load();
     void Form_Activate();
     void Form_Unload();
-    // False when applying failed (reported).
+    // False when applying failed (reported) or was refused (InputRefused).
     bool cmdApply_Click();
+    // Whether a box holds what the add-in cannot write into code: a name
+    // setting that is no identifier or a reserved word, the two labels of one
+    // name, a type-prefix line without a type and "=". The user is told, and
+    // the box at fault shown with its text selected.
+    bool InputRefused();
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmdGetPath_Click(int index);

@@ -159,6 +159,21 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
     return outcome;
 }
 
+std::string NameRefusal(const std::string& name) {
+    // The table is filled as the add-in connects; the first start's Settings
+    // dialog comes before that.
+    if (namesGlobals().gKeywords.empty()) KeywordsInit();
+    try {
+        NameSyntaxCheck(name);
+        NameIsKeywordCheck(name);
+    } catch (const vb::Error& e) {
+        if (e.Number() == kNameMissing) return "Name is missing.";
+        if (e.Number() == kNameInvalid || e.Number() == kNameIsKeyword) return e.Description();
+        throw;
+    }
+    return {};
+}
+
 void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<NameList>& lists) {
     vb::trapReport("basGlobal.ValidateVarName", basErrHandler::reporter(), [&] {
         const std::string original = name;

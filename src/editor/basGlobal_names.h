@@ -167,6 +167,14 @@ void ComponentNameCheck(const std::string& name, const std::vector<std::string>&
 long CheckNewNameIsOK(const std::string& name, bool checkProjectName = false, bool checkComponents = false,
                       const std::vector<NameList>& lists = {});
 
+// What VBA says to a name that the add-in would write where the user may not
+// keep a failing one (a member of an Enum or Type block, a setting that goes
+// into code as a name): the description of the syntax or reserved-word check
+// that fails ("Name is invalid.", "Name coincides with VB keyword."), "Name
+// is missing." for no name, or "" when VBA takes it. Used names are the
+// caller's matter. Other errors go to the caller.
+std::string NameRefusal(const std::string& name);
+
 // Makes name free without asking: while it is a reserved word, (with
 // checkLibrary) a member of the VBA library in gLibProcs ("VBA." & name), or
 // used in one of the lists, the next candidate is the name passed in followed

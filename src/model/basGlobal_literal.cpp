@@ -138,15 +138,17 @@ bool namesNumericConstant(const std::string& text, const ConstantList* constants
 }  // namespace
 
 std::string LiteralFormat(const std::string& value, const std::string& typeName) {
+    if (typeName == "String") {
+        if (vb::Like(value, "\"*\"")) return value;
+        // Text that reads as a number is still text: written bare, "007",
+        // "&H10" or "1.50" would be a number that VBA turns into "7", "16"
+        // and "1.5". A double quote inside a string literal is written twice.
+        return "\"" + vb::Replace(value, "\"", "\"\"") + "\"";
+    }
     if (vb::IsNumeric(vb::Variant(value))) return value;
     if (typeName == "Date" && vb::IsDate(vb::Variant(value))) {
         if (vb::Like(value, "[#]*[#]")) return value;
         return "#" + value + "#";
-    }
-    if (typeName == "String") {
-        if (vb::Like(value, "\"*\"")) return value;
-        // A double quote inside a string literal is written twice.
-        return "\"" + vb::Replace(value, "\"", "\"\"") + "\"";
     }
     if (value.empty()) return "0";
     return value;
@@ -156,6 +158,9 @@ std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantL
                              const ConstantList* constants2) {
     std::string result;
     vb::trapSilent([&] {
+        // Without a type the value's own is taken; text typed into a box
+        // then says nothing of the type it is for.
+        const bool typeGiven = typeCode != 0;
         if (typeCode == 0) typeCode = vb::VarType(value);
         switch (typeCode) {
             case kTypeCodeDate: {
@@ -170,7 +175,12 @@ std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantL
             }
             case kTypeCodeString: {
                 const std::string text = vb::CStr(value);
-                result = namesStringConstant(text, constants1, constants2) ? text : LiteralFormat(text, "String");
+                // A String's value is text even where it reads as a number;
+                // text of no given type that reads as one stays a number.
+                if (namesStringConstant(text, constants1, constants2) || (!typeGiven && vb::IsNumeric(value)))
+                    result = text;
+                else
+                    result = LiteralFormat(text, "String");
                 return;
             }
             case kTypeCodeBoolean:

@@ -23,10 +23,11 @@ inline constexpr long kTypeCodeString = 8;
 inline constexpr long kTypeCodeBoolean = 11;
 
 // The literal of a value text for a type name (compared exactly):
-//   numeric text             as it is, whatever the type;
-//   "Date" and a date        between "#" (unless already so);
 //   "String"                 between double quotes, inner quotes doubled
-//                            (text already between quotes stays as it is);
+//                            (text already between quotes stays as it is),
+//                            also text that reads as a number ("007");
+//   numeric text             as it is, for every other type;
+//   "Date" and a date        between "#" (unless already so);
 //   empty text, other type   "0";
 //   anything else            as it is.
 std::string LiteralFormat(const std::string& value, const std::string& typeName);
@@ -39,7 +40,10 @@ std::string LiteralFormat(const std::string& value, const std::string& typeName)
 //              (vbCrLf, vbNullString ...), a String constant of the project
 //              (gProjConstants), or of `constants1`, then of `constants2`
 //              (the first list that holds the name decides; without
-//              constants1 the search ends at the project's); else quoted;
+//              constants1 the search ends at the project's); else quoted,
+//              a number too ("007" stays text) when the caller gave the
+//              type; text taken as String only by its own type (typeCode 0)
+//              stays a number when it reads as one;
 //   11 Boolean the name of a constant that is no String (as ValueFitsType
 //              finds it) as it is; else "True" or "False": Boolean values by
 //              their meaning, the texts "True"/"False" in any letter case,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -434,6 +435,32 @@ TEST_F(ConstBuilderTest, RefusedAndMissingValues) {
         },
         [&] { user.expectMsgBox("Missing or incorrect value of Constant."); });
     EXPECT_EQ(t->code("Module1"), constPlain(kConstModule));
+}
+
+// A String's value that reads as a number is text: the Constant Builder
+// quotes it ("007" written bare would hold "7"); a Long keeps its number.
+TEST_F(ConstBuilderTest, AStringValueThatReadsAsANumberIsText) {
+    const struct {
+        const char* type;
+        const char* value;
+        const char* tail;
+    } rows[] = {{"String", "007", " As String = \"007\""},   {"String", "&H10", " As String = \"&H10\""},
+                {"String", "1.50", " As String = \"1.50\""}, {"String", "1e3", " As String = \"1e3\""},
+                {"String", "+5", " As String = \"+5\""},     {"Long", "007", " As Long = 007"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " '" + row.value + "'");
+        editor(kConstModule);
+        fromMenu([&](frmConst& f, ui::UserActions& u) {
+            u.setText(f.txtName, "Zip");
+            u.choose(f.cboDataType, row.type);
+            u.setText(f.txtValue, row.value);
+            u.click(f.cmdOK);
+        });
+        const std::string line = t->module("Module1")->Lines(4, 1);
+        EXPECT_EQ(line.substr(line.size() - std::min(line.size(), std::strlen(row.tail))), row.tail) << line;
+        qvtest::expectBlocksClosed(t->code("Module1"));
+        EXPECT_EQ(reports(), std::vector<std::string>{});
+    }
 }
 
 // The name check: No keeps the dialog open on the name, Cancel closes it;

@@ -192,21 +192,16 @@ TEST_F(EnumTypeBuilder, AProjectClosedUnderTheItemDialogIsReported) {
     EXPECT_EQ(reported(), "91: Object variable or With block variable not set | basQuorvan.EnumItemAdd\n");
 }
 
-// An Enum without members holds one blank member line; with the caret on it
-// the first member added takes its place (the block found from the caret
-// is preselected), and the clipboard stays as it was outside a procedure.
+// An Enum whose only line is blank (the user's own, as the builder no longer
+// writes one): with the caret on that line the first member added takes its
+// place (the block found from the caret is preselected), and the clipboard
+// stays as it was outside a procedure.
 TEST_F(EnumTypeBuilder, TheFirstMemberTakesTheBlankLineAtTheCaret) {
-    startProject();
+    start(qvtest::TestVbe().withStdModule(
+        "basMain",
+        "Option Explicit\r\nPrivate mlngCount As Long\r\nEnum eSize\r\n    |\r\nEnd Enum\r\n\r\nPublic Sub "
+        "Calc()\r\n    Dim x As Long\r\nEnd Sub"));
     vb::Clipboard().SetText("before");
-    user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
-        u.setText(f.txtName, "eSize");
-        u.click(f.cmdOK);
-    });
-    click("mnuhEnum");
-    EXPECT_EQ(t->code("basMain"),
-              "Option Explicit\r\nPrivate mlngCount As Long\r\nEnum eSize\r\n    \r\nEnd Enum\r\n\r\nPublic Sub "
-              "Calc()\r\n    Dim x As Long\r\nEnd Sub");
-    t->pane("basMain")->SetSelection(4, 5, 4, 5);
     user.onForm<frmItemAdd>("frmItemAdd", [&](frmItemAdd& f, ui::UserActions& u) {
         EXPECT_EQ(f.cboList.Text(), "eSize");
         u.setText(f.txtName, "eSmall");
@@ -217,6 +212,150 @@ TEST_F(EnumTypeBuilder, TheFirstMemberTakesTheBlankLineAtTheCaret) {
     EXPECT_NE(code.find("Enum eSize\r\n    eSmall\r\nEnd Enum\r\n"), std::string::npos) << code;
     qvtest::expectBlocksClosed(code);
     EXPECT_EQ(vb::Clipboard().GetText(), "before");
+    EXPECT_EQ(reported(), "");
+}
+
+// The members box holds each member as it is written: an Enum member is a
+// name with an optional "= value", a Type member a name (with bounds) and
+// "As type". What VBA would refuse in the block (no identifier, a reserved
+// word, the other kind's form, a name twice, no member at all) is refused
+// with a message; the dialog stays open with what was typed and the line at
+// fault selected. Then a block that VBA takes is written.
+TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
+    const struct {
+        const char* source;
+        const char* prefix;
+        const char* items;
+        const char* message;
+        const char* selected;
+    } refused[] = {
+        {"mnuhEnum", "", "Red\r\na b", "\"a b\": An Enum member is a name, or a name followed by \"= value\".", "a b"},
+        {"mnuhEnum", "", "1x", "\"1x\": Name is invalid.", "1x"},
+        {"mnuhEnum", "", "Red\r\n  x As Long", "\"x As Long\": An Enum member is a name", "  x As Long"},
+        {"mnuhEnum", "", "Next", "\"Next\": Name coincides with VB keyword.", "Next"},
+        {"mnuhEnum", "", "x =", "\"x =\": An Enum member is a name", "x ="},
+        {"mnuhEnum", "", "Red\r\nGreen\r\nred = 2", "\"red\": Name is already used.", "red = 2"},
+        {"mnuhEnum", "cl", "Red\r\nclRed", "\"clRed\": Name is already used.", "clRed"},
+        {"mnuhEnum", "", "", "An Enum needs at least one member", ""},
+        {"mnuhEnum", "", "   \r\n' a comment only", "An Enum needs at least one member", ""},
+        {"mnuhType", "", "x = 5", "\"x = 5\": A Type member is a name followed by \"As\" and a type", "x = 5"},
+        {"mnuhType", "", "Count As Long\r\nx", "\"x\": A Type member is a name followed by", "x"},
+        {"mnuhType", "", "a b", "\"a b\": A Type member", "a b"},
+        {"mnuhType", "", "1x As Long", "\"1x As Long\": Name is invalid.", "1x As Long"},
+        {"mnuhType", "", "Loop As Long", "\"Loop As Long\": Name coincides with VB keyword.", "Loop As Long"},
+        {"mnuhType", "", "Days(1 To 7 As Long", "\"Days(1 To 7 As Long\": A Type member", "Days(1 To 7 As Long"},
+        {"mnuhType", "", "x As", "\"x As\": A Type member", "x As"},
+        {"mnuhType", "", "x As Long\r\nX As Double", "\"X\": Name is already used.", "X As Double"},
+        {"mnuhType", "", "", "A Type needs at least one member", ""},
+    };
+    startProject();
+    for (const char* source : {"mnuhEnum", "mnuhType"}) {
+        const std::string before = t->code("basMain");
+        user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+            u.setText(f.txtName, std::string(source) == "mnuhEnum" ? "Shape" : "tShape");
+            for (const auto& c : refused) {
+                if (std::string(c.source) != source) continue;
+                SCOPED_TRACE(c.items);
+                if (f.txtPrefix.Visible()) u.setText(f.txtPrefix, c.prefix);
+                f.txtItems.Text(c.items);  // set, not typed: no type list pops up
+                u.click(f.cmdOK);
+                EXPECT_TRUE(f.isShown());
+                EXPECT_EQ(f.txtItems.Text(), c.items);
+                EXPECT_EQ(f.ActiveControl(), &f.txtItems);
+                EXPECT_EQ(f.txtItems.SelText(), c.selected);
+                EXPECT_EQ(t->code("basMain"), before);
+            }
+            if (f.txtPrefix.Visible()) u.setText(f.txtPrefix, "");
+            f.txtItems.Text(std::string(source) == "mnuhEnum" ? "Red\r\nGreen = 5 ' five\r\n' a comment\r\nBlue=7"
+                                                              : "Days(1 To 7) As String\r\nCount As Long ' how many");
+            u.click(f.cmdOK);
+        });
+        for (const auto& c : refused)
+            if (std::string(c.source) == source) user.expectMsgBox(c.message);
+        click(source);
+        EXPECT_FALSE(ui::defaultInstance<frmEnumOrType>().isLoaded()) << source;
+        t->pane("basMain")->SetSelection(3, 1, 3, 1);
+    }
+    const std::string code = t->code("basMain");
+    EXPECT_NE(code.find("Enum Shape\r\n    Red\r\n    Green = 5 ' five\r\n    ' a comment\r\n    Blue=7\r\nEnd Enum"),
+              std::string::npos)
+        << code;
+    EXPECT_NE(code.find("Type tShape\r\n    Days(1 To 7) As String\r\n    Count As Long ' how many\r\nEnd Type"),
+              std::string::npos)
+        << code;
+    qvtest::expectBlocksClosed(code);
+    EXPECT_EQ(reported(), "");
+}
+
+// The block's own name as it is written (prefix and name): a name VBA
+// refuses is refused outright, not offered to be kept.
+TEST_F(EnumTypeBuilder, ABlockNameVbaRefusesIsNotOfferedToBeKept) {
+    startProject();
+    const std::string before = t->code("basMain");
+    user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+        for (const char* name : {"1Shape", "Select", "Sha pe"}) {
+            u.setText(f.txtName, name);
+            f.txtItems.Text("Red");
+            u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown()) << name;
+            EXPECT_EQ(f.ActiveControl(), &f.txtName) << name;
+        }
+        u.click(f.cmdCancel);
+    });
+    user.expectMsgBox("\"1Shape\": Name is invalid.");
+    user.expectMsgBox("\"Select\": Name coincides with VB keyword.");
+    user.expectMsgBox("\"Sha pe\": Name is invalid.");
+    click("mnuhEnum");
+    EXPECT_EQ(t->code("basMain"), before);
+    EXPECT_EQ(reported(), "");
+}
+
+// "Add Item": the name box holds the whole member. A member VBA would refuse
+// in the block is refused with a message and the dialog keeps the text; a
+// member of a name the block holds already is refused ("Item exist."), also
+// with a value after it and in a Type, whose members the tables do not
+// know.
+TEST_F(EnumTypeBuilder, AddItemRefusesWhatVbaWouldRefuse) {
+    const struct {
+        const char* source;
+        const char* block;
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {"mnuhEnumItem", "OrderState", "a b", "\"a b\": An Enum member is a name"},
+        {"mnuhEnumItem", "OrderState", "1x", "\"1x\": Name is invalid."},
+        {"mnuhEnumItem", "OrderState", "x As Long", "\"x As Long\": An Enum member is a name"},
+        {"mnuhEnumItem", "OrderState", "Next", "\"Next\": Name coincides with VB keyword."},
+        {"mnuhEnumItem", "OrderState", "osopen = 3", "Item exist."},
+        {"mnuhEnumItem", "OrderState", "osOpen=3", "Item exist."},
+        {"mnuhTypeItem", "tPoint", "x = 5", "\"x = 5\": A Type member is a name"},
+        {"mnuhTypeItem", "tPoint", "Y", "\"Y\": A Type member is a name"},
+        {"mnuhTypeItem", "tPoint", "Wend As Long", "\"Wend As Long\": Name coincides with VB keyword."},
+        {"mnuhTypeItem", "tPoint", "x As Double", "Item exist."},
+    };
+    startProject();
+    t->pane("basTypes");
+    t->pane("basMain")->Show();
+    const std::string before = t->code("basTypes");
+    for (const char* source : {"mnuhEnumItem", "mnuhTypeItem"}) {
+        user.onForm<frmItemAdd>("frmItemAdd", [&](frmItemAdd& f, ui::UserActions& u) {
+            for (const auto& c : refused) {
+                if (std::string(c.source) != source) continue;
+                SCOPED_TRACE(c.text);
+                u.choose(f.cboList, c.block);
+                u.setText(f.txtName, c.text);
+                u.click(f.cmdNext);
+                EXPECT_TRUE(f.isShown());
+                EXPECT_EQ(f.txtName.Text(), c.text);
+                EXPECT_EQ(t->code("basTypes"), before);
+            }
+            u.click(f.cmdCancel);
+        });
+        for (const auto& c : refused)
+            if (std::string(c.source) == source) user.expectMsgBox(c.message);
+        click(source);
+    }
+    EXPECT_EQ(t->code("basTypes"), before);
     EXPECT_EQ(reported(), "");
 }
 
@@ -245,9 +384,7 @@ TEST_F(EnumTypeBuilder, AFailedWriteAddsNoRecord) {
 }
 
 // A module name typed into the module box is not looked up keystroke by
-// keystroke; "<New Module>" (no module of the project) is refused at OK with
-// a message and the dialog keeps what was typed; a module chosen then takes
-// the block. A module name typed in another letter case is the module.
+// keystroke; a module name typed in another letter case is the module.
 TEST_F(EnumTypeBuilder, TheModuleIsResolvedWhenChosenOrAtOK) {
     startProject();
     t->pane("basTypes");
@@ -256,20 +393,10 @@ TEST_F(EnumTypeBuilder, TheModuleIsResolvedWhenChosenOrAtOK) {
         u.setText(f.txtName, "Sizes");
         u.type(f.txtItems, "szSmall");
         u.setText(f.cboModule, "");
-        u.type(f.cboModule, "<New Module>");
+        u.type(f.cboModule, "BASTYPES");
         EXPECT_EQ(reported(), "");
         u.click(f.cmdOK);
-        EXPECT_TRUE(f.isShown());
-        EXPECT_EQ(f.txtItems.Text(), "szSmall");
-        u.choose(f.cboModule, "<New Module>");
-        u.click(f.cmdOK);
-        EXPECT_TRUE(f.isShown());
-        u.setText(f.cboModule, "");
-        u.type(f.cboModule, "BASTYPES");
-        u.click(f.cmdOK);
     });
-    user.expectMsgBox("Choose a module of the project to write into.");
-    user.expectMsgBox("Choose a module of the project to write into.");
     click("mnuhEnum");
     EXPECT_FALSE(ui::defaultInstance<frmEnumOrType>().isLoaded());
     EXPECT_NE(t->code("basTypes").find("Enum Sizes\r\n    szSmall\r\nEnd Enum"), std::string::npos)
@@ -277,6 +404,67 @@ TEST_F(EnumTypeBuilder, TheModuleIsResolvedWhenChosenOrAtOK) {
     auto& enums = basGlobal::symbolTables().gProjEnums;
     ASSERT_TRUE(enums && enums->contains("Sizes"));
     EXPECT_EQ(enums->Item("Sizes")->Module(), "basTypes");
+    EXPECT_EQ(reported(), "");
+}
+
+// "<New Module>" is a module to be made, as in the other builders: its name
+// is asked for (Cancel keeps the dialog open), held to the editor's rule for
+// a module's name, and the block is written into the new module. A name that
+// is no module of the project is made after a question; no name at all is
+// refused.
+TEST_F(EnumTypeBuilder, ANewModuleIsMadeForTheBlock) {
+    startProject();
+    const std::string before = t->code("basMain");
+    user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+        u.setText(f.txtName, "Sizes");
+        u.type(f.txtItems, "szSmall");
+        u.setText(f.cboModule, "");
+        u.click(f.cmdOK);  // no module named
+        EXPECT_TRUE(f.isShown());
+        u.setText(f.cboModule, "basExtra");
+        u.click(f.cmdOK);  // Cancel to "Create module basExtra?"
+        EXPECT_TRUE(f.isShown());
+        u.choose(f.cboModule, "<New Module>");
+        u.click(f.cmdOK);  // Cancel to the name
+        EXPECT_TRUE(f.isShown());
+        u.click(f.cmdOK);  // a name the editor refuses
+        EXPECT_TRUE(f.isShown());
+        u.click(f.cmdOK);  // a module of the project has it already
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.txtItems.Text(), "szSmall");
+        EXPECT_EQ(t->project()->VBComponents()->Count(), 4);
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox("Choose a module of the project to write into.");
+    user.expectMsgBox("Create module basExtra?", vb::vbCancel);
+    user.expectInputBoxCancel("Name of Module");
+    user.expectInputBox("1bad", "Name of Module");
+    user.expectMsgBox("The editor does not take \"1bad\" as the name of a module: nothing was written.");
+    user.expectInputBox("BASTYPES", "Name of Module");
+    user.expectMsgBox("Name is already used.");
+    user.expectInputBox("basSizes", "Name of Module");
+    click("mnuhEnum");
+    EXPECT_FALSE(ui::defaultInstance<frmEnumOrType>().isLoaded());
+    EXPECT_EQ(t->code("basMain"), before);
+    const std::string code = t->code("basSizes");
+    EXPECT_NE(code.find("Enum Sizes\r\n    szSmall\r\nEnd Enum"), std::string::npos) << code;
+    qvtest::expectBlocksClosed(code);
+    auto& enums = basGlobal::symbolTables().gProjEnums;
+    ASSERT_TRUE(enums && enums->contains("Sizes"));
+    EXPECT_EQ(enums->Item("Sizes")->Module(), "basSizes");
+
+    // A name typed that is no module yet: made once the user agrees.
+    user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+        u.setText(f.txtName, "tSpan");
+        f.txtItems.Text("First As Long");
+        u.setText(f.cboModule, "basSpans");
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox("Create module basSpans?", vb::vbOK);
+    click("mnuhType");
+    EXPECT_NE(t->code("basSpans").find("Type tSpan\r\n    First As Long\r\nEnd Type"), std::string::npos)
+        << t->code("basSpans");
+    qvtest::expectBlocksClosed(t->code("basSpans"));
     EXPECT_EQ(reported(), "");
 }
 

@@ -244,6 +244,24 @@ TEST_F(NameDialog, NoDataTypeWritesNoAsPart) {
     EXPECT_EQ(t->code("basMain"), "Public Sub Calc()\r\n    Dim vntItem\r\n    vntItem \r\nEnd Sub");
 }
 
+// Inside a Type block the member names its type all the same: a bare name
+// is no Type member VBA takes.
+TEST_F(NameDialog, NoDataTypeInATypeBlockIsAVariantMember) {
+    start(qvtest::TestVbe().withStdModule(
+        "basMain", "Private Type tItem\r\n    X As Long\r\n|\r\nEnd Type\r\n\r\nPublic Sub Calc()\r\nEnd Sub"));
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        u.setText(f.txtName, "Tag");
+        u.click(f.cmdOK);
+    });
+    std::string noType;
+    basQuorvan::QuorvanHandle("Dim", noType);
+    EXPECT_EQ(
+        t->code("basMain"),
+        "Private Type tItem\r\n    X As Long\r\n    Tag As Variant\r\nEnd Type\r\n\r\nPublic Sub Calc()\r\nEnd Sub");
+    qvtest::expectBlocksClosed(t->code("basMain"));
+    EXPECT_EQ(reported(), "");
+}
+
 // A write into a module other than the active one never takes the line of
 // the active pane's caret number there: it goes after that module's
 // declarations, whatever the caret line of the active pane holds.
@@ -320,6 +338,32 @@ TEST_F(NameDialog, AValueTheTypeCannotHoldIsRefused) {
     for (std::size_t i = 0; i < std::size(refused); ++i) user.expectMsgBox("Missing or incorrect value of Constant.");
     click("mnuhConstLong");
     EXPECT_NE(code("basMain").find("Public Const gclngLimit As Long = &H10\r\n"), std::string::npos) << code("basMain");
+    qvtest::expectBlocksClosed(t->code("basMain"));
+    EXPECT_EQ(reported(), "");
+}
+
+// A String constant's value that reads as a number is text: written bare,
+// "007" would hold "7" and "&H10" "16". A Long keeps its number.
+TEST_F(NameDialog, AStringConstantThatReadsAsANumberIsText) {
+    const struct {
+        const char* source;
+        const char* name;
+        const char* value;
+        const char* line;
+    } cases[] = {
+        {"mnuhConstString", "gcstrZip", "007", "Public Const gcstrZip As String = \"007\"\r\n"},
+        {"mnuhConstString", "gcstrHex", "&H10", "Public Const gcstrHex As String = \"&H10\"\r\n"},
+        {"mnuhConstString", "gcstrPrice", "1.50", "Public Const gcstrPrice As String = \"1.50\"\r\n"},
+        {"mnuhConstString", "gcstrPower", "1e3", "Public Const gcstrPower As String = \"1e3\"\r\n"},
+        {"mnuhConstString", "gcstrSign", "+5", "Public Const gcstrSign As String = \"+5\"\r\n"},
+        {"mnuhConstLong", "gclngZip", "007", "Public Const gclngZip As Long = 007\r\n"},
+    };
+    start(qvtest::TestVbe().withStdModule("basMain", "Option Explicit\r\n\r\nPublic Sub Calc()\r\n    |\r\nEnd Sub"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " " + c.value);
+        declare(c.source, c.name, c.value);
+        EXPECT_NE(code("basMain").find(c.line), std::string::npos) << code("basMain");
+    }
     qvtest::expectBlocksClosed(t->code("basMain"));
     EXPECT_EQ(reported(), "");
 }

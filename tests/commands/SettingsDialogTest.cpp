@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/SSTab.h"
+#include "platform/vb/Strings.h"
 #include "platform/win/HtmlHelp.h"
 #include "platform/win/VbSettings.h"
 #include "src/base/basGlobal.h"
@@ -14,6 +18,7 @@
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/commands/frmSettings.h"
 #include "src/editor/basGlobal_prefix.h"
+#include "src/resources/Resources.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/ui/ScriptedUser.h"
 
@@ -27,14 +32,17 @@ class SettingsDialog : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        resources::install();  // the name checks' words
         bool ask = false;
         modIniVarsQuorvan::InitializeGlobalVars(ask);
         modCodeFolders::CodeFoldersCreate();
         basGlobal::TypePrefixFromIniFile();
     }
-    // Opens the dialog modally; the user acts on it with the script.
-    void open(const Script& script) {
+    // Opens the dialog modally; the user acts on it with the script and sees
+    // the messages, in that order, while it is open.
+    void open(const Script& script, const std::vector<std::string>& messages = {}) {
         user.onForm<frmSettings>("frmSettings", script);
+        for (const auto& message : messages) user.expectMsgBox(message);
         ui::defaultInstance<frmSettings>().Show(vb::vbModal);
         EXPECT_EQ(user.pending(), 0u);
     }
@@ -138,22 +146,42 @@ TEST_F(SettingsDialog, EditsOfLetterCaseAndEditsTakenBackAreStored) {
 
 TEST_F(SettingsDialog, TheTypePrefixEditorWritesTheSectionAndReloadsTheTable) {
     EXPECT_EQ(basGlobal::NameWithPrefix("Name", "String", nullptr, 2), "mstrName");
-    open([&](frmSettings& f, ui::UserActions& u) {
-        u.pickTab(f.tabOptions, 3);
-        EXPECT_NE(f.txtTypePrefix.Text().find("String Prefix = str\r\n"), std::string::npos);
-        // Enter in the box starts a new line instead of pressing OK.
-        u.focus(f.txtTypePrefix);
-        EXPECT_FALSE(f.cmdOK.Default());
-        u.setText(f.txtTypePrefix,
-                  "String Prefix = s, str\r\n\r\n   \r\nLong Prefix= l =ignored\r\nno equals sign\r\n");
-        u.focus(f.txtPrefixModule);
-        EXPECT_TRUE(f.cmdOK.Default());
-        u.click(f.cmdOK);
-    });
+    const std::string tpBefore = get(inAddin("qrntp.ini"));
+    open(
+        [&](frmSettings& f, ui::UserActions& u) {
+            u.pickTab(f.tabOptions, 3);
+            EXPECT_NE(f.txtTypePrefix.Text().find("String Prefix = str\r\n"), std::string::npos);
+            // Enter in the box starts a new line instead of pressing OK.
+            u.focus(f.txtTypePrefix);
+            EXPECT_FALSE(f.cmdOK.Default());
+            const std::string typed =
+                "String Prefix = s, str\r\n\r\n   \r\nLong Prefix= l =ignored\r\nno equals sign\r\n = x\r\n";
+            u.setText(f.txtTypePrefix, typed);
+            u.focus(f.txtPrefixModule);
+            EXPECT_TRUE(f.cmdOK.Default());
+            // A line that is no type, "=" and prefix is refused: nothing is
+            // stored, the dialog stays open on the line with what was typed.
+            u.pickTab(f.tabOptions, 0);
+            u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown());
+            EXPECT_EQ(f.tabOptions.Tab(), 3);
+            EXPECT_EQ(f.ActiveControl(), &f.txtTypePrefix);
+            EXPECT_EQ(f.txtTypePrefix.Text(), typed);
+            EXPECT_EQ(f.txtTypePrefix.SelText(), "no equals sign");
+            EXPECT_EQ(get(inAddin("qrntp.ini")), tpBefore);
+            u.setText(f.txtTypePrefix, vb::Replace(typed, "no equals sign\r\n", ""));
+            u.click(f.cmdApply);
+            EXPECT_TRUE(f.cmdApply.Enabled());
+            EXPECT_EQ(f.txtTypePrefix.SelText(), " = x");
+            u.setText(f.txtTypePrefix, "String Prefix = s, str\r\n\r\n   \r\nLong Prefix= l =ignored\r\n");
+            u.click(f.cmdOK);
+        },
+        {"Type Prefixes, line 5 \"no equals sign\": no \"=\".\r\nEach line is a type, \"=\" and its prefix",
+         "Type Prefixes, line 5 \"= x\": no type before \"=\"."});
     const std::string tp = get(inAddin("qrntp.ini"));
     EXPECT_NE(tp.find("[Prefix]\r\nString Prefix=s, str\r\nLong Prefix=l\r\n"), std::string::npos) << tp;
     EXPECT_EQ(tp.find("Boolean Prefix"), std::string::npos) << tp;
-    EXPECT_NE(g().gImmediateLog.find("frmSettings.SaveTypePrefix"), std::string::npos) << g().gImmediateLog;
+    EXPECT_EQ(g().gImmediateLog.find("frmSettings.SaveTypePrefix"), std::string::npos) << g().gImmediateLog;
     // A name built afterwards takes the new prefix.
     EXPECT_EQ(basGlobal::NameWithPrefix("Name", "String", nullptr, 2), "msName");
 
@@ -164,6 +192,53 @@ TEST_F(SettingsDialog, TheTypePrefixEditorWritesTheSectionAndReloadsTheTable) {
     });
     EXPECT_EQ(get(inAddin("qrntp.ini")), tp);
     EXPECT_EQ(basGlobal::NameWithPrefix("Name", "String", nullptr, 2), "msName");
+}
+
+// The settings the add-in writes into code as names (the error-handling
+// procedure and module, the two labels, the name constants) must be names
+// VBA takes: "On Error GoTo 1 bad" or "Const  = ..." would not compile. A
+// refused one stores nothing; the dialog stays open on its tab with the box
+// focused and its text kept. Blanks around a name are dropped.
+TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
+    const struct {
+        int tab;
+        const char* control;
+        const char* value;
+        const char* message;
+    } refused[] = {
+        {1, "txtErrorHandler", "1 bad", "ErrorHandler \"1 bad\": Name is invalid."},
+        {1, "txtExitHandler", "Next", "ExitHandler \"Next\": Name coincides with VB keyword."},
+        {1, "txtExitHandler", "handleerror",
+         "ErrorHandler and ExitHandler are both \"handleerror\": a procedure cannot hold two labels of one name."},
+        {1, "txtErrorHandleProcedure", "Next", "ErrorHandle Procedure \"Next\": Name coincides with VB keyword."},
+        {1, "txtErrorHandleModule", "bas Errors", "ErrorHandle Module \"bas Errors\": Name is invalid."},
+        {5, "txtModuleNameConstant", "", "Module Name Constant \"\": Name is missing."},
+        {5, "txtProcedureNameConstant", "cstr.Proc", "Procedure Name Constant \"cstr.Proc\": Name is invalid."},
+    };
+    const std::string usr = get(inAddin("qrnusr.ini"));
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.control + std::string(" '") + c.value + "'");
+        open(
+            [&](frmSettings& f, ui::UserActions& u) {
+                setValue(u, f, c.tab, c.control, c.value);
+                setValue(u, f, 0, "txtDeveloper", "Ann");
+                u.click(f.cmdOK);
+                EXPECT_TRUE(f.isShown());
+                EXPECT_TRUE(f.cmdApply.Enabled());
+                EXPECT_EQ(f.tabOptions.Tab(), c.tab);
+                EXPECT_EQ(f.ActiveControl(), &u.control(f, c.control));
+                EXPECT_EQ(dynamic_cast<ui::TextBox&>(u.control(f, c.control)).Text(), c.value);
+                u.click(f.cmdCancel);
+            },
+            {c.message});
+        EXPECT_EQ(get(inAddin("qrnusr.ini")), usr);
+        EXPECT_EQ(setting(0), "");
+    }
+    open([&](frmSettings& f, ui::UserActions& u) {
+        setValue(u, f, 1, "txtExitHandler", " ExitHere ");
+        u.click(f.cmdOK);
+    });
+    EXPECT_EQ(setting(8), "ExitHere");
 }
 
 TEST_F(SettingsDialog, TheTipBoxFollowsBothPerUserOptions) {

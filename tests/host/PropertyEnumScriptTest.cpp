@@ -97,4 +97,45 @@ TEST_F(PropertyEnumScript, EnumAtTheCaretTypeInAnotherModuleAndAMemberAdded) {
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
 }
 
+// Members VBA would refuse keep the dialogs open with what was typed; the
+// Enum then goes into a module made for it ("<New Module>"), and a member of
+// a name the block holds already is refused too.
+TEST_F(PropertyEnumScript, RefusedMembersAndANewModule) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "caret basOrders 13 1\n"
+                             "answer msgbox ok \"An Enum member is a name\"\n"
+                             "answer inputbox basLevels\n"
+                             "dialog frmEnumOrType\n"
+                             "  set txtName Level\n"
+                             "  set txtItems \"Low High\"\n"
+                             "  click cmdOK\n"
+                             "  form\n"
+                             "  set txtItems Low\n"
+                             "  choose cboModule \"<New Module>\"\n"
+                             "  click cmdOK\n"
+                             "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n"
+                             "answer msgbox ok \"Name is invalid.\"\n"
+                             "answer msgbox ok \"Item exist.\"\n"
+                             "dialog frmItemAdd\n"
+                             "  choose cboList Level\n"
+                             "  set txtName 1st\n"
+                             "  click cmdOK\n"
+                             "  set txtName \"low = 3\"\n"
+                             "  click cmdOK\n"
+                             "  form\n"
+                             "  set txtName \"High = 3\"\n"
+                             "  click cmdOK\n"
+                             "click \"Quorvan/&Quorvan/&Constant/Add Constant to En&um...\"\n"
+                             "print basLevels\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {
+             "  txtItems TextBox \"Low High\"\n",
+             "  txtName TextBox \"low = 3\"\n",
+             "Enum Level\n    Low\n    High = 3\nEnd Enum\n",
+         })
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+}
+
 }  // namespace

@@ -53,6 +53,45 @@ TEST_F(SettingsScript, AppliedAtTheFirstStartAndShownAgainFromTheMenu) {
     qvtest::expectGolden(r.out, "tests/golden/host/settings_dialog.expected.txt");
 }
 
+// A label the add-in would write as "On Error GoTo 1 bad", or a type-prefix
+// line without "=", is refused at OK: a message says why, and the dialog
+// stays open on the tab with the text, storing nothing until it is mended.
+TEST_F(SettingsScript, WhatCannotBeWrittenKeepsTheDialogOpenOnItsTab) {
+    const auto r = runScript(
+        "answer msgbox ok\n"
+        "answer msgbox ok \"ErrorHandler \"\n"
+        "answer msgbox ok \"Type Prefixes, line 2\"\n"
+        "dialog frmSettings\n"
+        "  set txtDeveloper Tester\n"
+        "  set tabOptions 1\n"
+        "  set txtErrorHandler \"1 bad\"\n"
+        "  set tabOptions 3\n"
+        "  set txtTypePrefix \"String Prefix = str\"\n"
+        "  key txtTypePrefix Enter\n"
+        "  key txtTypePrefix x\n"
+        "  set tabOptions 0\n"
+        "  click cmdOK\n"
+        "  form\n"
+        "  set txtErrorHandler Fails\n"
+        "  click cmdOK\n"
+        "  form\n"
+        "  set txtTypePrefix \"String Prefix = s\"\n"
+        "  click cmdOK\n"
+        "cat \"C:\\Program Files\\Quorvix\\qrnusr.ini\"\n"
+        "cat \"C:\\Program Files\\Quorvix\\qrntp.ini\"\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {
+             "Settings\n  tabOptions SSTab tab 1 \"Error Handling\"",
+             "    txtErrorHandler TextBox \"1 bad\"\n",
+             "Settings\n  tabOptions SSTab tab 3 \"Prefixes\"",
+             "    txtTypePrefix TextBox \"String Prefix = str\\nx\"\n",
+             "\nErrorHandler=Fails\n",
+             "\n[Prefix]\nString Prefix=s\n",
+         })
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+}
+
 TEST_F(SettingsScript, FormPrintsALoadedFormAndCatAFile) {
     // In test mode the Settings command opens the dialog modeless: it stays
     // loaded for `form` to print.

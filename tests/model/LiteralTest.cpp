@@ -41,9 +41,18 @@ TEST_F(Literal, LiteralFormatByType) {
         const char* type;
         const char* literal;
     } cases[] = {
-        // Numbers stay numbers, whatever the type.
-        {"12", "String", "12"},
+        // Numbers stay numbers for other types; a String's value that reads
+        // as a number is still text (bare, "007" would hold "7").
+        {"12", "Long", "12"},
         {"-3.5", "Date", "-3.5"},
+        {"12", "String", "\"12\""},
+        {"007", "String", "\"007\""},
+        {"&H10", "String", "\"&H10\""},
+        {"1.50", "String", "\"1.50\""},
+        {"1e3", "String", "\"1e3\""},
+        {"+5", "String", "\"+5\""},
+        {"007", "Long", "007"},
+        {"&H10", "Integer", "&H10"},
         // Strings are quoted once; inner quotes are doubled.
         {"Hello", "String", "\"Hello\""},
         {"", "String", "\"\""},
@@ -77,7 +86,14 @@ TEST_F(Literal, DefaultValueCodeByTypeCode) {
         {"vbCrLf & x", 8, "\"vbCrLf & x\""},
         {"Hello", 8, "\"Hello\""},
         {"a \"b\"", 8, "\"a \"\"b\"\"\""},
-        {"42", 8, "42"},
+        // A String's value that reads as a number is text all the same.
+        {"42", 8, "\"42\""},
+        {"007", 8, "\"007\""},
+        {"&H10", 8, "\"&H10\""},
+        {"1.50", 8, "\"1.50\""},
+        {"1e3", 8, "\"1e3\""},
+        {"+5", 8, "\"+5\""},
+        {"007", 3, "007"},
         // Dates without a time: month/day/year in full; with a time: as written.
         {"2026-01-05", 7, "#01/05/2026#"},
         {vb::DateSerial(2026, 12, 31), 7, "#12/31/2026#"},
@@ -101,6 +117,8 @@ TEST_F(Literal, DefaultValueCodeByTypeCode) {
         // Code 0: the value's own type.
         {true, 0, "True"},
         {"text", 0, "\"text\""},
+        // Text of no given type that reads as a number stays a number.
+        {"42", 0, "42"},
         {vb::DateSerial(2026, 2, 3), 0, "#02/03/2026#"},
         {17, 0, "17"},
         {vb::Variant(), 0, ""},
