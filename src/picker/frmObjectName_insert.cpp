@@ -301,8 +301,11 @@ void frmObjectName::cmdConstant_Click() {
         // The builder types the constant's name at the caret itself; its own
         // paste button would do it a second time.
         vb::resumeNext({[&] { builder->Controls().Item("cmdOKAndPaste").Enabled(false); }});
+        // The value goes in as the literal it is: the builder takes a value
+        // in quotes as one already written, which a name such as "Q1" (quotes
+        // and all) would otherwise be mistaken for.
         std::vector<vb::Variant> args = {vb::Variant("String"), vb::Variant(true), vb::Variant(identifier),
-                                         vb::Variant(name)};
+                                         vb::Variant(basGlobal::StringLiteral(name))};
         vb::CallByName(builder, "init", vb::VbMethod, args);
         vb::resumeNext({[&] { vb::CallByName(builder, "PasteAtCaret", vb::VbLet, {vb::Variant(true)}); }});
         builder->Show(vb::vbModal);

@@ -554,12 +554,12 @@ TEST_F(ConstBuilderTest, OpenedByTheObjectNamePicker) {
     auto f = std::make_shared<frmConst>();
     f->findControl("cmdOKAndPaste")->Enabled(false);
     vb::CallByName(f, "init", vb::VbMethod,
-                   {std::string("String"), true, std::string("Orders"), std::string("Orders")});
+                   {std::string("String"), true, std::string("Orders"), std::string("\"Orders\"")});
     vb::CallByName(f, "PasteAtCaret", vb::VbLet, {vb::Variant(true)});
     user.onForm<frmConst>("frmConst", [&](frmConst& form, ui::UserActions& u) {
         EXPECT_EQ(entries(form.cboDataType), std::vector<std::string>{"String"});
         EXPECT_EQ(form.txtName.Text(), "cstrOrders");
-        EXPECT_EQ(form.txtValue.Text(), "Orders");
+        EXPECT_EQ(form.txtValue.Text(), "\"Orders\"");
         u.click(form.cmdOK);
     });
     f->Show(vb::vbModal);
@@ -596,10 +596,14 @@ TEST_F(ConstBuilderTest, ObjectNameButtonAndTheAnswer) {
     vb::CallByName(f, "ArgInsert", vb::VbMethod,
                    {std::string("Orders"), std::string("String"), vb::Missing(), vb::Variant(true)});
     EXPECT_EQ(f->txtName.Text(), "mcstrOrders");
-    EXPECT_EQ(f->txtValue.Text(), "Orders");
+    EXPECT_EQ(f->txtValue.Text(), "\"Orders\"");
     f->ArgInsert("Customers");
     EXPECT_EQ(f->txtName.Text(), "mcstrOrders");
-    EXPECT_EQ(f->txtValue.Text(), "Customers");
+    EXPECT_EQ(f->txtValue.Text(), "\"Customers\"");
+    // A name in quotes of its own (Excel takes them in a sheet's name) keeps
+    // them: its value is not mistaken for a literal typed by the user.
+    f->ArgInsert("\"Q1\"");
+    EXPECT_EQ(f->txtValue.Text(), "\"\"\"Q1\"\"\"");
     // The button is there only for a String.
     f->cboDataType.ListIndex(basGlobal::ListFindString(f->cboDataType, "Long"));
     EXPECT_FALSE(f->cmdObjectName.Enabled());

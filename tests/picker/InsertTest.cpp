@@ -270,7 +270,7 @@ TEST_F(InsertName, TheConstantButtonOpensTheConstantBuilder) {
     picker->SetConstantButtonEnabled();
     EXPECT_TRUE(picker->cmdConstant.Enabled());
     picker->cmdConstant_Click();
-    EXPECT_EQ(builder->initArgs, (std::vector<std::string>{"String", "True", "SalesChart", "Sales Chart"}));
+    EXPECT_EQ(builder->initArgs, (std::vector<std::string>{"String", "True", "SalesChart", "\"Sales Chart\""}));
     EXPECT_TRUE(builder->pasteAtCaret);
     EXPECT_FALSE(pasteEnabled);
     EXPECT_TRUE(basErrHandler::reportLog().empty());

@@ -505,7 +505,10 @@ void frmConst::ArgInsert(const std::string& vstrArg, const std::string&) {
     long scope = 0;
     basGlobal::PrefixesCheck(vb::Trim(txtName.Text()), dataType, scope, prefix, true, rest);
     if (!prefix.empty() && rest.empty()) txtName.Text(prefix + vstrArg);
-    txtValue.Text(vstrArg);
+    // The picked name is the value's text: written as its literal, since a
+    // value in quotes counts as one typed as a literal already, which a name
+    // such as "Q1" (quotes and all) would otherwise be taken for.
+    txtValue.Text(basGlobal::StringLiteral(vstrArg));
 }
 
 // ---- the form --------------------------------------------------------------------------------
