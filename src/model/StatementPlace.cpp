@@ -318,11 +318,17 @@ bool placeArgumentSpot(std::string_view code, std::size_t off) {
     return at >= code.size() || code[at] == ',';
 }
 
-// Whether the logical line's code is a procedure's End statement.
+// Whether the logical line's code holds a procedure's End statement (also
+// behind a label or another statement: "Done: End Sub").
 bool placeIsProcEnd(std::string_view code) {
-    std::string_view first, second;
-    placeFirstWords(code, first, second);
-    return modelText::equalsNoCase(first, "End") && placeWordIn(second, {"Sub", "Function", "Property"});
+    const auto starts = placeStatementStarts(code);
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t to = s + 1 < starts.size() ? starts[s + 1] - 1 : code.size();
+        std::string_view first, second;
+        placeFirstWords(code.substr(starts[s], to - starts[s]), first, second);
+        if (modelText::equalsNoCase(first, "End") && placeWordIn(second, {"Sub", "Function", "Property"})) return true;
+    }
+    return false;
 }
 
 // The indent for code written on a blank line: the caret's column or the
@@ -348,7 +354,8 @@ StatementPlace placeRefusedFor(PlaceRefusal why) {
 }  // namespace
 
 std::size_t procHeaderLastIndex(const std::vector<std::string>& lines, std::size_t header, std::size_t limit) {
-    limit = std::min(limit, lines.empty() ? 0 : lines.size() - 1);
+    if (header >= lines.size()) return header;
+    limit = std::min(limit, lines.size() - 1);
     std::size_t i = header;
     while (i < limit && placeContinues(lines[i])) ++i;
     std::size_t j = i + 1;

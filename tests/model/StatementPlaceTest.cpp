@@ -43,6 +43,7 @@ TEST(StatementPlace, ProcedureFrames) {
          placeLines({"function F()", "    F = 1", "END FUNCTION ' done", "' tail"}), 1, 4, 1, 3},
         {"End Select and End are no End lines",
          placeLines({"Sub A()", "    Select Case x", "    End Select", "    End", "End Property"}), 1, 5, 1, 5},
+        {"an End line behind a label", placeLines({"Sub A()", "    x = 1", "Done: End Sub"}), 1, 3, 1, 3},
         {"no End line yet", placeLines({"Sub A()", "    x = 1"}), 1, 2, 1, 0},
         {"an End line continued onto", placeLines({"Sub A()", "    x = 1 + _", "    End Sub"}), 1, 3, 1, 0},
     };
@@ -180,6 +181,7 @@ TEST_F(Placing, EachCaretAndKind) {
         {sub + "    x = 1\r\nEnd |Sub", "procedure line", "procedure line", "procedure line", ""},
         {sub + "    x = 1\r\nEnd Sub|", "procedure line", "procedure line", "procedure line", ""},
         {sub + "    x = 1\r\nEnd Sub\r\n|", "outside", "outside", "outside", ""},
+        {sub + "    x = 1\r\nDone: End Sub|", "procedure line", "procedure line", "procedure line", ""},
         {"Option Explicit|\r\n" + sub + end, "outside", "outside", "outside", ""},
         {"|", "outside", "outside", "outside", ""},
         // A selection over lines: from its start, if it ends in the body (or
