@@ -1,18 +1,20 @@
 // The explicit argument names of a call over a module of arbitrary text: the
-// statement read at the caret (ExplicitArgumentStatement, continuation lines
-// put in front), its identifiers (ExplicitArgumentIdentifiers), and the
-// command that offers the called procedure's argument names at the caret
-// ("Explicit Argument" through QuorvanHandle; the user backs out of its list).
+// statement read at the caret (caretCodeRead: continued lines joined, up to
+// the caret and on behind it), its identifiers (ExplicitArgumentIdentifiers),
+// the arguments behind the caret (ExplicitArgumentsBehind), and the command
+// that offers the called procedure's argument names at the caret ("Explicit
+// Argument" through QuorvanHandle; the user backs out of its list).
 //
 // Input: the module's code, then (after a NUL) steering bytes: the module's
 // type, the caret's line and column.
 //
 // Invariants:
-//  - the statement ends with the caret line's text up to the caret (leading
-//    blanks dropped) and is no longer than the lines it reads; a caret off
-//    the module reads nothing;
+//  - the statement before and behind the caret is no longer than the lines
+//    it reads; a caret off the module, in a comment or in a literal reads
+//    nothing; behind the caret no comment is read;
 //  - an identifier is a word of letters, digits and "_" of the code page that
 //    starts with a letter;
+//  - a name given behind the caret is a part of what stands there;
 //  - the command reports nothing and, backed out of, leaves the code as it
 //    was.
 
@@ -28,6 +30,7 @@
 #include "platform/win/System.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_select.h"
+#include "src/model/StatementPlace.h"
 
 namespace {
 
@@ -41,19 +44,23 @@ std::string explicitArgFuzzReports() {
 }
 
 void explicitArgFuzzStatement(const std::vector<std::string>& lines, long line, long column) {
-    const std::string statement = quorvan::ExplicitArgumentStatement(lines, line, column);
-    if (line < 1 || line > static_cast<long>(lines.size())) {
-        check(statement.empty(), "a caret off the module reads nothing");
+    const quorvix::CaretCode code = quorvix::caretCodeRead(lines, line, column);
+    if (line < 1 || line > static_cast<long>(lines.size()) || code.inComment || code.inLiteral) {
+        check(code.before.empty() && code.after.empty(), "off the module, in a comment or a literal nothing is read",
+              code.before + "|" + code.after);
         return;
     }
     std::size_t read = 0;
-    for (long l = 1; l <= line; ++l) read += lines[static_cast<std::size_t>(l - 1)].size();
-    check(statement.size() <= read, "the statement is no longer than its lines", statement);
-    const std::string tail = vb::LTrim(vb::Left(lines[static_cast<std::size_t>(line - 1)], column - 1));
-    check(statement.size() >= tail.size() && statement.compare(statement.size() - tail.size(), tail.size(), tail) == 0,
-          "the statement ends with the caret line up to the caret", statement + "\n" + tail);
+    for (const auto& l : lines) read += l.size();
+    check(code.before.size() + code.after.size() <= read, "the statement is no longer than its lines",
+          code.before + "|" + code.after);
+    bool inString = false;
+    for (char ch : code.after) {
+        if (ch == '"') inString = !inString;
+        check(inString || ch != '\'', "behind the caret no comment is read", code.after);
+    }
 
-    for (const auto& identifier : quorvan::ExplicitArgumentIdentifiers(statement)) {
+    for (const auto& identifier : quorvan::ExplicitArgumentIdentifiers(code.before)) {
         const std::string bytes = vb::toCp1252(identifier);
         check(!bytes.empty() && win::IsCharAlphaA(static_cast<unsigned char>(bytes[0])),
               "an identifier starts with a letter", identifier);
@@ -62,6 +69,10 @@ void explicitArgFuzzStatement(const std::vector<std::string>& lines, long line, 
             check(u == '_' || win::IsCharAlphaNumericA(u), "an identifier holds letters, digits and _", identifier);
         }
     }
+    std::vector<std::string> named;
+    quorvan::ExplicitArgumentsBehind(code.after, named);
+    for (const auto& name : named)
+        check(code.after.find(name) != std::string::npos, "a name given behind the caret stands there", name);
 }
 
 }  // namespace

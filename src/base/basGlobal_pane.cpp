@@ -103,25 +103,6 @@ bool CursorProcGet(bool checkInside, std::string& procName, long& bodyLine, bool
     return result;
 }
 
-bool SelectionInProcBody(long* endLine) {
-    bool inside = false;
-    vb::trapSilent([&] {
-        auto pane = activePane();
-        if (!pane) return;
-        long sl = 0, sc = 0, el = 0, ec = 0;
-        pane->GetSelection(sl, sc, el, ec);
-        auto module = pane->CodeModule();
-        long kind = 0;
-        const std::string procName = module->ProcOfLine(el, kind);
-        if (procName.empty()) return;
-        long lastDecl = 0, end = 0;
-        procLinesGet(*module, procName, kind, module->ProcBodyLine(procName, kind), lastDecl, end);
-        inside = sl > lastDecl && sl <= el && el < end;
-        if (inside && endLine) *endLine = end;
-    });
-    return inside;
-}
-
 std::string SelectionLineGet(long& line, long& column, bool useStart) {
     std::string text;
     vb::trapSilent([&] {

@@ -32,11 +32,6 @@ std::string IndentUnitGet();
 // the way. Errors end it silently with what was found so far.
 bool CursorProcGet(bool checkInside, std::string& procName, long& bodyLine, bool& onDeclaration, long& procKind);
 
-// Whether the selection lies in the body of one procedure: below its
-// declaration (continuation lines included) and above its End line, where a
-// statement may go. endLine, when given, receives that End line.
-bool SelectionInProcBody(long* endLine = nullptr);
-
 // The text of the selection's end line (or, with useStart, its start line);
 // line and column receive that end's position. Errors: silent, "".
 std::string SelectionLineGet(long& line, long& column, bool useStart);

@@ -26,6 +26,7 @@
 // The records' classes must be complete where the used-name lists are made:
 // a list of records without a visible Name holds no name.
 #include "platform/vbide/VBComponent.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_procs.h"
@@ -203,9 +204,9 @@ void objectNameOpen() {
     basCommands::FormOpen(quorvanDialog("frmObjectName"), true, false, std::string(), true, std::string(), false, 0);
 }
 
-// Whether the row writes a statement, which VBA takes only inside a
-// procedure's body: the list commands but the variable name, the error
-// lines, Exit, the If and loop blocks.
+// Whether the row writes a statement, which goes where the placement rule
+// puts it, only into a procedure's body: the list commands but the variable
+// name, the error lines, Exit, the If and loop blocks.
 bool writesStatement(const CommandRow& row, const std::string& command) {
     switch (row.route) {
         case Route::SelectFromList:
@@ -222,11 +223,9 @@ bool writesStatement(const CommandRow& row, const std::string& command) {
 
 void commandRun(const CommandRow& row, const std::string& command, const std::string& dataType) {
     auto& s = quorvanState();
-    if (writesStatement(row, command) && !basGlobal::SelectionInProcBody()) {
-        vb::MsgBox("A statement goes into the body of a procedure: place the caret there and run the command again.",
-                   vb::vbExclamation | vb::vbOKOnly);
-        return;
-    }
+    // Asked before a list dialog opens: where the statement could not go,
+    // there is nothing to choose.
+    if (writesStatement(row, command) && statementPlaceRefused(statementPlaceAtCaret(PlaceKind::Statement))) return;
     switch (row.route) {
         case Route::NameDialog:
             nameDialogOpen(row.kind, dataType);

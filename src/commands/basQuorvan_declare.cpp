@@ -18,6 +18,7 @@
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_insert.h"
 #include "src/editor/basGlobal_decl.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
@@ -50,6 +51,17 @@ bool declareCaretInProcedure() {
 bool declareCaretInBlock() {
     std::string blockName;
     return EnumOrTypeBlockFind(true, blockName) > 0 || EnumOrTypeBlockFind(false, blockName) > 0;
+}
+
+// Whether a line stands above the module's first procedure, where a
+// declaration may take its place: below a procedure's End line VBA takes no
+// declaration.
+bool declareAboveProcedures(vbide::CodeModule& module, long line) {
+    long kind = 0;
+    const std::string name = module.ProcOfLine(line, kind);
+    if (name.empty()) return true;
+    return module.ProcStartLine(name, kind) == module.CountOfDeclarationLines() + 1 &&
+           line < module.ProcBodyLine(name, kind);
 }
 
 // " As type", or nothing without a type ("Dim x As " would not compile).
@@ -109,7 +121,8 @@ bool AddCodeLine(const std::string& code, const std::string& name, bool noClipbo
                     // block at the caret must not take a line inside it.
                     afterDeclarations();
                     caretLine = true;
-                } else if ((!selected.empty() && trimmed == selected) || trimmed.empty()) {
+                } else if (((!selected.empty() && trimmed == selected) || trimmed.empty()) &&
+                           declareAboveProcedures(*module, caret)) {
                     module->ReplaceLine(caret, code);
                     caretLine = true;
                 } else {
@@ -168,6 +181,14 @@ bool VarConstCodeInsert(const std::string& name, const std::string& dataType, lo
         } else {
             return;
         }
+        // The name is typed only where one fits (a blank line, behind a ":",
+        // where an expression or a call's first argument goes): outside a
+        // procedure's body it would land in a declaration, a header, an End
+        // line or between procedures, and behind a statement it would break
+        // it (a block If's Then would become a one-line If). Elsewhere the
+        // declaration is all that is written; the name is on the clipboard.
+        const StatementPlace namePlace = statementPlaceAtCaret(PlaceKind::Name);
+        const bool nameFits = namePlace.where == PlaceWhere::Inline || namePlace.where == PlaceWhere::BlankLine;
         bool caretInDeclaration = false;
         if (!AddCodeLine(text, name, false, blockLine, "", &caretInDeclaration)) return;
         // Only a constant that was written joins the project's constants (a
@@ -176,11 +197,11 @@ bool VarConstCodeInsert(const std::string& name, const std::string& dataType, lo
             auto& constants = basGlobal::symbolTables().gProjConstants;
             if (constants) addSkippingDuplicate(*constants, constant, name);
         }
-        // The name goes where the developer's caret or selection is; not when
-        // the declaration took the caret line's place (a block member, or a
-        // blank or selected-name line), where it would land inside the
-        // declaration itself.
-        if (!caretInDeclaration) {
+        // The name goes where the developer's caret or selection is, where
+        // it fits; not when the declaration took the caret line's place (a
+        // block member, or a blank or selected-name line), where it would
+        // land inside the declaration itself.
+        if (!caretInDeclaration && nameFits) {
             std::string typed = name;
             basGlobal::InstanceAdd(pane, typed, true, false);
         }

@@ -22,7 +22,10 @@ namespace quorvix::basQuorvan {
 //   property   its member variable and procedures (BuildPropCodeLines).
 // " As type" is left out when no data type was given. A constant declared
 // outside a block joins the project's constants once it has been written.
-// The name is then typed at the caret, unless the caret stands in the new
+// The name is then typed at the caret where a name fits there (the placement
+// rule's PlaceKind::Name: a blank line of a body, behind a ":", where an
+// expression or a call's first argument goes; never outside a body, where the
+// declaration is all that is written), unless the caret stands in the new
 // declaration or in a block (AddCodeLine's caretInDeclaration). True when written; False for other kinds,
 // when the placement failed and after a reported error
 // ("basQuorvan.VarConstCodeInsert").
@@ -36,9 +39,9 @@ bool VarConstCodeInsert(const std::string& name, const std::string& dataType, lo
 //   a Dim with the caret in a procedure: that procedure's declaration area;
 //   anything else with the caret in a procedure: after the module's
 //     declarations;
-//   the caret in the declarations section: on the caret line when it is
-//     blank or holds just the selected name (mSelectedName), else after the
-//     module's declarations; always after them when the caret stands in an
+//   the caret above the first procedure: on the caret line when it is
+//     blank or holds just the selected name (mSelectedName), else (and
+//     between or below procedures) after the module's declarations; always after them when the caret stands in an
 //     Enum or Type block (a line there is no place for other declarations).
 // The caret's rules (and block lines) hold only when the target pane is the
 // active one; in another module the code goes after its declarations.

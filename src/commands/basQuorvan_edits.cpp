@@ -139,8 +139,7 @@ bool ErrorHandlingAdd(const std::string& handlerName) {
             }
         }
         basGlobal::NormalizeErrorHandlerCode(handler, moduleName, procName, procType, moduleConst, procConst);
-        basGlobal::FragmentToProcedureAdd(handler, scan);
-        added = true;
+        added = basGlobal::FragmentToProcedureAdd(handler, scan);
     });
     return added;
 }

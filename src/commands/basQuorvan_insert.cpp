@@ -1,5 +1,6 @@
 #include "src/commands/basQuorvan_insert.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/office/CommandBars.h"
@@ -13,6 +14,7 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_parse.h"
 
 namespace quorvix::basQuorvan {
@@ -36,6 +38,10 @@ constexpr long kWend = 316;
 // What the editor's code-module objects raise when the caret position they
 // are handed no longer exists; the insertion then simply does not happen.
 constexpr long kErrNoSuchPosition = 57017;
+
+// The most ElseIf branches one If block gets: more would be a wall of
+// branches that a Select Case writes better.
+constexpr long kElseIfCountMax = 50;
 
 const std::string kCrLf = "\r\n";
 
@@ -67,17 +73,6 @@ void editorReset() {
     skip([] { vb::DoEvents(); });
 }
 
-// Whether code of this kind may go into the caret line, by what stands left
-// and right of the caret.
-bool inlineAllowed(const std::string& kind, const std::string& left, const std::string& right) {
-    if (kind == "Debug.Print ") {
-        const std::string trimmed = vb::Trim(left);
-        return trimmed.empty() || vb::Right(trimmed, 1) == ":";
-    }
-    if (kind == "Exit") return isBlank(right);
-    return kind == "GoTo" || kind == "Insert Objectname";
-}
-
 // The first line of a block header with a blank typed at `column` (counted
 // from 1 in the whole line, indent included), as the developer would type
 // it before the condition or counter: "If", blank, caret, blank, "Then".
@@ -86,21 +81,82 @@ std::string headerWithBlank(const std::string& indent, const std::string& word, 
     return indent + vb::Left(word, at - 1) + " " + vb::Mid(word, at);
 }
 
-// Writes a block at the caret (in place of a blank caret line, else below
-// it) with the blank typed into its header at `column`; the caret stands
-// after that blank. The rest of the block follows the header line. The blank
-// goes into the text rather than through the keyboard: keys would reach
-// whichever window has the focus when they are delivered.
-void blockWrite(const std::string& indent, const std::string& headerWord, long column, const std::string& rest) {
-    // An empty module has no caret line to replace or to write below.
-    if (auto pane = basGlobal::activeCodePane()) {
-        long line = 0, caretColumn = 0;
-        basGlobal::SelectionLineGet(line, caretColumn, false);
-        if (line >= 1) caretLineEnsure(*pane->CodeModule(), line);
-    }
-    std::string text = headerWithBlank(indent, headerWord, column);
+// The place for a block at the caret, said why when there is none.
+std::optional<StatementPlace> blockPlaceGet() {
+    const StatementPlace place = statementPlaceAtCaret(PlaceKind::Line);
+    if (statementPlaceRefused(place)) return std::nullopt;
+    return place;
+}
+
+// Writes a block at its place with the blank typed into its header at
+// `column` (counted from 1 in the header line, indent included); the caret
+// stands after that blank. The rest of the block follows the header line.
+// The blank goes into the text rather than through the keyboard: keys would
+// reach whichever window has the focus when they are delivered.
+void blockWrite(const StatementPlace& place, const std::string& headerWord, long column, const std::string& rest) {
+    auto pane = requirePane();
+    std::string text = headerWithBlank(place.indent, headerWord, column);
     if (!rest.empty()) text += kCrLf + rest;
-    basGlobal::CurrentLineReplace(text, column + 1);
+    const long first = statementPlaceWrite(*pane->CodeModule(), place, text);
+    pane->SetSelection(first, column + 1, first, column + 1);
+}
+
+// The kinds of CodeInsert that VBA also takes behind a ":" or a one-line
+// If's Else, where the developer asked for it.
+bool inlineKind(const std::string& kind) {
+    return kind == "Debug.Print " || kind == "Exit" || kind == "GoTo";
+}
+
+// Writes code into the line at the caret. It stands apart from the
+// developer's text on both sides: a blank before it unless one is there
+// already (also at column 1), and one after it when the rest of the line
+// would otherwise run on into it ("GoTo HandleErrorx = 1").
+void inlineWrite(vbide::CodePane& pane, long line, long column, const std::string& text, const std::string& code,
+                 bool addBlank) {
+    std::string working = code;
+    long offset = 1;
+    const std::string left = vb::Left(text, column - 1);
+    const std::string right = vb::Mid(text, column);
+    if (addBlank && !text.empty() && vb::Right(left, 1) != " ") {
+        working = " " + working;
+        offset = 2;
+    }
+    if (!right.empty() && vb::Left(right, 1) != " " && vb::Left(right, 1) != ")" && vb::Right(working, 1) != " ")
+        working += " ";
+    pane.CodeModule()->ReplaceLine(line, left + working + right);
+    const long caret = (column - 1) + vb::Len(code) + offset;
+    pane.SetSelection(line, caret, line, caret);
+}
+
+// The count of ElseIf branches typed by the developer: a whole number up to
+// kElseIfCountMax; an empty answer asks for none.
+std::optional<long> elseIfCountParse(const std::string& answer) {
+    const std::string text = vb::Trim(answer);
+    if (text.empty()) return 0;
+    if (text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const long count = std::stol(text);
+    if (count > kElseIfCountMax) return std::nullopt;
+    return count;
+}
+
+// The object-name picker's names go into the line at the caret wherever it
+// stands: a name is no statement.
+void nameInsert(vbide::CodePane& pane, const std::string& code, bool addBlank) {
+    auto module = pane.CodeModule();
+    long line = 0, column = 0;
+    std::string text = basGlobal::SelectionLineGet(line, column, true);
+    if (line < 1) throw vb::Error(91);
+    caretLineEnsure(*module, line);
+    editorReset();
+    if (isBlank(text)) {
+        const std::string newLine = vb::Space(column - 1) + code;
+        module->ReplaceLine(line, newLine);
+        const long caret = vb::Len(newLine) + 1;
+        pane.SetSelection(line, caret, line, caret);
+        return;
+    }
+    inlineWrite(pane, line, column, text, code, addBlank);
 }
 
 }  // namespace
@@ -112,50 +168,24 @@ bool CodeInsert(const std::string& code, const std::string& kind, bool allowInli
     };
     vb::trapReport("basQuorvan.CodeInsert", reportUnlessGone, [&] {
         auto pane = requirePane();
-        auto module = pane->CodeModule();
-        long line = 0, column = 0;
-        std::string text = basGlobal::SelectionLineGet(line, column, true);
-        if (line < 1) throw vb::Error(91);
-        std::string working = code;
-        long offset = 1;
-
-        caretLineEnsure(*module, line);
+        if (kind == "Insert Objectname") {
+            nameInsert(*pane, code, addBlank);
+            written = true;
+            return;
+        }
+        const StatementPlace place =
+            statementPlaceAtCaret(allowInline && inlineKind(kind) ? PlaceKind::Statement : PlaceKind::Line);
+        if (statementPlaceRefused(place)) return;
         editorReset();
-
-        if (isBlank(text)) {
-            const std::string newLine = vb::Space(column - 1) + code;
-            module->ReplaceLine(line, newLine);
+        auto module = pane->CodeModule();
+        if (place.where == PlaceWhere::Inline) {
+            inlineWrite(*pane, place.line, place.column, module->Lines(place.line, 1), code, addBlank);
+        } else {
+            const std::string newLine = place.indent + code;
+            const long line = statementPlaceWrite(*module, place, newLine);
             const long caret = vb::Len(newLine) + 1;
             pane->SetSelection(line, caret, line, caret);
-            written = true;
-            return;
         }
-
-        const std::string left = vb::Left(text, column - 1);
-        const std::string right = vb::Mid(text, column);
-        if (allowInline && inlineAllowed(kind, left, right)) {
-            // The inserted code stands apart from the developer's text on
-            // both sides: a blank before it unless one is there already (also
-            // at column 1), and one after it when the rest of the line would
-            // otherwise run on into it ("GoTo HandleErrorx = 1").
-            if (addBlank && !text.empty() && vb::Right(left, 1) != " ") {
-                working = " " + working;
-                offset = 2;
-            }
-            if (!right.empty() && vb::Left(right, 1) != " " && vb::Left(right, 1) != ")" &&
-                vb::Right(working, 1) != " ")
-                working += " ";
-            module->ReplaceLine(line, left + working + right);
-            const long caret = (column - 1) + vb::Len(code) + offset;
-            pane->SetSelection(line, caret, line, caret);
-            written = true;
-            return;
-        }
-
-        const std::string newLine = basGlobal::IndentUnitGet() + code;
-        module->InsertLines(line + 1, newLine);
-        const long caret = vb::Len(newLine) + 1;
-        pane->SetSelection(line + 1, caret, line + 1, caret);
         written = true;
     });
     return written;
@@ -166,21 +196,17 @@ bool WithCodeInsert(const std::string& objectName) {
     bool written = false;
     vb::trapReport("basQuorvan.WithCodeInsert", basErrHandler::reporter(), [&] {
         auto pane = requirePane();
-        auto module = pane->CodeModule();
-        long line = 0, column = 0;
-        const std::string text = basGlobal::SelectionLineGet(line, column, false);
-        if (line < 1) throw vb::Error(91);
-        const std::string indent = vb::Space(basGlobal::CursorIndentGet());
+        const auto place = blockPlaceGet();
+        if (!place) return;
+        const std::string& indent = place->indent;
         const std::string block =
             indent + "With " + objectName + kCrLf + indent + basGlobal::IndentUnitGet() + kCrLf + indent + "End With";
-
-        caretLineEnsure(*module, line);
-        if (isBlank(text))
-            module->ReplaceLine(line, block);
-        else
-            module->InsertLines(line + 1, block);
-        const long caret = vb::Len(module->Lines(line + 1, 1)) + 1;
-        pane->SetSelection(line + 1, caret, line + 1, caret);
+        const long first = statementPlaceWrite(*pane->CodeModule(), *place, block);
+        // On a blank line the caret goes into the block's middle line, else
+        // it stays on the With line.
+        const long line = place->where == PlaceWhere::BlankLine ? first + 1 : first;
+        const long caret = vb::Len(pane->CodeModule()->Lines(line, 1)) + 1;
+        pane->SetSelection(line, caret, line, caret);
         written = true;
     });
     return written;
@@ -188,17 +214,29 @@ bool WithCodeInsert(const std::string& objectName) {
 
 void IfCodeInsert(const std::string& command) {
     vb::trapReport("basQuorvan.IfCodeInsert", basErrHandler::reporter(), [&] {
-        const int width = basGlobal::CursorIndentGet();
-        const std::string indent = vb::Space(width);
+        const auto place = blockPlaceGet();
+        if (!place) return;
+        const std::string& indent = place->indent;
         const std::string middle = indent + basGlobal::IndentUnitGet();
 
         long branches = 0;
         if (command == "If Then ElseIf Else" || command == "If Then Else If") {
-            const std::optional<std::string> answer = vb::InputBoxEx("Number of 'ElseIf'", command);
-            if (!answer) return;
-            // VB's CInt(Val(answer)): the leading number, halves to even; a
-            // count beyond an Integer is an overflow (6), reported.
-            branches = vb::CInt(vb::Variant(vb::Val(*answer)));
+            // A count that is no whole number of the range is asked for
+            // again, with what was typed: a huge one would write thousands of
+            // lines, and text is no count at all.
+            std::string typed;
+            for (;;) {
+                const std::optional<std::string> answer = vb::InputBoxEx("Number of 'ElseIf'", command, typed);
+                if (!answer) return;
+                if (const auto count = elseIfCountParse(*answer)) {
+                    branches = *count;
+                    break;
+                }
+                typed = *answer;
+                vb::MsgBox("The number of ElseIf branches is a whole number from 0 to " +
+                               std::to_string(kElseIfCountMax) + ".",
+                           vb::vbExclamation | vb::vbOKOnly, command);
+            }
         }
 
         std::string rest = middle;
@@ -207,14 +245,12 @@ void IfCodeInsert(const std::string& command) {
             rest += kCrLf + indent + vb::LoadResString(kElse) + kCrLf + middle;
         rest += kCrLf + indent + vb::LoadResString(kEndIf);
 
-        blockWrite(indent, vb::LoadResString(kIfThen), width + 3, rest);
+        blockWrite(*place, vb::LoadResString(kIfThen), vb::Len(indent) + 3, rest);
     });
 }
 
 void LoopCodeInsert(const std::string& command) {
-    const int width = basGlobal::CursorIndentGet();
-    long column = width + 9;
-    long header = 0, footer = 0;
+    long header = 0, footer = 0, offset = 9;
     if (command == "IfDoLoopWhile") {
         header = kDoWhile;
         footer = kLoop;
@@ -227,18 +263,20 @@ void LoopCodeInsert(const std::string& command) {
     } else if (command == "ForNext") {
         header = kForTo;
         footer = kNext;
-        column = width + 4;
+        offset = 4;
     } else if (command == "While") {
         header = kWhile;
         footer = kWend;
-        column = width + 6;
+        offset = 6;
     } else {
         // Not a loop command: there is no block to write.
         return;
     }
-    const std::string indent = vb::Space(width);
+    const auto place = blockPlaceGet();
+    if (!place) return;
+    const std::string& indent = place->indent;
     const std::string rest = indent + basGlobal::IndentUnitGet() + kCrLf + indent + vb::LoadResString(footer);
-    blockWrite(indent, vb::LoadResString(header), column, rest);
+    blockWrite(*place, vb::LoadResString(header), vb::Len(indent) + offset, rest);
 }
 
 long EnumOrTypeBlockFind(bool isEnum, std::string& blockName) {

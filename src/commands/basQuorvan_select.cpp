@@ -1,5 +1,7 @@
 #include "src/commands/basQuorvan_select.h"
 
+#include <algorithm>
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/Encoding.h"
@@ -20,6 +22,7 @@
 #include "src/commands/frmSelectFromList.h"
 #include "src/editor/basGlobal_prefix.h"
 #include "src/editor/basGlobal_typelists.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcArguments.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
@@ -213,8 +216,10 @@ bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long
     vb::trapReport("basQuorvan.SelectCodeInsert", basErrHandler::reporter(), [&] {
         auto& s = quorvanState();
         const auto& t = basGlobal::symbolTables();
-        const int indent = basGlobal::CursorIndentGet();
-        const std::string ind = vb::Space(indent);
+        const StatementPlace place = statementPlaceAtCaret(PlaceKind::Line);
+        if (statementPlaceRefused(place)) return;
+        const std::string& ind = place.indent;
+        const long indent = vb::Len(ind);
         const std::string step = basGlobal::IndentUnitGet();
         const std::string caseWord = vb::LoadResString(kCaseWord);
         const std::string caseElseWord = vb::LoadResString(kCaseElseWord);
@@ -312,7 +317,11 @@ bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long
         }
         code += ind + vb::LoadResString(kEndSelectWord);
 
-        basGlobal::CurrentLineReplace(code, indent + kSelectCaseHeaderWidth);
+        auto pane = basGlobal::activeCodePane();
+        if (!pane) throw vb::Error(91);
+        const long first = statementPlaceWrite(*pane->CodeModule(), place, code);
+        const long column = indent + kSelectCaseHeaderWidth;
+        pane->SetSelection(first, column, first, column);
 
         // The editor takes up a line it was typed into: a blank after "Select
         // Case " for the expression still to come, or the caret moved down
@@ -373,15 +382,39 @@ std::string FunctionReturnTypeGet(const std::string& name) {
     return type;
 }
 
-std::string ExplicitArgumentStatement(const std::vector<std::string>& lines, long line, long column) {
-    if (line < 1 || line > static_cast<long>(lines.size())) return {};
-    std::string text = vb::LTrim(vb::Left(lines[static_cast<std::size_t>(line - 1)], column - 1));
-    for (long above = line - 1; above >= 1; --above) {
-        const std::string trimmed = vb::Trim(lines[static_cast<std::size_t>(above - 1)]);
-        if (vb::Right(trimmed, 2) != " _") break;
-        text = vb::Left(trimmed, vb::Len(trimmed) - 1) + text;
+bool ExplicitArgumentsBehind(const std::string& after, std::vector<std::string>& named) {
+    // The arguments are the parts between the commas of the call's own
+    // level: a nested call's commas and a literal's are passed over, and the
+    // call's closing bracket ends them.
+    std::vector<std::string> parts(1);
+    long depth = 0;
+    bool inString = false;
+    for (char c : after) {
+        if (c == '"') inString = !inString;
+        if (!inString) {
+            if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                if (depth == 0) break;
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                parts.emplace_back();
+                continue;
+            }
+        }
+        parts.back() += c;
     }
-    return text;
+    bool positional = false;
+    // The first part is the argument at the caret, the one being named.
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::string part = vb::Trim(parts[i]);
+        const long assign = vb::InStr(part, ":=");
+        if (assign > 0)
+            named.push_back(vb::Trim(vb::Left(part, assign - 1)));
+        else if (!part.empty() || i + 1 < parts.size())
+            positional = true;  // an empty last part is a comma still being typed after
+    }
+    return positional;
 }
 
 std::vector<std::string> ExplicitArgumentIdentifiers(const std::string& statement) {
@@ -413,12 +446,19 @@ void ExplicitArgumentAdd() {
         auto pane = basGlobal::activeCodePane();
         if (!pane) throw vb::Error(91);
         auto module = pane->CodeModule();
+        // A call stands in a procedure's body only: a name typed into a
+        // declaration, a header or an End line would break it.
+        const StatementPlace place = statementPlaceAtCaret(PlaceKind::Expression);
+        if (!place.inBody()) {
+            statementPlaceRefused(place, "An argument name");
+            return;
+        }
         long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
         pane->GetSelection(startLine, startColumn, endLine, endColumn);
-        std::vector<std::string> lines;
-        if (startLine >= 1 && startLine <= module->CountOfLines())
-            lines = vb::Split(module->Lines(1, startLine), kSelectCrLf);
-        const std::string text = ExplicitArgumentStatement(lines, startLine, startColumn);
+        // The statement at the caret, read up to the caret and on behind it
+        // (continued lines joined); in a comment or a literal there is none.
+        const CaretCode caret = caretCodeRead(module->lineVector(), startLine, startColumn);
+        const std::string& text = caret.before;
 
         const auto identifiers = ExplicitArgumentIdentifiers(text);
         std::shared_ptr<Vx_ProcDef> called;
@@ -438,16 +478,31 @@ void ExplicitArgumentAdd() {
 
         const long at = vb::InStrRev(text, calledName, -1, vb::vbTextCompare);
         const std::string rest = vb::Mid(text, at + vb::Len(calledName) + 1);
+        // VBA takes no positional argument behind a named one: a name put in
+        // front of the arguments behind the caret would not compile.
+        std::vector<std::string> namedBehind;
+        if (ExplicitArgumentsBehind(caret.after, namedBehind)) {
+            vb::MsgBox(
+                "A named argument cannot go in front of positional ones: name the arguments behind the caret "
+                "first, or place the caret behind them.",
+                vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
+        const auto namedBehindHas = [&](const std::string& name) {
+            return std::any_of(namedBehind.begin(), namedBehind.end(),
+                               [&](const std::string& n) { return vb::textEquals(n, name); });
+        };
 
         auto& dialog = ui::defaultInstance<frmSelectFromList>();
         if (dialog.isLoaded()) ui::Unload(dialog);
         dialog.init("Explicit Argument");
         if (vb::Len(rest) < 2) {
             for (const auto& argument : *arguments->Items())
-                basGlobal::ListItemsAdd(dialog.lstList, argument->Name(), 0);
+                if (!namedBehindHas(argument->Name())) basGlobal::ListItemsAdd(dialog.lstList, argument->Name(), 0);
         } else if (vb::InStr(rest, ":=") > 0) {
             for (const auto& argument : *arguments->Items())
-                if (vb::InStr(1, rest, argument->Name() + ":=", vb::vbTextCompare) == 0)
+                if (vb::InStr(1, rest, argument->Name() + ":=", vb::vbTextCompare) == 0 &&
+                    !namedBehindHas(argument->Name()))
                     basGlobal::ListItemsAdd(dialog.lstList, argument->Name(), 0);
         } else {
             // Positional arguments typed already: names may not follow them.

@@ -57,11 +57,13 @@ std::string VariableTypeGet(const std::string& name);
 // in order), "" when none. Refreshes like VariableTypeGet.
 std::string FunctionReturnTypeGet(const std::string& name);
 
-// The statement ExplicitArgumentAdd reads: the caret line up to the caret,
-// leading blanks dropped, with the lines it continues (ending in " _") put in
-// front, each without its "_". lines: the module's lines from 1; line and
-// column: the caret.
-std::string ExplicitArgumentStatement(const std::vector<std::string>& lines, long line, long column);
+// The arguments of the call behind the caret (CaretCode.after: from the
+// caret to the statement's end): the names of those given by name go into
+// named; true when one is positional, which no named argument may precede.
+// The argument at the caret itself (up to the first comma of the call's
+// level) is the one being named; an empty last part is a comma still being
+// typed after.
+bool ExplicitArgumentsBehind(const std::string& after, std::vector<std::string>& named);
 
 // The identifiers of a statement in order: words of letters, digits and "_"
 // (the Windows-1252 letters) that start with a letter; string literals are
@@ -70,7 +72,11 @@ std::vector<std::string> ExplicitArgumentIdentifiers(const std::string& statemen
 
 // Offers the argument names of the call being typed at the caret in the list
 // dialog (mode "Explicit Argument"); the name chosen is typed with ":= ".
-// "The called procedure is missing" when the call's procedure is not known.
+// Names given before or behind the caret are not offered again; nothing is
+// offered when positional arguments stand before the caret, and a message
+// says why when they stand behind it. "The called procedure is missing" when
+// the call's procedure is not known (or the caret stands in a comment or a
+// literal); outside a procedure's body the command says so.
 // Errors are reported ("basQuorvan.ExplicitArgumentAdd").
 void ExplicitArgumentAdd();
 

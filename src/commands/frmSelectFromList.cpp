@@ -20,6 +20,7 @@
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/model/ParentForm.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsScanProc.h"
@@ -368,12 +369,17 @@ void frmSelectFromList::OpenNewCodeLineInstance(const std::string& name, const s
 }
 
 void frmSelectFromList::labelLineAdd(const std::string& label) {
-    long endLine = 0;
-    if (!basGlobal::SelectionInProcBody(&endLine)) return;
     auto pane = basGlobal::activeCodePane();
     if (!pane) throw vb::Error(91);
+    auto module = pane->CodeModule();
+    long line = 0, column = 0;
+    basGlobal::SelectionLineGet(line, column, false);
+    // Above the End line of the procedure the jump went into: never inside
+    // an #If branch, which the other build would miss.
+    const ProcFrame frame = procFrameOf(*module, line);
+    if (frame.endLine < 1) return;
     // A line number stands alone; a name takes its colon.
-    pane->CodeModule()->InsertLines(endLine, vb::IsNumeric(vb::Variant(label)) ? label : label + ":");
+    module->InsertLines(frame.endLine, vb::IsNumeric(vb::Variant(label)) ? label : label + ":");
 }
 
 bool frmSelectFromList::labelAsk(std::string& label) {

@@ -20,6 +20,7 @@
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
 #include "src/model/ModelLists.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsScanProc.h"
@@ -142,7 +143,32 @@ void appendLines(std::string& out, const std::string& part) {
     if (!part.empty() && !endsWith(part, vb::vbCrLf)) out += vb::vbCrLf;
 }
 
+// The part of a fragment that goes at the caret: between "<end_of_top>" and
+// "<begin_of_bottom>", line breaks at its ends trimmed.
+std::string fragmentMiddle(const std::string& fragment) {
+    std::string middle = fragment;
+    std::size_t at = findNoCase(middle, kEndOfTop);
+    if (at != std::string::npos) middle = middle.substr(at + kEndOfTop.size());
+    at = findNoCase(middle, kBeginOfBottom);
+    if (at != std::string::npos) middle = middle.substr(0, at);
+    return breaksTrimmed(middle);
+}
+
+// One line may continue the statement at the caret as an expression (as a
+// typed call would); several lines stand on lines of their own.
+PlaceKind fragmentPlaceKind(const std::string& middle) {
+    return middle.find(vb::vbCrLf) == std::string::npos ? PlaceKind::Expression : PlaceKind::Line;
+}
+
 }  // namespace
+
+bool FragmentHasCaretPart(const std::string& fragment) {
+    return !holdsNoCode(fragmentMiddle(fragment));
+}
+
+StatementPlace FragmentPlaceAtCaret(const std::string& fragment) {
+    return statementPlaceAtCaret(fragmentPlaceKind(fragmentMiddle(fragment)));
+}
 
 std::string FragmentVarParse(const std::string& field, std::string& type, std::string& name, std::string& value,
                              bool constant, bool constantFromValue) {
@@ -218,13 +244,18 @@ void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanPro
     });
 }
 
-void FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner) {
-    if (!scanner) return;
+bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner) {
+    if (!scanner) return false;
+    bool written = false;
     vb::trapReport("basGlobal.FragmentToProcedureAdd", basErrHandler::reporter(), [&] {
         // The parts go to places inside the procedure at the caret: without
         // one they would land at the top of the module.
         scanner->init(true);
         if (scanner->ProcName().empty()) return;
+        // The part for the caret needs a place there before anything is
+        // written: no part of a fragment goes in without the rest.
+        const bool caretPart = FragmentHasCaretPart(fragment);
+        if (caretPart && statementPlaceRefused(FragmentPlaceAtCaret(fragment))) return;
 
         FragmentUseDefaults(fragment, scanner);
         scanner->init(true);
@@ -250,25 +281,29 @@ void FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
         }
 
         fragment = breaksTrimmed(fragment);
-        if (!holdsNoCode(fragment)) {
-            // The caret line is the selection's start here: a fragment typed
-            // over a selection goes where the selection begins.
-            long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
-            pane->GetSelection(startLine, startColumn, endLine, endColumn);
-            const std::string caretLine =
-                startLine <= module->CountOfLines() ? module->Lines(startLine, 1) : std::string();
-            if (vb::Trim(caretLine).empty() && startLine <= module->CountOfLines()) {
-                module->ReplaceLine(startLine, fragment);
-            } else if (fragment.find(vb::vbCrLf) != std::string::npos) {
-                module->InsertLines(startLine + 1, fragment);
-            } else {
+        if (caretPart && !holdsNoCode(fragment)) {
+            // Asked again: the top and bottom parts and the fields'
+            // declarations moved the lines. The caret is the selection's
+            // start: a fragment typed over a selection goes where it begins.
+            const StatementPlace place = statementPlaceAtCaret(fragmentPlaceKind(fragment));
+            if (statementPlaceRefused(place)) return;
+            if (place.where == PlaceWhere::Inline) {
                 InstanceAdd(pane, fragment, true, false);
+            } else {
+                // One line written beside the caret line was not indented by
+                // the caller: it takes the statement's indent.
+                const bool oneLine = fragment.find(vb::vbCrLf) == std::string::npos;
+                std::string text = fragment;
+                if (oneLine && place.where != PlaceWhere::BlankLine) text = place.indent + vb::LTrim(text);
+                statementPlaceWrite(*module, place, text);
             }
         }
 
         long searchFrom = 1;
         SetCursor(searchFrom, false, nullptr);
+        written = true;
     });
+    return written;
 }
 
 void FragmentToTextOfProcedureAdd(std::string& fragment, std::string& procText, const std::string& kindWord) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "src/base/clsItem.h"
+#include "src/model/StatementPlace.h"
 
 namespace quorvix {
 class clsScanProc;
@@ -27,11 +28,22 @@ namespace quorvix::basGlobal {
 // Writes the fragment into the procedure at the caret of the active code
 // pane: fields first (FragmentUseDefaults), then the top part after the
 // declaration area, the bottom part at the exit line, the middle part at the
-// caret line (the START line of the selection), and finally the caret onto a
+// caret (the START of the selection) by the placement rule (StatementPlace:
+// one line may go into the line where an expression or a statement goes,
+// several lines go on lines of their own), and finally the caret onto a
 // "<cursor>" marker (all markers are removed). scanner: a scanner of the
-// caret procedure; nothing happens without one. The fragment leaves holding
-// its middle part. Errors are reported; what was written before stays.
-void FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner);
+// caret procedure; nothing happens without one. A middle part whose place is
+// refused (said in a message) stops it before anything is written. True once
+// written. The fragment leaves holding its middle part. Errors are reported;
+// what was written before stays.
+bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner);
+
+// Whether the fragment has a part that goes at the caret (text outside its
+// "<end_of_top>" top and its "<begin_of_bottom>" bottom).
+bool FragmentHasCaretPart(const std::string& fragment);
+
+// The place at the caret of the active code pane for that part.
+StatementPlace FragmentPlaceAtCaret(const std::string& fragment);
 
 // Replaces every field of the fragment by its name (FragmentVarParse) and
 // declares, in the procedure at the caret, each name the procedure does not

@@ -1,6 +1,7 @@
 #include "src/fragments/frmFragments.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
@@ -37,6 +38,7 @@
 #include "src/fragments/clsSplitter.h"
 #include "src/fragments/frmFragmentEditor.h"
 #include "src/model/ParentForm.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsScanModule.h"
@@ -954,18 +956,38 @@ void frmFragments::cmdOK_Click() {
     });
     // No code window to insert into (reported above): the dialog stays open.
     if (!module) return;
-    std::string caretLine;
+    // The part that goes at the caret follows the placement rule: outside
+    // every procedure the fragment goes in as lines (a procedure or
+    // declarations of its own), into a procedure's declaration or End line
+    // or before a Select Case's first Case nowhere.
+    bool inProcedure = m_scanProc != nullptr;
+    std::optional<StatementPlace> place;
+    bool refused = false;
     step(3, [&] {
+        if (!inProcedure || !basGlobal::FragmentHasCaretPart(text)) return;
+        place = basGlobal::FragmentPlaceAtCaret(text);
+        if (place->refusal == PlaceRefusal::OutsideProcedure)
+            inProcedure = false;
+        else
+            refused = statementPlaceRefused(*place, "A fragment", "press Insert again");
+    });
+    // Refused: the window stays open with its text.
+    if (refused) return;
+    std::string caretLine;
+    step(4, [&] {
         if (line <= module->CountOfLines()) caretLine = module->Lines(line, 1);
         const std::string trimmed = basGlobal::StrTrimToken(text, "\r\n", 1);
-        if (trimmed.find("\r\n") != std::string::npos || vb::Trim(caretLine).empty())
-            basGlobal::IndentAddToFragment(text, -1);
-    });
-    step(4, [&] {
-        if (module->CountOfLines() < line && caretLine.empty()) module->InsertLines(line, "");
+        if (trimmed.find("\r\n") == std::string::npos && !vb::Trim(caretLine).empty()) return;
+        // Lines beside a statement line up with it.
+        const bool besideStatement =
+            inProcedure && place && (place->where == PlaceWhere::Above || place->where == PlaceWhere::Below);
+        basGlobal::IndentAddToFragment(text, besideStatement ? static_cast<short>(vb::Len(place->indent)) : -1);
     });
     step(5, [&] {
-        if (m_scanProc) {
+        if (module->CountOfLines() < line && caretLine.empty()) module->InsertLines(line, "");
+    });
+    step(6, [&] {
+        if (inProcedure) {
             basGlobal::FragmentToProcedureAdd(text, m_scanProc);
         } else if (caretLine.empty()) {
             module->ReplaceLine(line, text);

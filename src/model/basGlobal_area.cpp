@@ -8,6 +8,7 @@
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/modelText.h"
 
 namespace quorvix::basGlobal {
@@ -111,9 +112,12 @@ long blockStep(const std::string& statement) {
 // lines are joined and statements split at colons.
 bool ExitIsInsideIf(const std::vector<std::string>& lines, std::size_t index) {
     if (vb::Like(trim(lines[index]), "If *")) return true;
-    // The declaration statement and its continuation lines.
-    std::size_t first = 0;
-    while (first < index && endsWith(trim(lines[first]), " _")) ++first;
+    // The declaration statement and its continuation lines (and the #If
+    // branches it may stand in).
+    const std::size_t first = std::min(procHeaderLastIndex(lines, 0, index), index);
+    // Labels put before an Exit inside an #If branch would be missing from
+    // the other branch's build ("Label not defined").
+    if (directiveDepthAt(lines, first + 1, index) > 0) return true;
     long depth = 0;
     std::string pending;
     for (std::size_t i = first + 1; i < index; ++i) {
@@ -167,9 +171,9 @@ void ProcDeclAreaGet(long& areaStart, long& areaEnd, long bodyLine, long& declLi
         // run to its last line.
         auto at = [&](long i) -> const std::string& { return lines[static_cast<std::size_t>(i)]; };
 
-        long i = 0;
-        while (i < n && endsWith(trim(at(i)), "_")) ++i;
-        ++i;
+        // The declaration with its continuation lines, and the #If branches
+        // it may stand in: the area begins below their #End If.
+        long i = n > 0 ? static_cast<long>(procHeaderLastIndex(lines, 0, static_cast<std::size_t>(n - 1))) + 1 : 1;
         declLineCount = i;
         areaStart = bodyLine + i;
         areaEnd = bodyLine;

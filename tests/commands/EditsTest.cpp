@@ -14,6 +14,7 @@
 #include "src/commands/basQuorvan.h"
 #include "tests/commands/QuorvanFixture.h"
 #include "tests/support/BlockCheck.h"
+#include "tests/support/CompileCheck.h"
 #include "tests/support/Golden.h"
 
 using namespace quorvix;
@@ -191,6 +192,49 @@ TEST_F(Edits, ErrorHandlingGoesAfterTheBodyWhateverBlocksHoldAnExit) {
     const std::string text = t->code("basMain");
     qvtest::expectBlocksClosed(text);
     qvtest::expectGolden(text, "tests/golden/commands/error_handling_exit_in_blocks.expected.bas");
+    EXPECT_EQ(reported(), "");
+}
+
+// Real code declares a procedure in #If branches (VBA7's LongPtr) and
+// leaves it from inside one: the name constant and the On Error line go
+// below the branches' #End If, where both builds run them, and the handler's
+// labels after the body, where both builds have them ("Label not defined"
+// otherwise).
+TEST_F(Edits, ErrorHandlingStaysOutOfIfBranches) {
+    start(qvtest::TestVbe().withStdModule("basMain",
+                                          "Option Explicit\r\n"
+                                          "\r\n"
+                                          "#If VBA7 Then\r\n"
+                                          "Public Function Ptr() As LongPtr\r\n"
+                                          "#Else\r\n"
+                                          "Public Function Ptr() As Long\r\n"
+                                          "#End If\r\n"
+                                          "    Ptr = 0\r\n"
+                                          "End Function\r\n"
+                                          "\r\n"
+                                          "Public Sub Run(ByVal a As Boolean)\r\n"
+                                          "    #If DEBUG_ Then\r\n"
+                                          "    If a Then Beep\r\n"
+                                          "    Exit Sub\r\n"
+                                          "    #End If\r\n"
+                                          "    Beep\r\n"
+                                          "End Sub"));
+    for (const char* procedure : {"Ptr", "Run"}) {
+        long kind = 0;
+        const long body = t->module("basMain")->ProcBodyLine(procedure, kind);
+        t->pane("basMain")->Show();
+        // Ptr: the caret on its body's first line, below the branches.
+        const long line = std::string(procedure) == "Ptr" ? body + 4 : body + 1;
+        t->pane("basMain")->SetSelection(line, 5, line, 5);
+        run("ErrorHandling", "");
+    }
+    const std::string text = t->code("basMain");
+    EXPECT_NE(text.find("#End If\r\n    Const cstrProcedure = \"Ptr\"\r\n    On Error GoTo HandleError\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("    #End If\r\n    Beep\r\nHandleExit:"), std::string::npos) << text;
+    EXPECT_EQ(qvtest::describe(qvtest::compileCheck(text)), "");
+    qvtest::expectGolden(text, "tests/golden/commands/error_handling_if_branches.expected.bas");
     EXPECT_EQ(reported(), "");
 }
 

@@ -66,12 +66,26 @@ const DeclareCase kDeclareCases[] = {
      "Option Explicit\r\nPrivate mstrTitle As String\r\n\r\nPublic Sub Calc()\r\n    Dim lngCount As Long\r\n    Dim "
      "lngTotal As Long\r\n\r\n    lngTotal |\r\n    lngCount = 1\r\nEnd Sub",
      "lngTotal", "lng"},
-    {"Dim in the declarations on a non-blank line: after the declarations", false,
+    {"Dim in the declarations on a non-blank line: after the declarations, the line untouched", false,
      "Option Explicit\r\nPrivate mstrTitle As String|\r\n\r\nPublic Sub Calc()\r\nEnd Sub", "mnuhDimLong", "mlngTotal",
      "",
-     "Option Explicit\r\nPrivate mstrTitle As String mlngTotal |\r\nDim mlngTotal As Long\r\n\r\nPublic Sub "
+     "Option Explicit\r\nPrivate mstrTitle As String|\r\nDim mlngTotal As Long\r\n\r\nPublic Sub "
      "Calc()\r\nEnd Sub",
      "mlngTotal", "mlng"},
+    {"Const in the declarations at the start of a line: nothing typed into it", false,
+     "|Option Explicit\r\n\r\nPublic Sub Calc()\r\nEnd Sub", "mnuhConstString", "cstrTitle", "Orders",
+     "|Option Explicit\r\nPublic Const cstrTitle As String = \"Orders\"\r\n\r\nPublic Sub Calc()\r\nEnd Sub",
+     "cstrTitle", "gcstr"},
+    {"Dim on a blank line between procedures: after the declarations, nothing typed", false,
+     "Option Explicit\r\n\r\nPublic Sub Calc()\r\nEnd Sub\r\n|\r\nPublic Sub Other()\r\nEnd Sub", "mnuhDimLong",
+     "mlngTotal", "",
+     "Option Explicit\r\nDim mlngTotal As Long\r\n\r\nPublic Sub Calc()\r\nEnd Sub\r\n|\r\nPublic Sub "
+     "Other()\r\nEnd Sub",
+     "mlngTotal", "mlng"},
+    {"Dim on a procedure's declaration: its declaration area, nothing typed into the header", false,
+     "Option Explicit\r\n\r\nPublic Sub Calc(|)\r\n    x = 1\r\nEnd Sub", "mnuhDimLong", "lngTotal", "",
+     "Option Explicit\r\n\r\nPublic Sub Calc(|)\r\n    Dim lngTotal As Long\r\n    x = 1\r\nEnd Sub", "lngTotal",
+     "lng"},
     {"the selected word on a line of its own, no prefix added: that line becomes the Dim", false,
      "Option Explicit\r\n[[total]]\r\n\r\nPublic Sub Calc()\r\nEnd Sub", "mnuhDimLong", "", "",
      "Option Explicit\r\n[[Dim t]]otal As Long\r\n\r\nPublic Sub Calc()\r\nEnd Sub", "total", "total"},

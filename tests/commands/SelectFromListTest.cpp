@@ -20,6 +20,7 @@
 #include "src/commands/basQuorvan_select.h"
 #include "src/commands/frmSelectFromList.h"
 #include "src/model/ParentForm.h"
+#include "src/model/StatementPlace.h"
 #include "tests/commands/QuorvanFixture.h"
 #include "tests/support/BlockCheck.h"
 #include "tests/support/Golden.h"
@@ -518,14 +519,15 @@ TEST_F(SelectFromList, NewLabels) {
 }
 
 // A statement goes into a procedure's body only: with the caret (or the
-// selection's start) in the declarations, on a declaration or on an End line
-// the statement commands say so and write nothing.
+// selection's start) in the declarations, on a declaration or in (or behind)
+// an End line the statement commands say so and write nothing. The End
+// line's leading blanks are the body's last place: a statement goes above it.
 TEST_F(SelectFromList, StatementsOutsideABodyAreRefused) {
     const char* const outside[] = {
         "Option Explicit\r\n|\r\nPublic Sub Check()\r\n    Dim n As Long\r\nEnd Sub",
         "Option Explicit\r\nPublic Sub |Check()\r\n    Dim n As Long\r\nEnd Sub",
         "Option Explicit\r\nPublic Sub Check(ByVal a As Long, _\r\n   | ByVal b As Long)\r\nEnd Sub",
-        "Option Explicit\r\nPublic Sub Check()\r\n    Dim n As Long\r\n|End Sub",
+        "Option Explicit\r\nPublic Sub Check()\r\n    Dim n As Long\r\nEnd |Sub",
         "Option Explicit\r\nPublic Sub Check()\r\n    Dim n As Long\r\nEnd Sub|",
         // A selection from the declarations into the body: a statement
         // goes to its first line.
@@ -543,6 +545,11 @@ TEST_F(SelectFromList, StatementsOutsideABodyAreRefused) {
             EXPECT_EQ(reported(), "");
         }
     }
+    begin("Option Explicit\r\nPublic Sub Check()\r\n    Dim n As Long\r\n|End Sub");
+    run("Exit");
+    EXPECT_EQ(t->codeWithSelection("basMain"),
+              "Option Explicit\r\nPublic Sub Check()\r\n    Dim n As Long\r\nExit Sub|\r\nEnd Sub");
+    EXPECT_EQ(reported(), "");
 }
 
 // A list dialog left open modeless (test mode) by one command makes way for
@@ -571,9 +578,41 @@ TEST_F(SelectFromList, DebugPrintWritesTwoBlanks) {
 
 TEST(ExplicitArgument, StatementAndIdentifiers) {
     const Strings lines = {"Sub A()", "    x = Ship(1, _", "      \"Mid(\", _", "        Calc(2), ", "End Sub"};
-    EXPECT_EQ(basQuorvan::ExplicitArgumentStatement(lines, 4, 21), "x = Ship(1, \"Mid(\", Calc(2), ");
-    EXPECT_EQ(basQuorvan::ExplicitArgumentStatement(lines, 2, 14), "x = Ship(");
-    EXPECT_EQ(basQuorvan::ExplicitArgumentStatement(lines, 1, 1), "");
+    EXPECT_EQ(caretCodeRead(lines, 4, 21).before, "x = Ship(1, \"Mid(\", Calc(2), ");
+    EXPECT_EQ(caretCodeRead(lines, 2, 14).before, "x = Ship(");
+    EXPECT_EQ(caretCodeRead(lines, 1, 1).before, "");
+    // Behind the caret the statement goes on over its continued lines, to
+    // its comment or the next ":".
+    EXPECT_EQ(caretCodeRead(lines, 2, 14).after, "1, \"Mid(\", Calc(2), ");
+    const Strings colon = {"    MsgBox s, vbOKOnly: x = 1 ' MsgBox", "    y = \"a:b\""};
+    EXPECT_EQ(caretCodeRead(colon, 1, 12).before, "MsgBox ");
+    EXPECT_EQ(caretCodeRead(colon, 1, 12).after, "s, vbOKOnly");
+    EXPECT_EQ(caretCodeRead(colon, 1, 28).before, "x =");
+    EXPECT_EQ(caretCodeRead(colon, 1, 28).after, " 1 ");
+    EXPECT_TRUE(caretCodeRead(colon, 1, 36).inComment);
+    EXPECT_TRUE(caretCodeRead(colon, 2, 12).inLiteral);
+
+    // Behind the caret: the names already given, and whether a positional
+    // argument follows, which no named one may precede.
+    const struct {
+        const char* after;
+        bool positional;
+        Strings named;
+    } behind[] = {
+        {"", false, {}},
+        {"s", false, {}},
+        {"s, vbOKOnly", true, {}},
+        {"s, Buttons:=vbOKOnly, Title:=\"a, b\"", false, {"Buttons", "Title"}},
+        {"Format(x, \"0\"), Buttons:=1) & y, z", false, {"Buttons"}},
+        {"s, , \"Title\"", true, {}},
+        {"s, ", false, {}},
+        {")", false, {}},
+    };
+    for (const auto& b : behind) {
+        Strings named;
+        EXPECT_EQ(basQuorvan::ExplicitArgumentsBehind(b.after, named), b.positional) << b.after;
+        EXPECT_EQ(named, b.named) << b.after;
+    }
 
     struct Case {
         const char* statement;
@@ -624,6 +663,8 @@ TEST_F(SelectFromList, ExplicitArgumentNames) {
         {"    Ship lngOrder:=1, _\r\n        |", {"strVia"}, "strVia", "    Ship lngOrder:=1, _\r\n        strVia:= |"},
         // Positional arguments typed: nothing is offered.
         {"    Ship 1, |", {}, "", "    Ship 1, |"},
+        // A name given behind the caret is not offered again.
+        {"    Ship |, strVia:=\"air\"", {"lngOrder"}, "lngOrder", "    Ship lngOrder:= |, strVia:=\"air\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -657,6 +698,30 @@ TEST_F(SelectFromList, ExplicitArgumentNames) {
     run("Explicit Argument");
     EXPECT_EQ(reported(), "");
     EXPECT_EQ(t->codeWithSelection("basMain"), shipping("    Frobnicate(|"));
+
+    // A name in front of positional arguments would not compile ("Ship
+    // lngOrder:= 1, x"): said, and nothing is offered; nor in a comment, nor
+    // outside a body.
+    const struct {
+        std::string module;
+        const char* message;
+    } refused[] = {
+        {shipping("    Ship |1, \"air\""), "A named argument cannot go in front of positional ones"},
+        {shipping("    Ship |s, _\r\n        \"air\""), "A named argument cannot go in front of positional ones"},
+        {shipping("    s = \"x\" ' Ship |"), "The called procedure is missing"},
+        {"Option Explicit\r\n\r\nPublic Sub Ship(ByVal lngOrder As Long, Optional ByVal strVia As String|)\r\nEnd Sub",
+         "An argument name goes into the body of a procedure"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.module);
+        begin(r.module);
+        user.expectMsgBox(r.message);
+        run("Explicit Argument");
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_FALSE(ui::defaultInstance<frmSelectFromList>().isLoaded());
+        EXPECT_EQ(t->codeWithSelection("basMain"), r.module);
+        EXPECT_EQ(reported(), "");
+    }
 }
 
 }  // namespace

@@ -66,13 +66,18 @@ const Kind kPrintName{"Debug.Print strName", "", false};
 const Kind kObjectName{"Me.txtName", "Insert Objectname", true};
 
 // Each kind with the caret on a blank indented line, in the middle of a
-// statement, at its end, after a statement and its colon, at column 1 of a
-// statement, and at the end of a declaration outside any procedure.
+// statement, behind its last token, behind a colon, at column 1 of a
+// statement, and at the end of a declaration outside any procedure. A
+// statement goes below the statement the caret stands in, at its indent;
+// into the line only behind a colon (the kinds VBA takes there); above it
+// from its leading blanks; nowhere outside a body. The object-name picker's
+// names go in at the caret wherever it stands.
 TEST_F(Statements, CodeInsertByKindAndCaret) {
     const std::string proc = "Sub A()\r\n";
     const std::string end = "\r\nEnd Sub";
     const std::string decl = "Option Explicit\r\nDim mlngCount As Long";
     const std::string declEnd = "\r\n\r\nSub A()\r\nEnd Sub";
+    const std::string refused = "";  // the module stays as it was, the caller is told
     struct Case {
         Kind kind;
         std::string before, after;
@@ -87,26 +92,26 @@ TEST_F(Statements, CodeInsertByKindAndCaret) {
         {kPrintName, proc + "        |" + end, proc + "        Debug.Print strName|" + end},
         {kObjectName, proc + "        |" + end, proc + "        Me.txtName|" + end},
 
-        // Mid-line: only the kinds that are always inline go into the line;
-        // the rest of the line stays a word of its own.
-        {kResumeNext, proc + "        x = |1" + end, proc + "        x = 1\r\n    On Error Resume Next|" + end},
-        {kExit, proc + "        x = |1" + end, proc + "        x = 1\r\n    Exit Sub|" + end},
-        {kGoTo, proc + "        x = |1" + end, proc + "        x = GoTo HandleError| 1" + end},
-        {kResume, proc + "        x = |1" + end, proc + "        x = 1\r\n    Resume ExitHere|" + end},
-        {kPrintTyped, proc + "        x = |1" + end, proc + "        x = 1\r\n    Debug.Print |" + end},
-        {kPrintName, proc + "        x = |1" + end, proc + "        x = 1\r\n    Debug.Print strName|" + end},
+        // Mid-line: a statement goes below, at the statement's indent; a name
+        // into the line, the rest of the line a word of its own.
+        {kResumeNext, proc + "        x = |1" + end, proc + "        x = 1\r\n        On Error Resume Next|" + end},
+        {kExit, proc + "        x = |1" + end, proc + "        x = 1\r\n        Exit Sub|" + end},
+        {kGoTo, proc + "        x = |1" + end, proc + "        x = 1\r\n        GoTo HandleError|" + end},
+        {kResume, proc + "        x = |1" + end, proc + "        x = 1\r\n        Resume ExitHere|" + end},
+        {kPrintTyped, proc + "        x = |1" + end, proc + "        x = 1\r\n        Debug.Print |" + end},
+        {kPrintName, proc + "        x = |1" + end, proc + "        x = 1\r\n        Debug.Print strName|" + end},
         {kObjectName, proc + "        x = |1" + end, proc + "        x = Me.txtName| 1" + end},
 
-        // End of a line: Exit joins the line too, after a blank.
+        // Behind the last token: below ("x = 1 Exit Sub" is no statement).
         {kResumeNext, proc + "    x = 1|" + end, proc + "    x = 1\r\n    On Error Resume Next|" + end},
-        {kExit, proc + "    x = 1|" + end, proc + "    x = 1 Exit Sub|" + end},
-        {kGoTo, proc + "    x = 1|" + end, proc + "    x = 1 GoTo HandleError|" + end},
+        {kExit, proc + "    x = 1|" + end, proc + "    x = 1\r\n    Exit Sub|" + end},
+        {kGoTo, proc + "    x = 1|" + end, proc + "    x = 1\r\n    GoTo HandleError|" + end},
         {kResume, proc + "    x = 1|" + end, proc + "    x = 1\r\n    Resume ExitHere|" + end},
         {kPrintTyped, proc + "    x = 1|" + end, proc + "    x = 1\r\n    Debug.Print |" + end},
         {kPrintName, proc + "    x = 1|" + end, proc + "    x = 1\r\n    Debug.Print strName|" + end},
         {kObjectName, proc + "    x = 1|" + end, proc + "    x = 1 Me.txtName|" + end},
 
-        // After a colon a typed Debug.Print joins the line as well.
+        // Behind a colon the kinds that may go inline join the line.
         {kResumeNext, proc + "    x = 1:|" + end, proc + "    x = 1:\r\n    On Error Resume Next|" + end},
         {kExit, proc + "    x = 1:|" + end, proc + "    x = 1: Exit Sub|" + end},
         {kGoTo, proc + "    x = 1:|" + end, proc + "    x = 1: GoTo HandleError|" + end},
@@ -116,34 +121,136 @@ TEST_F(Statements, CodeInsertByKindAndCaret) {
         {kPrintName, proc + "    x = 1:|" + end, proc + "    x = 1:\r\n    Debug.Print strName|" + end},
         {kObjectName, proc + "    x = 1:|" + end, proc + "    x = 1: Me.txtName|" + end},
 
-        // Column 1 of a statement: a blank before inline code (nothing is
-        // left of the caret) and one after it, so "x" stays apart.
-        {kResumeNext, proc + "|x = 1" + end, proc + "x = 1\r\n    On Error Resume Next|" + end},
-        {kExit, proc + "|x = 1" + end, proc + "x = 1\r\n    Exit Sub|" + end},
-        {kGoTo, proc + "|x = 1" + end, proc + " GoTo HandleError| x = 1" + end},
-        {kResume, proc + "|x = 1" + end, proc + "x = 1\r\n    Resume ExitHere|" + end},
-        {kPrintTyped, proc + "|x = 1" + end, proc + " Debug.Print |x = 1" + end},
-        {kPrintName, proc + "|x = 1" + end, proc + "x = 1\r\n    Debug.Print strName|" + end},
+        // Column 1 of a statement: its leading blanks, so above it.
+        {kResumeNext, proc + "|x = 1" + end, proc + "On Error Resume Next|\r\nx = 1" + end},
+        {kExit, proc + "|x = 1" + end, proc + "Exit Sub|\r\nx = 1" + end},
+        {kGoTo, proc + "|x = 1" + end, proc + "GoTo HandleError|\r\nx = 1" + end},
+        {kResume, proc + "|x = 1" + end, proc + "Resume ExitHere|\r\nx = 1" + end},
+        {kPrintTyped, proc + "|x = 1" + end, proc + "Debug.Print |\r\nx = 1" + end},
+        {kPrintName, proc + "|x = 1" + end, proc + "Debug.Print strName|\r\nx = 1" + end},
         {kObjectName, proc + "|x = 1" + end, proc + " Me.txtName| x = 1" + end},
 
-        // Outside any procedure the rules are the same.
-        {kResumeNext, decl + "|" + declEnd, decl + "\r\n    On Error Resume Next|" + declEnd},
-        {kExit, decl + "|" + declEnd, decl + " Exit Sub|" + declEnd},
-        {kGoTo, decl + "|" + declEnd, decl + " GoTo HandleError|" + declEnd},
-        {kResume, decl + "|" + declEnd, decl + "\r\n    Resume ExitHere|" + declEnd},
-        {kPrintTyped, decl + "|" + declEnd, decl + "\r\n    Debug.Print |" + declEnd},
-        {kPrintName, decl + "|" + declEnd, decl + "\r\n    Debug.Print strName|" + declEnd},
+        // Outside any procedure a statement does not go in; a name does.
+        {kResumeNext, decl + "|" + declEnd, refused},
+        {kExit, decl + "|" + declEnd, refused},
+        {kGoTo, decl + "|" + declEnd, refused},
+        {kResume, decl + "|" + declEnd, refused},
+        {kPrintTyped, decl + "|" + declEnd, refused},
+        {kPrintName, decl + "|" + declEnd, refused},
         {kObjectName, decl + "|" + declEnd, decl + " Me.txtName|" + declEnd},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind.code) + " into:\n" + c.before);
         auto t = fresh(c.before);
-        EXPECT_TRUE(bq::CodeInsert(c.kind.code, c.kind.kind, c.kind.allowInline, true));
-        EXPECT_EQ(t.codeWithSelection("Module1"), c.after);
+        if (c.after.empty()) user.expectMsgBox("A statement goes into the body of a procedure");
+        EXPECT_EQ(bq::CodeInsert(c.kind.code, c.kind.kind, c.kind.allowInline, true), !c.after.empty());
+        EXPECT_EQ(t.codeWithSelection("Module1"), c.after.empty() ? c.before : c.after);
         // One statement where the caret is (the labels it names are the user's to
         // write, and the caret may stand outside a procedure): the blocks only.
         EXPECT_EQ(qvtest::blockCheck(t.code("Module1")), "");
-        EXPECT_EQ(t.vbe()->commandLog(), std::vector<std::string>{"Reset"});
+        EXPECT_EQ(t.vbe()->commandLog(),
+                  c.after.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Reset"});
+    }
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+// The faults of the text at the caret, each written once where the one rule
+// puts it: no statement glued behind another, none lost in a comment, no
+// assignment turned into a printed comparison, no word split, no block If
+// made a one-line If, nothing between a continued statement's lines, between
+// Select Case and its first Case or between twin #If headers; into the line
+// only behind a one-line If's Else or a colon.
+TEST_F(Statements, OneRuleForWhereAStatementGoes) {
+    const std::string proc = "Sub A()\r\n";
+    const std::string end = "\r\nEnd Sub";
+    const std::string selectCase = "A statement cannot go between Select Case and its first Case";
+    const std::string outside = "A statement goes into the body of a procedure";
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::string before, after;  // after "" : refused with the message
+        std::string message;
+    };
+    const Case cases[] = {
+        {"behind the last token", kExit, proc + "    x = 1|" + end, proc + "    x = 1\r\n    Exit Sub|" + end, ""},
+        {"in a comment line", kExit, proc + "    ' note|" + end, proc + "    ' note\r\n    Exit Sub|" + end, ""},
+        {"in a comment behind code", kGoTo, proc + "    x = 1 ' no|te" + end,
+         proc + "    x = 1 ' note\r\n    GoTo HandleError|" + end, ""},
+        {"behind another jump", kPrintTyped, proc + "    GoTo Done|" + end,
+         proc + "    GoTo Done\r\n    Debug.Print |" + end, ""},
+        {"in an assignment's leading blanks", kPrintTyped, proc + "    |total = 0" + end,
+         proc + "    Debug.Print |\r\n    total = 0" + end, ""},
+        {"in a Dim's leading blanks", kPrintTyped, proc + "  |  Dim x As Long" + end,
+         proc + "    Debug.Print |\r\n    Dim x As Long" + end, ""},
+        {"in a word", kGoTo, proc + "    To|tal = 0" + end, proc + "    Total = 0\r\n    GoTo HandleError|" + end, ""},
+        {"behind Case Else", kGoTo, proc + "    Select Case x\r\n    Case Else|\r\n    End Select" + end,
+         proc + "    Select Case x\r\n    Case Else\r\n    GoTo HandleError|\r\n    End Select" + end, ""},
+        {"behind a block If's header", kGoTo, proc + "    If x Then|\r\n    End If" + end,
+         proc + "    If x Then\r\n    GoTo HandleError|\r\n    End If" + end, ""},
+        {"behind a one-line If's Else", kExit, proc + "    If x Then y = 1 Else |" + end,
+         proc + "    If x Then y = 1 Else Exit Sub|" + end, ""},
+        {"behind a one-line If's last token", kExit, proc + "    If x Then y = 1|" + end,
+         proc + "    If x Then y = 1\r\n    Exit Sub|" + end, ""},
+        {"in a label's line, behind its colon", kExit, proc + "Done:|" + end, proc + "Done: Exit Sub|" + end, ""},
+        {"on a continued statement's first line", kResumeNext,
+         proc + "    msg = \"a\" & _|\r\n        \"b\" & _\r\n        \"c\"" + end,
+         proc + "    msg = \"a\" & _\r\n        \"b\" & _\r\n        \"c\"\r\n    On Error Resume Next|" + end, ""},
+        {"on a continued statement's middle line", kExit,
+         proc + "    msg = \"a\" & _\r\n  |      \"b\" & _\r\n        \"c\"" + end,
+         proc + "    msg = \"a\" & _\r\n        \"b\" & _\r\n        \"c\"\r\n    Exit Sub|" + end, ""},
+        {"on a continued statement's first line, behind a colon", kExit,
+         proc + "    x = 1: msg = \"a\" & _|\r\n        \"b\"" + end,
+         proc + "    x = 1: msg = \"a\" & _\r\n        \"b\"\r\n    Exit Sub|" + end, ""},
+        {"in a literal with a colon", kExit, proc + "    msg = \"a:| b\"" + end,
+         proc + "    msg = \"a: b\"\r\n    Exit Sub|" + end, ""},
+        {"behind Select Case", kExit, proc + "    Select Case x|\r\n    Case 1\r\n    End Select" + end, "",
+         selectCase},
+        {"on a blank line before the first Case", kResumeNext,
+         proc + "    Select Case x\r\n\r\n    |\r\n    Case 1\r\n    End Select" + end, "", selectCase},
+        {"in the first Case's leading blanks", kResumeNext,
+         proc + "    Select Case x\r\n    |Case 1\r\n    End Select" + end, "", selectCase},
+        {"in a comment before the first Case", kResumeNext,
+         proc + "    select case x ' which|\r\n    case 1\r\n    end select" + end, "", selectCase},
+        {"behind a colon after Select Case", kExit, proc + "    Select Case x:|\r\n    Case 1\r\n    End Select" + end,
+         "", selectCase},
+        {"behind the first Case", kResumeNext, proc + "    Select Case x\r\n    Case 1|\r\n    End Select" + end,
+         proc + "    Select Case x\r\n    Case 1\r\n    On Error Resume Next|\r\n    End Select" + end, ""},
+        {"in Select Case's leading blanks", kResumeNext,
+         proc + "    |Select Case x\r\n    Case 1\r\n    End Select" + end,
+         proc + "    On Error Resume Next|\r\n    Select Case x\r\n    Case 1\r\n    End Select" + end, ""},
+        {"between twin #If headers", kExit,
+         "#If VBA7 Then\r\nPublic Function Ptr() As LongPtr\r\n#Else|\r\nPublic Function Ptr() As Long\r\n#End If\r\n"
+         "    Ptr = 0\r\nEnd Function",
+         "", outside},
+        {"on the second twin header", kResumeNext,
+         "#If VBA7 Then\r\nPublic Function Ptr() As LongPtr\r\n#Else\r\nPublic Function Ptr() As Long|\r\n#End If\r\n"
+         "    Ptr = 0\r\nEnd Function",
+         "", outside},
+        {"on the twin headers' #End If", kResumeNext,
+         "#If VBA7 Then\r\nPublic Function Ptr() As LongPtr\r\n#Else\r\nPublic Function Ptr() As Long\r\n#End If|\r\n"
+         "    Ptr = 0\r\nEnd Function",
+         "", outside},
+        {"in the body below twin headers", kResumeNext,
+         "#If VBA7 Then\r\nPublic Function Ptr() As LongPtr\r\n#Else\r\nPublic Function Ptr() As Long\r\n#End If\r\n"
+         "    |Ptr = 0\r\nEnd Function",
+         "#If VBA7 Then\r\nPublic Function Ptr() As LongPtr\r\n#Else\r\nPublic Function Ptr() As Long\r\n#End If\r\n"
+         "    On Error Resume Next|\r\n    Ptr = 0\r\nEnd Function",
+         ""},
+        {"in the End line's leading blanks", kExit, proc + "    x = 1\r\n|End Sub",
+         proc + "    x = 1\r\nExit Sub|\r\nEnd Sub", ""},
+        {"behind the End line", kExit, proc + "    x = 1\r\nEnd Sub|", "", outside},
+        {"in a lower-case End line", kExit, proc + "    x = 1\r\nend s|ub", "", outside},
+        {"on the declaration", kExit, "Sub A(|)\r\n    x = 1\r\nEnd Sub", "", outside},
+        {"on a comment below the End line", kExit, proc + "    x = 1\r\nEnd Sub\r\n' tail|", "", outside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ":\n" + c.before);
+        auto t = fresh(c.before);
+        if (!c.message.empty()) user.expectMsgBox(c.message);
+        EXPECT_EQ(bq::CodeInsert(c.kind.code, c.kind.kind, c.kind.allowInline, true), !c.after.empty());
+        EXPECT_EQ(t.codeWithSelection("Module1"), c.after.empty() ? c.before : c.after);
+        EXPECT_EQ(qvtest::blockCheck(t.code("Module1")), "");
+        EXPECT_EQ(user.pending(), 0u);
     }
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
@@ -163,13 +270,16 @@ TEST_F(Statements, CodeInsertWithoutBlankAndWithASelection) {
     EXPECT_EQ(qvtest::blockCheck(s.code("Module1")), "");
 }
 
-// Nothing below the caret: an empty module gets its first line, and the
-// statement takes it.
+// An empty module holds no procedure: a statement is refused, a name takes
+// its first line.
 TEST_F(Statements, CodeInsertIntoAnEmptyModule) {
     auto t = fresh("|");
     ASSERT_EQ(t.module("Module1")->CountOfLines(), 0);
-    EXPECT_TRUE(bq::CodeInsert("On Error GoTo 0", "", false, true));
-    EXPECT_EQ(t.codeWithSelection("Module1"), "On Error GoTo 0|");
+    user.expectMsgBox("A statement goes into the body of a procedure");
+    EXPECT_FALSE(bq::CodeInsert("On Error GoTo 0", "", false, true));
+    EXPECT_EQ(t.module("Module1")->CountOfLines(), 0);
+    EXPECT_TRUE(bq::CodeInsert("Me.txtName", "Insert Objectname", true, true));
+    EXPECT_EQ(t.codeWithSelection("Module1"), "Me.txtName|");
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
@@ -211,14 +321,21 @@ TEST_F(Statements, WithBlock) {
         // Below a statement; the caret ends on the With line.
         {"Sub A()\r\n    x = |1\r\nEnd Sub",
          "Sub A()\r\n    x = 1\r\n    With rst|\r\n        \r\n    End With\r\nEnd Sub"},
-        // An empty module: one indent step, as everywhere outside a procedure.
-        {"|", "    With rst\r\n        |\r\n    End With"},
+        // Below a continued statement's last line, at its indent.
+        {"Sub A()\r\n      x = 1 + _|\r\n          2\r\nEnd Sub",
+         "Sub A()\r\n      x = 1 + _\r\n          2\r\n      With rst|\r\n          \r\n      End With\r\nEnd Sub"},
+        // Above a statement from its leading blanks.
+        {"Sub A()\r\n  |  x = 1\r\nEnd Sub",
+         "Sub A()\r\n    With rst|\r\n        \r\n    End With\r\n    x = 1\r\nEnd Sub"},
+        // An empty module holds no procedure: refused.
+        {"|", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         auto t = fresh(c.before);
-        EXPECT_TRUE(bq::WithCodeInsert("rst"));
-        EXPECT_EQ(t.codeWithSelection("Module1"), c.after);
+        if (c.after.empty()) user.expectMsgBox("A statement goes into the body of a procedure");
+        EXPECT_EQ(bq::WithCodeInsert("rst"), !c.after.empty());
+        EXPECT_EQ(t.codeWithSelection("Module1"), c.after.empty() ? c.before : c.after);
         // One statement where the caret is (the labels it names are the user's to
         // write, and the caret may stand outside a procedure): the blocks only.
         EXPECT_EQ(qvtest::blockCheck(t.code("Module1")), "");
@@ -256,17 +373,11 @@ TEST_F(Statements, IfBlocks) {
              "    If | Then\r\n        \r\n    ElseIf Then\r\n        \r\n    ElseIf Then\r\n        \r\n"
              "    Else\r\n        \r\n    End If" +
              end},
-        // No number in the answer, or an empty one: no ElseIf; a fraction
-        // rounds half to even.
-        {"If Then ElseIf Else", "abc", proc + "    |" + end,
-         proc + "    If | Then\r\n        \r\n    Else\r\n        \r\n    End If" + end},
+        // An empty answer: no ElseIf.
         {"If Then ElseIf Else", "", proc + "    |" + end,
          proc + "    If | Then\r\n        \r\n    Else\r\n        \r\n    End If" + end},
-        {"If Then Else If", "0.5", proc + "    |" + end, proc + "    If | Then\r\n        \r\n    End If" + end},
-        {"If Then Else If", "1.5 branches", proc + "    |" + end,
-         proc +
-             "    If | Then\r\n        \r\n    ElseIf Then\r\n        \r\n    ElseIf Then\r\n        \r\n    End If" +
-             end},
+        {"If Then Else If", " 1 ", proc + "    |" + end,
+         proc + "    If | Then\r\n        \r\n    ElseIf Then\r\n        \r\n    End If" + end},
         // Cancel writes nothing.
         {"If Then ElseIf Else", std::nullopt, proc + "    x = 1|" + end, proc + "    x = 1|" + end},
         // Below a statement, at its indentation.
@@ -274,8 +385,6 @@ TEST_F(Statements, IfBlocks) {
          {},
          proc + "        x = 1|" + end,
          proc + "        x = 1\r\n        If | Then\r\n            \r\n        End If" + end},
-        // An empty module: one indent step, as everywhere outside a procedure.
-        {"If Then", {}, "|", "    If | Then\r\n        \r\n    End If"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " into:\n" + c.before);
@@ -296,15 +405,69 @@ TEST_F(Statements, IfBlocks) {
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
-// More ElseIf branches than an Integer holds is an overflow, reported; nothing is written.
-TEST_F(Statements, IfBlockWithTooManyBranches) {
-    auto t = fresh("Sub A()\r\n    |\r\nEnd Sub");
-    user.expectInputBox("40000");
+// The count of ElseIf branches is a whole number up to 50: anything else
+// (text, a negative or broken number, a count that would overflow or write
+// tens of thousands of lines) is refused with a message and asked for again
+// with what was typed; nothing is written until a count is given, nothing at
+// all on Cancel.
+TEST_F(Statements, ElseIfCountIsAWholeNumberUpToABound) {
+    const std::string blank = "Sub A()\r\n    |\r\nEnd Sub";
+    const char* const refused[] = {"abc", "-1", "0.5", "1.5 branches", "51", "32767", "40000", "1e3"};
+    for (const char* answer : refused) {
+        SCOPED_TRACE(answer);
+        auto t = fresh(blank);
+        user.expectInputBox(answer, "Number of 'ElseIf'")
+            .expectMsgBox("The number of ElseIf branches is a whole number from 0 to 50.")
+            .expectInputBoxCancel("Number of 'ElseIf'");
+        const std::size_t asked = user.inputBoxes().size();
+        bq::IfCodeInsert("If Then Else If");
+        EXPECT_EQ(user.pending(), 0u);
+        ASSERT_EQ(user.inputBoxes().size(), asked + 2);
+        // Asked again with the answer as it was typed.
+        EXPECT_EQ(user.inputBoxes().back().defaultText, answer);
+        EXPECT_EQ(t.codeWithSelection("Module1"), blank);
+    }
+    // Asked again, a count is taken.
+    auto t = fresh(blank);
+    user.expectInputBox("many", "Number of 'ElseIf'")
+        .expectMsgBox("whole number")
+        .expectInputBox("50", "Number of 'ElseIf'");
     bq::IfCodeInsert("If Then Else If");
-    EXPECT_EQ(t.code("Module1"), "Sub A()\r\n    \r\nEnd Sub");
-    ASSERT_EQ(reports().size(), 1u);
-    EXPECT_EQ(reports()[0].rfind("6: ", 0), 0u);
-    EXPECT_NE(reports()[0].find("basQuorvan.IfCodeInsert"), std::string::npos);
+    const std::string code = t.code("Module1");
+    std::size_t branches = 0;
+    for (auto at = code.find("ElseIf Then"); at != std::string::npos; at = code.find("ElseIf Then", at + 1)) ++branches;
+    EXPECT_EQ(branches, 50u);
+    EXPECT_EQ(qvtest::blockCheck(code), "");
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+// The blocks take their place by the one rule too: refused outside a body
+// and between Select Case and its first Case, before the count is asked.
+TEST_F(Statements, BlocksAreRefusedWhereNoStatementGoes) {
+    struct Case {
+        std::string code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"|", "A statement goes into the body of a procedure"},
+        {"Option Explicit|\r\nSub A()\r\nEnd Sub", "A statement goes into the body of a procedure"},
+        {"Sub A()\r\n    Select Case x\r\n    |\r\n    Case 1\r\n    End Select\r\nEnd Sub",
+         "A statement cannot go between Select Case and its first Case"},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"If Then ElseIf Else", "ForNext", "While"}) {
+            SCOPED_TRACE(c.code + " / " + command);
+            auto t = fresh(c.code);
+            user.expectMsgBox(c.message);
+            if (std::string(command).rfind("If", 0) == 0)
+                bq::IfCodeInsert(command);
+            else
+                bq::LoopCodeInsert(command);
+            EXPECT_EQ(user.pending(), 0u);
+            EXPECT_EQ(t.codeWithSelection("Module1"), c.code);
+        }
+    }
+    EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
 // ---- LoopCodeInsert --------------------------------------------------------
@@ -329,8 +492,9 @@ TEST_F(Statements, LoopBlocks) {
          proc + "        x = 1\r\n        For | To\r\n            \r\n        Next" + end},
         {"ForEachNext", proc + "            |" + end,
          proc + "            For Each | In\r\n                \r\n            Next" + end},
-        // An empty module.
-        {"While", "|", "    While |\r\n        \r\n    Wend"},
+        // Below a continued statement, at its indent.
+        {"While", proc + "    x = 1 + _|\r\n        2" + end,
+         proc + "    x = 1 + _\r\n        2\r\n    While |\r\n        \r\n    Wend" + end},
         // Not a loop command: nothing.
         {"fornext", proc + "    |" + end, proc + "    |" + end},
     };

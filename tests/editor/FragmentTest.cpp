@@ -260,8 +260,20 @@ TEST_F(Fragments, MiddlePartAtTheCaret) {
          lines({"Sub A()", "    x = Len(s)|", "End Sub"})},
         {"several lines, caret on text: below the caret line", lines({"Sub A()", "    x = 1|", "End Sub"}),
          "    Beep\r\n    Beep", lines({"Sub A()", "    x = 1|", "    Beep", "    Beep", "End Sub"})},
+        // The selection starts in the leading blanks of x = 1: above it.
         {"the caret line is the start of the selection", lines({"Sub A()", "    [[x = 1", "    y = 2]]", "End Sub"}),
-         "    Beep\r\n    Beep", lines({"Sub A()", "    [[x = 1", "    Beep", "    Beep", "    y = 2]]", "End Sub"})},
+         "    Beep\r\n    Beep", lines({"Sub A()", "    Beep", "    Beep", "    [[x = 1", "    y = 2]]", "End Sub"})},
+        {"a selection starting behind x = 1: below it", lines({"Sub A()", "    x = 1[[", "    y = 2]]", "End Sub"}),
+         "    Beep\r\n    Beep", lines({"Sub A()", "    x = 1[[", "    Beep", "    Beep", "    y = 2]]", "End Sub"})},
+        // Several lines go below a continued statement's last line, one line
+        // behind a statement's last token too, at its indent.
+        {"several lines on a continued statement's first line",
+         lines({"Sub A()", "    msg = \"a\" & _|", "        \"b\"", "End Sub"}), "    Beep\r\n    Beep",
+         lines({"Sub A()", "    msg = \"a\" & _|", "        \"b\"", "    Beep", "    Beep", "End Sub"})},
+        {"one line behind a statement's last token", lines({"Sub A()", "        x = 1|", "End Sub"}), "Beep",
+         lines({"Sub A()", "        x = 1|", "        Beep", "End Sub"})},
+        {"one line in a comment", lines({"Sub A()", "    x = 1 ' no|te", "End Sub"}), "Beep",
+         lines({"Sub A()", "    x = 1 ' no|te", "    Beep", "End Sub"})},
         {"no Exit Function: bottom before End Function", lines({"Function F() As Long", "    F = 1|", "End Function"}),
          "    Screen.MousePointer = 11\r\n<end_of_top>\r\n<begin_of_bottom>\r\n    Screen.MousePointer = 0",
          lines({"Function F() As Long", "    Screen.MousePointer = 11", "    F = 1|", "    Screen.MousePointer = 0",

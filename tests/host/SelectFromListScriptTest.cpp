@@ -2,8 +2,9 @@
 // the menu with the caret placed, answered as a user does, and the module
 // printed. The jumps write "On Error GoTo" with a new label (put on the
 // clipboard) and refuse an invalid one with a message; Debug.Print, With and
-// the four Select Case commands write their statements; Insert Variable and
-// Explicit Argument show what they offer.
+// the four Select Case commands write their statements; Insert Variable shows
+// what it offers; Explicit Argument, with the caret before the positional
+// arguments of Format$, says that no name may stand in front of them.
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,7 @@ const char* kEveryMode =
     "  click cmdOk\n"
     "click \"Quorvan/&Quorvan/&Error/&Debug.Print... \"\n"
     "caret basOrders 46 41\n"
-    "dialog frmSelectFromList\n"
-    "  form\n"
-    "  click cmdCancel\n"
+    "answer msgbox ok \"A named argument cannot go in front of positional ones\"\n"
     "click \"Quorvan/&Quorvan/Explicit Arg&ument...\"\n"
     "dialog frmSelectFromList\n"
     "  form\n"
@@ -103,8 +102,6 @@ TEST_F(SelectFromListScript, EveryModeFromTheMenu) {
     EXPECT_EQ(r.err, "");
     for (const char* part : {
              // what the dialogs offered
-             "Explicit Argument\n  lstList ListBox list \"Expression\" | \"Format\" | \"FirstDayOfWeek\" | "
-             "\"FirstWeekOfYear\"\n",
              "Insert Variable\n  lstList ListBox list *\"<New Variable>\" | \"mOrders\" | \"o\" | \"t\"\n",
              "Select Case UCase\n  lstList ListBox list *\"<Start Typing>\" | \"<New Variable>\" | \"<Expression>\" | "
              "\"Customer\"\n",
@@ -123,7 +120,8 @@ TEST_F(SelectFromListScript, EveryModeFromTheMenu) {
              "    Select Case State\n    Case osOpen\n        \n    Case osShipped\n        \n    Case osCancelled\n"
              "        \n    Case Else\n        Debug.Assert False\n    End Select\n"
              "    If Amount < 0 Then",
-             "    Dim t As OrderTotals\nDebug.Print  o\n    For Each o In Orders\n",
+             // on the blank line, at the indent of the line above it
+             "    Dim t As OrderTotals\n    Debug.Print  o\n    For Each o In Orders\n",
              // the new label, above the End line
              "    Set OrderAdd = o\nExitHere:\nEnd Function\n",
          })

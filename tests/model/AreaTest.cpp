@@ -49,6 +49,17 @@ TEST(ProcDeclAreaGet, TextMode) {
          true, 2, 1, 1},
         {"text ending with its declarations", joined({"Sub A()", "    Dim a"}), true, 2, 2, 1},
         {"declaration only", "Sub A()", true, 2, 1, 1},
+        // A declaration in #If branches: the area begins below their #End If.
+        {"twin #If headers",
+         joined({"Public Function Ptr() As LongPtr", "#Else", "Public Function Ptr() As Long", "#End If", "    Dim a",
+                 "    Ptr = 0", "End Function"}),
+         true, 5, 5, 4},
+        {"twin #If headers, no declarations",
+         joined({"Public Function Ptr() As LongPtr", "' 64-bit", "#ElseIf Win32 Then", "Public Function Ptr() As Long",
+                 "#else", "Public Function Ptr() As Integer", "#end if", "    Ptr = 0", "End Function"}),
+         true, 8, 7, 7},
+        {"an #If in the body is no header's", joined({"Sub A()", "#If DEBUG_ Then", "    Dim a", "#End If", "End Sub"}),
+         true, 2, 1, 1},
     };
     for (const auto& c : cases) {
         std::string text = c.text;
@@ -142,6 +153,18 @@ TEST(ProcExitLineGet, LastRealExitOrEndLine) {
         {"fifth line", joined({"Function F()", "  a", "  b", "  c", "  Exit Function", "  d", "End Function"}),
          "Function", false, 5},
         {"none", joined({"Function F()", "  a", "End Function"}), "Function", false, 3},
+        // Labels put before an Exit in an #If branch would be missing from
+        // the other build: the End line is the place.
+        {"Exit in an #If branch",
+         joined({"Sub A()", "    #If DEBUG_ Then", "    Exit Sub", "    #Else", "    x = 1", "    #End If", "End Sub"}),
+         "Sub", true, 7},
+        {"Exit below a closed #If",
+         joined({"Sub A()", "    #If DEBUG_ Then", "    x = 1", "    #End If", "    Exit Sub", "End Sub"}), "Sub", true,
+         5},
+        {"twin #If headers above the Exit",
+         joined({"Function Ptr() As LongPtr", "#Else", "Function Ptr() As Long", "#End If", "    Exit Function",
+                 "End Function"}),
+         "Function", true, 5},
         {"leading and trailing breaks trimmed", "\r\n\r\n" + joined({"Sub A()", "  Exit Sub", "End Sub"}) + "\r\n",
          "Sub", false, 2},
     };

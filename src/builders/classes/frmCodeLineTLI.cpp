@@ -27,6 +27,7 @@
 #include "src/editor/basGlobal_prefix.h"
 #include "src/editor/basGlobal_typelists.h"
 #include "src/editor/frmTextInput.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcArgument.h"
 #include "src/model/Vx_ProcArguments.h"
 #include "src/model/Vx_ProcDef.h"
@@ -1024,49 +1025,18 @@ void frmCodeLineTLI::libraryProcedureCopy(const Vx_ProcDef& proc) {
     project->VBComponents()->Item(target)->CodeModule()->AddFromString("\r\n" + proc.ProcCode());
 }
 
-namespace {
-
-// Whether the caret stands inside or behind a procedure's End line ("End
-// Sub", "End Function", "End Property"), which closes the body: nothing goes
-// there. Before its first word the call goes on a line of its own above it.
-bool codeLineCaretOnEndLine() {
-    long line = 0, column = 0;
-    const std::string lineText = basGlobal::SelectionLineGet(line, column, true);
-    const std::size_t caret = static_cast<std::size_t>(std::max(column - 1, 0L));
-    if (modelText::trim(lineText.substr(0, std::min(caret, lineText.size()))).empty()) return false;
-    const std::string text = modelText::trim(lineText);
-    for (const char* end : {"End Sub", "End Function", "End Property"}) {
-        const std::size_t n = std::char_traits<char>::length(end);
-        if (text.size() >= n && vb::textEquals(text.substr(0, n), end) &&
-            (text.size() == n || !modelText::isNameByte(text[n])))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void frmCodeLineTLI::cmdOK_Click() {
     vb::trapReport("frmCodeLineTLI.cmdOk_Click", codeLineReportAs("cmdOk_Click"), [&] {
         const auto p = chosenProc();
         if (!p) return;
-        if (!m_parent) {
-            // The statement and its new locals belong to one procedure's body:
-            // in the declarations section, between procedures or on a
-            // declaration line they would not compile, and the locals would
-            // go into whatever procedure was scanned last.
-            std::string procName;
-            long bodyLine = 0, kind = 0;
-            bool onDeclaration = false;
-            if (!basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, kind) || onDeclaration ||
-                codeLineCaretOnEndLine()) {
-                vb::MsgBox(
-                    "A line of code goes into the body of a procedure: place the caret there and press "
-                    "Insert again.",
-                    vb::vbExclamation | vb::vbOKOnly);
-                return;
-            }
-        }
+        // The statement and its new locals belong to one procedure's body,
+        // where the placement rule finds it a place: in the declarations
+        // section, between procedures or on a declaration or End line they
+        // would not compile, and the locals would go into whatever procedure
+        // was scanned last. Asked before the locals are declared.
+        if (!m_parent &&
+            statementPlaceRefused(statementPlaceAtCaret(PlaceKind::Expression), "A line of code", "press Insert again"))
+            return;
         const bool explicitNames = chkExplicit.Value() == ui::vbChecked;
         const bool eachLine = chkEachArgumentNewLine.Value() == ui::vbChecked;
         std::string line = codeLineText::RemoveOptional(boxText());
@@ -1143,38 +1113,20 @@ void frmCodeLineTLI::cmdOK_Click() {
             auto pane = basGlobal::activeCodePane();
             if (!pane) throw vb::Error(91);
             auto module = pane->CodeModule();
-            long caretLine = 0, caretColumn = 0;
-            const std::string lineText = vb::toCp1252(basGlobal::SelectionLineGet(caretLine, caretColumn, true));
-            if (caretLine < 1) caretLine = 1;
-            const std::size_t c = static_cast<std::size_t>(std::max(caretColumn - 1, 0L));
-            if (module->CountOfLines() < caretLine) module->InsertLines(caretLine, "");
-            const std::string head = lineText.substr(0, std::min(c, lineText.size()));
-            const std::string tail = c < lineText.size() ? lineText.substr(c) : std::string();
-            const std::string left = modelText::trim(head);
-            const char last = left.empty() ? '\0' : left.back();
-            // The caret at the start of a statement (only blanks before it):
-            // the call goes on a line of its own above, at the statement's
-            // indent, and the statement stays as it was.
-            const bool blankLine = modelText::trim(lineText).empty();
-            const bool aboveStatement = !blankLine && left.empty();
-            // The caret right behind a word, a number, a literal or a closing
-            // bracket at the end of the line: the call glued on would change
-            // that token (`x = 5Twice(n)`, `Debug.PrintTwice(n)`), so it goes
-            // on a line of its own below, and the statement stays as it was.
-            const char touching = head.empty() ? '\0' : head.back();
-            const bool belowStatement =
-                !blankLine && !left.empty() && modelText::trim(tail).empty() &&
-                (modelText::isNameByte(touching) || touching == ')' || touching == '"' || touching == ']');
+            // Asked again: the new locals moved the lines.
+            const StatementPlace place = statementPlaceAtCaret(PlaceKind::Expression);
+            if (statementPlaceRefused(place, "A line of code", "press Insert again")) return;
             std::string before, statement, after;
-            if (blankLine || aboveStatement || belowStatement) {
-                const std::string indent = aboveStatement || belowStatement
-                                               ? lineText.substr(0, lineText.find_first_not_of(" \t"))
-                                           : c == 0 ? basGlobal::IndentUnitGet()
-                                                    : std::string(c, ' ');
-                before = indent;
-                line = codeLineShifted(line, static_cast<long>(before.size()) - removedFront);
-                statement = eachLine ? codeLineContinued(line, static_cast<long>(indent.size()) + column) : line;
-            } else {
+            long caretLine = place.line;
+            if (place.where == PlaceWhere::Inline) {
+                // The call continues the statement at the caret as an
+                // expression: behind "=" or "&" only its value goes in.
+                const std::string lineText = vb::toCp1252(module->Lines(caretLine, 1));
+                const std::size_t c = static_cast<std::size_t>(std::max(place.column - 1, 0L));
+                const std::string head = lineText.substr(0, std::min(c, lineText.size()));
+                const std::string tail = c < lineText.size() ? lineText.substr(c) : std::string();
+                const std::string left = modelText::trim(head);
+                const char last = left.empty() ? '\0' : left.back();
                 const auto assign = line.find(" = ");
                 if ((last == '&' || last == '=' || !mPreselectName.empty() || codeLineStartsWithRet(line)) &&
                     assign != std::string::npos) {
@@ -1197,17 +1149,17 @@ void frmCodeLineTLI::cmdOK_Click() {
                     statement = codeLineShifted(line, static_cast<long>(before.size()) - removedFront);
                     after = tail;
                 }
-            }
-            const std::string newLine = before + statement + after;
-            if (aboveStatement) {
-                module->InsertLines(caretLine, vb::fromCp1252(newLine));
-            } else if (belowStatement) {
-                ++caretLine;
-                module->InsertLines(caretLine, vb::fromCp1252(newLine));
+                module->ReplaceLine(caretLine, vb::fromCp1252(before + statement + after));
             } else {
-                module->ReplaceLine(caretLine, vb::fromCp1252(newLine));
+                // A statement of its own: on the blank caret line, above the
+                // statement whose leading blanks the caret stands in, or below
+                // the statement (its last continued line) anywhere else in it.
+                before = vb::toCp1252(place.indent);
+                line = codeLineShifted(line, static_cast<long>(before.size()) - removedFront);
+                statement = eachLine ? codeLineContinued(line, static_cast<long>(before.size()) + column) : line;
+                caretLine = statementPlaceWrite(*module, place, vb::fromCp1252(before + statement));
             }
-            inserted = newLine;
+            inserted = before + statement + after;
             // The caret goes right after the statement, on its last line.
             const std::string upToCaret = before + statement;
             const long lineOfCaret = caretLine + codeLineCount(upToCaret, "\r\n");

@@ -1,0 +1,99 @@
+// The placement rule over a module of arbitrary text: the procedure's frame
+// (procFrameOf: its declaration with the #If branches it stands in, its End
+// line), the place of each kind of code at any caret (statementPlaceAtCaret),
+// a statement written there (statementPlaceWrite), and the statement at the
+// caret (caretCodeRead).
+//
+// Input: the module's code, then (after a NUL) steering bytes: the caret's
+// line and column, the kind of code.
+//
+// Invariants:
+//  - a frame's lines are in order: its declaration, the declaration's last
+//    line, its End line, its span's end;
+//  - a place is refused exactly when the caret stands outside the frame's
+//    body (or before a Select Case's first Case); an inline place is the
+//    caret's own line and column, and only for a kind that may go there;
+//  - a line written at a place stands in the same procedure's body, below
+//    its declaration and above its End line, and never under a line that
+//    continues onto the next;
+//  - nothing else of the module changes.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzAddin.h"
+#include "src/model/StatementPlace.h"
+
+namespace {
+
+using qvfuzz::check;
+
+bool placementFuzzContinues(const std::string& line) {
+    std::size_t n = line.size();
+    while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
+    return n > 0 && line[n - 1] == '_' && (n == 1 || line[n - 2] == ' ' || line[n - 2] == '\t');
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto in = qvfuzz::splitAtNul(data, size);
+    FuzzedDataProvider steer(reinterpret_cast<const uint8_t*>(in.steering.data()), in.steering.size());
+    auto project = qvfuzz::beginInput();
+    auto c = qvfuzz::moduleWithCaret(project, vbide::vbext_ct_StdModule, "FuzzModule", in.text, 0, 0);
+    auto module = c->codeModule();
+    const long count = module->CountOfLines();
+    if (count == 0) return 0;
+    const long line = steer.ConsumeIntegralInRange<long>(1, count);
+    const std::vector<std::string> lines = module->lineVector();
+    const long width = static_cast<long>(lines[static_cast<std::size_t>(line - 1)].size());
+    const long column = steer.ConsumeIntegralInRange<long>(1, width + 1);
+    const auto kind = static_cast<quorvix::PlaceKind>(steer.ConsumeIntegralInRange<int>(0, 3));
+    c->codePane(true)->SetSelection(line, column, line, column);
+
+    const quorvix::ProcFrame frame = quorvix::procFrameOf(*module, line);
+    if (frame.header > 0) {
+        check(frame.header <= frame.headerEnd && frame.headerEnd <= frame.spanEnd && frame.spanEnd <= count,
+              "the frame's lines are in order");
+        check(frame.endLine == 0 || (frame.endLine > frame.headerEnd && frame.endLine <= frame.spanEnd),
+              "the End line lies below the declaration, in the span");
+    }
+    quorvix::caretCodeRead(lines, line, column);
+
+    const quorvix::StatementPlace place = quorvix::statementPlaceAtCaret(kind);
+    check(place.refused() == (place.where == quorvix::PlaceWhere::Refused), "a refused place is nowhere");
+    if (place.refused()) {
+        check(place.refusal != quorvix::PlaceRefusal::None, "a refused place says why");
+        return 0;
+    }
+    check(frame.header > 0 && line > frame.headerEnd && (frame.endLine == 0 || line <= frame.endLine),
+          "a place is found only in a body");
+    if (place.where == quorvix::PlaceWhere::Inline) {
+        check(kind != quorvix::PlaceKind::Line, "a line of its own never goes into a line");
+        check(place.line == line && place.column == column, "inline is at the caret");
+        return 0;
+    }
+    const long written = quorvix::statementPlaceWrite(*module, place, "    Beep");
+    const std::vector<std::string>& after = module->lineVector();
+    check(after[static_cast<std::size_t>(written - 1)] == "    Beep", "the line stands where it was written");
+    check(written == 1 || !placementFuzzContinues(after[static_cast<std::size_t>(written - 2)]),
+          "nothing goes under a line that continues");
+    long kindOfWritten = 0, kindOfCaret = 0;
+    const std::string procOfWritten = module->ProcOfLine(written, kindOfWritten);
+    const std::string procOfCaret = module->ProcOfLine(frame.header, kindOfCaret);
+    check(procOfWritten == procOfCaret && kindOfWritten == kindOfCaret, "the line stands in the caret's procedure");
+    const quorvix::ProcFrame now = quorvix::procFrameOf(*module, written);
+    check(written > now.headerEnd && (now.endLine == 0 || written < now.endLine),
+          "the line stands in the procedure's body");
+    // The other lines are the module's as they were.
+    const std::size_t replaced = place.where == quorvix::PlaceWhere::BlankLine ? 1 : 0;
+    check(after.size() == lines.size() + 1 - replaced, "one line came in");
+    for (long l = 1; l < written; ++l)
+        check(after[static_cast<std::size_t>(l - 1)] == lines[static_cast<std::size_t>(l - 1)], "the lines above stay");
+    for (std::size_t i = 1; i + static_cast<std::size_t>(written) + replaced <= lines.size() + 1; ++i)
+        check(after[after.size() - i] == lines[lines.size() - i], "the lines below stay");
+    return 0;
+}

@@ -1,0 +1,589 @@
+#include "src/model/StatementPlace.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/vb/Error.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/ReservedWords.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
+#include "src/base/basGlobal_pane.h"
+#include "src/model/modelText.h"
+
+namespace quorvix {
+
+namespace {
+
+constexpr std::size_t kPlaceNone = std::string::npos;
+
+bool placeIsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool placeBlankText(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), placeIsBlank);
+}
+
+// Where the continuation mark "_" of a line stands, npos when the line does
+// not continue: the line ends (trailing blanks aside) in a blank and "_", or
+// is the mark alone.
+std::size_t placeMarkAt(std::string_view line) {
+    std::size_t n = line.size();
+    while (n > 0 && placeIsBlank(line[n - 1])) --n;
+    if (n == 0 || line[n - 1] != '_') return kPlaceNone;
+    if (n > 1 && !placeIsBlank(line[n - 2])) return kPlaceNone;
+    return n - 1;
+}
+
+bool placeContinues(std::string_view line) {
+    return placeMarkAt(line) != kPlaceNone;
+}
+
+std::size_t placeLeadingWidth(std::string_view line) {
+    std::size_t n = 0;
+    while (n < line.size() && placeIsBlank(line[n])) ++n;
+    return n;
+}
+
+// The byte where the editor's column (characters, from 1) stands in a line;
+// past the line's end its length.
+std::size_t placeByteOfColumn(std::string_view line, long column) {
+    std::size_t at = 0;
+    for (long c = 1; c < column && at < line.size(); ++c) {
+        ++at;
+        while (at < line.size() && modelText::isContinuationByte(line[at])) ++at;
+    }
+    return at;
+}
+
+// The word (letters, digits, "_") that ends right before `end`, and where it starts.
+std::string_view placeWordBefore(std::string_view s, std::size_t end, std::size_t& start) {
+    start = end;
+    while (start > 0 && modelText::isNameByte(s[start - 1])) --start;
+    return s.substr(start, end - start);
+}
+
+std::string_view placeWordAt(std::string_view s, std::size_t at) {
+    std::size_t end = at;
+    while (end < s.size() && modelText::isNameByte(s[end])) ++end;
+    return s.substr(at, end - at);
+}
+
+std::size_t placeSkipBlanks(std::string_view s, std::size_t at) {
+    while (at < s.size() && placeIsBlank(s[at])) ++at;
+    return at;
+}
+
+bool placeWordIn(std::string_view word, std::initializer_list<std::string_view> words) {
+    for (auto w : words)
+        if (modelText::equalsNoCase(word, w)) return true;
+    return false;
+}
+
+// The word after "#" of a directive line ("If", "Else", "ElseIf", "End",
+// "Const"), "" for any other line.
+std::string_view placeDirectiveWord(std::string_view line) {
+    std::size_t at = placeSkipBlanks(line, 0);
+    if (at >= line.size() || line[at] != '#') return {};
+    return placeWordAt(line, placeSkipBlanks(line, at + 1));
+}
+
+bool placeCommentLine(std::string_view line) {
+    const std::size_t at = placeSkipBlanks(line, 0);
+    if (at < line.size() && line[at] == '\'') return true;
+    const std::string_view word = placeWordAt(line, at);
+    return modelText::equalsNoCase(word, "Rem");
+}
+
+// A logical line: physical lines first..last joined, each continued one
+// without its mark (the blank before it kept).
+struct PlaceJoined {
+    long first = 0, last = 0;
+    std::string text;
+    std::vector<std::size_t> partAt;   // where each physical line starts in text
+    std::vector<std::size_t> skipped;  // leading blanks left out of each part (trimmed joins)
+};
+
+PlaceJoined placeJoin(const std::vector<std::string>& lines, long first, long last, bool trimParts) {
+    PlaceJoined j;
+    j.first = first;
+    j.last = last;
+    for (long n = first; n <= last; ++n) {
+        std::string_view part = lines[static_cast<std::size_t>(n - 1)];
+        if (n < last) {
+            const std::size_t mark = placeMarkAt(part);
+            if (mark != kPlaceNone) part = part.substr(0, mark);
+        }
+        std::size_t skip = 0;
+        if (trimParts) {
+            skip = placeLeadingWidth(part);
+            part.remove_prefix(skip);
+        }
+        j.partAt.push_back(j.text.size());
+        j.skipped.push_back(skip);
+        j.text.append(part);
+    }
+    return j;
+}
+
+// The last physical line of the logical line that starts at `first` (not
+// past `limit`).
+long placeLogicalEnd(const std::vector<std::string>& lines, long first, long limit) {
+    long e = first;
+    while (e < limit && placeContinues(lines[static_cast<std::size_t>(e - 1)])) ++e;
+    return e;
+}
+
+// A logical line's code: string literals blanked inside their quotes, the
+// comment (' or Rem) cut off, and whether each caret offset stands in a
+// literal.
+struct PlaceCode {
+    std::string code;
+    std::size_t commentAt = kPlaceNone;
+    std::vector<bool> inLiteral;  // per caret offset 0..size
+};
+
+// Where the statement that begins at `at` has its first word: blanks and a
+// line number passed over.
+std::size_t placeStatementWordAt(std::string_view code, std::size_t at) {
+    at = placeSkipBlanks(code, at);
+    std::size_t digits = at;
+    while (digits < code.size() && code[digits] >= '0' && code[digits] <= '9') ++digits;
+    if (digits > at && (digits == code.size() || placeIsBlank(code[digits]))) at = placeSkipBlanks(code, digits);
+    return at;
+}
+
+PlaceCode placeCodeOf(const std::string& text) {
+    PlaceCode c;
+    c.code = text;
+    c.inLiteral.assign(text.size() + 1, false);
+    bool inString = false;
+    bool statementStart = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        c.inLiteral[i] = inString;
+        const char ch = text[i];
+        if (inString) {
+            if (ch == '"')
+                inString = false;
+            else
+                c.code[i] = ' ';
+            continue;
+        }
+        if (ch == '"') {
+            inString = true;
+            statementStart = false;
+            continue;
+        }
+        if (ch == '\'') {
+            c.commentAt = i;
+            break;
+        }
+        if (statementStart && !placeIsBlank(ch)) {
+            statementStart = false;
+            const std::size_t word = placeStatementWordAt(text, i);
+            if (word < text.size() && modelText::equalsNoCase(placeWordAt(text, word), "Rem")) {
+                c.commentAt = word;
+                break;
+            }
+        }
+        if (ch == ':' && (i + 1 >= text.size() || text[i + 1] != '=')) statementStart = true;
+    }
+    if (c.commentAt == kPlaceNone) {
+        c.inLiteral[text.size()] = inString;
+    } else {
+        c.code.resize(c.commentAt);
+        // The rest of the inLiteral vector stays false: the comment is no literal.
+    }
+    return c;
+}
+
+// The offsets where the statements of a code text begin: 0 and after every
+// ":" that names no argument (":=").
+std::vector<std::size_t> placeStatementStarts(std::string_view code) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < code.size(); ++i)
+        if (code[i] == ':' && (i + 1 >= code.size() || code[i + 1] != '=')) starts.push_back(i + 1);
+    return starts;
+}
+
+// The statement's first word and the one after it.
+void placeFirstWords(std::string_view statement, std::string_view& first, std::string_view& second) {
+    const std::size_t at = placeStatementWordAt(statement, 0);
+    first = placeWordAt(statement, at);
+    second = placeWordAt(statement, placeSkipBlanks(statement, at + first.size()));
+}
+
+// Whether a Select Case still waits for its first Case after the statements
+// of code[0, end).
+void placeSelectPendingApply(std::string_view code, std::size_t end, bool& pending) {
+    code = code.substr(0, std::min(end, code.size()));
+    const auto starts = placeStatementStarts(code);
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t to = s + 1 < starts.size() ? starts[s + 1] - 1 : code.size();
+        std::string_view first, second;
+        placeFirstWords(code.substr(starts[s], to - starts[s]), first, second);
+        if (modelText::equalsNoCase(first, "Select") && modelText::equalsNoCase(second, "Case"))
+            pending = true;
+        else if (modelText::equalsNoCase(first, "Case"))
+            pending = false;
+        else if (modelText::equalsNoCase(first, "End") && modelText::equalsNoCase(second, "Select"))
+            pending = false;
+    }
+}
+
+// Whether a Select Case waits for its first Case at the start of line
+// `before`: the body's statements above it read.
+bool placeSelectPendingBefore(const std::vector<std::string>& lines, const ProcFrame& frame, long before) {
+    bool pending = false;
+    for (long s = frame.headerEnd + 1; s < before;) {
+        const long e = placeLogicalEnd(lines, s, before - 1);
+        const PlaceCode code = placeCodeOf(placeJoin(lines, s, e, false).text);
+        placeSelectPendingApply(code.code, code.code.size(), pending);
+        s = e + 1;
+    }
+    return pending;
+}
+
+// Where the Then of a one-line If stands in a logical line's code (an If
+// statement with code after its Then), npos when the line holds none.
+std::size_t placeOneLineIfThen(std::string_view code) {
+    for (std::size_t start : placeStatementStarts(code)) {
+        const std::size_t at = placeStatementWordAt(code, start);
+        if (!modelText::equalsNoCase(placeWordAt(code, at), "If")) continue;
+        for (std::size_t i = at + 2; i < code.size(); ++i) {
+            if (modelText::isNameByte(code[i - 1]) || !modelText::equalsNoCase(placeWordAt(code, i), "Then")) continue;
+            return placeBlankText(code.substr(i + 4)) ? kPlaceNone : i;
+        }
+        return kPlaceNone;
+    }
+    return kPlaceNone;
+}
+
+// Where VBA takes a statement in the line: behind a ":" or behind the Else
+// of a one-line If.
+bool placeStatementSpot(std::string_view code, std::size_t off) {
+    std::string_view left = code.substr(0, off);
+    while (!left.empty() && placeIsBlank(left.back())) left.remove_suffix(1);
+    if (left.empty()) return false;
+    if (left.back() == ':') return true;
+    std::size_t start = 0;
+    const std::string_view word = placeWordBefore(left, left.size(), start);
+    if (!placeWordIn(word, {"Else", "Then"}) || (start > 0 && left[start - 1] == '.')) return false;
+    const std::size_t then = placeOneLineIfThen(code);
+    return then != kPlaceNone && start >= then;
+}
+
+// Where a call may continue the statement as an expression: behind an
+// operator, "(", "," or a word that an expression follows, and before the
+// end, a closing bracket, an operator or such a word.
+bool placeExpressionSpot(std::string_view code, std::size_t off) {
+    std::string_view left = code.substr(0, off);
+    while (!left.empty() && placeIsBlank(left.back())) left.remove_suffix(1);
+    if (left.empty()) return false;
+    bool leftOk = std::string_view("=&+-*/\\^(,<>").find(left.back()) != std::string_view::npos;
+    if (!leftOk && left.size() < off) {  // a word, with a blank between it and the caret
+        std::size_t start = 0;
+        const std::string_view word = placeWordBefore(left, left.size(), start);
+        leftOk = (start == 0 || left[start - 1] != '.') &&
+                 placeWordIn(word, {"And", "Or", "Not", "Xor", "Eqv", "Imp", "Mod", "Is", "Like", "To", "Step", "If",
+                                    "ElseIf", "Case", "While", "Until", "In"});
+    }
+    if (!leftOk) return false;
+    const std::size_t at = placeSkipBlanks(code, off);
+    if (at >= code.size()) return true;
+    if (std::string_view(")=,:&+-*/\\^<>").find(code[at]) != std::string_view::npos) return true;
+    return placeWordIn(placeWordAt(code, at),
+                       {"Then", "Else", "To", "Step", "And", "Or", "Xor", "Eqv", "Imp", "Mod", "Is", "Like"});
+}
+
+// Where a call's first argument goes: the statement so far is a name (a
+// procedure's, or a member's with its object: "MsgBox ", "Debug.Print ") and
+// a blank, with nothing behind the caret but a further argument.
+bool placeArgumentSpot(std::string_view code, std::size_t off) {
+    std::size_t start = 0;
+    for (std::size_t s : placeStatementStarts(code.substr(0, off))) start = s;
+    std::string_view left = code.substr(start, off - start);
+    left.remove_prefix(std::min(left.size(), placeSkipBlanks(left, 0)));
+    std::size_t end = 0;
+    while (end < left.size() && (modelText::isNameByte(left[end]) || left[end] == '.')) ++end;
+    if (end == 0 || end == left.size() || !placeBlankText(left.substr(end))) return false;
+    const std::string_view name = left.substr(0, end);
+    // A member of the With block's object (".Add ") counts as well; a line
+    // number does not.
+    if (name.front() >= '0' && name.front() <= '9') return false;
+    if (name.find('.') == std::string_view::npos && vb::isReservedWord(name)) return false;
+    const std::size_t at = placeSkipBlanks(code, off);
+    return at >= code.size() || code[at] == ',';
+}
+
+// Whether the logical line's code holds a procedure's End statement (also
+// behind a label or another statement: "Done: End Sub").
+bool placeIsProcEnd(std::string_view code) {
+    const auto starts = placeStatementStarts(code);
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t to = s + 1 < starts.size() ? starts[s + 1] - 1 : code.size();
+        std::string_view first, second;
+        placeFirstWords(code.substr(starts[s], to - starts[s]), first, second);
+        if (modelText::equalsNoCase(first, "End") && placeWordIn(second, {"Sub", "Function", "Property"})) return true;
+    }
+    return false;
+}
+
+// The indent for code written on a blank line: the caret's column or the
+// line above's indent, whichever is further right; one step rather than none.
+std::string placeBlankIndent(const std::vector<std::string>& lines, long line, long column, long stepWidth) {
+    long width = 0;
+    if (line > 1) {
+        const std::string& above = lines[static_cast<std::size_t>(line - 2)];
+        if (!placeBlankText(above))
+            while (width < static_cast<long>(above.size()) && above[static_cast<std::size_t>(width)] == ' ') ++width;
+    }
+    width = std::max(width, column - 1);
+    if (width == 0) width = stepWidth;
+    return std::string(static_cast<std::size_t>(std::max(width, 0L)), ' ');
+}
+
+StatementPlace placeRefusedFor(PlaceRefusal why) {
+    StatementPlace place;
+    place.refusal = why;
+    return place;
+}
+
+}  // namespace
+
+std::size_t procHeaderLastIndex(const std::vector<std::string>& lines, std::size_t header, std::size_t limit) {
+    if (header >= lines.size()) return header;
+    limit = std::min(limit, lines.size() - 1);
+    std::size_t i = header;
+    while (i < limit && placeContinues(lines[i])) ++i;
+    std::size_t j = i + 1;
+    while (j <= limit && (placeBlankText(lines[j]) || placeCommentLine(lines[j]))) ++j;
+    if (j > limit || !placeWordIn(placeDirectiveWord(lines[j]), {"Else", "ElseIf", "End"})) return i;
+    // The declaration stands in a branch of an #If above it: the other
+    // branches declare it again, and its body begins below their #End If.
+    long depth = 1;
+    for (std::size_t k = j; k <= limit; ++k) {
+        const std::string_view word = placeDirectiveWord(lines[k]);
+        if (modelText::equalsNoCase(word, "If")) {
+            ++depth;
+        } else if (modelText::equalsNoCase(word, "End") && --depth == 0) {
+            return k;
+        }
+    }
+    return i;
+}
+
+long directiveDepthAt(const std::vector<std::string>& lines, std::size_t from, std::size_t index) {
+    long depth = 0;
+    for (std::size_t i = from; i < index && i < lines.size(); ++i) {
+        const std::string_view word = placeDirectiveWord(lines[i]);
+        if (modelText::equalsNoCase(word, "If"))
+            ++depth;
+        else if (modelText::equalsNoCase(word, "End") && depth > 0)
+            --depth;
+    }
+    return depth;
+}
+
+ProcFrame procFrameRead(const std::vector<std::string>& lines, long header, long spanEnd) {
+    ProcFrame frame;
+    const long count = static_cast<long>(lines.size());
+    if (header < 1 || header > count) return frame;
+    spanEnd = std::clamp(spanEnd, header, count);
+    frame.header = header;
+    frame.spanEnd = spanEnd;
+    frame.headerEnd = static_cast<long>(procHeaderLastIndex(lines, static_cast<std::size_t>(header - 1),
+                                                            static_cast<std::size_t>(spanEnd - 1))) +
+                      1;
+    for (long s = frame.headerEnd + 1; s <= spanEnd;) {
+        const long e = placeLogicalEnd(lines, s, spanEnd);
+        if (placeIsProcEnd(placeCodeOf(placeJoin(lines, s, e, false).text).code)) {
+            frame.endLine = s;
+            break;
+        }
+        s = e + 1;
+    }
+    return frame;
+}
+
+ProcFrame procFrameOf(vbide::CodeModule& module, long line) {
+    try {
+        if (line < 1 || line > module.CountOfLines()) return {};
+        long kind = 0;
+        const std::string name = module.ProcOfLine(line, kind);
+        if (name.empty()) return {};
+        const long spanEnd = module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1;
+        return procFrameRead(module.lineVector(), module.ProcBodyLine(name, kind), spanEnd);
+    } catch (const vb::Error&) {
+        return {};
+    }
+}
+
+StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const ProcFrame& frame, long line, long column,
+                                PlaceKind kind, long stepWidth) {
+    if (frame.header < 1 || line < frame.header || line > frame.spanEnd || line > static_cast<long>(lines.size()))
+        return placeRefusedFor(PlaceRefusal::OutsideProcedure);
+    if (line <= frame.headerEnd) return placeRefusedFor(PlaceRefusal::ProcedureLine);
+    const long last = frame.endLine > 0 ? frame.endLine : frame.spanEnd;
+    if (line > last) return placeRefusedFor(PlaceRefusal::OutsideProcedure);
+
+    long first = frame.headerEnd + 1;
+    long end = first;
+    for (;;) {
+        end = placeLogicalEnd(lines, first, last);
+        if (line <= end) break;
+        first = end + 1;
+    }
+
+    const std::string& caretLine = lines[static_cast<std::size_t>(line - 1)];
+    const std::size_t caretByte = placeByteOfColumn(caretLine, column);
+    const bool leading = line == first && placeBlankText(std::string_view(caretLine).substr(0, caretByte));
+
+    StatementPlace place;
+    place.refusal = PlaceRefusal::None;
+    place.column = column;
+    place.indent = lines[static_cast<std::size_t>(first - 1)].substr(
+        0, placeLeadingWidth(lines[static_cast<std::size_t>(first - 1)]));
+    // Checks the gap the code goes into: nothing between Select Case and its
+    // first Case.
+    const auto gapChecked = [&](PlaceWhere where, long at, bool pendingThere) {
+        if (pendingThere) return placeRefusedFor(PlaceRefusal::BeforeFirstCase);
+        place.where = where;
+        place.line = at;
+        return place;
+    };
+
+    if (frame.endLine > 0 && first == frame.endLine) {
+        if (!leading) return placeRefusedFor(PlaceRefusal::ProcedureLine);
+        return gapChecked(PlaceWhere::Above, first, placeSelectPendingBefore(lines, frame, first));
+    }
+    if (first == end && placeBlankText(caretLine)) {
+        place.indent = placeBlankIndent(lines, line, column, stepWidth);
+        return gapChecked(PlaceWhere::BlankLine, line, placeSelectPendingBefore(lines, frame, line));
+    }
+    if (leading) return gapChecked(PlaceWhere::Above, first, placeSelectPendingBefore(lines, frame, first));
+
+    const PlaceJoined joined = placeJoin(lines, first, end, false);
+    const std::size_t part = static_cast<std::size_t>(line - first);
+    const std::size_t mark = line < end ? placeMarkAt(caretLine) : kPlaceNone;
+    const bool onMark = mark != kPlaceNone && caretByte >= mark;
+    const std::size_t partLength =
+        (part + 1 < joined.partAt.size() ? joined.partAt[part + 1] : joined.text.size()) - joined.partAt[part];
+    const std::size_t off = joined.partAt[part] + std::min(caretByte, partLength);
+    const PlaceCode code = placeCodeOf(joined.text);
+    const bool inComment = code.commentAt != kPlaceNone && off > code.commentAt;
+
+    const auto below = [&] {
+        return gapChecked(PlaceWhere::Below, end, placeSelectPendingBefore(lines, frame, end + 1));
+    };
+    if (inComment || onMark || code.inLiteral[off]) return below();
+    if (kind != PlaceKind::Line && placeBlankText(std::string_view(joined.text).substr(off)) &&
+        placeStatementSpot(code.code, off)) {
+        bool pending = placeSelectPendingBefore(lines, frame, first);
+        placeSelectPendingApply(code.code, off, pending);
+        return gapChecked(PlaceWhere::Inline, line, pending);
+    }
+    if ((kind == PlaceKind::Expression || kind == PlaceKind::Name) && placeExpressionSpot(code.code, off)) {
+        place.where = PlaceWhere::Inline;
+        place.line = line;
+        return place;
+    }
+    if (kind == PlaceKind::Name && placeArgumentSpot(code.code, off)) {
+        place.where = PlaceWhere::Inline;
+        place.line = line;
+        return place;
+    }
+    return below();
+}
+
+StatementPlace statementPlaceAtCaret(PlaceKind kind) {
+    auto pane = basGlobal::activeCodePane();
+    if (!pane) return {};
+    long sl = 0, sc = 0, el = 0, ec = 0;
+    pane->GetSelection(sl, sc, el, ec);
+    auto module = pane->CodeModule();
+    const ProcFrame frame = procFrameOf(*module, sl);
+    StatementPlace place =
+        statementPlaceIn(module->lineVector(), frame, sl, sc, kind, vb::Len(basGlobal::IndentUnitGet()));
+    if (!place.refused() && el != sl) {
+        // A selection over several lines stays in the body: it may end at the
+        // start of the End line (whole lines selected), not in it.
+        const bool inBody =
+            frame.endLine > 0 ? el < frame.endLine || (el == frame.endLine && ec == 1) : el <= frame.spanEnd;
+        if (!inBody)
+            place = placeRefusedFor(el <= frame.spanEnd ? PlaceRefusal::ProcedureLine : PlaceRefusal::OutsideProcedure);
+    }
+    return place;
+}
+
+bool statementPlaceRefused(const StatementPlace& place, const std::string& subject, const std::string& retry) {
+    if (!place.refused()) return false;
+    const std::string text =
+        place.refusal == PlaceRefusal::BeforeFirstCase
+            ? subject + " cannot go between Select Case and its first Case: place the caret in a Case and " + retry +
+                  "."
+            : subject + " goes into the body of a procedure: place the caret there and " + retry + ".";
+    vb::MsgBox(text, vb::vbExclamation | vb::vbOKOnly);
+    return true;
+}
+
+long statementPlaceWrite(vbide::CodeModule& module, const StatementPlace& place, const std::string& text) {
+    switch (place.where) {
+        case PlaceWhere::BlankLine:
+            module.ReplaceLine(place.line, text);
+            return place.line;
+        case PlaceWhere::Above:
+            module.InsertLines(place.line, text);
+            return place.line;
+        case PlaceWhere::Below:
+            module.InsertLines(place.line + 1, text);
+            return place.line + 1;
+        default:
+            throw vb::Error(5);
+    }
+}
+
+CaretCode caretCodeRead(const std::vector<std::string>& lines, long line, long column) {
+    CaretCode result;
+    const long count = static_cast<long>(lines.size());
+    if (line < 1 || line > count) return result;
+    long first = line;
+    while (first > 1 && placeContinues(lines[static_cast<std::size_t>(first - 2)])) --first;
+    const long last = placeLogicalEnd(lines, line, count);
+    const PlaceJoined joined = placeJoin(lines, first, last, true);
+
+    const std::size_t part = static_cast<std::size_t>(line - first);
+    const std::string& caretLine = lines[static_cast<std::size_t>(line - 1)];
+    const std::size_t partLength =
+        (part + 1 < joined.partAt.size() ? joined.partAt[part + 1] : joined.text.size()) - joined.partAt[part];
+    std::size_t byte = placeByteOfColumn(caretLine, column);
+    byte = byte > joined.skipped[part] ? byte - joined.skipped[part] : 0;
+    const std::size_t off = joined.partAt[part] + std::min(byte, partLength);
+
+    const PlaceCode code = placeCodeOf(joined.text);
+    if (code.commentAt != kPlaceNone && off > code.commentAt) {
+        result.inComment = true;
+        return result;
+    }
+    if (code.inLiteral[off]) {
+        result.inLiteral = true;
+        return result;
+    }
+    std::size_t start = 0, stop = code.code.size();
+    for (std::size_t s : placeStatementStarts(code.code)) {
+        if (s <= off)
+            start = s;
+        else {
+            stop = s - 1;
+            break;
+        }
+    }
+    result.before = joined.text.substr(start, off - start);
+    result.before.erase(0, placeLeadingWidth(result.before));
+    result.after = joined.text.substr(off, stop - off);
+    return result;
+}
+
+}  // namespace quorvix

@@ -1,0 +1,138 @@
+#pragma once
+// Where the code a command writes at the caret goes: one rule for every
+// command that writes a statement, a block or a call there (the Error menu's
+// statements, Exit, GoTo, Debug.Print, the If, loop, Select Case and With
+// blocks, the line-of-code builder, the fragments, the quick name dialog and
+// the explicit argument names). The rule reads the procedure's statements as
+// VBA reads them, not the text at the caret:
+//
+// - A statement is a logical line: a line with the lines its " _" continues
+//   onto. Nothing ever goes between those lines.
+// - In a statement's leading blanks the new line goes above it; anywhere else
+//   in it (its middle, behind its last token, in its comment) below its last
+//   line. Either way at the statement's indent. A blank line takes the new
+//   line itself.
+// - Into the caret line only where VBA takes a statement at that spot (behind
+//   a ":" or behind the Else of a one-line If, with nothing behind the caret)
+//   or, for a call, where an expression goes (behind an operator, "(", ",",
+//   or a word such as And, To or Case), and for a name also where a call's
+//   first argument goes ("MsgBox |"): a block If's header becomes no
+//   one-line If, no word is split, no comment swallows the statement.
+// - Only in a procedure's body: below its declaration with the lines it
+//   continues onto (and, when the declaration stands in #If branches, below
+//   their #End If), above its End line. The End line's leading blanks belong
+//   to the body: the new line goes above it there.
+// - Never between Select Case and its first Case, the blank lines there
+//   included: VBA takes nothing there.
+//
+// Keywords are read without regard to letter case ("end sub", "select case").
+
+#include <string>
+#include <vector>
+
+namespace vbide {
+class CodeModule;
+}
+
+namespace quorvix {
+
+// What is written.
+enum class PlaceKind {
+    Line,        // a statement or block that stands on lines of its own
+    Statement,   // one statement, also behind a ":" or a one-line If's Else
+    Expression,  // a call: also continues the statement where an expression goes
+    Name,        // a name typed at the caret: as a call, and as a call's first
+                 // argument ("MsgBox |", "Debug.Print |")
+};
+
+enum class PlaceWhere {
+    Refused,
+    Inline,     // into the caret line at the caret
+    BlankLine,  // in place of the blank caret line
+    Above,      // on new lines above `line`
+    Below,      // on new lines below `line`
+};
+
+enum class PlaceRefusal {
+    None,
+    OutsideProcedure,  // the declarations, between procedures, below the last End line
+    ProcedureLine,     // a procedure's declaration (its #If branches included) or its End line
+    BeforeFirstCase,   // between Select Case and its first Case
+};
+
+struct StatementPlace {
+    PlaceWhere where = PlaceWhere::Refused;
+    PlaceRefusal refusal = PlaceRefusal::OutsideProcedure;
+    long line = 0;       // see PlaceWhere
+    long column = 0;     // Inline: the caret's column
+    std::string indent;  // BlankLine, Above, Below: the indent of the new lines
+
+    bool refused() const { return where == PlaceWhere::Refused; }
+    // The caret stands in a procedure's body (a place there may still be
+    // refused: before a Select Case's first Case).
+    bool inBody() const { return refusal == PlaceRefusal::None || refusal == PlaceRefusal::BeforeFirstCase; }
+};
+
+// A procedure's frame in its module's lines (1-based numbers).
+struct ProcFrame {
+    long header = 0;     // the declaration line (the first of twin #If headers); 0: no procedure
+    long headerEnd = 0;  // its last line: continuation lines, and the #End If of twin headers
+    long endLine = 0;    // the End line; 0 while the procedure has none
+    long spanEnd = 0;    // the last line of the procedure's span
+};
+
+// The last line (0-based index) of the declaration that begins at index
+// `header`: its continuation lines, and, when the declaration stands in
+// branches of an #If (the next line that is no comment is an #Else or
+// #ElseIf: "#If VBA7 Then / Function Ptr() As LongPtr / #Else / Function
+// Ptr() As Long / #End If"), the #End If that closes them. Lines past `limit`
+// (an index) are not read.
+std::size_t procHeaderLastIndex(const std::vector<std::string>& lines, std::size_t header, std::size_t limit);
+
+// How deep lines[index] stands in the #If directives of lines[from] up to it
+// (0-based indexes): 0 outside every #If ... #End If opened there.
+long directiveDepthAt(const std::vector<std::string>& lines, std::size_t from, std::size_t index);
+
+// The frame of the procedure whose declaration is line `header` and whose
+// span ends at `spanEnd`.
+ProcFrame procFrameRead(const std::vector<std::string>& lines, long header, long spanEnd);
+
+// The frame of the procedure whose span holds `line` in the module (the
+// editor's procedure index); header 0 in the declarations.
+ProcFrame procFrameOf(vbide::CodeModule& module, long line);
+
+// The place for code of `kind` with the caret at line, column (the editor's:
+// 1-based, columns counted in characters) in the procedure `frame`.
+// stepWidth: one indent step, for a blank line with nothing to line up with.
+StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const ProcFrame& frame, long line, long column,
+                                PlaceKind kind, long stepWidth);
+
+// The place at the caret of the active code pane: the selection's start; a
+// selection over several lines must end in the same body. Refused when there
+// is no code pane.
+StatementPlace statementPlaceAtCaret(PlaceKind kind);
+
+// When the place is refused, says why in a message box ("<subject> goes into
+// the body of a procedure: place the caret there and <retry>.") and returns
+// true; false otherwise.
+bool statementPlaceRefused(const StatementPlace& place, const std::string& subject = "A statement",
+                           const std::string& retry = "run the command again");
+
+// Writes text (lines joined by CRLF, each with its indent) at a place that is
+// BlankLine, Above or Below; returns the number of its first line.
+long statementPlaceWrite(vbide::CodeModule& module, const StatementPlace& place, const std::string& text);
+
+// The code of the statement at the caret: from its start (the logical line's
+// start or the ":" before the caret) to the caret, and from the caret to its
+// end (a ":", the comment or the logical line's end). Continued lines are
+// joined without their "_" and their leading blanks; string literals stay as
+// written. inComment / inLiteral: the caret stands in the comment or in a
+// string literal (before and after are then empty).
+struct CaretCode {
+    std::string before, after;
+    bool inComment = false;
+    bool inLiteral = false;
+};
+CaretCode caretCodeRead(const std::vector<std::string>& lines, long line, long column);
+
+}  // namespace quorvix

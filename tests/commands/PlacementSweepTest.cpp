@@ -1,0 +1,381 @@
+// The sweep of the one placement rule: every command that writes at the
+// caret, with the caret at each kind of place of one module that holds the
+// shapes real code has (continued statements, colon lines, one-line and block
+// Ifs, comments, a Select Case before its first Case, twin #If headers, an
+// End line). Each result passes the compile check, and no line changed but
+// where the rule puts the code: above or below the statement the caret
+// stands in, at its indent; in place of a blank line; into the line where VBA
+// takes a statement; nowhere (with a message) outside a body or before the
+// first Case.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
+#include "src/base/basGlobal.h"
+#include "src/builders/classes/frmCodeLineTLI.h"
+#include "src/commands/basQuorvan.h"
+#include "src/commands/frmInputBox.h"
+#include "src/commands/frmSelectFromList.h"
+#include "src/fragments/frmFragments.h"
+#include "src/model/basGlobal_tables.h"
+#include "tests/commands/QuorvanFixture.h"
+#include "tests/support/CompileCheck.h"
+
+using namespace quorvix;
+
+namespace {
+
+using SweepLines = std::vector<std::string>;
+
+const SweepLines kSweepModule = {
+    "Option Explicit",                                     // 1
+    "Private mlngCount As Long",                           // 2
+    "",                                                    // 3
+    "#If VBA7 Then",                                       // 4
+    "Public Function Ptr() As LongPtr",                    // 5
+    "#Else",                                               // 6
+    "Public Function Ptr() As Long",                       // 7
+    "#End If",                                             // 8
+    "    Dim total As Long",                               // 9
+    "    Dim msg As String",                               // 10
+    "    Dim col As Collection",                           // 11
+    "    total = 0",                                       // 12
+    "    msg = \"a\" & _",                                 // 13
+    "        \"b\" & _",                                   // 14
+    "        \"c\"",                                       // 15
+    "    total = 1: msg = \"x\":",                         // 16
+    "    If total > 0 Then msg = \"y\" Else msg = \"z\"",  // 17
+    "    If total > 1 Then",                               // 18
+    "        msg = \"w\" ' note",                          // 19
+    "    End If",                                          // 20
+    "    ' a comment line",                                // 21
+    "",                                                    // 22
+    "    Select Case total",                               // 23
+    "",                                                    // 24
+    "        Case 1",                                      // 25
+    "            msg = \"v\"",                             // 26
+    "        Case Else",                                   // 27
+    "    End Select",                                      // 28
+    "Done:",                                               // 29
+    "    Ptr = 0",                                         // 30
+    "End Function",                                        // 31
+    "",                                                    // 32
+    "Public Sub Other()",                                  // 33
+    "End Sub",                                             // 34
+};
+
+std::string sweepJoin(const SweepLines& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+    return text;
+}
+
+SweepLines sweepSplit(const std::string& text) {
+    return vb::Split(text, "\r\n");
+}
+
+// What a command writes.
+enum class Writes {
+    Line,       // a statement or block on lines of its own
+    Statement,  // one VBA also takes behind a ":" (Exit, GoTo, a typed Debug.Print)
+    Call,       // a call, which may continue the statement as an expression
+};
+
+// What the rule does with the code at a place.
+enum class Outcome { Above, Below, Blank, Inline, OutsideBody, BeforeCase };
+
+struct Expected {
+    Outcome outcome;
+    long line = 0;
+};
+
+struct SweepPlace {
+    const char* what;
+    long line;
+    long column;                     // 0: behind the line's last character
+    const char* indent;              // the statement's, for Above and Below
+    Expected asLine;                 // a statement or block on lines of its own
+    Expected asStatement;            // one that VBA also takes behind a ":" (Exit, GoTo, a typed Debug.Print)
+    Expected asCall;                 // a call, which may continue the statement as an expression
+    bool outsideProcedures = false;  // in no procedure's lines at all
+};
+
+constexpr Expected above(long l) {
+    return {Outcome::Above, l};
+}
+constexpr Expected below(long l) {
+    return {Outcome::Below, l};
+}
+constexpr Expected blank(long l) {
+    return {Outcome::Blank, l};
+}
+constexpr Expected inLine(long l) {
+    return {Outcome::Inline, l};
+}
+constexpr Expected kOutside{Outcome::OutsideBody, 0};
+constexpr Expected kBeforeCase{Outcome::BeforeCase, 0};
+
+const SweepPlace kSweepPlaces[] = {
+    {"a line's start", 12, 1, "    ", above(12), above(12), above(12)},
+    {"a statement's leading blanks", 12, 3, "    ", above(12), above(12), above(12)},
+    {"a statement's middle", 12, 10, "    ", below(12), below(12), below(12)},
+    {"behind a statement's last token", 12, 0, "    ", below(12), below(12), below(12)},
+    {"in a comment behind code", 19, 22, "        ", below(19), below(19), below(19)},
+    {"in a comment line", 21, 0, "    ", below(21), below(21), below(21)},
+    {"a continued statement's first line", 13, 0, "    ", below(15), below(15), below(15)},
+    {"a continued statement's middle line", 14, 10, "    ", below(15), below(15), below(15)},
+    {"a colon line, before its second statement", 16, 16, "    ", below(16), below(16), below(16)},
+    {"a colon line, behind its last colon", 16, 0, "    ", below(16), inLine(16), inLine(16)},
+    {"a one-line If", 17, 0, "    ", below(17), below(17), below(17)},
+    {"a block If's header", 18, 0, "    ", below(18), below(18), below(18)},
+    {"Select Case before its first Case", 23, 0, "", kBeforeCase, kBeforeCase, kBeforeCase},
+    {"a blank line before the first Case", 24, 1, "", kBeforeCase, kBeforeCase, kBeforeCase},
+    {"the first Case's leading blanks", 25, 5, "", kBeforeCase, kBeforeCase, kBeforeCase},
+    {"a blank line", 22, 1, "    ", blank(22), blank(22), blank(22)},
+    {"a label", 29, 0, "", below(29), inLine(29), inLine(29)},
+    {"between twin #If headers", 6, 0, "", kOutside, kOutside, kOutside},
+    {"on the twin headers' #End If", 8, 1, "", kOutside, kOutside, kOutside},
+    {"the declarations", 2, 0, "", kOutside, kOutside, kOutside, true},
+    {"an End line's leading blanks", 31, 1, "", above(31), above(31), above(31)},
+    {"behind an End line", 31, 0, "", kOutside, kOutside, kOutside},
+    {"between procedures", 32, 1, "", kOutside, kOutside, kOutside, true},
+};
+
+class PlacementSweep : public quorvantest::QuorvanTest {
+protected:
+    void SetUp() override {
+        QuorvanTest::SetUp();
+        start(qvtest::TestVbe()
+                  .withStdModule("basMore", "Option Explicit\r\n\r\nPublic Sub Beat()\r\nEnd Sub", false)
+                  .withStdModule("basMain", sweepJoin(kSweepModule), false));
+        g().gSettings[36] = false;  // the line-of-code builder opens on its groups
+        vb::setSendKeysHandler([](const std::string&, bool) {});
+    }
+    void TearDown() override {
+        for (ui::Form* f : ui::Forms().list())
+            if (f->isLoaded() && f->Name() != "frmTimer") ui::Unload(*f);
+        QuorvanTest::TearDown();
+    }
+    // The module as the fixture holds it, the caret at the place.
+    void placeCaret(const SweepPlace& p) {
+        auto module = t->module("basMain");
+        const std::string fixture = sweepJoin(kSweepModule);
+        if (t->code("basMain") != fixture) {
+            module->DeleteLines(1, module->CountOfLines());
+            module->InsertLines(1, fixture);
+        }
+        const long column = p.column > 0 ? p.column : vb::Len(kSweepModule[static_cast<std::size_t>(p.line - 1)]) + 1;
+        t->pane("basMain")->Show();
+        t->pane("basMain")->SetSelection(p.line, column, p.line, column);
+    }
+    void dispatch(const std::string& command, std::string dataType = "") {
+        basQuorvan::QuorvanHandle(command, dataType);
+    }
+    void listCommand(const std::string& command, const std::string& entry, bool refused) {
+        if (!refused)
+            user.onForm<frmSelectFromList>("frmSelectFromList", [entry](frmSelectFromList& f, ui::UserActions& u) {
+                u.choose(f.lstList, entry);
+                u.click(f.cmdOk);
+            });
+        dispatch(command);
+    }
+    void codeLine(bool) {
+        auto& f = ui::defaultInstance<frmCodeLineTLI>();
+        basGlobal::ProjectRefresh(false);
+        f.init();
+        f.Show(vb::vbModeless);
+        user.actions().choose(f.lstGroups, "<Current Project>");
+        user.actions().choose(f.lstProcs, "Beat");
+        user.actions().click(f.cmdOK);
+        ui::Unload(f);
+    }
+    void fragment(const std::string& text) {
+        // Its load finds the procedure at the caret; the library's list (init)
+        // plays no part in where the text goes.
+        auto& f = ui::defaultInstance<frmFragments>();
+        ui::Load(f);
+        f.Show(vb::vbModeless);
+        f.rtxtContent.Text(text);
+        user.actions().click(f.cmdOK);
+        ui::Unload(f);
+    }
+
+    struct Command {
+        const char* name;
+        Writes kind;
+        std::function<void(bool refused)> run;
+        bool moduleTextOutside = false;  // outside every procedure a fragment is module text
+    };
+    // One command of each writer: the Error menu's statements share
+    // On Error Resume Next's route (On Error GoTo 0) or On Error GoTo's
+    // (Resume), the If blocks one writer, the loops another.
+    std::vector<Command> commands() {
+        return {
+            {"On Error Resume Next", Writes::Line, [this](bool) { dispatch("On Error Resume Next"); }},
+            {"Exit Procedure", Writes::Statement, [this](bool) { dispatch("Exit"); }},
+            {"GoTo", Writes::Statement, [this](bool r) { listCommand("GoTo", "Done", r); }},
+            {"On Error GoTo", Writes::Line, [this](bool r) { listCommand("On Error GoTo", "Done", r); }},
+            {"Debug.Print typed", Writes::Statement,
+             [this](bool r) { listCommand("Debug.Print ", "<Start Typing>", r); }},
+            {"Debug.Print a variable", Writes::Line, [this](bool r) { listCommand("Debug.Print ", "total", r); }},
+            {"With", Writes::Line, [this](bool r) { listCommand("With", "col", r); }},
+            {"If Then ElseIf Else", Writes::Line,
+             [this](bool r) {
+                 if (!r) user.expectInputBox("1", "Number of 'ElseIf'");
+                 dispatch("If Then ElseIf Else");
+             }},
+            {"For Next", Writes::Line, [this](bool) { dispatch("ForNext"); }},
+            {"Select Case", Writes::Line,
+             [this](bool r) {
+                 if (!r) {
+                     user.onForm<frmSelectFromList>("frmSelectFromList", [](frmSelectFromList& f, ui::UserActions& u) {
+                         u.choose(f.lstList, "total");
+                         u.click(f.cmdOk);
+                     });
+                     user.expectInputBox("1", "Value").expectInputBox("", "Value");
+                 }
+                 dispatch("Select Case");
+             }},
+            {"Insert Line Of Code", Writes::Call, [this](bool r) { codeLine(r); }},
+            {"Insert Fragment (one line)", Writes::Call, [this](bool) { fragment("Beep"); }, true},
+            {"Insert Fragment (lines)", Writes::Line, [this](bool) { fragment("Beep\r\nBeep\r\n"); }, true},
+        };
+    }
+};
+
+// Whether after is before with the code written where expected.
+void expectWrittenAt(const SweepLines& before, const SweepLines& after, const Expected& e, const std::string& indent,
+                     long caretColumn) {
+    const std::size_t n = before.size();
+    const auto same = [&](std::size_t headBefore, std::size_t tailBefore) {
+        // The first headBefore lines and the last tailBefore lines of before
+        // stand unchanged at the start and the end of after.
+        ASSERT_GE(after.size(), headBefore + tailBefore);
+        for (std::size_t i = 0; i < headBefore; ++i) EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+        for (std::size_t i = 0; i < tailBefore; ++i)
+            EXPECT_EQ(after[after.size() - 1 - i], before[n - 1 - i]) << "line " << n - i << " of the fixture";
+    };
+    const std::size_t line = static_cast<std::size_t>(e.line);
+    switch (e.outcome) {
+        case Outcome::Above:
+        case Outcome::Below: {
+            const std::size_t head = e.outcome == Outcome::Above ? line - 1 : line;
+            ASSERT_GT(after.size(), n);
+            same(head, n - head);
+            // The first new line stands at the statement's indent.
+            const std::string& first = after[head];
+            EXPECT_EQ(first.substr(0, first.find_first_not_of(" \t")), indent) << first;
+            break;
+        }
+        case Outcome::Blank:
+            ASSERT_GE(after.size(), n);
+            same(line - 1, n - line);
+            EXPECT_NE(vb::Trim(after[line - 1]), "");
+            break;
+        case Outcome::Inline: {
+            ASSERT_EQ(after.size(), n);
+            same(line - 1, n - line);
+            const std::string& was = before[line - 1];
+            const std::string& now = after[line - 1];
+            const std::size_t at = static_cast<std::size_t>(caretColumn - 1);
+            EXPECT_EQ(now.substr(0, at), was.substr(0, at));
+            EXPECT_GT(now.size(), was.size());
+            break;
+        }
+        case Outcome::OutsideBody:
+        case Outcome::BeforeCase:
+            EXPECT_EQ(after, before);
+            break;
+    }
+}
+
+TEST_F(PlacementSweep, EveryCommandAtEveryPlace) {
+    for (const auto& command : commands()) {
+        for (const auto& p : kSweepPlaces) {
+            SCOPED_TRACE(std::string(command.name) + " at " + p.what);
+            const Expected& e = command.kind == Writes::Line        ? p.asLine
+                                : command.kind == Writes::Statement ? p.asStatement
+                                                                    : p.asCall;
+            // A fragment outside every procedure is module text (declarations
+            // or procedures of its own), which the rule leaves to the user.
+            if (command.moduleTextOutside && p.outsideProcedures) continue;
+            placeCaret(p);
+            clearReports();
+            const bool refused = e.outcome == Outcome::OutsideBody || e.outcome == Outcome::BeforeCase;
+            if (e.outcome == Outcome::OutsideBody) user.expectMsgBox("goes into the body of a procedure");
+            if (e.outcome == Outcome::BeforeCase) user.expectMsgBox("cannot go between Select Case and its first Case");
+            command.run(refused);
+            EXPECT_EQ(user.pending(), 0u);
+            EXPECT_EQ(reported(), "");
+            const std::string code = t->code("basMain");
+            EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
+            const long column =
+                p.column > 0 ? p.column : vb::Len(kSweepModule[static_cast<std::size_t>(p.line - 1)]) + 1;
+            expectWrittenAt(kSweepModule, sweepSplit(code), e, p.indent, column);
+            EXPECT_EQ(t->code("basMore"), "Option Explicit\r\n\r\nPublic Sub Beat()\r\nEnd Sub");
+        }
+    }
+}
+
+// The quick name dialog and the explicit argument names at the same places:
+// the declaration goes where declarations go, and the name is typed only
+// where a call would go into the line or on a blank line: outside a body the
+// declaration is all that is written (no name typed into a line that holds
+// code, none between procedures), and behind a statement the name would
+// break it. No argument name goes outside a body either.
+TEST_F(PlacementSweep, NamesAtEveryPlace) {
+    for (const auto& p : kSweepPlaces) {
+        SCOPED_TRACE(p.what);
+        const bool inBody = p.asLine.outcome != Outcome::OutsideBody;
+        const bool typed = p.asCall.outcome == Outcome::Inline || p.asCall.outcome == Outcome::Blank;
+        placeCaret(p);
+        clearReports();
+        user.onForm<frmInputBox>("frmInputBox", [](frmInputBox& f, ui::UserActions& u) {
+            u.setText(f.txtName, "lngNew");
+            u.click(f.cmdOK);
+        });
+        dispatch("Dim", "Long");
+        EXPECT_EQ(user.pending(), 0u);
+        std::string code = t->code("basMain");
+        EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
+        // One declaration came in; with it taken out, only the caret line may
+        // differ, by the name typed at the caret in a body.
+        SweepLines after = sweepSplit(code);
+        std::size_t declarations = 0;
+        for (auto it = after.begin(); it != after.end();) {
+            if (vb::Trim(*it) == "Dim lngNew As Long") {
+                it = after.erase(it);
+                ++declarations;
+            } else {
+                ++it;
+            }
+        }
+        EXPECT_EQ(declarations, 1u) << code;
+        ASSERT_EQ(after.size(), kSweepModule.size()) << code;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (typed && static_cast<long>(i + 1) == p.line) {
+                EXPECT_NE(after[i].find("lngNew"), std::string::npos) << after[i];
+                EXPECT_EQ(vb::Replace(vb::Replace(after[i], "lngNew", ""), " ", ""),
+                          vb::Replace(kSweepModule[i], " ", ""));
+            } else {
+                EXPECT_EQ(after[i], kSweepModule[i]) << "line " << i + 1;
+            }
+        }
+
+        placeCaret(p);
+        user.expectMsgBox(inBody ? "The called procedure is missing" : "An argument name goes into the body");
+        dispatch("Explicit Argument");
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(t->code("basMain"), sweepJoin(kSweepModule));
+        EXPECT_EQ(reported(), "");
+    }
+}
+
+}  // namespace
