@@ -1,5 +1,7 @@
 #include "platform/core/Machine.h"
 
+#include "platform/core/LetterCase.h"
+
 #include <unistd.h>
 #include <algorithm>
 #include <cctype>
@@ -32,12 +34,10 @@ std::filesystem::path makePrivateHome() {
     throw std::runtime_error("cannot create a private folder for the machine");
 }
 
+// A name in a folder as Windows matches it: each letter with its case
+// partner, beyond ASCII too ("Ünï.bas" is "ünï.bas"; "ß" only itself).
 bool equalsNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return platform::namesEqualNoCase(a, b);
 }
 }  // namespace
 

@@ -49,12 +49,11 @@ std::string_view nthChar(std::string_view utf8, std::size_t n);
 std::string_view charSubstr(std::string_view utf8, std::size_t start, std::size_t count = std::string_view::npos);
 
 // ---- letter case, as en-US Windows has it ------------------------------------
-// Windows' own case pairs, the same in every locale: ASCII, Latin-1 (À..Þ with
-// à..þ, but not × and ÷), the Windows-1252 extras (Š Œ Ž Ÿ), Latin Extended-A,
-// Greek and Cyrillic. Letters without a partner in the code page (ß, µ, ƒ, ª,
-// º) stay as they are; so do the Turkish dotted and dotless i. Upper and lower
-// case pair the same letters, and a letter and its partner have the same
-// length in UTF-8. LCase/UCase are toLowerText/toUpperText.
+// Windows' own case pairs (platform/core/LetterCase.h, the table the file
+// system's name matching uses too): ASCII, Latin-1, the Windows-1252 extras,
+// Latin Extended-A, Greek and Cyrillic; ß, µ, ƒ, ª, º and the Turkish i's have
+// no partner. A letter and its partner have the same length in UTF-8.
+// LCase/UCase are toLowerText/toUpperText.
 char32_t toLowerChar(char32_t c);
 char32_t toUpperChar(char32_t c);
 std::string toLowerText(std::string_view utf8);

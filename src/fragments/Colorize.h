@@ -8,13 +8,16 @@
 //
 // A word here is letters and "_" only: digits end a word (Str2 is Str and
 // 2), and "#If" is "#" and If. String literals are left as they are and hide
-// what is in them (an apostrophe, a brace). A comment's text is never
+// what is in them (an apostrophe, a brace); so does a name in square
+// brackets (x.[a " b], rs![Line Count]), one token up to its "]", in which
+// only fields and markers count. A comment's text is never
 // changed, a "Rem" comment included: the box's text is what the Fragment
 // Builder inserts into the user's code.
 //
 // The two word lists are shared with the conversion of code to HTML.
 
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Constants.h"
 
@@ -37,10 +40,18 @@ const std::string& ColorKeywordList();
 // The listed form of a word ("dim" gives "Dim") when "*" word "*" is in the
 // list without regard to letter case; "" when it is not.
 std::string ListedForm(const std::string& list, const std::string& word);
+// The same for each of the two lists, looked up by the word's folded form
+// (the cost of a word does not grow with the list): the listed form, or an
+// empty view when the word is not listed.
+std::string_view FunctionListed(std::string_view word);
+std::string_view KeywordListed(std::string_view word);
 
 // Colours the whole text of the box; afterwards nothing is selected and the
 // caret is at 0. The caller switches the box's redrawing off around it.
-// Failures of the box are not caught here.
+// Linear in the length of the text: when listed words change their letter
+// case, the box's text is replaced once (every character then takes the first
+// one's attributes; a text just put into the box has one format), and the
+// colours are laid on after. Failures of the box are not caught here.
 void ColorizeCode(ui::RichTextBox& box);
 
 }  // namespace quorvix::Colorize

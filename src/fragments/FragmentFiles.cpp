@@ -1,5 +1,8 @@
 #include "src/fragments/FragmentFiles.h"
 
+#include <unordered_set>
+
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/WshShell.h"
@@ -55,6 +58,21 @@ std::string ShortCutTargetPath(const std::string& linkPath) {
         }
     });
     return ok ? target : std::string();
+}
+
+std::string ShortCutFragmentPath(const std::string& linkPath) {
+    // Windows follows no more links than this either; the set of the links
+    // passed finds a chain that comes back sooner.
+    constexpr int kMaxLinks = 32;
+    std::unordered_set<std::string, vb::TextHash, vb::TextEqual> passed;
+    std::string path = linkPath;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        if (!passed.insert(path).second) return {};
+        path = ShortCutTargetPath(path);
+        if (path.empty() || !basGlobal::FileExists(path)) return {};
+        if (!IsShortcutName(path)) return path;
+    }
+    return {};
 }
 
 void FragmentsPathReroot(std::string& path, bool& done) {

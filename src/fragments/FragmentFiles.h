@@ -33,6 +33,13 @@ void CreateShortCut(const std::string& target, const std::string& folder, bool& 
 // exists is the caller's test.
 std::string ShortCutTargetPath(const std::string& linkPath);
 
+// The fragment a shortcut stands for: its target, and when that is a
+// shortcut too, that one's target, and so on. "" when a target is missing or
+// cannot be read, or when the chain comes back to a shortcut it passed (a
+// shortcut to itself): such a shortcut stands for no fragment. Each link of
+// the chain is read as ShortCutTargetPath reads it.
+std::string ShortCutFragmentPath(const std::string& linkPath);
+
 // Rewrites a path below some folder named "Fragments" (the last such folder
 // of the path, letter case ignored) to the same place below the current
 // fragments folder. Without such a folder the path stays and done is false.

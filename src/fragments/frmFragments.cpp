@@ -63,6 +63,13 @@ bool pathShown(const std::string& path) {
     return basGlobal::FragmentPathReferencesPresent(relative);
 }
 
+// A name typed for a fragment as Windows keeps it: without the blanks and
+// dots at its end ("" for a name of blanks only).
+std::string fragmentNameTrimmed(std::string name) {
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+    return name;
+}
+
 // The box's text as one byte a character, so positions in it are the box's.
 std::string boxText(const ui::RichTextBox& box) {
     return vb::toCp1252(box.Text());
@@ -283,7 +290,9 @@ void frmFragments::FolderToTreeView(clsFolder& folder, ui::Node& node) {
 }
 
 std::string frmFragments::ShortcutTargetGet(const clsFile& link) {
-    return FragmentFiles::ShortCutTargetPath(link.FullName());
+    // The fragment at the end of the link's chain; "" for a link to itself
+    // (or a chain that comes back), which would show the link file as code.
+    return FragmentFiles::ShortCutFragmentPath(link.FullName());
 }
 
 bool frmFragments::isShortcut(const ui::ListItem& item) {
@@ -359,7 +368,15 @@ void frmFragments::lvList_ItemClick(ui::ListItem& item) {
     step(3, [&] {
         if (!m_fragment) m_fragment = std::make_shared<clsFile>();
         m_fragment->FullName(item.Key());
+        // A file that cannot be read (a broken link, no access) is the
+        // user's news, not a fault of the add-in: said in plain words, and
+        // the preview stays empty.
+        m_fragment->Silent(true);
         text = m_fragment->Contents();
+        if (const long failure = m_fragment->Error(); failure != 0)
+            vb::MsgBox("The fragment \"" + item.Text() + "\" cannot be read (" + vb::standardErrorText(failure) +
+                           "). Check that its file is there and that you may read it.",
+                       vb::vbExclamation | vb::vbOKOnly, Caption());
     });
     step(4, [&] {
         std::string none1, none2, none3;
@@ -482,9 +499,10 @@ void frmFragments::mnuCreateShortcut_Click() {
         ui::Node& again = tvFiles.Nodes().Item(folder);
         tvFiles.SelectedItem(&again);
         again.EnsureVisible();
-        ui::ListItem& item = lvList.ListItems().Item(m_copied->FullName());
-        lvList.SelectedItem(&item);
-        item.EnsureVisible();
+        tvFiles_NodeClick(again);  // lists that folder, when it was not the one listed
+        // The pasted shortcut is the fragment shown and inserted, not the
+        // folder's first one that init showed.
+        selectItem(m_copied->FullName());
         m_copied.reset();
     });
 }
@@ -498,7 +516,12 @@ void frmFragments::mnuRename_Click() {
 void frmFragments::lvList_AfterLabelEdit(int& cancel, std::string& newString) {
     vb::trapReport("frmFragments.lvList_AfterLabelEdit", reportAs("lvList_AfterLabelEdit"), [&] {
         ui::ListItem* item = lvList.SelectedItem();
-        if (!item || vb::LCase(newString) == vb::LCase(item->Text())) return;
+        if (!item) return;
+        // Windows drops blanks and dots at the end of a name; the label shows
+        // the name the file gets.
+        newString = fragmentNameTrimmed(newString);
+        // Letter case aside, as the folder compares names: the same name.
+        if (vb::textEquals(newString, item->Text())) return;
         bool done = false;
         std::string newPath = newString;
         FragmentFileRename(*item, newPath, done);

@@ -24,6 +24,7 @@
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_lists.h"
 #include "src/commands/basCommands.h"
+#include "src/model/ProcSpan.h"
 #include "src/windows/Convert2HTML.h"
 
 namespace quorvix {
@@ -1059,20 +1060,20 @@ void docCodeExplorer::CodeItemRemove(ui::Node& node) {
     std::shared_ptr<vbide::CodeModule> module;
     skip([&] { module = basGlobal::notNothing(VBComponentGet(node.Key()))->CodeModule(); });
     if (!module || module->CountOfLines() == 0) return;
-    long start = 0, count = 0;
+    // The item's own lines: never a conditional-compilation line that pairs
+    // with code left standing (procSpan).
+    std::vector<procSpan::LineRun> runs;
     skip([&] {
         if (text == kExplorerDeclaration) {
-            start = 1;
-            count = module->CountOfDeclarationLines();
+            runs = procSpan::linesOwned(*module, 1, module->CountOfDeclarationLines());
         } else {
             auto [name, kind] = explorerItemProc(text);
-            start = module->ProcStartLine(name, kind);
-            count = module->ProcCountLines(name, kind);
+            runs = procSpan::procOwnLines(*module, name, kind);
         }
     });
-    if (start < 1 || count < 1) return;
+    if (runs.empty()) return;
     ui::Node* parent = node.Parent();
-    skip([&] { module->DeleteLines(start, count); });
+    skip([&] { procSpan::linesDelete(*module, runs); });
     skip([&] {
         if (parent) tvProject_Expand(*parent);
     });

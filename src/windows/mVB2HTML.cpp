@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
-#include <unordered_set>
 
+#include "platform/vb/Encoding.h"
 #include "src/fragments/Colorize.h"
 
 namespace quorvix::mVB2HTML {
@@ -18,30 +18,6 @@ constexpr std::size_t kVB2HTMLScanLimit = 9999999;
 constexpr std::string_view kVB2HTMLFunctionFont = "<font color=#000000>";
 constexpr std::string_view kVB2HTMLKeywordFont = "<font color=#000080>";
 constexpr std::string_view kVB2HTMLCommentFont = "<font color=#008000>";
-
-char vb2htmlLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string vb2htmlLowered(std::string_view word) {
-    std::string out(word);
-    for (char& c : out) c = vb2htmlLower(c);
-    return out;
-}
-
-// The entries of a "*"-separated word list, lower-cased, for a look-up per
-// word instead of a search through the whole list.
-std::unordered_set<std::string> vb2htmlWordSet(const std::string& list) {
-    std::unordered_set<std::string> words;
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t end = list.find('*', start);
-        if (end == std::string::npos) end = list.size();
-        if (end > start) words.insert(vb2htmlLowered(std::string_view(list).substr(start, end - start)));
-        start = end + 1;
-    }
-    return words;
-}
 
 bool vb2htmlWordChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '#';
@@ -112,6 +88,9 @@ public:
                 case '\'':
                     i = commentWrite(i);
                     break;
+                case '[':
+                    i = bracketedNameWrite(i);
+                    break;
                 case '\r':
                     m_out += "<br>";
                     ++i;
@@ -138,16 +117,15 @@ private:
     std::size_t wordWrite() {
         const std::string_view word = std::string_view(m_s).substr(m_wordStart, m_wordLength);
         m_wordLength = 0;
-        const std::string lower = vb2htmlLowered(word);
-        if (functionWords().count(lower)) {
+        if (!Colorize::FunctionListed(word).empty()) {
             m_out += kVB2HTMLFunctionFont;
             m_out += word;
             m_out += "</font>";
-        } else if (keywords().count(lower)) {
+        } else if (!Colorize::KeywordListed(word).empty()) {
             m_out += kVB2HTMLKeywordFont;
             m_out += word;
             m_out += "</font>";
-        } else if (lower == "rem") {
+        } else if (word.size() == 3 && vb::textEquals(word, "rem")) {
             return commentWrite(m_wordStart);
         } else {
             m_out += word;
@@ -163,6 +141,28 @@ private:
         end = std::min(end, capped(from, end));
         m_out.append(m_s, from, end - from);
         return end;
+    }
+
+    // A name in square brackets (rs![Order Date], x.[a " b]) is one token up
+    // to its "]" on the same line: nothing in it is a keyword, a string or a
+    // comment, and its blanks are blanks of the code. Without a "]" on its
+    // line the "[" is a character like any other. Returns the index after it.
+    std::size_t bracketedNameWrite(std::size_t from) {
+        // A "[" before the line end found last has no "]" either: the search
+        // is not made again for each one.
+        const std::size_t close = from < m_openBracketsTo ? std::string::npos : m_s.find_first_of("]\r", from + 1);
+        if (close == std::string::npos || m_s[close] != ']') {
+            if (from >= m_openBracketsTo) m_openBracketsTo = close == std::string::npos ? m_s.size() : close;
+            m_out += '[';
+            return from + 1;
+        }
+        for (std::size_t k = from; k <= close; ++k) {
+            if (m_s[k] == ' ')
+                m_out += "&nbsp;";
+            else
+                m_out += m_s[k];
+        }
+        return close + 1;
     }
 
     // A comment from `from` up to the next CR LF (or the end of the text),
@@ -188,19 +188,11 @@ private:
         return vb2htmlAfterChars(m_s, from, kVB2HTMLScanLimit);
     }
 
-    static const std::unordered_set<std::string>& functionWords() {
-        static const auto words = vb2htmlWordSet(Colorize::ColorFunctionList());
-        return words;
-    }
-    static const std::unordered_set<std::string>& keywords() {
-        static const auto words = vb2htmlWordSet(Colorize::ColorKeywordList());
-        return words;
-    }
-
     const std::string& m_s;
     std::string m_out;
     std::size_t m_wordStart = 0;
     std::size_t m_wordLength = 0;
+    std::size_t m_openBracketsTo = 0;
 };
 
 }  // namespace

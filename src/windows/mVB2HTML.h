@@ -4,7 +4,8 @@
 // rules and the two word lists are those of the rich-text colouring
 // (src/fragments/Colorize.h), except that "#" is a word character here
 // ("#If" is one word), letter case is never changed, and fragments' fill-in
-// fields and markers mean nothing.
+// fields and markers mean nothing. A name in square brackets (x.[a " b]) is
+// one token up to its "]", as it is there.
 //
 // "&", "<" and ">" are written as entities ("&" first), so whatever the code
 // holds, "&lt;" in a string included, the browser shows the code's own text:

@@ -75,6 +75,20 @@ TEST(ColorizeTest, TextsAndTheirColourRuns) {
         {"exit_sub x", "exit_sub x", ".........."},
         // A line continuation: the underscore ends nothing by itself.
         {"call a _\r\n  ,b", "Call a _\r\n  ,b", "kkkk.........."},
+        // A name in brackets is one token to its "]": no keyword, string or
+        // comment in it, its letter case kept; fields and markers still count.
+        {"x.[a \" b] = dim", "x.[a \" b] = Dim", "............kkk"},
+        {"rs![line is like] = 1", "rs![line is like] = 1", "....................."},
+        {"[rem x]'c", "[rem x]'c", ".......cc"},
+        {"rs![{STRING:f}]", "rs![{STRING:f}]", "....ffffffffff."},
+        {
+            "[<cursor> x]",
+            "[<cursor> x]",
+            ".mmmmmmmm...",
+        },
+        // Without its "]" on the line a "[" is a character like any other.
+        {"x = [a\r\ndim]", "x = [a\r\nDim]", "........kkk."},
+        {"[[dim", "[[Dim", "..kkk"},
         {"", "", ""},
     };
     for (const ColourCase& c : cases) {

@@ -12,6 +12,7 @@
 
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
+#include "platform/win/WshShell.h"
 #include "src/base/DefaultFiles.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
@@ -456,6 +457,119 @@ TEST_F(FragmentBuilderTest, CopiedFragmentIsPastedAsAShortcut) {
     user.expectPopupMenu("");
     u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 100);
     EXPECT_FALSE(f.mnuCopyForShortcut.Enabled());
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// After "Paste shortcut" the new shortcut is the selected item, and it is
+// its fragment that is shown and inserted, not the folder's first one.
+TEST_F(FragmentBuilderTest, APastedShortcutIsTheFragmentShownAndInserted) {
+    put(root + "\\Strings\\Trim.bas", "x = Trim(x)\r\n");
+    put(root + "\\Favourites\\Alpha.bas", "a = 1\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Strings");
+    user.expectPopupMenu("Copy for Shortcut");
+    u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 100);
+    u().pickNode(f.tvFiles, root + "\\Favourites");
+    EXPECT_EQ(f.rtxtContent.Text(), "a = 1\r\n");
+    user.expectPopupMenu("Paste shortcut to Trim");
+    u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 4000);
+    ASSERT_TRUE(f.lvList.SelectedItem());
+    EXPECT_EQ(f.lvList.SelectedItem()->Key(), root + "\\Strings\\Trim.bas");
+    EXPECT_EQ(f.rtxtContent.Text(), "x = Trim(x)\r\n");
+    u().click(f.cmdOK);
+    EXPECT_EQ(t->code("Module1"), "Sub Work()\r\n    x = Trim(x)\r\nEnd Sub");
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+// A shortcut stands for the fragment at the end of its chain of links; one
+// whose chain comes back (a link to itself) stands for none and is left out,
+// as one whose target is missing is: its link file is no code.
+TEST_F(FragmentBuilderTest, AShortcutToItselfIsNotListed) {
+    put(root + "\\Strings\\Trim.bas", "x = Trim(x)\r\n");
+    std::filesystem::create_directories(linux(root + "\\Links"));
+    auto link = [&](const std::string& name, const std::string& target) {
+        win::WshShell shell;
+        auto shortcut = shell.CreateShortcut(root + "\\Links\\" + name);
+        shortcut->TargetPath(target);
+        shortcut->Save();
+    };
+    link("Self.bas.lnk", root + "\\Links\\Self.bas.lnk");
+    link("Ping.bas.lnk", root + "\\Links\\Pong.bas.lnk");
+    link("Pong.bas.lnk", root + "\\Links\\PING.bas.lnk");
+    link("Gone.bas.lnk", root + "\\Links\\Gone.bas");
+    link("Via.bas.lnk", root + "\\Links\\Trim.bas.lnk");
+    link("Trim.bas.lnk", root + "\\Strings\\Trim.bas");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Links");
+    // The two links that end at Trim are one fragment, listed once.
+    ASSERT_EQ(listed(f), std::vector<std::string>{"Trim"});
+    EXPECT_EQ(f.lvList.ListItems().Item(1).Key(), root + "\\Strings\\Trim.bas");
+    EXPECT_EQ(f.rtxtContent.Text(), "x = Trim(x)\r\n");
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+// Renaming compares names as the folder does, every letter without regard
+// to case, and keeps a name as Windows keeps it: the list and the disk agree.
+TEST_F(FragmentBuilderTest, RenameComparesNamesAsTheFolderDoes) {
+    put(root + "\\Strings\\Ünï ß.bas", "u = 1\r\n");
+    put(root + "\\Strings\\Trim.bas", "x = Trim(x)\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Strings");
+    ASSERT_EQ(listed(f), (std::vector<std::string>{"Trim", "Ünï ß"}));
+    ui::ListItem& trim = f.lvList.ListItems().Item(1);
+    auto rename = [&](const std::string& name) {
+        u().pickItem(f.lvList, trim);
+        u().focus(f.lvList);
+        user.expectPopupMenu("Rename");
+        u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 100);
+        u().editLabel(f.lvList, trim, name);
+    };
+    auto files = [&] {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(linux(root + "\\Strings")))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // Taken already, in other letter case; blanks only; dots only.
+    for (const char* taken : {"ünï ß", "ÜNÏ ß", "   ", " . ."}) {
+        rename(taken);
+        EXPECT_EQ(trim.Text(), "Trim") << taken;
+        EXPECT_EQ(files(), (std::vector<std::string>{"Trim.bas", "Ünï ß.bas"})) << taken;
+    }
+    // "ß" has no capital in Windows' table: "SS" is another name.
+    rename("Ünï SS");
+    EXPECT_EQ(files(), (std::vector<std::string>{"Ünï SS.bas", "Ünï ß.bas"}));
+    EXPECT_EQ(trim.Text(), "Ünï SS");
+    // Blanks and dots at the end go, from the file and from the label alike.
+    rename("Trimmed . ");
+    EXPECT_EQ(files(), (std::vector<std::string>{"Trimmed.bas", "Ünï ß.bas"}));
+    EXPECT_EQ(trim.Text(), "Trimmed");
+    EXPECT_EQ(trim.Key(), root + "\\Strings\\Trimmed.bas");
+    u().pickItem(f.lvList, trim);
+    EXPECT_EQ(f.rtxtContent.Text(), "x = Trim(x)\r\n");
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+// A fragment file that cannot be read (here a link to a file that is gone)
+// is the user's news in plain words when it is selected, no fault of the
+// add-in; nothing is inserted from it.
+TEST_F(FragmentBuilderTest, AnUnreadableFragmentIsSaidInPlainWords) {
+    put(root + "\\Broken\\Alpha.bas", "a = 1\r\n");
+    std::filesystem::create_symlink(linux(root + "\\Nowhere\\Gone.bas"), linux(root + "\\Broken\\Lost.bas"));
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Broken");
+    ASSERT_EQ(listed(f), (std::vector<std::string>{"Alpha", "Lost"}));
+    user.expectMsgBox("The fragment \"Lost\" cannot be read (Path/File access error).");
+    u().pickItem(f.lvList, f.lvList.ListItems().Item(2));
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(f.rtxtContent.Text(), "");
+    EXPECT_FALSE(f.cmdOK.Enabled());
+    EXPECT_TRUE(f.cmdDel.Enabled());
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 

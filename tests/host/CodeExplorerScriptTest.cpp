@@ -107,4 +107,33 @@ TEST_F(CodeExplorerScript, EveryCommandFromTheTree) {
     EXPECT_NE(disabled.err.find("E&xport File"), std::string::npos) << disabled.err;
 }
 
+// Remove on a procedure that follows an #If block, through the script: the
+// block keeps its #End If.
+TEST_F(CodeExplorerScript, RemoveKeepsTheEndIfOfTheBlockAbove) {
+    const auto api = m_dir / "Api";
+    std::filesystem::create_directories(api);
+    std::ofstream(api / "Api.vbp") << "Type=Exe\r\nModule=basApi; basApi.bas\r\nName=\"Api\"\r\n";
+    std::ofstream(api / "basApi.bas") << "Attribute VB_Name = \"basApi\"\r\n"
+                                         "Option Explicit\r\n"
+                                         "#If Mac Then\r\n"
+                                         "Private Sub Sep()\r\n"
+                                         "End Sub\r\n"
+                                         "#Else\r\n"
+                                         "Private Sub Sep2()\r\n"
+                                         "End Sub\r\n"
+                                         "#End If\r\n"
+                                         "Public Sub Later()\r\n"
+                                         "End Sub\r\n";
+    const auto r = runScript(std::string(kFirstStart) + "open \"" + api.string() +
+                             "\"\nadvance 600\n"
+                             "explorer Api/basApi \"View &Code\"\n"
+                             "answer msgbox ok \"Remove the code of \"\"Later\"\"?\"\n"
+                             "explorer Api/basApi/Later \"&Remove Later\"\n"
+                             "print basApi\n");
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Private Sub Sep2()\nEnd Sub\n#End If\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Later()"), std::string::npos) << r.out;
+}
+
 }  // namespace

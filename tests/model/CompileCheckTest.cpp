@@ -141,6 +141,15 @@ TEST(CompileCheck, OnlyDeclarationsStandOutsideProcedures) {
     });
 }
 
+TEST(CompileCheck, ConditionalCompilationLinesArePaired) {
+    expectCases({
+        {"#If Mac Then\n#ElseIf Win64 Then\n#Else\n#End If\n#If A Then\n#If B Then\n#End If\n#End If\n", ""},
+        {"Sub A()\nEnd Sub\n#Else\nSub B()\nEnd Sub\n#End If\n", "line 3: [directives]"},
+        {"#If Mac Then\nSub A()\nEnd Sub\n#Else\nSub B()\nEnd Sub\n", "line 1: [directives]"},
+        {"Sub A()\n#ElseIf x Then\nEnd Sub\n", "line 2: [directives]"},
+    });
+}
+
 TEST(CompileCheck, JumpsGoToLabelsOfTheirProcedure) {
     expectCases({
         {"Function G(ByVal a As Boolean) As Boolean\n"

@@ -308,6 +308,7 @@ class Checker {
 public:
     std::vector<CompileProblem> run(const std::string& code) {
         for (const auto& st : codeStatements(code)) statement(st);
+        for (const IfFrame& open : m_ifs) problem(open.line, "directives", "#If without its #End If");
         std::stable_sort(m_problems.begin(), m_problems.end(),
                          [](const CompileProblem& a, const CompileProblem& b) { return a.line < b.line; });
         return std::move(m_problems);
@@ -321,6 +322,7 @@ private:
         int branch;
         Mode mode;  // at the #If: each branch starts from it
         std::shared_ptr<Procedure> procedure;
+        int line;
     };
 
     void problem(int line, const char* rule, const std::string& reason) { m_problems.push_back({line, rule, reason}); }
@@ -474,16 +476,21 @@ private:
         }
     }
 
-    void directive(const std::vector<Token>& t) {
+    void directive(const std::vector<Token>& t, int line) {
         const std::string w = t.size() > 1 ? t[1].low : "";
-        if (w == "if") {
-            m_ifs.push_back({++m_ifCount, 0, m_mode, m_procedure});
-        } else if ((w == "elseif" || w == "else") && !m_ifs.empty()) {
+        const bool middle = w == "elseif" || w == "else";
+        const bool close = w == "endif" || w == "end";
+        if ((middle || close) && m_ifs.empty()) {
+            problem(line, "directives",
+                    std::string(close ? "\"#End If\"" : "\"#" + t[1].text + "\"") + " without an open #If");
+        } else if (w == "if") {
+            m_ifs.push_back({++m_ifCount, 0, m_mode, m_procedure, line});
+        } else if (middle) {
             // Each branch starts where the #If did.
             ++m_ifs.back().branch;
             m_mode = m_ifs.back().mode;
             m_procedure = m_ifs.back().procedure;
-        } else if ((w == "endif" || w == "end") && !m_ifs.empty()) {
+        } else if (close) {
             m_ifs.pop_back();
         }
     }
@@ -539,7 +546,7 @@ private:
         const int line = st.line;
         if (t.empty()) return;
         if (t[0].text == "#") {
-            directive(t);
+            directive(t, line);
             return;
         }
         // The header of a module file: VERSION, BEGIN ... END (nested for the

@@ -32,6 +32,8 @@
 //   Resume 0 jump nowhere.
 // - const-expression: a constant's value calls no function (Chr$(10),
 //   Len(x)): VBA takes only literals, constants and operators there.
+// - directives: every #Else, #ElseIf and #End If belongs to an open #If,
+//   and every #If is closed by its #End If.
 // - blocks: the block check (tests/support/BlockCheck.h).
 //
 // The text is read as the editor reads it: continued lines (" _") joined, a

@@ -23,6 +23,7 @@
 #include "src/windows/docCodeExplorer.h"
 #include "src/windows/docDirectAccess.h"
 #include "tests/base/ShellTestSupport.h"
+#include "tests/support/CompileCheck.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TestVbe.h"
 
@@ -314,6 +315,79 @@ TEST_F(CodeExplorer, AProcedureInBothBranchesOfAnIfIsOneItem) {
     ticks(3);
     EXPECT_EQ(explorer->tvProject.SelectedItem(), selected) << "the module's items were read again";
     EXPECT_EQ(node(bas).Children(), 5);
+}
+
+// Remove takes a procedure's own lines: the editor's span of it starts after
+// the procedure above and takes in conditional-compilation lines that pair
+// with other code. The module left must compile.
+TEST_F(CodeExplorer, RemoveLeavesEveryConditionalCompilationLineThatPairsWithOtherCode) {
+    const struct {
+        const char* item;
+        const char* left;
+    } cases[] = {
+        // After the twin: its #End If stays.
+        {"Later",
+         "Option Explicit\r\n#If Win64 Then\r\nPrivate Function Handle() As LongPtr\r\n    Handle = 1\r\nEnd "
+         "Function\r\n"
+         "Private Sub Helper64()\r\nEnd Sub\r\n#Else\r\nPrivate Function Handle() As Long\r\n    Handle = 2\r\n"
+         "End Function\r\n#End If\r\n' Handle of the window.\r\n#If VBA7 Then\r\nPublic Function Window() As "
+         "LongPtr\r\n"
+         "#Else\r\nPublic Function Window() As Long\r\n#End If\r\n    Window = 0\r\nEnd Function\r\n"},
+        // The first twin: the #If stays with its #Else.
+        {"Handle",
+         "Option Explicit\r\n#If Win64 Then\r\nPrivate Sub Helper64()\r\nEnd Sub\r\n#Else\r\nPrivate Function Handle() "
+         "As Long\r\n"
+         "    Handle = 2\r\nEnd Function\r\n#End If\r\n\r\n' Later.\r\nPublic Sub Later()\r\nEnd Sub\r\n"
+         "' Handle of the window.\r\n#If VBA7 Then\r\nPublic Function Window() As LongPtr\r\n#Else\r\n"
+         "Public Function Window() As Long\r\n#End If\r\n    Window = 0\r\nEnd Function\r\n"},
+        // A header in each branch: the block around the headers is the procedure's.
+        {"Window",
+         "Option Explicit\r\n#If Win64 Then\r\nPrivate Function Handle() As LongPtr\r\n    Handle = 1\r\nEnd "
+         "Function\r\n"
+         "Private Sub Helper64()\r\nEnd Sub\r\n#Else\r\nPrivate Function Handle() As Long\r\n    Handle = 2\r\n"
+         "End Function\r\n#End If\r\n\r\n' Later.\r\nPublic Sub Later()\r\nEnd Sub\r\n"},
+    };
+    const std::string code =
+        "Option Explicit\r\n"
+        "#If Win64 Then\r\n"
+        "Private Function Handle() As LongPtr\r\n"
+        "    Handle = 1\r\n"
+        "End Function\r\n"
+        "Private Sub Helper64()\r\n"
+        "End Sub\r\n"
+        "#Else\r\n"
+        "Private Function Handle() As Long\r\n"
+        "    Handle = 2\r\n"
+        "End Function\r\n"
+        "#End If\r\n"
+        "\r\n"
+        "' Later.\r\n"
+        "Public Sub Later()\r\n"
+        "End Sub\r\n"
+        "' Handle of the window.\r\n"
+        "#If VBA7 Then\r\n"
+        "Public Function Window() As LongPtr\r\n"
+        "#Else\r\n"
+        "Public Function Window() As Long\r\n"
+        "#End If\r\n"
+        "    Window = 0\r\n"
+        "End Function\r\n";
+    ASSERT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
+    auto t = qvtest::TestVbe().savedAs("C:\\Data\\Api.xlsm").withStdModule("basApi", code, false);
+    connect(t);
+    const std::string bas = "VBAProject(C:\\Data\\Api.xlsm)..basApi";
+    for (const auto& c : cases) {
+        t.component("basApi")->CodeModule()->DeleteLines(1, t.component("basApi")->CodeModule()->CountOfLines());
+        t.component("basApi")->CodeModule()->AddFromString(code);
+        node(bas).Expanded(false);
+        node(bas).Expanded(true);
+        user.expectMsgBox(std::string("Remove the code of \"") + c.item + "\"?", vb::vbOK);
+        popup(bas + ".." + c.item, std::string("&Remove ") + c.item);
+        const std::string left = t.code("basApi");
+        EXPECT_EQ(left, c.left) << c.item;
+        EXPECT_EQ(qvtest::describe(qvtest::compileCheck(left)), "") << c.item << "\n" << left;
+    }
+    EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
 TEST_F(CodeExplorer, PopupMenuItemsFollowTheNode) {

@@ -65,8 +65,32 @@ TEST(CodeToHTML, WritesWordsCommentsStringsAndLineBreaks) {
         {"Str2", std::string(fn) + "Str</font>2"},
         {"x2y", "x2y"},
         {"a\tb;", "a\tb;"},
+        // A name in brackets is one token to its "]": no string, comment or
+        // keyword in it, its blanks those of the code.
+        {"x.[a \" b]\r\nEnd", "x.[a&nbsp;\"&nbsp;b]<br>" + std::string(kw) + "End</font>"},
+        {"rs![Line Is 'Like]", "rs![Line&nbsp;Is&nbsp;'Like]"},
+        {"[Rem x] = 1", "[Rem&nbsp;x]&nbsp;=&nbsp;1"},
+        // Without its "]" on the line a "[" is a character like any other.
+        {"[If\r\nIf]", "[" + std::string(kw) + "If</font><br>" + kw + "If</font>]"},
+        {"[[a]", "[[a]"},
     };
     for (const auto& c : cases) EXPECT_EQ(mVB2HTML::CodeToHTML(c.code), c.html) << c.code;
+}
+
+// A bracketed name holding a quote (a member called by a name with blanks
+// and symbols) is no string literal: the lines after it keep their line
+// breaks and blanks, so the browser shows them as lines.
+TEST(CodeToHTML, ABracketedNameWithAQuoteLeavesTheLinesAfterItAsLines) {
+    const std::string code =
+        "Sub Run()\r\n"
+        "    x.[a \" b] = 1\r\n"
+        "    If y Then Exit Sub\r\n"
+        "End Sub\r\n";
+    const std::string html = mVB2HTML::CodeToHTML(code);
+    EXPECT_EQ(htmltext::bodyText(html), code);
+    EXPECT_EQ(html.find('\r'), std::string::npos) << html;
+    EXPECT_EQ(html.find("  "), std::string::npos) << html;
+    EXPECT_NE(html.find("<font color=#000080>Exit</font>"), std::string::npos) << html;
 }
 
 TEST(CodeToHTML, TheTextOfTheBodyIsTheModule) {

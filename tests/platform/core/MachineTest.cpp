@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/LetterCase.h"
 #include "platform/core/Machine.h"
 
 using platform::Machine;
@@ -184,4 +185,34 @@ TEST(Machine, StateIsPerMachine) {
         EXPECT_EQ(b.state<Counter>().n, 0);
     }
     EXPECT_EQ(a.state<Counter>().n, 5);
+}
+
+// Windows matches a name in a folder letter by letter with its case partner,
+// beyond ASCII too; a letter without a partner in its table (ß) matches only
+// itself. The add-in's own comparison of names folds by the same table.
+TEST(Machine, ResolvesEveryLetterWithoutRegardToCaseAsWindowsDoes) {
+    Machine m;
+    auto c = *m.driveRoot('C');
+    std::filesystem::create_directories(c / "Ünï ß");
+    std::ofstream(c / "Ünï ß" / "Ärger Ω.bas") << "x";
+    struct Case {
+        const char* in;
+        std::filesystem::path want;
+    } cases[] = {
+        {"C:\\ünï ß\\ärger ω.BAS", c / "Ünï ß" / "Ärger Ω.bas"},
+        {"C:\\ÜNÏ ß\\ÄRGER Ω.bas", c / "Ünï ß" / "Ärger Ω.bas"},
+        // Two names: "SS" is no case partner of "ß".
+        {"C:\\ÜNÏ SS\\x.bas", c / "ÜNÏ SS" / "x.bas"},
+    };
+    for (auto& k : cases) {
+        auto got = m.resolve(k.in);
+        ASSERT_TRUE(got) << k.in;
+        EXPECT_EQ(*got, k.want) << k.in;
+    }
+    EXPECT_TRUE(platform::namesEqualNoCase("Ünï ß.bas", "ünï ß.BAS"));
+    EXPECT_FALSE(platform::namesEqualNoCase("ß", "SS"));
+    EXPECT_FALSE(platform::namesEqualNoCase("ab", "abc"));
+    // A stray byte equals only itself.
+    EXPECT_TRUE(platform::namesEqualNoCase("a\xE9", "A\xE9"));
+    EXPECT_FALSE(platform::namesEqualNoCase("\xE9", "é"));
 }

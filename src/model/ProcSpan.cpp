@@ -1,0 +1,183 @@
+#include "src/model/ProcSpan.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "platform/vbide/CodeModule.h"
+#include "src/model/modelText.h"
+
+namespace quorvix::procSpan {
+
+namespace {
+
+enum class SpanLine {
+    Blank,
+    Comment,
+    Code,
+    IfLine,          // #If
+    ElseLine,        // #ElseIf, #Else
+    EndIfLine,       // #End If
+    OtherDirective,  // #Const and the like
+};
+
+bool spanIsDirective(SpanLine c) {
+    return c == SpanLine::IfLine || c == SpanLine::ElseLine || c == SpanLine::EndIfLine ||
+           c == SpanLine::OtherDirective;
+}
+
+std::string_view spanTrimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// Whether the line goes on on the next one (" _" at its end, or "_" alone).
+bool spanContinues(std::string_view line) {
+    const std::string_view t = spanTrimmed(line);
+    return t == "_" || modelText::endsWith(t, " _") || modelText::endsWith(t, "\t_");
+}
+
+// What a line that starts a statement is.
+SpanLine spanClassify(std::string_view line) {
+    std::string_view t = spanTrimmed(line);
+    if (t.empty()) return SpanLine::Blank;
+    if (t.front() == '\'') return SpanLine::Comment;
+    if (modelText::startsWithNoCase(t, "Rem") && (t.size() == 3 || !modelText::isNameByte(t[3])))
+        return SpanLine::Comment;
+    if (t.front() != '#') return SpanLine::Code;
+    t.remove_prefix(1);
+    t = spanTrimmed(t);
+    std::size_t n = 0;
+    while (n < t.size() && modelText::isNameByte(t[n])) ++n;
+    const std::string_view word = t.substr(0, n);
+    if (modelText::equalsNoCase(word, "If")) return SpanLine::IfLine;
+    if (modelText::equalsNoCase(word, "ElseIf") || modelText::equalsNoCase(word, "Else")) return SpanLine::ElseLine;
+    if (modelText::equalsNoCase(word, "End") || modelText::equalsNoCase(word, "EndIf")) return SpanLine::EndIfLine;
+    return SpanLine::OtherDirective;
+}
+
+// The lines from `from` to `to` (1-based) of a module, each with what it is;
+// a continuation line is what the line that starts its statement is.
+class SpanLines {
+public:
+    SpanLines(const vbide::CodeModule& module, long from, long to) : m_from(from) {
+        const long count = std::max(0L, to - from + 1);
+        if (count == 0) return;
+        const std::string text = module.Lines(from, count);
+        std::size_t pos = 0;
+        bool continued = false;
+        for (long i = 0; i < count; ++i) {
+            const std::size_t next = text.find("\r\n", pos);
+            const std::string_view line =
+                std::string_view(text).substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+            pos = next == std::string::npos ? text.size() : next + 2;
+            m_classes.push_back(continued && !m_classes.empty() ? m_classes.back() : spanClassify(line));
+            continued = spanContinues(line);
+        }
+    }
+    SpanLine at(long line) const { return m_classes[static_cast<std::size_t>(line - m_from)]; }
+    long from() const { return m_from; }
+    long to() const { return m_from + static_cast<long>(m_classes.size()) - 1; }
+
+private:
+    long m_from;
+    std::vector<SpanLine> m_classes;
+};
+
+// The runs of the lines from first to last that go, the last run first: all
+// but the conditional-compilation lines outside a whole #If block among them.
+std::vector<LineRun> spanOwnedRuns(const SpanLines& lines, long first, long last) {
+    if (last < first) return {};
+    const std::size_t n = static_cast<std::size_t>(last - first + 1);
+    std::vector<bool> goes(n, true);
+    // Each directive line under the innermost #If open at it (or none); a
+    // block's lines go only once its #End If closes it among these lines.
+    struct Open {
+        std::vector<std::size_t> directives;  // its #If, #Else lines and the #Const lines inside it
+    };
+    std::vector<Open> open;
+    for (long line = first; line <= last; ++line) {
+        const SpanLine c = lines.at(line);
+        if (!spanIsDirective(c)) continue;
+        const std::size_t k = static_cast<std::size_t>(line - first);
+        goes[k] = false;
+        if (c == SpanLine::IfLine) {
+            open.push_back({{k}});
+        } else if (c == SpanLine::EndIfLine) {
+            if (open.empty()) continue;  // closes a block opened above: stays
+            goes[k] = true;
+            for (std::size_t d : open.back().directives) goes[d] = true;
+            open.pop_back();
+        } else if (!open.empty()) {
+            open.back().directives.push_back(k);
+        }
+    }
+    std::vector<LineRun> runs;
+    for (std::size_t k = 0; k < n;) {
+        if (!goes[k]) {
+            ++k;
+            continue;
+        }
+        std::size_t e = k;
+        while (e < n && goes[e]) ++e;
+        runs.push_back({first + static_cast<long>(k), static_cast<long>(e - k)});
+        k = e;
+    }
+    std::reverse(runs.begin(), runs.end());
+    return runs;
+}
+
+// Up over the blank and comment lines directly above `line`, not above `top`.
+long spanCommentsAbove(const SpanLines& lines, long line, long top) {
+    while (line - 1 >= top) {
+        const SpanLine c = lines.at(line - 1);
+        if (c != SpanLine::Blank && c != SpanLine::Comment) break;
+        --line;
+    }
+    return line;
+}
+
+}  // namespace
+
+std::vector<LineRun> procOwnLines(const vbide::CodeModule& module, const std::string& procName, long procKind) {
+    const long spanStart = module.ProcStartLine(procName, procKind);
+    const long spanEnd = spanStart + module.ProcCountLines(procName, procKind) - 1;
+    const long body = module.ProcBodyLine(procName, procKind);
+    const SpanLines lines(module, spanStart, spanEnd);
+
+    // The End line: the last line of the span that is no blank, comment or
+    // directive (the last procedure's span runs to the end of the module).
+    long last = spanEnd;
+    while (last > body && (lines.at(last) == SpanLine::Blank || lines.at(last) == SpanLine::Comment ||
+                           spanIsDirective(lines.at(last))))
+        --last;
+
+    long first = spanCommentsAbove(lines, body, spanStart);
+    // An #If above the header whose block ends inside the procedure holds its
+    // headers (one declared in each branch): the block is the procedure's.
+    std::vector<long> open;
+    long wrapping = first;
+    for (long line = spanStart; line <= last; ++line) {
+        const SpanLine c = lines.at(line);
+        if (c == SpanLine::IfLine) {
+            open.push_back(line);
+        } else if (c == SpanLine::EndIfLine && !open.empty()) {
+            if (open.back() < first && line >= first) wrapping = std::min(wrapping, open.back());
+            open.pop_back();
+        }
+    }
+    if (wrapping < first) first = spanCommentsAbove(lines, wrapping, spanStart);
+    return spanOwnedRuns(lines, first, last);
+}
+
+std::vector<LineRun> linesOwned(const vbide::CodeModule& module, long first, long last) {
+    if (last < first) return {};
+    return spanOwnedRuns(SpanLines(module, first, last), first, last);
+}
+
+void linesDelete(vbide::CodeModule& module, const std::vector<LineRun>& runs) {
+    for (const LineRun& run : runs) module.DeleteLines(run.start, run.count);
+}
+
+}  // namespace quorvix::procSpan

@@ -1,0 +1,92 @@
+// The lines a whole procedure owns when a command removes it: its header to
+// its End line with the comments above, never a conditional-compilation line
+// that pairs with code left standing. Each case removes one procedure (or the
+// declarations) and the module that is left must still compile.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Machine.h"
+#include "platform/vbide/CodeModule.h"
+#include "src/model/ProcSpan.h"
+#include "tests/support/CompileCheck.h"
+
+using namespace quorvix;
+
+namespace {
+
+struct SpanCase {
+    const char* what;
+    const char* code;
+    const char* proc;  // "" for the declarations section
+    long kind;
+    const char* left;  // the module after the removal
+};
+
+TEST(ProcSpan, ARemovedProcedureTakesNoDirectiveThatPairsWithOtherCode) {
+    platform::Machine machine;
+    const SpanCase cases[] = {
+        {"the Sub after an #If block keeps the block's #End If",
+         "Option Explicit\r\n#If Mac Then\r\nPrivate Sub Sep()\r\nEnd Sub\r\n#Else\r\nPrivate Sub Sep2()\r\nEnd Sub\r\n"
+         "#End If\r\n\r\n' Works.\r\nPublic Sub Work()\r\n    Sep2\r\nEnd Sub\r\n",
+         "Work", 0,
+         "Option Explicit\r\n#If Mac Then\r\nPrivate Sub Sep()\r\nEnd Sub\r\n#Else\r\nPrivate Sub Sep2()\r\nEnd Sub\r\n"
+         "#End If\r\n"},
+        {"the first of twin Functions leaves the #If and its #Else",
+         "Option Explicit\r\n#If Win64 Then\r\nPrivate Function Handle() As LongPtr\r\n    Handle = 1\r\nEnd "
+         "Function\r\n"
+         "#Else\r\nPrivate Function Handle() As Long\r\n    Handle = 2\r\nEnd Function\r\n#End If\r\n",
+         "Handle", 0,
+         "Option Explicit\r\n#If Win64 Then\r\n#Else\r\nPrivate Function Handle() As Long\r\n    Handle = 2\r\n"
+         "End Function\r\n#End If\r\n"},
+        {"the first procedure of a branch, with another after it in that branch",
+         "#If Mac Then\r\n' One.\r\nSub One()\r\nEnd Sub\r\nSub Two()\r\nEnd Sub\r\n#End If\r\nSub Three()\r\nEnd "
+         "Sub\r\n",
+         "One", 0, "#If Mac Then\r\nSub Two()\r\nEnd Sub\r\n#End If\r\nSub Three()\r\nEnd Sub\r\n"},
+        {"the last procedure of the module, in an #Else branch",
+         "Option Explicit\r\n#If Mac Then\r\nSub A()\r\nEnd Sub\r\n#Else\r\n' B.\r\nSub B()\r\nEnd Sub\r\n#End If\r\n"
+         "' the end\r\n",
+         "B", 0, "Option Explicit\r\n#If Mac Then\r\nSub A()\r\nEnd Sub\r\n#Else\r\n#End If\r\n' the end\r\n"},
+        {"a header declared in each branch takes the block around the headers",
+         "Option Explicit\r\n' The window's handle.\r\n#If VBA7 Then\r\nPublic Function Handle() As "
+         "LongPtr\r\n#Else\r\n"
+         "Public Function Handle() As Long\r\n#End If\r\n    Handle = 0\r\nEnd Function\r\n\r\nPublic Sub After()\r\n"
+         "End Sub\r\n",
+         "Handle", 0, "Option Explicit\r\n\r\nPublic Sub After()\r\nEnd Sub\r\n"},
+        {"a block inside the procedure goes with it; a lone #Const stays",
+         "Sub A()\r\nEnd Sub\r\nSub B()\r\n#Const TRACE = 1\r\n#If TRACE Then\r\n    Debug.Print 1\r\n#ElseIf DEV "
+         "Then\r\n"
+         "    Debug.Print 2\r\n#End If\r\nEnd Sub\r\nSub C()\r\nEnd Sub\r\n",
+         "B", 0, "Sub A()\r\nEnd Sub\r\n#Const TRACE = 1\r\nSub C()\r\nEnd Sub\r\n"},
+        {"a property's Let only, its Get stays",
+         "Property Get P() As Long\r\nEnd Property\r\n#If DEV Then\r\n' set it\r\nProperty Let P(ByVal v As Long)\r\n"
+         "End Property\r\n#End If\r\n",
+         "P", 1, "Property Get P() As Long\r\nEnd Property\r\n#If DEV Then\r\n#End If\r\n"},
+        {"a header continued over two lines",
+         "Sub A()\r\nEnd Sub\r\n#If X Then\r\n#End If\r\nSub B(ByVal a As Long, _\r\n      ByVal b As Long)\r\n"
+         "End Sub\r\n",
+         "B", 0, "Sub A()\r\nEnd Sub\r\n#If X Then\r\n#End If\r\n"},
+        {"the declarations keep an #If whose block goes on below them",
+         "#If Mac Then\r\nPrivate Const SEP = \"/\"\r\nSub A()\r\nEnd Sub\r\n#End If\r\n", "", 0,
+         "#If Mac Then\r\nSub A()\r\nEnd Sub\r\n#End If\r\n"},
+        {"the declarations take a whole block among them",
+         "Option Explicit\r\n#If VBA7 Then\r\nPrivate Declare PtrSafe Function F Lib \"k\" () As LongPtr\r\n#Else\r\n"
+         "Private Declare Function F Lib \"k\" () As Long\r\n#End If\r\nSub A()\r\nEnd Sub\r\n",
+         "", 0, "Sub A()\r\nEnd Sub\r\n"},
+    };
+    for (const SpanCase& c : cases) {
+        ASSERT_TRUE(qvtest::compileCheck(c.code).empty()) << c.what << "\n"
+                                                          << qvtest::describe(qvtest::compileCheck(c.code));
+        vbide::CodeModule module(c.code);
+        const std::string proc = c.proc;
+        const auto runs = proc.empty() ? procSpan::linesOwned(module, 1, module.CountOfDeclarationLines())
+                                       : procSpan::procOwnLines(module, proc, c.kind);
+        procSpan::linesDelete(module, runs);
+        const std::string left = module.CountOfLines() ? module.Lines(1, module.CountOfLines()) + "\r\n" : "";
+        EXPECT_EQ(left, c.left) << c.what;
+        EXPECT_EQ(qvtest::describe(qvtest::compileCheck(left)), "") << c.what << "\n" << left;
+    }
+}
+
+}  // namespace
