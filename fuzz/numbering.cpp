@@ -23,6 +23,10 @@
 //  - taking the numbers away again gives a numbered line back as the twin has
 //    it, and any other line as taking the number away from the twin's line
 //    gives it;
+//  - adding and taking away over a range none of whose lines begins with a
+//    digit gives the module's text back byte for byte, blank lines and the
+//    lines between procedures included; so does the same over the whole
+//    module when no line of it begins with a digit;
 //  - numbering the module from a start number numbers the same lines, from
 //    that number on, but for a line whose number (either one) a line outside
 //    the range carries as its label, which neither numbering gives again;
@@ -177,6 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     long l1 = 0, c1 = 0, l2 = 0, c2 = 0;
     pane->GetSelection(l1, c1, l2, c2);
 
+    const std::vector<std::string> original = numberingFuzzLines(*module);
+    const auto digitsIn = [&](long from, long to) {
+        for (long l = from; l <= to; ++l)
+            if (numberingFuzzStartsWithDigit(original[static_cast<std::size_t>(l - 1)])) return true;
+        return false;
+    };
     const std::vector<bool> jumpsBefore = numberingFuzzJumpsFound(*module);
     const bool jumps = !jumpsBefore.empty();
     numbering::unnumberLines(*twin, first, last);
@@ -241,12 +251,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(numberingFuzzReports().empty(), "taking the numbers away reports nothing", numberingFuzzReports());
     jumpsKeepTheirLabels("taken away");
     if (jumps) return 0;
+    if (!digitsIn(first, last)) {
+        const std::vector<std::string> back = numberingFuzzLines(*module);
+        for (std::size_t i = 0; i < back.size(); ++i)
+            check(back[i] == original[i], "adding and taking away gives the text back",
+                  "line " + std::to_string(i + 1) + ": " + back[i] + "\n" + original[i]);
+    }
     numbering::unnumberLines(*twin, first, last);
     const std::vector<std::string> removed = numberingFuzzLines(*module), twinRemoved = numberingFuzzLines(*twin);
     for (std::size_t i = 0; i < removed.size(); ++i) {
         const std::string& expected = numbered[i] != bare[i] ? bare[i] : twinRemoved[i];
         check(removed[i] == expected, "taking the numbers away undoes the numbering",
               "line " + std::to_string(i + 1) + ": " + removed[i] + "\n" + expected);
+    }
+
+    // The whole module, added and taken away.
+    if (!digitsIn(1, count)) {
+        auto whole = qvfuzz::moduleWithCaret(project, type, "FuzzWhole", in.text, 1, 1);
+        whole->codePane(true)->SetSelection(1, 1, count, 1);
+        long wholeStart = 0;
+        numbering::ReplaceLines(wholeStart);
+        numbering::UnReplaceLines();
+        check(numberingFuzzReports().empty(), "the whole module reports nothing", numberingFuzzReports());
+        const std::vector<std::string> back = numberingFuzzLines(*whole->codeModule());
+        check(back == original, "adding and taking away over the whole module gives the text back");
     }
 
     // The module's own numbering from a start number: the same lines, from

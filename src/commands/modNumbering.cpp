@@ -349,11 +349,11 @@ void unnumberLines(vbide::CodeModule& module, long first, long last) {
         // A continued expression may go on with a number ("x = a + _" then
         // "1"): that digit is the user's, not a line number.
         if (previousContinued) continue;
+        // A line without a number has nothing to take away and stays as it
+        // is, a blank line too: Add then Remove gives the text back exactly.
         const std::string number = numberingLeadingNumber(text);
-        if (!number.empty() && numberingTargeted(targets, body[static_cast<std::size_t>(l)], numberingKey(number))) {
-            module.ReplaceLine(l, text);
-            continue;
-        }
+        if (number.empty()) continue;
+        if (numberingTargeted(targets, body[static_cast<std::size_t>(l)], numberingKey(number))) continue;
         const std::string bare = GetLineWithoutNumber(text);
         module.ReplaceLine(l, bare.empty() ? std::string(" ") : bare);
     }

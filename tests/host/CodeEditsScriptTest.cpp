@@ -30,7 +30,7 @@ std::vector<std::string> codeEditsLines(const std::string& text) {
 }
 
 // Every module of the sample project, numbered whole and then un-numbered:
-// the same text, but for empty lines, which come back holding one space.
+// the same text byte for byte, its blank lines included.
 TEST_F(CodeEditsScript, LineNumbersComeAndGoOverEveryModuleOfTheSampleProject) {
     auto r = runScript(std::string(kFirstStart) + "open examples/Orders\nmodules\n");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -57,10 +57,9 @@ TEST_F(CodeEditsScript, LineNumbersComeAndGoOverEveryModuleOfTheSampleProject) {
         ASSERT_LE(at + 3 * length, lines.size());
         for (std::size_t i = 0; i < length; ++i) {
             const std::string& plain = lines[at + i];
-            const std::string blankAsSpace = plain.empty() ? " " : plain;
             const std::string& withNumber = lines[at + length + i];
-            EXPECT_EQ(lines[at + 2 * length + i], blankAsSpace);
-            if (withNumber != blankAsSpace) {
+            EXPECT_EQ(lines[at + 2 * length + i], plain);
+            if (withNumber != plain) {
                 ++numbered;
                 EXPECT_EQ(withNumber, std::to_string(i + 1) + "0 " + plain);
             }
