@@ -41,16 +41,6 @@ bool numberingEndsWithUnderscore(const std::string& trimmed) {
     return !trimmed.empty() && trimmed.back() == '_';
 }
 
-// "End Sub", "End Function" or "End Property" beginning the trimmed line.
-bool numberingIsProcedureEnd(const std::string& line) {
-    const std::string t = vb::Trim(line);
-    for (std::string_view end : {"End Sub", "End Function", "End Property"}) {
-        if (!modelText::startsWithNoCase(t, end)) continue;
-        if (t.size() == end.size() || !numberingIsIdentifierChar(t[end.size()])) return true;
-    }
-    return false;
-}
-
 // For lines 1 to the module's count: the procedure (numbered from 1 in the
 // module's order) whose body holds the line, below its header (and the
 // header's continuation lines) and above its End line; 0 for a line outside
@@ -72,7 +62,8 @@ std::vector<int> numberingBodyLines(vbide::CodeModule& module) {
         long headerEnd = module.ProcBodyLine(name, kind);
         while (headerEnd < spanEnd && numberingContinues(lines[static_cast<std::size_t>(headerEnd)])) ++headerEnd;
         long endLine = spanEnd;
-        while (endLine > headerEnd && !numberingIsProcedureEnd(lines[static_cast<std::size_t>(endLine)])) --endLine;
+        while (endLine > headerEnd && !modelText::isProcedureEndLine(lines[static_cast<std::size_t>(endLine)]))
+            --endLine;
         ++procedure;
         for (long b = headerEnd + 1; b < endLine; ++b) body[static_cast<std::size_t>(b)] = procedure;
         l = std::max(spanEnd, l) + 1;

@@ -1034,14 +1034,7 @@ bool codeLineCaretOnEndLine() {
     const std::string lineText = basGlobal::SelectionLineGet(line, column, true);
     const std::size_t caret = static_cast<std::size_t>(std::max(column - 1, 0L));
     if (modelText::trim(lineText.substr(0, std::min(caret, lineText.size()))).empty()) return false;
-    const std::string text = modelText::trim(lineText);
-    for (const char* end : {"End Sub", "End Function", "End Property"}) {
-        const std::size_t n = std::char_traits<char>::length(end);
-        if (text.size() >= n && vb::textEquals(text.substr(0, n), end) &&
-            (text.size() == n || !modelText::isNameByte(text[n])))
-            return true;
-    }
-    return false;
+    return modelText::isProcedureEndLine(lineText);
 }
 
 }  // namespace
