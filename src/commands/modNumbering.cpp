@@ -228,6 +228,14 @@ NumberingSelection numberingSelection() {
 void numberingApply(vbide::CodeModule& module, long first, long last, long start) {
     last = std::min(last, module.CountOfLines());
     const std::vector<int> body = numberingBodyLines(module);
+    // The number a selected line kept when the numbers were taken away: one
+    // that a jump of its procedure names. Digits left on a line no jump
+    // names ("100 10 x = 1" loses its 100 only) are the user's text.
+    const auto targets = numberingTargets(module, body);
+    const auto keptLabel = [&](const std::string& text, int procedure) {
+        const std::string number = numberingLeadingNumber(text);
+        return numberingTargeted(targets, procedure, numberingKey(number)) ? number : std::string();
+    };
     // Old number -> new number, by procedure.
     std::vector<std::vector<std::pair<std::string, std::string>>> renumbered;
     // The numbers its lines outside the selection carry, by procedure: VBA
@@ -262,7 +270,7 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
             if (!trimmed.empty()) joined = numberingEndsWithUnderscore(trimmed);
             if (previousContinued && !trimmed.empty()) continue;
             const int procedure = body[static_cast<std::size_t>(l)];
-            const std::string kept = numberingLeadingNumber(text);
+            const std::string kept = keptLabel(text, procedure);
             const std::string number = std::to_string(start + (l - first)) + "0";
             if (procedure == 0 || kept.empty() || !takenOutside(procedure, number) || takenOutside(procedure, kept))
                 continue;
@@ -281,7 +289,7 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
         if (previousContinued && !trimmed.empty()) continue;
         const int procedure = body[static_cast<std::size_t>(l)];
         const std::string number = std::to_string(start + (l - first)) + "0";
-        const std::string kept = numberingLeadingNumber(text);
+        const std::string kept = keptLabel(text, procedure);
         if (procedure != 0 && takenOutside(procedure, number)) continue;
         if (procedure != 0 && !kept.empty()) {
             if (renumbered.size() <= static_cast<std::size_t>(procedure))

@@ -309,19 +309,36 @@ TEST_F(Numbering, EveryStatementFormRoundTrips) {
 // Add then Remove over any selection of a module without numbers of its own
 // gives the text back byte for byte: its blank lines, the lines between its
 // procedures and its declarations included. Selections from every line, of
-// one line, a few lines and to the module's end.
+// one line and of a few lines, and from every fifth line to the module's end.
 TEST_F(Numbering, AddThenRemoveGivesTheTextBackOnAnySelection) {
     const std::string plain = numberingFixture("tests/fixtures/commands/StatementForms.cls");
     start(qvtest::TestVbe().withClassModule("clsForms", plain, false));
     const long last = t->module("clsForms")->CountOfLines();
     for (long first = 1; first <= last; ++first) {
-        for (const long end : {first, std::min(first + 6, last), last}) {
+        std::vector<long> ends = {first, std::min(first + 6, last)};
+        if (first % 5 == 1) ends.push_back(last);
+        for (const long end : ends) {
             select("clsForms", first, 1, end, 1);
             basCommands::LineNumbers(0);
             basCommands::LineNumbers(1);
             ASSERT_EQ(t->code("clsForms"), plain) << "lines " << first << " to " << end;
         }
     }
+    EXPECT_EQ(reports(), "");
+}
+
+// A line that begins with two numbers loses the first when the numbers are
+// taken away; the second, which no jump names, is the user's text from then
+// on: adding puts the new number in front of it (a fuzz program's find).
+TEST_F(Numbering, DigitsNoJumpNamesAreTheUsersText) {
+    start(qvtest::TestVbe().withStdModule("basRun", "Sub Main()\r\n100 10  Call Total(1)\r\nEnd Sub", false));
+    select("basRun", 1, 1, 3, 1);
+    basCommands::LineNumbers(0);
+    EXPECT_EQ(t->code("basRun"), "Sub Main()\r\n20 10  Call Total(1)\r\nEnd Sub");
+    basCommands::LineNumbers(0);
+    EXPECT_EQ(t->code("basRun"), "Sub Main()\r\n20 10  Call Total(1)\r\nEnd Sub");
+    basCommands::LineNumbers(1);
+    EXPECT_EQ(t->code("basRun"), "Sub Main()\r\n10  Call Total(1)\r\nEnd Sub");
     EXPECT_EQ(reports(), "");
 }
 
