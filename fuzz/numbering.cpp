@@ -29,7 +29,9 @@
 //    module when no line of it begins with a digit;
 //  - numbering the module from a start number numbers the same lines, from
 //    that number on, but for a line whose number (either one) a line outside
-//    the range carries as its label, which neither numbering gives again;
+//    the range carries as its label in its procedure, which neither numbering
+//    gives again (a module with two procedures of one name, which VBA refuses,
+//    is left out of this comparison);
 //  - a line without its number is a tail of the line, the whole line when it
 //    starts with no digit; a comment starts with an apostrophe; a label is
 //    the start of the line's text and a colon follows it;
@@ -144,12 +146,38 @@ std::vector<bool> numberingFuzzJumpsFound(const vbide::CodeModule& module) {
     return found;
 }
 
-// Whether a line outside the range first..last starts with the label (a
-// number: leading zeros and blanks before it do not count).
-bool numberingFuzzCarried(const std::vector<std::string>& lines, long first, long last, const std::string& label) {
+// The procedure a line lies in, by name and kind ("" outside every one).
+std::string numberingFuzzProcedure(const vbide::CodeModule& module, long line) {
+    long kind = 0;
+    const std::string name = module.ProcOfLine(line, kind);
+    return name.empty() ? name : name + "/" + std::to_string(kind);
+}
+
+// Whether two procedures of the module share a name and a kind (VBA refuses
+// such a module: the name is ambiguous, and so is every lookup by it): a
+// line of that name and kind lies outside the span the lookup gives.
+bool numberingFuzzAmbiguous(const vbide::CodeModule& module) {
+    for (long l = 1; l <= module.CountOfLines(); ++l) {
+        long kind = 0;
+        const std::string name = module.ProcOfLine(l, kind);
+        if (name.empty()) continue;
+        const long start = module.ProcStartLine(name, kind);
+        if (l < start || l >= start + module.ProcCountLines(name, kind)) return true;
+    }
+    return false;
+}
+
+// Whether a line outside the range first..last, in the procedure of line
+// `of`, starts with the label (a number: leading zeros and blanks before it
+// do not count). VBA refuses a label twice in one procedure; another
+// procedure's labels are its own.
+bool numberingFuzzCarried(const vbide::CodeModule& module, const std::vector<std::string>& lines, long first, long last,
+                          long of, const std::string& label) {
     const std::string wanted = numberingFuzzBare(label);
+    const std::string procedure = numberingFuzzProcedure(module, of);
     for (long l = 1; l <= static_cast<long>(lines.size()); ++l) {
         if (l >= first && l <= last) continue;
+        if (numberingFuzzProcedure(module, l) != procedure) continue;
         const std::string number = numberingFuzzLeadingNumber(lines[static_cast<std::size_t>(l - 1)], true);
         if (!number.empty() && number == wanted) return true;
     }
@@ -279,6 +307,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The module's own numbering from a start number: the same lines, from
     // that number on.
+    if (numberingFuzzAmbiguous(*twin)) return 0;
     auto fresh = project->components()->addComponent(type, "FuzzFrom", in.text)->codeModule();
     numbering::numberLines(*fresh, first, last, start);
     const long from = start == 0 ? first : start;
@@ -287,11 +316,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string fromLabel = std::to_string(from + (l - first)) + "0";
         const std::string numberedFromStart = fromLabel + " " + bare[i];
         const std::string got = fresh->Lines(l, 1);
-        if (numbered[i] != bare[i] && numberingFuzzCarried(bare, first, last, fromLabel)) {
+        if (numbered[i] != bare[i] && numberingFuzzCarried(*twin, bare, first, last, l, fromLabel)) {
             check(got == bare[i], "a number a line outside the range carries is not given", got);
             continue;
         }
-        if (numbered[i] == bare[i] && numberingFuzzCarried(bare, first, last, std::to_string(l) + "0")) {
+        if (numbered[i] == bare[i] && numberingFuzzCarried(*twin, bare, first, last, l, std::to_string(l) + "0")) {
             check(got == bare[i] || got == numberedFromStart,
                   "a line the command left for its taken number is numbered or left", got);
             continue;
