@@ -23,9 +23,15 @@
 //  - taking the numbers away again gives a numbered line back as the twin has
 //    it, and any other line as taking the number away from the twin's line
 //    gives it;
+//  - adding and taking away over a range none of whose lines begins with a
+//    digit gives the module's text back byte for byte, blank lines and the
+//    lines between procedures included; so does the same over the whole
+//    module when no line of it begins with a digit;
 //  - numbering the module from a start number numbers the same lines, from
 //    that number on, but for a line whose number (either one) a line outside
-//    the range carries as its label, which neither numbering gives again;
+//    the range carries as its label in its procedure, which neither numbering
+//    gives again (a module with two procedures of one name, which VBA refuses,
+//    is left out of this comparison);
 //  - a line without its number is a tail of the line, the whole line when it
 //    starts with no digit; a comment starts with an apostrophe; a label is
 //    the start of the line's text and a colon follows it;
@@ -140,12 +146,38 @@ std::vector<bool> numberingFuzzJumpsFound(const vbide::CodeModule& module) {
     return found;
 }
 
-// Whether a line outside the range first..last starts with the label (a
-// number: leading zeros and blanks before it do not count).
-bool numberingFuzzCarried(const std::vector<std::string>& lines, long first, long last, const std::string& label) {
+// The procedure a line lies in, by name and kind ("" outside every one).
+std::string numberingFuzzProcedure(const vbide::CodeModule& module, long line) {
+    long kind = 0;
+    const std::string name = module.ProcOfLine(line, kind);
+    return name.empty() ? name : name + "/" + std::to_string(kind);
+}
+
+// Whether two procedures of the module share a name and a kind (VBA refuses
+// such a module: the name is ambiguous, and so is every lookup by it): a
+// line of that name and kind lies outside the span the lookup gives.
+bool numberingFuzzAmbiguous(const vbide::CodeModule& module) {
+    for (long l = 1; l <= module.CountOfLines(); ++l) {
+        long kind = 0;
+        const std::string name = module.ProcOfLine(l, kind);
+        if (name.empty()) continue;
+        const long start = module.ProcStartLine(name, kind);
+        if (l < start || l >= start + module.ProcCountLines(name, kind)) return true;
+    }
+    return false;
+}
+
+// Whether a line outside the range first..last, in the procedure of line
+// `of`, starts with the label (a number: leading zeros and blanks before it
+// do not count). VBA refuses a label twice in one procedure; another
+// procedure's labels are its own.
+bool numberingFuzzCarried(const vbide::CodeModule& module, const std::vector<std::string>& lines, long first, long last,
+                          long of, const std::string& label) {
     const std::string wanted = numberingFuzzBare(label);
+    const std::string procedure = numberingFuzzProcedure(module, of);
     for (long l = 1; l <= static_cast<long>(lines.size()); ++l) {
         if (l >= first && l <= last) continue;
+        if (numberingFuzzProcedure(module, l) != procedure) continue;
         const std::string number = numberingFuzzLeadingNumber(lines[static_cast<std::size_t>(l - 1)], true);
         if (!number.empty() && number == wanted) return true;
     }
@@ -177,6 +209,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     long l1 = 0, c1 = 0, l2 = 0, c2 = 0;
     pane->GetSelection(l1, c1, l2, c2);
 
+    const std::vector<std::string> original = numberingFuzzLines(*module);
+    const auto digitsIn = [&](long from, long to) {
+        for (long l = from; l <= to; ++l)
+            if (numberingFuzzStartsWithDigit(original[static_cast<std::size_t>(l - 1)])) return true;
+        return false;
+    };
     const std::vector<bool> jumpsBefore = numberingFuzzJumpsFound(*module);
     const bool jumps = !jumpsBefore.empty();
     numbering::unnumberLines(*twin, first, last);
@@ -241,6 +279,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(numberingFuzzReports().empty(), "taking the numbers away reports nothing", numberingFuzzReports());
     jumpsKeepTheirLabels("taken away");
     if (jumps) return 0;
+    if (!digitsIn(first, last)) {
+        const std::vector<std::string> back = numberingFuzzLines(*module);
+        for (std::size_t i = 0; i < back.size(); ++i)
+            check(back[i] == original[i], "adding and taking away gives the text back",
+                  "line " + std::to_string(i + 1) + ": " + back[i] + "\n" + original[i]);
+    }
     numbering::unnumberLines(*twin, first, last);
     const std::vector<std::string> removed = numberingFuzzLines(*module), twinRemoved = numberingFuzzLines(*twin);
     for (std::size_t i = 0; i < removed.size(); ++i) {
@@ -249,8 +293,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "line " + std::to_string(i + 1) + ": " + removed[i] + "\n" + expected);
     }
 
+    // The whole module, added and taken away.
+    if (!digitsIn(1, count)) {
+        auto whole = qvfuzz::moduleWithCaret(project, type, "FuzzWhole", in.text, 1, 1);
+        whole->codePane(true)->SetSelection(1, 1, count, 1);
+        long wholeStart = 0;
+        numbering::ReplaceLines(wholeStart);
+        numbering::UnReplaceLines();
+        check(numberingFuzzReports().empty(), "the whole module reports nothing", numberingFuzzReports());
+        const std::vector<std::string> back = numberingFuzzLines(*whole->codeModule());
+        check(back == original, "adding and taking away over the whole module gives the text back");
+    }
+
     // The module's own numbering from a start number: the same lines, from
     // that number on.
+    if (numberingFuzzAmbiguous(*twin)) return 0;
     auto fresh = project->components()->addComponent(type, "FuzzFrom", in.text)->codeModule();
     numbering::numberLines(*fresh, first, last, start);
     const long from = start == 0 ? first : start;
@@ -259,11 +316,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string fromLabel = std::to_string(from + (l - first)) + "0";
         const std::string numberedFromStart = fromLabel + " " + bare[i];
         const std::string got = fresh->Lines(l, 1);
-        if (numbered[i] != bare[i] && numberingFuzzCarried(bare, first, last, fromLabel)) {
+        if (numbered[i] != bare[i] && numberingFuzzCarried(*twin, bare, first, last, l, fromLabel)) {
             check(got == bare[i], "a number a line outside the range carries is not given", got);
             continue;
         }
-        if (numbered[i] == bare[i] && numberingFuzzCarried(bare, first, last, std::to_string(l) + "0")) {
+        if (numbered[i] == bare[i] && numberingFuzzCarried(*twin, bare, first, last, l, std::to_string(l) + "0")) {
             check(got == bare[i] || got == numberedFromStart,
                   "a line the command left for its taken number is numbered or left", got);
             continue;

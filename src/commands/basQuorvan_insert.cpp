@@ -16,6 +16,7 @@
 #include "src/base/basGlobal_pane.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_parse.h"
+#include "src/model/modelText.h"
 
 namespace quorvix::basQuorvan {
 
@@ -291,12 +292,13 @@ long EnumOrTypeBlockFind(bool isEnum, std::string& blockName) {
         if (startLine > declarationLines) return;
 
         const std::string word = isEnum ? "Enum" : "Type";
-        const std::string endPattern = "End " + word + "*";
-        // A header has the block word as a word of its own, followed by the
-        // block's name: "Private TypeCount As Long" declares a variable.
+        // The words in any letter case ("end enum"). A header has the block
+        // word as a word of its own, followed by the block's name: "Private
+        // TypeCount As Long" declares a variable.
+        const auto isEnd = [&](const std::string& text) { return modelText::startsWithKeyword(text, "End " + word); };
         const auto isHeader = [&](const std::string& text) {
             for (const char* scope : {"Public ", "Private ", ""})
-                if (vb::Like(text, scope + word + " *")) return true;
+                if (modelText::startsWithKeyword(text, scope + word)) return true;
             return false;
         };
         for (long line = startLine; line >= 1; --line) {
@@ -304,14 +306,14 @@ long EnumOrTypeBlockFind(bool isEnum, std::string& blockName) {
             if (isHeader(text)) {
                 blockName = basGlobal::KindNameGet(word, text);
                 for (long end = line; end <= declarationLines; ++end) {
-                    if (!vb::Like(module->Lines(end, 1), endPattern)) continue;
+                    if (!isEnd(module->Lines(end, 1))) continue;
                     if (startLine == endLine && isBlank(module->Lines(startLine, 1)))
                         result = startLine;
                     else
                         result = end - 1;
                     return;
                 }
-            } else if (line < startLine && vb::Like(text, endPattern)) {
+            } else if (line < startLine && isEnd(text)) {
                 return;
             }
         }

@@ -41,16 +41,6 @@ bool numberingEndsWithUnderscore(const std::string& trimmed) {
     return !trimmed.empty() && trimmed.back() == '_';
 }
 
-// "End Sub", "End Function" or "End Property" beginning the trimmed line.
-bool numberingIsProcedureEnd(const std::string& line) {
-    const std::string t = vb::Trim(line);
-    for (std::string_view end : {"End Sub", "End Function", "End Property"}) {
-        if (!modelText::startsWithNoCase(t, end)) continue;
-        if (t.size() == end.size() || !numberingIsIdentifierChar(t[end.size()])) return true;
-    }
-    return false;
-}
-
 // For lines 1 to the module's count: the procedure (numbered from 1 in the
 // module's order) whose body holds the line, below its header (and the
 // header's continuation lines) and above its End line; 0 for a line outside
@@ -72,7 +62,8 @@ std::vector<int> numberingBodyLines(vbide::CodeModule& module) {
         long headerEnd = module.ProcBodyLine(name, kind);
         while (headerEnd < spanEnd && numberingContinues(lines[static_cast<std::size_t>(headerEnd)])) ++headerEnd;
         long endLine = spanEnd;
-        while (endLine > headerEnd && !numberingIsProcedureEnd(lines[static_cast<std::size_t>(endLine)])) --endLine;
+        while (endLine > headerEnd && !modelText::isProcedureEndLine(lines[static_cast<std::size_t>(endLine)]))
+            --endLine;
         ++procedure;
         for (long b = headerEnd + 1; b < endLine; ++b) body[static_cast<std::size_t>(b)] = procedure;
         l = std::max(spanEnd, l) + 1;
@@ -237,6 +228,14 @@ NumberingSelection numberingSelection() {
 void numberingApply(vbide::CodeModule& module, long first, long last, long start) {
     last = std::min(last, module.CountOfLines());
     const std::vector<int> body = numberingBodyLines(module);
+    // The number a selected line kept when the numbers were taken away: one
+    // that a jump of its procedure names. Digits left on a line no jump
+    // names ("100 10 x = 1" loses its 100 only) are the user's text.
+    const auto targets = numberingTargets(module, body);
+    const auto keptLabel = [&](const std::string& text, int procedure) {
+        const std::string number = numberingLeadingNumber(text);
+        return numberingTargeted(targets, procedure, numberingKey(number)) ? number : std::string();
+    };
     // Old number -> new number, by procedure.
     std::vector<std::vector<std::pair<std::string, std::string>>> renumbered;
     // The numbers its lines outside the selection carry, by procedure: VBA
@@ -271,7 +270,7 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
             if (!trimmed.empty()) joined = numberingEndsWithUnderscore(trimmed);
             if (previousContinued && !trimmed.empty()) continue;
             const int procedure = body[static_cast<std::size_t>(l)];
-            const std::string kept = numberingLeadingNumber(text);
+            const std::string kept = keptLabel(text, procedure);
             const std::string number = std::to_string(start + (l - first)) + "0";
             if (procedure == 0 || kept.empty() || !takenOutside(procedure, number) || takenOutside(procedure, kept))
                 continue;
@@ -290,7 +289,7 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
         if (previousContinued && !trimmed.empty()) continue;
         const int procedure = body[static_cast<std::size_t>(l)];
         const std::string number = std::to_string(start + (l - first)) + "0";
-        const std::string kept = numberingLeadingNumber(text);
+        const std::string kept = keptLabel(text, procedure);
         if (procedure != 0 && takenOutside(procedure, number)) continue;
         if (procedure != 0 && !kept.empty()) {
             if (renumbered.size() <= static_cast<std::size_t>(procedure))
@@ -349,11 +348,11 @@ void unnumberLines(vbide::CodeModule& module, long first, long last) {
         // A continued expression may go on with a number ("x = a + _" then
         // "1"): that digit is the user's, not a line number.
         if (previousContinued) continue;
+        // A line without a number has nothing to take away and stays as it
+        // is, a blank line too: Add then Remove gives the text back exactly.
         const std::string number = numberingLeadingNumber(text);
-        if (!number.empty() && numberingTargeted(targets, body[static_cast<std::size_t>(l)], numberingKey(number))) {
-            module.ReplaceLine(l, text);
-            continue;
-        }
+        if (number.empty()) continue;
+        if (numberingTargeted(targets, body[static_cast<std::size_t>(l)], numberingKey(number))) continue;
         const std::string bare = GetLineWithoutNumber(text);
         module.ReplaceLine(l, bare.empty() ? std::string(" ") : bare);
     }

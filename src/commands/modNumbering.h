@@ -37,9 +37,12 @@ namespace quorvix::modNumbering {
 // ("modNumbering.ReplaceLines"); lines already changed stay changed.
 void ReplaceLines(long& start);
 
-// Takes the numbers away from the selected lines. Every line of the range is
-// written; an empty line becomes a line holding one space. Continuation lines
-// are left as they are (a continued expression may begin with a digit).
+// Takes the numbers away from the selected lines. Only a line that begins
+// with a number is written (a line that held nothing but its number becomes a
+// line holding one space); every other line, a blank one too, stays as it is,
+// so numbering and taking the numbers away gives the text back byte for byte.
+// Continuation lines are left as they are (a continued expression may begin
+// with a digit).
 // Errors: reported ("modNumbering.UnReplaceLines").
 void UnReplaceLines();
 

@@ -18,6 +18,7 @@
 #include "src/editor/basGlobal_templates.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_tables.h"
+#include "src/model/modelText.h"
 
 namespace quorvix::basGlobal {
 
@@ -60,7 +61,7 @@ long declarationsInsertLine(const vbide::CodeModule& module, bool atTop) {
     if (count == 0) return 1;
     for (long line = 1; line <= count; ++line) {
         const std::string trimmed = vb::Trim(module.Lines(line, 1));
-        if (!vb::Like(trimmed, "Option *") && !vb::Like(trimmed, "'*")) return line;
+        if (!modelText::startsWithKeyword(trimmed, "Option") && !vb::Like(trimmed, "'*")) return line;
     }
     return count + 1;
 }
@@ -75,9 +76,11 @@ long declarationsInsertLine(const vbide::CodeModule& module, bool atTop) {
 bool declInsideBlock(vbide::CodeModule& module, long line) {
     for (long at = line - 1; at >= 1; --at) {
         const std::string text = module.Lines(at, 1);
-        if (vb::Like(text, "End Enum*") || vb::Like(text, "End Type*")) return false;
+        if (modelText::startsWithKeyword(text, "End Enum") || modelText::startsWithKeyword(text, "End Type"))
+            return false;
         for (const char* scope : {"Public ", "Private ", ""})
-            if (vb::Like(text, std::string(scope) + "Enum *") || vb::Like(text, std::string(scope) + "Type *"))
+            if (modelText::startsWithKeyword(text, std::string(scope) + "Enum") ||
+                modelText::startsWithKeyword(text, std::string(scope) + "Type"))
                 return true;
     }
     return false;

@@ -20,28 +20,24 @@ void Vx_ProcArgument::init(const std::string& argText) {
     };
     std::string_view v = argText;
 
-    if (trimmed.size() > 8 && startsWith(v, "Optional")) {
-        m_isOptional = true;
-        v = after(v, 8);
-    }
-    if (v.size() > 5) {
-        if (startsWith(v, "ByVal")) {
-            m_isPassedByVal = true;
-            v = after(v, 5);
-            m_passedBy = "ByVal";
-        } else {
-            m_isPassedByVal = false;
-            if (startsWith(v, "ByRef")) v = after(v, 5);
-            m_passedBy = "ByRef";
-        }
+    // The words before the name, in any letter case ("optional byval n",
+    // "Paramarray v()"); a word is taken only with more text after it.
+    auto take = [&](std::string_view keyword) {
+        const std::size_t n = keywordLength(v, keyword);
+        if (n == 0 || trimView(v.substr(n)).empty()) return false;
+        v = after(v, n);
+        return true;
+    };
+    if (take("Optional")) m_isOptional = true;
+    if (take("ByVal")) {
+        m_isPassedByVal = true;
+        m_passedBy = "ByVal";
     } else {
         m_isPassedByVal = false;
+        take("ByRef");
         m_passedBy = "ByRef";
     }
-    if (v.size() > 10 && startsWith(v, "ParamArray")) {
-        m_isParamArray = true;
-        v = after(v, 10);
-    }
+    if (take("ParamArray")) m_isParamArray = true;
 
     std::string name, s;
     nameAndRest(v, name, s);
@@ -66,7 +62,7 @@ void Vx_ProcArgument::init(const std::string& argText) {
     } else {
         type = "Variant";
     }
-    type = trim(type);
+    type = typeNameCased(trim(type));
 
     // A name with a type-declaration character ("s$") is the name without it,
     // of the type the character stands for when no As clause names one.

@@ -5,8 +5,10 @@
 //                                           Type_ Long, DefaultValue 10
 //   "ParamArray vItems() As Variant"     -> IsParamArray, IsArray, Name vItems
 //   "sText"                              -> Type_ Variant, PassedBy ByRef
-// The words Optional, ByVal, ByRef and ParamArray are recognised by the
-// leading characters of the text, exactly as the editor writes them.
+// The words Optional, ByVal, ByRef and ParamArray are recognised as whole
+// words in any letter case ("paramarray v() as variant", as a module written
+// outside the editor may hold it); VBA's own type names come out in the
+// editor's case (modelText::typeNameCased).
 
 #include <string>
 

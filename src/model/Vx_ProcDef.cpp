@@ -47,6 +47,22 @@ std::string firstStatement(std::string text) {
     return parts.empty() ? std::string() : trim(parts.front());
 }
 
+// Whether the definition declares that kind of procedure ("Function",
+// "Sub", "Property"): its word after the scope words, in any run and any
+// letter case ("public static function", "Friend Function").
+bool kindWordIs(std::string_view definition, std::string_view kind) {
+    for (bool skipped = true; skipped;) {
+        skipped = false;
+        for (std::string_view scope : {"Public", "Private", "Friend", "Global", "Static"}) {
+            if (const std::size_t n = keywordLength(definition, scope)) {
+                definition = trimView(definition.substr(n));
+                skipped = true;
+            }
+        }
+    }
+    return startsWithKeyword(definition, kind);
+}
+
 }  // namespace
 
 void Vx_ProcDef::init(const std::string& project, const std::shared_ptr<vbide::CodeModule>& codeModule,
@@ -127,18 +143,17 @@ void Vx_ProcDef::ProcDefGet() {
             break;
         }
         m_procDefCountOfLines = walked;
-        // Like "*Function *" (binary compare): the text holds "Function ".
-        m_procIsFunction = one.find("Function ") != std::string::npos;
+        m_procIsFunction = kindWordIs(one, "Function");
         m_procDefStartLine = m_procBodyLine;
 
         m_procIsPublic = true;
-        if (startsWith(one, "Public")) {
+        if (startsWithKeyword(one, "Public")) {
             m_procIsPublic = true;
             m_procIsStatic = false;
-        } else if (startsWith(one, "Static")) {
+        } else if (startsWithKeyword(one, "Static")) {
             m_procIsStatic = true;
             m_procIsPublic = false;
-        } else if (startsWith(one, "Private")) {
+        } else if (startsWithKeyword(one, "Private")) {
             m_procIsPublic = false;
             m_procIsStatic = false;
         }
@@ -162,7 +177,8 @@ void Vx_ProcDef::ProcDefGet() {
         }
         if (m_procIsFunction) {
             const std::size_t at = rfindNoCase(m_oneLineProcDef, ") As ");
-            m_procReturnType = at == std::string::npos ? std::string() : trim(from(m_oneLineProcDef, at + 5));
+            m_procReturnType =
+                at == std::string::npos ? std::string() : typeNameCased(trim(from(m_oneLineProcDef, at + 5)));
             if (m_procReturnType.empty() && !typeChar.empty()) m_procReturnType = basGlobal::TypeCharTypeGet(typeChar);
         }
     } catch (const vb::Error& e) {

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "platform/vb/Like.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
@@ -65,11 +64,10 @@ std::string codeOfLine(const std::string& line) {
     return code;
 }
 
-// Whether the statement begins with the word (letter case ignored) as a
-// whole word: "Do" begins "Do While x" but not "DoEvents".
+// Whether the statement begins with the keyword, in any letter case, as a
+// whole word: "Do" begins "do While x" but not "DoEvents".
 bool beginsWithWord(const std::string& statement, std::string_view word) {
-    return startsWithNoCase(statement, word) &&
-           (statement.size() == word.size() || !isNameByte(statement[word.size()]));
+    return startsWithKeyword(statement, word);
 }
 
 // The statement without a leading line number ("10 x = 1"); a label before
@@ -111,7 +109,7 @@ long blockStep(const std::string& statement) {
 // the declaration statement down to the Exit line are walked; continued
 // lines are joined and statements split at colons.
 bool ExitIsInsideIf(const std::vector<std::string>& lines, std::size_t index) {
-    if (vb::Like(trim(lines[index]), "If *")) return true;
+    if (beginsWithWord(trim(lines[index]), "If")) return true;
     // The declaration statement and its continuation lines (and the #If
     // branches it may stand in).
     const std::size_t first = std::min(procHeaderLastIndex(lines, 0, index), index);
@@ -227,7 +225,7 @@ long ProcExitLineGet(long startLine, long endLine, const std::string& kindWord, 
             if (at == std::string::npos) continue;
             if (checkIf && ExitIsInsideIf(lines, static_cast<std::size_t>(i))) break;
             const std::string before = line.substr(0, at);
-            if (before.find('\'') != std::string::npos || before.find("Rem") != std::string::npos) continue;
+            if (before.find('\'') != std::string::npos || findNoCase(before, "Rem") != std::string::npos) continue;
             // An Exit on the text's first line is not taken.
             if (i > 0) result = startLine > 0 ? startLine + i : i + 1;
             break;

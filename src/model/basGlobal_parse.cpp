@@ -218,7 +218,7 @@ void DeclaredProcAdd(const std::string& text, ProcDefList& procs, const std::str
         def->ProcIsPublic(isPublic);
         if (def->ProcIsFunction()) {
             const std::size_t at = rfindNoCase(text, ") As ");
-            if (at != std::string::npos) def->ProcReturnType(from(text, at + 5));
+            if (at != std::string::npos) def->ProcReturnType(typeNameCased(from(text, at + 5)));
             if (def->ProcReturnType().empty() && !typeChar.empty()) def->ProcReturnType(TypeCharTypeGet(typeChar));
         }
         skippingDuplicate([&] { def->ProcArguments()->init(text); });

@@ -1,9 +1,11 @@
 #include "src/model/basGlobal_procs.h"
 
+#include "platform/vb/Nothing.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
+#include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
 
 namespace quorvix::basGlobal {
@@ -36,16 +38,23 @@ std::shared_ptr<ProcDefList> ModuleProperProcsGet(std::shared_ptr<vbide::VBCompo
     return result;
 }
 
+std::shared_ptr<Vx_ProcDef> CaretProcDefGet() {
+    std::string name;
+    long bodyLine = 0, kind = 0;
+    bool onDeclaration = false;
+    if (!CursorProcGet(true, name, bodyLine, onDeclaration, kind)) return nullptr;
+    const auto& vbe = globals().gVBE;
+    auto module = vb::notNothing(vb::notNothing(vbe)->ActiveCodePane())->CodeModule();
+    auto def = std::make_shared<Vx_ProcDef>();
+    def->init(vbe->ActiveVBProject() ? vbe->ActiveVBProject()->Name() : std::string(), module, name, kind);
+    return def;
+}
+
 std::shared_ptr<ArgumentList> qrnCurProcArgsGet(std::string& functionName, std::string& returnType) {
     std::shared_ptr<ArgumentList> result;
     try {
-        std::string name;
-        long bodyLine = 0, kind = 0;
-        bool onDeclaration = false;
-        if (!CursorProcGet(true, name, bodyLine, onDeclaration, kind)) return nullptr;
-        std::shared_ptr<vbide::VBComponent> component;
-        auto procs = ModuleProperProcsGet(component, true);
-        const auto& def = procs->Item(name);
+        const auto def = CaretProcDefGet();
+        if (!def) return nullptr;
         result = def->ProcArguments()->Items();
         if (def->ProcIsFunction()) {
             functionName = def->Name();

@@ -20,9 +20,15 @@ namespace quorvix::basGlobal {
 // the project's, in gProjProcs) and another module's Subs and Functions.
 std::shared_ptr<ProcDefList> ModuleProperProcsGet(std::shared_ptr<vbide::VBComponent>& component, bool all);
 
-// The arguments of the procedure at the caret as catalogue records, or
-// nullptr when the caret is not inside a procedure. For a Function the two
-// outputs get its name and return type.
+// The catalogue's record of the procedure at the caret of the active code
+// pane, found by its name and its kind: in a Property Let or Set it is that
+// accessor (its own arguments, the value last), never the Get of the same
+// name. nullptr when the caret is not inside a procedure.
+std::shared_ptr<Vx_ProcDef> CaretProcDefGet();
+
+// The arguments of the procedure at the caret (CaretProcDefGet) as catalogue
+// records, or nullptr when the caret is not inside a procedure. For a
+// Function the two outputs get its name and return type.
 std::shared_ptr<ArgumentList> qrnCurProcArgsGet(std::string& functionName, std::string& returnType);
 
 }  // namespace quorvix::basGlobal

@@ -30,7 +30,7 @@ void clsConstant::init(const std::string& declaration) {
             // directly after it ("As Long =5").
             rest = eq == std::string::npos ? std::string() : trim(from(rest, eq + 1));
         }
-        type = trim(type);
+        type = typeNameCased(trim(type));
 
         if (!rest.empty()) {
             // The value ends with its first string literal or at a comment.

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/vb/ErrorTrap.h"
-#include "platform/vb/Like.h"
 #include "platform/vb/Strings.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/clsFile.h"
@@ -17,11 +16,11 @@ namespace quorvix {
 
 namespace {
 
-// Whether the first occurrence of the words on the line is code: no comment
+// Whether the first occurrence of the words (in any letter case) on the line is code: no comment
 // mark (an apostrophe, or "Rem" in any letter case, even inside a word)
 // before it, and an even number of double quotes before it.
 bool wordsAreCode(const std::string& line, const std::string& words) {
-    const std::size_t at = line.find(words);
+    const std::size_t at = modelText::findNoCase(line, words);
     if (at == std::string::npos) return false;
     const std::string before = line.substr(0, at);
     if (before.find('\'') != std::string::npos) return false;
@@ -99,9 +98,10 @@ void clsScanLibraryFolder::ProceduresGet(Vx_ProcDefs& procedures, GroupList& gro
             while (i < lines.size()) {
                 const std::string opening = modelText::trim(lines[i]);
                 std::string endWords;
-                if (vb::Like(opening, "Sub *") || vb::Like(opening, "Public Sub *"))
+                if (modelText::startsWithKeyword(opening, "Sub") || modelText::startsWithKeyword(opening, "Public Sub"))
                     endWords = "End Sub";
-                else if (vb::Like(opening, "Function *") || vb::Like(opening, "Public Function *"))
+                else if (modelText::startsWithKeyword(opening, "Function") ||
+                         modelText::startsWithKeyword(opening, "Public Function"))
                     endWords = "End Function";
                 if (endWords.empty()) {
                     ++i;

@@ -87,11 +87,11 @@ void clsScanProc::init(bool addArguments) {
 
         const auto& lines = module->lineVector();
         auto line = [&](long n) -> const std::string& { return lines[static_cast<std::size_t>(n - 1)]; };
-        // A procedure still without its End line (or with "End " only in the
-        // comments above its declaration) ends at its declaration: the walk
-        // never goes above it.
+        // The End line ("End Sub", "end sub" ...): the last one of the span.
+        // A procedure still without its End line ends at its declaration: the
+        // walk never goes above it.
         m_procRealEndLine = m_procEndLine;
-        while (m_procRealEndLine > m_procRealStartLine && !vb::Like(line(m_procRealEndLine), "*End *"))
+        while (m_procRealEndLine > m_procRealStartLine && !isProcedureEndLine(line(m_procRealEndLine)))
             --m_procRealEndLine;
 
         // The statements from the declaration line to the end of the span.

@@ -34,7 +34,7 @@ void clsVariable::init(const std::string& declaration) {
         } else {
             type = "Variant";
         }
-        type = trim(type);
+        type = typeNameCased(trim(type));
 
         // A name without characters (the text began with "(") has no type
         // character to look at: such a declaration is left unread.

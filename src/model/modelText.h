@@ -7,6 +7,7 @@
 // alike; offsets are bytes, and a letter and its other case have the same
 // length in UTF-8.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,83 @@ inline bool isNameByte(char c) {
 // Whether a byte continues a UTF-8 character (a match never starts there).
 inline bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// VBA's keywords as every reader of the user's code tests them. The real
+// editor shows keywords in its own case, but a module opened here, or a file
+// of the code library, keeps the case it was written in ("end sub", "if x
+// then", "Paramarray v() as variant"): a keyword is therefore compared without
+// regard to case, and as a whole word. The code the add-in writes keeps its
+// own casing.
+//
+// The bytes of the keyword at the start of the text (0 when it does not begin
+// with it): the keyword's words in any letter case, a run of blanks (spaces or
+// tabs) where the keyword has one blank ("End  Sub"), and no name character
+// after it, so "Endless", "Sub1" and "Optionality" begin with no keyword.
+inline std::size_t keywordLength(std::string_view text, std::string_view keyword) {
+    std::size_t at = 0;
+    while (!keyword.empty()) {
+        const std::size_t blank = keyword.find(' ');
+        const std::string_view word = keyword.substr(0, blank);
+        if (!vb::textStartsWith(text.substr(at), word)) return 0;
+        at += word.size();
+        if (blank == std::string_view::npos) break;
+        keyword.remove_prefix(blank + 1);
+        const std::size_t from = at;
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+        if (at == from) return 0;
+    }
+    if (at < text.size() && isNameByte(text[at])) return 0;
+    return at;
+}
+
+inline bool startsWithKeyword(std::string_view text, std::string_view keyword) {
+    return keywordLength(text, keyword) > 0;
+}
+
+// Whether the text, its leading blanks (spaces or tabs) passed over, begins
+// with one of the keywords.
+inline bool beginsWithAnyKeyword(std::string_view text, std::initializer_list<std::string_view> keywords) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    for (std::string_view keyword : keywords)
+        if (startsWithKeyword(text, keyword)) return true;
+    return false;
+}
+
+// A procedure's End line: "End Sub", "End Function" or "End Property" after
+// the line's blanks.
+inline bool isProcedureEndLine(std::string_view line) {
+    return beginsWithAnyKeyword(line, {"End Sub", "End Function", "End Property"});
+}
+
+// A type name read from the user's code, VBA's own types written as the editor
+// writes them ("as string" declares a String, "as long()" returns a Long()),
+// so that the records read the same from any module; "New" before a class
+// likewise. Any other name (a class, an enumeration, "Excel.Range") is the
+// user's and stays as written.
+inline std::string typeNameCased(std::string_view type) {
+    static constexpr std::string_view kVbaTypes[] = {
+        "Any",     "Boolean", "Byte",     "Collection", "Currency", "Date",   "Decimal", "Double",
+        "Integer", "Long",    "LongLong", "LongPtr",    "Object",   "Single", "String",  "Variant",
+    };
+    std::string out;
+    if (const std::size_t n = keywordLength(type, "New")) {
+        out = "New ";
+        type.remove_prefix(n);
+        while (!type.empty() && type.front() == ' ') type.remove_prefix(1);
+    }
+    std::size_t end = 0;
+    while (end < type.size() && isNameByte(type[end])) ++end;
+    const std::string_view word = type.substr(0, end);
+    for (std::string_view known : kVbaTypes) {
+        if (vb::textEquals(word, known)) {
+            out += known;
+            out += type.substr(end);
+            return out;
+        }
+    }
+    out += type;
+    return out;
 }
 
 // Byte offset of the first occurrence of a text without regard to case, from

@@ -265,6 +265,41 @@ TEST_F(VarBuilder, RefusedNamesAndADeclinedModuleWriteNothing) {
     EXPECT_EQ(reported(), "");
 }
 
+// In a Property Let the procedure's arguments are its own, the value last,
+// whether a Get of that name stands above it or not: the value's name is
+// refused for a local, and the argument list offers it.
+TEST_F(VarBuilder, APropertyLetsOwnArgumentsAreNamesOfIt) {
+    const std::string withGet =
+        "Option Explicit\r\n\r\nPrivate mvarValue As Variant\r\n\r\n"
+        "Public Property Get Amount() As Variant\r\n    Amount = mvarValue\r\nEnd Property\r\n\r\n"
+        "Public Property Let Amount(ByVal value As Variant)\r\n    mvarValue = value\r\nEnd Property";
+    const std::string withoutGet =
+        "Option Explicit\r\n\r\nPrivate mvarValue As Variant\r\n\r\n"
+        "Public Property Let Amount(ByVal value As Variant)\r\n    mvarValue = value\r\nEnd Property";
+    start(qvtest::TestVbe()
+              .withClassModule("clsWithGet", withGet, false)
+              .withClassModule("clsLetOnly", withoutGet, false));
+    for (const auto& [module, line] : {std::pair{"clsWithGet", 10L}, std::pair{"clsLetOnly", 6L}}) {
+        SCOPED_TRACE(module);
+        auto pane = t->pane(module);
+        t->vbe()->ActiveCodePane(pane);
+        pane->SetSelection(line, 5, line, 5);
+        const std::string before = t->code(module);
+        declare(
+            [&](frmVar& f, ui::UserActions& u) {
+                EXPECT_EQ(entries(f.cboArgument), (std::vector<std::string>{"", "value"}));
+                u.choose(f.cboAccessibility, "Dim - Procedure");
+                u.choose(f.cboDataType, "Variant");
+                u.setText(f.txtName, "value");
+                u.click(f.cmdOK);  // Cancel: the dialog goes
+            },
+            [&] { user.expectMsgBox("Name is already used.", vb::vbCancel); });
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(t->code(module), before);
+        EXPECT_EQ(reported(), "");
+    }
+}
+
 // An argument for a property procedure: its Get, Let and Set must keep
 // matching arguments, so none is changed alone. The dialog says so, writes
 // nothing, puts nothing on the clipboard and stays open with its input; in

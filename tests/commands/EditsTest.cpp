@@ -238,6 +238,28 @@ TEST_F(Edits, ErrorHandlingStaysOutOfIfBranches) {
     EXPECT_EQ(reported(), "");
 }
 
+// A module written outside the editor keeps its keywords' case: the End line
+// is "end sub" in any case, and the handler goes before it, not before the
+// last "End With" in mid-body (the statements after it would no longer run).
+TEST_F(Edits, ErrorHandlingFindsAnEndLineInAnyCase) {
+    start(qvtest::TestVbe().withStdModule("basMain",
+                                          "Public Sub Work()\r\n"
+                                          "    With New Collection\r\n"
+                                          "        .Add 1\r\n"
+                                          "    End With\r\n"
+                                          "    Beep\r\n"
+                                          "end sub"));
+    g().gSettings[10] = vb::Variant(false);
+    t->pane("basMain")->Show();
+    t->pane("basMain")->SetSelection(3, 9, 3, 9);
+    run("ErrorHandling", "");
+    const std::string text = t->code("basMain");
+    EXPECT_NE(text.find("    End With\r\n    Beep\r\nHandleExit:\r\n    Exit Sub\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    Resume HandleExit\r\nend sub"), std::string::npos) << text;
+    qvtest::expectBlocksClosed(text);
+    EXPECT_EQ(reported(), "");
+}
+
 // The procedure-name constant is not declared twice (a commented-out one does
 // not count); without the module-constant setting no module constant comes
 // in; a template that jumps to its exit label only goes in once too.

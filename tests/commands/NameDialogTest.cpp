@@ -199,6 +199,30 @@ TEST_F(NameDialog, EachCheckRefusesANameUntilTheDeveloperDecides) {
     EXPECT_EQ(reported(), "");
 }
 
+// In a Property Let the value argument is a name of the procedure, whether
+// the Get of its name stands above it or not: a local of that name is refused.
+TEST_F(NameDialog, APropertyLetsValueArgumentIsANameOfIt) {
+    const std::string let = "Public Property Let Amount(ByVal value As Variant)\r\n    x = 1\r\nEnd Property";
+    start(qvtest::TestVbe()
+              .withClassModule("clsWithGet", "Public Property Get Amount() As Variant\r\nEnd Property\r\n\r\n" + let)
+              .withClassModule("clsLetOnly", let));
+    for (const auto& [module, line] : {std::pair{"clsWithGet", 5L}, std::pair{"clsLetOnly", 2L}}) {
+        SCOPED_TRACE(module);
+        t->vbe()->ActiveCodePane(t->pane(module));
+        t->pane(module)->SetSelection(line, 5, line, 5);
+        const std::string before = t->code(module);
+        user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+            u.setText(f.txtName, "value");
+            u.click(f.cmdOK);
+        });
+        user.expectMsgBox("Name is already used.", vb::vbCancel);
+        click("mnuhDimVariant");
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(t->code(module), before);
+        EXPECT_EQ(reported(), "");
+    }
+}
+
 // The proposed name: the selected word with the convention's prefixes (for a
 // constant with the value box filled from a quoted selection), or exactly the
 // selection when the convention is off.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -77,7 +78,7 @@ const NumberedLine kNumberingTable[] = {
     {"Private Type tPair", false, "declarations"},
     {"    A As Long", false, "a Type member"},
     {"End Type", false, "declarations"},
-    {"", false, "blank (written back as one space)"},
+    {"", false, "blank"},
     {"' Runs the table.", false, "a comment, and the line above a header"},
     {"Public Sub Run()", false, "a header"},
     {"    Dim x As Long", false, "Dim"},
@@ -142,8 +143,7 @@ TEST_F(Numbering, EachLineOfAModuleIsNumberedOrNotByItsKind) {
     for (const auto& row : kNumberingTable) {
         ++line;
         plain.emplace_back(row.text);
-        numbered.push_back(row.numbered ? std::to_string(line) + "0 " + row.text
-                                        : (*row.text ? row.text : std::string(" ")));
+        numbered.push_back(row.numbered ? std::to_string(line) + "0 " + row.text : row.text);
     }
     start(qvtest::TestVbe().withClassModule("clsTable", numberingJoined(plain), false));
     select("clsTable", 1, 1, line, 1);
@@ -159,7 +159,7 @@ TEST_F(Numbering, EachLineOfAModuleIsNumberedOrNotByItsKind) {
     qvtest::expectBlocksClosed(t->code("clsTable"));
 
     // The selection stays; numbering again changes nothing; removing gives
-    // the text back, the empty line as one space.
+    // the text back byte for byte, the empty line too.
     long l1 = 0, c1 = 0, l2 = 0, c2 = 0;
     t->pane("clsTable")->GetSelection(l1, c1, l2, c2);
     EXPECT_EQ((std::vector<long>{l1, c1, l2, c2}), (std::vector<long>{1, 1, line, 1}));
@@ -168,7 +168,6 @@ TEST_F(Numbering, EachLineOfAModuleIsNumberedOrNotByItsKind) {
     modNumbering::ReplaceLines(startValue);
     EXPECT_EQ(t->code("clsTable"), once);
     modNumbering::UnReplaceLines();
-    plain[8] = " ";
     EXPECT_EQ(t->code("clsTable"), numberingJoined(plain));
     EXPECT_EQ(reports(), "");
 }
@@ -230,8 +229,9 @@ TEST_F(Numbering, ASelectionInsideAContinuedStatementLeavesItsLinesAlone) {
 }
 
 // Removing: digits, one colon and one space go; the rest of the line stays;
-// an empty line becomes one space; a continuation line that begins with a
-// digit is the user's expression and stays whole.
+// a line that held only its number becomes one space, and a line without a
+// number (an empty one too) stays as it is; a continuation line that begins
+// with a digit is the user's expression and stays whole.
 TEST_F(Numbering, RemovingTakesTheNumberAndNothingElse) {
     struct Case {
         const char* before;
@@ -242,12 +242,13 @@ TEST_F(Numbering, RemovingTakesTheNumberAndNothingElse) {
         {"120     x = 1", "    x = 1"},
         {"    x = 1", "    x = 1"},
         {"x = 10", "x = 10"},
-        {"", " "},
+        {"", ""},
+        {"10", " "},
         {"   ", "   "},
         {"  20 x = 1", "  20 x = 1"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(modNumbering::GetLineWithoutNumber(c.before), c.before == std::string() ? "" : c.after) << c.before;
+        EXPECT_EQ(modNumbering::GetLineWithoutNumber(c.before), c.after == std::string(" ") ? "" : c.after) << c.before;
 
     std::string text = "Sub Run()";
     for (const auto& c : cases) text += std::string("\r\n") + c.before;
@@ -265,7 +266,7 @@ TEST_F(Numbering, RemovingTakesTheNumberAndNothingElse) {
 
 // A module of every statement form: numbered, its blocks still close and
 // nothing outside the procedure bodies carries a number; removed, the text
-// is back byte for byte but for empty lines, which hold one space.
+// is back byte for byte.
 TEST_F(Numbering, EveryStatementFormRoundTrips) {
     const std::string plain = numberingFixture("tests/fixtures/commands/StatementForms.cls");
     start(qvtest::TestVbe().withClassModule("clsForms", plain, false));
@@ -301,10 +302,43 @@ TEST_F(Numbering, EveryStatementFormRoundTrips) {
         EXPECT_NE(numbered.find("0 " + std::string(statement) + "\r\n"), std::string::npos) << statement;
 
     basCommands::LineNumbers(1);
-    std::string expected = plain;
-    // Empty lines come back holding one space.
-    for (std::size_t at = 0; (at = expected.find("\r\n\r\n", at)) != std::string::npos;) expected.insert(at + 2, " ");
-    EXPECT_EQ(t->code("clsForms"), expected);
+    EXPECT_EQ(t->code("clsForms"), plain);
+    EXPECT_EQ(reports(), "");
+}
+
+// Add then Remove over any selection of a module without numbers of its own
+// gives the text back byte for byte: its blank lines, the lines between its
+// procedures and its declarations included. Selections from every line, of
+// one line and of a few lines, and from every fifth line to the module's end.
+TEST_F(Numbering, AddThenRemoveGivesTheTextBackOnAnySelection) {
+    const std::string plain = numberingFixture("tests/fixtures/commands/StatementForms.cls");
+    start(qvtest::TestVbe().withClassModule("clsForms", plain, false));
+    const long last = t->module("clsForms")->CountOfLines();
+    for (long first = 1; first <= last; ++first) {
+        std::vector<long> ends = {first, std::min(first + 6, last)};
+        if (first % 5 == 1) ends.push_back(last);
+        for (const long end : ends) {
+            select("clsForms", first, 1, end, 1);
+            basCommands::LineNumbers(0);
+            basCommands::LineNumbers(1);
+            ASSERT_EQ(t->code("clsForms"), plain) << "lines " << first << " to " << end;
+        }
+    }
+    EXPECT_EQ(reports(), "");
+}
+
+// A line that begins with two numbers loses the first when the numbers are
+// taken away; the second, which no jump names, is the user's text from then
+// on: adding puts the new number in front of it (a fuzz program's find).
+TEST_F(Numbering, DigitsNoJumpNamesAreTheUsersText) {
+    start(qvtest::TestVbe().withStdModule("basRun", "Sub Main()\r\n100 10  Call Total(1)\r\nEnd Sub", false));
+    select("basRun", 1, 1, 3, 1);
+    basCommands::LineNumbers(0);
+    EXPECT_EQ(t->code("basRun"), "Sub Main()\r\n20 10  Call Total(1)\r\nEnd Sub");
+    basCommands::LineNumbers(0);
+    EXPECT_EQ(t->code("basRun"), "Sub Main()\r\n20 10  Call Total(1)\r\nEnd Sub");
+    basCommands::LineNumbers(1);
+    EXPECT_EQ(t->code("basRun"), "Sub Main()\r\n10  Call Total(1)\r\nEnd Sub");
     EXPECT_EQ(reports(), "");
 }
 
@@ -345,7 +379,7 @@ TEST_F(Numbering, JumpsFollowTheirLabels) {
     modNumbering::ReplaceLines(startValue);
     const std::string numbered =
         "Option Explicit\r\n"
-        " \r\n"
+        "\r\n"
         "Public Sub Run(ByVal x As Long)\r\n"
         "40     On Error GoTo 110\r\n"
         "50     x = 1\r\n"
@@ -362,7 +396,7 @@ TEST_F(Numbering, JumpsFollowTheirLabels) {
         "160     On Error GoTo 0\r\n"
         "    Resume Next\r\n"
         "End Sub\r\n"
-        " \r\n"
+        "\r\n"
         "Public Sub Other()\r\n"
         "210 x = 1\r\n"
         "    GoTo Again\r\n"
@@ -377,7 +411,7 @@ TEST_F(Numbering, JumpsFollowTheirLabels) {
     modNumbering::UnReplaceLines();
     EXPECT_EQ(t->code("basRun"),
               "Option Explicit\r\n"
-              " \r\n"
+              "\r\n"
               "Public Sub Run(ByVal x As Long)\r\n"
               "    On Error GoTo 110\r\n"
               "    x = 1\r\n"
@@ -394,7 +428,7 @@ TEST_F(Numbering, JumpsFollowTheirLabels) {
               "    On Error GoTo 0\r\n"
               "    Resume Next\r\n"
               "End Sub\r\n"
-              " \r\n"
+              "\r\n"
               "Public Sub Other()\r\n"
               "x = 1\r\n"
               "    GoTo Again\r\n"

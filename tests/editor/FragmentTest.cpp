@@ -165,6 +165,13 @@ TEST_F(Fragments, FieldsBecomeNamesDeclaredOnce) {
          lines({"Sub Work()", "    Dim lngCount As Long", "    |' { lngCount", "    x = 1", "End Sub"})},
         {"a field without a type declares a Variant", lines({"Sub Work()", "    |", "End Sub"}), "    {:Item} = 1",
          lines({"Sub Work()", "    Dim Item", "    |Item = 1", "End Sub"})},
+        // A Let's arguments are its own, also below the Get of its name.
+        {"the value argument of a Property Let",
+         lines({"Property Get Item() As Variant", "End Property", "Property Let Item(ByVal value As Variant)", "    |",
+                "End Property"}),
+         "    {:value} = 1",
+         lines({"Property Get Item() As Variant", "End Property", "Property Let Item(ByVal value As Variant)",
+                "    |value = 1", "End Property"})},
     };
     for (const auto& c : cases) {
         basErrHandler::reportLogClear();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -30,7 +32,7 @@ std::vector<std::string> codeEditsLines(const std::string& text) {
 }
 
 // Every module of the sample project, numbered whole and then un-numbered:
-// the same text, but for empty lines, which come back holding one space.
+// the same text byte for byte, its blank lines included.
 TEST_F(CodeEditsScript, LineNumbersComeAndGoOverEveryModuleOfTheSampleProject) {
     auto r = runScript(std::string(kFirstStart) + "open examples/Orders\nmodules\n");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -57,10 +59,9 @@ TEST_F(CodeEditsScript, LineNumbersComeAndGoOverEveryModuleOfTheSampleProject) {
         ASSERT_LE(at + 3 * length, lines.size());
         for (std::size_t i = 0; i < length; ++i) {
             const std::string& plain = lines[at + i];
-            const std::string blankAsSpace = plain.empty() ? " " : plain;
             const std::string& withNumber = lines[at + length + i];
-            EXPECT_EQ(lines[at + 2 * length + i], blankAsSpace);
-            if (withNumber != blankAsSpace) {
+            EXPECT_EQ(lines[at + 2 * length + i], plain);
+            if (withNumber != plain) {
                 ++numbered;
                 EXPECT_EQ(withNumber, std::to_string(i + 1) + "0 " + plain);
             }
@@ -177,6 +178,119 @@ TEST_F(CodeEditsScript, BadRangesAndChoicesStopTheScript) {
         EXPECT_EQ(r.code, 1);
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
     }
+}
+
+// A project written as a careless user types it, every keyword in lower case
+// ("end sub", "next", "paramarray ... as variant"): the commands read it as
+// the editor's own. Line numbers come and go leaving the text as it was; the
+// error handler goes before each procedure's End line, after the With block
+// and the loop; a Property Let's scan holds its own value argument, also
+// below its Get; Insert Line Of Code declares the ParamArray function's
+// argument as a Variant array.
+TEST_F(CodeEditsScript, ALowerCaseModuleIsReadAsTheEditorsOwn) {
+    const auto folder = m_dir / "Careless";
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, const std::string& text) {
+        std::string crlf;
+        for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        std::ofstream(folder / name, std::ios::binary) << crlf;
+    };
+    write("Careless.vbp",
+          "Type=Exe\nModule=basCareless; basCareless.bas\nClass=clsThing; clsThing.cls\nName=\"Careless\"\n");
+    const std::string careless =
+        "option explicit\n"                                                               // 1
+        "\n"                                                                              // 2
+        "private mcolItems as new collection\n"                                           // 3
+        "\n"                                                                              // 4
+        "public function total(byval lngA as long, optional lngB as long = 2) as long\n"  // 5
+        "    dim lngSum as long\n"                                                        // 6
+        "    with mcolItems\n"                                                            // 7
+        "        lngSum = lngA + lngB + .count\n"                                         // 8
+        "    end with\n"                                                                  // 9
+        "    if lngSum > 10 then\n"                                                       // 10
+        "        total = 10\n"                                                            // 11
+        "        exit function\n"                                                         // 12
+        "    end if\n"                                                                    // 13
+        "    total = lngSum\n"                                                            // 14
+        "end function\n"                                                                  // 15
+        "\n"                                                                              // 16
+        "public sub work()\n"                                                             // 17
+        "    dim lngN as long\n"                                                          // 18
+        "\n"                                                                              // 19
+        "    for lngN = 1 to 3\n"                                                         // 20
+        "        debug.print lngN\n"                                                      // 21
+        "    next\n"                                                                      // 22
+        "    with mcolItems\n"                                                            // 23
+        "        .add lngN\n"                                                             // 24
+        "    end with\n"                                                                  // 25
+        "    debug.print \"done\"\n"                                                      // 26
+        "end sub\n"                                                                       // 27
+        "\n"                                                                              // 28
+        "public function joined(paramarray avarParts() as variant) as string\n"           // 29
+        "    joined = join(avarParts, \",\")\n"                                           // 30
+        "end function";                                                                   // 31
+    write("basCareless.bas", "Attribute VB_Name = \"basCareless\"\n" + careless + "\n");
+    write("clsThing.cls",
+          "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\nAttribute VB_Name = \"clsThing\"\n"
+          "option explicit\n"                                     // 1
+          "\n"                                                    // 2
+          "private mvarAmount as variant\n"                       // 3
+          "\n"                                                    // 4
+          "public property get Amount() as variant\n"             // 5
+          "    Amount = mvarAmount\n"                             // 6
+          "end property\n"                                        // 7
+          "\n"                                                    // 8
+          "public property let Amount(byval value as variant)\n"  // 9
+          "    mvarAmount = value\n"                              // 10
+          "end property\n");
+    const std::string dir = folder.string();
+    const auto r = runScript(std::string(kFirstStart) + "open \"" + dir +
+                             "\"\n"
+                             "select basCareless 1 1 31 1\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Add\"\n"
+                             "print basCareless\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Remove\"\n"
+                             "print basCareless\n"
+                             "caret clsThing 10 5\n"
+                             "scanproc args\n"
+                             "caret basCareless 26 5\n"
+                             "dialog frmCodeLineTLI\n"
+                             "  choose lstGroups \"<Current Project>\"\n"
+                             "  choose lstProcs joined\n"
+                             "  click cmdOK\n"
+                             "click \"Quorvan/Insert &Line Of Code...\"\n"
+                             // work's "next", below the two declarations just written
+                             "caret basCareless 24 5\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo HandleError\"\n"
+                             // total's With block, below the module constant just written
+                             "caret basCareless 9 9\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo HandleError\"\n"
+                             "print basCareless\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto lines = codeEditsLines(r.out);
+    const auto plain = codeEditsLines(careless);
+    ASSERT_GT(lines.size(), 2 * plain.size());
+    // Numbered: the statements, not "next", "end with", "exit function"...
+    const std::vector<std::string> numbered(lines.begin(), lines.begin() + static_cast<long>(plain.size()));
+    EXPECT_EQ(numbered[19], "200     for lngN = 1 to 3");
+    for (const int keeps : {1, 6, 9, 12, 13, 15, 17, 18, 22, 25, 27}) EXPECT_EQ(numbered[keeps - 1], plain[keeps - 1]);
+    // Taken away: the text as it was, blank lines included.
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(plain.size()),
+                                       lines.begin() + static_cast<long>(2 * plain.size())),
+              plain);
+    const std::string out = r.out;
+    EXPECT_NE(out.find("ProcName Amount\nProcTypeStr Property\nProcType 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nProcVars value\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("aramarray1"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n    Dim avarParts() As Variant\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n    total = lngSum\nHandleExit:\n    Exit Function\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n    Ret = joined(avarParts)\n    debug.print \"done\"\nHandleExit:\n    Exit Sub\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\n    Resume HandleExit\nend sub\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("option explicit\nPrivate Const cstrModule As String = \"basCareless\"\n"), std::string::npos)
+        << out;
 }
 
 }  // namespace

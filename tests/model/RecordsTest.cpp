@@ -101,6 +101,16 @@ TEST(Vx_ProcArgument, ParsesArgumentTexts) {
         {"ByVal s$", false, true, "ByVal", false, "s", false, "String", ""},
         {"Optional ByVal n% = 3", true, true, "ByVal", false, "n", false, "Integer", "3"},
         {"x", false, false, "ByRef", false, "x", false, "Variant", ""},
+        // The words in any letter case, as whole words; VBA's types as the
+        // editor writes them.
+        {"optional byval nCount as long = 10", true, true, "ByVal", false, "nCount", false, "Long", "10"},
+        {"Paramarray v() as variant", false, false, "ByRef", true, "v", true, "Variant", ""},
+        {"PARAMARRAY V() AS VARIANT", false, false, "ByRef", true, "V", true, "Variant", ""},
+        {"byref c as collection", false, false, "ByRef", false, "c", false, "Collection", ""},
+        {"byval r as excel.range", false, true, "ByVal", false, "r", false, "excel.range", ""},
+        {"Optionality As Long", false, false, "ByRef", false, "Optionality", false, "Long", ""},
+        {"ByValue As Long", false, false, "ByRef", false, "ByValue", false, "Long", ""},
+        {"ParamArrays() As Variant", false, false, "ByRef", false, "ParamArrays", true, "Variant", ""},
     };
     for (const auto& c : cases) {
         Vx_ProcArgument a;
@@ -160,7 +170,8 @@ TEST(Vx_ProcDef, Init2ReadsDefinitionsOfCodeText) {
         {"Static Function F()\r\nEnd Function", "F", "Static Function F()", 1, true, false, true, ""},
         {"Friend Sub S()\r\nEnd Sub", "S", "Friend Sub S()", 1, false, true, false, ""},
         {"Private Static Sub P()\r\nEnd Sub", "P", "Private Static Sub P()", 1, false, false, false, ""},
-        {"Sub N(x) ' a Function of sorts\r\nEnd Sub", "N", "Sub N(x) ' a Function of sorts", 1, true, true, false, ""},
+        // The kind is the declaration's word, not a word of its comment.
+        {"Sub N(x) ' a Function of sorts\r\nEnd Sub", "N", "Sub N(x) ' a Function of sorts", 1, false, true, false, ""},
         {"Function G(): G = 1: End Function", "G", "Function G()", 1, true, true, false, ""},
     };
     for (const auto& c : cases) {

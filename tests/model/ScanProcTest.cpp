@@ -194,7 +194,8 @@ TEST(clsScanProc, ArgumentsAsVariablesAndOutsideAProcedure) {
         EXPECT_EQ(s.ProcVars->Item(1)->Name(), "t");
     }
     {
-        // A property: the arguments of the first of its procedures in the module.
+        // A property's Let: its own arguments, the value last, not those of
+        // the Get above it.
         auto t = qvtest::TestVbe().withClassModule("Class1",
                                                    "Property Get V() As Long\r\nEnd Property\r\nProperty Let V(ByVal n "
                                                    "As Long)\r\n    |x = n\r\nEnd Property");
@@ -203,7 +204,8 @@ TEST(clsScanProc, ArgumentsAsVariablesAndOutsideAProcedure) {
         s.init(true);
         EXPECT_EQ(s.ProcType(), 1);
         EXPECT_EQ(s.ProcTypeStr(), "Property");
-        EXPECT_EQ(s.ProcVars->Count(), 0);
+        ASSERT_EQ(s.ProcVars->Count(), 1);
+        EXPECT_EQ(s.ProcVars->Item(1)->Name(), "n");
         EXPECT_EQ(s.ProcDeclAreaLineCount(), "0");
     }
     qvtest::expectNoReport();

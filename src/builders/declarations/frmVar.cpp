@@ -33,6 +33,7 @@
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_literal.h"
+#include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsScanModule.h"
 #include "src/model/clsScanProc.h"
@@ -409,6 +410,12 @@ void frmVar::CurrentProcArgGet() {
     vb::ResumeNext next;
     std::shared_ptr<Vx_ProcDef> def;
     next([&] {
+        // The procedure at the caret itself: the module's lists hold one
+        // record per name, the first of a property's accessors (a Let's
+        // arguments are not its Get's).
+        def = basGlobal::CaretProcDefGet();
+        if (def && vb::textEquals(def->Name(), m_currentProcName)) return;
+        def.reset();
         if (basGlobal::KeyedItemGet(m_currentProcName, ModuleProcs, def)) return;
         if (basGlobal::KeyedItemGet(m_currentProcName, basGlobal::symbolTables().gProjProcs, def))
             m_foundInProjectTable = true;
