@@ -32,6 +32,9 @@
 //   Resume 0 jump nowhere.
 // - const-expression: a constant's value calls no function (Chr$(10),
 //   Len(x)): VBA takes only literals, constants and operators there.
+// - line-limits: no physical line holds more than 1,023 characters, no
+//   statement goes on over more than 24 line continuations, no name is
+//   longer than 255 characters.
 // - blocks: the block check (tests/support/BlockCheck.h).
 //
 // The text is read as the editor reads it: continued lines (" _") joined, a
