@@ -26,7 +26,8 @@
 //    right before the "=" the line ends with;
 //  - a statement Insert takes (statementFault gives "") holds something
 //    before any comment, neither starts nor ends with "=" there, closes its
-//    string literals and pairs its round brackets outside them;
+//    string literals, pairs its round brackets outside them and keeps within
+//    VBA's limits on lines;
 //  - laid over several lines (the statement's own line breaks taken out
 //    first): every line but the last ends in ", _" outside a string literal,
 //    every line but the first starts with the blanks asked for, and joined
@@ -178,6 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(depth >= 0, "a statement taken opens each bracket it closes", statement);
         }
         check(!inQuotes && depth == 0, "a statement taken closes its literals and brackets", statement);
+        check(quorvix::modelText::lineOverLimits(statement) == std::string::npos,
+              "a statement taken keeps within VBA's limits on lines", statement);
     }
 
     // Laid over several lines at its commas.

@@ -166,6 +166,9 @@ TEST(CodeLineText, StatementFaultNamesWhatVbaWouldRefuse) {
         {"s = Left(s, 3))", "The brackets of the statement do not pair up"},
         {"s = Left)s, 3(", "The brackets of the statement do not pair up"},
     };
+    const std::string longLiteral = "s = \"" + std::string(1020, 'x') + "\"";
+    EXPECT_EQ(statementFault(longLiteral).rfind("The statement is longer than VBA takes", 0), 0u);
+    EXPECT_EQ(statementFault(longLiteral.substr(0, 1022) + "\""), "");
     for (const auto& c : cases) {
         const std::string fault = statementFault(c.statement);
         if (*c.fault == '\0')

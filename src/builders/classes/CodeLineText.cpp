@@ -199,6 +199,9 @@ std::string statementFault(std::string_view statement) {
     }
     if (inQuotes) return "A string literal of the statement is not closed: please add its closing quote.";
     if (depth != 0) return "The brackets of the statement do not pair up: please mend them.";
+    if (modelText::lineOverLimits(statement) != std::string_view::npos)
+        return "The statement is longer than VBA takes (1023 characters on a line, 24 line continuations): please "
+               "make it shorter.";
     return {};
 }
 

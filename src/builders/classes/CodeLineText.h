@@ -79,7 +79,8 @@ std::string assignedVariable(std::string_view lineUpToCaret);
 // statement at all (the box cleared); a value that goes to no variable or a
 // variable given no value (the text starts or ends with "=": clearing the
 // return slot leaves " = Left(s, 3)"); a string literal not closed; round
-// brackets that do not pair up outside string literals.
+// brackets that do not pair up outside string literals; a line or a
+// statement longer than VBA takes (modelText::lineOverLimits).
 std::string statementFault(std::string_view statement);
 
 }  // namespace quorvix::codeLineText
