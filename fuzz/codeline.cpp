@@ -24,6 +24,10 @@
 //  - a word found stands as a word and reads as the word;
 //  - the assigned variable is a run of letters, digits and "_" that stands
 //    right before the "=" the line ends with;
+//  - a statement Insert takes (statementFault gives "") holds something
+//    before any comment, neither starts nor ends with "=" there, closes its
+//    string literals, pairs its round brackets outside them and keeps within
+//    VBA's limits on lines;
 //  - laid over several lines (the statement's own line breaks taken out
 //    first): every line but the last ends in ", _" outside a string literal,
 //    every line but the first starts with the blanks asked for, and joined
@@ -156,6 +160,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             trimmed = quorvix::modelText::trim(trimmed.substr(0, trimmed.size() - 1));
             check(quorvix::modelText::endsWith(trimmed, variable), "the variable stands right before the =", upTo);
         }
+    }
+
+    // What Insert takes.
+    if (text::statementFault(statement).empty()) {
+        bool quoted = false;
+        std::size_t end = 0;
+        for (; end < statement.size() && (quoted || statement[end] != '\''); ++end)
+            if (statement[end] == '"') quoted = !quoted;
+        const std::string code = quorvix::modelText::trim(statement.substr(0, end));
+        check(!code.empty() && code.front() != '=' && code.back() != '=', "a statement taken assigns something",
+              statement);
+        int depth = 0;
+        bool inQuotes = false;
+        for (char ch : code) {
+            if (ch == '"') inQuotes = !inQuotes;
+            if (!inQuotes) depth += ch == '(' ? 1 : ch == ')' ? -1 : 0;
+            check(depth >= 0, "a statement taken opens each bracket it closes", statement);
+        }
+        check(!inQuotes && depth == 0, "a statement taken closes its literals and brackets", statement);
+        check(quorvix::modelText::lineOverLimits(statement) == std::string::npos,
+              "a statement taken keeps within VBA's limits on lines", statement);
     }
 
     // Laid over several lines at its commas.

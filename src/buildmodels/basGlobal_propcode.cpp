@@ -10,13 +10,18 @@
 
 namespace quorvix::basGlobal {
 
+std::string PropMemberDeclaration(const clsProperty& property) {
+    std::string declaration = "Private " + property.PrivPropVarName(property.datatype(), property.Name());
+    if (!property.datatype().empty()) declaration += " As " + property.datatype();
+    return declaration;
+}
+
 bool BuildPropCodeLines(const std::shared_ptr<clsProperty>& property, bool appendAtEnd) {
     bool written = false;
     vb::trapReport("basGlobal.BuildPropCodeLines", basErrHandler::reporter(), [&] {
         if (!property) throw vb::Error(91);
         const std::string target = property->ModuleName();
-        std::string declaration = "Private " + property->PrivPropVarName(property->datatype(), property->Name());
-        if (!property->datatype().empty()) declaration += " As " + property->datatype();
+        const std::string declaration = PropMemberDeclaration(*property);
         const std::string procedures = property->PropertyProceduresCodeCreate(property->GetPart(), property->SetPart());
 
         const auto& vbe = globals().gVBE;

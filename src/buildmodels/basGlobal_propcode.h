@@ -2,12 +2,17 @@
 // basGlobal: writing a property with its member variable into a module.
 
 #include <memory>
+#include <string>
 
 namespace quorvix {
 class clsProperty;
 }
 
 namespace quorvix::basGlobal {
+
+// The declaration of the property's member variable: "Private " +
+// PrivPropVarName of its datatype and Name [+ " As " + datatype].
+std::string PropMemberDeclaration(const clsProperty& property);
 
 // Writes the property's member variable ("Private " + PrivPropVarName
 // [+ " As " + datatype]) and its property procedures

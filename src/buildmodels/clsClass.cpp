@@ -12,6 +12,7 @@
 #include "src/base/basGlobal_pane.h"
 #include "src/base/clsFile.h"
 #include "src/base/modCodeFolders.h"
+#include "src/buildmodels/basGlobal_propcode.h"
 #include "src/buildmodels/clsProcedure.h"
 #include "src/buildmodels/clsProperty.h"
 #include "src/buildmodels/colProcedures.h"
@@ -89,11 +90,7 @@ std::string clsClass::GenerateCode() {
             text += "Private Const " + constName + " As String = \"" + m_name + "\"\r\n";
         }
 
-        for (const auto& property : *Properties()) {
-            text += "Private " + property->PrivPropVarName(property->datatype(), property->Name());
-            if (!property->datatype().empty()) text += " As " + property->datatype();
-            text += "\r\n";
-        }
+        for (const auto& property : *Properties()) text += basGlobal::PropMemberDeclaration(*property) + "\r\n";
         for (const auto& property : *Properties()) {
             property->ModuleName(m_name);
             text += property->PropertyProceduresCodeCreate(property->GetPart(), property->SetPart());

@@ -68,12 +68,12 @@ public:
     // class goes into this same project. Failures are reported
     // ("clsClass.Create"); what was already added stays.
     bool Create(const std::shared_ptr<vbide::VBProject>& project);
-
-private:
     // The class text (see the top of this file; it has no Class_Initialize),
     // "<cursor>" markers still in it; "" after a reported failure
-    // ("clsClass.GenerateCode").
+    // ("clsClass.GenerateCode"). The class builder checks it before Create.
     std::string GenerateCode();
+
+private:
     // Fills the collection-class template ({MODULENAME}, {BASECLASSNAME},
     // {MODULEHEADER} with the description "Collection Class for " Name as
     // comment lines, four-space indents), removes its "<cursor>" markers,

@@ -16,6 +16,7 @@
 #include "src/editor/basGlobal_fragment.h"
 #include "src/editor/basGlobal_templates.h"
 #include "src/model/clsScanProc.h"
+#include "src/model/modelText.h"
 
 namespace quorvix {
 
@@ -122,9 +123,32 @@ std::string clsProcedure::GenerateCode() {
         declaration += m_procType + " ";
         if (m_procType == "Property") declaration += m_propertyType + " ";
         declaration += m_name + "(";
-        if (m_arguments && m_arguments->Count() > 0) declaration += GetArgString(vb::Len(declaration));
-        declaration += ")";
-        if (!m_returnValueType.empty()) declaration += " As " + m_returnValueType;
+        const long open = vb::Len(declaration);
+        const bool hasArguments = m_arguments && m_arguments->Count() > 0;
+        const std::string tail = ")" + (m_returnValueType.empty() ? std::string() : " As " + m_returnValueType);
+        std::string laid = declaration + (hasArguments ? GetArgString(open) : std::string()) + tail;
+        if (modelText::lineOverLimits(laid) != std::string::npos) {
+            // Longer than VBA takes on a line, or more continuations than it
+            // takes in a statement (an argument a line): the arguments go over
+            // continuation lines lined up under the first one, or indented by
+            // one unit where that leaves too little room. Asked for a line
+            // each, they share the 25 lines VBA allows evenly; else each line
+            // holds as many as fit.
+            const std::string single = declaration + GetArgString(0) + tail;
+            const std::size_t count = hasArguments ? static_cast<std::size_t>(m_arguments->Count()) : 0;
+            const std::size_t lines = modelText::kMaxContinuations + 1;
+            const std::size_t perLine = m_argumentsOnSeparateLine ? (count + lines - 1) / lines : 0;
+            for (const std::size_t blanks :
+                 {static_cast<std::size_t>(open), static_cast<std::size_t>(vb::Len(basGlobal::IndentUnitGet()))}) {
+                auto fitted = modelText::fittedAtCommas(single, blanks, perLine);
+                if (fitted.empty() && perLine > 0) fitted = modelText::fittedAtCommas(single, blanks);
+                if (!fitted.empty()) {
+                    laid = fitted;
+                    break;
+                }
+            }
+        }
+        declaration = laid;
         m_declarationLine = declaration;
         code = declaration + vb::vbCrLf;
 

@@ -130,6 +130,14 @@ void ComponentNameCheck(const std::string& name, const std::vector<std::string>&
 
 long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool checkComponents,
                       const std::vector<NameList>& lists) {
+    // No answer makes VBA take a name longer than it reads: that one is
+    // refused outright, and the caller stays in its dialog as after No.
+    if (const std::size_t length = vb::toU32(name).size(); static_cast<long>(length) > kMaxNameLength) {
+        vb::MsgBox(vb::LoadResString(1001) + " VBA takes at most 255 characters in a name; this one has " +
+                       std::to_string(length) + ".",
+                   vb::vbExclamation + vb::vbOKOnly, AppTitleGet());
+        return vb::vbNo;
+    }
     long outcome = 0;
     const std::function<void()> checks[] = {
         [&] { NameSyntaxCheck(name); },
@@ -172,6 +180,13 @@ std::string NameRefusal(const std::string& name) {
         throw;
     }
     return {};
+}
+
+void NameUsedInModuleSay(const std::string& name, const std::string& module, const std::string& advice) {
+    // A class still without a name (the class builder's) is no module to name.
+    vb::MsgBox("Name " + name + " is already used" + (module.empty() ? "" : " in module " + module) + "." + vb::vbCrLf +
+                   advice,
+               vb::vbExclamation | vb::vbOKOnly);
 }
 
 void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<NameList>& lists) {

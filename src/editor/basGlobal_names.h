@@ -158,7 +158,9 @@ void NameIsUsedCheck(const std::string& name, bool checkProjectName, bool checkC
 void ComponentNameCheck(const std::string& name, const std::vector<std::string>& alsoTaken = {});
 
 // Runs the syntax, reserved-word and used-name checks for a name the user
-// typed. A failing check asks (Yes/No/Cancel, exclamation) whether to keep
+// typed. A name longer than VBA's 255 characters is refused without a
+// question ("Name is invalid." and the limit, OK only) and gives vbNo 7. A
+// failing check asks (Yes/No/Cancel, exclamation) whether to keep
 // the name: No (vbNo 7) and Cancel (vbCancel 2) end at once with that answer;
 // Yes goes on with the next check, so a name may be asked about three times,
 // and the result is the last answer. 0: every check passed. An empty name
@@ -174,6 +176,14 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName = false, bo
 // is missing." for no name, or "" when VBA takes it. Used names are the
 // caller's matter. Other errors go to the caller.
 std::string NameRefusal(const std::string& name);
+
+// Says (exclamation, OK) that a builder's new name is taken in the module it
+// goes into, which VBA refuses ("Ambiguous name detected") whatever the user
+// would answer: "Name <name> is already used in module <module>." (without
+// " in module" for a module not named yet) and, on a line of its own, what
+// to do.
+void NameUsedInModuleSay(const std::string& name, const std::string& module,
+                         const std::string& advice = "Please choose another name.");
 
 // Makes name free without asking: while it is a reserved word, (with
 // checkLibrary) a member of the VBA library in gLibProcs ("VBA." & name), or

@@ -18,6 +18,7 @@
 #include "src/buildmodels/colArguments.h"
 #include "src/buildmodels/colProcedures.h"
 #include "src/buildmodels/colProperties.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/hostentry/HostEntryPoints.h"
 #include "src/model/basGlobal_tables.h"
@@ -59,18 +60,6 @@ bool isName(const std::string& s) {
     return true;
 }
 
-// A type as a declaration names it: a name, or names joined by "."
-// (Excel.Range, ADODB.Recordset).
-bool isTypeName(const std::string& s) {
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t dot = s.find('.', from);
-        if (!isName(s.substr(from, dot == std::string::npos ? std::string::npos : dot - from))) return false;
-        if (dot == std::string::npos) return true;
-        from = dot + 1;
-    }
-}
-
 struct Intrinsic {
     const char* name;
     long varType;
@@ -83,7 +72,7 @@ constexpr Intrinsic kIntrinsics[] = {{"Integer", 2},  {"Long", 3},     {"Single"
 // with their own capitals (the models tell simple types by exact spelling).
 std::string typeName(const std::string& type, const std::string& what) {
     if (type.empty()) return type;
-    if (!isTypeName(type)) fail("'" + type + "' is not a type name (" + what + ")");
+    if (!basGlobal::TypeNameIsValid(type)) fail("'" + type + "' is not a type name (" + what + ")");
     for (const auto& t : kIntrinsics)
         if (equalsNoCase(type, t.name)) return t.name;
     return type;

@@ -68,10 +68,39 @@ bool booleanMeaning(const vb::Variant& value) {
     return vb::Val(text) != 0;
 }
 
-// A number as VBA code writes it: an optional sign, then digits with at most
-// one "." (".5" too) and an exponent (E or D), or &H hexadecimal or &O octal
-// digits with an optional "&" (Long) after them.
-bool isNumberLiteral(const std::string& text) {
+// A number literal as the run time's conversion reads it. The conversion
+// takes &H and &O only at the start and without a type character: a sign in
+// front of them is left out (the range is judged on the digits), and a Long's
+// "&" after hexadecimal digits becomes a leading zero, which makes the run
+// time read them as a Long too (&H8000& is 32768, &H8000 is -32768).
+std::string numberForConversion(const std::string& text) {
+    std::string t = text;
+    if (t.size() > 2 && (t[0] == '-' || t[0] == '+') && t[1] == '&') t.erase(0, 1);
+    if (t.size() > 2 && t[0] == '&' && t.back() == '&') {
+        t.pop_back();
+        if (t[1] == 'H' || t[1] == 'h') t.insert(2, "0");
+    }
+    return t;
+}
+
+// Whether the text names a constant that is no String, which code may use as
+// a number: the project's public constants, the two lists, the referenced
+// libraries' enumeration members.
+bool namesNumericConstant(const std::string& text, const ConstantList* constants1, const ConstantList* constants2) {
+    const ConstantList* lists[] = {symbolTables().gProjConstants.get(), constants1, constants2};
+    for (const ConstantList* list : lists) {
+        bool isString = false;
+        if (listDecides(list, text, isString)) return !isString;
+    }
+    if (const auto& enums = symbolTables().gLibEnums)
+        for (const auto& item : *enums)
+            if (item && item->Items().contains(text)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool IsNumberLiteral(const std::string& text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     auto digitsWhile = [&](auto isDigit) {
@@ -104,38 +133,6 @@ bool isNumberLiteral(const std::string& text) {
     }
     return i == n;
 }
-
-// A number literal as the run time's conversion reads it. The conversion
-// takes &H and &O only at the start and without a type character: a sign in
-// front of them is left out (the range is judged on the digits), and a Long's
-// "&" after hexadecimal digits becomes a leading zero, which makes the run
-// time read them as a Long too (&H8000& is 32768, &H8000 is -32768).
-std::string numberForConversion(const std::string& text) {
-    std::string t = text;
-    if (t.size() > 2 && (t[0] == '-' || t[0] == '+') && t[1] == '&') t.erase(0, 1);
-    if (t.size() > 2 && t[0] == '&' && t.back() == '&') {
-        t.pop_back();
-        if (t[1] == 'H' || t[1] == 'h') t.insert(2, "0");
-    }
-    return t;
-}
-
-// Whether the text names a constant that is no String, which code may use as
-// a number: the project's public constants, the two lists, the referenced
-// libraries' enumeration members.
-bool namesNumericConstant(const std::string& text, const ConstantList* constants1, const ConstantList* constants2) {
-    const ConstantList* lists[] = {symbolTables().gProjConstants.get(), constants1, constants2};
-    for (const ConstantList* list : lists) {
-        bool isString = false;
-        if (listDecides(list, text, isString)) return !isString;
-    }
-    if (const auto& enums = symbolTables().gLibEnums)
-        for (const auto& item : *enums)
-            if (item && item->Items().contains(text)) return true;
-    return false;
-}
-
-}  // namespace
 
 std::string LiteralFormat(const std::string& value, const std::string& typeName) {
     if (typeName == "String") {
@@ -238,14 +235,14 @@ bool ValueFitsType(const std::string& value, const std::string& typeName, const 
     if (type == "boolean") {
         // No value is written as False.
         if (text.empty() || vb::textEquals(text, "True") || vb::textEquals(text, "False")) return true;
-        if (isNumberLiteral(text)) return ValueTypeCheck(numberForConversion(text), typeName);
+        if (IsNumberLiteral(text)) return ValueTypeCheck(numberForConversion(text), typeName);
         return namesNumericConstant(text, constants1, constants2);
     }
     static const char* const numeric[] = {"byte", "integer", "long", "currency", "single", "double", "decimal"};
     bool isNumeric = false;
     for (const char* name : numeric) isNumeric = isNumeric || type == name;
     if (!isNumeric) return true;
-    if (isNumberLiteral(text)) return ValueTypeCheck(numberForConversion(text), typeName);
+    if (IsNumberLiteral(text)) return ValueTypeCheck(numberForConversion(text), typeName);
     return namesNumericConstant(text, constants1, constants2);
 }
 

@@ -53,6 +53,11 @@ std::string LiteralFormat(const std::string& value, const std::string& typeName)
 std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantList* constants1,
                              const ConstantList* constants2);
 
+// Whether the text is a number as VBA code writes it: an optional sign, then
+// digits with at most one "." (".5" too) and an exponent (E or D), or &H
+// hexadecimal or &O octal digits with an optional "&" (Long) after them.
+bool IsNumberLiteral(const std::string& text);
+
 // Whether a value text fits a type name (any letter case): Byte, Currency,
 // Date, Decimal, Double, Integer, Long, Single by converting it (an overflow
 // or mismatch gives False); Boolean as a whole number or the words

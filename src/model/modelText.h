@@ -225,4 +225,90 @@ inline std::string continuedAtCommas(std::string_view text, std::size_t blanks) 
     return out;
 }
 
+// VBA's limits on the code it takes: a physical line holds at most 1,023
+// characters, and one statement goes on over at most 24 line continuations.
+// (A name holds at most 255 characters: basGlobal::NameSyntaxCheck.)
+inline constexpr std::size_t kMaxLineChars = 1023;
+inline constexpr std::size_t kMaxContinuations = 24;
+
+// Characters of UTF-8 text: each byte that does not continue a character.
+inline std::size_t charCount(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s)
+        if (!isContinuationByte(c)) ++n;
+    return n;
+}
+
+// Whether a physical line goes on to the next: it ends in a blank (or tab)
+// and "_", or is "_" alone. A comment line ending so goes on as well.
+inline bool endsInContinuation(std::string_view line) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    if (line.empty() || line.back() != '_') return false;
+    return line.size() == 1 || line[line.size() - 2] == ' ' || line[line.size() - 2] == '\t';
+}
+
+// The first physical line of a code text (lines end in CRLF or LF) that VBA
+// would refuse: longer than kMaxLineChars, or the 25th continuation line of
+// one statement. Its 0-based number; npos when the text keeps within both.
+inline std::size_t lineOverLimits(std::string_view code) {
+    std::size_t number = 0, continued = 0;
+    for (std::size_t start = 0;; ++number) {
+        const std::size_t end = code.find('\n', start);
+        std::string_view line =
+            code.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (charCount(line) > kMaxLineChars || continued > kMaxContinuations) return number;
+        continued = endsInContinuation(line) ? continued + 1 : 0;
+        if (end == std::string_view::npos) return std::string_view::npos;
+        start = end + 1;
+    }
+}
+
+// A statement of one line laid over continuation lines where it is longer
+// than VBA takes on a line: broken only at a ", " outside string literals
+// (as continuedAtCommas breaks), with as many of its pieces on each line as
+// fit, each line but the last ending in ", _" and each continuation line
+// starting with `blanks` blanks; with `perLine`, at most that many pieces on
+// a line, and the statement laid so even when it would fit on one. A
+// statement that fits is returned as it is; "" when no such layout keeps
+// within VBA's limits (a piece longer than a line, or more than 24
+// continuations).
+inline std::string fittedAtCommas(std::string_view statement, std::size_t blanks, std::size_t perLine = 0) {
+    if (perLine == 0 && charCount(statement) <= kMaxLineChars) return std::string(statement);
+    std::vector<std::string_view> pieces;
+    bool inQuotes = false;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < statement.size(); ++i) {
+        if (statement[i] == '"') inQuotes = !inQuotes;
+        if (!inQuotes && statement[i] == ',' && i + 1 < statement.size() && statement[i + 1] == ' ') {
+            pieces.push_back(statement.substr(from, i - from));
+            from = i + 2;
+            ++i;
+        }
+    }
+    pieces.push_back(statement.substr(from));
+    const std::string indent(blanks, ' ');
+    std::string out;
+    std::string line(pieces.front());
+    std::size_t continuations = 0, onLine = 1;
+    for (std::size_t k = 1; k < pieces.size(); ++k) {
+        const bool last = k + 1 == pieces.size();
+        // A line that may still be broken after this piece keeps room for ", _".
+        const std::size_t room = last ? kMaxLineChars : kMaxLineChars - 3;
+        if ((perLine == 0 || onLine < perLine) && charCount(line) + 2 + charCount(pieces[k]) <= room) {
+            line += ", ";
+            line += pieces[k];
+            ++onLine;
+            continue;
+        }
+        onLine = 1;
+        if (charCount(line) + 3 > kMaxLineChars || ++continuations > kMaxContinuations) return {};
+        out += line + ", _\r\n";
+        line = indent;
+        line += pieces[k];
+    }
+    if (charCount(line) > kMaxLineChars) return {};
+    return out + line;
+}
+
 }  // namespace quorvix::modelText

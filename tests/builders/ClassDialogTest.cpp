@@ -24,6 +24,7 @@
 #include "src/buildmodels/colProperties.h"
 #include "tests/builders/ProcedureBuilderFixture.h"
 #include "tests/support/BlockCheck.h"
+#include "tests/support/CompileCheck.h"
 #include "tests/support/Golden.h"
 
 using namespace quorvix;
@@ -339,33 +340,86 @@ TEST_F(ClassDialog, DoubleClickNewOrChange) {
     EXPECT_NE(t->code("Item").find("Function Post()"), std::string::npos);
 }
 
-// A new property named like one the class has (letter case aside) would be
-// dropped by the class's list: it is reported and the property builder stays
-// open for another name.
+// A new property named like a property or a method the class has (letter
+// case aside) would not compile, and the class's list would drop it: the
+// property builder says the name is used, as the method builder does, and
+// stays open with the name for another one. Nothing goes to the error log.
 TEST_F(ClassDialog, PropertyNamedLikeAnotherStaysInItsBuilder) {
     openShop();
     onClass([&](frmClass& f, ui::UserActions& u) {
         u.setText(f.txtClassName, "Book");
+        u.pickTab(f.TabMain, "&Methods");
+        u.click(f.cmdNewMethod);
         u.pickTab(f.TabMain, "&Properties");
         u.click(f.cmdNewProp);
         u.click(f.cmdNewProp);
         EXPECT_EQ(rows(f.lvProperties), (std::vector<std::string>{"Title|String|", "Subtitle|String|"}));
         u.click(f.cmdCreate);
     });
-    propertyTyped("Title", "String");
-    onProperty([&](frmProperty& f, ui::UserActions& u) {
-        u.setText(f.txtName, "title");
-        u.choose(f.cboDataType, "String");
+    proctest::ProcedureBuilderTest::onProcedure([&](frmProcedure& f, ui::UserActions& u) {
+        u.setText(f.txtName, "Lend");
         u.click(f.cmdOK);
-        EXPECT_TRUE(f.isShown());
-        EXPECT_NE(reported().find("already associated"), std::string::npos) << reported();
-        clearReports();
+    });
+    propertyTyped("Title", "String");
+    const char* const taken[] = {"title", "LEND"};
+    onProperty([&](frmProperty& f, ui::UserActions& u) {
+        for (const char* name : taken) {
+            u.setText(f.txtName, name);
+            u.choose(f.cboDataType, "String");
+            u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown());
+            EXPECT_EQ(f.txtName.Text(), name);
+            EXPECT_EQ(f.ActiveControl(), &f.txtName);
+        }
         u.setText(f.txtName, "Subtitle");
         u.click(f.cmdOK);
     });
+    for (const char* name : taken)
+        user.expectMsgBox("Name " + std::string(name) +
+                          " is already used in module Book.\r\nPlease choose another name.");
     addClass();
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(reported(), "");
+}
+
+// In class mode too a property needs its Get or its Let/Set, and the class
+// as written keeps within VBA's limits on lines: a description of one word
+// too long for a comment line keeps the dialog open with it.
+TEST_F(ClassDialog, APropertyWithoutProceduresAndAnOverlongLineAreRefused) {
+    openShop();
+    const std::string word(1100, 'w');
+    onClass([&](frmClass& f, ui::UserActions& u) {
+        u.setText(f.txtClassName, "Book");
+        u.setText(f.txtDescription, word);
+        u.pickTab(f.TabMain, "&Properties");
+        u.click(f.cmdNewProp);
+        EXPECT_EQ(rows(f.lvProperties), (std::vector<std::string>{"Title|String|"}));
+        EXPECT_EQ(f.Class()->Properties()->Item(1)->GetPart(), true);
+        u.click(f.cmdCreate);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.txtDescription.Text(), word);
+        u.pickTab(f.TabMain, "Class &Info");
+        u.setText(f.txtDescription, "A book of the shop.");
+        u.click(f.cmdCreate);
+    });
+    onProperty([&](frmProperty& f, ui::UserActions& u) {
+        u.setText(f.txtName, "Title");
+        u.tick(f.chkGet, 0);
+        u.tick(f.chkSet, 0);
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        u.tick(f.chkGet, 1);
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox("A property needs its procedures: please tick Get, Let/Set or both.");
+    user.expectMsgBox("VBA takes at most 1023 characters on a line");
+    addClass();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+    const std::string code = t->code("Book");
+    EXPECT_NE(code.find("Property Get Title() As String"), std::string::npos) << code;
+    EXPECT_EQ(code.find(word), std::string::npos);
+    EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
 }
 
 // What the user sees and the keys: Enter presses OK, except in the
@@ -690,21 +744,22 @@ TEST_F(ClassDialog, RenamedPropertyIsKeyedByItsNewName) {
         u.choose(f.cboDataType, "String");
         u.click(f.cmdOK);
         EXPECT_TRUE(f.isShown());
-        EXPECT_NE(reported().find("already associated"), std::string::npos) << reported();
-        clearReports();
+        EXPECT_EQ(reported(), "");
         u.setText(f.txtName, "Title");
         u.click(f.cmdOK);
     });
+    user.expectMsgBox("Name caption is already used in module Book.");
     onProperty([&](frmProperty& f, ui::UserActions& u) {
         EXPECT_EQ(f.txtName.Text(), "Pages");
         u.setText(f.txtName, "caption");
         u.click(f.cmdOK);
         EXPECT_TRUE(f.isShown());
-        EXPECT_NE(reported().find("already associated"), std::string::npos) << reported();
-        clearReports();
+        EXPECT_EQ(f.txtName.Text(), "caption");
+        EXPECT_EQ(reported(), "");
         u.setText(f.txtName, "Pages");
         u.click(f.cmdOK);
     });
+    user.expectMsgBox("Name caption is already used in module Book.");
     user.expectMsgBox("Delete 'Caption'?", vb::vbYes);
     addClass();
     EXPECT_EQ(user.pending(), 0u);

@@ -178,15 +178,18 @@ TEST_F(ClassFromTable, NoFieldChosenAddsTheRecordsetAndNoMethods) {
     fromTableApi::MethodsFromTable(cls, kept);
     EXPECT_EQ(cls.Methods()->Count(), 0);
 
-    // A second copy fails on "Recordset": reported, what was kept stays.
+    // A second copy stops on "Recordset", which the class has: it says so
+    // and adds nothing; what was kept stays.
     user.onForm<frmSelectTableAndFields>("frmSelectTableAndFields", [](frmSelectTableAndFields& f, ui::UserActions& u) {
         u.choose(f.cboTables, "Customers");
         u.click(f.cmdOK);
     });
+    user.expectMsgBox("Name Recordset is already used.\r\nNothing was copied from table Customers.");
     EXPECT_FALSE(fromTableApi::cmdFromTable_Click(cls, kept));
-    EXPECT_NE(reported().find("cmdFromTable_Click"), std::string::npos) << reported();
+    EXPECT_EQ(reported(), "");
     EXPECT_EQ(kept.TableName, "Cust \"A\" List");
-    EXPECT_TRUE(cls.Properties()->Items().contains("Name"));  // added before the failure
+    EXPECT_EQ(cls.Properties()->Count(), 2);
+    EXPECT_FALSE(cls.Properties()->Items().contains("Name"));
 }
 
 TEST_F(ClassFromTable, TheClassBuilderCopiesOnceAndWritesTheMethodsAtOK) {
@@ -211,14 +214,16 @@ TEST_F(ClassFromTable, TheClassBuilderCopiesOnceAndWritesTheMethodsAtOK) {
         EXPECT_EQ(names(f.lvProperties), (std::vector<std::string>{"ID", "Name", "Recordset", "Loaded"}));
         EXPECT_EQ(f.TableCopied().TableName, "Customers");
         EXPECT_EQ(reported(), "");
-        // A second copy stops on "Recordset": reported, the table kept from
-        // the first copy stays, and the list shows what the model holds.
+        // A second copy stops on "ID", which the class has: the builder says
+        // so and stays, nothing of the copy is added, and the table kept
+        // from the first copy stays.
         pickAll("Cust \"A\" List");
+        user.expectMsgBox("Name ID is already used.\r\nNothing was copied from table Cust \"A\" List.");
         u.click(f.cmdFromTable);
-        EXPECT_NE(reported().find("cmdFromTable_Click"), std::string::npos) << reported();
-        clearReports();
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(reported(), "");
         EXPECT_EQ(f.TableCopied().TableName, "Customers");
-        EXPECT_EQ(names(f.lvProperties).size(), f.Class()->Properties()->Count());
+        EXPECT_EQ(names(f.lvProperties), (std::vector<std::string>{"ID", "Name", "Recordset", "Loaded"}));
         // OK without a class name is refused after the methods were added;
         // the second OK does not add them again.
         user.expectMsgBox("Name is missing.");

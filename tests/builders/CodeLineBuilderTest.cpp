@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -470,6 +471,58 @@ TEST_F(CodeLineBuilderTest, CaretOutsideAProcedureIsRefused) {
         EXPECT_EQ(f.txtProcLine.Text(), "Twice lngN");
         EXPECT_EQ(marked(), before);
         EXPECT_EQ(t->code("basMore"), twice);
+        EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+        ui::Unload(f);
+    }
+}
+
+// The statement box cleared or left half edited holds no statement VBA
+// takes: Insert says what is wrong, writes nothing, and the dialog stays
+// with the text. Clearing the box leaves the call without its return slot.
+TEST_F(CodeLineBuilderTest, AStatementVbaWouldRefuseIsNotInserted) {
+    editor("Sub Work()\r\n    Dim Ret As String\r\n    |\r\nEnd Sub");
+    const std::string before = marked();
+    const struct {
+        const char* what;
+        std::function<void(frmCodeLineTLI&)> edit;
+        const char* left;  // what the box holds then
+        const char* message;
+    } cases[] = {
+        {"cleared", [&](frmCodeLineTLI& f) { u().setText(f.txtProcLine, ""); }, " = Left(String, Length)",
+         "The statement gives its value to no variable"},
+        {"the call deleted",
+         [&](frmCodeLineTLI& f) {
+             u().focus(f.txtProcLine);
+             f.txtProcLine.SelStart(static_cast<long>(f.txtProcLine.Text().find("Left")));
+             f.txtProcLine.SelLength(20);
+             u().pressKey(f.txtProcLine, "Delete");
+         },
+         "Ret = ", "The statement gives its variable no value"},
+        {"a quote typed",
+         [&](frmCodeLineTLI& f) {
+             clickInto(f, "Length");
+             typeIn(f, "\"3");
+         },
+         "Ret = Left(String, \"3)", "A string literal of the statement is not closed"},
+        {"a bracket typed",
+         [&](frmCodeLineTLI& f) {
+             clickInto(f, "Length");
+             typeIn(f, "(3");
+         },
+         "Ret = Left(String, (3)", "The brackets of the statement do not pair up"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& f = open();
+        pick(f, "Strings", "Left");
+        c.edit(f);
+        EXPECT_EQ(f.txtProcLine.Text(), c.left);
+        user.expectMsgBox(c.message);
+        u().click(f.cmdOK);
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.txtProcLine.Text(), c.left);
+        EXPECT_EQ(marked(), before);
         EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
         ui::Unload(f);
     }

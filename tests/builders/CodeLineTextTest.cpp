@@ -141,3 +141,41 @@ TEST(CodeLineText, WholeWordsAndTheAssignedVariable) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the statement box may be left holding, and whether Insert takes it.
+TEST(CodeLineText, StatementFaultNamesWhatVbaWouldRefuse) {
+    const struct {
+        const char* statement;
+        const char* fault;  // the start of the message, "" when taken
+    } cases[] = {
+        {"s = Left(strName, 3)", ""},
+        {"Report \"North, South\"", ""},
+        {"Ret = Split(s, \"(\")", ""},                // a bracket in a literal is text
+        {"Ret = Left(s, 3) ' the first (three", ""},  // and so in a comment
+        {"x = Left(s, _\r\n         3)", ""},
+        {"", "There is no statement"},
+        {"   ", "There is no statement"},
+        {"' only a comment", "There is no statement"},
+        {" = Left(String, Length)", "The statement gives its value to no variable"},
+        {"=Left(s, 3)", "The statement gives its value to no variable"},
+        {"s = ", "The statement gives its variable no value"},
+        {"s = Left(s, \"3)", "A string literal of the statement is not closed"},
+        {"s = Left(s, 3", "The brackets of the statement do not pair up"},
+        {"s = Left(s, 3))", "The brackets of the statement do not pair up"},
+        {"s = Left)s, 3(", "The brackets of the statement do not pair up"},
+    };
+    const std::string longLiteral = "s = \"" + std::string(1020, 'x') + "\"";
+    EXPECT_EQ(statementFault(longLiteral).rfind("The statement is longer than VBA takes", 0), 0u);
+    EXPECT_EQ(statementFault(longLiteral.substr(0, 1022) + "\""), "");
+    for (const auto& c : cases) {
+        const std::string fault = statementFault(c.statement);
+        if (*c.fault == '\0')
+            EXPECT_EQ(fault, "") << c.statement;
+        else
+            EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << c.statement << " -> " << fault;
+    }
+}
+
+}  // namespace

@@ -526,7 +526,7 @@ TEST_F(VarBuilder, TickedBoxesAreClearedWhenTheirRuleGoes) {
         u.choose(f.cboDataType, "Long");
         EXPECT_EQ(f.txtLength.Text(), "");
         u.choose(f.cboDataType, "String");
-        // Only digits: a letter and Backspace beep and change nothing.
+        // The box takes what is typed, Backspace too (OK checks the length).
         u.type(f.txtLength, "3x\b");
         EXPECT_EQ(f.txtLength.Text(), "3");
         u.click(f.cmdCancel);

@@ -238,6 +238,24 @@ TEST_F(Names, CheckNewNameWithEmptyNameOnlySaysItIsMissing) {
     EXPECT_EQ(user.msgBoxes()[0].buttons, vb::vbExclamation + vb::vbOKOnly);
 }
 
+// VBA reads no name longer than 255 characters, whatever the user answers:
+// one is refused without the question whose Yes would keep it, and the
+// caller stays in its dialog as after No. 255 characters pass.
+TEST_F(Names, CheckNewNameRefusesANameLongerThanVbaTakes) {
+    for (const std::string& name : {std::string(256, 'a'), "Total" + std::string(300, 'x')}) {
+        ScriptedUser user;
+        user.expectMsgBox("Name is invalid. VBA takes at most 255 characters in a name; this one has " +
+                          std::to_string(name.size()) + ".");
+        EXPECT_EQ(bg::CheckNewNameIsOK(name, false, false, {variables({"Total"})}), vb::vbNo);
+        ASSERT_EQ(user.msgBoxes().size(), 1u);
+        EXPECT_EQ(user.msgBoxes()[0].buttons, vb::vbExclamation + vb::vbOKOnly);
+    }
+    ScriptedUser user;
+    EXPECT_EQ(bg::CheckNewNameIsOK(std::string(255, 'a')), 0);
+    EXPECT_TRUE(user.msgBoxes().empty());
+    EXPECT_TRUE(reportLog().empty());
+}
+
 TEST_F(Names, ValidateVarNameAppendsTheFirstFreeNumber) {
     auto lib = std::make_shared<Vx_ProcDefs>();
     auto left = std::make_shared<Vx_ProcDef>();

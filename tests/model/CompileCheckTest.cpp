@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/support/CompileCheck.h"
 
 namespace {
@@ -186,6 +190,25 @@ TEST(CompileCheck, JumpsGoToLabelsOfTheirProcedure) {
         {"Public Const s As String = \"Two\" & Chr$(10) & \"Lines\"\n", "line 1: [const-expression]"},
         {"Sub A()\n    Const n As Long = Len(\"ab\")\nEnd Sub\n", "line 2: [const-expression]"},
     });
+}
+
+// What VBA reads at most: 1,023 characters a line, 24 continuations a
+// statement, 255 characters a name (a literal or a comment may hold longer
+// runs of letters).
+TEST(CompileCheck, LinesAndNamesKeepWithinVbasLimits) {
+    std::string continued = "Sub A(a0, _\n";
+    for (int i = 1; i < 24; ++i) continued += "    a" + std::to_string(i) + ", _\n";
+    const std::string name255(255, 'n');
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {"' " + std::string(1021, 'x') + "\n", ""},
+        {"' " + std::string(1022, 'x') + "\n", "line 1: [line-limits]"},
+        {continued + "    b)\nEnd Sub\n", ""},
+        {continued + "    b, _\n    c)\nEnd Sub\n", "line 26: [line-limits]"},
+        {"Private " + name255 + " As Long\n", ""},
+        {"Private " + name255 + "n As Long\n", "line 1: [line-limits]"},
+        {"Private Const s As String = \"" + name255 + "n\" ' " + name255 + "n\n", ""},
+    };
+    for (const auto& [code, found] : cases) expectCases({{code.c_str(), found}});
 }
 
 // Shapes of real modules that VBA compiles: nested #If branches declaring the

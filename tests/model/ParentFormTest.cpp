@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "src/model/ModelLists.h"
 #include "src/model/ParentForm.h"
 #include "src/model/clsVariable.h"
@@ -95,6 +98,71 @@ TEST(ParentFormTest, ContinuesAtCommasOutsideLiterals) {
         {"ends with, ", 1, "ends with, _\r\n "},
     };
     for (const auto& c : cases) EXPECT_EQ(modelText::continuedAtCommas(c.text, c.blanks), c.expected) << c.text;
+}
+
+// VBA's limits on a line: 1,023 characters (counted as characters, not
+// bytes), 24 continuations in a statement, a comment's continuation counted
+// as well.
+TEST(ParentFormTest, LinesOverVbasLimits) {
+    const std::string full(1023, 'x');
+    std::string continued = "a _";
+    for (int i = 1; i < 24; ++i) continued += "\r\na _";
+    const struct {
+        std::string code;
+        std::size_t line;
+    } cases[] = {
+        {"", std::string::npos},
+        {full, std::string::npos},
+        {full + "x", 0},
+        {"a\r\n" + full + "\r\n" + full + "x\r\nb", 2},
+        {"a\n" + full + "x", 1},
+        {std::string(1000, 'x') + std::string(23, '\xE9'), std::string::npos},  // é in Windows-1252 bytes
+        {std::string(1000, 'x') + "\xC3\xA9\xC3\xA9", std::string::npos},       // UTF-8: two characters
+        {continued + "\r\nb", std::string::npos},                               // 24 continuations
+        {continued + "\r\na _\r\nb", 25},                                       // the 25th
+        {"' a comment _\r\n" + continued + "\r\nb", 25},
+        {"a _\r\nb\r\n" + continued + "\r\nb", std::string::npos},
+        {"x = a_\r\ny", std::string::npos},  // a name ending in "_" goes on nowhere
+    };
+    for (const auto& c : cases) EXPECT_EQ(modelText::lineOverLimits(c.code), c.line) << c.code.substr(0, 40);
+}
+
+// A statement too long for a line is laid over continuation lines at its
+// commas outside literals, as many pieces on a line as fit; one that fits
+// stays as it is; one that cannot be laid within VBA's limits gives "".
+TEST(ParentFormTest, FittedAtCommasKeepsWithinVbasLimits) {
+    EXPECT_EQ(modelText::fittedAtCommas("Sub S(a, b)", 4), "Sub S(a, b)");
+    // 400 characters a piece: two on a line.
+    const std::string piece(398, 'p');
+    std::string statement = "f(" + piece;
+    for (int i = 0; i < 4; ++i) statement += ", " + piece;
+    statement += ")";
+    const std::string laid = modelText::fittedAtCommas(statement, 2);
+    EXPECT_EQ(laid, "f(" + piece + ", " + piece + ", _\r\n  " + piece + ", " + piece + ", _\r\n  " + piece + ")");
+    EXPECT_EQ(modelText::lineOverLimits(laid), std::string::npos);
+    // A ", " inside a literal is no place for a break.
+    const std::string literal = "\"" + std::string(600, 'a') + ", " + std::string(600, 'b') + "\"";
+    EXPECT_EQ(modelText::fittedAtCommas("f(" + literal + ")", 2), "");
+    const std::string shorter = "\"" + std::string(500, 'a') + ", " + std::string(500, 'b') + "\"";
+    const std::string x(100, 'x');
+    EXPECT_EQ(modelText::fittedAtCommas("f(" + x + ", " + shorter + ")", 2), "f(" + x + ", _\r\n  " + shorter + ")");
+    // A piece longer than a line.
+    EXPECT_EQ(modelText::fittedAtCommas("f(" + std::string(1100, 'a') + ", b)", 2), "");
+    // Seventy pieces of 300: three a line would need 23 continuations, four
+    // do not fit; eighty-five would need 28.
+    const std::string arg(298, 'q');
+    auto many = [&](int n) {
+        std::string text = "g(" + arg;
+        for (int i = 1; i < n; ++i) text += ", " + arg;
+        return text + ")";
+    };
+    const std::string seventy = modelText::fittedAtCommas(many(70), 2);
+    EXPECT_EQ(modelText::lineOverLimits(seventy), std::string::npos);
+    EXPECT_EQ(std::count(seventy.begin(), seventy.end(), '\n'), 23);
+    EXPECT_EQ(modelText::fittedAtCommas(many(85), 2), "");
+    // At most so many pieces a line, also where more would fit.
+    EXPECT_EQ(modelText::fittedAtCommas("f(a, b, c, d, e)", 2, 2), "f(a, b, _\r\n  c, d, _\r\n  e)");
+    EXPECT_EQ(modelText::fittedAtCommas("f(" + std::string(1100, 'a') + ", b)", 2, 1), "");
 }
 
 }  // namespace

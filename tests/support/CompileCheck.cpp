@@ -307,7 +307,11 @@ struct Procedure {
 class Checker {
 public:
     std::vector<CompileProblem> run(const std::string& code) {
-        for (const auto& st : codeStatements(code)) statement(st);
+        lineLimits(code);
+        for (const auto& st : codeStatements(code)) {
+            statement(st);
+            nameLengths(st);
+        }
         for (const IfFrame& open : m_ifs) problem(open.line, "directives", "#If without its #End If");
         std::stable_sort(m_problems.begin(), m_problems.end(),
                          [](const CompileProblem& a, const CompileProblem& b) { return a.line < b.line; });
@@ -326,6 +330,46 @@ private:
     };
 
     void problem(int line, const char* rule, const std::string& reason) { m_problems.push_back({line, rule, reason}); }
+
+    // VBA reads at most 1,023 characters on a physical line (a UTF-8
+    // continuation byte is no character) and 24 continuations in a statement.
+    void lineLimits(const std::string& code) {
+        int number = 0, continued = 0;
+        for (size_t start = 0; start <= code.size();) {
+            const size_t end = code.find('\n', start);
+            std::string line = code.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            ++number;
+            const auto chars = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+            if (chars > 1023)
+                problem(number, "line-limits", "a line of " + std::to_string(chars) + " characters (VBA takes 1023)");
+            if (continued == 25) problem(number, "line-limits", "a statement of more than 24 line continuations");
+            continued = endsWithContinuation(line) ? continued + 1 : 0;
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+
+    // No name of the statement (outside literals and comments) is longer than
+    // VBA's 255 characters.
+    void nameLengths(const CodeStatement& st) {
+        const std::string& text = st.text;
+        bool inString = false;  // a literal's text, blanked to x's, is no name
+        for (size_t i = 0; i < text.size();) {
+            if (text[i] == '"') inString = !inString;
+            if (inString || !isIdentStart(text[i]) || (i > 0 && isIdentChar(text[i - 1]))) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < text.size() && isIdentChar(text[j])) ++j;
+            if (j - i > 255)
+                problem(st.line, "line-limits",
+                        "the name \"" + text.substr(i, 20) + "...\" of " + std::to_string(j - i) +
+                            " characters (VBA takes 255)");
+            i = j;
+        }
+    }
 
     // A declared name: not a keyword (a bracketed name never is).
     void checkName(const Token& t, int line, const std::string& what, bool typeMember = false) {

@@ -34,6 +34,9 @@
 //   Len(x)): VBA takes only literals, constants and operators there.
 // - directives: every #Else, #ElseIf and #End If belongs to an open #If,
 //   and every #If is closed by its #End If.
+// - line-limits: no physical line holds more than 1,023 characters, no
+//   statement goes on over more than 24 line continuations, no name is
+//   longer than 255 characters.
 // - blocks: the block check (tests/support/BlockCheck.h).
 //
 // The text is read as the editor reads it: continued lines (" _") joined, a

@@ -175,4 +175,34 @@ std::string assignedVariable(std::string_view lineUpToCaret) {
     return std::string(text.substr(start));
 }
 
+std::string statementFault(std::string_view statement) {
+    // The statement without a comment after it.
+    bool quoted = false;
+    std::size_t end = 0;
+    for (; end < statement.size() && (quoted || statement[end] != '\''); ++end)
+        if (statement[end] == '"') quoted = !quoted;
+    const std::string_view text = modelText::trimView(statement.substr(0, end));
+    if (text.empty()) return "There is no statement to insert: the statement box is empty.";
+    if (text.front() == '=')
+        return "The statement gives its value to no variable: please fill in the variable before \"=\".";
+    if (text.back() == '=') return "The statement gives its variable no value: please fill in the value after \"=\".";
+    int depth = 0;
+    bool inQuotes = false;
+    for (char c : text) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && c == '(') {
+            ++depth;
+        } else if (!inQuotes && c == ')' && --depth < 0) {
+            break;
+        }
+    }
+    if (inQuotes) return "A string literal of the statement is not closed: please add its closing quote.";
+    if (depth != 0) return "The brackets of the statement do not pair up: please mend them.";
+    if (modelText::lineOverLimits(statement) != std::string_view::npos)
+        return "The statement is longer than VBA takes (1023 characters on a line, 24 line continuations): please "
+               "make it shorter.";
+    return {};
+}
+
 }  // namespace quorvix::codeLineText

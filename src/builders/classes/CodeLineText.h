@@ -73,4 +73,14 @@ std::size_t findWord(std::string_view line, std::string_view word, std::size_t f
 // "" otherwise.
 std::string assignedVariable(std::string_view lineUpToCaret);
 
+// Why a statement of the statement box is none VBA takes, for the builder to
+// say before it writes anything; "" when it may be written. Read up to a
+// comment ("'" outside a string literal). Refused: no
+// statement at all (the box cleared); a value that goes to no variable or a
+// variable given no value (the text starts or ends with "=": clearing the
+// return slot leaves " = Left(s, 3)"); a string literal not closed; round
+// brackets that do not pair up outside string literals; a line or a
+// statement longer than VBA takes (modelText::lineOverLimits).
+std::string statementFault(std::string_view statement);
+
 }  // namespace quorvix::codeLineText

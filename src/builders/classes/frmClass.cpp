@@ -19,6 +19,7 @@
 #include "src/buildmodels/clsProperty.h"
 #include "src/buildmodels/colProcedures.h"
 #include "src/buildmodels/colProperties.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
 
 namespace quorvix {
@@ -390,6 +391,9 @@ void frmClass::cmdCreate_Click() {
             theClass.Add(m_class, m_class->Name());
             if (nameCheck(txtColClassName, {NameList(theClass)}, {m_class->Name()}) != 0) return;
         }
+        // The class as it will be written keeps within VBA's limits on lines
+        // (a description of one long word in the header, say).
+        if (!basGlobal::CodeLinesFit(m_class->GenerateCode())) return;
         // Code goes in only while nothing runs: the dialog keeps what was
         // typed for an OK once the code has stopped.
         if (project->Mode() != vbide::vbext_vm_Design) {

@@ -98,7 +98,7 @@ constexpr const char* kFromTableMemberNames[] = {"Recordset", "Loaded",         
 // letter. A reserved word ("Date", "Do") and the name of a member the class
 // has or the copy adds ("Load", "Recordset") take a number, as a second
 // member of one name would not compile.
-std::string fromTablePropertyName(const std::string& field, clsClass& cls) {
+std::string fromTablePropertyName(const std::string& field, clsClass& cls, const std::vector<std::string>& copied) {
     std::string name = basGlobal::IdentifierFromText(field);
     for (std::string next = basGlobal::IdentifierFromText(name); next != name;
          next = basGlobal::IdentifierFromText(name))
@@ -111,17 +111,28 @@ std::string fromTablePropertyName(const std::string& field, clsClass& cls) {
         members.Add(method, member);
     }
     for (const auto& method : *cls.Methods()) addSkippingDuplicate(members, method, method->Name());
+    // Two fields of one identifier ("Order Date", "OrderDate"): the later
+    // one takes a number too.
+    for (const auto& other : copied) {
+        auto taken = std::make_shared<clsProcedure>();
+        taken->Name(other);
+        addSkippingDuplicate(members, taken, other);
+    }
     basGlobal::ValidateVarName(name, false, {NameList(members)});
     return name;
 }
 
-// The class's properties by name; 457 when the name is there already (the
-// model's list itself keeps the first and says nothing).
-void fromTablePropertyAdd(clsClass& cls, const std::shared_ptr<clsProperty>& property) {
-    const auto properties = cls.Properties();
-    if (properties->Items().contains(property->Name()))
-        throw vb::Error(457, "This key is already associated with an element of this collection");
-    properties->Add(property);
+// The first of the copy's properties whose name the class has already, as a
+// property or a method (the model's list would keep the class's own and drop
+// the copy's without a word); "" when none.
+std::string fromTableNameTaken(clsClass& cls, const std::vector<std::shared_ptr<clsProperty>>& properties) {
+    for (const auto& property : properties) {
+        const std::string& name = property->Name();
+        if (cls.Properties()->Items().contains(name)) return name;
+        for (const auto& method : *cls.Methods())
+            if (method && vb::textEquals(method->Name(), name)) return name;
+    }
+    return {};
 }
 
 std::shared_ptr<clsProperty> fromTableProperty(const std::string& name, const std::string& type,
@@ -160,12 +171,14 @@ std::string FieldTypeToVBType(long code) {
 
 bool CopyFromPicker(clsClass& cls, frmSelectTableAndFields& picker, TableCopy& kept) {
     if (!picker.OK()) return false;
-    return vb::trapReport("cmdFromTable_Click", basErrHandler::reporter(), [&] {
+    bool copied = false;
+    vb::trapReport("cmdFromTable_Click", basErrHandler::reporter(), [&] {
         TableCopy copy;
+        std::vector<std::shared_ptr<clsProperty>> properties;
         for (int i = 0; i < picker.lstFields.ListCount(); ++i) {
             if (!picker.lstFields.Selected(i)) continue;
             const std::string field = picker.lstFields.List(i);
-            const std::string name = fromTablePropertyName(field, cls);
+            const std::string name = fromTablePropertyName(field, cls, copy.TableProperties);
             if (name.empty()) continue;
             const long code = picker.lstFields.ItemData(i);
             copy.TableFields.push_back(field);
@@ -173,16 +186,25 @@ bool CopyFromPicker(clsClass& cls, frmSelectTableAndFields& picker, TableCopy& k
             auto property = fromTableProperty(name, FieldTypeToVBType(code), "Public");
             // An auto-number field is numbered by the database: read-only.
             if (code > 10000) property->SetPart(false);
-            fromTablePropertyAdd(cls, property);
+            properties.push_back(property);
         }
-        fromTablePropertyAdd(cls, fromTableProperty("Recordset", "Recordset", "Private"));
+        properties.push_back(fromTableProperty("Recordset", "Recordset", "Private"));
         auto loaded = fromTableProperty("Loaded", "Boolean", "Private");
         loaded->GetPart(false);
         loaded->SetPart(false);
-        fromTablePropertyAdd(cls, loaded);
+        properties.push_back(loaded);
         copy.TableName = picker.cboTables.Text();
+        // A name the class has already (a second copy brings "Recordset"
+        // again) stops the copy before anything of it is added.
+        if (const std::string taken = fromTableNameTaken(cls, properties); !taken.empty()) {
+            basGlobal::NameUsedInModuleSay(taken, cls.Name(), "Nothing was copied from table " + copy.TableName + ".");
+            return;
+        }
+        for (const auto& property : properties) cls.Properties()->Add(property);
         kept = std::move(copy);
+        copied = true;
     });
+    return copied;
 }
 
 bool cmdFromTable_Click(clsClass& cls, TableCopy& kept, ui::Form* owner) {

@@ -62,9 +62,10 @@ std::string FieldTypeToVBType(long code);
 // closed with OK, adds the chosen fields' properties, "Recordset" and
 // "Loaded" to the class and replaces kept. True when the picker's OK was
 // pressed and the copy went through. A property name the class has already
-// (a field's, or "Recordset" / "Loaded" on a second copy) is reported
-// ("cmdFromTable_Click") and stops the copy: what was added stays, kept is
-// left as it was. The picker is unloaded in every case.
+// as a property or a method (a field's, or "Recordset" / "Loaded" on a
+// second copy) stops the copy before anything is added: the user is told
+// which name is used and kept is left as it was. The picker is unloaded in
+// every case.
 bool cmdFromTable_Click(clsClass& cls, TableCopy& kept, ui::Form* owner = nullptr);
 
 // The same from a picker already closed with OK (loaded, hidden); the picker

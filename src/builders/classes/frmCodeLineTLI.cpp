@@ -1029,6 +1029,13 @@ void frmCodeLineTLI::cmdOK_Click() {
     vb::trapReport("frmCodeLineTLI.cmdOk_Click", codeLineReportAs("cmdOk_Click"), [&] {
         const auto p = chosenProc();
         if (!p) return;
+        // What the box holds goes into the code as it stands: a statement VBA
+        // would refuse is not written, the dialog stays with it.
+        if (const std::string fault = codeLineText::statementFault(boxText()); !fault.empty()) {
+            vb::MsgBox(fault, vb::vbExclamation | vb::vbOKOnly);
+            vb::resumeNext({[&] { txtProcLine.SetFocus(); }});
+            return;
+        }
         // The statement and its new locals belong to one procedure's body,
         // where the placement rule finds it a place: in the declarations
         // section, between procedures or on a declaration or End line they

@@ -19,6 +19,7 @@
 #include "src/buildmodels/clsArgument.h"
 #include "src/buildmodels/clsProcedure.h"
 #include "src/buildmodels/colArguments.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
 #include "src/editor/clsComboExpand.h"
@@ -378,8 +379,6 @@ bool frmArgument::PressOK() {
     bool added = false;
     vb::trapReport("frmArgument.PressOK", basErrHandler::reporter(), [&] {
         const std::string name = vb::Trim(txtName.Text());
-        std::string typeName = vb::Trim(cboDataType.Text());
-        if (vb::textEquals(typeName, "(none)")) typeName.clear();
         auto procedure = parentProcedure();
         if (!procedure) throw vb::Error(91);
         auto arguments = procedure->Arguments();
@@ -392,6 +391,14 @@ bool frmArgument::PressOK() {
             vb::resumeNext({[&] { txtName.SetFocus(); }});
             return;
         }
+        // A type typed by hand is a type name (VBA refuses the declaration
+        // otherwise); one of the list is taken in the list's spelling.
+        std::string typeName;
+        if (!basGlobal::TypeBoxRead(cboDataType, typeName)) {
+            vb::resumeNext({[&] { cboDataType.SetFocus(); }});
+            return;
+        }
+        if (vb::textEquals(typeName, "(none)")) typeName.clear();
         const int chosen = cboDataType.ListIndex();
         long typeCode = chosen >= 0 ? cboDataType.ItemData(chosen) : 0;
         InitVariables();

@@ -21,6 +21,7 @@
 #include "src/buildmodels/clsProperty.h"
 #include "src/buildmodels/colProcedures.h"
 #include "src/buildmodels/colProperties.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/model/Vx_ProcDef.h"
@@ -86,6 +87,17 @@ bool frmProcedure::ProcBuild() {
             vb::resumeNext({[&] { txtName.SetFocus(); }});
             return;
         }
+        // A return type typed by hand is a type name; one of the list is
+        // taken in the list's spelling, by which the return line tells an
+        // object from a value.
+        if (cboReturnValueType.Enabled()) {
+            std::string typeName;
+            if (!basGlobal::TypeBoxRead(cboReturnValueType, typeName)) {
+                vb::resumeNext({[&] { cboReturnValueType.SetFocus(); }});
+                return;
+            }
+            Procedure->ReturnValueType(typeName == "(none)" ? std::string() : typeName);
+        }
         switch (Procedure->ArgumentsOrderIsBad()) {
             case 1:
                 vb::MsgBox(
@@ -110,13 +122,15 @@ bool frmProcedure::ProcBuild() {
         if (memberNameTaken(vb::Trim(txtName.Text()))) {
             // VBA refuses a second procedure of one name in a module
             // ("Ambiguous name detected"), whatever their kinds.
-            vb::MsgBox("Name " + vb::Trim(txtName.Text()) + " is already used in module " + vb::Trim(cboModule.Text()) +
-                           ".\r\nPlease choose another name.",
-                       vb::vbExclamation + vb::vbOKOnly);
+            basGlobal::NameUsedInModuleSay(vb::Trim(txtName.Text()), vb::Trim(cboModule.Text()));
             vb::resumeNext({[&] { txtName.SetFocus(); }});
             return;
         }
         ErrorHandlerGet();
+        // The text as it will be written keeps within VBA's limits on lines
+        // (the declaration is laid over continuation lines where it can be);
+        // checked before a module is made for it.
+        if (!basGlobal::CodeLinesFit(Procedure->GenerateCode())) return;
         if (mfIsMethod) {
             methodToClass();
             built = true;

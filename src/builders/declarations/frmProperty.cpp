@@ -23,8 +23,11 @@
 #include "src/base/clsHtmlHelpForForm.h"
 #include "src/buildmodels/basGlobal_propcode.h"
 #include "src/buildmodels/clsClass.h"
+#include "src/buildmodels/clsProcedure.h"
 #include "src/buildmodels/clsProperty.h"
+#include "src/buildmodels/colProcedures.h"
 #include "src/buildmodels/colProperties.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
@@ -473,12 +476,16 @@ bool frmProperty::PressOK() {
             // question below: refused here, the dialog stays open.
             ModuleProcsGet();
             if (NameList(std::vector<NameList>{m_moduleProcs, m_moduleVars, m_moduleConsts}).holds(name)) {
-                vb::MsgBox("Name " + name + " is already used in module " + vb::Trim(cboModule.Text()) +
-                               ".\r\nPlease choose another name.",
-                           vb::vbExclamation | vb::vbOKOnly);
+                basGlobal::NameUsedInModuleSay(name, vb::Trim(cboModule.Text()));
                 txtName.SetFocus();
                 return;
             }
+        } else if (classMemberNamed(name)) {
+            // Two members of one name would not compile, and the class's
+            // list would keep the first property of a name and drop this one.
+            basGlobal::NameUsedInModuleSay(name, vb::Trim(cboModule.Text()));
+            vb::resumeNext({[&] { txtName.SetFocus(); }});
+            return;
         }
         const long answer =
             basGlobal::CheckNewNameIsOK(name, false, false, {m_moduleProcs, m_moduleVars, m_moduleConsts});
@@ -490,10 +497,48 @@ bool frmProperty::PressOK() {
             ui::Unload(*this);
             return;
         }
+        // A type typed by hand is a type name; one of the list is taken in
+        // the list's spelling, by which the procedures tell VBA's own types.
+        std::string typeName;
+        if (!basGlobal::TypeBoxRead(cboDataType, typeName)) {
+            vb::resumeNext({[&] { cboDataType.SetFocus(); }});
+            return;
+        }
+        m_property->datatype(typeName);
+        // Without its procedures a property is its member variable alone. (A
+        // property that came so, as the table copy's "Loaded", may stay so.)
+        if (!m_property->GetPart() && !m_property->SetPart() &&
+            !(m_edited && !m_edited->GetPart() && !m_edited->SetPart())) {
+            vb::MsgBox("A property needs its procedures: please tick Get, Let/Set or both.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            vb::resumeNext({[&] { chkGet.SetFocus(); }});
+            return;
+        }
+        // The member variable's name is the property's with prefixes in
+        // front: it too must be a name VBA takes.
+        const std::string member = m_property->PrivPropVarName(typeName, m_property->Name());
+        try {
+            basGlobal::NameSyntaxCheck(member);
+        } catch (const vb::Error&) {
+            vb::MsgBox("The member variable " + member + " made from the name is " +
+                           (vb::Len(member) > 255 ? "longer than the 255 characters VBA takes in a name"
+                                                  : "not a name VBA takes") +
+                           ".\r\nPlease choose a shorter name.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            vb::resumeNext({[&] { txtName.SetFocus(); }});
+            return;
+        }
         const auto parent = ParentForm();
         // The type list's category of the chosen type: an enumeration or a
         // user-defined type is passed by value (Get and Let), never with Set.
         m_property->DataType2(dataType2Of(m_property->datatype()));
+        ErrorHandlerGet();
+        // The code as it will be written keeps within VBA's limits on lines.
+        m_property->ModuleName(vb::Trim(cboModule.Text()));
+        if (!basGlobal::CodeLinesFit(
+                basGlobal::PropMemberDeclaration(*m_property) + "\r\n" +
+                m_property->PropertyProceduresCodeCreate(m_property->GetPart(), m_property->SetPart())))
+            return;
         if (!parent) {
             if (cboModule.Text().empty()) {
                 vb::MsgBox("Missing Class Module Name.", vb::vbExclamation | vb::vbOKOnly);
@@ -505,28 +550,17 @@ bool frmProperty::PressOK() {
             // Every standalone property makes sure its module names itself,
             // whether or not "Module Constant" is ticked.
             basGlobal::ModuleNameConstEnsure(module, false);
-            ErrorHandlerGet();
             basGlobal::BuildPropCodeLines(m_property, m_addProcedureToEndOfModule);
         } else {
-            ErrorHandlerGet();
             const vb::Variant model = vb::CallByName(parent, "Class", vb::VbGet);
             auto theClass = model.isObject() ? std::dynamic_pointer_cast<clsClass>(model.object()) : nullptr;
             if (!theClass) throw vb::Error(91);
             if (!m_edited) {
-                // The class's list keeps the first property of a name and says
-                // nothing; this one would be lost while the dialog closed as if
-                // it had been added. It fails as a keyed Collection.Add does:
-                // reported, and the dialog stays open for another name.
-                if (theClass->Properties()->Items().contains(m_property->Name())) throw vb::Error(457);
                 theClass->Properties()->Add(m_property);
             } else {
                 const auto& p = *m_property;
                 auto& e = *m_edited;
-                // Renamed to the name of another property of the class: two
-                // members of one name would not compile.
                 const auto properties = theClass->Properties();
-                if (properties->Items().contains(p.Name()) && properties->Items().Item(p.Name()) != m_edited)
-                    throw vb::Error(457);
                 e.Name(p.Name());
                 e.AccessibleType(p.AccessibleType());
                 e.datatype(p.datatype());
@@ -560,6 +594,18 @@ bool frmProperty::PressOK() {
         written = true;
     });
     return written;
+}
+
+bool frmProperty::classMemberNamed(const std::string& name) {
+    const vb::Variant model = vb::CallByName(ParentForm(), "Class", vb::VbGet);
+    auto theClass = model.isObject() ? std::dynamic_pointer_cast<clsClass>(model.object()) : nullptr;
+    if (!theClass) return false;
+    // Another property: the one being changed may keep its name.
+    const auto& properties = theClass->Properties()->Items();
+    if (properties.contains(name) && properties.Item(name) != m_edited) return true;
+    for (const auto& method : *theClass->Methods())
+        if (method && vb::textEquals(method->Name(), name)) return true;
+    return false;
 }
 
 // ---- buttons and form events --------------------------------------------------------

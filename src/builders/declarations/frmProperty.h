@@ -188,6 +188,9 @@ private:
     void ModuleProcsGet();
     void ErrorHandlerGet();
     bool PressOK();
+    // In class mode: a property (other than the one being changed) or a
+    // method of the class has the name.
+    bool classMemberNamed(const std::string& name);
     // The module that receives the property ("" when there is none: the
     // developer declined or gave no name).
     std::string TargetModuleGet();

@@ -23,6 +23,7 @@
 #include "src/builders/declarations/initArguments.h"
 #include "src/buildmodels/clsArgument.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
@@ -38,6 +39,7 @@
 #include "src/model/clsScanModule.h"
 #include "src/model/clsScanProc.h"
 #include "src/model/clsVariable.h"
+#include "src/model/modelText.h"
 #include "src/picker/frmObjectName.h"
 
 namespace quorvix {
@@ -112,40 +114,62 @@ std::string frmVarArgumentPlace(const std::string& def, const std::string& argum
     }
     const long open = vb::InStr(def, "(");
     if (open == 0) throw vb::Error(5, "The declaration has no argument list");
-    long p = 0;
-    std::string t;
-    if (position <= 0) {
-        if (hasArguments) {
-            if (def.find(crlf) != std::string::npos && eachOnNewLine) {
-                t = ", _" + crlf + indent + argument;
-                ++lines;
+    // A declaration of one line goes on lined up under its first argument.
+    const std::string continuation =
+        def.find(crlf) != std::string::npos ? indent : std::string(static_cast<std::size_t>(open), ' ');
+    // breakLine: the new argument's line would be longer than VBA takes, so
+    // a line break goes in beside it.
+    auto place = [&](bool breakLine, long& added) {
+        long p = 0;
+        std::string t;
+        if (position <= 0) {
+            if (hasArguments) {
+                if ((def.find(crlf) != std::string::npos && eachOnNewLine) || breakLine) {
+                    t = ", _" + crlf + continuation + argument;
+                    ++added;
+                } else {
+                    t = ", " + argument;
+                }
+                const long close = frmVarMatchingClose(def, open);
+                if (close == 0) throw vb::Error(5, "The argument list is not closed");
+                p = close - 1;
             } else {
-                t = ", " + argument;
+                t = argument;
+                p = open;
             }
-            const long close = frmVarMatchingClose(def, open);
-            if (close == 0) throw vb::Error(5, "The argument list is not closed");
-            p = close - 1;
         } else {
-            t = argument;
+            t = argument + ", ";
             p = open;
+            for (long n = 1; n < position; ++n) {
+                const long comma = frmVarNextSeparator(def, open, p);
+                if (comma == 0) throw vb::Error(5, "The procedure has fewer arguments");
+                p = comma + 1;
+            }
+            if (p < static_cast<long>(def.size()) && def[static_cast<std::size_t>(p)] == '_') {
+                // The argument chosen begins a continuation line: the new one
+                // gets a line of its own before it.
+                ++p;
+                ++added;
+                t = crlf + indent + argument + ", " + "_";
+            } else if (breakLine) {
+                // The argument chosen goes on to a line of its own.
+                ++added;
+                t = argument + ", _" + crlf + continuation;
+            }
         }
-    } else {
-        t = argument + ", ";
-        p = open;
-        for (long n = 1; n < position; ++n) {
-            const long comma = frmVarNextSeparator(def, open, p);
-            if (comma == 0) throw vb::Error(5, "The procedure has fewer arguments");
-            p = comma + 1;
-        }
-        if (p < static_cast<long>(def.size()) && def[static_cast<std::size_t>(p)] == '_') {
-            // The argument chosen begins a continuation line: the new one
-            // gets a line of its own before it.
-            ++p;
-            ++lines;
-            t = crlf + indent + argument + ", " + "_";
-        }
+        return def.substr(0, static_cast<std::size_t>(p)) + t + def.substr(static_cast<std::size_t>(p));
+    };
+    long added = 0;
+    std::string placed = place(false, added);
+    if (modelText::lineOverLimits(placed) != std::string::npos) {
+        added = 0;
+        placed = place(true, added);
+        // Still too long (an argument longer than a line), or one
+        // continuation more than VBA takes in a statement.
+        if (modelText::lineOverLimits(placed) != std::string::npos) return {};
     }
-    return def.substr(0, static_cast<std::size_t>(p)) + t + def.substr(static_cast<std::size_t>(p));
+    lines += added;
+    return placed;
 }
 
 frmVar::frmVar() : ui::Form("frmVar") {
@@ -178,7 +202,6 @@ frmVar::frmVar() : ui::Form("frmVar") {
     cboArgument.Click.connect([this] { cboArgument_Click(); });
     txtName.Change.connect([this] { txtName_Change(); });
     txtName.GotFocus.connect([this] { txtName_GotFocus(); });
-    txtLength.KeyPress.connect([this](int& keyAscii) { txtLength_KeyPress(keyAscii); });
     cmdOK.Click.connect([this] { cmdOK_Click(); });
     cmdOKAndPaste.Click.connect([this] { cmdOKAndPaste_Click(); });
     cmdCancel.Click.connect([this] { ui::Unload(*this); });
@@ -757,14 +780,6 @@ void frmVar::txtName_GotFocus() {
     txtName.SelStart(static_cast<long>(vb::Len(txtName.Text())));
 }
 
-void frmVar::txtLength_KeyPress(int& keyAscii) {
-    // Digits only; Backspace is refused too (the box is retyped, not edited).
-    if (keyAscii < '0' || keyAscii > '9') {
-        keyAscii = 0;
-        vb::Beep();
-    }
-}
-
 void frmVar::cmdOK_Click() {
     bool done = false;
     vb::trapReport("frmVar.cmdOk_Click", basErrHandler::reporter(), [&] { done = PressOK(false); });
@@ -817,6 +832,22 @@ bool frmVar::PressOK(bool paste) {
             ui::Unload(*this);
             return;
         }
+        // What VBA would refuse in the line: a type that is no type name,
+        // bounds it cannot read, a String length that is no length.
+        if (std::string typeName; !basGlobal::TypeBoxRead(cboDataType, typeName)) {
+            vb::resumeNext({[&] { cboDataType.SetFocus(); }});
+            return;
+        }
+        if (chkArray.Value() == 1 && !basGlobal::ArrayBoundsAreValid(txtDimensions.Text())) {
+            vb::MsgBox(basGlobal::ArrayBoundsRefusal(txtDimensions.Text()), vb::vbExclamation + vb::vbOKOnly);
+            vb::resumeNext({[&] { txtDimensions.SetFocus(); }});
+            return;
+        }
+        if (!txtLength.Text().empty() && !basGlobal::StringLengthIsValid(txtLength.Text())) {
+            vb::MsgBox(basGlobal::StringLengthRefusal(txtLength.Text()), vb::vbExclamation + vb::vbOKOnly);
+            vb::resumeNext({[&] { txtLength.SetFocus(); }});
+            return;
+        }
         const auto& vbe = basGlobal::globals().gVBE;
         const bool argument = VarLevel() == 2;
         if (argument) {
@@ -855,6 +886,8 @@ bool frmVar::PressOK(bool paste) {
                 line = body;  // a member of the Type block carries no keyword
             else
                 insertLine = 0;
+            // Written indented by up to one unit: a line VBA takes there.
+            if (!basGlobal::CodeLinesFit(basGlobal::IndentUnitGet() + line)) return;
             if (!basGlobal::VarConstCodeAdd(line, module, VarLevel() == 0, true, name, insertLine, false)) return;
             if (insertLine == 0) {
                 auto variable = std::make_shared<clsVariable>();
@@ -927,8 +960,9 @@ std::string frmVar::BuildCodeLine(std::string& body) {
         }
         body = vb::Trim(txtName.Text());
         if (chkArray.Value() == 1) body += "(" + txtDimensions.Text() + ")";
-        if (!cboDataType.Text().empty()) body += " As " + cboDataType.Text();
-        if (!txtLength.Text().empty()) body += " * " + txtLength.Text();
+        if (const std::string typeName = basGlobal::TypeBoxText(cboDataType); !typeName.empty())
+            body += " As " + typeName;
+        if (!txtLength.Text().empty()) body += " * " + modelText::trim(txtLength.Text());
         if (!txtDescription.Text().empty()) body += basGlobal::IndentUnitGet() + "'" + txtDescription.Text();
         line = keyword + body;
     });
@@ -957,7 +991,7 @@ bool frmVar::ArgumentAdd() {
         long lines = m_currentProc->ProcDefCountOfLines();
         clsArgument argument;
         argument.Name(vb::Trim(txtName.Text()));
-        argument.ValueType(cboDataType.Text());
+        argument.ValueType(basGlobal::TypeBoxText(cboDataType));
         argument.IsArray(chkArray.Value() == 1);
         argument.IsByVal(chkByVal.Value() == 1);
         argument.IsOptional(chkOptional.Value() == 1);
@@ -968,14 +1002,22 @@ bool frmVar::ArgumentAdd() {
         const std::string newDef =
             frmVarArgumentPlace(def, argument.ArgumentString(), position, m_currentProc->ProcArguments()->Count() > 0,
                                 eachOnNewLine, lines);
+        if (newDef.empty()) {
+            vb::MsgBox("No argument was added: the declaration of \"" + m_currentProcName +
+                           "\" would be longer than VBA takes (1023 characters on a line, 24 line continuations).",
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
+        const std::string description = vb::Trim(txtDescription.Text());
+        const std::string comment = description.empty() ? std::string() : "'" + argument.Name() + ": " + description;
+        if (!basGlobal::CodeLinesFit(comment)) return;
         auto pane = basGlobal::activeCodePane();
         if (!pane) return;
         auto code = pane->CodeModule();
         const long start = m_currentProc->ProcDefStartLine();
         code->DeleteLines(start, m_currentProc->ProcDefCountOfLines());
         code->InsertLines(start, newDef);
-        const std::string description = vb::Trim(txtDescription.Text());
-        if (!description.empty()) code->InsertLines(start + lines, "'" + argument.Name() + ": " + description);
+        if (!comment.empty()) code->InsertLines(start + lines, comment);
         auto record = std::make_shared<Vx_ProcArgument>();
         record->Name(argument.Name());
         record->Type_(argument.ValueType());
@@ -1015,7 +1057,9 @@ void frmVar::ObjectLinesAdd(const std::string& name, bool newLine, bool nothingL
     std::string indent;
     next([&] { indent = basGlobal::IndentUnitGet(); });
     if (newLine) {
-        next([&] { code->InsertLines(start, indent + "Set " + name + " = New " + cboDataType.Text()); });
+        next([&] {
+            code->InsertLines(start, indent + "Set " + name + " = New " + basGlobal::TypeBoxText(cboDataType));
+        });
         added = 1;
     }
     if (withBlock) {

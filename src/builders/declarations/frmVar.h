@@ -47,7 +47,11 @@ class clsScanProc;
 // and grows by the lines added. The list's parentheses are matched from the
 // first "(" and its commas counted outside nested parentheses and string
 // literals, so a Function returning an array, a comment holding ")" or a
-// default value holding ", " do not mislead it.
+// default value holding ", " do not mislead it. Where the new argument would
+// make its line longer than VBA takes, a line continuation goes in beside it
+// (the declaration's continuation lines are indented like its second line,
+// a declaration of one line goes on lined up under its first argument); ""
+// when even so the declaration would break VBA's limits on lines.
 std::string frmVarArgumentPlace(const std::string& def, const std::string& argument, long position, bool hasArguments,
                                 bool eachOnNewLine, long& lines);
 
@@ -240,7 +244,6 @@ private:
     void cboArgument_Click();
     void txtName_Change();
     void txtName_GotFocus();
-    void txtLength_KeyPress(int& keyAscii);
     void cmdOK_Click();
     void cmdOKAndPaste_Click();
     void cmdObjectName_Click();

@@ -1,0 +1,363 @@
+#include "src/editor/basGlobal_checks.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Controls.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
+#include "src/base/basGlobal_lists.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/editor/basGlobal_names.h"
+#include "src/model/basGlobal_literal.h"
+#include "src/model/modelText.h"
+
+namespace quorvix::basGlobal {
+
+namespace {
+
+// VBA's type names among its reserved words: the only reserved words a
+// declaration's type may be.
+constexpr const char* kChecksReservedTypes[] = {"Boolean", "Byte",     "Currency", "Date",   "Double", "Integer",
+                                                "Long",    "LongLong", "LongPtr",  "Single", "String", "Variant"};
+
+constexpr int kChecksMaxDimensions = 60;
+constexpr long kChecksMaxStringLength = 65526;
+
+// Whether a word passes the project's name check: the syntax (letters of the
+// code page, at most 255 characters) and, when asked, the reserved words.
+bool checksIsName(const std::string& word, bool reservedAllowed) {
+    try {
+        NameSyntaxCheck(word);
+        if (!reservedAllowed) NameIsKeywordCheck(word);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+bool checksIsReservedType(const std::string& word) {
+    for (const char* type : kChecksReservedTypes)
+        if (vb::textEquals(word, type)) return true;
+    return false;
+}
+
+// ---- the bounds reader ---------------------------------------------------------------
+
+// One token of a bounds text: a number, a word (a name or To / Mod), or one
+// of the marks , ( ) + - * / \ ^ and ".".
+struct BoundsToken {
+    enum Kind { number, word, mark, end } kind = end;
+    std::string text;
+};
+
+// Splits the text into tokens; false for a character that no bound holds.
+bool boundsTokens(std::string_view text, std::vector<BoundsToken>& out) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < n) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+        } else if (digit(c) || (c == '.' && i + 1 < n && digit(text[i + 1]))) {
+            // Digits, one "." and an exponent: IsNumberLiteral judges the run.
+            std::size_t j = i;
+            while (j < n && (digit(text[j]) || text[j] == '.')) ++j;
+            if (j < n && (text[j] == 'E' || text[j] == 'e' || text[j] == 'D' || text[j] == 'd')) {
+                std::size_t k = j + 1;
+                if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
+                if (k < n && digit(text[k])) {
+                    while (k < n && digit(text[k])) ++k;
+                    j = k;
+                }
+            }
+            out.push_back({BoundsToken::number, std::string(text.substr(i, j - i))});
+            // A type character right after the digits (10&) leaves the value as it is.
+            if (j < n && std::string_view("%&!#@").find(text[j]) != std::string_view::npos &&
+                !(text[j] == '&' && j + 1 < n && std::string_view("HhOo").find(text[j + 1]) != std::string_view::npos))
+                ++j;
+            i = j;
+        } else if (c == '&' && i + 1 < n && std::string_view("HhOo").find(text[i + 1]) != std::string_view::npos) {
+            std::size_t j = i + 2;
+            while (j < n && modelText::isNameByte(text[j])) ++j;
+            if (j < n && text[j] == '&') ++j;
+            out.push_back({BoundsToken::number, std::string(text.substr(i, j - i))});
+            i = j;
+        } else if (modelText::isNameByte(c)) {
+            std::size_t j = i;
+            while (j < n && modelText::isNameByte(text[j])) ++j;
+            out.push_back({BoundsToken::word, std::string(text.substr(i, j - i))});
+            i = j;
+        } else if (std::string_view(",()+-*/\\^.").find(c) != std::string_view::npos) {
+            out.push_back({BoundsToken::mark, std::string(1, c)});
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    out.push_back({BoundsToken::end, {}});
+    return true;
+}
+
+// Reads the bound expressions of a tokenised text by VBA's precedence (^,
+// unary minus, * and /, \, Mod, + and -). A bound made of numbers alone
+// gets its value; one that names a constant has none (nullopt).
+class BoundsReader {
+public:
+    explicit BoundsReader(std::vector<BoundsToken> tokens) : m_tokens(std::move(tokens)) {}
+
+    bool read() {
+        for (int dimensions = 1; dimensions <= kChecksMaxDimensions; ++dimensions) {
+            Value lower;
+            Value upper = expression();
+            const bool ranged = isWord("To");
+            if (ranged) {
+                ++m_at;
+                lower = upper;
+                upper = expression();
+            }
+            if (!m_ok || !rangeHasValues(ranged, lower, upper)) return false;
+            if (!isMark(",")) return peek().kind == BoundsToken::end;
+            ++m_at;
+        }
+        return false;  // more dimensions than VBA takes
+    }
+
+private:
+    using Value = std::optional<double>;
+
+    const BoundsToken& peek() const { return m_tokens[m_at]; }
+    bool isMark(const char* mark) const { return peek().kind == BoundsToken::mark && peek().text == mark; }
+    bool isWord(const char* word) const {
+        return peek().kind == BoundsToken::word && vb::textEquals(peek().text, word);
+    }
+    Value fail() {
+        m_ok = false;
+        return std::nullopt;
+    }
+
+    // Whole numbers a Long holds, and a range with values: a lower bound not
+    // above the upper one; an upper bound alone not below the base of 0.
+    static bool rangeHasValues(bool ranged, const Value& lower, const Value& upper) {
+        auto asLong = [](const Value& v, double& whole) {
+            if (!v) return true;
+            whole = std::nearbyint(*v);  // VBA rounds a bound half to even
+            return whole >= -2147483648.0 && whole <= 2147483647.0;
+        };
+        double low = 0, high = 0;
+        if (!asLong(lower, low) || !asLong(upper, high)) return false;
+        if (ranged) return !lower || !upper || low <= high;
+        return !upper || high >= 0;
+    }
+
+    // Each level combines the operands of the level below it.
+    template <class Operand, class Combine>
+    Value binary(Operand operand, const std::vector<const char*>& operators, Combine combine) {
+        Value left = operand();
+        for (;;) {
+            const char* chosen = nullptr;
+            for (const char* op : operators)
+                if (isMark(op) || isWord(op)) chosen = op;
+            if (!chosen || !m_ok) return left;
+            ++m_at;
+            const Value right = operand();
+            // A constant divided by zero does not compile, whatever the other side.
+            const bool divides = *chosen == '/' || *chosen == '\\' || *chosen == 'M';
+            if (divides && right && std::nearbyint(*right) == 0 && (*chosen != '/' || *right == 0)) return fail();
+            left = left && right ? combine(chosen, *left, *right) : std::nullopt;
+        }
+    }
+
+    Value expression() {
+        return binary([this] { return modTerm(); }, {"+", "-"},
+                      [](const char* op, double a, double b) -> Value { return *op == '+' ? a + b : a - b; });
+    }
+    Value modTerm() {
+        return binary([this] { return integerDivision(); }, {"Mod"},
+                      [this](const char*, double a, double b) { return wholeDivision(a, b, true); });
+    }
+    Value integerDivision() {
+        return binary([this] { return product(); }, {"\\"},
+                      [this](const char*, double a, double b) { return wholeDivision(a, b, false); });
+    }
+    Value product() {
+        return binary([this] { return unary(); }, {"*", "/"},
+                      [this](const char* op, double a, double b) -> Value {
+                          if (*op == '*') return a * b;
+                          if (b == 0) return fail();  // a constant divided by zero does not compile
+                          return a / b;
+                      });
+    }
+    Value wholeDivision(double a, double b, bool remainder) {
+        const double x = std::nearbyint(a), y = std::nearbyint(b);
+        if (y == 0) return fail();
+        return remainder ? std::fmod(x, y) : std::trunc(x / y);
+    }
+    Value unary() {
+        if (isMark("-") || isMark("+")) {
+            const bool minus = isMark("-");
+            ++m_at;
+            const Value v = unary();
+            return v && minus ? Value(-*v) : v;
+        }
+        return power();
+    }
+    Value power() {
+        Value base = atom();
+        while (m_ok && isMark("^")) {
+            ++m_at;
+            bool minus = false;
+            for (; isMark("-") || isMark("+"); ++m_at)
+                if (isMark("-")) minus = !minus;
+            Value exponent = atom();
+            if (exponent && minus) exponent = -*exponent;
+            base = base && exponent ? Value(std::pow(*base, *exponent)) : std::nullopt;
+        }
+        if (base && !std::isfinite(*base)) return fail();
+        return base;
+    }
+    Value atom() {
+        const BoundsToken token = peek();
+        if (token.kind == BoundsToken::number) {
+            ++m_at;
+            if (!IsNumberLiteral(token.text)) return fail();
+            // &H and &O keep their value unknown here: VBA reads them as
+            // Integers that may turn negative.
+            if (token.text[0] == '&') return std::nullopt;
+            std::string decimal = token.text;
+            for (char& c : decimal)
+                if (c == 'D' || c == 'd') c = 'E';
+            return std::strtod(decimal.c_str(), nullptr);
+        }
+        if (token.kind == BoundsToken::word) {
+            // A constant, its module's name in front when given.
+            ++m_at;
+            if (!checksIsName(token.text, false)) return fail();
+            while (isMark(".")) {
+                ++m_at;
+                if (peek().kind != BoundsToken::word || !checksIsName(peek().text, true)) return fail();
+                ++m_at;
+            }
+            if (isMark("(")) return fail();  // a function call: not a constant
+            return std::nullopt;
+        }
+        if (isMark("(")) {
+            ++m_at;
+            const Value v = expression();
+            if (!isMark(")")) return fail();
+            ++m_at;
+            return v;
+        }
+        return fail();
+    }
+
+    std::vector<BoundsToken> m_tokens;
+    std::size_t m_at = 0;
+    bool m_ok = true;
+};
+
+// The start of a line of code for a message: its first characters.
+std::string checksLineShown(const std::string& line) {
+    constexpr long kShown = 60;
+    const std::string trimmed = vb::Trim(line);
+    return vb::Len(trimmed) > kShown ? vb::Left(trimmed, kShown) + "..." : trimmed;
+}
+
+}  // namespace
+
+bool TypeNameIsValid(const std::string& text) {
+    if (text.empty()) return true;
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t dot; (dot = text.find('.', from)) != std::string::npos; from = dot + 1)
+        parts.push_back(text.substr(from, dot - from));
+    parts.push_back(text.substr(from));
+    if (parts.size() == 1) return checksIsName(parts[0], checksIsReservedType(parts[0]));
+    if (!checksIsName(parts[0], false)) return false;
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        if (!checksIsName(parts[i], true)) return false;
+    return true;
+}
+
+bool ArrayBoundsAreValid(const std::string& text) {
+    if (modelText::trimView(text).empty()) return true;
+    std::vector<BoundsToken> tokens;
+    if (!boundsTokens(text, tokens)) return false;
+    return BoundsReader(std::move(tokens)).read();
+}
+
+bool StringLengthIsValid(const std::string& text) {
+    const std::string digits = modelText::trim(text);
+    if (digits.empty() || digits.size() > 5) return false;
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    const long length = std::strtol(digits.c_str(), nullptr, 10);
+    return length >= 1 && length <= kChecksMaxStringLength;
+}
+
+std::string TypeNameRefusal(const std::string& text) {
+    return "\"" + text + "\" is not a type name." + vb::vbCrLf +
+           "A type is one name, as Long or clsOrder, or names joined by dots, as Excel.Range.";
+}
+
+std::string ArrayBoundsRefusal(const std::string& text) {
+    return "\"" + text + "\" are not array dimensions VBA takes." + vb::vbCrLf +
+           "Dimensions are separated by commas; each is an upper bound, or a lower and an upper bound "
+           "joined by To (10, or 1 To 12), made of whole numbers and constants.";
+}
+
+std::string StringLengthRefusal(const std::string& text) {
+    return "\"" + text + "\" is not the length of a String." + vb::vbCrLf +
+           "The length is a whole number from 1 to 65526.";
+}
+
+std::string TypeBoxText(const ui::ComboBox& box) {
+    const std::string typed = vb::Trim(box.Text());
+    const long entry = ListFindString(box, typed);
+    return entry >= 0 ? box.List(static_cast<int>(entry)) : typed;
+}
+
+bool TypeBoxRead(const ui::ComboBox& box, std::string& typeName) {
+    const std::string typed = vb::Trim(box.Text());
+    if (ListFindString(box, typed) >= 0) {
+        typeName = TypeBoxText(box);
+        return true;
+    }
+    if (!TypeNameIsValid(typed)) {
+        vb::MsgBox(TypeNameRefusal(typed), vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
+        return false;
+    }
+    typeName = typed;
+    return true;
+}
+
+bool CodeLinesFit(const std::string& code) {
+    const std::size_t number = modelText::lineOverLimits(code);
+    if (number == std::string::npos) return true;
+    auto lines = vb::Split(code, "\n");
+    for (auto& each : lines)
+        if (!each.empty() && each.back() == '\r') each.pop_back();
+    std::string line = number < lines.size() ? lines[number] : std::string();
+    std::string message;
+    if (modelText::charCount(line) > modelText::kMaxLineChars) {
+        message = "VBA takes at most 1023 characters on a line; this line would hold " +
+                  std::to_string(modelText::charCount(line)) + ":";
+    } else {
+        // The statement's first line names it.
+        std::size_t first = number;
+        while (first > 0 && modelText::endsInContinuation(lines[first - 1])) --first;
+        line = lines[first];
+        message = "VBA takes at most 24 line continuations in one statement; this statement would need more:";
+    }
+    vb::MsgBox(message + vb::vbCrLf + checksLineShown(line) + vb::vbCrLf +
+                   "Please make the names, types or texts that go into it shorter.",
+               vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
+    return false;
+}
+
+}  // namespace quorvix::basGlobal

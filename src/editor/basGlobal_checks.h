@@ -1,0 +1,60 @@
+#pragma once
+// basGlobal: what the builders check before they write, beside the names
+// (basGlobal_names): a type typed into a type box, the bounds of an array, the
+// length of a fixed-length String, and the code itself against VBA's limits on
+// a line. VBA refuses each of them as the editor reads the line, so a builder
+// says so and stays open with the user's input instead of writing it.
+
+#include <string>
+
+namespace ui {
+class ComboBox;
+}
+
+namespace quorvix::basGlobal {
+
+// Whether the text names a type as an "As" clause takes it: a name (Long,
+// clsOrder) or names joined by "." (Excel.Range, ADODB.Recordset), each
+// passing NameSyntaxCheck. A reserved word stands alone only where it is one
+// of VBA's type names (Long, String, Variant ...; not Any, which only a
+// Declare takes, nor Decimal, which no variable is declared as), and never
+// first of joined names. "" (no type) passes.
+bool TypeNameIsValid(const std::string& text);
+
+// Whether the text reads as what stands between a declared array's
+// parentheses: "" (a dynamic array), or 1 to 60 dimensions separated by
+// commas, each an upper bound or "lower To upper"; a bound is an expression of
+// numbers as code writes them, names of constants (kMax, basMain.kMax),
+// brackets and the operators + - * / \ Mod ^ (no function call: a Dim wants
+// constants). Where a dimension's bounds are numbers alone, both are whole
+// numbers a Long holds once rounded, the lower is not above the upper, and an
+// upper bound alone is not below 0: VBA refuses a range without values.
+bool ArrayBoundsAreValid(const std::string& text);
+
+// Whether the text is the length of a fixed-length String: a whole number from
+// 1 to 65,526 in digits (blanks around them aside).
+bool StringLengthIsValid(const std::string& text);
+
+// What the builders say when one of the above refuses the user's text.
+std::string TypeNameRefusal(const std::string& text);
+std::string ArrayBoundsRefusal(const std::string& text);
+std::string StringLengthRefusal(const std::string& text);
+
+// The type in a builder's type box as it is written: the trimmed text, an
+// entry of the list in the list's own spelling.
+std::string TypeBoxText(const ui::ComboBox& box);
+
+// The type in a builder's type box, read before anything is written: an
+// entry of its list in the list's own spelling (typed "long" gives "Long":
+// the builders tell VBA's own types by their spelling), else the trimmed text
+// when TypeNameIsValid takes it. False, after saying so in a message box, for
+// text that names no type; the caller keeps the dialog open with its input.
+bool TypeBoxRead(const ui::ComboBox& box, std::string& typeName);
+
+// Whether code a builder is about to write keeps within VBA's limits on lines
+// (modelText::lineOverLimits: 1,023 characters on a line, 24 continuations in
+// a statement). False, after saying which line would break them, otherwise;
+// the caller writes nothing and keeps the dialog open.
+bool CodeLinesFit(const std::string& code);
+
+}  // namespace quorvix::basGlobal

@@ -1,0 +1,167 @@
+// The builders' checks of what the user types beside a name, each a table of
+// texts VBA takes and texts it refuses: a type name, array bounds, a String's
+// length; and the check of code against VBA's limits on lines, which says
+// which line breaks them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Machine.h"
+#include "platform/vb/Interaction.h"
+#include "src/base/basGlobal.h"
+#include "src/editor/basGlobal_checks.h"
+#include "src/editor/basGlobal_names.h"
+#include "src/resources/Resources.h"
+#include "tests/support/ui/ScriptedUser.h"
+
+using namespace quorvix;
+namespace bg = quorvix::basGlobal;
+
+namespace {
+
+class Checks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resources::install();
+        bg::KeywordsInit();
+    }
+    platform::Machine machine;
+};
+
+struct TypedCase {
+    std::string text;
+    bool taken;
+};
+
+TEST_F(Checks, TypeNames) {
+    const std::vector<TypedCase> cases = {
+        {"", true},
+        {"Long", true},
+        {"long", true},  // the editor writes VBA's own types in their case
+        {"String", true},
+        {"LongPtr", true},
+        {"Variant", true},
+        {"Object", true},
+        {"Collection", true},
+        {"clsOrder", true},
+        {"Excel.Range", true},
+        {"ADODB.Recordset", true},
+        {"VBA.Collection", true},
+        {"Lib.String", true},  // after a dot a reserved word is a member's name
+        {std::string(255, 'T'), true},
+        {"Not A Type", false},
+        {"String * 10", false},
+        {"Long()", false},
+        {"New Collection", false},
+        {"Dim", false},
+        {"Any", false},  // a Declare's argument only
+        {"Decimal", false},
+        {"Dim.Range", false},
+        {"Excel.", false},
+        {".Range", false},
+        {"Excel..Range", false},
+        {"1abc", false},
+        {"_Hidden", false},
+        {"a-b", false},
+        {" Long", false},  // the builders trim the box's text first
+        {"Ωmega", false},
+        {std::string(256, 'T'), false},
+        {"Lib." + std::string(256, 'T'), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bg::TypeNameIsValid(c.text), c.taken) << c.text.substr(0, 30);
+}
+
+TEST_F(Checks, ArrayBounds) {
+    const std::vector<TypedCase> cases = {
+        {"", true},  // a dynamic array
+        {"  ", true},
+        {"10", true},
+        {"0", true},
+        {"1 To 12", true},
+        {"1 to 12", true},
+        {"-5 To -1", true},
+        {"1 To 12, 0 To 3", true},
+        {"5, 6, 7", true},
+        {"kMax", true},
+        {"1 To kMax", true},
+        {"basMain.kMax - 1", true},
+        {"(kRows + 1) * 2", true},
+        {"kMax \\ 2 Mod 3", true},
+        {"2 ^ 3 - 1", true},
+        {"2 ^ -1 + 1", true},
+        {"&H10", true},
+        {"&HFFFF To 3", true},  // an Integer literal VBA reads as -1
+        {"10&", true},
+        {"1.5", true},  // rounded, as VBA rounds a bound
+        {"1E3", true},
+        {"kLow To kHigh", true},
+        {"5 To kLow", true},
+        {"(((", false},
+        {"1 To", false},
+        {"To 5", false},
+        {"1 To 2 To 3", false},
+        {"1,", false},
+        {", 1", false},
+        {"1,,2", false},
+        {"5 To 1", false},  // a range without values
+        {"-1", false},
+        {"3000000000", false},
+        {"1 / 0", false},
+        {"kMax Mod 0", false},
+        {"Len(s)", false},  // no function call in a constant
+        {"Dim", false},
+        {"Next To 3", false},
+        {"a b", false},
+        {"1 +", false},
+        {"\"5\"", false},
+        {"1; 2", false},
+        {"&HZZ", false},
+        {"1.2.3", false},
+        {"kMax.", false},
+        {"(1", false},
+        {"1)", false},
+        {"x(1)", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bg::ArrayBoundsAreValid(c.text), c.taken) << c.text;
+    // Sixty dimensions at most.
+    std::string sixty = "1";
+    for (int i = 1; i < 60; ++i) sixty += ", 1";
+    EXPECT_TRUE(bg::ArrayBoundsAreValid(sixty));
+    EXPECT_FALSE(bg::ArrayBoundsAreValid(sixty + ", 1"));
+}
+
+TEST_F(Checks, StringLengths) {
+    const std::vector<TypedCase> cases = {
+        {"1", true},      {"20", true},   {" 20 ", true}, {"65526", true}, {"020", true},
+        {"", false},      {"0", false},   {"-1", false},  {"abc", false},  {"2x", false},
+        {"65527", false}, {"1.5", false}, {"+3", false},  {"1 0", false},  {"99999999999", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bg::StringLengthIsValid(c.text), c.taken) << c.text;
+}
+
+// Code within VBA's limits passes without a word; a line over 1,023
+// characters or a statement of 25 continuations is refused with a message
+// that names the line by its start.
+TEST_F(Checks, CodeLinesFitSaysWhichLineBreaksVbasLimits) {
+    ScriptedUser user;
+    EXPECT_TRUE(bg::CodeLinesFit(""));
+    EXPECT_TRUE(bg::CodeLinesFit("Dim a As Long\r\n' " + std::string(1021, 'x')));
+    EXPECT_TRUE(user.msgBoxes().empty());
+
+    user.expectMsgBox("VBA takes at most 1023 characters on a line; this line would hold 1024:\r\n' " +
+                      std::string(58, 'x') + "...");
+    EXPECT_FALSE(bg::CodeLinesFit("Dim a As Long\r\n' " + std::string(1022, 'x') + "\r\nDim b As Long"));
+
+    std::string continued = "Call Report(a, _";
+    for (int i = 1; i < 24; ++i) continued += "\r\n    a, _";  // 24 continuations
+    EXPECT_TRUE(bg::CodeLinesFit("Sub S()\r\n" + continued + "\r\n    a)\r\nEnd Sub"));
+    user.expectMsgBox(
+        "VBA takes at most 24 line continuations in one statement; this statement would need more:\r\n"
+        "Call Report(a, _\r\n");
+    EXPECT_FALSE(bg::CodeLinesFit("Sub S()\r\n" + continued + "\r\n    a, _\r\n    a)\r\nEnd Sub"));
+    EXPECT_EQ(user.pending(), 0u);
+}
+
+}  // namespace
