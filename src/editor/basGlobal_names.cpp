@@ -155,6 +155,19 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
                     return kNameMissing;
                 }
                 if (number != kNameInvalid && number != kNameUsed && number != kNameIsKeyword) throw;
+                // A name that is no identifier, or a reserved word, never
+                // compiles, whatever the user answers: it is refused and the
+                // caller stays in its dialog as after No. A used name may be
+                // one the user means to shadow in a narrower scope, which VBA
+                // takes: that one the user may keep.
+                if (number != kNameUsed) {
+                    const std::string why = number == kNameInvalid
+                                                ? " A name begins with a letter and holds only letters, digits and _."
+                                                : " VBA takes no reserved word as a name.";
+                    vb::MsgBox(e.Description() + why + vb::vbCrLf + "Please choose another name.",
+                               vb::vbExclamation + vb::vbOKOnly, AppTitleGet());
+                    return vb::vbNo;
+                }
                 const std::string question =
                     e.Description() + " " + vb::LoadResString(1004) + vb::vbCrLf + vb::LoadResString(1005);
                 outcome = vb::MsgBox(question, vb::vbYesNoCancel + vb::vbExclamation, AppTitleGet());

@@ -158,12 +158,11 @@ void NameIsUsedCheck(const std::string& name, bool checkProjectName, bool checkC
 void ComponentNameCheck(const std::string& name, const std::vector<std::string>& alsoTaken = {});
 
 // Runs the syntax, reserved-word and used-name checks for a name the user
-// typed. A name longer than VBA's 255 characters is refused without a
-// question ("Name is invalid." and the limit, OK only) and gives vbNo 7. A
-// failing check asks (Yes/No/Cancel, exclamation) whether to keep
-// the name: No (vbNo 7) and Cancel (vbCancel 2) end at once with that answer;
-// Yes goes on with the next check, so a name may be asked about three times,
-// and the result is the last answer. 0: every check passed. An empty name
+// typed. A name VBA never takes (longer than 255 characters, no identifier,
+// a reserved word) is refused without a question (the check's message and
+// why, OK only) and gives vbNo 7. A used name asks (Yes/No/Cancel,
+// exclamation) whether to keep it: No (vbNo 7) and Cancel (vbCancel 2) end
+// with that answer, Yes gives 6. 0: every check passed. An empty name
 // shows "Name is missing." and gives kNameMissing. Any other error is
 // reported ("basGlobal.CheckNewNameIsOK") and the result so far comes back.
 long CheckNewNameIsOK(const std::string& name, bool checkProjectName = false, bool checkComponents = false,

@@ -650,18 +650,12 @@ TEST_F(ClassDialog, NamesTheEditorRefusesWriteNothing) {
          {{"Name is already used", vb::vbYes}, {"Name is already used.\r\nThe editor", vb::vbOK}},
          "txtClassName"},
         {project, "", {{"The editor does not take", vb::vbOK}}, "txtClassName"},
-        {"Do",
-         "",
-         {{"coincides with VB keyword", vb::vbYes}, {"The editor does not take \"Do\"", vb::vbOK}},
-         "txtClassName"},
+        {"Do", "", {{"coincides with VB keyword", vb::vbOK}}, "txtClassName"},
         {"Ledger",
          "LEDGER",
          {{"Name is already used", vb::vbYes}, {"The editor does not take \"LEDGER\"", vb::vbOK}},
          "txtColClassName"},
-        {"Ledger",
-         "Close",
-         {{"coincides with VB keyword", vb::vbYes}, {"The editor does not take", vb::vbOK}},
-         "txtColClassName"},
+        {"Ledger", "Close", {{"coincides with VB keyword", vb::vbOK}}, "txtColClassName"},
     };
     const long components = t->project()->VBComponents()->Count();
     onClass([&](frmClass& f, ui::UserActions& u) {

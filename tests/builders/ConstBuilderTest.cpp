@@ -479,7 +479,7 @@ TEST_F(ConstBuilderTest, RefusedNames) {
             EXPECT_FALSE(f.isLoaded());
         },
         [&] {
-            user.expectMsgBox("Name coincides with VB keyword.", vb::vbNo);
+            user.expectMsgBox("Name coincides with VB keyword.", vb::vbOK);
             user.expectMsgBox("Name is already used.", vb::vbCancel);
         });
     EXPECT_EQ(t->code("Module1"), constPlain(kConstModule));

@@ -252,8 +252,8 @@ TEST_F(Dispatcher, NewNameIsOKChecksByKind) {
         {"lngTotal", basQuorvan::kItemVariable, "", 0, 0},
         {"", basQuorvan::kItemVariable, "Name is missing.", vb::vbOK, basQuorvan::kNameMissingResult},
         {"", basQuorvan::kItemProperty, "Name is missing.", vb::vbOK, basQuorvan::kNameMissingResult},
-        {"2nd", basQuorvan::kItemConstant, "Name is invalid.", vb::vbNo, vb::vbNo},
-        {"Loop", basQuorvan::kItemConstant, "Name coincides with VB keyword.", vb::vbCancel, vb::vbCancel},
+        {"2nd", basQuorvan::kItemConstant, "Name is invalid.", vb::vbOK, vb::vbNo},
+        {"Loop", basQuorvan::kItemConstant, "Name coincides with VB keyword.", vb::vbOK, vb::vbNo},
         {"strText", basQuorvan::kItemVariable, "Name is already used.", vb::vbYes, vb::vbYes},
         {"mlngCount", basQuorvan::kItemConstant, "Name is already used.", vb::vbNo, vb::vbNo},
         {"Calc", basQuorvan::kItemVariable, "Name is already used.", vb::vbNo, vb::vbNo},
@@ -270,10 +270,6 @@ TEST_F(Dispatcher, NewNameIsOKChecksByKind) {
         EXPECT_EQ(basQuorvan::NewNameIsOK(c.name, c.kind), c.result);
         EXPECT_EQ(user.pending(), 0u);
     }
-    // Yes goes on with the later checks, which pass here: the name is kept.
-    user.expectMsgBox("Name coincides with VB keyword.", vb::vbYes);
-    EXPECT_EQ(basQuorvan::NewNameIsOK("Loop", basQuorvan::kItemVariable), vb::vbYes);
-    EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(reported(), "");
 }
 

@@ -176,8 +176,8 @@ TEST_F(NameDialog, EachCheckRefusesANameUntilTheDeveloperDecides) {
         u.click(f.cmdOK);  // Cancel: closed, nothing written
     });
     user.expectMsgBox("Name is missing.", vb::vbOK)
-        .expectMsgBox("Name is invalid. Using it again will give a compile error.", vb::vbNo)
-        .expectMsgBox("Name coincides with VB keyword.", vb::vbNo)
+        .expectMsgBox("Name is invalid. A name begins with a letter", vb::vbOK)
+        .expectMsgBox("Name coincides with VB keyword. VBA takes no reserved word", vb::vbOK)
         .expectMsgBox("Name is already used.", vb::vbNo)  // a module variable
         .expectMsgBox("Name is already used.", vb::vbNo)  // a procedure of the module
         .expectMsgBox("Name is already used.", vb::vbCancel);

@@ -190,41 +190,43 @@ TEST_F(Names, UsedCheckSearchesProjectListsAndComponents) {
     EXPECT_TRUE(reportLog().empty());
 }
 
-TEST_F(Names, CheckNewNameAsksAboutEachFailingCheck) {
+// A used name may be kept (the user may shadow it in a narrower scope, which
+// VBA takes); a name that is no identifier or a reserved word never compiles,
+// whatever the answer, and is refused without a question.
+TEST_F(Names, CheckNewNameAsksAboutAUsedNameAndRefusesWhatVbaNeverTakes) {
     auto list = variables({"Next", "Total", "x1", "x 1"});
     struct Case {
         std::string name;
-        std::vector<int> answers;  // one per question, in order
+        int answer;  // to the one box, 0 for none
         long outcome;
-        std::vector<std::string> questions;  // each question's first words
+        std::string box;  // its first words
+        bool question;    // Yes/No/Cancel, else OK only
     };
     const std::vector<Case> cases = {
-        {"Left", {}, 0, {}},
-        {"Next", {vb::vbNo}, vb::vbNo, {"Name coincides with VB keyword."}},
-        {"Next", {vb::vbCancel}, vb::vbCancel, {"Name coincides with VB keyword."}},
-        // Yes goes on with the next check; the last answer is the outcome.
-        {"Next", {vb::vbYes, vb::vbYes}, vb::vbYes, {"Name coincides with VB keyword.", "Name is already used."}},
-        {"Next", {vb::vbYes, vb::vbNo}, vb::vbNo, {"Name coincides with VB keyword.", "Name is already used."}},
-        {"total", {vb::vbYes}, vb::vbYes, {"Name is already used."}},
-        {"1abc", {vb::vbYes}, vb::vbYes, {"Name is invalid."}},
-        {"x 1", {vb::vbYes, vb::vbCancel}, vb::vbCancel, {"Name is invalid.", "Name is already used."}},
-        {"x1", {vb::vbNo}, vb::vbNo, {"Name is already used."}},
-        // A character outside the code page makes the name invalid: it is
-        // asked about, never let through.
-        {"abΩ", {vb::vbNo}, vb::vbNo, {"Name is invalid."}},
+        {"Left", 0, 0, "", false},
+        {"total", vb::vbYes, vb::vbYes, "Name is already used.", true},
+        {"x1", vb::vbNo, vb::vbNo, "Name is already used.", true},
+        {"x1", vb::vbCancel, vb::vbCancel, "Name is already used.", true},
+        {"Next", vb::vbOK, vb::vbNo, "Name coincides with VB keyword. VBA takes no reserved word", false},
+        {"1abc", vb::vbOK, vb::vbNo, "Name is invalid. A name begins with a letter", false},
+        {"x 1", vb::vbOK, vb::vbNo, "Name is invalid.", false},
+        // A character outside the code page makes the name invalid.
+        {"abΩ", vb::vbOK, vb::vbNo, "Name is invalid.", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedUser user;
-        for (std::size_t i = 0; i < c.answers.size(); ++i) user.expectMsgBox(c.questions.at(i), c.answers[i]);
+        if (c.answer != 0) user.expectMsgBox(c.box, c.answer);
         EXPECT_EQ(bg::CheckNewNameIsOK(c.name, false, false, {list}), c.outcome);
-        ASSERT_EQ(user.msgBoxes().size(), c.questions.size());
-        for (std::size_t i = 0; i < c.questions.size(); ++i) {
-            const auto& box = user.msgBoxes()[i];
-            EXPECT_EQ(box.prompt, c.questions[i] + kQuestionTail);
-            EXPECT_EQ(box.buttons, vb::vbYesNoCancel + vb::vbExclamation);
-            EXPECT_EQ(box.title, "Quorvix");
+        ASSERT_EQ(user.msgBoxes().size(), c.answer != 0 ? 1u : 0u);
+        if (c.answer == 0) continue;
+        const auto& box = user.msgBoxes()[0];
+        EXPECT_EQ(box.prompt.rfind(c.box, 0), 0u) << box.prompt;
+        if (c.question) {
+            EXPECT_EQ(box.prompt, c.box + kQuestionTail);
         }
+        EXPECT_EQ(box.buttons, c.question ? vb::vbYesNoCancel + vb::vbExclamation : vb::vbOKOnly + vb::vbExclamation);
+        EXPECT_EQ(box.title, "Quorvix");
     }
     EXPECT_TRUE(reportLog().empty());
 }

@@ -70,8 +70,8 @@ TEST_F(NameDialogScript, EachCheckRefusesTheNameAndTheDialogStaysOpen) {
     const auto r = runScript(std::string(kFirstStart) +
                              "open examples/Orders\n"
                              "caret basOrders 31 5\n"
-                             "answer msgbox no \"Name is invalid.\"\n"
-                             "answer msgbox no \"Name coincides with VB keyword.\"\n"
+                             "answer msgbox ok \"Name is invalid.\"\n"
+                             "answer msgbox ok \"Name coincides with VB keyword.\"\n"
                              "answer msgbox no \"Name is already used.\"\n"
                              "dialog frmInputBox\n"
                              "  set txtName 1st\n"
@@ -102,8 +102,8 @@ TEST_F(NameDialogScript, EachCheckRefusesTheNameAndTheDialogStaysOpen) {
         "  click cmdCancel\n"
         "click \"Quorvan/&Quorvan/&Variable/&String...\"\n");
     EXPECT_EQ(wrong.code, 1);
-    EXPECT_NE(wrong.err.find("script.vbh:8: the message box says \"Name coincides with VB keyword. Using it again will "
-                             "give a compile error."),
+    EXPECT_NE(wrong.err.find("script.vbh:8: the message box says \"Name coincides with VB keyword. VBA takes no "
+                             "reserved word as a name."),
               std::string::npos)
         << wrong.err;
     EXPECT_NE(wrong.err.find("script.vbh:3 expects \"Name is already used.\""), std::string::npos) << wrong.err;
