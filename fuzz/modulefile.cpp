@@ -1,15 +1,21 @@
 // Module files (.bas, .cls, .frm with its designer block) imported into a
-// project and exported again, as the editor's Import and Export do.
+// project and exported again, as the editor's Import and Export do, and saved
+// again as the project's save does.
 //
 // Invariants:
 //  - the code the editor shows is every line of the file that is not an
 //    attribute, header or designer line, in order;
+//  - a module saved without a change (its file's name kept) writes its file's
+//    bytes again, byte for byte, whatever its encoding and line ends, and the
+//    .frx it names with it;
 //  - a file the editor wrote reads back and writes out byte for byte the same
 //    (export, import, export gives the first export again), when the bytes
 //    can only be read one way (Windows-1252 text that is also valid UTF-8
 //    reads as UTF-8);
 //  - a form whose designer changed writes a block that reads back and writes
 //    out the same.
+// Each writing goes to a folder of its own under the same file name, so that a
+// form's own .frx keeps its name.
 
 #include <cstdint>
 #include <string>
@@ -28,25 +34,38 @@ bool readsOneWay(const std::string& cp1252Bytes) {
     return vb::decodeText(cp1252Bytes) == vb::fromCp1252(cp1252Bytes);
 }
 
-// Imports the file into the fresh project and exports it to `out`; the bytes
-// written.
+// A folder of the scratch folder, made on first use.
+std::filesystem::path folder(const char* name) {
+    auto f = qvfuzz::scratchFolder() / name;
+    std::filesystem::create_directories(f);
+    return f;
+}
+
+// Imports the file into the fresh project and exports it into `out`; the
+// bytes written.
 std::string importExport(const std::filesystem::path& in, const std::filesystem::path& out, bool designerChanged) {
     auto project = qvfuzz::freshProject();
     auto c = project->components()->importFrom(in);
     if (designerChanged && c->Designer()) c->Designer()->markChanged();
-    c->exportTo(out);
-    return qvfuzz::readFile(out);
+    const auto file = out / in.filename();
+    c->exportTo(file);
+    return qvfuzz::readFile(file);
+}
+
+bool fileMissing(const vb::Error& e) {
+    // A designer block naming a binary part that is not there.
+    return e.Number() == 53 || e.Number() == 75 || e.Number() == 76;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto& dir = qvfuzz::scratchFolder();
     qvfuzz::emptyScratchFolder();
     const std::string input = qvfuzz::bytes(data, size);
+    const auto in = folder("in");
     // A form's binary part, for a designer block that names "Form.frx".
-    qvfuzz::writeFile(dir / "Form.frx", "FRX");
-    qvfuzz::writeFile(dir / "in.frm", input);
+    qvfuzz::writeFile(in / "Form.frx", "FRX");
+    qvfuzz::writeFile(in / "Form.frm", input);
 
     // The parse itself, and the code lines the editor gets from it.
     vbide::ModuleFileData parsed;
@@ -59,20 +78,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string first;
     try {
         auto project = qvfuzz::freshProject();
-        auto c = project->components()->importFrom(dir / "in.frm");
+        auto c = project->components()->importFrom(in / "Form.frm");
         check(c->codeModule()->lineVector() == parsed.code, "the imported code is the file's code lines");
-        c->exportTo(dir / "first.frm");
-        first = qvfuzz::readFile(dir / "first.frm");
+        const auto saved = folder("saved");
+        c->saveTo(saved / "Form.frm");
+        // (A file without a valid VB_Name gives the module a name of the
+        // editor's, which the save writes into it.)
+        if (c->name() == parsed.name)
+            check(qvfuzz::readFile(saved / "Form.frm") == input, "an unchanged module saves byte for byte",
+                  qvfuzz::difference(input, qvfuzz::readFile(saved / "Form.frm")));
+        if (std::filesystem::exists(saved / "Form.frx"))
+            check(qvfuzz::readFile(saved / "Form.frx") == "FRX", "the .frx a form names goes with it");
+        c->exportTo(folder("first") / "Form.frm");
+        first = qvfuzz::readFile(folder("first") / "Form.frm");
     } catch (const vb::Error& e) {
-        // A designer block naming a binary part that is not there.
-        if (e.Number() == 53 || e.Number() == 75 || e.Number() == 76) return 0;
-        qvfuzz::violated("a file that parses imports", e.Description());
+        if (fileMissing(e)) return 0;
+        // Export writes Windows-1252: text that holds other characters is
+        // refused, never written with '?'.
+        if (e.Number() == 5 && e.Description().find("cannot be written in Windows-1252") != std::string::npos) return 0;
+        qvfuzz::violated("a file that parses imports, saves and exports", e.Description());
     }
 
     if (readsOneWay(first)) {
         std::string second;
         try {
-            second = importExport(dir / "first.frm", dir / "second.frm", false);
+            second = importExport(folder("first") / "Form.frm", folder("second"), false);
         } catch (const vb::Error& e) {
             qvfuzz::violated("a file the editor wrote imports again", e.Description());
         }
@@ -85,9 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (vbide::parseModuleText(vbide::decodeModuleBytes(first)).designerBlock.empty()) return 0;
     std::string rewritten, again;
     try {
-        rewritten = importExport(dir / "first.frm", dir / "rewritten.frm", true);
+        rewritten = importExport(folder("first") / "Form.frm", folder("rewritten"), true);
         if (!readsOneWay(rewritten)) return 0;
-        again = importExport(dir / "rewritten.frm", dir / "again.frm", true);
+        again = importExport(folder("rewritten") / "Form.frm", folder("again"), true);
     } catch (const vb::Error& e) {
         qvfuzz::violated("a designer block the editor wrote imports again", e.Description());
     }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fuzz/FuzzEditor.h"
-#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vbide/ModuleFiles.h"
 #include "platform/vbide/ProjectFolder.h"
 
 namespace {
@@ -80,11 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dropProjects();
 
     std::string saved = qvfuzz::readFile(second / "Project.vbp");
-    // The project file is written in Windows-1252: characters the code page
-    // lacks become '?', and bytes that are also valid UTF-8 read back as UTF-8.
-    bool lossless = true;
-    vb::toCp1252(vb::decodeText(qvfuzz::bytes(data, size)), &lossless);
-    if (!lossless || vb::decodeText(saved) != vb::fromCp1252(saved)) {
+    // The project file is written in the encoding it was read in: Windows-1252
+    // bytes that the lines left out made valid UTF-8 read back as UTF-8.
+    if (vbide::moduleFileFormOf(saved).encoding == vbide::ModuleFileForm::Utf8 &&
+        vbide::moduleFileFormOf(qvfuzz::bytes(data, size)).encoding == vbide::ModuleFileForm::Windows1252) {
         dropProjects();
         return 0;
     }

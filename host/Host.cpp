@@ -38,7 +38,17 @@ const char* const kShippedWithAddin[] = {"Tabrimel", "Dravelin"};
 std::string describe(const vb::Error& e) {
     return "error " + std::to_string(e.Number()) + ": " + e.Description();
 }
+
+// Whether the session has reported a failure it went on after.
+struct ReportedFailures {
+    bool any = false;
+};
 }  // namespace
+
+void reportFailure(const std::string& message) {
+    std::cerr << "vbehost: " << message << "\n";
+    platform::Machine::current().state<ReportedFailures>().any = true;
+}
 
 long parseNumber(const std::string& word, const std::string& where) {
     try {
@@ -265,7 +275,8 @@ int Host::run(const std::vector<std::string>& projects, const std::vector<Script
     m_vbe.reset();
     m_hostApp.reset();
     saveRegistry();
-    return 0;
+    // A script that checks the exit code hears of what went wrong on the way.
+    return m_machine.state<ReportedFailures>().any ? 2 : 0;
 }
 
 void Host::runLine(const ScriptLine& line) {
@@ -286,8 +297,8 @@ void Host::runLine(const ScriptLine& line) {
 
 void Host::reportAddinFailures() {
     for (auto& f : com::addinFailures())
-        std::cerr << "vbehost: add-in " << f.progId << " failed in " << f.stage << ": error " << f.number << ": "
-                  << f.description << "\n";
+        reportFailure("add-in " + f.progId + " failed in " + f.stage + ": error " + std::to_string(f.number) + ": " +
+                      f.description);
     com::addinFailures().clear();
 }
 
@@ -320,7 +331,7 @@ void Host::openProject(const std::string& folder, const std::string& where) {
         throw ScriptError(where, describe(e));
     }
     // A bad file leaves the rest of the project usable: say what was lost and go on.
-    for (const auto& p : problems) std::cerr << "vbehost: " << p.message() << "\n";
+    for (const auto& p : problems) reportFailure(p.message());
     if (m_hostKind && m_hostKind->projectOpened && m_hostApp) {
         m_hostKind->projectOpened(*m_hostApp, *project, first);
         // What the host gave the project is as it was opened, not a change.

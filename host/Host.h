@@ -38,9 +38,10 @@ public:
     // Registering the add-in also registers the libraries that ship with it
     // found beside it, as its setup does.
     int registerLibrary(const std::string& library, bool doRegister);
-    // Opens the projects, then runs the script; returns the exit code. A bad
-    // line is reported before anything runs; a failing one stops the run, and
-    // the session's registry is then left as it was.
+    // Opens the projects, then runs the script; returns the exit code: 0, or
+    // 2 when a failure was reported on the way (reportFailure). A bad line is
+    // reported before anything runs; a failing one stops the run (exit code 1
+    // from main), and the session's registry is then left as it was.
     int run(const std::vector<std::string>& projects, const std::vector<ScriptLine>& script);
 
     // Starts the editor inside that Office host (host/OfficeHost.h) with the
@@ -123,6 +124,11 @@ private:
 struct HostCommand {
     explicit HostCommand(Host::Command command) { Host::addCommand(std::move(command)); }
 };
+
+// Prints a failure the session goes on after ("vbehost: MESSAGE" on standard
+// error: an add-in that did not connect, a module that did not open), and
+// makes the run end with exit code 2 (Host::run) once the script has run.
+void reportFailure(const std::string& message);
 
 // A whole number of a script line (ScriptError otherwise).
 long parseNumber(const std::string& word, const std::string& where);

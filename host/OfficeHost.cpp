@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <stdexcept>
 
@@ -46,8 +45,8 @@ void addHostDocument(vbide::VBProject& project, const std::string& name, const s
     try {
         project.components()->addDocument(name, code);
     } catch (const vb::Error& e) {
-        std::cerr << "vbehost: document module " << name << " not added: error " << e.Number() << ": "
-                  << e.Description() << "\n";
+        reportFailure("document module " + name + " not added: error " + std::to_string(e.Number()) + ": " +
+                      e.Description());
     }
 }
 

@@ -176,9 +176,12 @@ std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath
             if (cur != *root) cur = cur.parent_path();
             continue;
         }
-        // Windows ignores trailing dots and spaces on a component.
-        while (!part.empty() && (part.back() == '.' || part.back() == ' ') && part != "..") part.pop_back();
-        if (part.empty()) continue;
+        // Windows ignores trailing dots and spaces on a component. A component
+        // made of nothing else ("...", ".. .", ". .") would come out of that as
+        // "", "." or "..": it names no file, and is never taken for the folder
+        // itself or its parent, which would lead out of the drive.
+        if (part.find_first_not_of(". ") == std::string::npos) return std::nullopt;
+        while (part.back() == '.' || part.back() == ' ') part.pop_back();
         if (existing) {
             std::error_code ec;
             std::filesystem::path found;

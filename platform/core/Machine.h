@@ -54,8 +54,11 @@ public:
     // drive C:) to the Linux path. Each existing component is found without
     // regard to letter case, as Windows does; the rest is kept as written.
     // A last component "<name>.dll" that is not there finds "<name>.so" (the
-    // installed library of that name). nullopt for a relative path, a UNC
-    // path or an unmapped drive.
+    // installed library of that name). "." and ".." stay inside the drive;
+    // trailing dots and spaces of a component are dropped, as Windows drops
+    // them. nullopt for a relative path, a UNC path, an unmapped drive or a
+    // component made only of dots and spaces other than "." and ".."
+    // ("...", ".. ."), which names no file.
     std::optional<std::filesystem::path> resolve(const std::string& winPath) const;
     // The Windows spelling of a Linux path below some drive's root ("" if none).
     std::string toWindowsPath(const std::filesystem::path& path) const;

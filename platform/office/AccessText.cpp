@@ -5,6 +5,7 @@
 
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Nesting.h"
 
 namespace office {
 
@@ -58,7 +59,7 @@ public:
         if (m_next == m_lines.size()) refuse(m_next, "no Begin");
         ++m_next;
         out.root.kind = kind;
-        readBlock(out.root, 1);
+        readBlock(out.root);
         // What follows: blank lines, then the module's code under its keyword.
         while (m_next < m_lines.size() && m_lines[m_next].empty()) {
             ++m_next;
@@ -88,8 +89,8 @@ public:
 private:
     std::string_view m_raw(std::size_t i) const { return i < m_rawLines.size() ? m_rawLines[i] : m_lines[i]; }
 
-    void readBlock(TextBlock& block, std::size_t depth) {
-        if (depth > kMaxTextDepth) refuse(m_next, "blocks nested too deep");
+    void readBlock(TextBlock& block) {
+        vb::NestingGuard level(m_depth, [&] { refuse(m_next, "blocks nested too deep"); });
         std::size_t blanks = 0;  // blank lines since the last line read
         for (;;) {
             if (m_next == m_lines.size()) refuse(m_next, "no End");
@@ -108,7 +109,7 @@ private:
                 child.blankBefore = blanks;
                 blanks = 0;
                 block.blocks.push_back(std::move(child));
-                readBlock(block.blocks.back(), depth + 1);
+                readBlock(block.blocks.back());
                 continue;
             }
             const auto equals = line.find('=');
@@ -151,6 +152,7 @@ private:
     std::vector<std::string_view> m_lines;
     std::vector<std::string_view> m_rawLines;
     std::size_t m_next = 0;
+    std::size_t m_depth = 0;  // the blocks being read
 };
 
 void writeBlanks(std::string& out, std::size_t count) {

@@ -113,7 +113,7 @@ std::string decodeAccessTextFile(std::string_view bytes);
 // UTF-16LE with a byte-order mark, as Access writes the text of a form.
 std::string encodeAccessTextFile(std::string_view utf8);
 
-// Nesting deeper than this is refused (2128): a real form nests a few levels.
-inline constexpr std::size_t kMaxTextDepth = 64;
+// Blocks nested deeper than vb::kMaxNesting (platform/vb/Nesting.h) are
+// refused (2128): a real form nests a few levels.
 
 }  // namespace office

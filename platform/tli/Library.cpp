@@ -19,6 +19,7 @@
 #include "platform/tli/Tli.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Nesting.h"
 
 namespace tli {
 
@@ -104,6 +105,7 @@ public:
     JNode root;
     int errorLine = 0;
     std::string errorText;
+    bool tooDeep = false;  // the text is JSON, nested deeper than a description goes
 
     int lineAt(std::size_t taken) const {
         // The last character taken is the value's last (or, after a number,
@@ -195,6 +197,14 @@ private:
         return true;
     }
     bool open(JNode n) {
+        // A description nests its lists a few levels; the tree it is read
+        // into is taken down by recursion, so deeper text is refused.
+        if (m_stack.size() >= vb::kMaxNesting) {
+            errorLine = lineAt(*m_taken);
+            errorText = vb::nestingTooDeepText();
+            tooDeep = true;
+            return false;
+        }
         m_stack.push_back(place(std::move(n)));
         return true;
     }
@@ -210,7 +220,7 @@ JNode parseJson(const std::string& text, const std::string& fileName) {
     CountingIt first{text.data(), &taken};
     CountingIt last{text.data() + text.size(), &taken};
     bool ok = nlohmann::json::sax_parse(first, last, &sax);
-    if (!ok) fail(fileName, sax.errorLine ? sax.errorLine : 1, "not valid JSON: " + sax.errorText);
+    if (!ok) fail(fileName, sax.errorLine ? sax.errorLine : 1, (sax.tooDeep ? "" : "not valid JSON: ") + sax.errorText);
     return std::move(sax.root);
 }
 

@@ -1,10 +1,12 @@
 #include "platform/vbide/Designer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/vb/Error.h"
+#include "platform/vb/Nesting.h"
 #include "platform/vbide/Enums.h"
 #include "platform/vbide/ModuleFiles.h"
 #include "platform/vbide/TextUtil.h"
@@ -163,6 +165,32 @@ std::size_t formBlobLine(const std::vector<std::string>& blockLines) {
     return blockLines.size();
 }
 
+std::optional<FrxNamePlace> frxNamePlace(std::string_view line, bool ownBlob) {
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    const auto open = line.find_first_not_of(" \t", eq + 1);
+    if (open == std::string_view::npos || line[open] != '"') return std::nullopt;
+    const auto close = line.find('"', open + 1);
+    // "name":offset, the offset in hexadecimal digits.
+    if (close == std::string_view::npos || close + 2 >= line.size() || line[close + 1] != ':' ||
+        !std::isxdigit(static_cast<unsigned char>(line[close + 2])))
+        return std::nullopt;
+    for (auto i = close + 2; i < line.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(line[i]))) {
+            if (trim(line.substr(i)).empty()) break;
+            return std::nullopt;
+        }
+    const FrxNamePlace place{open + 1, close - open - 1};
+    const auto name = line.substr(place.at, place.length);
+    if (!ownBlob && (name.size() < 4 || !iequals(name.substr(name.size() - 4), ".frx"))) return std::nullopt;
+    return place;
+}
+
+std::string frxFileName(std::string_view name) {
+    const auto cut = name.find_last_of("\\/");
+    return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
+}
+
 std::string designerValueText(const std::string& written) {
     auto t = trim(written);
     if (!t.empty() && t.front() == '"') return text::unquote(t);
@@ -172,7 +200,10 @@ std::string designerValueText(const std::string& written) {
     return std::string(t);
 }
 
-DesignerBlock parseDesignerBlock(const std::vector<std::string>& lines, std::size_t& pos) {
+namespace {
+
+DesignerBlock readDesignerBlock(const std::vector<std::string>& lines, std::size_t& pos, std::size_t& depth) {
+    vb::NestingGuard level(depth);
     DesignerBlock block;
     if (pos >= lines.size() || !isDesignerBeginLine(lines[pos]))
         throw vb::Error(errInvalidFileFormat, "Invalid file format: a designer block must start with Begin");
@@ -188,17 +219,17 @@ DesignerBlock parseDesignerBlock(const std::vector<std::string>& lines, std::siz
             return block;
         }
         if (isDesignerBeginLine(t)) {
-            block.children.push_back(parseDesignerBlock(lines, pos));
+            block.children.push_back(readDesignerBlock(lines, pos, depth));
             continue;
         }
         if (startsWithNoCase(t, "BeginProperty")) {
-            int depth = 0;
+            int open = 0;
             for (; pos < lines.size(); ++pos) {
                 auto u = trim(lines[pos]);
                 block.extraRaw.push_back(lines[pos]);
                 if (startsWithNoCase(u, "BeginProperty"))
-                    ++depth;
-                else if (startsWithNoCase(u, "EndProperty") && --depth == 0)
+                    ++open;
+                else if (startsWithNoCase(u, "EndProperty") && --open == 0)
                     break;
             }
             ++pos;
@@ -214,6 +245,13 @@ DesignerBlock parseDesignerBlock(const std::vector<std::string>& lines, std::siz
         ++pos;
     }
     throw vb::Error(errInvalidFileFormat, "Invalid file format: the designer block has no End");
+}
+
+}  // namespace
+
+DesignerBlock parseDesignerBlock(const std::vector<std::string>& lines, std::size_t& pos) {
+    std::size_t depth = 0;
+    return readDesignerBlock(lines, pos, depth);
 }
 
 // ---- Controls ----------------------------------------------------------------------------
@@ -636,35 +674,17 @@ void Designer::load(const std::vector<std::string>& blockLines) {
     m_dirty = false;
 }
 
-std::vector<std::string> Designer::blockLines(const std::string& frxName) const {
-    if (!m_dirty && !m_rawBlock.empty()) {
-        auto lines = m_rawBlock;
-        // The binary part is named after the file it is written beside.
-        if (const auto at = formBlobLine(lines); !frxName.empty() && at < lines.size()) {
-            auto& l = lines[at];
-            auto q1 = l.find('"');
-            auto q2 = q1 == std::string::npos ? q1 : l.find('"', q1 + 1);
-            if (q2 != std::string::npos) l.replace(q1 + 1, q2 - q1 - 1, frxName);
-        }
-        return lines;
-    }
+std::vector<std::string> Designer::blockLines(bool withOwnBlob) const {
+    if (!m_dirty && !m_rawBlock.empty()) return m_rawBlock;
     std::vector<std::string> out;
     out.push_back("Begin " + m_classId + " " + m_name + " ");
     std::vector<DesignerProperty> props = {prop("Caption", text::quote(m_caption)),
                                            prop("ClientHeight", formatNumber(InsideHeight() * 20)),
                                            prop("ClientWidth", formatNumber(InsideWidth() * 20))};
-    bool hasBlob = false;
     for (auto p : m_extra) {
-        if (iequals(p.name, "OleObjectBlob")) {
-            hasBlob = true;
-            if (frxName.empty()) continue;
-            auto colon = p.value.rfind(':');
-            p.value = text::quote(frxName) + (colon == std::string::npos ? ":0000" : p.value.substr(colon));
-            p.raw.clear();
-        }
+        if (iequals(p.name, "OleObjectBlob") && !withOwnBlob) continue;
         props.push_back(p);
     }
-    if (!hasBlob && !frxName.empty()) props.push_back(prop("OleObjectBlob", text::quote(frxName) + ":0000"));
     writeProperties(out, 1, props);
 
     std::function<void(const std::shared_ptr<vb::Object>&, int)> writeChildren;

@@ -17,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,7 @@ struct DesignerBlock {
 // "Begin = 1" (a property of that name), opens none.
 bool isDesignerBeginLine(std::string_view line);
 // Parses the lines of a designer block (Begin ... End, nested). 321 when
-// unbalanced.
+// unbalanced or nested deeper than vb::kMaxNesting.
 DesignerBlock parseDesignerBlock(const std::vector<std::string>& lines, std::size_t& pos);
 // Value text of a property without its comment; strings unquoted.
 std::string designerValueText(const std::string& written);
@@ -61,6 +62,19 @@ std::string designerValueText(const std::string& written);
 // "UserForm1.frx":0000", naming the form's binary part) in a designer block,
 // not one of a control inside the form; the block's size when it has none.
 std::size_t formBlobLine(const std::vector<std::string>& blockLines);
+// Where a line of a designer block names a binary file beside the form: a
+// property whose value is a quoted file name and an offset into it
+// ("   Icon            =   "Form1.frx":0442", an image, a list's items), the
+// name ending in ".frx"; on the form's own OleObjectBlob line (ownBlob) any
+// name. The name's place in the line (after the opening quote), or nullopt.
+struct FrxNamePlace {
+    std::size_t at = 0;
+    std::size_t length = 0;
+};
+std::optional<FrxNamePlace> frxNamePlace(std::string_view line, bool ownBlob);
+// The file a .frx name stands for: it lies beside its form, so a folder in
+// the name is not followed (the editor writes the bare file name).
+std::string frxFileName(std::string_view name);
 
 class Controls : public vb::Object {
 public:
@@ -224,9 +238,10 @@ public:
     // Reads the designer block of a module file.
     void load(const std::vector<std::string>& blockLines);
     // The designer block as the module file gets it: as read while nothing
-    // changed, else written from the designer's state. frxName: the .frx the
-    // file goes with ("" when the form has no binary part).
-    std::vector<std::string> blockLines(const std::string& frxName) const;
+    // changed, else written from the designer's state, where the form's own
+    // OleObjectBlob line is left out unless withOwnBlob (its binary part is
+    // there to go with it). The .frx names stay as read.
+    std::vector<std::string> blockLines(bool withOwnBlob) const;
     // The form was renamed: its block names it.
     void setName(const std::string& name);
     bool changedSinceLoad() const { return m_dirty; }

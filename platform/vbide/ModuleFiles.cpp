@@ -1,9 +1,11 @@
 #include "platform/vbide/ModuleFiles.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Nesting.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/TextUtil.h"
@@ -34,11 +36,13 @@ bool isNameAttribute(std::string_view line) {
 // A "Begin ... End" block of a designer, counting nested Begin lines. Returns
 // the index after its End.
 std::size_t blockEnd(const std::vector<std::string>& lines, std::size_t pos) {
-    int depth = 0;
+    std::size_t depth = 0;
     for (std::size_t i = pos; i < lines.size(); ++i) {
         auto t = trim(lines[i]);
         if (isDesignerBeginLine(t)) {
-            ++depth;
+            // A form nests its frames and pages a few levels; the designer
+            // reads its blocks by recursion, so deeper text is refused here.
+            if (++depth > vb::kMaxNesting) throw vb::Error(errInvalidFileFormat, vb::nestingTooDeepText());
         } else if (iequals(t, "End")) {
             if (--depth == 0) return i + 1;
         }
@@ -59,6 +63,68 @@ vbext_ComponentType formType(std::string_view beginLine) {
 
 std::string decodeModuleBytes(std::string_view bytes) {
     return vb::decodeText(bytes);
+}
+
+ModuleFileForm moduleFileFormOf(std::string_view bytes) {
+    ModuleFileForm form;
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF" && vb::isValidUtf8(bytes))
+        form.encoding = ModuleFileForm::Utf8WithBom;
+    else if (!ascii && vb::isValidUtf8(bytes))
+        form.encoding = ModuleFileForm::Utf8;
+    if (const auto at = bytes.find_first_of("\r\n"); at != std::string_view::npos)
+        form.lineBreak = bytes[at] == '\n' ? "\n" : bytes.substr(at, 2) == "\r\n" ? "\r\n" : "\r";
+    return form;
+}
+
+std::string encodingName(ModuleFileForm::Encoding encoding) {
+    switch (encoding) {
+        case ModuleFileForm::Utf8:
+            return "UTF-8";
+        case ModuleFileForm::Utf8WithBom:
+            return "UTF-8 with a byte-order mark";
+        default:
+            return "Windows-1252";
+    }
+}
+
+std::optional<std::string> encodeModuleText(std::string_view text, const ModuleFileForm& form, std::string* unwritable,
+                                            long* unwritableLine) {
+    std::string lines;
+    if (form.lineBreak == "\r\n") {
+        lines = text;
+    } else {
+        lines.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                lines += form.lineBreak;
+                ++i;
+            } else {
+                lines += text[i];
+            }
+        }
+    }
+    if (form.encoding != ModuleFileForm::Windows1252) {
+        // Bytes of the text that are no UTF-8 are Windows-1252 characters
+        // (vb/Encoding.h): written as the characters they stand for.
+        std::string out = form.encoding == ModuleFileForm::Utf8WithBom ? "\xEF\xBB\xBF" : "";
+        return out + vb::fromU32(vb::toU32(lines));
+    }
+    bool lossless = true;
+    auto bytes = vb::toCp1252(lines, &lossless);
+    if (lossless) return bytes;
+    long line = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto one = vb::nthChar(text.substr(i), 0);
+        if (one == "\n") ++line;
+        if (vb::cp1252FromCodePoint(vb::toU32(one).front()) < 0) {
+            if (unwritable) *unwritable = std::string(one);
+            if (unwritableLine) *unwritableLine = line;
+            break;
+        }
+        i += one.size();
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> splitModuleLines(std::string_view s, bool* finalNewline) {

@@ -24,10 +24,15 @@
 // Item.VB_UserMemId = 0") follow the declaration of their member inside the
 // code and are put back there on export.
 //
-// On disk the text is Windows-1252 with CRLF line ends; reading accepts UTF-8
-// when the bytes are valid UTF-8, and lone CR or LF line ends.
+// The editor writes the text in Windows-1252 with CRLF line ends, and that is
+// how Export writes it. Reading also accepts UTF-8 (with or without a
+// byte-order mark) and lone CR or LF line ends; a module remembers how its
+// file held its text (ModuleFileForm), so that saving the project writes it
+// back the same way.
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +61,35 @@ struct ModuleFileData {
     std::vector<MemberAttribute> memberAttributes;
     std::vector<std::string> code;
     bool finalNewline = true;  // whether the last line ended with a line break
-    std::string frx;           // the bytes of a form's .frx ("" when none)
+    // The binary files (.frx) the designer block names, read from beside the
+    // form: by file name (without a folder), their bytes.
+    std::map<std::string, std::string> frxFiles;
+    // The form's own .frx, which is named after the form's file: the one its
+    // OleObjectBlob names, else the one of the file's name ("" when none).
+    std::string ownFrx;
 };
+
+// How a module file holds its text. Read from the bytes: a UTF-8 byte-order
+// mark makes UTF-8 with one; text that holds other bytes than ASCII and is
+// valid UTF-8 is UTF-8 (files written by other tools than the editor); any
+// other text is Windows-1252, as the editor reads it. The line break is the
+// file's first one (CRLF for a file without any).
+struct ModuleFileForm {
+    enum Encoding { Windows1252, Utf8, Utf8WithBom };
+    Encoding encoding = Windows1252;
+    std::string lineBreak = "\r\n";
+    bool operator==(const ModuleFileForm&) const = default;
+};
+ModuleFileForm moduleFileFormOf(std::string_view bytes);
+// "Windows-1252", "UTF-8", "UTF-8 with a byte-order mark".
+std::string encodingName(ModuleFileForm::Encoding encoding);
+
+// Module text as writeModuleText gives it (UTF-8, CRLF) to the bytes of a
+// file of that form. A character the encoding cannot hold is never written
+// as '?': nothing is given, and `unwritable` (when given) gets the first such
+// character and `unwritableLine` the line of the text it stands on (1-based).
+std::optional<std::string> encodeModuleText(std::string_view text, const ModuleFileForm& form,
+                                            std::string* unwritable = nullptr, long* unwritableLine = nullptr);
 
 // File bytes to text: UTF-8 when valid (a BOM dropped), else Windows-1252.
 std::string decodeModuleBytes(std::string_view bytes);
@@ -66,7 +98,8 @@ std::string decodeModuleBytes(std::string_view bytes);
 std::vector<std::string> splitModuleLines(std::string_view text, bool* finalNewline = nullptr);
 
 // Parses module text (already decoded). A VERSION line without its closing
-// END, or a designer block without its End, raises 321 "Invalid file format".
+// END, or a designer block without its End or nested deeper than
+// vb::kMaxNesting, raises 321 "Invalid file format".
 // The type: "VERSION 1.0 CLASS" makes a class, a designer block a form (its
 // class {C62A69F0-16DC-11CE-9E98-00AA00574A4F} a UserForm, VB.Form a VB form,
 // VB.MDIForm an MDI form), anything else a standard module.

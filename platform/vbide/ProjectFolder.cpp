@@ -11,6 +11,7 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vbide/Designer.h"
 #include "platform/vbide/ModuleFiles.h"
 #include "platform/vbide/TextUtil.h"
 #include "platform/vbide/VBE.h"
@@ -99,6 +100,40 @@ std::string readBytes(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Whether a module that did not open has its file among the project's own:
+// a module file of the folder the project was opened from (not one the
+// project file names elsewhere, nor a file of another kind).
+bool ownFileOf(VBProject& project, const VBProject::UnopenedModule& module) {
+    std::error_code ec;
+    const auto ext = extensionOf(module.file);
+    return (ext == "bas" || ext == "cls" || ext == "frm") && std::filesystem::is_regular_file(module.file, ec) &&
+           std::filesystem::equivalent(module.file.parent_path(), project.sourceFolder(), ec);
+}
+
+// A module file that did not open, saved with the project to another folder:
+// copied as it is, with the .frx files its lines name that lie beside it.
+void copyUnopened(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(file.parent_path(), folder, ec)) return;
+    const auto bytes = readBytes(file);
+    std::vector<std::string> names = {file.filename().string()};
+    for (const auto& line : splitModuleLines(decodeModuleBytes(bytes))) {
+        const auto place = frxNamePlace(line, false);
+        if (!place) continue;
+        const auto name = frxFileName(std::string_view(line).substr(place->at, place->length));
+        if (std::find(names.begin(), names.end(), name) == names.end() &&
+            std::filesystem::is_regular_file(file.parent_path() / name, ec))
+            names.push_back(name);
+    }
+    for (const auto& name : names) {
+        const auto from = file.parent_path() / name;
+        const auto copy = readBytes(from);
+        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+        if (out) out.write(copy.data(), static_cast<std::streamsize>(copy.size()));
+        if (!out) throw vb::Error(errPathFileAccess, "Path/File access error: '" + (folder / name).string() + "'");
+    }
+}
+
 }  // namespace
 
 std::string FolderProblem::message() const {
@@ -141,14 +176,20 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     std::string name = projectNameFrom(folder.filename().empty() ? folder.parent_path().filename().string()
                                                                  : folder.filename().string());
     std::vector<std::string> vbpLines;
+    ModuleFileForm vbpForm;
     std::vector<Reference::Info> references;
-    std::vector<std::filesystem::path> ordered;
+    // The module files in the order they open, each with its line of the
+    // project file ("" when it lists none).
+    std::vector<std::pair<std::filesystem::path, std::string>> ordered;
+    std::vector<VBProject::UnopenedModule> unopened;
     // Inside an Office host the folder is that host's project, project file
     // or not: the file gives its name, components and further references.
     const bool standAlone = host.empty() || iequals(host, "VBRUN");
     if (!projectFile.empty()) {
         bool finalNewline = true;
-        vbpLines = splitModuleLines(decodeModuleBytes(readBytes(projectFile)), &finalNewline);
+        const auto bytes = readBytes(projectFile);
+        vbpForm = moduleFileFormOf(bytes);
+        vbpLines = splitModuleLines(decodeModuleBytes(bytes), &finalNewline);
         for (const auto& line : vbpLines) {
             auto eq = line.find('=');
             if (eq == std::string::npos) continue;
@@ -163,18 +204,42 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 Reference::Info info;
                 if (parseReference(value, info)) references.push_back(info);
             } else if (iequals(key, "Module") || iequals(key, "Class") || iequals(key, "Form")) {
-                auto file = listedFile(value);
-                for (auto it = modules.begin(); it != modules.end(); ++it) {
-                    if (iequals(it->filename().string(), file)) {
-                        ordered.push_back(*it);
-                        modules.erase(it);
-                        break;
-                    }
+                const auto file = listedFile(value);
+                if (file.empty()) continue;
+                auto relative = file;
+                std::replace(relative.begin(), relative.end(), '\\', '/');
+                const auto path = folder / relative;
+                // The folder's module file it names: by its name, else by
+                // another way to the same file ("..\Orders\basMain.bas").
+                auto named = [&](const std::filesystem::path& p) { return iequals(p.filename().string(), file); };
+                auto same = [&](const std::filesystem::path& p) {
+                    std::error_code none;
+                    return std::filesystem::equivalent(p, path, none);
+                };
+                auto it = std::find_if(modules.begin(), modules.end(), named);
+                if (it == modules.end() && std::filesystem::exists(path, ec))
+                    it = std::find_if(modules.begin(), modules.end(), same);
+                if (it != modules.end()) {
+                    ordered.emplace_back(*it, line);
+                    modules.erase(it);
+                    continue;
                 }
+                if (std::any_of(ordered.begin(), ordered.end(),
+                                [&](const auto& o) { return named(o.first) || same(o.first); }))
+                    continue;  // listed twice
+                // A module the project lists that is no module file of the
+                // folder: it does not open, and its line stays the project's.
+                unopened.push_back({path, line});
+                if (std::any_of(others.begin(), others.end(), named)) continue;  // reported above
+                if (!std::filesystem::exists(path, ec))
+                    found.push_back({path, false, errFileNotFound, "File not found: '" + path.string() + "'"});
+                else
+                    found.push_back({path, false, errPathFileAccess,
+                                     "Only the module files of the project's folder open: '" + path.string() + "'"});
             }
         }
     }
-    ordered.insert(ordered.end(), modules.begin(), modules.end());
+    for (const auto& file : modules) ordered.emplace_back(file, "");
 
     auto project = vbe.VBProjects()->addProject(name, standAlone ? "VBRUN" : host);
     {
@@ -198,7 +263,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             }
             project->References()->addReference(ref);
         }
-        for (const auto& file : ordered) {
+        for (const auto& [file, line] : ordered) {
             std::vector<vb::Error> lost;
             try {
                 project->components()->importFrom(file, &lost);
@@ -206,15 +271,27 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 auto desc = e.Description();
                 if (desc.find(file.filename().string()) == std::string::npos) desc += " ('" + file.string() + "')";
                 found.push_back({file, false, e.Number(), desc});
+                unopened.push_back({file, line});
             }
             for (const auto& e : lost) found.push_back({file, true, e.Number(), e.Description()});
         }
     }
+    // In the order the project file lists them (those it does not list last).
+    auto listedAt = [&vbpLines](const VBProject::UnopenedModule& u) {
+        return u.projectFileLine.empty()
+                   ? vbpLines.size()
+                   : static_cast<std::size_t>(std::find(vbpLines.begin(), vbpLines.end(), u.projectFileLine) -
+                                              vbpLines.begin());
+    };
+    std::stable_sort(unopened.begin(), unopened.end(),
+                     [&](const auto& a, const auto& b) { return listedAt(a) < listedAt(b); });
+    project->unopenedModules() = std::move(unopened);
     project->setSourceFolder(folder);
     project->setFileName(shownFileName(folder, projectFile.empty() ? folder : projectFile));
     if (!projectFile.empty()) {
         project->projectFileLines() = vbpLines;
         project->projectFileName() = projectFile.filename().string();
+        project->projectFileForm() = vbpForm;
     }
     project->markSaved();
     if (problems) problems->insert(problems->end(), found.begin(), found.end());
@@ -226,10 +303,53 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     if (!std::filesystem::is_directory(folder, ec))
         throw vb::Error(errPathNotFound, "Path not found: '" + folder.string() + "'");
     if (project.Protection() == vbext_pp_locked) throw vb::Error(errProjectLocked);
+    auto fileOf = [&folder](const VBComponent& c) {
+        const auto ext = moduleFileExtension(c.Type());
+        return ext.empty() ? std::filesystem::path() : folder / (c.name() + "." + ext);
+    };
+    // A module that did not open is still the project's, and its file is the
+    // only copy of it: nothing is saved over it, and a project saved to
+    // another folder takes it along as it is.
+    auto writer = [&](const std::filesystem::path& file) {
+        return std::find_if(project.components()->begin(), project.components()->end(), [&](const auto& c) {
+            return iequals(fileOf(*c).filename().string(), file.filename().string());
+        });
+    };
+    // Its line of the project file stays, but for a module whose file was
+    // not there and that a component now writes.
+    std::vector<std::string> unopenedLines;
+    for (const auto& u : project.unopenedModules()) {
+        const bool taken = std::filesystem::equivalent(u.file.parent_path(), project.sourceFolder(), ec) &&
+                           writer(u.file) != project.components()->end();
+        if (ownFileOf(project, u) && taken)
+            throw vb::Error(errPathFileAccess, "The project is not saved: " + (*writer(u.file))->name() +
+                                                   " would take the file '" + u.file.filename().string() +
+                                                   "' of a module that did not open");
+        if (!u.projectFileLine.empty() && (std::filesystem::exists(u.file, ec) || !taken))
+            unopenedLines.push_back(u.projectFileLine);
+    }
+    // Each module is saved on its own: one that cannot be leaves its file as
+    // it was and does not keep the others from being saved.
+    long failedNumber = 0;
+    std::string failures;
     for (const auto& c : *project.components()) {
-        auto ext = moduleFileExtension(c->Type());
-        if (ext.empty()) continue;
-        c->exportTo(folder / (c->name() + "." + ext));
+        const auto file = fileOf(*c);
+        if (file.empty()) continue;
+        try {
+            c->saveTo(file);
+        } catch (const vb::Error& e) {
+            if (!failedNumber) failedNumber = e.Number();
+            failures += (failures.empty() ? "" : "; ") + e.Description();
+        }
+    }
+    for (const auto& u : project.unopenedModules()) {
+        if (!ownFileOf(project, u)) continue;
+        try {
+            copyUnopened(u.file, folder);
+        } catch (const vb::Error& e) {
+            if (!failedNumber) failedNumber = e.Number();
+            failures += (failures.empty() ? "" : "; ") + e.Description();
+        }
     }
     if (!project.projectFileName().empty()) {
         // The project file again, with the project's name, references and
@@ -268,15 +388,23 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                     break;
             }
         }
+        out.insert(out.end(), unopenedLines.begin(), unopenedLines.end());
         out.insert(out.end(), rest.begin(), rest.end());
         out.push_back("Name=" + text::quote(project.Name()));
         std::string textOut;
         for (const auto& l : out) textOut += l + "\r\n";
-        auto bytes = vb::toCp1252(textOut);
+        // In the encoding and with the line ends the file had.
+        std::string character;
+        const auto bytes = encodeModuleText(textOut, project.projectFileForm(), &character);
+        if (!bytes)
+            throw vb::Error(errInvalidCall, "The character \"" + character + "\" cannot be written in " +
+                                                encodingName(project.projectFileForm().encoding) + ": '" +
+                                                project.projectFileName() + "' was not written");
         std::ofstream f(folder / project.projectFileName(), std::ios::binary | std::ios::trunc);
-        if (f) f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (f) f.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
         if (!f) throw vb::Error(errPathFileAccess, "Path/File access error: '" + project.projectFileName() + "'");
     }
+    if (failedNumber) throw vb::Error(failedNumber, failures);
     project.markSaved();
 }
 

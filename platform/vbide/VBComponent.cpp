@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Encoding.h"
@@ -56,12 +57,12 @@ std::string shown(const std::filesystem::path& file) {
     return file.string();
 }
 
-// A form's .frx as its designer block names it ("UserForm1.frx":0000).
-std::string frxNameIn(const std::vector<std::string>& block) {
-    const auto at = formBlobLine(block);
-    if (at == block.size()) return "";
-    auto t = text::trim(block[at]);
-    return text::unquote(t.substr(t.find('=') + 1));
+// Each line of a designer block that names a .frx, with where the name stands.
+template <class Visit>
+void forEachFrxName(const std::vector<std::string>& block, Visit&& visit) {
+    const auto ownBlob = formBlobLine(block);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        if (const auto place = frxNamePlace(block[i], i == ownBlob)) visit(i, *place);
 }
 
 }  // namespace
@@ -367,20 +368,90 @@ ModuleFileData VBComponent::moduleFile() const {
     return d;
 }
 
+VBComponent::FileOut VBComponent::fileOut(const std::string& ownFrxAs) const {
+    FileOut out;
+    auto data = m_file;
+    if (m_designer) {
+        const auto own = m_file.ownFrx;
+        auto block = m_designer->blockLines(!own.empty() && m_file.frxFiles.count(own) != 0);
+        // The own .frx takes the new name unless another .frx of the form has it.
+        bool rename = !ownFrxAs.empty() && !own.empty() && !iequals(own, ownFrxAs);
+        forEachFrxName(block, [&](std::size_t i, const FrxNamePlace& at) {
+            const auto name = frxFileName(std::string_view(block[i]).substr(at.at, at.length));
+            if (!iequals(name, own) && iequals(name, ownFrxAs)) rename = false;
+        });
+        if (rename) out.ownFrxAs = ownFrxAs;
+        forEachFrxName(block, [&](std::size_t i, const FrxNamePlace& at) {
+            auto name = frxFileName(std::string_view(block[i]).substr(at.at, at.length));
+            const auto bytes = m_file.frxFiles.find(name);
+            if (rename && iequals(name, own)) {
+                block[i].replace(at.at, at.length, ownFrxAs);
+                name = ownFrxAs;
+            }
+            if (bytes == m_file.frxFiles.end()) return;  // it could not be read when the form was
+            const bool listed =
+                std::any_of(out.frx.begin(), out.frx.end(), [&](const auto& f) { return f.first == name; });
+            if (!listed) out.frx.emplace_back(name, bytes->second);
+        });
+        data.designerBlock = std::move(block);
+    }
+    const bool unchanged = m_fileCodeValid && m_codeModule->changeCount() == m_fileCodeChange;
+    out.text = writeModuleText(data, m_name, *m_codeModule, unchanged);
+    return out;
+}
+
+std::string VBComponent::encodeFor(const std::filesystem::path& file, const std::string& text,
+                                   const ModuleFileForm& form) const {
+    std::string character;
+    long line = 0;
+    if (auto bytes = encodeModuleText(text, form, &character, &line)) return std::move(*bytes);
+    // Never a '?' for what the user wrote: the file stays as it was.
+    throw vb::Error(errInvalidCall, "The character \"" + character + "\" (line " + std::to_string(line) + " of '" +
+                                        shown(file) + "') cannot be written in " + encodingName(form.encoding) + ": " +
+                                        m_name + " was not written");
+}
+
+void VBComponent::writeOut(const std::filesystem::path& file, const std::string& bytes, const FileOut& out) const {
+    writeFileBytes(file, bytes, shown(file));
+    for (const auto& [name, frxBytes] : out.frx) {
+        auto frx = file;
+        frx.replace_filename(name);
+        writeFileBytes(frx, frxBytes, shown(frx));
+    }
+}
+
 void VBComponent::exportTo(const std::filesystem::path& file) {
     checkNotLocked();
-    auto data = m_file;
-    std::string frxName;
-    if (!data.frx.empty()) frxName = file.stem().string() + ".frx";
-    if (m_designer) data.designerBlock = m_designer->blockLines(frxName);
-    bool unchanged = m_fileCodeValid && m_codeModule->changeCount() == m_fileCodeChange;
-    auto textOut = writeModuleText(data, m_name, *m_codeModule, unchanged);
-    writeFileBytes(file, vb::toCp1252(textOut), shown(file));
-    if (!frxName.empty()) {
-        auto frx = file;
-        frx.replace_filename(frxName);
-        writeFileBytes(frx, data.frx, shown(frx));
+    const auto out = fileOut(file.stem().string() + ".frx");
+    writeOut(file, encodeFor(file, out.text, ModuleFileForm{}), out);
+}
+
+void VBComponent::saveTo(const std::filesystem::path& file) {
+    checkNotLocked();
+    const auto asRead = fileOut("");
+    if (m_fileKnown && asRead.text == m_fileText) {
+        // Not changed since its file was read: that file again, byte for byte,
+        // and its .frx under the names those bytes give them.
+        writeOut(file, m_fileBytes, m_fileOwnFrxAs.empty() ? asRead : fileOut(m_fileOwnFrxAs));
+        return;
     }
+    const auto out = fileOut(file.stem().string() + ".frx");
+    auto bytes = encodeFor(file, out.text, m_fileForm);
+    writeOut(file, bytes, out);
+    m_fileKnown = true;
+    m_fileBytes = std::move(bytes);
+    m_fileText = asRead.text;
+    m_fileOwnFrxAs = out.ownFrxAs;
+}
+
+void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile) {
+    m_fileForm = moduleFileFormOf(bytes);
+    m_fileBytes = std::move(bytes);
+    // A module that took another name than its file gives (one of that name
+    // was there) has changed from its file.
+    m_fileText = nameInFile == m_name ? fileOut("").text : std::string();
+    m_fileOwnFrxAs.clear();
+    m_fileKnown = true;
 }
 
 void VBComponent::Export(const std::string& fileName) {
@@ -474,13 +545,23 @@ std::shared_ptr<VBComponent> VBComponents::addDocument(const std::string& name, 
     const VBComponent* replaced = exported == m_items.end() ? nullptr : exported->get();
     if (nameTaken(name, replaced)) throw vb::Error(errNameConflict);
     std::string text = code;
+    std::shared_ptr<VBComponent> fromFile;
     if (replaced) {
-        const auto lines = (*exported)->codeModule();
+        fromFile = *exported;
+        const auto lines = fromFile->codeModule();
         text = lines->CountOfLines() > 0 ? lines->Lines(1, lines->CountOfLines()) : "";
-        (*exported)->closeWindows();
+        fromFile->closeWindows();
         m_items.erase(exported);
     }
     auto c = append(vbext_ct_Document, name, text);
+    if (fromFile && fromFile->m_fileKnown) {
+        // The document is saved to the file its code came from: as that file
+        // was, while it does not change.
+        c->m_fileKnown = true;
+        c->m_fileForm = fromFile->m_fileForm;
+        c->m_fileBytes = std::move(fromFile->m_fileBytes);
+        c->m_fileText = std::move(fromFile->m_fileText);
+    }
     // A host makes its documents' modules before any other: they come first.
     auto firstOther = std::find_if(m_items.begin(), m_items.end(),
                                    [](const auto& item) { return item->m_type != vbext_ct_Document; });
@@ -545,28 +626,36 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
                                                       std::vector<vb::Error>* partsLost) {
     auto p = m_project.lock();
     if (p && p->Protection() == vbext_pp_locked) throw vb::Error(errProjectLocked);
-    auto data = parseModuleText(decodeModuleBytes(readFileBytes(file, shown(file))));
+    auto bytes = readFileBytes(file, shown(file));
+    auto data = parseModuleText(decodeModuleBytes(bytes));
     if (isFormType(data.type)) {
-        auto frx = frxNameIn(data.designerBlock);
-        // The binary part lies beside the form: a folder in the name is not
-        // followed (the editor writes the bare file name).
-        frx = frx.substr(frx.find_last_of("\\/") == std::string::npos ? 0 : frx.find_last_of("\\/") + 1);
-        if (!frx.empty()) {
-            auto frxFile = file.parent_path() / frx;
+        // Every .frx the designer block names goes with the form: the form's
+        // own (named by its OleObjectBlob, or after the form's file), an
+        // image's, a list's items.
+        const auto ownBlob = formBlobLine(data.designerBlock);
+        const auto fileFrx = file.stem().string() + ".frx";
+        std::set<std::string> looked;
+        forEachFrxName(data.designerBlock, [&](std::size_t i, const FrxNamePlace& at) {
+            const auto name = frxFileName(std::string_view(data.designerBlock[i]).substr(at.at, at.length));
+            if (i == ownBlob || (data.ownFrx.empty() && iequals(name, fileFrx))) data.ownFrx = name;
+            if (name.empty() || !looked.insert(name).second) return;
+            const auto frxFile = file.parent_path() / name;
             try {
-                data.frx = readFileBytes(frxFile, shown(frxFile));
+                data.frxFiles[name] = readFileBytes(frxFile, shown(frxFile));
             } catch (const vb::Error& e) {
                 if (!partsLost) throw;
                 partsLost->push_back(e);
             }
-        }
+        });
     }
     std::string name = data.name;
     if (!isValidIdentifier(name, 31)) name = defaultName(data.type);
     // The editor keeps the file's name and appends "1" while it is taken.
     while (nameTaken(name, nullptr)) name += "1";
     auto c = VBComponent::create(std::static_pointer_cast<VBComponents>(shared_from_this()), data.type, name);
+    const auto nameInFile = data.name;
     c->loadModuleFile(std::move(data));
+    c->rememberFile(std::move(bytes), nameInFile);
     m_items.push_back(c);
     if (p) {
         c->codeModule()->setLocked(false);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vb/Error.h"
@@ -112,8 +113,21 @@ public:
     // The component as the parts of a module file (without its name line).
     void loadModuleFile(ModuleFileData data);
     ModuleFileData moduleFile() const;
-    // Export to a Linux path (no drive resolution).
+    // Export to a Linux path (no drive resolution), as the editor writes a
+    // module file: Windows-1252 with CRLF line ends, the form's own .frx
+    // named after the file. A character Windows-1252 cannot hold raises 5
+    // and writes nothing.
     void exportTo(const std::filesystem::path& file);
+    // The project's save of the module to a Linux path. A module that did not
+    // change since its file was read (or last saved) writes that file's bytes
+    // again; one that changed is written in its file's encoding, byte-order
+    // mark and line ends (a module of no file's as Export writes it). A
+    // character that encoding cannot hold raises 5 and writes nothing. The
+    // .frx files the form names go with it.
+    void saveTo(const std::filesystem::path& file);
+    // The module's file as read: its bytes, for a later save. Called once the
+    // module is loaded from them; nameInFile: the name its VB_Name gives.
+    void rememberFile(std::string bytes, const std::string& nameInFile);
     // The project, also when it is locked.
     std::shared_ptr<VBProject> project() const;
     // The code module without the lock check.
@@ -135,6 +149,18 @@ public:
 private:
     friend class VBComponents;
     void rename(const std::string& name, bool checkOnly);
+    // The module file's text (UTF-8, CRLF) and the .frx files to write beside
+    // it. ownFrxAs: the name the form's own .frx takes ("" keeps the name it
+    // was read with, as does a name another .frx of the form has).
+    struct FileOut {
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> frx;  // file name, bytes
+        std::string ownFrxAs;                                  // the name the own .frx took ("" kept)
+    };
+    FileOut fileOut(const std::string& ownFrxAs) const;
+    void writeOut(const std::filesystem::path& file, const std::string& bytes, const FileOut& out) const;
+    // The bytes of the text in the form, or 5 naming the character it cannot hold.
+    std::string encodeFor(const std::filesystem::path& file, const std::string& text, const ModuleFileForm& form) const;
     void setAttribute(const std::string& name, const std::string& value);
     std::string attribute(const std::string& name) const;
 
@@ -147,6 +173,14 @@ private:
     std::shared_ptr<vbide::Properties> m_properties;
     std::weak_ptr<vbide::VBComponents> m_collection;
     ModuleFileData m_file;  // what the module file keeps besides the code (attributes, header ...)
+    // The file the module was read from or last saved to: its bytes, the
+    // text fileOut("") gave then (the same text means no change since), how
+    // it holds text, and the name its own .frx took in those bytes.
+    bool m_fileKnown = false;
+    std::string m_fileBytes;
+    std::string m_fileText;
+    ModuleFileForm m_fileForm;
+    std::string m_fileOwnFrxAs;
     uint64_t m_fileCodeChange = 0;
     bool m_fileCodeValid = false;
     uint64_t m_savedChange = 0;

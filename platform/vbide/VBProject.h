@@ -11,6 +11,7 @@
 #include "platform/vb/Event.h"
 #include "platform/vb/Object.h"
 #include "platform/vbide/Enums.h"
+#include "platform/vbide/ModuleFiles.h"
 
 namespace vbide {
 
@@ -184,6 +185,15 @@ public:
     void setSourceFolder(const std::filesystem::path& folder) { m_sourceFolder = folder; }
     std::vector<std::string>& projectFileLines() { return m_projectFileLines; }
     std::string& projectFileName() { return m_projectFileName; }
+    ModuleFileForm& projectFileForm() { return m_projectFileForm; }
+    // The module files of that folder that did not open (or that its project
+    // file names and the folder lacks), with their line of the project file
+    // ("" when it has none): the project still counts them as its own.
+    struct UnopenedModule {
+        std::filesystem::path file;
+        std::string projectFileLine;
+    };
+    std::vector<UnopenedModule>& unopenedModules() { return m_unopenedModules; }
 
 private:
     friend class VBProjects;
@@ -203,7 +213,9 @@ private:
     uint64_t m_savedSignature = 0;
     std::vector<std::string> m_projectFileLines;
     std::string m_projectFileName;
+    ModuleFileForm m_projectFileForm;
     std::filesystem::path m_sourceFolder;
+    std::vector<UnopenedModule> m_unopenedModules;
 };
 
 class VBProjects : public vb::Object {

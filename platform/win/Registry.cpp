@@ -131,6 +131,15 @@ int rootIndex(const std::string& name) {
     throw vb::Error(5, "Invalid registry key path '" + path + "'");
 }
 
+// Windows keeps keys at most 512 levels below a root. The tree is taken down
+// and written out by recursion, so a path deeper than that (a registry file
+// of nobody's making) is refused before it is made.
+constexpr std::size_t kMaxKeyLevels = 512;
+
+std::string tooDeepText() {
+    return "a key path more than " + std::to_string(kMaxKeyLevels) + " levels deep";
+}
+
 // ---- UTF-16LE, for the hex(1)/hex(2) data and UTF-16 .reg files ----
 std::vector<BYTE> toUtf16Le(const std::string& utf8, bool withNul) {
     const std::string bytes = vb::toUtf16Le(utf8);
@@ -209,6 +218,8 @@ struct Registry::Impl {
         if (parts.empty()) badPath(path);
         int r = rootIndex(parts[0]);
         if (r < 0) badPath(path);
+        if (create && parts.size() - 1 > kMaxKeyLevels)
+            throw vb::Error(5, "Invalid registry key path: " + tooDeepText());
         Key* k = &roots[r];
         for (std::size_t i = 1; i < parts.size(); ++i) {
             auto folded = orderKey(parts[i]);
@@ -418,6 +429,7 @@ std::vector<RegOp> parseRegText(const std::string& textIn) {
             if (drop) path.erase(0, 1);
             auto parts = splitPath(path);
             if (parts.empty() || rootIndex(parts[0]) < 0) badLine(lineNo, "unknown key '" + path + "'");
+            if (parts.size() - 1 > kMaxKeyLevels) badLine(lineNo, tooDeepText());
             ops.push_back({drop ? RegOp::DropKey : RegOp::MakeKey, path, "", {}});
             key = drop ? "" : path;
             continue;
@@ -642,7 +654,11 @@ LONG RegCreateKeyExA(HKEY hKey, const std::string& subKey, DWORD, char*, DWORD, 
     std::string path;
     if (LONG rc = childPath(hKey, subKey, path)) return rc;
     bool existed = registry().keyExists(path);
-    registry().createKey(path);
+    try {
+        registry().createKey(path);
+    } catch (const vb::Error&) {
+        return ERROR_INVALID_PARAMETER;  // deeper than the registry keeps keys
+    }
     if (disposition) *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
     *result = newHandle(path);
     return ERROR_SUCCESS;

@@ -8,6 +8,7 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Nesting.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
@@ -94,6 +95,10 @@ bool fileSubstituteIn(std::string& code, std::string& moduleName, std::string& p
                 const std::string key = vb::LCase(path);
                 const bool busy = std::find(chain.begin(), chain.end(), key) != chain.end() || expanded.count(key);
                 if (!busy) {
+                    // Each file includes the next by recursion: a chain of
+                    // files deeper than any template goes is refused.
+                    if (chain.size() >= vb::kMaxNesting)
+                        throw vb::Error(321, vb::nestingTooDeepText() + ": " + vb::Mid(code, at, close - at + 1));
                     std::string text = readWhole(path);
                     if (!text.empty()) {
                         chain.push_back(key);

@@ -180,6 +180,33 @@ TEST_F(Templates, IncludedFilesAreFilledAndNeverIncludeThemselvesForever) {
     EXPECT_EQ(code, "{AUTHOR}' in basX\r\n");
 }
 
+// Each included file is filled by recursion: a chain of files that include
+// the next one goes 64 files deep; the field of the 65th stays where it is,
+// and the add-in says why.
+TEST_F(Templates, IncludeChainsGoAtMost64FilesDeep) {
+    for (int i = 1; i <= 70; ++i)
+        put(inAddin("chain" + std::to_string(i) + ".bas"), "{INCLUDE chain" + std::to_string(i + 1) + ".bas}");
+    put(inAddin("chain71.bas"), "end");
+    put(inAddin("short1.bas"), "{INCLUDE chain9.bas}");
+    std::string module = "basX", proc, type;
+    std::string code = "{INCLUDE short1.bas}";
+    // Each file read has its last line ended (clsFile): a line end a level.
+    auto ends = [](int levels) {
+        std::string out;
+        for (int i = 0; i < levels; ++i) out += "\r\n";
+        return out;
+    };
+    basGlobal::FileSubstitute(code, module, proc, type);
+    EXPECT_EQ(code, "end" + ends(64));
+    EXPECT_EQ(reports(), "");
+    code = "{INCLUDE chain1.bas}";
+    basGlobal::FileSubstitute(code, module, proc, type);
+    EXPECT_EQ(code, "{INCLUDE chain65.bas}" + ends(64));
+    EXPECT_NE(reports().find("Invalid file format: nested more than 64 levels deep: {INCLUDE chain65.bas}"),
+              std::string::npos)
+        << reports();
+}
+
 TEST_F(Templates, HeaderTemplates) {
     tabWidth(3);
     put(inAddin("vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas"),

@@ -133,7 +133,7 @@ TEST_F(Vbehost, AFormWithoutItsFrxOpensAndIsReportedOnStandardError) {
         << "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmAsk \r\n"
            "   OleObjectBlob   =   \"frmAsk.frx\":0000\r\nEnd\r\nAttribute VB_Name = \"frmAsk\"\r\n";
     auto r = run("-e 'open \"" + folder.string() + "\"' -e modules");
-    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, 2) << r.err;  // a failure reported on the way
     EXPECT_EQ(r.out, "basMain\t1\t2\nfrmAsk\t3\t0\n");
     EXPECT_NE(r.err.find("vbehost: " + (folder / "frmAsk.frm").string() +
                          ": opened without its binary properties: error 53: File not found: "),
@@ -167,6 +167,83 @@ TEST_F(Vbehost, RegistersLibrariesAndConnectsTheirAddinsAtStartUp) {
     r = run("register /no/such/library.so");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("no library /no/such/library.so"), std::string::npos) << r.err;
+}
+
+// A failure vbehost reports and goes on after (a module that did not open,
+// an add-in that did not connect) ends the run with exit code 2 once the
+// script has run, so that a script that checks the exit status hears of it;
+// the message is on standard error.
+TEST_F(Vbehost, ReportedFailuresEndTheRunWithExitCodeTwo) {
+    // A module that does not open: a form nested twenty thousand levels deep
+    // (deeper than any form, and deeper than its reader could follow).
+    const auto folder = m_dir / "Deep";
+    fs::create_directories(folder);
+    std::ofstream(folder / "basMain.bas", std::ios::binary) << "Attribute VB_Name = \"basMain\"\r\n' main\r\n";
+    {
+        std::ofstream form(folder / "frmDeep.frm", std::ios::binary);
+        form << "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmDeep \r\n";
+        for (int i = 0; i < 20000; ++i) form << "Begin Forms.Frame.1 Frame" << i << " \r\n";
+        for (int i = 0; i <= 20000; ++i) form << "End\r\n";
+        form << "Attribute VB_Name = \"frmDeep\"\r\n";
+    }
+    auto r = run("-e 'open \"" + folder.string() + "\"' -e modules");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.out, "basMain\t1\t1\n");
+    EXPECT_EQ(r.err, "vbehost: " + (folder / "frmDeep.frm").string() +
+                         ": not opened: error 321: Invalid file format: nested more than 64 levels deep ('" +
+                         (folder / "frmDeep.frm").string() + "')\n");
+
+    // An add-in that does not connect: its library is not there.
+    fs::create_directories(m_home);
+    std::ofstream(m_home / "registry.reg", std::ios::binary)
+        << "Windows Registry Editor Version 5.00\r\n\r\n"
+           "[HKEY_CURRENT_USER\\Software\\Microsoft\\VBA\\VBE\\6.0\\Addins\\Missing.Addin]\r\n"
+           "\"FriendlyName\"=\"Missing\"\r\n\"LoadBehavior\"=dword:00000003\r\n";
+    r = run("-e 'open examples/Orders' -e modules");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.out.rfind("basOrders\t1\t51\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.err.rfind("vbehost: add-in Missing.Addin failed in ", 0), 0u) << r.err;
+
+    // Without a failure the run ends with 0.
+    fs::remove(m_home / "registry.reg");
+    EXPECT_EQ(run("-e 'open examples/Orders' -e modules").code, 0);
+}
+
+// vbehost's save writes a module that did not change back as it was, and
+// one that changed in its file's encoding and line ends; a character that
+// encoding cannot hold fails the line, naming the module, and leaves its
+// file as it was.
+TEST_F(Vbehost, SaveKeepsTheFilesAsTheyWere) {
+    const auto folder = m_dir / "Mixed";
+    fs::create_directories(folder);
+    const std::string lf = "Attribute VB_Name = \"basLf\"\n' caf\xC3\xA9\n";
+    const std::string ansi = "Attribute VB_Name = \"basAnsi\"\r\n' caf\xE9\r\n";
+    const std::string accident = "Attribute VB_Name = \"basAccident\"\r\n' \xC3\xA9t\xC3\xA9\r\n";
+    std::ofstream(folder / "basLf.bas", std::ios::binary) << lf;
+    std::ofstream(folder / "basAnsi.bas", std::ios::binary) << ansi;
+    std::ofstream(folder / "basAccident.bas", std::ios::binary) << accident;
+    auto r = run("-e 'open \"" + folder.string() + "\"' -e save");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(fileText(folder / "basLf.bas"), lf);
+    EXPECT_EQ(fileText(folder / "basAnsi.bas"), ansi);
+    EXPECT_EQ(fileText(folder / "basAccident.bas"), accident);
+
+    // The add-in writes a procedure with a description into two of them.
+    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    r = runScript(
+        std::string(kFirstStart) + "open \"" + folder.string() +
+        "\"\n"
+        "build procedure ModuleName=basLf Name=Greet IncludeComment=True Description=\"\xCE\xA9 and \xC3\xBC\"\n"
+        "build procedure ModuleName=basAnsi Name=Greet IncludeComment=True Description=\"\xCE\xA9 and \xC3\xBC\"\n"
+        "save\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("script.vbh:8: error 5: The character \"\xCE\xA9\" (line "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot be written in Windows-1252: basAnsi was not written"), std::string::npos) << r.err;
+    EXPECT_EQ(fileText(folder / "basAnsi.bas"), ansi);
+    const auto saved = fileText(folder / "basLf.bas");
+    EXPECT_EQ(saved.rfind(lf, 0), 0u) << saved;
+    EXPECT_NE(saved.find("\xCE\xA9 and \xC3\xBC\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find('\r'), std::string::npos) << saved;
 }
 
 }  // namespace

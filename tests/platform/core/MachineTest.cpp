@@ -89,6 +89,42 @@ TEST(Machine, ResolvesWindowsPathsWithoutRegardToCase) {
     EXPECT_EQ(m.toWindowsPath("/nowhere/at/all"), "");
 }
 
+// Windows drops a component's trailing dots and spaces, and "." and ".."
+// stay inside the drive. A component of nothing but dots and spaces ("...",
+// ".. .") would come out of the dropping as "..", "." or nothing: it names no
+// file, and never leads out of the drive (C: is <home>/C, whose parent holds
+// the session's registry).
+TEST(Machine, NoPathLeadsOutOfItsDrive) {
+    Machine m;
+    const auto c = *m.driveRoot('C');
+    std::filesystem::create_directories(c / "a" / "b");
+    std::ofstream(m.home() / "registry.reg") << "x";
+    for (const std::string part : {"...", "....", ".. .", ". .", ".. ", ". ", " ", "... ...", "..  .", ". . ."}) {
+        for (const std::string& path :
+             {"C:\\" + part + "\\registry.reg", "C:\\" + part + "\\" + part + "\\registry.reg",
+              "C:\\a\\b\\" + part + "\\..\\..\\registry.reg", "C:\\a\\" + part + "\\" + part + "\\registry.reg",
+              "C:\\" + part, "\\" + part + "\\C\\a", "C:/a/" + part + "/" + part + "/" + part + "/x"}) {
+            EXPECT_FALSE(m.resolve(path)) << "'" << path << "'";
+        }
+    }
+    // The dots that mean something, and the ones Windows drops, stay inside.
+    struct Case {
+        const char* in;
+        std::filesystem::path want;
+    } cases[] = {
+        {"C:\\..\\registry.reg", c / "registry.reg"},
+        {"C:\\a\\..\\..\\..\\registry.reg", c / "registry.reg"},
+        {"C:\\a\\.\\b\\.", c / "a" / "b"},
+        {"C:\\a.\\b. .\\x..", c / "a" / "b" / "x"},
+        {"C:\\...a\\b...c", c / "...a" / "b...c"},
+    };
+    for (const auto& k : cases) {
+        auto got = m.resolve(k.in);
+        ASSERT_TRUE(got) << k.in;
+        EXPECT_EQ(*got, k.want) << k.in;
+    }
+}
+
 // Programs and the registry name a library the Windows way; the session's
 // library is the Linux one of that name.
 TEST(Machine, AWindowsLibraryNameFindsTheInstalledLibrary) {

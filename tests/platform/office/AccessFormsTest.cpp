@@ -149,6 +149,22 @@ TEST(AccessTextTest, TextThatIsNotAFormRaises2128) {
     }
 }
 
+// Blocks nest at most 64 levels deep, as in every reader of the platform
+// that follows nested blocks by recursion; the line the text goes too deep on
+// is named.
+TEST(AccessTextTest, BlocksNestAtMost64Deep) {
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += "Begin\n";
+        for (int i = 0; i < levels; ++i) text += "End\n";
+        return text;
+    };
+    EXPECT_EQ(errorOf([&] { office::parseAccessText(nested(64)); }), 0);
+    std::string error;
+    EXPECT_EQ(errorOf([&] { office::parseAccessText(nested(65)); }, &error), 2128);
+    EXPECT_NE(error.find("(line 65: blocks nested too deep)"), std::string::npos) << error;
+}
+
 class AccessFormsTest : public office_test::AccessFolderTest {
 protected:
     void SetUp() override {

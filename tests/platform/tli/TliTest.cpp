@@ -398,4 +398,20 @@ TEST(TliLibraries, ABadDescriptionIsReportedByFileAndLine) {
     }
 }
 
+// A description nests its lists a few levels; one nested deeper than 64 is
+// refused by file and line as other faults are, also when it nests a million
+// deep (the tree it would be read into is taken down by recursion).
+TEST(TliLibraries, ADescriptionNestedTooDeepIsRefused) {
+    platform::Machine machine;
+    for (std::size_t levels : {62, 63, 1000000}) {
+        SCOPED_TRACE(levels);
+        const std::string text =
+            "{\"library\": \"X\",\n \"types\": [\n" + std::string(levels, '[') + std::string(levels, ']') + "]}";
+        std::string path = install(machine, "deep.json", text), error;
+        EXPECT_EQ(errorOf([&] { TLIApplication().TypeLibInfoFromFile(path); }, &error), tliErrCantLoadLibrary);
+        const bool tooDeep = error.find("deep.json:3: Invalid file format: nested more than 64 levels deep") == 0;
+        EXPECT_EQ(tooDeep, levels > 62) << error;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/vb/Encoding.h"
+#include "platform/vbide/Designer.h"
+#include "platform/vbide/ProjectFolder.h"
 #include "tests/platform/vbide/VbideTestSupport.h"
 #include "tests/support/TestVbe.h"
 
@@ -163,9 +165,10 @@ TEST_F(ModuleFiles, FormKeepsItsDesignerBlockAndBinaryPart) {
     }
 }
 
-// Only the form's own OleObjectBlob names its binary part; a control's line
-// of that name is the control's, whatever comes first.
-TEST_F(ModuleFiles, OnlyTheFormsOwnBlobNamesItsBinaryPart) {
+// Only the form's own .frx (the one its OleObjectBlob names) follows the
+// name of the file the form is written to; a control's line of that name
+// names a .frx of the control's, which goes with the form as it is named.
+TEST_F(ModuleFiles, OnlyTheFormsOwnBlobFollowsTheFilesName) {
     auto form = [](bool ownBlob) {
         return std::string(
                    "VERSION 5.00\r\n"
@@ -177,24 +180,31 @@ TEST_F(ModuleFiles, OnlyTheFormsOwnBlobNamesItsBinaryPart) {
                (ownBlob ? "   OleObjectBlob   =   \"frmPic.frx\":0000\r\n" : "") +
                "End\r\nAttribute VB_Name = \"frmPic\"\r\n";
     };
-    // Without a blob of its own the form has no .frx to read or write.
+    writeBytes(driveC() / "in" / "logo.frx", "LOGO");
+    // Without a blob of its own the form has no .frx of its own to write; the
+    // control's goes with it.
     writeBytes(driveC() / "in" / "frmPic.frm", form(false));
     auto comp = comps()->Import("C:\\in\\frmPic.frm");
     comp->Designer()->markChanged();
     comp->Export("C:\\frmPic.frm");
     EXPECT_FALSE(std::filesystem::exists(driveC() / "frmPic.frx"));
+    EXPECT_NE(readBytes(driveC() / "frmPic.frm").find("\"logo.frx\":0000"), std::string::npos);
+    EXPECT_EQ(readBytes(driveC() / "logo.frx"), "LOGO");
     comps()->Remove(comp);
     comps()->Remove(comps()->Import("C:\\frmPic.frm"));
 
-    // With one, exported under another name, its own line follows the file.
+    // With one, exported under another name, its own line follows the file;
+    // the control's keeps its name.
     writeBytes(driveC() / "in" / "frmPic.frm", form(true));
     writeBytes(driveC() / "in" / "frmPic.frx", "FRX");
+    std::filesystem::remove(driveC() / "logo.frx");
     comp = comps()->Import("C:\\in\\frmPic.frm");
     comp->Export("C:\\Copy.frm");
     auto copy = form(true);
     copy.replace(copy.find("\"frmPic.frx\""), 12, "\"Copy.frx\"");
     EXPECT_EQ(readBytes(driveC() / "Copy.frm"), copy);
     EXPECT_EQ(readBytes(driveC() / "Copy.frx"), "FRX");
+    EXPECT_EQ(readBytes(driveC() / "logo.frx"), "LOGO");
 }
 
 // A changed form writes its numbers so that they read back as written; a
@@ -320,6 +330,52 @@ TEST_F(ModuleFiles, FormBeginLineKeepsItsClassWhenNamed) {
         EXPECT_EQ(readBytes(driveC() / "again.frm"), file(c.exported));
         comps()->Remove(again);
     }
+}
+
+// A designer block is read by recursion: a form nests its frames and pages a
+// few levels, and one nested deeper than 64 levels is refused as a file of
+// an invalid format, also when it nests twenty thousand (which would run the
+// reader out of stack); the other files of its project still open.
+TEST_F(ModuleFiles, DesignerBlocksNestedTooDeepAreRefused) {
+    auto form = [](int levels) {
+        std::string text = "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmDeep \r\n";
+        for (int i = 1; i < levels; ++i) text += "Begin Forms.Frame.1 Frame" + std::to_string(i) + " \r\n";
+        for (int i = 1; i < levels; ++i) text += "End\r\n";
+        return text + "End\r\nAttribute VB_Name = \"frmDeep\"\r\n";
+    };
+    writeBytes(driveC() / "ok.frm", form(64));
+    auto comp = comps()->Import("C:\\ok.frm");
+    EXPECT_EQ(comp->Designer()->Controls()->Count(), 63);
+    comp->Designer()->markChanged();
+    comp->Export("C:\\ok2.frm");
+    EXPECT_EQ(comps()->Import("C:\\ok2.frm")->Designer()->Controls()->Count(), 63);
+    for (int levels : {65, 20000}) {
+        SCOPED_TRACE(levels);
+        writeBytes(driveC() / "deep.frm", form(levels));
+        try {
+            comps()->Import("C:\\deep.frm");
+            ADD_FAILURE() << "imported";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), errInvalidFileFormat);
+            EXPECT_EQ(e.Description(), "Invalid file format: nested more than 64 levels deep");
+        }
+        EXPECT_EQ(errorOf([&] { parseModuleText(form(levels)); }), errInvalidFileFormat);
+        // The reader of a block by itself, too.
+        auto lines = splitModuleLines(form(levels));
+        lines.erase(lines.begin());
+        std::size_t pos = 0;
+        EXPECT_EQ(errorOf([&] { parseDesignerBlock(lines, pos); }), errInvalidFileFormat);
+    }
+    writeBytes(driveC() / "project" / "basMain.bas", "Attribute VB_Name = \"basMain\"\r\n");
+    writeBytes(driveC() / "project" / "frmDeep.frm", form(20000));
+    std::vector<FolderProblem> problems;
+    auto p = openProjectFolder(*t.vbe(), driveC() / "project", "", &problems);
+    EXPECT_EQ(p->VBComponents()->Count(), 1);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_FALSE(problems[0].opened);
+    EXPECT_NE(problems[0].message().find("not opened: error 321: Invalid file format: nested more than 64 levels deep"),
+              std::string::npos)
+        << problems[0].message();
 }
 
 TEST(ModuleText, LineEndsAndFinalLine) {

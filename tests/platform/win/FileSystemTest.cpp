@@ -1,7 +1,9 @@
 #include "platform/win/FileSystem.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "WinTestSupport.h"
@@ -218,6 +220,47 @@ TEST_F(FileSystemTest, ChannelsReadLinesEndedByCrLfOrEither) {
     EXPECT_EQ(bytesOf("C:\\out.txt"), "caf\xe9\r\nab\r\nc\r\n");
     EXPECT_EQ(errorOf([] { Open("C:\\none.txt", OpenMode::Input, 1); }), 53);
     EXPECT_EQ(errorOf([] { Open("C:\\x.txt", OpenMode::Output, 512); }), 52);
+}
+
+// A path whose components are dots and spaces never reads or writes a file
+// outside its drive: C: is <home>/C, and the session's own files lie in
+// <home>. Each way in (text files, channels, copies, listing, attributes) is
+// refused with the error of a path that is not there.
+TEST_F(FileSystemTest, DotsNeverLeadOutOfTheDrive) {
+    const auto home = machine.home();
+    std::ofstream(home / "secret.txt", std::ios::binary) << "secret\r\n";
+    const std::string shapes[] = {"...",       "....",        ".. .", ". .", "...\\...", "a\\...\\..\\...",
+                                  ". .\\.. .", ". .\\..\\..."};
+    for (const auto& dots : shapes) {
+        const std::string secret = "C:\\" + dots + "\\secret.txt";
+        const std::string written = "C:\\" + dots + "\\written.txt";
+        SCOPED_TRACE(dots);
+        EXPECT_NE(errorOf([&] { readTextFile(secret); }), 0);
+        EXPECT_NE(errorOf([&] { FileLen(secret); }), 0);
+        EXPECT_NE(errorOf([&] { FileCopy(secret, "C:\\copy.txt"); }), 0);
+        std::string listed;
+        errorOf([&] { listed = Dir(secret); });
+        EXPECT_EQ(listed, "");
+        EXPECT_NE(errorOf([&] { GetAttr(secret); }), 0);
+        EXPECT_NE(errorOf([&] { writeTextFile(written, "x"); }), 0);
+        EXPECT_NE(errorOf([&] { appendTextFile(written, "x"); }), 0);
+        EXPECT_NE(errorOf([&] { FileCopy("C:\\d\\b.bas", written); }), 0);
+        EXPECT_NE(errorOf([&] { Name("C:\\d\\b.bas", written); }), 0);
+        EXPECT_NE(errorOf([&] { Kill(secret); }), 0);
+        EXPECT_NE(errorOf([&] { MkDir("C:\\" + dots + "\\made"); }), 0);
+        const int n = FreeFile();
+        EXPECT_NE(errorOf([&] { Open(secret, OpenMode::Input, n); }), 0);
+        EXPECT_NE(errorOf([&] { Open(written, OpenMode::Output, n); }), 0);
+        Close();
+    }
+    // Nothing was made beside the drive's folder (the attribute table of the
+    // session may be there).
+    std::vector<std::string> beside;
+    for (const auto& e : std::filesystem::directory_iterator(home))
+        if (e.path().filename() != "attributes.txt") beside.push_back(e.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"C", "secret.txt"}));
+    EXPECT_FALSE(exists("C:\\copy.txt"));
 }
 
 }  // namespace

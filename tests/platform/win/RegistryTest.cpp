@@ -83,6 +83,37 @@ TEST_F(RegistryTest, ImportAppliesDeletionsAndContinuationsAndRejectsBadText) {
     }
 }
 
+// Windows keeps keys at most 512 levels below a root. A registry file with a
+// key deeper than that (two hundred thousand levels, say, which taking the
+// tree down would not survive) is refused by its line and changes nothing;
+// code that makes one is refused too.
+TEST_F(RegistryTest, KeysDeeperThanTheRegistryKeepsAreRefused) {
+    auto& reg = registry();
+    reg.setValue("HKCU\\Software\\Keep", "x", RegValue::sz("1"));
+    const std::string before = reg.exportText();
+    auto path = [](std::size_t levels) {
+        std::string p = "HKEY_CURRENT_USER";
+        for (std::size_t i = 0; i < levels; ++i) p += "\\k";
+        return p;
+    };
+    reg.importText("REGEDIT4\n[" + path(512) + "]\n\"v\"=\"deep\"\n");
+    EXPECT_EQ(reg.getValue(path(512), "v"), RegValue::sz("deep"));
+    reg.deleteKey("HKCU\\k");
+    for (std::size_t levels : {513, 200000}) {
+        SCOPED_TRACE(levels);
+        std::string error;
+        EXPECT_EQ(qvtest::errorOf([&] { reg.importText("REGEDIT4\n\n[" + path(levels) + "]\n"); }, &error), 5);
+        EXPECT_EQ(error, "Registry text, line 3: a key path more than 512 levels deep");
+        EXPECT_EQ(reg.exportText(), before);
+        EXPECT_EQ(qvtest::errorOf([&] { reg.createKey(path(levels)); }), 5);
+        HKEY made = 0;
+        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path(levels).substr(18), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &made, nullptr),
+                  ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(reg.exportText(), before);
+    }
+}
+
 // A text value ends at its first NUL, as REG_SZ data does, written quoted as
 // in hex; what is read then writes and reads back the same.
 TEST_F(RegistryTest, TextValuesEndAtTheirFirstNul) {

@@ -1,0 +1,282 @@
+// A project's save keeps the user's files whole: a module that did not change
+// is written back byte for byte, one that changed in its file's encoding,
+// byte-order mark and line ends; the .frx files a form names go with it; a
+// module that did not open stays the project's.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/Designer.h"
+#include "platform/vbide/ProjectFolder.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "tests/platform/vbide/VbideTestSupport.h"
+#include "tests/support/TestVbe.h"
+
+using namespace vbide;
+using vbidetest::errorOf;
+using vbidetest::readBytes;
+using vbidetest::writeBytes;
+
+namespace {
+
+class SaveKeepsFiles : public ::testing::Test {
+protected:
+    qvtest::TestVbe t;
+    std::filesystem::path folder = t.machine().home() / "Project";
+    std::filesystem::path elsewhere = t.machine().home() / "Elsewhere";
+
+    void SetUp() override { std::filesystem::create_directories(elsewhere); }
+
+    std::shared_ptr<VBProject> open(std::vector<FolderProblem>* problems = nullptr) {
+        return openProjectFolder(*t.vbe(), folder, "", problems);
+    }
+    static std::string message(const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const vb::Error& e) {
+            return std::to_string(e.Number()) + ": " + e.Description();
+        }
+        return "";
+    }
+};
+
+// How modules come from other tools than the editor: other line ends, UTF-8
+// with or without its mark, attributes spaced otherwise, no line end at the
+// end; and Windows-1252 whose bytes happen to read as UTF-8 ("Ã©").
+const std::map<std::string, std::string> kAsFound = {
+    {"lf.bas", "Attribute VB_Name = \"lf\"\nSub A()\n    Debug.Print 1\nEnd Sub\n"},
+    {"cr.bas", "Attribute VB_Name = \"cr\"\rSub A()\r    Debug.Print 1\rEnd Sub\r"},
+    {"mixed.bas", "Attribute VB_Name=\"mixed\"\r\nSub A()\n' one\r' two\r\nEnd Sub"},
+    {"bom.bas",
+     "\xEF\xBB\xBF"
+     "Attribute VB_Name = \"bom\"\r\n' caf\xC3\xA9 \xE2\x98\x83\r\n"},
+    {"utf8.bas", "Attribute VB_Name = \"utf8\"\n' na\xC3\xAFve \xE2\x82\xAC\n"},
+    {"ansi.bas", "Attribute VB_Name = \"ansi\"\r\n' caf\xE9 \x80\r\n"},
+    {"accident.bas", "Attribute VB_Name = \"accident\"\r\n' \xC3\xA9t\xC3\xA9\r\n"},
+    {"clsLf.cls",
+     "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\nAttribute VB_Name = \"clsLf\"\n"
+     "Attribute VB_GlobalNameSpace = False\nAttribute VB_Creatable = False\nAttribute VB_PredeclaredId = False\n"
+     "Attribute VB_Exposed = False\nPublic Property Get Item() As Long\nAttribute Item.VB_UserMemId = 0\n"
+     "End Property\n"},
+    {"frmLf.frm",
+     "VERSION 5.00\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmLf \n   Caption = \"Lf\"\n"
+     "   OleObjectBlob   =   \"frmLf.frx\":0000\nEnd\nAttribute VB_Name = \"frmLf\"\nAttribute VB_PredeclaredId = "
+     "True\n"},
+    {"frmLf.frx", std::string("\x00\x01\xFF frx", 8)},
+};
+
+TEST_F(SaveKeepsFiles, UnchangedModulesAreWrittenBackByteForByte) {
+    for (const auto& [name, bytes] : kAsFound) writeBytes(folder / name, bytes);
+    auto p = open();
+    for (const auto& to : {elsewhere, folder}) {
+        saveProjectFolder(*p, to);
+        for (const auto& [name, bytes] : kAsFound) EXPECT_EQ(readBytes(to / name), bytes) << to / name;
+    }
+}
+
+TEST_F(SaveKeepsFiles, ChangedModulesKeepTheirFilesEncodingAndLineEnds) {
+    for (const auto& [name, bytes] : kAsFound) writeBytes(folder / name, bytes);
+    auto p = open();
+    // A line added at the top of each module's code ("ü" is in every encoding).
+    const struct {
+        const char* module;
+        const char* file;
+        std::string saved;
+    } cases[] = {
+        // A file of ASCII only is Windows-1252, as the editor writes it.
+        {"lf", "lf.bas", "Attribute VB_Name = \"lf\"\n' \xFC\nSub A()\n    Debug.Print 1\nEnd Sub\n"},
+        {"cr", "cr.bas", "Attribute VB_Name = \"cr\"\r' \xFC\rSub A()\r    Debug.Print 1\rEnd Sub\r"},
+        // The attribute is written as the editor writes it; the file's first
+        // line break is its line break; no line end after the last line stays so.
+        {"mixed", "mixed.bas", "Attribute VB_Name = \"mixed\"\r\n' \xFC\r\nSub A()\r\n' one\r\n' two\r\nEnd Sub"},
+        {"bom", "bom.bas",
+         "\xEF\xBB\xBF"
+         "Attribute VB_Name = \"bom\"\r\n' \xC3\xBC\r\n' caf\xC3\xA9 \xE2\x98\x83\r\n"},
+        {"utf8", "utf8.bas", "Attribute VB_Name = \"utf8\"\n' \xC3\xBC\n' na\xC3\xAFve \xE2\x82\xAC\n"},
+        {"ansi", "ansi.bas", "Attribute VB_Name = \"ansi\"\r\n' \xFC\r\n' caf\xE9 \x80\r\n"},
+        // Read as UTF-8 (its bytes are valid UTF-8): its own bytes come back
+        // as they were.
+        {"accident", "accident.bas", "Attribute VB_Name = \"accident\"\r\n' \xC3\xBC\r\n' \xC3\xA9t\xC3\xA9\r\n"},
+        {"clsLf", "clsLf.cls",
+         "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\nAttribute VB_Name = \"clsLf\"\n"
+         "Attribute VB_GlobalNameSpace = False\nAttribute VB_Creatable = False\nAttribute VB_PredeclaredId = False\n"
+         "Attribute VB_Exposed = False\n' \xFC\nPublic Property Get Item() As Long\nAttribute Item.VB_UserMemId = 0\n"
+         "End Property\n"},
+        {"frmLf", "frmLf.frm",
+         "VERSION 5.00\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmLf \n   Caption = \"Lf\"\n"
+         "   OleObjectBlob   =   \"frmLf.frx\":0000\nEnd\nAttribute VB_Name = \"frmLf\"\n"
+         "Attribute VB_PredeclaredId = True\n' \xFC\n"},
+    };
+    for (const auto& c : cases) p->VBComponents()->Item(c.module)->CodeModule()->InsertLines(1, "' \xC3\xBC");
+    saveProjectFolder(*p, elsewhere);
+    for (const auto& c : cases) EXPECT_EQ(readBytes(elsewhere / c.file), c.saved) << c.file;
+    EXPECT_EQ(readBytes(elsewhere / "frmLf.frx"), kAsFound.at("frmLf.frx"));
+    // Saved, the new file is the one the module keeps: saved again unchanged,
+    // it is that file again.
+    saveProjectFolder(*p, folder);
+    for (const auto& c : cases) EXPECT_EQ(readBytes(folder / c.file), c.saved) << c.file;
+}
+
+// A character the file's encoding cannot hold is never written as '?': that
+// module's save fails, naming the module, and its file stays as it was; the
+// other modules are saved.
+TEST_F(SaveKeepsFiles, ACharacterTheEncodingCannotHoldFailsThatModulesSave) {
+    for (const auto& [name, bytes] : kAsFound) writeBytes(folder / name, bytes);
+    auto p = open();
+    p->VBComponents()->Item("ansi")->CodeModule()->InsertLines(2, "' \xCE\xA9 omega");
+    p->VBComponents()->Item("utf8")->CodeModule()->InsertLines(2, "' \xCE\xA9 omega");
+    auto fresh = p->VBComponents()->Add(vbext_ct_StdModule);  // a module of no file's: as the editor writes it
+    fresh->CodeModule()->AddFromString("' \xE4\xB8\xAD");
+    const auto failed = message([&] { saveProjectFolder(*p, folder); });
+    EXPECT_EQ(failed.rfind("5: ", 0), 0u) << failed;
+    for (const char* named : {"\"\xCE\xA9\"", "line 3", "ansi", "Windows-1252", "\"\xE4\xB8\xAD\"", "Module1"})
+        EXPECT_NE(failed.find(named), std::string::npos) << named << " in " << failed;
+    EXPECT_EQ(failed.find('?'), std::string::npos) << failed;
+    EXPECT_EQ(readBytes(folder / "ansi.bas"), kAsFound.at("ansi.bas"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Module1.bas"));
+    EXPECT_EQ(readBytes(folder / "utf8.bas"),
+              "Attribute VB_Name = \"utf8\"\n' na\xC3\xAFve \xE2\x82\xAC\n' \xCE\xA9 omega\n");
+    EXPECT_FALSE(p->Saved());
+
+    // Export writes as the editor does, Windows-1252: the same refusal, and
+    // no file.
+    EXPECT_EQ(errorOf([&] { p->VBComponents()->Item("utf8")->Export("C:\\utf8.bas"); }), errInvalidCall);
+    EXPECT_FALSE(std::filesystem::exists(vbidetest::driveC() / "utf8.bas"));
+    p->VBComponents()->Item("cr")->Export("C:\\cr.bas");
+    EXPECT_EQ(readBytes(vbidetest::driveC() / "cr.bas"),
+              "Attribute VB_Name = \"cr\"\r\nSub A()\r\n    Debug.Print 1\r\nEnd Sub\r\n");
+}
+
+// Every .frx a form names goes with it: its own (named by its OleObjectBlob,
+// or after the form's file as a VB form's icon and lists are), and another
+// one a control names.
+TEST_F(SaveKeepsFiles, EveryFrxAFormNamesGoesWithIt) {
+    const std::string form =
+        "VERSION 5.00\r\n"
+        "Begin VB.Form Form1 \r\n"
+        "   Caption         =   \"Orders\"\r\n"
+        "   ClientHeight    =   3015\r\n"
+        "   ClientWidth     =   4560\r\n"
+        "   Icon            =   \"Form1.frx\":0000\r\n"
+        "   Begin VB.ListBox lstItems \r\n"
+        "      ItemData        =   \"Form1.frx\":0442\r\n"
+        "      List            =   \"Form1.frx\":0446\r\n"
+        "   End\r\n"
+        "   Begin VB.Image imgLogo \r\n"
+        "      Picture         =   \"Logo.frx\":0000\r\n"
+        "   End\r\n"
+        "End\r\n"
+        "Attribute VB_Name = \"Form1\"\r\n";
+    writeBytes(folder / "Form1.frm", form);
+    writeBytes(folder / "Form1.frx", "ICON AND LIST");
+    writeBytes(folder / "Logo.frx", "LOGO");
+    auto p = open();
+    saveProjectFolder(*p, elsewhere);
+    EXPECT_EQ(readBytes(elsewhere / "Form1.frm"), form);
+    EXPECT_EQ(readBytes(elsewhere / "Form1.frx"), "ICON AND LIST");
+    EXPECT_EQ(readBytes(elsewhere / "Logo.frx"), "LOGO");
+
+    // Exported under another name, every line of its own .frx follows the
+    // file's name; the control's keeps its name.
+    auto comp = p->VBComponents()->Item("Form1");
+    comp->Export("C:\\Copy.frm");
+    auto copy = form;
+    for (auto at = copy.find("Form1.frx"); at != std::string::npos; at = copy.find("Form1.frx"))
+        copy.replace(at, 9, "Copy.frx");
+    EXPECT_EQ(readBytes(vbidetest::driveC() / "Copy.frm"), copy);
+    EXPECT_EQ(readBytes(vbidetest::driveC() / "Copy.frx"), "ICON AND LIST");
+    EXPECT_EQ(readBytes(vbidetest::driveC() / "Logo.frx"), "LOGO");
+
+    // A changed designer writes its block afresh, still naming both.
+    comp->Designer()->Caption("Orders!");
+    auto again = t.machine().home() / "Again";
+    std::filesystem::create_directories(again);
+    saveProjectFolder(*p, again);
+    const auto written = readBytes(again / "Form1.frm");
+    EXPECT_NE(written.find("Caption         =   \"Orders!\""), std::string::npos) << written;
+    for (const char* named : {"\"Form1.frx\":0000", "\"Form1.frx\":0442", "\"Form1.frx\":0446", "\"Logo.frx\":0000"})
+        EXPECT_NE(written.find(named), std::string::npos) << named;
+    EXPECT_EQ(readBytes(again / "Form1.frx"), "ICON AND LIST");
+    EXPECT_EQ(readBytes(again / "Logo.frx"), "LOGO");
+
+    // Without one of them the form opens without it, and says so.
+    t.vbe()->VBProjects()->Remove(p);
+    std::filesystem::remove(folder / "Logo.frx");
+    std::vector<FolderProblem> problems;
+    open(&problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].opened);
+    EXPECT_EQ(problems[0].number, errFileNotFound);
+    EXPECT_NE(problems[0].description.find("Logo.frx"), std::string::npos);
+}
+
+// A module that did not open stays the project's: its line of the project
+// file is kept, its file is never written over, and a project saved to
+// another folder takes it along as it is.
+TEST_F(SaveKeepsFiles, AModuleThatDidNotOpenKeepsItsLine) {
+    const std::string vbp =
+        "Type=Exe\r\n"
+        "Reference=*\\G{000204EF-0000-0000-C000-000000000046}#4.2#0#C:\\VBA\\VBE6.DLL#Visual Basic For "
+        "Applications\r\n"
+        "Module=basMain; basMain.bas\r\n"
+        "Form=frmBroken.frm\r\n"
+        "Module=basGone; basGone.bas\r\n"
+        "Name=\"Project\"\r\n";
+    const std::string broken =
+        "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmBroken \r\n"
+        "   OleObjectBlob   =   \"frmBroken.frx\":0000\r\n";
+    writeBytes(folder / "Project.vbp", vbp);
+    writeBytes(folder / "basMain.bas", "Attribute VB_Name = \"basMain\"\r\n");
+    writeBytes(folder / "frmBroken.frm", broken);
+    writeBytes(folder / "frmBroken.frx", "FRX");
+    std::vector<FolderProblem> problems;
+    auto p = open(&problems);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[1].file, folder / "frmBroken.frm");
+    EXPECT_FALSE(problems[1].opened);
+    EXPECT_EQ(problems[1].number, errInvalidFileFormat);
+    EXPECT_EQ(problems[0].file, folder / "basGone.bas");
+    EXPECT_FALSE(problems[0].opened);
+    EXPECT_EQ(problems[0].number, errFileNotFound);
+    EXPECT_EQ(problems[0].message(), (folder / "basGone.bas").string() + ": not opened: error 53: File not found: '" +
+                                         (folder / "basGone.bas").string() + "'");
+
+    const std::string kept = vbp;
+    for (const auto& to : {folder, elsewhere}) {
+        saveProjectFolder(*p, to);
+        EXPECT_EQ(readBytes(to / "Project.vbp"), kept) << to;
+        EXPECT_EQ(readBytes(to / "frmBroken.frm"), broken) << to;
+        EXPECT_EQ(readBytes(to / "frmBroken.frx"), "FRX") << to;
+    }
+
+    // A component that would take its file is not saved over it.
+    auto form = p->VBComponents()->Add(vbext_ct_MSForm);
+    form->Name("frmBroken");
+    const auto refused = message([&] { saveProjectFolder(*p, folder); });
+    EXPECT_EQ(refused.rfind("75: ", 0), 0u) << refused;
+    EXPECT_NE(refused.find("frmBroken.frm"), std::string::npos) << refused;
+    EXPECT_EQ(readBytes(folder / "frmBroken.frm"), broken);
+    EXPECT_EQ(readBytes(folder / "Project.vbp"), kept);
+
+    // A module whose file was not there, made again, takes the place of the
+    // line.
+    p->VBComponents()->Remove(form);
+    p->VBComponents()->Add(vbext_ct_StdModule)->Name("basGone");
+    saveProjectFolder(*p, folder);
+    const auto vbpNow = readBytes(folder / "Project.vbp");
+    auto count = [&](const std::string& line) {
+        std::size_t n = 0;
+        for (auto at = vbpNow.find(line); at != std::string::npos; at = vbpNow.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Module=basGone; basGone.bas\r\n"), 1u) << vbpNow;
+    EXPECT_EQ(count("Form=frmBroken.frm\r\n"), 1u) << vbpNow;
+}
+
+}  // namespace
