@@ -942,8 +942,8 @@ void frmFragments::ListTabMove(int keyCode, int shift) {
 void frmFragments::cmdOK_Click() {
     vb::ResumeReporting step("frmFragments.cmdOK_Click", reportAs("cmdOK_Click"));
     std::string text;
-    std::shared_ptr<vbide::CodePane> pane;
-    std::shared_ptr<vbide::CodeModule> module;
+    vb::Ref<vbide::CodePane> pane;
+    vb::Ref<vbide::CodeModule> module;
     long line = 0;
     step(1, [&] { text = rtxtContent.Text(); });
     step(2, [&] {

@@ -43,7 +43,7 @@ std::shared_ptr<ArgumentList> qrnCurProcArgsGet(std::string& functionName, std::
         long bodyLine = 0, kind = 0;
         bool onDeclaration = false;
         if (!CursorProcGet(true, name, bodyLine, onDeclaration, kind)) return nullptr;
-        std::shared_ptr<vbide::VBComponent> component;
+        vb::Ref<vbide::VBComponent> component;
         auto procs = ModuleProperProcsGet(component, true);
         const auto& def = procs->Item(name);
         result = def->ProcArguments()->Items();

@@ -31,7 +31,7 @@ using picker::source;
 constexpr long kChainWindowMs = 4000;
 const std::string Q = "\"";
 
-std::shared_ptr<vbide::CodePane> activePane() {
+vb::Ref<vbide::CodePane> activePane() {
     const auto& vbe = basGlobal::globals().gVBE;
     if (!vbe || vbe->CodePanes()->Count() == 0) return nullptr;
     return vbe->ActiveCodePane();

@@ -87,7 +87,7 @@ const ExplorerMenuItem kExplorerMenu[] = {
 // project key itself may hold ".." (a file name such as "My..Book.xls"), so
 // it is found by matching the keys of the open projects, not by splitting.
 struct ExplorerKeyParts {
-    std::shared_ptr<vbide::VBProject> project;
+    vb::Ref<vbide::VBProject> project;
     std::string projectKey;
     std::vector<std::string> rest;  // the parts after the project key
 };
@@ -502,14 +502,14 @@ void docCodeExplorer::FoldersSort(const std::shared_ptr<vbide::VBProject>& proje
     for (ui::Node* child = projectNode->Child(); child; child = child->Next()) skip([&] { child->Sorted(true); });
 }
 
-std::shared_ptr<vbide::VBProject> docCodeExplorer::VBProjectGet(const std::string& key) const {
-    std::shared_ptr<vbide::VBProject> project;
+vb::Ref<vbide::VBProject> docCodeExplorer::VBProjectGet(const std::string& key) const {
+    vb::Ref<vbide::VBProject> project;
     vb::trapSilent([&] { project = explorerKeySplit(basGlobal::globals().gVBE, key).project; });
     return project;
 }
 
-std::shared_ptr<vbide::VBComponent> docCodeExplorer::VBComponentGet(const std::string& key) const {
-    std::shared_ptr<vbide::VBComponent> component;
+vb::Ref<vbide::VBComponent> docCodeExplorer::VBComponentGet(const std::string& key) const {
+    vb::Ref<vbide::VBComponent> component;
     vb::trapSilent([&] {
         auto parts = explorerKeySplit(basGlobal::globals().gVBE, key);
         if (!parts.project || parts.rest.empty()) return;
@@ -524,7 +524,7 @@ void docCodeExplorer::tvProject_Expand(ui::Node& node) {
 
 void docCodeExplorer::CodeItemsFill(ui::Node& node) {
     vb::ResumeNext skip;
-    std::shared_ptr<vbide::VBComponent> component;
+    vb::Ref<vbide::VBComponent> component;
     skip([&] { component = basGlobal::notNothing(VBProjectGet(node.Key()))->VBComponents()->Item(node.Text()); });
     skip([&] { node.Sorted(false); });
     skip([&] {
@@ -592,7 +592,7 @@ void docCodeExplorer::ProjectsSync() {
     }
 }
 
-void docCodeExplorer::ComponentsSync(std::shared_ptr<vbide::VBProject> project) {
+void docCodeExplorer::ComponentsSync(vb::Ref<vbide::VBProject> project) {
     vb::ResumeNext skip;
     if (!project) skip([&] { project = basGlobal::globals().gVBE->ActiveVBProject(); });
     if (!project || !ProjectIsShown(*project)) return;
@@ -1056,7 +1056,7 @@ void docCodeExplorer::CodeItemRemove(ui::Node& node) {
     int answer = vb::vbCancel;
     skip([&] { answer = vb::MsgBox("Remove the code of \"" + text + "\"?", vb::vbOKCancel | vb::vbQuestion); });
     if (answer != vb::vbOK) return;
-    std::shared_ptr<vbide::CodeModule> module;
+    vb::Ref<vbide::CodeModule> module;
     skip([&] { module = basGlobal::notNothing(VBComponentGet(node.Key()))->CodeModule(); });
     if (!module || module->CountOfLines() == 0) return;
     long start = 0, count = 0;

@@ -644,7 +644,7 @@ void docDirectAccess::InfoGet() {
     if (text.empty()) return;
     auto& g = basGlobal::globals();
     std::shared_ptr<vbide::VBComponents> components;
-    std::shared_ptr<vbide::VBComponent> scratch;
+    vb::Ref<vbide::VBComponent> scratch;
     // The scratch module goes again and the window comes back, however the
     // help request ends.
     platform::ScopeGuard restored([&] {
