@@ -18,11 +18,14 @@
 //   if (!pane) return;            // no code window: as before
 //   pane->GetSelection(...);      // 91 rather than a crash when it is Nothing
 //
+// vb::Ptr<T> is its kind for objects held by plain pointer (below).
+//
 // notNothing(object) is the same check for any pointer, where the object is
 // held as a plain shared_ptr: the object itself, or VB's 91.
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/vb/Error.h"
@@ -44,6 +47,31 @@ public:
         return Base::get();
     }
     T& operator*() const { return *operator->(); }
+};
+
+// vb::Ptr<T> is the same for an object another one owns and hands out by
+// plain pointer (a tree's node, a list view's item, a tab): a T* that may be
+// Nothing, whose `->` and `*` raise 91 when it is.
+template <class T>
+class Ptr {
+public:
+    Ptr() noexcept = default;
+    Ptr(std::nullptr_t) noexcept {}
+    Ptr(T* object) noexcept : m_object(object) {}
+    template <class U>
+    requires std::is_convertible_v<U*, T*> Ptr(const Ptr<U>& other)
+    noexcept : m_object(other.get()) {}
+
+    operator T*() const noexcept { return m_object; }
+    T* get() const noexcept { return m_object; }
+    T* operator->() const {
+        if (!m_object) throw Error(91);
+        return m_object;
+    }
+    T& operator*() const { return *operator->(); }
+
+private:
+    T* m_object = nullptr;
 };
 
 template <class P>

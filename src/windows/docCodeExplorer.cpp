@@ -195,7 +195,7 @@ docCodeExplorer::docCodeExplorer() : ui::Form("docCodeExplorer") {
         // A right-click acts on the node under the mouse: the commands and the
         // captions of the menu follow that node, not the one selected before.
         if (button == ui::vbRightButton) {
-            if (auto* hit = tvProject.HitTest(x, y); hit && hit != tvProject.SelectedItem()) {
+            if (auto hit = tvProject.HitTest(x, y); hit && hit != tvProject.SelectedItem()) {
                 tvProject.SelectedItem(hit);
                 tvProject_NodeClick(*hit);
             }
@@ -331,7 +331,7 @@ bool docCodeExplorer::ProjectIsShown(const vbide::VBProject& project) {
     return !(file.size() >= 4 && vb::textEquals(file.substr(file.size() - 4), ".tmp"));
 }
 
-ui::Node* docCodeExplorer::nodeByKey(const std::string& key) const {
+vb::Ptr<ui::Node> docCodeExplorer::nodeByKey(const std::string& key) const {
     return const_cast<ui::TreeView&>(tvProject).Nodes().find(key);
 }
 
@@ -360,7 +360,7 @@ void docCodeExplorer::Initialize(bool fForce) {
             if (!ProjectIsShown(*project)) continue;
             // A project whose node cannot be made (two unsaved projects of one
             // name share a key) is left out; the others are shown.
-            ui::Node* node = nullptr;
+            vb::Ptr<ui::Node> node = nullptr;
             vb::trapSilent([&] {
                 node = &tvProject.Nodes().Add({}, ui::tvwLast, ProjectKey(*project), ProjectText(*project), "Project");
             });
@@ -424,7 +424,7 @@ void docCodeExplorer::NodeVBComponentAdd(const std::shared_ptr<vbide::VBProject>
                                          const std::shared_ptr<vbide::VBComponent>& component) {
     vb::trapReport("docCodeExplorer.NodeVBComponentAdd", basErrHandler::reporter(), [&] {
         const std::string projectKey = ProjectKey(*project);
-        ui::Node* projectNode = nodeByKey(projectKey);
+        vb::Ptr<ui::Node> projectNode = nodeByKey(projectKey);
         if (!projectNode) throw vb::Error(35601);
         const std::string name = component->Name();
         std::string folder, picture;
@@ -480,7 +480,7 @@ void docCodeExplorer::ComponentNodeAdd(ui::Node& projectNode, const std::string&
                                        const std::shared_ptr<vbide::VBComponent>& component, std::string pictureKey) {
     vb::trapSilent([&] {
         if (pictureKey.empty()) pictureKey = folderText;
-        ui::Node* folder = nodeByKey(folderKey);
+        vb::Ptr<ui::Node> folder = nodeByKey(folderKey);
         if (!folder) {
             folder = &tvProject.Nodes().Add(projectNode, ui::tvwChild, folderKey, folderText, "FolderClosed");
             folder->ExpandedImage("FolderOpen");
@@ -497,9 +497,10 @@ void docCodeExplorer::ComponentNodeAdd(ui::Node& projectNode, const std::string&
 
 void docCodeExplorer::FoldersSort(const std::shared_ptr<vbide::VBProject>& project) {
     vb::ResumeNext skip;
-    ui::Node* projectNode = nodeByKey(ProjectKey(*project));
+    vb::Ptr<ui::Node> projectNode = nodeByKey(ProjectKey(*project));
     if (!projectNode) return;
-    for (ui::Node* child = projectNode->Child(); child; child = child->Next()) skip([&] { child->Sorted(true); });
+    for (vb::Ptr<ui::Node> child = projectNode->Child(); child; child = child->Next())
+        skip([&] { child->Sorted(true); });
 }
 
 vb::Ref<vbide::VBProject> docCodeExplorer::VBProjectGet(const std::string& key) const {
@@ -528,7 +529,7 @@ void docCodeExplorer::CodeItemsFill(ui::Node& node) {
     skip([&] { component = basGlobal::notNothing(VBProjectGet(node.Key()))->VBComponents()->Item(node.Text()); });
     skip([&] { node.Sorted(false); });
     skip([&] {
-        while (ui::Node* child = node.Child()) tvProject.Nodes().Remove(child->Index());
+        while (vb::Ptr<ui::Node> child = node.Child()) tvProject.Nodes().Remove(child->Index());
     });
     if (component) {
         const std::string key = node.Key();
@@ -641,7 +642,7 @@ void docCodeExplorer::VBProjectRemove(const std::string& projectKey) {
     vb::trapSilent([&] {
         if (projectKey.empty()) return;
         if (tvProject.Nodes().Count() > 0) {
-            if (ui::Node* node = nodeByKey(projectKey)) tvProject.Nodes().Remove(node->Index());
+            if (vb::Ptr<ui::Node> node = nodeByKey(projectKey)) tvProject.Nodes().Remove(node->Index());
         }
         if (ProjectCache && ProjectCache->Count() > 0) ProjectCache->Remove(projectKey);
     });
@@ -659,7 +660,8 @@ void docCodeExplorer::VBComponentAdd(const std::shared_ptr<vbide::VBComponent>& 
 
 void docCodeExplorer::VBComponentRemove(const std::string& projectKey, const std::string& componentName) {
     vb::trapSilent([&] {
-        if (ui::Node* node = nodeByKey(projectKey + ".." + componentName)) tvProject.Nodes().Remove(node->Index());
+        if (vb::Ptr<ui::Node> node = nodeByKey(projectKey + ".." + componentName))
+            tvProject.Nodes().Remove(node->Index());
         ProjectCache->Item(projectKey)->VBComponents.Remove(componentName);
     });
 }
@@ -682,10 +684,10 @@ void docCodeExplorer::CursorNodeSelect() {
     auto module = pane->CodeModule();
     auto component = module->Parent();
     const std::string componentKey = ProjectKey(*component->Collection()->Parent()) + ".." + component->Name();
-    ui::Node* selected = tvProject.SelectedItem();
+    vb::Ptr<ui::Node> selected = tvProject.SelectedItem();
     if (module->CountOfLines() == 0) {
         if (!selected || !vb::textEquals(selected->Key(), componentKey)) {
-            if (ui::Node* node = nodeByKey(componentKey)) {
+            if (vb::Ptr<ui::Node> node = nodeByKey(componentKey)) {
                 node->Selected(true);
                 node->EnsureVisible();
             }
@@ -703,7 +705,7 @@ void docCodeExplorer::CursorNodeSelect() {
             win::SendMessageA(tree, win::WM_SETREDRAW, 0, 0);
             platform::ScopeGuard redraw([&] { win::SendMessageA(tree, win::WM_SETREDRAW, 1, 0); });
             vb::ResumeNext skip;
-            ui::Node* node = nodeByKey(wanted);
+            vb::Ptr<ui::Node> node = nodeByKey(wanted);
             if (node) {
                 skip([&] {
                     // Opening the component node (when it is closed) reads its
@@ -716,17 +718,18 @@ void docCodeExplorer::CursorNodeSelect() {
                     node->Selected(true);
                 });
                 skip([&] {
-                    if (ui::Node* parent = node ? node->Parent() : nullptr) CodeItemsRefresh(component, *parent);
+                    if (vb::Ptr<ui::Node> parent = node ? node->Parent() : nullptr)
+                        CodeItemsRefresh(component, *parent);
                 });
             } else {
                 // The item shows at the next tick, once its module's items are there.
                 skip([&] {
-                    if (ui::Node* componentNode = nodeByKey(componentKey)) tvProject_Expand(*componentNode);
+                    if (vb::Ptr<ui::Node> componentNode = nodeByKey(componentKey)) tvProject_Expand(*componentNode);
                 });
             }
         }
     }
-    if (ui::Node* now = tvProject.SelectedItem()) tvProject_NodeClick(*now);
+    if (vb::Ptr<ui::Node> now = tvProject.SelectedItem()) tvProject_NodeClick(*now);
 }
 
 void docCodeExplorer::CodeItemsRefresh(const std::shared_ptr<vbide::VBComponent>& component, ui::Node& node) {
@@ -822,7 +825,7 @@ void docCodeExplorer::tvProject_MouseDown(int button) {
 }
 
 void docCodeExplorer::tvProject_Click() {
-    ui::Node* node = tvProject.SelectedItem();
+    vb::Ptr<ui::Node> node = tvProject.SelectedItem();
     if (node && RightButtonDown) {
         PopupMenuStateSet(*node);
         vb::trapSilent([&] {
@@ -840,7 +843,9 @@ void docCodeExplorer::tvProject_NodeClick(ui::Node& node) {
             for (auto& b : buttons) b.Enabled(false);
             return;
         }
-        ui::Node* folder = tag == "CodeModule" ? node.Parent() : node.Parent() ? node.Parent()->Parent() : nullptr;
+        vb::Ptr<ui::Node> folder = tag == "CodeModule" ? node.Parent()
+                                   : node.Parent()     ? node.Parent()->Parent()
+                                                       : nullptr;
         for (const char* key : {"View Code", "Add Procedure", "Add Property", "HTML"}) buttons.Item(key).Enabled(true);
         const std::string folderText = folder ? folder->Text() : "";
         buttons.Item("View Object").Enabled(folderText != "Modules" && folderText != "Class Modules");
@@ -905,7 +910,7 @@ void docCodeExplorer::tvProject_DblClick() {
         PrintPending = false;
     });
     vb::trapSilent([&] {
-        ui::Node* node = tvProject.SelectedItem();
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
         if (!node) return;
         const std::string tag = explorerTag(*node);
         if (tag == "CodeItem") {
@@ -931,7 +936,7 @@ void docCodeExplorer::NodeCodeShow(ui::Node& node, bool focus) {
             vb::trapSilent([&] {
                 auto selected = vbe->SelectedVBComponent();
                 const std::string key = ProjectKey(*vbe->ActiveVBProject()) + (selected ? ".." + selected->Name() : "");
-                if (ui::Node* n = nodeByKey(key)) n->Selected(true);
+                if (vb::Ptr<ui::Node> n = nodeByKey(key)) n->Selected(true);
             });
             return;
         }
@@ -974,7 +979,7 @@ void docCodeExplorer::ViewObject() {
 
 void docCodeExplorer::PropertiesShow() {
     vb::trapSilent([&] {
-        ui::Node* node = tvProject.SelectedItem();
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
         if (!node) return;
         tvProject_DblClick();
         const std::string tag = explorerTag(*node);
@@ -999,7 +1004,7 @@ void docCodeExplorer::ImportRun() {
 void docCodeExplorer::ExportRun() {
     vb::trapSilent([&] {
         tvProject_DblClick();
-        ui::Node* node = tvProject.SelectedItem();
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
         if (node && explorerTag(*node) == "CodeModule")
             basGlobal::notNothing(VBComponentGet(node->Key()))->CodeModule()->CodePane()->Window()->SetFocus();
         basCommands::ExportFile();
@@ -1009,7 +1014,7 @@ void docCodeExplorer::ExportRun() {
 
 void docCodeExplorer::RemoveRun() {
     vb::trapSilent([&] {
-        ui::Node* node = tvProject.SelectedItem();
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
         if (!node) return;
         tvProject_DblClick();
         const std::string tag = explorerTag(*node);
@@ -1032,7 +1037,7 @@ void docCodeExplorer::PrintRun() {
     vb::trapSilent([&] {
         PrintPending = true;
         tvProject_DblClick();
-        ui::Node* node = tvProject.SelectedItem();
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
         const std::string tag = node ? explorerTag(*node) : "";
         if (tag == "CodeModule" || tag == "CodeItem")
             basGlobal::notNothing(VBComponentGet(node->Key()))->CodeModule()->CodePane()->Window()->SetFocus();
@@ -1043,7 +1048,7 @@ void docCodeExplorer::PrintRun() {
 
 void docCodeExplorer::Convert2HTMLRun() {
     vb::trapSilent([&] {
-        ui::Node* node = tvProject.SelectedItem();
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
         if (!node) return;
         const std::string tag = explorerTag(*node);
         if (tag == "CodeItem" || tag == "CodeModule") Convert2HTML(*this, *node);
@@ -1071,7 +1076,7 @@ void docCodeExplorer::CodeItemRemove(ui::Node& node) {
         }
     });
     if (start < 1 || count < 1) return;
-    ui::Node* parent = node.Parent();
+    vb::Ptr<ui::Node> parent = node.Parent();
     skip([&] { module->DeleteLines(start, count); });
     skip([&] {
         if (parent) tvProject_Expand(*parent);
@@ -1079,7 +1084,7 @@ void docCodeExplorer::CodeItemRemove(ui::Node& node) {
 }
 
 void docCodeExplorer::BuilderAdd(const char* builder, const char* source, bool toEndOfModule, bool openNode) {
-    ui::Node* node = tvProject.SelectedItem();
+    vb::Ptr<ui::Node> node = tvProject.SelectedItem();
     if (!node) return;
     const std::string tag = explorerTag(*node);
     if (tag != "CodeModule" && tag != "CodeItem") return;
@@ -1096,7 +1101,7 @@ void docCodeExplorer::BuilderAdd(const char* builder, const char* source, bool t
         basCommands::FormOpen(form, true, true, vb::Variant(""), true, vb::Variant(""), false, 1);
         // The component's items are read again, whichever of its nodes was
         // selected, so that what the builder wrote shows.
-        ui::Node* componentNode = tag == "CodeItem" ? node->Parent() : node;
+        vb::Ptr<ui::Node> componentNode = tag == "CodeItem" ? node->Parent() : node;
         if (componentNode) tvProject_Expand(*componentNode);
         if (remembered) remembered->Show();
     });
@@ -1131,7 +1136,7 @@ void docCodeExplorer::ClassModuleAdd() {
 void docCodeExplorer::ComponentInsert(long controlId) {
     vb::trapSilent([&] {
         auto& vbe = basGlobal::globals().gVBE;
-        if (ui::Node* node = tvProject.SelectedItem()) {
+        if (vb::Ptr<ui::Node> node = tvProject.SelectedItem()) {
             auto project = VBProjectGet(node->Key());
             if (project && vbe->ActiveVBProject() != project) vbe->ActiveVBProject(project);
         }
@@ -1145,7 +1150,7 @@ void docCodeExplorer::ComponentInsert(long controlId) {
             return;
         }
         component->DesignerWindow()->SetFocus();
-        ui::Node* node = nodeByKey(ProjectKey(*component->Collection()->Parent()) + ".." + component->Name());
+        vb::Ptr<ui::Node> node = nodeByKey(ProjectKey(*component->Collection()->Parent()) + ".." + component->Name());
         if (!node) return;
         node->Selected(true);
         node->EnsureVisible();

@@ -148,7 +148,7 @@ private:
     void PrintRun();
     void Convert2HTMLRun();
     void editorControlRun(const std::string& bar, const std::string& menu, const std::string& caption);
-    ui::Node* nodeByKey(const std::string& key) const;
+    vb::Ptr<ui::Node> nodeByKey(const std::string& key) const;
     void timerSet(long interval);
 
     std::unique_ptr<vb::Collection<std::shared_ptr<clsProject>>> ProjectCache;
