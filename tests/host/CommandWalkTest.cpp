@@ -286,7 +286,7 @@ TEST_P(CommandWalk, EveryCommandDoesNothingOrSaysWhy) {
             host.setOfficeHost(state.host, {(s_dir / documents.at(state.host)).string()});
         }
         try {
-            host.run({}, vbehost::parseScript(script, state.name, false));
+            EXPECT_EQ(host.run({}, vbehost::parseScript(script, state.name, false)), 0) << out.str();
         } catch (const vbehost::ScriptError& e) {
             // The walk's own list says more about its reports.
             if (failures.empty()) failures.push_back(e.what());
