@@ -184,6 +184,10 @@ void Host::addCommand(Command command) {
     commands()[name] = std::move(command);
 }
 
+void Host::removeCommand(const std::string& word) {
+    commands().erase(word);
+}
+
 std::vector<std::pair<std::string, std::string>> Host::commandHelp() {
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& [name, c] : commands()) out.emplace_back(c.usage, c.does);

@@ -68,6 +68,9 @@ public:
     };
     // Registers the command under the first word of its usage.
     static void addCommand(Command command);
+    // Takes the command of that word away again (a test's own command, once
+    // its run is over).
+    static void removeCommand(const std::string& word);
     // Every command's usage and what it does, in the order of their names.
     static std::vector<std::pair<std::string, std::string>> commandHelp();
 

@@ -11,6 +11,7 @@
 #include "platform/office/AccessApplication.h"
 #include "platform/office/CommandBars.h"
 #include "platform/office/HostDocuments.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Object.h"
 
 namespace office {
@@ -29,7 +30,7 @@ public:
     // The application's own bars (not the editor's).
     std::shared_ptr<office::CommandBars> CommandBars() const { return m_commandBars; }
     // The editor running in this host; Nothing (null) until one is attached.
-    vb::ObjectPtr VBE() const { return m_vbe; }
+    vb::Ref<vb::Object> VBE() const { return m_vbe; }
     bool Visible() const { return m_visible; }
     void Visible(bool v) { m_visible = v; }
 
@@ -37,7 +38,7 @@ public:
     // open or only hidden ones are; the active workbook's names (1004 without
     // one); the open workbooks, hidden ones too; the session's add-ins and
     // recent files (ExcelObjects.h says where they come from).
-    std::shared_ptr<Workbook> ActiveWorkbook() const;
+    vb::Ref<Workbook> ActiveWorkbook() const;
     std::shared_ptr<ExcelNames> Names() const;
     std::shared_ptr<office::Workbooks> Workbooks() const;
     std::shared_ptr<ExcelItems> AddIns() const;
@@ -53,7 +54,7 @@ public:
     void OpenCurrentDatabase(const std::string& path);
     void CloseCurrentDatabase();
     // Access: a new DAO Database on each call (Nothing without a database).
-    std::shared_ptr<DaoDatabase> CurrentDb() const;
+    vb::Ref<DaoDatabase> CurrentDb() const;
     std::shared_ptr<office::CurrentData> CurrentData() const;
     // Access: a form's, report's, macro's, module's or data access page's
     // text from a file (UTF-16 with its mark, UTF-8 with or without), kept

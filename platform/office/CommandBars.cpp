@@ -129,8 +129,8 @@ CommandBarPtr CommandBars::Add(std::optional<std::string> Name, std::optional<lo
     return bar;
 }
 
-CommandBarControlPtr CommandBars::FindControl(std::optional<long> Type, std::optional<long> Id,
-                                              std::optional<std::string> Tag, bool Visible) const {
+vb::Ref<CommandBarControl> CommandBars::FindControl(std::optional<long> Type, std::optional<long> Id,
+                                                    std::optional<std::string> Tag, bool Visible) const {
     Finder f(Type, Id, Tag, Visible);
     for (const auto& b : m_bars) {
         // With Visible, only bars on screen count; a pop-up bar is on screen
@@ -432,8 +432,8 @@ void CommandBar::Reset() {
     bars->fillBuiltIn(std::static_pointer_cast<CommandBar>(shared_from_this()), *m_blueprint);
 }
 
-CommandBarControlPtr CommandBar::FindControl(std::optional<long> Type, std::optional<long> Id,
-                                             std::optional<std::string> Tag, bool Visible, bool Recursive) const {
+vb::Ref<CommandBarControl> CommandBar::FindControl(std::optional<long> Type, std::optional<long> Id,
+                                                   std::optional<std::string> Tag, bool Visible, bool Recursive) const {
     Finder f(Type, Id, Tag, Visible, Recursive);
     f.walk(*this);
     return f.found.empty() ? nullptr : f.found.front();

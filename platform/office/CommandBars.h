@@ -24,6 +24,7 @@
 
 #include "platform/vb/Error.h"
 #include "platform/vb/Event.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Object.h"
 #include "platform/vb/Picture.h"
 
@@ -169,8 +170,8 @@ public:
     // The first control of any bar, menus included, that has the type, id and
     // tag given (each optional); with Visible True only controls the user can
     // see on a visible bar. Nothing (null) when none.
-    CommandBarControlPtr FindControl(std::optional<long> Type = {}, std::optional<long> Id = {},
-                                     std::optional<std::string> Tag = {}, bool Visible = false) const;
+    vb::Ref<CommandBarControl> FindControl(std::optional<long> Type = {}, std::optional<long> Id = {},
+                                           std::optional<std::string> Tag = {}, bool Visible = false) const;
     // Every such control, each once; Nothing (null) when none.
     CommandBarControlsPtr FindControls(std::optional<long> Type = {}, std::optional<long> Id = {},
                                        std::optional<std::string> Tag = {}, bool Visible = false) const;
@@ -290,9 +291,9 @@ public:
     void Reset();
     // The first control of this bar (and with Recursive of its pop-ups) that
     // has the type, id and tag given; Nothing (null) when none.
-    CommandBarControlPtr FindControl(std::optional<long> Type = {}, std::optional<long> Id = {},
-                                     std::optional<std::string> Tag = {}, bool Visible = false,
-                                     bool Recursive = false) const;
+    vb::Ref<CommandBarControl> FindControl(std::optional<long> Type = {}, std::optional<long> Id = {},
+                                           std::optional<std::string> Tag = {}, bool Visible = false,
+                                           bool Recursive = false) const;
 
     // ---- ours -----------------------------------------------------------------
     bool temporary() const { return m_temporary; }

@@ -37,7 +37,7 @@ void Application::registerExcelMembers() {
     get("CommandBars", [this] { return vb::Variant(CommandBars()); });
 }
 
-std::shared_ptr<Workbook> Application::ActiveWorkbook() const {
+vb::Ref<Workbook> Application::ActiveWorkbook() const {
     if (m_host != OfficeHost::Excel) throw vb::Error(438);
     return m_activeWorkbook;
 }

@@ -175,7 +175,7 @@ void Application::CloseCurrentDatabase() {
     CurrentProject()->close();
 }
 
-std::shared_ptr<DaoDatabase> Application::CurrentDb() const {
+vb::Ref<DaoDatabase> Application::CurrentDb() const {
     const auto& file = CurrentProject()->file();
     if (!file) return nullptr;
     return std::make_shared<DaoDatabase>(file);

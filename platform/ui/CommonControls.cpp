@@ -217,35 +217,35 @@ int Node::Children() const {
     check();
     return static_cast<int>(m_children.size());
 }
-Node* Node::Child() const {
+vb::Ptr<Node> Node::Child() const {
     check();
     return m_children.empty() ? nullptr : m_children.front();
 }
-Node* Node::Parent() const {
+vb::Ptr<Node> Node::Parent() const {
     check();
     return m_parent;
 }
-Node* Node::Next() const {
+vb::Ptr<Node> Node::Next() const {
     check();
     auto& level = m_tree->levelOf(const_cast<Node*>(this));
     auto it = std::find(level.begin(), level.end(), this);
     return it != level.end() && it + 1 != level.end() ? *(it + 1) : nullptr;
 }
-Node* Node::Previous() const {
+vb::Ptr<Node> Node::Previous() const {
     check();
     auto& level = m_tree->levelOf(const_cast<Node*>(this));
     auto it = std::find(level.begin(), level.end(), this);
     return it != level.end() && it != level.begin() ? *(it - 1) : nullptr;
 }
-Node* Node::FirstSibling() const {
+vb::Ptr<Node> Node::FirstSibling() const {
     check();
     return m_tree->levelOf(const_cast<Node*>(this)).front();
 }
-Node* Node::LastSibling() const {
+vb::Ptr<Node> Node::LastSibling() const {
     check();
     return m_tree->levelOf(const_cast<Node*>(this)).back();
 }
-Node* Node::Root() const {
+vb::Ptr<Node> Node::Root() const {
     check();
     const Node* n = this;
     while (n->m_parent) n = n->m_parent;
@@ -470,7 +470,7 @@ NodesCollection& TreeView::Nodes() {
     touch();
     return m_nodes;
 }
-Node* TreeView::SelectedItem() const {
+vb::Ptr<Node> TreeView::SelectedItem() const {
     touch();
     return m_selected;
 }
@@ -569,7 +569,7 @@ std::vector<Node*> TreeView::displayOrder() const {
     return out;
 }
 
-Node* TreeView::HitTest(double x, double y) const {
+vb::Ptr<Node> TreeView::HitTest(double x, double y) const {
     touch();
     double tx = x * scaleX(), ty = y * scaleY();
     if (tx < 0 || ty < 0 || tx >= m_common.width) return nullptr;
@@ -841,7 +841,7 @@ ColumnHeadersCollection& ListView::ColumnHeaders() {
     touch();
     return m_columns;
 }
-ListItem* ListView::SelectedItem() const {
+vb::Ptr<ListItem> ListView::SelectedItem() const {
     touch();
     return m_selected;
 }
@@ -980,7 +980,7 @@ void ListView::resort() {
     for (std::size_t i = 0; i < m_items.m_items.size(); ++i) m_items.m_items[i]->m_index = static_cast<long>(i) + 1;
 }
 
-ListItem* ListView::FindItem(const std::string& text, int where, const KeyOrIndex& index, int match) const {
+vb::Ptr<ListItem> ListView::FindItem(const std::string& text, int where, const KeyOrIndex& index, int match) const {
     touch();
     auto needle = vb::toLowerText(text);
     auto matches = [&](const std::string& s) {
@@ -1005,7 +1005,7 @@ ListItem* ListView::FindItem(const std::string& text, int where, const KeyOrInde
     return nullptr;
 }
 
-ListItem* ListView::HitTest(double x, double y) const {
+vb::Ptr<ListItem> ListView::HitTest(double x, double y) const {
     touch();
     double tx = x * scaleX(), ty = y * scaleY();
     if (tx < 0 || ty < 0 || tx >= m_common.width) return nullptr;
@@ -1015,7 +1015,7 @@ ListItem* ListView::HitTest(double x, double y) const {
     return row < m_items.m_items.size() ? m_items.m_items[row].get() : nullptr;
 }
 
-ListItem* ListView::GetFirstVisible() const {
+vb::Ptr<ListItem> ListView::GetFirstVisible() const {
     touch();
     return m_items.m_items.empty() ? nullptr : m_items.m_items.front().get();
 }
@@ -1201,7 +1201,7 @@ TabsCollection& TabStrip::Tabs() {
     touch();
     return m_tabs;
 }
-Tab* TabStrip::SelectedItem() const {
+vb::Ptr<Tab> TabStrip::SelectedItem() const {
     touch();
     return m_selected;
 }

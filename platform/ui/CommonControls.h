@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/ui/Control.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Variant.h"
 
 namespace ui {
@@ -190,13 +191,13 @@ public:
     void Expanded(bool v);
     // The number of children, and the relatives (nullptr: Nothing).
     int Children() const;
-    Node* Child() const;
-    Node* Parent() const;
-    Node* Next() const;
-    Node* Previous() const;
-    Node* FirstSibling() const;
-    Node* LastSibling() const;
-    Node* Root() const;
+    vb::Ptr<Node> Child() const;
+    vb::Ptr<Node> Parent() const;
+    vb::Ptr<Node> Next() const;
+    vb::Ptr<Node> Previous() const;
+    vb::Ptr<Node> FirstSibling() const;
+    vb::Ptr<Node> LastSibling() const;
+    vb::Ptr<Node> Root() const;
     // Setting True makes it the tree's SelectedItem (no NodeClick).
     bool Selected() const;
     void Selected(bool v);
@@ -271,7 +272,7 @@ public:
     std::string TypeName() const override { return "TreeView"; }
     NodesCollection& Nodes();
     // Setting it selects the node without NodeClick; nullptr selects none.
-    Node* SelectedItem() const;
+    vb::Ptr<Node> SelectedItem() const;
     void SelectedItem(Node* v);
     // Keeps the top level in text order.
     bool Sorted() const;
@@ -294,7 +295,7 @@ public:
     void Checkboxes(bool v);
     // The node at a point (container scale units, relative to the tree), or
     // nullptr. Rows are 16 pixels high, top to bottom in display order.
-    Node* HitTest(double x, double y) const;
+    vb::Ptr<Node> HitTest(double x, double y) const;
     void StartLabelEdit();
 
     vb::Event<Node&> NodeClick;
@@ -444,7 +445,7 @@ public:
     ColumnHeadersCollection& ColumnHeaders();
     // Setting it selects the item (its Selected becomes True; in a single
     // selection list the others' becomes False) without ItemClick.
-    ListItem* SelectedItem() const;
+    vb::Ptr<ListItem> SelectedItem() const;
     void SelectedItem(ListItem* v);
     int View() const;
     void View(int v);
@@ -477,12 +478,12 @@ public:
     // The first item from index (1-based; not given: 1) whose text (or
     // sub-item, or tag) matches: lvwWholeWord the whole text or its first
     // words, lvwPartial a prefix; without regard to case. nullptr when none.
-    ListItem* FindItem(const std::string& text, int where = lvwText, const KeyOrIndex& index = {},
-                       int match = lvwWholeWord) const;
+    vb::Ptr<ListItem> FindItem(const std::string& text, int where = lvwText, const KeyOrIndex& index = {},
+                               int match = lvwWholeWord) const;
     // The item at a point (scale units, relative to the list), or nullptr.
     // Report view: a 18-pixel header (unless hidden) and 16-pixel rows.
-    ListItem* HitTest(double x, double y) const;
-    ListItem* GetFirstVisible() const;
+    vb::Ptr<ListItem> HitTest(double x, double y) const;
+    vb::Ptr<ListItem> GetFirstVisible() const;
     void StartLabelEdit();
 
     vb::Event<ListItem&> ItemClick;
@@ -647,7 +648,7 @@ public:
     TabsCollection& Tabs();
     // Setting it selects the tab: BeforeClick (which may cancel), then Click,
     // when the selection changes.
-    Tab* SelectedItem() const;
+    vb::Ptr<Tab> SelectedItem() const;
     void SelectedItem(Tab* v);
     ui::ImageList* ImageList() const;
     void ImageList(ui::ImageList* v);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/vb/Error.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Variant.h"
 
 namespace vb {
@@ -95,11 +96,11 @@ Variant CallByName(const ObjectPtr& obj, const std::string& name, CallType type,
 // An argument declared As a class (ByVal shp As Shape): VB refuses a value
 // that is no object, or an object that does not support the class's
 // interface, with 13 (Type mismatch) before the procedure runs. Nothing
-// passes, as a null pointer. T is the C++ class of the object; typeName,
+// passes (a member called through it raises 91). T is the C++ class of the object; typeName,
 // when given, narrows it to the objects of that TypeName (one C++ class may
 // stand for several of the host's classes).
 template <class T>
-std::shared_ptr<T> argumentAs(const Variant& value, std::string_view typeName = {}) {
+Ref<T> argumentAs(const Variant& value, std::string_view typeName = {}) {
     if (!value.isObject()) throw Error(13);
     ObjectPtr obj = value.object();
     if (!obj) return nullptr;

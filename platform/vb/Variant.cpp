@@ -102,7 +102,7 @@ const std::string& Variant::str() const {
     throw Error(13);
 }
 
-ObjectPtr Variant::object() const {
+Ref<Object> Variant::object() const {
     if (auto* o = std::get_if<ObjectPtr>(&m_v)) return *o;
     throw Error(13);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/vb/Error.h"
+#include "platform/vb/Nothing.h"
 
 namespace vb {
 
@@ -146,7 +147,8 @@ public:
 
     // Typed access; each raises 13 (Type mismatch) when the subtype differs.
     const std::string& str() const;
-    ObjectPtr object() const;
+    // The object (a Ref: a member called through Nothing raises 91).
+    Ref<Object> object() const;
     Array& array();
     const Array& array() const;
     ErrorValue error() const;

@@ -14,6 +14,7 @@
 
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Extensibility.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Object.h"
 
 namespace vbide {
@@ -44,7 +45,7 @@ public:
     void Connect(bool v);
     // What the add-in exposes to others (it sets this itself; Nothing at first
     // and again after disconnection).
-    std::shared_ptr<vb::Object> Object() const { return m_object; }
+    vb::Ref<vb::Object> Object() const { return m_object; }
     void Object(std::shared_ptr<vb::Object> v) { m_object = std::move(v); }
     std::shared_ptr<vbide::Addins> Collection() const { return m_collection.lock(); }
     // The editor (nullptr for an Office host's add-in).

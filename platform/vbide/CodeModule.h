@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/vb/Event.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Object.h"
 
 namespace vbide {
@@ -98,9 +99,9 @@ public:
 
     // ---- members that need the owning component: DEFINED IN CodeModule_parent.cpp ----
     // Parent(), Name(), CodePane() are declared here and defined with the rest of the object model.
-    std::shared_ptr<VBComponent> Parent() const;
+    vb::Ref<VBComponent> Parent() const;
     std::string Name() const;  // the component's name; "" for a stand-alone module
-    std::shared_ptr<vbide::CodePane> CodePane() const;
+    vb::Ref<vbide::CodePane> CodePane() const;
 
     // ---- ours (the platform's own; none of them checks the lock) ----
     void attachParent(std::weak_ptr<VBComponent> parent) { m_parent = std::move(parent); }

@@ -7,7 +7,7 @@
 
 namespace vbide {
 
-std::shared_ptr<VBComponent> CodeModule::Parent() const {
+vb::Ref<VBComponent> CodeModule::Parent() const {
     if (m_locked) throw vb::Error(errProjectProtected);
     return m_parent.lock();
 }
@@ -20,7 +20,7 @@ std::string CodeModule::Name() const {
 
 // The pane of the component's code window; asking for it opens the window
 // (without activating it), as the editor does. A module of no component has none.
-std::shared_ptr<vbide::CodePane> CodeModule::CodePane() const {
+vb::Ref<vbide::CodePane> CodeModule::CodePane() const {
     if (m_locked) throw vb::Error(errProjectProtected);
     auto parent = m_parent.lock();
     return parent ? parent->codePane(true) : nullptr;

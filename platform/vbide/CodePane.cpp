@@ -37,7 +37,7 @@ std::shared_ptr<vbide::CodeModule> CodePane::CodeModule() const {
     return m_module;
 }
 
-std::shared_ptr<vbide::Window> CodePane::Window() const {
+vb::Ref<vbide::Window> CodePane::Window() const {
     return m_window;
 }
 
@@ -316,7 +316,7 @@ std::shared_ptr<CodePane> CodePanes::Item(long index) const {
     return m_items[static_cast<std::size_t>(index - 1)];
 }
 
-std::shared_ptr<CodePane> CodePanes::Current() const {
+vb::Ref<CodePane> CodePanes::Current() const {
     auto vbe = m_vbe.lock();
     return vbe ? vbe->ActiveCodePane() : nullptr;
 }

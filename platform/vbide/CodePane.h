@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Object.h"
 #include "platform/vbide/Enums.h"
 
@@ -31,7 +32,7 @@ public:
     ~CodePane() override;
 
     std::shared_ptr<vbide::CodeModule> CodeModule() const;
-    std::shared_ptr<vbide::Window> Window() const;
+    vb::Ref<vbide::Window> Window() const;
     long TopLine() const { return m_topLine; }
     // Scrolls; a line outside the module raises 5.
     void TopLine(long line);
@@ -93,7 +94,7 @@ public:
     // 1-based (9 outside).
     std::shared_ptr<CodePane> Item(long index) const;
     // The active code pane (Nothing when none).
-    std::shared_ptr<CodePane> Current() const;
+    vb::Ref<CodePane> Current() const;
     std::shared_ptr<vbide::VBE> Parent() const { return m_vbe.lock(); }
     std::shared_ptr<vbide::VBE> VBE() const { return m_vbe.lock(); }
 

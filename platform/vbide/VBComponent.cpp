@@ -187,7 +187,7 @@ std::shared_ptr<vbide::CodeModule> VBComponent::CodeModule() const {
     return m_codeModule;
 }
 
-std::shared_ptr<vbide::Designer> VBComponent::Designer() const {
+vb::Ref<vbide::Designer> VBComponent::Designer() const {
     checkNotLocked();
     return m_designer;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vb/Error.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Object.h"
 #include "platform/vb/Variant.h"
 #include "platform/vbide/Enums.h"
@@ -88,7 +89,7 @@ public:
     vbext_ComponentType Type() const { return m_type; }
     std::shared_ptr<vbide::CodeModule> CodeModule() const;
     // The form's designer, or Nothing for modules and documents.
-    std::shared_ptr<vbide::Designer> Designer() const;
+    vb::Ref<vbide::Designer> Designer() const;
     bool HasOpenDesigner() const;
     // The designer's window, opened on first use (not activated). A component
     // without a designer raises 5.

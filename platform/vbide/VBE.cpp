@@ -117,7 +117,7 @@ std::shared_ptr<vbide::Addins> VBE::Addins() {
     return m_addins;
 }
 
-std::shared_ptr<VBProject> VBE::ActiveVBProject() const {
+vb::Ref<VBProject> VBE::ActiveVBProject() const {
     auto p = m_activeProject.lock();
     if (p) {
         for (const auto& q : *m_projects)
@@ -134,7 +134,7 @@ void VBE::ActiveVBProject(const std::shared_ptr<VBProject>& project) {
     refreshCaptions();
 }
 
-std::shared_ptr<CodePane> VBE::ActiveCodePane() const {
+vb::Ref<CodePane> VBE::ActiveCodePane() const {
     auto p = m_activePane.lock();
     return p && p->isOpen() ? p : nullptr;
 }
@@ -144,7 +144,7 @@ void VBE::ActiveCodePane(const std::shared_ptr<CodePane>& pane) {
     pane->Show();
 }
 
-std::shared_ptr<Window> VBE::ActiveWindow() const {
+vb::Ref<Window> VBE::ActiveWindow() const {
     // The focus inside one of the editor's windows makes that one active.
     if (platform::Machine::tryCurrent()) {
         if (auto w = m_windows->fromHwnd(win::windowManager().focus())) m_activeWindow = w;
@@ -153,7 +153,7 @@ std::shared_ptr<Window> VBE::ActiveWindow() const {
     return w && w->isOpen() ? w : nullptr;
 }
 
-std::shared_ptr<VBComponent> VBE::SelectedVBComponent() const {
+vb::Ref<VBComponent> VBE::SelectedVBComponent() const {
     auto c = m_selected.lock();
     if (!c) return nullptr;
     // Only a component still in a project counts.

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Object.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
@@ -47,17 +48,17 @@ public:
     std::string Version() const { return "6.00"; }
     std::shared_ptr<vbide::VBProjects> VBProjects() const { return m_projects; }
     // Nothing when no project is open.
-    std::shared_ptr<VBProject> ActiveVBProject() const;
+    vb::Ref<VBProject> ActiveVBProject() const;
     // A project of this editor (else 5).
     void ActiveVBProject(const std::shared_ptr<VBProject>& project);
     // Nothing when no code window was activated (or the active one closed).
-    std::shared_ptr<CodePane> ActiveCodePane() const;
+    vb::Ref<CodePane> ActiveCodePane() const;
     // Shows the pane (CodePane.Show).
     void ActiveCodePane(const std::shared_ptr<CodePane>& pane);
     // The editor window that has (or last had) the focus; Nothing when none.
-    std::shared_ptr<Window> ActiveWindow() const;
+    vb::Ref<Window> ActiveWindow() const;
     // The component selected in the project window (Nothing when none).
-    std::shared_ptr<VBComponent> SelectedVBComponent() const;
+    vb::Ref<VBComponent> SelectedVBComponent() const;
     std::shared_ptr<Window> MainWindow() const { return m_mainWindow; }
     std::shared_ptr<vbide::Windows> Windows() const { return m_windows; }
     std::shared_ptr<vbide::CodePanes> CodePanes() const { return m_codePanes; }

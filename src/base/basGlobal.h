@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Variant.h"
 
 namespace vb {
@@ -42,24 +43,26 @@ namespace quorvix::basGlobal {
 constexpr int kSettingSlots = 58;
 
 struct Globals {
+    // Object variables are vb::Ref: a member called through one that holds
+    // Nothing raises 91, as in VBA.
     // Written at connection.
-    std::shared_ptr<vbide::VBE> gVBE;
-    std::shared_ptr<vb::Object> gConnect;
+    vb::Ref<vbide::VBE> gVBE;
+    vb::Ref<vb::Object> gConnect;
     bool gTestMode = false;  // set once "testing.txt" is found; never set back
     int gFormShowStyle = 1;  // 0 modeless (test mode), 1 modal
-    std::shared_ptr<frmTimer> gTimerForm;
+    vb::Ref<frmTimer> gTimerForm;
     std::string gCurrentProject;
     long gImmediateHwnd = 0;
-    std::shared_ptr<vbide::Window> gSearchWindow;
-    std::shared_ptr<vb::Object> gSearchDoc;
-    std::shared_ptr<vbide::Window> gExplorerWindow;
-    std::shared_ptr<vb::Object> gExplorerDoc;
+    vb::Ref<vbide::Window> gSearchWindow;
+    vb::Ref<vb::Object> gSearchDoc;
+    vb::Ref<vbide::Window> gExplorerWindow;
+    vb::Ref<vb::Object> gExplorerDoc;
     // Written by the timer form.
     std::string gHostName;
     // Written by the Office-side connection objects.
-    std::shared_ptr<vb::Object> HostAccessApp;
-    std::shared_ptr<vb::Object> HostWordApp;
-    std::shared_ptr<vb::Object> HostExcelApp;
+    vb::Ref<vb::Object> HostAccessApp;
+    vb::Ref<vb::Object> HostWordApp;
+    vb::Ref<vb::Object> HostExcelApp;
     // The settings (modIniVarsQuorvan): Booleans, -1/0, texts, setting 46 a number.
     std::array<vb::Variant, kSettingSlots> gSettings{};
     // The last dispatcher command, "Dim.String"; read by the error titles.

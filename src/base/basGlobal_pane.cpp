@@ -15,13 +15,13 @@ namespace quorvix::basGlobal {
 
 namespace {
 
-std::shared_ptr<vbide::CodePane> activePane() {
+vb::Ref<vbide::CodePane> activePane() {
     const auto& vbe = globals().gVBE;
     if (!vbe) throw vb::Error(91);
     return vbe->ActiveCodePane();
 }
 
-std::shared_ptr<vbide::CodeModule> activeModule() {
+vb::Ref<vbide::CodeModule> activeModule() {
     auto pane = activePane();
     if (!pane) throw vb::Error(91);
     return pane->CodeModule();
@@ -37,7 +37,7 @@ constexpr const char* kWordNoise = " `~!@#$%^&*()-+={}[]?<>,.\"";
 
 }  // namespace
 
-std::shared_ptr<vbide::CodePane> activeCodePane() {
+vb::Ref<vbide::CodePane> activeCodePane() {
     const auto& vbe = globals().gVBE;
     return vbe ? vbe->ActiveCodePane() : nullptr;
 }
@@ -169,7 +169,7 @@ std::string CurrentWordGet(std::string& selected) {
 
 void SetCursor(long& startLine, bool keepCaret, const std::shared_ptr<vbide::VBComponent>& component) {
     vb::trapReport("basGlobal.SetCursor", basErrHandler::reporter(), [&] {
-        std::shared_ptr<vbide::CodePane> pane = component ? component->CodeModule()->CodePane() : activePane();
+        vb::Ref<vbide::CodePane> pane = component ? component->CodeModule()->CodePane() : activePane();
         if (!pane) return;
         long column = 1;
         if (cursorMarkersRemove(*pane->CodeModule(), startLine, column) && !keepCaret)
@@ -194,7 +194,7 @@ bool cursorMarkersRemove(vbide::CodeModule& module, long& startLine, long& colum
 void CurrentLineReplace(const std::string& text, long caretColumn) {
     long line = 0, column = 0;
     std::string current;
-    std::shared_ptr<vbide::CodeModule> module;
+    vb::Ref<vbide::CodeModule> module;
     vb::ResumeNext skip;
     skip([&] { current = SelectionLineGet(line, column, false); });
     skip([&] { module = activeModule(); });
@@ -214,9 +214,10 @@ bool CodeWindowIsActive() {
     const auto& vbe = globals().gVBE;
     if (!vbe) throw vb::Error(91);
     if (vbe->VBProjects()->Count() == 0) return false;
+    // No window is active once the last code window was closed (or before
+    // the first one opened): no code window is active then either.
     auto window = vbe->ActiveWindow();
-    if (!window) throw vb::Error(91);
-    return window->Type() == vbide::vbext_wt_CodeWindow;
+    return window && window->Type() == vbide::vbext_wt_CodeWindow;
 }
 
 void CodeReplace(std::string& code) {

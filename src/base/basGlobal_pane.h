@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/vb/Nothing.h"
+
 namespace vbide {
 class CodeModule;
 class CodePane;
@@ -15,8 +17,8 @@ class VBComponent;
 
 namespace quorvix::basGlobal {
 
-// The editor's active code pane; null when there is none (or no editor).
-std::shared_ptr<vbide::CodePane> activeCodePane();
+// The editor's active code pane; Nothing when there is none (or no editor).
+vb::Ref<vbide::CodePane> activeCodePane();
 
 // One indent step: as many spaces as the editor's "TabWidth" option says
 // (4 when the option is not set). Read on every call.
@@ -70,7 +72,8 @@ bool cursorMarkersRemove(vbide::CodeModule& module, long& startLine, long& colum
 // of the first inserted line.
 void CurrentLineReplace(const std::string& text, long caretColumn);
 
-// A project is open and the active window is a code window. Errors reach the caller.
+// A project is open and the active window is a code window (False with no
+// active window). Errors reach the caller.
 bool CodeWindowIsActive();
 
 // Replaces the selection with code; code receives the whole new line and the

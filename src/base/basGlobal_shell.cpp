@@ -90,7 +90,7 @@ long ImmediateWindowHwndGet() {
     win::HWND focused = win::GetFocus();
     long result = 0;
     vb::ResumeNext skip;
-    std::shared_ptr<vbide::Window> immediate;
+    vb::Ref<vbide::Window> immediate;
     skip([&] {
         for (auto& w : *globals().gVBE->Windows())
             if (w->Type() == vbide::vbext_wt_Immediate) {

@@ -41,7 +41,7 @@ bool formOpenArgIsEmpty(const vb::Variant& v) {
     return v.isEmpty() || v.isNull() || vb::IsMissing(v) || (v.isString() && v.str().empty());
 }
 
-std::shared_ptr<vbide::VBE> editorOrRaise() {
+vb::Ref<vbide::VBE> editorOrRaise() {
     return vb::notNothing(basGlobal::globals().gVBE);
 }
 

@@ -29,7 +29,7 @@ namespace {
 
 // The first code pane showing the named module (letter case ignored); 9,
 // saying so, when none is open.
-std::shared_ptr<vbide::CodePane> declarePaneOf(const std::string& moduleName) {
+vb::Ref<vbide::CodePane> declarePaneOf(const std::string& moduleName) {
     const auto& vbe = basGlobal::globals().gVBE;
     if (!vbe) throw vb::Error(91);
     for (const auto& pane : *vbe->CodePanes()) {

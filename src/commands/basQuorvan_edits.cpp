@@ -66,8 +66,8 @@ bool editsLabelClash(const std::string& procedureCode, const std::string& templa
 
 // The selected lines as the comment commands take them.
 struct CommentRange {
-    std::shared_ptr<vbide::CodePane> pane;
-    std::shared_ptr<vbide::CodeModule> module;
+    vb::Ref<vbide::CodePane> pane;
+    vb::Ref<vbide::CodeModule> module;
     long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
     bool endsBeforeLine = false;  // the selection ends in column 1 of the line below the range
     bool bareCaret = false;

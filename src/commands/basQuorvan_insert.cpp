@@ -50,7 +50,7 @@ bool isBlank(const std::string& text) {
     return vb::Trim(text).empty();
 }
 
-std::shared_ptr<vbide::CodePane> requirePane() {
+vb::Ref<vbide::CodePane> requirePane() {
     auto pane = basGlobal::activeCodePane();
     if (!pane) throw vb::Error(91);
     return pane;

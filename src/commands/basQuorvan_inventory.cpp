@@ -198,7 +198,7 @@ void AccessObjectInventory() {
         const std::string fileName = basGlobal::PathWithBackslash(project->Path()) + project->Name();
         const auto& vbe = basGlobal::globals().gVBE;
         if (!vbe) throw vb::Error(91);
-        std::shared_ptr<vbide::VBProject> target;
+        vb::Ref<vbide::VBProject> target;
         for (const auto& candidate : *vbe->VBProjects()) {
             std::string candidateFile;
             vb::trapSilent([&] { candidateFile = candidate->FileName(); });  // an unsaved one has none
@@ -209,7 +209,7 @@ void AccessObjectInventory() {
         }
         if (!target) throw vb::Error(5, "No project of the editor is the database " + fileName + ".");
 
-        std::shared_ptr<vbide::VBComponent> component;
+        vb::Ref<vbide::VBComponent> component;
         for (const auto& c : *target->VBComponents())
             if (vb::textEquals(c->Name(), kInventoryModule)) component = c;
         if (!component) {

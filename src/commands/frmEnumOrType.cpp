@@ -91,7 +91,7 @@ namespace {
 // The component of the active project that the module box names (letter
 // case ignored, as the editor names components), or nothing: "<New Module>"
 // names none.
-std::shared_ptr<vbide::VBComponent> enumTypeModuleOf(const std::string& name) {
+vb::Ref<vbide::VBComponent> enumTypeModuleOf(const std::string& name) {
     const auto& vbe = basGlobal::globals().gVBE;
     if (!vbe) throw vb::Error(91);
     for (const auto& component : *basGlobal::notNothing(vbe->ActiveVBProject())->VBComponents())

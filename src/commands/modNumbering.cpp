@@ -208,7 +208,7 @@ bool numberingContinuedFromAbove(vbide::CodeModule& module, long line) {
 }
 
 struct NumberingSelection {
-    std::shared_ptr<vbide::CodePane> pane;
+    vb::Ref<vbide::CodePane> pane;
     long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
 };
 

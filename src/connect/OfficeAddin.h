@@ -14,7 +14,7 @@ namespace quorvix {
 
 class OfficeAddin : public vb::Object, public com::IDTExtensibility2 {
 public:
-    using HostGlobal = std::shared_ptr<vb::Object> basGlobal::Globals::*;
+    using HostGlobal = vb::Ref<vb::Object> basGlobal::Globals::*;
     OfficeAddin(std::string className, HostGlobal global) : m_className(std::move(className)), m_global(global) {}
 
     std::string TypeName() const override { return m_className; }

@@ -67,7 +67,7 @@ void frmTimer::timer1_Timer() {
         g.gCurrentProject.clear();
         return;
     }
-    std::shared_ptr<vbide::VBProject> project;
+    vb::Ref<vbide::VBProject> project;
     skip([&] { project = vbe->ActiveVBProject(); });
     skip([&] {
         if (g.gHostName.empty()) g.gHostName = project->References()->Item(2)->Name();

@@ -227,7 +227,7 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::Create(const std::string& formNam
     vb::trapReport("clsFormBuilderVBA.Create", basErrHandler::reporter(), [&] {
         const auto& vbe = notNothing(basGlobal::globals().gVBE);
         auto components = notNothing(notNothing(vbe->ActiveVBProject())->VBComponents());
-        std::shared_ptr<vbide::VBComponent> component;
+        vb::Ref<vbide::VBComponent> component;
         for (const auto& c : *components)
             if (c->Name() == formName && c->Type() == vbide::vbext_ct_MSForm) {
                 component = components->Item(formName);
@@ -403,7 +403,7 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateControl(const std::string& 
     // the next one then works on what there is.
     vb::ResumeNext skip;
     const std::string fullName = prefix + name;
-    std::shared_ptr<vbide::Designer> designer;
+    vb::Ref<vbide::Designer> designer;
     skip([&] { designer = notNothing(as<vbide::VBComponent>(m_form)->Designer()); });
 
     // 1. The MultiPage, made when it is missing, and the page on it.

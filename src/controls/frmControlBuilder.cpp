@@ -609,7 +609,7 @@ bool frmControlBuilder::GetActiveForm() {
 bool frmControlBuilder::FormActivate() {
     bool found = false;
     vb::ResumeReporting step("frmControlBuilder.FormActivate", basErrHandler::reporter());
-    std::shared_ptr<vbide::VBComponent> match;
+    vb::Ref<vbide::VBComponent> match;
     step(10, [&] {
         const std::string wanted = vb::Trim(cboForm.Text());
         for (const auto& component :

@@ -28,11 +28,11 @@ constexpr long kSettingDeclarationIndented = 43;
 constexpr long kSettingModuleNameConstant = 44;
 
 // The active project; 91 without an editor or an open project.
-std::shared_ptr<vbide::VBProject> requireActiveProject() {
+vb::Ref<vbide::VBProject> requireActiveProject() {
     return vb::notNothing(vb::notNothing(globals().gVBE)->ActiveVBProject());
 }
 
-std::shared_ptr<vbide::CodeModule> moduleOf(const std::shared_ptr<vbide::CodePane>& pane) {
+vb::Ref<vbide::CodeModule> moduleOf(const std::shared_ptr<vbide::CodePane>& pane) {
     if (!pane) throw vb::Error(91);
     return pane->CodeModule();
 }
@@ -117,8 +117,8 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
                      const std::string& replaceable, long insertLine, bool atTop) {
     long caretLine = 0, caretColumn = 0;
     std::string caretText;
-    std::shared_ptr<vbide::CodePane> pane;
-    std::shared_ptr<vbide::CodeModule> active;
+    vb::Ref<vbide::CodePane> pane;
+    vb::Ref<vbide::CodeModule> active;
     // Reading the caret may fail (no code window): each such step is skipped
     // and the next one runs, so a module-level declaration into a named module
     // still gets written.
@@ -213,7 +213,7 @@ bool qrnProcVariableAdd(const std::string& declaration) {
 }
 
 std::string ModuleCreate(const std::string& moduleName, long componentKind, bool hideWindow) {
-    std::shared_ptr<vbide::VBComponent> component;
+    vb::Ref<vbide::VBComponent> component;
     vb::trapReport("basGlobal.ModuleCreate", basErrHandler::reporter(), [&] {
         component = requireActiveProject()->VBComponents()->Add(static_cast<vbide::vbext_ComponentType>(componentKind));
     });

@@ -118,7 +118,7 @@ std::string codeOccurrencesReplace(const std::string& fragment, const std::strin
 }
 
 // The active code pane's module, or nothing.
-std::shared_ptr<vbide::CodePane> requiredPane() {
+vb::Ref<vbide::CodePane> requiredPane() {
     return notNothing(activeCodePane());
 }
 

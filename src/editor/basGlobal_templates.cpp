@@ -303,7 +303,7 @@ std::string TempPathGet() {
     return buffer.substr(0, buffer.find('\0'));
 }
 
-std::shared_ptr<vbide::VBComponent> moduleTextImport(vbide::VBComponents& components, const std::string& text) {
+vb::Ref<vbide::VBComponent> moduleTextImport(vbide::VBComponents& components, const std::string& text) {
     const std::string path = freshTempFile(text);
     platform::ScopeGuard removed([&] { vb::trapSilent([&] { vb::Kill(path); }); });
     return components.Import(path);

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/vb/Nothing.h"
+
 namespace vbide {
 class VBComponent;
 class VBComponents;
@@ -84,6 +86,6 @@ std::string TempPathGet();
 // named file created by GetTempFileNameA in TempPathGet()'s folder. The file
 // is deleted after the import, also when the import fails; errors (of the
 // write or the import) reach the caller. Returns the new component.
-std::shared_ptr<vbide::VBComponent> moduleTextImport(vbide::VBComponents& components, const std::string& text);
+vb::Ref<vbide::VBComponent> moduleTextImport(vbide::VBComponents& components, const std::string& text);
 
 }  // namespace quorvix::basGlobal

@@ -204,7 +204,7 @@ void frmFragments::init(const std::string& vstrSelectedDir, const std::string& v
     bool read = false;
     step(2, [&] { read = root->InitFolder(modCodeFolders::FragmentsFolder(), "*.bas;*.lnk"); });
     if (read) {
-        ui::Node* rootNode = nullptr;
+        vb::Ptr<ui::Node> rootNode = nullptr;
         step(3, [&] {
             tvFiles.Nodes().Clear();
             tvFiles.Indentation(250);
@@ -335,7 +335,7 @@ void frmFragments::ItemsAdd(const std::string& folder) {
             if (target.empty() || !basGlobal::FileExists(target)) continue;
             // A target listed already (itself, or through another link) keeps
             // its first place: the key is taken (35602).
-            ui::ListItem* item = nullptr;
+            vb::Ptr<ui::ListItem> item = nullptr;
             vb::trapSilent([&] {
                 item = &lvList.ListItems().Add({}, target, FragmentFiles::ListName(link->NameWithExtension()));
             });
@@ -415,13 +415,13 @@ void frmFragments::cmdEdit_Click() {
         editor.Move(Left() + Width() / 10, Top() + Height() / 10);
         editor.Show(basGlobal::globals().gFormShowStyle);
         m_reload = true;
-        if (ui::ListItem* item = lvList.SelectedItem()) lvList_ItemClick(*item);
+        if (vb::Ptr<ui::ListItem> item = lvList.SelectedItem()) lvList_ItemClick(*item);
     });
 }
 
 void frmFragments::cmdDel_Click() {
     vb::trapReport("frmFragments.cmdDel_Click", reportAs("cmdDel_Click"), [&] {
-        ui::ListItem* item = lvList.SelectedItem();
+        vb::Ptr<ui::ListItem> item = lvList.SelectedItem();
         if (!item) {
             init();
             return;
@@ -445,7 +445,7 @@ void frmFragments::folderPopUpPrepare() {
     mnuCreateShortcut.Caption("Paste shortcut to ");
     mnuCreateShortcut.Enabled(false);
     if (!m_copied) return;
-    ui::Node* node = tvFiles.SelectedItem();
+    vb::Ptr<ui::Node> node = tvFiles.SelectedItem();
     if (!node) return;
     const std::string folder = basGlobal::PathWithBackslash(node->Key());
     const std::string name = m_copied->NameWithExtension();
@@ -458,7 +458,7 @@ void frmFragments::lvList_MouseUp(int button, double x, double y) {
     vb::trapSilent([&] {
         if (button != ui::vbRightButton) return;
         if (lvList.HitTest(x, y)) {
-            ui::ListItem* selected = lvList.SelectedItem();
+            vb::Ptr<ui::ListItem> selected = lvList.SelectedItem();
             mnuCopyForShortcut.Enabled(!(selected && isShortcut(*selected)));
             PopupMenu(mnuLvPopUp);
         } else {
@@ -471,7 +471,7 @@ void frmFragments::lvList_MouseUp(int button, double x, double y) {
 void frmFragments::tvFiles_MouseUp(int button, double x, double y) {
     vb::trapSilent([&] {
         if (button != ui::vbRightButton) return;
-        ui::Node* selected = tvFiles.SelectedItem();
+        vb::Ptr<ui::Node> selected = tvFiles.SelectedItem();
         if (!selected || tvFiles.HitTest(x, y) != selected) return;
         folderPopUpPrepare();
         PopupMenu(mnuTvPopUp);
@@ -481,7 +481,7 @@ void frmFragments::tvFiles_MouseUp(int button, double x, double y) {
 void frmFragments::mnuCopyForShortcut_Click() {
     vb::trapSilent([&] {
         m_copied.reset();
-        ui::ListItem* item = lvList.SelectedItem();
+        vb::Ptr<ui::ListItem> item = lvList.SelectedItem();
         if (item && m_files && m_files->contains(item->Key())) m_copied = m_files->Item(item->Key());
     });
 }
@@ -489,7 +489,7 @@ void frmFragments::mnuCopyForShortcut_Click() {
 void frmFragments::mnuCreateShortcut_Click() {
     vb::trapReport("frmFragments.mnuCreateShortcut_Click", reportAs("mnuCreateShortcut_Click"), [&] {
         if (!m_copied) return;
-        ui::Node* node = tvFiles.SelectedItem();
+        vb::Ptr<ui::Node> node = tvFiles.SelectedItem();
         if (!node) return;
         const std::string folder = node->Key();
         bool done = false;
@@ -515,7 +515,7 @@ void frmFragments::mnuRename_Click() {
 
 void frmFragments::lvList_AfterLabelEdit(int& cancel, std::string& newString) {
     vb::trapReport("frmFragments.lvList_AfterLabelEdit", reportAs("lvList_AfterLabelEdit"), [&] {
-        ui::ListItem* item = lvList.SelectedItem();
+        vb::Ptr<ui::ListItem> item = lvList.SelectedItem();
         if (!item) return;
         // Windows drops blanks and dots at the end of a name; the label shows
         // the name the file gets.
@@ -628,10 +628,10 @@ void frmFragments::Form_Unload() {
             m_lastItemKey.clear();
         },
         [&] {
-            if (ui::Node* node = tvFiles.SelectedItem()) basGlobal::globals().gFragmentFolderKey = node->Key();
+            if (vb::Ptr<ui::Node> node = tvFiles.SelectedItem()) basGlobal::globals().gFragmentFolderKey = node->Key();
         },
         [&] {
-            if (ui::ListItem* item = lvList.SelectedItem()) basGlobal::globals().gFragmentItemKey = item->Key();
+            if (vb::Ptr<ui::ListItem> item = lvList.SelectedItem()) basGlobal::globals().gFragmentItemKey = item->Key();
         },
     });
 }
@@ -967,8 +967,8 @@ void frmFragments::ListTabMove(int keyCode, int shift) {
 void frmFragments::cmdOK_Click() {
     vb::ResumeReporting step("frmFragments.cmdOK_Click", reportAs("cmdOK_Click"));
     std::string text;
-    std::shared_ptr<vbide::CodePane> pane;
-    std::shared_ptr<vbide::CodeModule> module;
+    vb::Ref<vbide::CodePane> pane;
+    vb::Ref<vbide::CodeModule> module;
     long line = 0;
     step(1, [&] { text = rtxtContent.Text(); });
     step(2, [&] {

@@ -203,8 +203,7 @@ void separatorEnsure(const vbide::VBComponent& component) {
     if (count > 0 && !modelText::trim(code->Lines(count, 1)).empty()) code->InsertLines(count + 1, "");
 }
 
-std::shared_ptr<vbide::VBComponent> componentOf(const std::shared_ptr<vbide::VBProject>& project,
-                                                const std::string& name) {
+vb::Ref<vbide::VBComponent> componentOf(const std::shared_ptr<vbide::VBProject>& project, const std::string& name) {
     for (const auto& c : *project->VBComponents())
         if (equalsNoCase(c->Name(), name)) return c;
     return nullptr;

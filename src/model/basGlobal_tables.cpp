@@ -32,12 +32,12 @@ namespace quorvix::basGlobal {
 
 namespace {
 
-std::shared_ptr<vbide::VBProject> activeProject() {
+vb::Ref<vbide::VBProject> activeProject() {
     return vb::notNothing(globals().gVBE)->ActiveVBProject();
 }
 
 // The active project where one is needed: 91 when none is open.
-std::shared_ptr<vbide::VBProject> openProject() {
+vb::Ref<vbide::VBProject> openProject() {
     return vb::notNothing(activeProject());
 }
 
@@ -113,7 +113,7 @@ void ProjectInitialize(bool force) {
 
 void StdModulesGet(ItemList& list) {
     vb::ResumeReporting steps("basGlobal.StdModulesGet", basErrHandler::reporter());
-    std::shared_ptr<vbide::VBProject> project;
+    vb::Ref<vbide::VBProject> project;
     if (!steps(1, [&] { project = activeProject(); }) || !project) return;
     bool locked = false;
     steps(2, [&] { locked = project->Protection() == vbide::vbext_pp_locked; });

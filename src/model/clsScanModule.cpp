@@ -68,8 +68,8 @@ void clsScanModule::init(const std::string& moduleName) {
     if (!project || project->Protection() == vbide::vbext_pp_locked) return;
 
     // The module, with errors suppressed: a missing one ends the scan quietly.
-    std::shared_ptr<vbide::CodeModule> codeModule;
-    std::shared_ptr<vbide::VBComponent> component;
+    vb::Ref<vbide::CodeModule> codeModule;
+    vb::Ref<vbide::VBComponent> component;
     try {
         if (!moduleName.empty()) {
             component = project->VBComponents()->Item(moduleName);

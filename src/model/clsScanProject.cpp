@@ -107,7 +107,7 @@ void clsScanProject::init(const std::string& moduleName, bool clearTables) {
 }
 
 void clsScanProject::ScanModule(const std::shared_ptr<vbide::VBComponent>& component) {
-    std::shared_ptr<vbide::CodeModule> codeModule;
+    vb::Ref<vbide::CodeModule> codeModule;
     bool standardModule = false;
     try {
         codeModule = component->CodeModule();

@@ -82,8 +82,8 @@ vb::Variant frmObjectName::enumerate(const std::string& member, const vb::Object
     return vb::CallByName(mEnumerator, member, vb::VbMethod, {vb::Variant(object)});
 }
 
-ui::Node* frmObjectName::AddCollectionNode(const std::string& name, long kind, ui::Node* parent) {
-    ui::Node* node = nullptr;
+vb::Ptr<ui::Node> frmObjectName::AddCollectionNode(const std::string& name, long kind, vb::Ptr<ui::Node> parent) {
+    vb::Ptr<ui::Node> node = nullptr;
     vb::trapSilent([&] {
         ui::Node& added = parent ? tvObjects.Nodes().Add(*parent, ui::tvwChild, name, name)
                                  : tvObjects.Nodes().Add({}, {}, name, name);
@@ -99,10 +99,10 @@ void frmObjectName::FormatCollectionNode(ui::Node& node) {
 }
 
 void frmObjectName::clearListSelection() {
-    if (auto* item = lvNames.SelectedItem()) item->Selected(false);
+    if (auto item = lvNames.SelectedItem()) item->Selected(false);
 }
 
-void frmObjectName::tvObjects_NodeClick(ui::Node* node) {
+void frmObjectName::tvObjects_NodeClick(vb::Ptr<ui::Node> node) {
     vb::trapReport(source("tvObjects_NodeClick"), basErrHandler::reporter(), [&] {
         if (node && node == mListedNode) {
             clearListSelection();
@@ -121,7 +121,7 @@ void frmObjectName::tvObjects_NodeClick(ui::Node* node) {
     });
 }
 
-void frmObjectName::GetList(ui::Node* node) {
+void frmObjectName::GetList(vb::Ptr<ui::Node> node) {
     if (!node) return;
     vb::trapReport(source("GetList"), basErrHandler::reporter(), [&] {
         lvNames.ListItems().Clear();
@@ -486,7 +486,7 @@ void frmObjectName::ListEnvironmentVariables() {
 }
 
 bool frmObjectName::MemberNodeSelected() const {
-    const ui::Node* node = tvObjects.SelectedItem();
+    vb::Ptr<const ui::Node> node = tvObjects.SelectedItem();
     return node && !IsCollectionNode(*node);
 }
 
@@ -496,7 +496,7 @@ void frmObjectName::SetConstantButtonEnabled() {
     vb::trapSilent([&] {
         bool enabled = MemberNodeSelected();
         if (ui::Screen().ActiveControl() != &tvObjects) {
-            const auto* item = lvNames.SelectedItem();
+            const auto item = lvNames.SelectedItem();
             enabled = enabled || (item && item->Selected());
         }
         if (cmdConstant.Enabled() != enabled) cmdConstant.Enabled(enabled);

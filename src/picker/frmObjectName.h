@@ -174,11 +174,11 @@ public:
     // ---- tree and list --------------------------------------------------------
     // A collection node: a root (parent nullptr) or the last child of parent,
     // with Key = Text = name. Nothing (nullptr) when it could not be added.
-    ui::Node* AddCollectionNode(const std::string& name, long kind, ui::Node* parent);
+    vb::Ptr<ui::Node> AddCollectionNode(const std::string& name, long kind, vb::Ptr<ui::Node> parent);
     void FormatCollectionNode(ui::Node& node);
     static bool IsCollectionNode(const ui::Node& node) { return node.ForeColor() == CollectionForeColor; }
-    void tvObjects_NodeClick(ui::Node* node);
-    void GetList(ui::Node* node);
+    void tvObjects_NodeClick(vb::Ptr<ui::Node> node);
+    void GetList(vb::Ptr<ui::Node> node);
     // Lists the names of items (a host collection, or plain names), mask
     // ObjectNameMask bits.
     void ListObjects(const vb::Variant& items, const std::string& typeName, bool clearFirst, long mask);
@@ -274,7 +274,7 @@ public:
     vb::ObjectPtr mCatalog;
     vb::Collection<std::string> mTableNames, mQueryNames, mFormNames, mReportNames;
     vb::Collection<vb::ObjectPtr> mWorkbooks, mWorksheets, mCharts, mDocuments, mTemplates;
-    ui::Node* mListedNode = nullptr;
+    vb::Ptr<ui::Node> mListedNode = nullptr;
     bool mIntelleSenseArmed = false;
     bool mTopMost = false;
     std::string mPrefix, mSuffix;

@@ -123,7 +123,7 @@ void frmObjectName::addAccessMembers(const std::string& collection, long collect
                                      const std::vector<std::string>& names, vb::Collection<std::string>& list,
                                      const char* marker, long markerKind) {
     list = {};
-    ui::Node* parent = AddCollectionNode(collection, collectionKind, nullptr);
+    vb::Ptr<ui::Node> parent = AddCollectionNode(collection, collectionKind, nullptr);
     if (!parent) throw vb::Error(35602);
     for (const auto& name : names) {
         ui::Node& node = addChild(*parent, collection + KeyDelimiter + name, name);
@@ -187,7 +187,7 @@ void frmObjectName::GetADPQueries() {
                 });
         if (rows.empty()) return;
         mQueryNames = {};
-        ui::Node* parent = AddCollectionNode("AllQueries", nkAllQueries, nullptr);
+        vb::Ptr<ui::Node> parent = AddCollectionNode("AllQueries", nkAllQueries, nullptr);
         if (!parent) throw vb::Error(35602);
         for (const auto& [name, id] : rows) {
             ui::Node& node = addChild(*parent, std::string("AllQueries") + KeyDelimiter + id, name);

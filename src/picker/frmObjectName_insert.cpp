@@ -80,7 +80,7 @@ std::string insideStringLiteral(const std::string& text) {
     return literal.back() == '"' ? literal.substr(0, literal.size() - 1) : literal + " & " + Q;
 }
 
-std::shared_ptr<vbide::CodePane> activePane() {
+vb::Ref<vbide::CodePane> activePane() {
     const auto& vbe = basGlobal::globals().gVBE;
     if (!vbe || vbe->CodePanes()->Count() == 0) return nullptr;
     return vbe->ActiveCodePane();
@@ -211,8 +211,8 @@ void frmObjectName::cmdOK_Click() {
     vb::trapReport(source("cmdOK_Click"), basErrHandler::reporter(), [&] {
         Visible(false);
         if (HiddenMode) return;
-        ui::ListItem* item = lvNames.SelectedItem();
-        ui::Node* node = tvObjects.SelectedItem();
+        vb::Ptr<ui::ListItem> item = lvNames.SelectedItem();
+        vb::Ptr<ui::Node> node = tvObjects.SelectedItem();
         const bool fromList = item && item->Selected();
         std::string text;
         if (fromList)
@@ -286,8 +286,8 @@ void frmObjectName::cmdOK_Click() {
 void frmObjectName::cmdConstant_Click() {
     vb::trapReport(source("cmdConstant_Click"), basErrHandler::reporter(), [&] {
         std::string name;
-        const ui::ListItem* item = lvNames.SelectedItem();
-        const ui::Node* node = tvObjects.SelectedItem();
+        vb::Ptr<const ui::ListItem> item = lvNames.SelectedItem();
+        vb::Ptr<const ui::Node> node = tvObjects.SelectedItem();
         if (item && item->Selected() && !item->Text().empty())
             name = item->Text();
         else if (node && node->Selected() && !node->Text().empty())

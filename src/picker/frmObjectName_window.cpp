@@ -50,7 +50,7 @@ frmObjectName::frmObjectName() : ui::Form("frmObjectName") {
     tvObjects.NodeClick.connect([this](ui::Node& node) { tvObjects_NodeClick(&node); });
     tvObjects.Click.connect([this] {
         vb::trapSilent([&] {
-            if (auto* node = tvObjects.SelectedItem())
+            if (auto node = tvObjects.SelectedItem())
                 tvObjects_NodeClick(node);
             else
                 SetConstantButtonEnabled();

@@ -89,7 +89,7 @@ void frmObjectName::GetWordTree() {
     mTemplates = {};
     step([&] { tvObjects.Nodes().Clear(); });
     step([&] { lvNames.ListItems().Clear(); });
-    ui::Node* documents = nullptr;
+    vb::Ptr<ui::Node> documents = nullptr;
     step([&] { documents = &tvObjects.Nodes().Add({}, {}, "Documents", "Documents"); });
     if (documents) {
         step([&] { GetDocuments(*documents); });
@@ -101,7 +101,7 @@ void frmObjectName::GetWordTree() {
         // gets no node.
         step([&] {
             if (row.path && countOf(appPath(row.path)) <= 0) return;
-            ui::Node* node = AddCollectionNode(row.text, row.kind, nullptr);
+            vb::Ptr<ui::Node> node = AddCollectionNode(row.text, row.kind, nullptr);
             if (node && row.kind == nkTemplates) GetTemplates(*node);
         });
     }

@@ -31,7 +31,7 @@ namespace quorvix {
 namespace {
 
 // The component of a code item's node: its parent's (91 when either is gone).
-std::shared_ptr<vbide::VBComponent> convert2htmlItemComponent(docCodeExplorer& explorer, ui::Node& node) {
+vb::Ref<vbide::VBComponent> convert2htmlItemComponent(docCodeExplorer& explorer, ui::Node& node) {
     return vb::notNothing(explorer.VBComponentGet(vb::notNothing(node.Parent())->Key()));
 }
 
@@ -157,7 +157,7 @@ void Convert2HTML(docCodeExplorer& explorer, ui::Node& node) {
     vb::trapReport("docCodeExplorer.Convert2HTML", basErrHandler::reporter(), [&] {
         const std::string tag = convert2htmlTag(node);
         std::string code, procedureName;
-        std::shared_ptr<vbide::VBComponent> component;
+        vb::Ref<vbide::VBComponent> component;
         if (tag == "CodeItem") {
             procedureName = node.Text();
             component = convert2htmlItemComponent(explorer, node);

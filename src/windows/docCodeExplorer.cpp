@@ -88,7 +88,7 @@ const ExplorerMenuItem kExplorerMenu[] = {
 // project key itself may hold ".." (a file name such as "My..Book.xls"), so
 // it is found by matching the keys of the open projects, not by splitting.
 struct ExplorerKeyParts {
-    std::shared_ptr<vbide::VBProject> project;
+    vb::Ref<vbide::VBProject> project;
     std::string projectKey;
     std::vector<std::string> rest;  // the parts after the project key
 };
@@ -196,7 +196,7 @@ docCodeExplorer::docCodeExplorer() : ui::Form("docCodeExplorer") {
         // A right-click acts on the node under the mouse: the commands and the
         // captions of the menu follow that node, not the one selected before.
         if (button == ui::vbRightButton) {
-            if (auto* hit = tvProject.HitTest(x, y); hit && hit != tvProject.SelectedItem()) {
+            if (auto hit = tvProject.HitTest(x, y); hit && hit != tvProject.SelectedItem()) {
                 tvProject.SelectedItem(hit);
                 tvProject_NodeClick(*hit);
             }
@@ -332,7 +332,7 @@ bool docCodeExplorer::ProjectIsShown(const vbide::VBProject& project) {
     return !(file.size() >= 4 && vb::textEquals(file.substr(file.size() - 4), ".tmp"));
 }
 
-ui::Node* docCodeExplorer::nodeByKey(const std::string& key) const {
+vb::Ptr<ui::Node> docCodeExplorer::nodeByKey(const std::string& key) const {
     return const_cast<ui::TreeView&>(tvProject).Nodes().find(key);
 }
 
@@ -361,7 +361,7 @@ void docCodeExplorer::Initialize(bool fForce) {
             if (!ProjectIsShown(*project)) continue;
             // A project whose node cannot be made (two unsaved projects of one
             // name share a key) is left out; the others are shown.
-            ui::Node* node = nullptr;
+            vb::Ptr<ui::Node> node = nullptr;
             vb::trapSilent([&] {
                 node = &tvProject.Nodes().Add({}, ui::tvwLast, ProjectKey(*project), ProjectText(*project), "Project");
             });
@@ -425,7 +425,7 @@ void docCodeExplorer::NodeVBComponentAdd(const std::shared_ptr<vbide::VBProject>
                                          const std::shared_ptr<vbide::VBComponent>& component) {
     vb::trapReport("docCodeExplorer.NodeVBComponentAdd", basErrHandler::reporter(), [&] {
         const std::string projectKey = ProjectKey(*project);
-        ui::Node* projectNode = nodeByKey(projectKey);
+        vb::Ptr<ui::Node> projectNode = nodeByKey(projectKey);
         if (!projectNode) throw vb::Error(35601);
         const std::string name = component->Name();
         std::string folder, picture;
@@ -481,7 +481,7 @@ void docCodeExplorer::ComponentNodeAdd(ui::Node& projectNode, const std::string&
                                        const std::shared_ptr<vbide::VBComponent>& component, std::string pictureKey) {
     vb::trapSilent([&] {
         if (pictureKey.empty()) pictureKey = folderText;
-        ui::Node* folder = nodeByKey(folderKey);
+        vb::Ptr<ui::Node> folder = nodeByKey(folderKey);
         if (!folder) {
             folder = &tvProject.Nodes().Add(projectNode, ui::tvwChild, folderKey, folderText, "FolderClosed");
             folder->ExpandedImage("FolderOpen");
@@ -498,19 +498,20 @@ void docCodeExplorer::ComponentNodeAdd(ui::Node& projectNode, const std::string&
 
 void docCodeExplorer::FoldersSort(const std::shared_ptr<vbide::VBProject>& project) {
     vb::ResumeNext skip;
-    ui::Node* projectNode = nodeByKey(ProjectKey(*project));
+    vb::Ptr<ui::Node> projectNode = nodeByKey(ProjectKey(*project));
     if (!projectNode) return;
-    for (ui::Node* child = projectNode->Child(); child; child = child->Next()) skip([&] { child->Sorted(true); });
+    for (vb::Ptr<ui::Node> child = projectNode->Child(); child; child = child->Next())
+        skip([&] { child->Sorted(true); });
 }
 
-std::shared_ptr<vbide::VBProject> docCodeExplorer::VBProjectGet(const std::string& key) const {
-    std::shared_ptr<vbide::VBProject> project;
+vb::Ref<vbide::VBProject> docCodeExplorer::VBProjectGet(const std::string& key) const {
+    vb::Ref<vbide::VBProject> project;
     vb::trapSilent([&] { project = explorerKeySplit(basGlobal::globals().gVBE, key).project; });
     return project;
 }
 
-std::shared_ptr<vbide::VBComponent> docCodeExplorer::VBComponentGet(const std::string& key) const {
-    std::shared_ptr<vbide::VBComponent> component;
+vb::Ref<vbide::VBComponent> docCodeExplorer::VBComponentGet(const std::string& key) const {
+    vb::Ref<vbide::VBComponent> component;
     vb::trapSilent([&] {
         auto parts = explorerKeySplit(basGlobal::globals().gVBE, key);
         if (!parts.project || parts.rest.empty()) return;
@@ -525,11 +526,11 @@ void docCodeExplorer::tvProject_Expand(ui::Node& node) {
 
 void docCodeExplorer::CodeItemsFill(ui::Node& node) {
     vb::ResumeNext skip;
-    std::shared_ptr<vbide::VBComponent> component;
+    vb::Ref<vbide::VBComponent> component;
     skip([&] { component = basGlobal::notNothing(VBProjectGet(node.Key()))->VBComponents()->Item(node.Text()); });
     skip([&] { node.Sorted(false); });
     skip([&] {
-        while (ui::Node* child = node.Child()) tvProject.Nodes().Remove(child->Index());
+        while (vb::Ptr<ui::Node> child = node.Child()) tvProject.Nodes().Remove(child->Index());
     });
     if (component) {
         const std::string key = node.Key();
@@ -593,7 +594,7 @@ void docCodeExplorer::ProjectsSync() {
     }
 }
 
-void docCodeExplorer::ComponentsSync(std::shared_ptr<vbide::VBProject> project) {
+void docCodeExplorer::ComponentsSync(vb::Ref<vbide::VBProject> project) {
     vb::ResumeNext skip;
     if (!project) skip([&] { project = basGlobal::globals().gVBE->ActiveVBProject(); });
     if (!project || !ProjectIsShown(*project)) return;
@@ -642,7 +643,7 @@ void docCodeExplorer::VBProjectRemove(const std::string& projectKey) {
     vb::trapSilent([&] {
         if (projectKey.empty()) return;
         if (tvProject.Nodes().Count() > 0) {
-            if (ui::Node* node = nodeByKey(projectKey)) tvProject.Nodes().Remove(node->Index());
+            if (vb::Ptr<ui::Node> node = nodeByKey(projectKey)) tvProject.Nodes().Remove(node->Index());
         }
         if (ProjectCache && ProjectCache->Count() > 0) ProjectCache->Remove(projectKey);
     });
@@ -660,7 +661,8 @@ void docCodeExplorer::VBComponentAdd(const std::shared_ptr<vbide::VBComponent>& 
 
 void docCodeExplorer::VBComponentRemove(const std::string& projectKey, const std::string& componentName) {
     vb::trapSilent([&] {
-        if (ui::Node* node = nodeByKey(projectKey + ".." + componentName)) tvProject.Nodes().Remove(node->Index());
+        if (vb::Ptr<ui::Node> node = nodeByKey(projectKey + ".." + componentName))
+            tvProject.Nodes().Remove(node->Index());
         ProjectCache->Item(projectKey)->VBComponents.Remove(componentName);
     });
 }
@@ -683,10 +685,10 @@ void docCodeExplorer::CursorNodeSelect() {
     auto module = pane->CodeModule();
     auto component = module->Parent();
     const std::string componentKey = ProjectKey(*component->Collection()->Parent()) + ".." + component->Name();
-    ui::Node* selected = tvProject.SelectedItem();
+    vb::Ptr<ui::Node> selected = tvProject.SelectedItem();
     if (module->CountOfLines() == 0) {
         if (!selected || !vb::textEquals(selected->Key(), componentKey)) {
-            if (ui::Node* node = nodeByKey(componentKey)) {
+            if (vb::Ptr<ui::Node> node = nodeByKey(componentKey)) {
                 node->Selected(true);
                 node->EnsureVisible();
             }
@@ -704,7 +706,7 @@ void docCodeExplorer::CursorNodeSelect() {
             win::SendMessageA(tree, win::WM_SETREDRAW, 0, 0);
             platform::ScopeGuard redraw([&] { win::SendMessageA(tree, win::WM_SETREDRAW, 1, 0); });
             vb::ResumeNext skip;
-            ui::Node* node = nodeByKey(wanted);
+            vb::Ptr<ui::Node> node = nodeByKey(wanted);
             if (node) {
                 skip([&] {
                     // Opening the component node (when it is closed) reads its
@@ -717,17 +719,18 @@ void docCodeExplorer::CursorNodeSelect() {
                     node->Selected(true);
                 });
                 skip([&] {
-                    if (ui::Node* parent = node ? node->Parent() : nullptr) CodeItemsRefresh(component, *parent);
+                    if (vb::Ptr<ui::Node> parent = node ? node->Parent() : nullptr)
+                        CodeItemsRefresh(component, *parent);
                 });
             } else {
                 // The item shows at the next tick, once its module's items are there.
                 skip([&] {
-                    if (ui::Node* componentNode = nodeByKey(componentKey)) tvProject_Expand(*componentNode);
+                    if (vb::Ptr<ui::Node> componentNode = nodeByKey(componentKey)) tvProject_Expand(*componentNode);
                 });
             }
         }
     }
-    if (ui::Node* now = tvProject.SelectedItem()) tvProject_NodeClick(*now);
+    if (vb::Ptr<ui::Node> now = tvProject.SelectedItem()) tvProject_NodeClick(*now);
 }
 
 void docCodeExplorer::CodeItemsRefresh(const std::shared_ptr<vbide::VBComponent>& component, ui::Node& node) {
@@ -823,7 +826,7 @@ void docCodeExplorer::tvProject_MouseDown(int button) {
 }
 
 void docCodeExplorer::tvProject_Click() {
-    ui::Node* node = tvProject.SelectedItem();
+    vb::Ptr<ui::Node> node = tvProject.SelectedItem();
     if (node && RightButtonDown) {
         PopupMenuStateSet(*node);
         vb::trapSilent([&] {
@@ -841,7 +844,9 @@ void docCodeExplorer::tvProject_NodeClick(ui::Node& node) {
             for (auto& b : buttons) b.Enabled(false);
             return;
         }
-        ui::Node* folder = tag == "CodeModule" ? node.Parent() : node.Parent() ? node.Parent()->Parent() : nullptr;
+        vb::Ptr<ui::Node> folder = tag == "CodeModule" ? node.Parent()
+                                   : node.Parent()     ? node.Parent()->Parent()
+                                                       : nullptr;
         for (const char* key : {"View Code", "Add Procedure", "Add Property", "HTML"}) buttons.Item(key).Enabled(true);
         const std::string folderText = folder ? folder->Text() : "";
         buttons.Item("View Object").Enabled(folderText != "Modules" && folderText != "Class Modules");
@@ -906,7 +911,7 @@ void docCodeExplorer::tvProject_DblClick() {
         PrintPending = false;
     });
     vb::trapSilent([&] {
-        ui::Node* node = tvProject.SelectedItem();
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
         if (!node) return;
         const std::string tag = explorerTag(*node);
         if (tag == "CodeItem") {
@@ -932,7 +937,7 @@ void docCodeExplorer::NodeCodeShow(ui::Node& node, bool focus) {
             vb::trapSilent([&] {
                 auto selected = vbe->SelectedVBComponent();
                 const std::string key = ProjectKey(*vbe->ActiveVBProject()) + (selected ? ".." + selected->Name() : "");
-                if (ui::Node* n = nodeByKey(key)) n->Selected(true);
+                if (vb::Ptr<ui::Node> n = nodeByKey(key)) n->Selected(true);
             });
             return;
         }
@@ -975,7 +980,7 @@ void docCodeExplorer::ViewObject() {
 
 void docCodeExplorer::PropertiesShow() {
     vb::trapSilent([&] {
-        ui::Node* node = tvProject.SelectedItem();
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
         if (!node) return;
         tvProject_DblClick();
         const std::string tag = explorerTag(*node);
@@ -1000,7 +1005,7 @@ void docCodeExplorer::ImportRun() {
 void docCodeExplorer::ExportRun() {
     vb::trapSilent([&] {
         tvProject_DblClick();
-        ui::Node* node = tvProject.SelectedItem();
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
         if (node && explorerTag(*node) == "CodeModule")
             basGlobal::notNothing(VBComponentGet(node->Key()))->CodeModule()->CodePane()->Window()->SetFocus();
         basCommands::ExportFile();
@@ -1010,7 +1015,7 @@ void docCodeExplorer::ExportRun() {
 
 void docCodeExplorer::RemoveRun() {
     vb::trapSilent([&] {
-        ui::Node* node = tvProject.SelectedItem();
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
         if (!node) return;
         tvProject_DblClick();
         const std::string tag = explorerTag(*node);
@@ -1033,7 +1038,7 @@ void docCodeExplorer::PrintRun() {
     vb::trapSilent([&] {
         PrintPending = true;
         tvProject_DblClick();
-        ui::Node* node = tvProject.SelectedItem();
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
         const std::string tag = node ? explorerTag(*node) : "";
         if (tag == "CodeModule" || tag == "CodeItem")
             basGlobal::notNothing(VBComponentGet(node->Key()))->CodeModule()->CodePane()->Window()->SetFocus();
@@ -1044,7 +1049,7 @@ void docCodeExplorer::PrintRun() {
 
 void docCodeExplorer::Convert2HTMLRun() {
     vb::trapSilent([&] {
-        ui::Node* node = tvProject.SelectedItem();
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
         if (!node) return;
         const std::string tag = explorerTag(*node);
         if (tag == "CodeItem" || tag == "CodeModule") Convert2HTML(*this, *node);
@@ -1057,7 +1062,7 @@ void docCodeExplorer::CodeItemRemove(ui::Node& node) {
     int answer = vb::vbCancel;
     skip([&] { answer = vb::MsgBox("Remove the code of \"" + text + "\"?", vb::vbOKCancel | vb::vbQuestion); });
     if (answer != vb::vbOK) return;
-    std::shared_ptr<vbide::CodeModule> module;
+    vb::Ref<vbide::CodeModule> module;
     skip([&] { module = basGlobal::notNothing(VBComponentGet(node.Key()))->CodeModule(); });
     if (!module || module->CountOfLines() == 0) return;
     // The item's own lines: never a conditional-compilation line that pairs
@@ -1072,7 +1077,7 @@ void docCodeExplorer::CodeItemRemove(ui::Node& node) {
         }
     });
     if (runs.empty()) return;
-    ui::Node* parent = node.Parent();
+    vb::Ptr<ui::Node> parent = node.Parent();
     skip([&] { procSpan::linesDelete(*module, runs); });
     skip([&] {
         if (parent) tvProject_Expand(*parent);
@@ -1080,7 +1085,7 @@ void docCodeExplorer::CodeItemRemove(ui::Node& node) {
 }
 
 void docCodeExplorer::BuilderAdd(const char* builder, const char* source, bool toEndOfModule, bool openNode) {
-    ui::Node* node = tvProject.SelectedItem();
+    vb::Ptr<ui::Node> node = tvProject.SelectedItem();
     if (!node) return;
     const std::string tag = explorerTag(*node);
     if (tag != "CodeModule" && tag != "CodeItem") return;
@@ -1097,7 +1102,7 @@ void docCodeExplorer::BuilderAdd(const char* builder, const char* source, bool t
         basCommands::FormOpen(form, true, true, vb::Variant(""), true, vb::Variant(""), false, 1);
         // The component's items are read again, whichever of its nodes was
         // selected, so that what the builder wrote shows.
-        ui::Node* componentNode = tag == "CodeItem" ? node->Parent() : node;
+        vb::Ptr<ui::Node> componentNode = tag == "CodeItem" ? node->Parent() : node;
         if (componentNode) tvProject_Expand(*componentNode);
         if (remembered) remembered->Show();
     });
@@ -1132,7 +1137,7 @@ void docCodeExplorer::ClassModuleAdd() {
 void docCodeExplorer::ComponentInsert(long controlId) {
     vb::trapSilent([&] {
         auto& vbe = basGlobal::globals().gVBE;
-        if (ui::Node* node = tvProject.SelectedItem()) {
+        if (vb::Ptr<ui::Node> node = tvProject.SelectedItem()) {
             auto project = VBProjectGet(node->Key());
             if (project && vbe->ActiveVBProject() != project) vbe->ActiveVBProject(project);
         }
@@ -1146,7 +1151,7 @@ void docCodeExplorer::ComponentInsert(long controlId) {
             return;
         }
         component->DesignerWindow()->SetFocus();
-        ui::Node* node = nodeByKey(ProjectKey(*component->Collection()->Parent()) + ".." + component->Name());
+        vb::Ptr<ui::Node> node = nodeByKey(ProjectKey(*component->Collection()->Parent()) + ".." + component->Name());
         if (!node) return;
         node->Selected(true);
         node->EnsureVisible();

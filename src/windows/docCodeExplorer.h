@@ -28,6 +28,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/Collection.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vbide/Window.h"
 
 namespace office {
@@ -76,7 +77,7 @@ public:
     bool Initialized() const { return IsInitialized; }
     bool OnceOpened() const { return ShowCount >= 1; }
     // The component of a component's, folder's or item's key; null when none.
-    std::shared_ptr<vbide::VBComponent> VBComponentGet(const std::string& key) const;
+    vb::Ref<vbide::VBComponent> VBComponentGet(const std::string& key) const;
     void VBProjectAdd(const std::shared_ptr<vbide::VBProject>& project);
     void VBProjectRemove(const std::string& projectKey);
     void VBComponentAdd(const std::shared_ptr<vbide::VBComponent>& component);
@@ -117,11 +118,11 @@ private:
                           std::string pictureKey);
     void FoldersSort(const std::shared_ptr<vbide::VBProject>& project);
     void CodeItemsFill(ui::Node& componentNode);
-    std::shared_ptr<vbide::VBProject> VBProjectGet(const std::string& key) const;
+    vb::Ref<vbide::VBProject> VBProjectGet(const std::string& key) const;
     std::string HostFolderText() const;
 
     void ProjectsSync();
-    void ComponentsSync(std::shared_ptr<vbide::VBProject> project);
+    void ComponentsSync(vb::Ref<vbide::VBProject> project);
     bool CodeWindowActiveGet() const;
     void CursorNodeSelect();
     void CodeItemsRefresh(const std::shared_ptr<vbide::VBComponent>& component, ui::Node& componentNode);
@@ -147,7 +148,7 @@ private:
     void PrintRun();
     void Convert2HTMLRun();
     void editorControlRun(const std::string& bar, const std::string& menu, const std::string& caption);
-    ui::Node* nodeByKey(const std::string& key) const;
+    vb::Ptr<ui::Node> nodeByKey(const std::string& key) const;
     void timerSet(long interval);
 
     std::unique_ptr<vb::Collection<std::shared_ptr<clsProject>>> ProjectCache;

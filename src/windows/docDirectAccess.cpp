@@ -102,7 +102,7 @@ void docDirectAccess::UserDocument_Initialize() {
 
 void docDirectAccess::tabMode_Click() {
     vb::trapReport(directAccessSource("tabMode_Click"), basErrHandler::reporter(), [&] {
-        const ui::Tab* selected = tabMode.SelectedItem();
+        vb::Ptr<const ui::Tab> selected = tabMode.SelectedItem();
         const long current = selected ? selected->Index() : 0;
         for (long i = 1; i <= tabMode.Tabs().Count(); ++i) fraMode(static_cast<int>(i - 1)).Visible(i == current);
     });
@@ -387,14 +387,14 @@ frmObjectName* docDirectAccess::ObjectNameFormGet(const std::string& formName) {
 void docDirectAccess::SetObjectName(const std::string& nodeKey, const std::string& itemKey) {
     vb::trapReport(directAccessSource("SetObjectName"), basErrHandler::reporter(), [&] {
         frmObjectName* picker = ObjectNameFormGet("frmObjectName");
-        ui::Node* node = picker->tvObjects.Nodes().find(nodeKey);
+        vb::Ptr<ui::Node> node = picker->tvObjects.Nodes().find(nodeKey);
         if (!node) throw vb::Error(35601, "Element not found");
         picker->tvObjects.SelectedItem(node);
         node->EnsureVisible();
         picker->tvObjects_NodeClick(node);
         vb::DoEvents();
         if (!itemKey.empty()) {
-            ui::ListItem* item = picker->lvNames.ListItems().find(itemKey);
+            vb::Ptr<ui::ListItem> item = picker->lvNames.ListItems().find(itemKey);
             if (!item) throw vb::Error(35601, "Element not found");
             item->Selected(true);
             item->EnsureVisible();
@@ -552,7 +552,7 @@ void docDirectAccess::SearchInObjectNames(const SearchWords& words, std::vector<
         ui::Load(*picker);
         auto& nodes = picker->tvObjects.Nodes();
         for (int i = 1; i <= nodes.Count(); ++i) {
-            ui::Node* node = &nodes.Item(i);
+            vb::Ptr<ui::Node> node = &nodes.Item(i);
             if (node->ForeColor() != frmObjectName::CollectionForeColor) continue;
             // A table's or form's Fields and Controls carry no key: their
             // owner lists the same names.
@@ -644,7 +644,7 @@ void docDirectAccess::InfoGet() {
     if (text.empty()) return;
     auto& g = basGlobal::globals();
     std::shared_ptr<vbide::VBComponents> components;
-    std::shared_ptr<vbide::VBComponent> scratch;
+    vb::Ref<vbide::VBComponent> scratch;
     // The scratch module goes again and the window comes back, however the
     // help request ends.
     platform::ScopeGuard restored([&] {

@@ -26,7 +26,8 @@ using namespace quorvix;
 
 namespace {
 
-enum class Window { Code, Immediate, NoProject };
+// Closed: the last code window was closed, and no window is active.
+enum class Window { Code, Immediate, Closed, NoProject };
 
 struct PollCase {
     const char* name;
@@ -60,6 +61,12 @@ TEST_P(Polling, CommandsFollowWindowCaretAndLock) {
     connect(t);
     if (c.locked) t.locked();
     if (c.window == Window::Immediate) t.vbe()->immediateWindow()->SetFocus();
+    if (c.window == Window::Closed) {
+        t.pane("Module1")->Show();
+        t.pane("Module1")->Window()->Close();
+        ASSERT_FALSE(t.vbe()->ActiveWindow());
+        EXPECT_FALSE(basGlobal::CodeWindowIsActive());
+    }
     if (c.window == Window::NoProject) {
         g().gCurrentProject = "C:\\Work\\Orders.xls";
         t.vbe()->VBProjects()->Remove(t.project());
@@ -109,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(WindowCaretLock, Polling,
                                            PollCase{"CodeOutside", Window::Code, false, false},
                                            PollCase{"ImmediateInside", Window::Immediate, true, false},
                                            PollCase{"ImmediateOutside", Window::Immediate, false, false},
+                                           PollCase{"CodeWindowClosed", Window::Closed, true, false},
                                            PollCase{"CodeLocked", Window::Code, true, true},
                                            PollCase{"NoProject", Window::NoProject, false, false}),
                          [](const auto& test) { return std::string(test.param.name); });

@@ -40,7 +40,7 @@ long frmClassSelectedPosition(ui::ListView& list) {
 }
 
 // The selected row, or nullptr.
-ui::ListItem* frmClassSelectedRow(ui::ListView& list) {
+vb::Ptr<ui::ListItem> frmClassSelectedRow(ui::ListView& list) {
     const long position = frmClassSelectedPosition(list);
     return position ? &list.ListItems().Item(position) : nullptr;
 }
@@ -145,7 +145,7 @@ void frmClass::lvSetUp() {
 
 void frmClass::TabMain_Click() {
     frmClassTrap("TabMain_Click", [&] {
-        const ui::Tab* selected = TabMain.SelectedItem();
+        vb::Ptr<const ui::Tab> selected = TabMain.SelectedItem();
         const long chosen = selected ? selected->Index() : 0;
         for (long i = 1; i <= TabMain.Tabs().Count(); ++i) fraMain(static_cast<int>(i - 1)).Visible(i == chosen);
     });
@@ -215,7 +215,7 @@ void frmClass::cmdNewProp_Click() {
 void frmClass::cmdEditProp_Click() {
     frmClassTrap("cmdEditProp_Click", [&] {
         if (lvProperties.ListItems().Count() == 0) return;
-        if (ui::ListItem* row = frmClassSelectedRow(lvProperties)) {
+        if (vb::Ptr<ui::ListItem> row = frmClassSelectedRow(lvProperties)) {
             m_selectedProperty = m_class->Properties()->Item(vb::CStr(row->Tag()));
             propertyBuilderOpen(false);
         }
@@ -234,7 +234,7 @@ void frmClass::cmdNewMethod_Click() {
 void frmClass::cmdEditMethod_Click() {
     frmClassTrap("cmdEditMethod_Click", [&] {
         if (lvMethods.ListItems().Count() == 0) return;
-        if (ui::ListItem* row = frmClassSelectedRow(lvMethods)) {
+        if (vb::Ptr<ui::ListItem> row = frmClassSelectedRow(lvMethods)) {
             m_selectedMethod = m_class->Methods()->Item(vb::CStr(row->Tag()));
             methodBuilderOpen();
         }
@@ -244,7 +244,7 @@ void frmClass::cmdEditMethod_Click() {
 
 bool frmClass::memberDelete(ui::ListView& list, bool properties) {
     if (list.ListItems().Count() == 0) return false;
-    if (ui::ListItem* row = frmClassSelectedRow(list)) {
+    if (vb::Ptr<ui::ListItem> row = frmClassSelectedRow(list)) {
         if (vb::MsgBox("Delete '" + row->Text() + "'?", vb::vbYesNo | vb::vbQuestion) == vb::vbNo) return false;
         const std::string key = vb::CStr(row->Tag());
         if (properties)
@@ -277,7 +277,7 @@ void frmClass::lvProperties_DblClick() {
             cmdEditProp_Click();
         else
             cmdNewProp_Click();
-        if (ui::ListItem* row = frmClassSelectedRow(lvProperties)) row->Selected(false);
+        if (vb::Ptr<ui::ListItem> row = frmClassSelectedRow(lvProperties)) row->Selected(false);
         m_clickOnItem = false;
     });
 }
@@ -288,7 +288,7 @@ void frmClass::lvMethods_DblClick() {
             cmdEditMethod_Click();
         else
             cmdNewMethod_Click();
-        if (ui::ListItem* row = frmClassSelectedRow(lvMethods)) row->Selected(false);
+        if (vb::Ptr<ui::ListItem> row = frmClassSelectedRow(lvMethods)) row->Selected(false);
         m_clickOnItem = false;
     });
 }

@@ -58,7 +58,7 @@ constexpr long kFrmConstAnswerCancel = vb::vbCancel;
 // VB's "Object was unloaded": a form that unloaded itself while loading.
 constexpr long kFrmConstObjectUnloaded = 364;
 
-std::shared_ptr<vbide::VBComponent> frmConstSelectedComponent() {
+vb::Ref<vbide::VBComponent> frmConstSelectedComponent() {
     const auto& vbe = basGlobal::globals().gVBE;
     return vbe ? vbe->SelectedVBComponent() : nullptr;
 }

@@ -298,7 +298,7 @@ void frmProperty::AccessibilityComboBoxFill() {
         bool hasPane = false;
         const std::string text = cboModule.Text();
         const auto& vbe = basGlobal::globals().gVBE;
-        std::shared_ptr<vbide::CodePane> pane = vbe ? vbe->ActiveCodePane() : nullptr;
+        vb::Ref<vbide::CodePane> pane = vbe ? vbe->ActiveCodePane() : nullptr;
         hasPane = static_cast<bool>(pane);
         if (!ParentForm() && !text.empty() && !vb::Like(text, "<New*") &&
             basGlobal::ListFindString(cboModule, text) >= 0) {

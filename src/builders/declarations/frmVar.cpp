@@ -1051,7 +1051,7 @@ void frmVar::ObjectLinesAdd(const std::string& name, bool newLine, bool nothingL
             start = vb::CLng(scan->ProcDefLineCount()) + scan->ProcRealStartLine();
     });
     long added = 0;
-    std::shared_ptr<vbide::CodeModule> code;
+    vb::Ref<vbide::CodeModule> code;
     next([&] { code = basGlobal::notNothing(basGlobal::activeCodePane())->CodeModule(); });
     if (!code) return;
     std::string indent;

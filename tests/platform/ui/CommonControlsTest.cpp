@@ -85,7 +85,7 @@ TEST_F(CommonControlsTest, TreeNodesKeepUniqueKeysAndTheirPlaces) {
     EXPECT_EQ(errorOf([&] { nodes.Add({}, {}, "m1", "Keys are case-sensitive"); }), 0);
 
     std::vector<std::string> children;
-    for (auto* n = project.Child(); n; n = n->Next()) children.push_back(n->Text());
+    for (auto n = project.Child(); n; n = n->Next()) children.push_back(n->Text());
     EXPECT_EQ(children, (std::vector<std::string>{"First", "Class1", "Module2", "Module1"}));
     EXPECT_EQ(nodes.Item("M1").FullPath(), "Project\\Module1");
     EXPECT_EQ(nodes.Item("M1").Parent(), &project);
@@ -115,6 +115,26 @@ TEST_F(CommonControlsTest, TreeNodesKeepUniqueKeysAndTheirPlaces) {
     nodes.Clear();
     EXPECT_EQ(nodes.find("R"), nullptr);
     EXPECT_EQ(errorOf([&] { nodes.Add({}, {}, "R", "R again"); }), 0);
+}
+
+// What a tree, a list view or a tab strip hands out may be Nothing (no
+// selection, no parent, nothing under the mouse): a member called through it
+// raises 91 as VBA does, which an error trap catches.
+TEST_F(CommonControlsTest, ItemsThatMayBeNothingRaise91WhenUsed) {
+    auto& project = f->tvProject.Nodes().Add({}, {}, "P", "Project");
+    const std::function<void()> calls[] = {
+        [&] { f->tvProject.SelectedItem()->Key(); },
+        [&] { project.Parent()->Text(); },
+        [&] { project.Child()->Text(); },
+        [&] { f->tvProject.HitTest(0, 100000)->Key(); },
+        [&] { f->lvList.SelectedItem()->Text(); },
+        [&] { (*f->lvList.FindItem("none")).Text(); },
+    };
+    for (const auto& call : calls) EXPECT_EQ(errorOf(call), 91);
+    EXPECT_FALSE(f->tvProject.SelectedItem());
+    EXPECT_TRUE(project.Parent() == nullptr);
+    f->tvProject.SelectedItem(&project);
+    EXPECT_EQ(f->tvProject.SelectedItem()->Key(), "P");
 }
 
 TEST_F(CommonControlsTest, SortedLevelsPlaceNodesByText) {

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Machine.h"
+#include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Event.h"
+#include "platform/vb/Nothing.h"
 #include "platform/vb/Object.h"
 #include "platform/vb/PropertyMembers.h"
 #include "tests/support/ErrorOf.h"
@@ -184,6 +187,37 @@ TEST(CallByName, PropertyHelpersConvertAsVbDoes) {
     EXPECT_EQ(errorOf([&] { CallByName(opts, "Title", VbGet, {1}); }), 450);
     EXPECT_EQ(errorOf([&] { CallByName(opts, "Summary", VbLet, {"x"}); }), 438);  // read-only
     EXPECT_EQ(errorOf([&] { CallByName(opts, "Indent", VbGet); }), 438);          // write-only
+}
+
+// An object reference that holds Nothing: a member called through it raises
+// 91 as VBA does (a trap catches that; a null dereference it could not), and
+// it is a shared_ptr in all else.
+TEST(Ref, AMemberCalledThroughNothingRaises91) {
+    platform::Machine machine;
+    Ref<Dialog> nothing;
+    Ref<Dialog> dialog = std::make_shared<Dialog>();
+    EXPECT_FALSE(nothing);
+    EXPECT_TRUE(nothing == nullptr);
+    EXPECT_TRUE(dialog);
+    EXPECT_EQ(errorOf([&] { nothing->caption = "x"; }), 91);
+    EXPECT_EQ(errorOf([&] { (*nothing).caption = "x"; }), 91);
+    EXPECT_EQ(errorOf([&] { dialog->caption = "Orders"; }), 0);
+    // Kept, passed on and compared as the shared_ptr it is.
+    std::shared_ptr<Dialog> kept = dialog;
+    ObjectPtr asObject = dialog;
+    EXPECT_EQ(kept, dialog);
+    EXPECT_EQ(asObject.get(), dialog.get());
+    EXPECT_EQ(std::dynamic_pointer_cast<Dialog>(asObject), dialog);
+    EXPECT_EQ(CStr(CallByName(dialog, "Caption", CallType::Get)), "Orders");
+    // A Variant's object is such a reference too.
+    EXPECT_EQ(errorOf([] { Variant(nullptr).object()->TypeName(); }), 91);
+    // On Error Resume Next goes on after the 91.
+    ResumeNext skip;
+    bool after = false;
+    skip([&] { nothing->caption = "x"; });
+    skip([&] { after = true; });
+    EXPECT_TRUE(after);
+    EXPECT_EQ(Err().Number(), 91);
 }
 
 TEST(Event, MulticastWithByRefArgumentsAndSafeChangesDuringRaise) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "platform/com/Com.h"
 #include "platform/core/User.h"
 #include "platform/office/CommandBars.h"
+#include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
@@ -146,6 +148,53 @@ public:
     }
     std::optional<std::string> folderDialog(const platform::FolderDialogRequest&) override { return std::nullopt; }
 };
+
+// Closing the last code window leaves the editor with no active window and no
+// active code pane, as the real one does. Every member that may give Nothing
+// gives a reference through which a member call raises 91, as in VBA, so an
+// error trap catches it; a null dereference would end the editor.
+TEST(Windows, MembersThatMayBeNothingRaise91WhenCalledThroughNothing) {
+    auto t = qvtest::TestVbe().withStdModule("Module1", "Sub A()\r\n|End Sub");
+    auto vbe = t.vbe();
+    auto pane = t.pane("Module1");
+    pane->Show();
+    ASSERT_TRUE(vbe->ActiveWindow());
+    pane->Window()->Close();
+
+    struct Case {
+        const char* member;
+        std::function<bool()> isNothing;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"ActiveWindow", [&] { return !vbe->ActiveWindow(); }, [&] { vbe->ActiveWindow()->Type(); }},
+        {"ActiveCodePane", [&] { return vbe->ActiveCodePane() == nullptr; },
+         [&] { vbe->ActiveCodePane()->CodeModule(); }},
+        {"CodePanes.Current", [&] { return !vbe->CodePanes()->Current(); },
+         [&] { (*vbe->CodePanes()->Current()).TopLine(); }},
+        {"CodePane.Window of a closed window", [&] { return !pane->Window(); }, [&] { pane->Window()->Caption(); }},
+        {"VBComponent.Designer of a module", [&] { return !t.component("Module1")->Designer(); },
+         [&] { t.component("Module1")->Designer()->Controls(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        EXPECT_TRUE(c.isNothing());
+        EXPECT_EQ(errorOf(c.call), 91);
+        // On Error Resume Next goes on after it.
+        vb::ResumeNext skip;
+        bool after = false;
+        skip(c.call);
+        skip([&] { after = true; });
+        EXPECT_TRUE(after);
+    }
+
+    // With no project: no active project, no selected component.
+    vbe->VBProjects()->Remove(t.project());
+    EXPECT_FALSE(vbe->ActiveVBProject());
+    EXPECT_EQ(errorOf([&] { vbe->ActiveVBProject()->Name(); }), 91);
+    EXPECT_FALSE(vbe->SelectedVBComponent());
+    EXPECT_EQ(errorOf([&] { vbe->SelectedVBComponent()->Name(); }), 91);
+}
 
 TEST(Windows, TheEditorsOwnCommands) {
     auto t = qvtest::TestVbe().withStdModule("Module1", "Sub A()\r\nEnd Sub|");

@@ -1,0 +1,302 @@
+// Every command of the add-in's menu bar and every item of the code
+// explorer's pop-up menu, run in each state a user leaves the editor in: no
+// project, an empty project, no code window, the code window just closed, an
+// empty module, a class and a form module, run and break mode, and inside
+// Access, Excel and Word. A session per state runs in this process; before
+// each command the editor is put back into the state, the command runs (even
+// where the bar hides it: a shortcut reaches it too) with a user who backs out
+// of whatever comes up, and the timers get their turn after it. A command may
+// do nothing or say why in a message; it fails the walk when it ends the
+// editor or leaves a report of a run-time error in the add-in's log, which
+// tells the user nothing in words.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/AddinLibrary.h"
+#include "host/Host.h"
+#include "host/Script.h"
+#include "platform/office/CommandBars.h"
+#include "platform/ui/Form.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/VBE.h"
+#include "tests/support/ZipFixture.h"
+#include "tests/support/ui/ScriptedUser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A state: where the editor runs, what is open, and where the caret stands.
+struct WalkState {
+    const char* name;
+    const char* host;     // "" for the editor alone, else the Office host's kind
+    const char* project;  // "" none, "Empty" a project without modules, else the walk's project
+    const char* mode;     // "" design, else "run" or "break"
+    const char* module;   // the module whose code window has the caret ("" no code window)
+    long line = 1;
+    long column = 1;
+    bool closed = false;  // that code window was closed again just before the command
+};
+
+const WalkState kStates[] = {
+    {"NoProject", "", "", "", ""},
+    {"EmptyProject", "", "Empty", "", ""},
+    {"NoCodeWindow", "", "Walk", "", ""},
+    {"CodeWindowJustClosed", "", "Walk", "", "basMain", 4, 5, true},
+    {"EmptyModule", "", "Walk", "", "basEmpty"},
+    {"ClassModule", "", "Walk", "", "clsItem", 7, 5},
+    {"FormModule", "", "Walk", "", "frmAsk", 3, 5},
+    {"RunMode", "", "Walk", "run", "basMain", 4, 5},
+    {"BreakMode", "", "Walk", "break", "basMain", 4, 5},
+    {"InsideAccess", "access", "Walk", "", "basMain", 4, 5},
+    {"InsideExcel", "excel", "Walk", "", "basMain", 4, 5},
+    {"InsideWord", "word", "Walk", "", "basMain", 4, 5},
+};
+
+// The walk's project: a standard module with a procedure, an empty one, a
+// class and a form with code.
+void writeWalkProject(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "basMain.bas", std::ios::binary) << "Attribute VB_Name = \"basMain\"\r\n"
+                                                               "Option Explicit\r\n"
+                                                               "Public Sub Main()\r\n"
+                                                               "    Dim lngCount As Long\r\n"
+                                                               "    lngCount = 1\r\n"
+                                                               "End Sub\r\n";
+    std::ofstream(folder / "basEmpty.bas", std::ios::binary) << "Attribute VB_Name = \"basEmpty\"\r\n";
+    std::ofstream(folder / "clsItem.cls", std::ios::binary) << "VERSION 1.0 CLASS\r\n"
+                                                               "BEGIN\r\n"
+                                                               "  MultiUse = -1  'True\r\n"
+                                                               "END\r\n"
+                                                               "Attribute VB_Name = \"clsItem\"\r\n"
+                                                               "Option Explicit\r\n"
+                                                               "Private mName As String\r\n"
+                                                               "Public Property Get Name() As String\r\n"
+                                                               "    Name = mName\r\n"
+                                                               "End Property\r\n"
+                                                               "Public Sub Clear()\r\n"
+                                                               "    mName = \"\"\r\n"
+                                                               "End Sub\r\n";
+    std::ofstream(folder / "frmAsk.frm", std::ios::binary) << "VERSION 5.00\r\n"
+                                                              "Begin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmAsk \r\n"
+                                                              "   Caption         =   \"Ask\"\r\n"
+                                                              "End\r\n"
+                                                              "Attribute VB_Name = \"frmAsk\"\r\n"
+                                                              "Option Explicit\r\n"
+                                                              "Private Sub UserForm_Click()\r\n"
+                                                              "    Me.Hide\r\n"
+                                                              "End Sub\r\n";
+}
+
+// A Word document with one paragraph.
+qvtest::ZipParts walkDocument() {
+    return {
+        {"_rels/.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+         R"(</Relationships>)"},
+        {"word/document.xml", R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+                              R"(<w:body><w:p><w:r><w:t>Hello</w:t></w:r></w:p><w:sectPr/></w:body></w:document>)"},
+    };
+}
+
+// A command of the walk: its path of captions and its control.
+struct WalkCommand {
+    std::string path;
+    std::shared_ptr<office::CommandBarControl> control;
+};
+
+void walkCommandsOf(const office::CommandBarControls& controls, const std::string& prefix,
+                    std::vector<WalkCommand>& out) {
+    for (const auto& c : controls) {
+        const std::string path = prefix + "/" + c->Caption();
+        if (auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(c))
+            walkCommandsOf(*popup->Controls(), path, out);
+        else
+            out.push_back({path, c});
+    }
+}
+
+// Every command of the bar "Quorvan" and of the code explorer's pop-up menu.
+std::vector<WalkCommand> walkCommands(const office::CommandBars& bars) {
+    std::vector<WalkCommand> out;
+    for (const char* bar : {"Quorvan", "CodeExplorerPopUp"}) walkCommandsOf(*bars.Item(bar)->Controls(), bar, out);
+    return out;
+}
+
+// Puts the editor into the state: no code window open but the state's, in
+// the mode, the caret where the state says (or that window closed again).
+void walkEnter(vbehost::Host& host, const WalkState& state) {
+    auto& vbe = *host.vbe();
+    std::vector<std::shared_ptr<vbide::Window>> open;
+    for (const auto& w : *vbe.Windows())
+        if (w->Type() == vbide::vbext_wt_CodeWindow || w->Type() == vbide::vbext_wt_Designer) open.push_back(w);
+    for (const auto& w : open) w->Close();
+    if (*state.module) {
+        auto project = vbe.ActiveVBProject();
+        auto pane = project->VBComponents()->Item(state.module)->CodeModule()->CodePane();
+        pane->Show();
+        pane->SetSelection(state.line, state.column, state.line, state.column);
+        if (state.closed) pane->Window()->Close();
+    } else {
+        // The user works in the project window.
+        vbe.Windows()->ofType(vbide::vbext_wt_ProjectWindow)->SetFocus();
+    }
+}
+
+// What a command left behind goes again: the forms it showed, the
+// components and projects it added.
+struct WalkSnapshot {
+    std::set<ui::Form*> forms;
+    std::set<const vbide::VBProject*> projects;
+    std::set<const vbide::VBComponent*> components;
+
+    explicit WalkSnapshot(const vbide::VBE& vbe) {
+        for (ui::Form* form : ui::Forms().list()) forms.insert(form);
+        for (const auto& p : *vbe.VBProjects()) {
+            projects.insert(p.get());
+            for (const auto& c : *p->VBComponents()) components.insert(c.get());
+        }
+    }
+    void restore(const vbide::VBE& vbe) const {
+        for (ui::Form* form : ui::Forms().list())
+            if (!forms.count(form)) ui::Unload(*form);
+        std::vector<std::shared_ptr<vbide::VBProject>> newProjects;
+        for (const auto& p : *vbe.VBProjects()) {
+            if (!projects.count(p.get())) {
+                newProjects.push_back(p);
+                continue;
+            }
+            std::vector<std::shared_ptr<vbide::VBComponent>> added;
+            for (const auto& c : *p->VBComponents())
+                if (!components.count(c.get())) added.push_back(c);
+            for (const auto& c : added) p->VBComponents()->Remove(c);
+        }
+        for (const auto& p : newProjects) vbe.VBProjects()->Remove(p);
+    }
+};
+
+// The add-in's reports made since it began, one a line ("" for none).
+std::string walkReportsSince(const vbehost::ReportWatch& watch, const std::string& where) {
+    try {
+        watch.check(where);
+    } catch (const vbehost::ScriptError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+class CommandWalk : public ::testing::TestWithParam<WalkState> {
+protected:
+    static void SetUpTestSuite() {
+        std::string tmpl = (fs::temp_directory_path() / "qvwalk-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        s_dir = tmpl;
+        writeWalkProject(s_dir / "Walk");
+        fs::create_directories(s_dir / "Empty");
+        fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite", s_dir / "Shop.sqlite");
+        fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "Sales.xlsm", s_dir / "Sales.xlsm");
+        qvtest::writeZip(s_dir / "Memo.docx", walkDocument());
+        // One home for every state: the add-in registered once, its first
+        // start answered once.
+        std::ostringstream out;
+        {
+            vbehost::Host host(s_dir / "home", out);
+            ASSERT_EQ(host.registerLibrary(std::string(QV_BIN_DIR) + "/Quorvix.so", true), 0);
+        }
+        vbehost::Host host(s_dir / "home", out);
+        const char* firstStart =
+            "answer msgbox ok\n"
+            "dialog frmSettings\n"
+            "  set txtDeveloper Tester\n"
+            "  click cmdOK\n";
+        ASSERT_EQ(host.run({}, vbehost::parseScript(firstStart, "first start", false)), 0) << out.str();
+    }
+    static void TearDownTestSuite() { fs::remove_all(s_dir); }
+
+    static fs::path s_dir;
+};
+
+fs::path CommandWalk::s_dir;
+
+TEST_P(CommandWalk, EveryCommandDoesNothingOrSaysWhy) {
+    const WalkState& state = GetParam();
+    std::vector<std::string> failures;
+    size_t walked = 0;
+    vbehost::Host::addCommand(
+        {"walk", "", 0, 0, false, [&](vbehost::Host& host, const vbehost::ScriptLine&) {
+             auto& vbe = *host.vbe();
+             for (const auto& command : walkCommands(*vbe.CommandBars())) {
+                 walkEnter(host, state);
+                 // A disabled command cannot be clicked.
+                 if (!command.control->Enabled()) continue;
+                 const WalkSnapshot before(vbe);
+                 const vbehost::ReportWatch watch;
+                 std::string raised;
+                 {
+                     ScriptedUser user;
+                     user.backOutOfAnythingUnexpected();
+                     try {
+                         auto& control = *command.control;
+                         if (auto drop = std::dynamic_pointer_cast<office::CommandBarComboBox>(command.control);
+                             drop && drop->ListCount() > 0)
+                             drop->ListIndex(1);
+                         control.Execute();
+                         host.machine().advance(600);
+                     } catch (const vb::Error& e) {
+                         raised = "raised " + std::to_string(e.Number()) + ": " + e.Description();
+                     }
+                 }
+                 before.restore(vbe);
+                 ++walked;
+                 const std::string reports = walkReportsSince(watch, command.path);
+                 if (!raised.empty()) failures.push_back(command.path + ": " + raised);
+                 if (!reports.empty()) failures.push_back(reports);
+             }
+         }});
+    struct Unregister {
+        ~Unregister() { vbehost::Host::removeCommand("walk"); }
+    } unregister;
+
+    std::string script;
+    if (std::string(state.project) == "Empty")
+        script += "open \"" + (s_dir / "Empty").string() + "\"\n";
+    else if (*state.project)
+        script += "open \"" + (s_dir / "Walk").string() + "\"\n";
+    if (*state.mode) script += std::string("mode ") + state.mode + "\n";
+    // The timers see the project first, as they would before a user's first click.
+    script += "advance 600\nwalk\n";
+
+    std::ostringstream out;
+    {
+        vbehost::Host host(s_dir / "home", out);
+        if (*state.host) {
+            const std::map<std::string, std::string> documents = {
+                {"access", "Shop.sqlite"}, {"excel", "Sales.xlsm"}, {"word", "Memo.docx"}};
+            host.setOfficeHost(state.host, {(s_dir / documents.at(state.host)).string()});
+        }
+        try {
+            EXPECT_EQ(host.run({}, vbehost::parseScript(script, state.name, false)), 0) << out.str();
+        } catch (const vbehost::ScriptError& e) {
+            // The walk's own list says more about its reports.
+            if (failures.empty()) failures.push_back(e.what());
+        }
+    }
+    EXPECT_GT(walked, 100u);
+    for (const auto& f : failures) ADD_FAILURE() << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CommandWalk, ::testing::ValuesIn(kStates),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
