@@ -444,6 +444,7 @@ StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const Pro
     StatementPlace place;
     place.refusal = PlaceRefusal::None;
     place.column = column;
+    place.statement = first;
     place.indent = lines[static_cast<std::size_t>(first - 1)].substr(
         0, placeLeadingWidth(lines[static_cast<std::size_t>(first - 1)]));
     // Checks the gap the code goes into: nothing between Select Case and its

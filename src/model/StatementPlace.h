@@ -66,6 +66,7 @@ struct StatementPlace {
     long line = 0;       // see PlaceWhere
     long column = 0;     // Inline: the caret's column
     std::string indent;  // BlankLine, Above, Below: the indent of the new lines
+    long statement = 0;  // the first line of the caret's statement (the blank caret line): the code goes no higher
 
     bool refused() const { return where == PlaceWhere::Refused; }
     // The caret stands in a procedure's body (a place there may still be

@@ -324,6 +324,59 @@ TEST_F(PlacementSweep, EveryCommandAtEveryPlace) {
     }
 }
 
+// Code that brings its own locals (a fragment's fields, a line of code's
+// argument variables) with the caret among the procedure's declarations: the
+// code goes where the rule puts it, between or above the Dim lines, and its
+// Dim lines go above it, since VBA reads a procedure from its top. Nothing
+// of the user's changes.
+TEST_F(PlacementSweep, LocalsOfTheCodeStandAboveIt) {
+    const SweepPlace places[] = {
+        {"the first declaration's leading blanks", 9, 3, "    ", {}, {}, {}},
+        {"a declaration's middle", 10, 10, "    ", {}, {}, {}},
+        {"behind a declaration", 10, 0, "    ", {}, {}, {}},
+        {"behind the last declaration", 11, 0, "    ", {}, {}, {}},
+        {"the first statement's leading blanks", 12, 1, "    ", {}, {}, {}},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        const char* local;  // a declaration the code needs
+    } writers[] = {
+        {"Insert Fragment with a field", [this] { fragment("{LONG:lngHits} = 1\r\nBeep\r\n"); }, "Dim lngHits As Long"},
+        {"Insert Line Of Code with arguments",
+         [this] {
+             auto& f = ui::defaultInstance<frmCodeLineTLI>();
+             basGlobal::ProjectRefresh(false);
+             f.init();
+             f.Show(vb::vbModeless);
+             user.actions().choose(f.lstGroups, "Strings");
+             user.actions().choose(f.lstProcs, "Left");
+             user.actions().click(f.cmdOK);
+             ui::Unload(f);
+         },
+         "Dim varString As Variant"},
+    };
+    for (const auto& w : writers) {
+        for (const auto& p : places) {
+            SCOPED_TRACE(std::string(w.name) + " at " + p.what);
+            placeCaret(p);
+            clearReports();
+            w.run();
+            EXPECT_EQ(user.pending(), 0u);
+            EXPECT_EQ(reported(), "");
+            const std::string code = t->code("basMain");
+            EXPECT_NE(code.find(w.local), std::string::npos) << code;
+            EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
+            // The fixture's lines all stand, in their order.
+            const SweepLines after = sweepSplit(code);
+            std::size_t kept = 0;
+            for (const auto& line : after)
+                if (kept < kSweepModule.size() && line == kSweepModule[kept]) ++kept;
+            EXPECT_EQ(kept, kSweepModule.size()) << code;
+        }
+    }
+}
+
 // The quick name dialog and the explicit argument names at the same places:
 // the declaration goes where declarations go, and the name is typed only
 // where a call would go into the line or on a blank line: outside a body the
