@@ -382,6 +382,43 @@ std::string FunctionReturnTypeGet(const std::string& name) {
     return type;
 }
 
+bool ExplicitArgumentStartAtCaret(const std::string& rest, const std::string& after) {
+    // Before the caret: what follows the last comma of the call's own level
+    // (commas in nested calls and literals do not count). The call's own
+    // bracket may still lead the text: behind a name with its type
+    // character ("Format$(") only that character was passed over.
+    std::size_t argumentStart = 0;
+    const std::size_t firstCode = rest.find_first_not_of(' ');
+    if (firstCode != std::string::npos && rest[firstCode] == '(') argumentStart = firstCode + 1;
+    long depth = 0;
+    bool inString = false;
+    for (std::size_t i = argumentStart; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '"') inString = !inString;
+        if (inString) continue;
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == ',' && depth == 0) argumentStart = i + 1;
+    }
+    if (!vb::Trim(rest.substr(argumentStart)).empty()) return false;
+    // Behind the caret: the argument up to the next comma of that level, its
+    // own code (no nested call's, no literal's) read for a name's ":=".
+    depth = 0;
+    inString = false;
+    std::string argument;
+    for (char c : after) {
+        const bool quote = c == '"';
+        if (quote) inString = !inString;
+        if (inString || quote) continue;
+        if (c == ')' && depth == 0) break;
+        if (c == ',' && depth == 0) break;
+        if (c == '(') ++depth;
+        if (depth == 0) argument += c;
+        if (c == ')') --depth;
+    }
+    return vb::InStr(argument, ":=") == 0;
+}
+
 bool ExplicitArgumentsBehind(const std::string& after, std::vector<std::string>& named) {
     // The arguments are the parts between the commas of the call's own
     // level: a nested call's commas and a literal's are passed over, and the
@@ -478,6 +515,13 @@ void ExplicitArgumentAdd() {
 
         const long at = vb::InStrRev(text, calledName, -1, vb::vbTextCompare);
         const std::string rest = vb::Mid(text, at + vb::Len(calledName) + 1);
+        if (!ExplicitArgumentStartAtCaret(rest, caret.after)) {
+            vb::MsgBox(
+                "An argument name goes in front of an argument that has none: place the caret behind a comma or "
+                "in front of an argument without a name.",
+                vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
         // VBA takes no positional argument behind a named one: a name put in
         // front of the arguments behind the caret would not compile.
         std::vector<std::string> namedBehind;

@@ -65,6 +65,14 @@ std::string FunctionReturnTypeGet(const std::string& name);
 // typed after.
 bool ExplicitArgumentsBehind(const std::string& after, std::vector<std::string>& named);
 
+// Whether the caret stands where an argument's name goes: nothing of its
+// argument typed before it (rest: the call's text from its first argument up
+// to the caret; what follows the last comma of the call's level is blank)
+// and no name given to that argument behind it (after: from the caret to the
+// statement's end). A name typed into an argument ("Prompt:= Buttons:= s",
+// "str strVia:=") or in front of a named one is code VBA refuses.
+bool ExplicitArgumentStartAtCaret(const std::string& rest, const std::string& after);
+
 // The identifiers of a statement in order: words of letters, digits and "_"
 // (the Windows-1252 letters) that start with a letter; string literals are
 // passed over; a word the text ends in is not taken (it is still being typed).

@@ -187,7 +187,7 @@ bool numberingBeginsWithSkipWord(const std::string& trimmed) {
 }
 
 bool numberingIsNotNumberable(const std::string& text) {
-    const std::string trimmed = vb::Trim(text);
+    const std::string trimmed = modelText::blankTrimmed(text);
     return IsProcedureHeader(text) || trimmed.empty() || BeginComment(trimmed) == 1;
 }
 
@@ -201,7 +201,7 @@ std::string numberingLine(vbide::CodeModule& module, long line) {
 // Whether the last non-blank line above `line` ends with "_".
 bool numberingContinuedFromAbove(vbide::CodeModule& module, long line) {
     for (long l = line - 1; l >= 1; --l) {
-        const std::string trimmed = vb::Trim(module.Lines(l, 1));
+        const std::string trimmed = modelText::blankTrimmed(module.Lines(l, 1));
         if (!trimmed.empty()) return numberingEndsWithUnderscore(trimmed);
     }
     return false;
@@ -265,7 +265,7 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
         bool joined = numberingContinuedFromAbove(module, first);
         for (long l = first; l <= last; ++l) {
             const std::string text = module.Lines(l, 1);
-            const std::string trimmed = vb::Trim(text);
+            const std::string trimmed = modelText::blankTrimmed(text);
             const bool previousContinued = joined;
             if (!trimmed.empty()) joined = numberingEndsWithUnderscore(trimmed);
             if (previousContinued && !trimmed.empty()) continue;
@@ -283,7 +283,7 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
     bool continued = numberingContinuedFromAbove(module, first);
     for (long l = first; l <= last; ++l) {
         std::string text = module.Lines(l, 1);
-        const std::string trimmed = vb::Trim(text);
+        const std::string trimmed = modelText::blankTrimmed(text);
         const bool previousContinued = continued;
         if (!trimmed.empty()) continued = numberingEndsWithUnderscore(trimmed);
         if (previousContinued && !trimmed.empty()) continue;
@@ -429,7 +429,7 @@ bool IsProcedureHeader(const std::string& text) {
 }
 
 std::string LabelOf(const std::string& text) {
-    const std::string trimmed = vb::LTrim(text);
+    const std::string trimmed = modelText::blankTrimmed(text);
     if (trimmed.empty() || !numberingIsIdentifierChar(trimmed[0]) || (trimmed[0] >= '0' && trimmed[0] <= '9') ||
         trimmed[0] == '_')
         return {};

@@ -1,5 +1,6 @@
 #include "src/editor/basGlobal_decl.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/vb/Encoding.h"
@@ -16,6 +17,7 @@
 #include "src/base/basGlobal_shell.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_templates.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/modelText.h"
@@ -84,6 +86,18 @@ bool declInsideBlock(vbide::CodeModule& module, long line) {
                 return true;
     }
     return false;
+}
+
+// The line a local declaration goes at, no lower than the statement at the
+// caret: the code a command writes there (a fragment's fields, a line of
+// code's arguments, a typed name) uses the new local, and VBA reads a
+// procedure from its top, so a Dim or Const below that code would declare
+// the name too late ("Variable not defined"). That happens where the caret
+// stands among (or above) the procedure's own declarations.
+long declarationLineAboveCaretCode(long line) {
+    const StatementPlace place = statementPlaceAtCaret(PlaceKind::Line);
+    if (place.refused() || place.statement < 1) return line;
+    return std::min(line, place.statement);
 }
 
 bool writeDeclaration(const std::function<void()>& write) {
@@ -162,7 +176,7 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
         ProcDeclAreaGet(areaStart, areaEnd, bodyLine, declLineCount, true, procText);
         // An empty area: right below the declaration statement, above any
         // opening comments; otherwise above the first existing declaration.
-        const long line = areaEnd < areaStart ? bodyLine + declLineCount : areaStart;
+        const long line = declarationLineAboveCaretCode(areaEnd < areaStart ? bodyLine + declLineCount : areaStart);
         const std::string text = localIndent() + declaration;
         return writeDeclaration([&] { active->InsertLines(line, text); });
     }
@@ -206,7 +220,7 @@ bool qrnProcVariableAdd(const std::string& declaration) {
         std::string procText;
         ProcDeclAreaGet(areaStart, areaEnd, module->ProcBodyLine(procName, procKind), declLineCount, false, procText);
         if (areaEnd > areaStart && vb::Trim(module->Lines(areaEnd - 1, 1)).empty()) --areaEnd;
-        module->InsertLines(areaEnd + 1, localIndent() + declaration);
+        module->InsertLines(declarationLineAboveCaretCode(areaEnd + 1), localIndent() + declaration);
         written = true;
     });
     return written;

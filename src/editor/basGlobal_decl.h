@@ -38,6 +38,8 @@ inline constexpr const char* kNewModuleEntry = "<New Module>";
 //     caret (right below its declaration statement when it has none); indented
 //     by one unit when setting 43 says so. False when the caret is in no
 //     procedure.
+//   Either way a local declaration goes no lower than the statement at the
+//     caret, where the code that uses it is written.
 //   moduleLevel: on the caret line when it is a blank (or `replaceable`) line
 //     outside any procedure of the target module; else into the target
 //     module's declarations section, after its leading Option and comment

@@ -375,6 +375,24 @@ std::size_t procHeaderLastIndex(const std::vector<std::string>& lines, std::size
     return i;
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> procHeaderDeclarations(const std::vector<std::string>& lines,
+                                                                        std::size_t header, std::size_t limit) {
+    std::vector<std::pair<std::size_t, std::size_t>> declarations;
+    if (header >= lines.size()) return declarations;
+    const std::size_t end = procHeaderLastIndex(lines, header, limit);
+    for (std::size_t i = header; i <= end && i < lines.size();) {
+        if (placeBlankText(lines[i]) || placeCommentLine(lines[i]) || !placeDirectiveWord(lines[i]).empty()) {
+            ++i;
+            continue;
+        }
+        std::size_t last = i;
+        while (last < end && placeContinues(lines[last])) ++last;
+        declarations.emplace_back(i, last);
+        i = last + 1;
+    }
+    return declarations;
+}
+
 long directiveDepthAt(const std::vector<std::string>& lines, std::size_t from, std::size_t index) {
     long depth = 0;
     for (std::size_t i = from; i < index && i < lines.size(); ++i) {
@@ -444,6 +462,7 @@ StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const Pro
     StatementPlace place;
     place.refusal = PlaceRefusal::None;
     place.column = column;
+    place.statement = first;
     place.indent = lines[static_cast<std::size_t>(first - 1)].substr(
         0, placeLeadingWidth(lines[static_cast<std::size_t>(first - 1)]));
     // Checks the gap the code goes into: nothing between Select Case and its

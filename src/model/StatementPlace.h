@@ -28,6 +28,7 @@
 // Keywords are read without regard to letter case ("end sub", "select case").
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vbide {
@@ -66,6 +67,7 @@ struct StatementPlace {
     long line = 0;       // see PlaceWhere
     long column = 0;     // Inline: the caret's column
     std::string indent;  // BlankLine, Above, Below: the indent of the new lines
+    long statement = 0;  // the first line of the caret's statement (the blank caret line): the code goes no higher
 
     bool refused() const { return where == PlaceWhere::Refused; }
     // The caret stands in a procedure's body (a place there may still be
@@ -88,6 +90,15 @@ struct ProcFrame {
 // Ptr() As Long / #End If"), the #End If that closes them. Lines past `limit`
 // (an index) are not read.
 std::size_t procHeaderLastIndex(const std::vector<std::string>& lines, std::size_t header, std::size_t limit);
+
+// Each declaration of the procedure whose declaration begins at index
+// `header`: that one and, when it stands in #If branches, the one of every
+// other branch, as the first and last line of each (0-based indexes,
+// continuation lines included) in their order. A change to the procedure's
+// declaration (a new argument) goes into each, or the other build compiles
+// another procedure.
+std::vector<std::pair<std::size_t, std::size_t>> procHeaderDeclarations(const std::vector<std::string>& lines,
+                                                                        std::size_t header, std::size_t limit);
 
 // How deep lines[index] stands in the #If directives of lines[from] up to it
 // (0-based indexes): 0 outside every #If ... #End If opened there.

@@ -39,7 +39,7 @@ std::string lineBreaksTrim(const std::string& text) {
 // A line that may stand in a declaration area: Const, Dim or Static (any
 // case, followed by a blank), a blank line, or a line continuing the one above.
 bool LineIsDeclaration(const std::string& line, const std::string& lineAbove) {
-    const std::string t = trim(line);
+    const std::string t = blankTrimmed(line);
     return startsWithNoCase(t, "Const ") || startsWithNoCase(t, "Dim ") || startsWithNoCase(t, "Static ") ||
            t.empty() || endsWith(lineAbove, " _");
 }
@@ -109,7 +109,7 @@ long blockStep(const std::string& statement) {
 // the declaration statement down to the Exit line are walked; continued
 // lines are joined and statements split at colons.
 bool ExitIsInsideIf(const std::vector<std::string>& lines, std::size_t index) {
-    if (beginsWithWord(trim(lines[index]), "If")) return true;
+    if (beginsWithWord(blankTrimmed(lines[index]), "If")) return true;
     // The declaration statement and its continuation lines (and the #If
     // branches it may stand in).
     const std::size_t first = std::min(procHeaderLastIndex(lines, 0, index), index);
@@ -120,7 +120,7 @@ bool ExitIsInsideIf(const std::vector<std::string>& lines, std::size_t index) {
     std::string pending;
     for (std::size_t i = first + 1; i < index; ++i) {
         const std::string code = codeOfLine(lines[i]);
-        const std::string t = trim(code);
+        const std::string t = blankTrimmed(code);
         if (endsWith(t, " _") || t == "_") {
             pending += t.substr(0, t.size() - 1) + " ";
             continue;
@@ -134,7 +134,7 @@ bool ExitIsInsideIf(const std::vector<std::string>& lines, std::size_t index) {
             if (c < statementLine.size() && (statementLine[c] != ':' || inString)) continue;
             // ":=" names an argument; it ends no statement.
             if (c + 1 < statementLine.size() && statementLine[c] == ':' && statementLine[c + 1] == '=') continue;
-            const std::string statement = withoutLineNumber(trim(statementLine.substr(from, c - from)));
+            const std::string statement = withoutLineNumber(blankTrimmed(statementLine.substr(from, c - from)));
             // A Rem comment runs to the line's end, colons included.
             if (beginsWithWord(statement, "Rem")) break;
             depth += blockStep(statement);
@@ -177,17 +177,17 @@ void ProcDeclAreaGet(long& areaStart, long& areaEnd, long bodyLine, long& declLi
         areaEnd = bodyLine;
         if (i >= lineCount || i >= n) return;
 
-        while (i < n && (trim(at(i)).empty() || startsWith(trim(at(i)), "'"))) ++i;
+        while (i < n && (blankTrimmed(at(i)).empty() || startsWith(blankTrimmed(at(i)), "'"))) ++i;
         areaStart = bodyLine + i;
 
         while (i < n && LineIsDeclaration(at(i), at(i - 1))) ++i;
         areaEnd = bodyLine + i - 1;
 
-        if (i < n && startsWithNoCase(trim(at(i)), "On error ")) {
+        if (i < n && startsWithNoCase(blankTrimmed(at(i)), "On error ")) {
             if (includeOnError) areaEnd = bodyLine + i;
             long j = i + 1, blanksInRow = 0, nonBlank = 0;
             while (j < n && LineIsDeclaration(at(j), at(j - 1))) {
-                if (trim(at(j)).empty()) {
+                if (blankTrimmed(at(j)).empty()) {
                     ++blanksInRow;
                 } else {
                     blanksInRow = 0;
@@ -199,7 +199,7 @@ void ProcDeclAreaGet(long& areaStart, long& areaEnd, long bodyLine, long& declLi
         }
 
         while (areaEnd >= 1 && areaEnd - bodyLine >= 0 && areaEnd - bodyLine < n &&
-               trim(at(areaEnd - bodyLine)).empty())
+               blankTrimmed(at(areaEnd - bodyLine)).empty())
             --areaEnd;
     } catch (const vb::Error& e) {
         basErrHandler::ErrorReport(e, 0, "basGlobal.ProcDeclAreaGet");

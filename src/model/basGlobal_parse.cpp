@@ -115,7 +115,7 @@ void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, 
         const auto& lines = module->lineVector();  // read once; valid while nothing edits the module
         std::string pending;
         for (long i = 1; i <= count && i <= static_cast<long>(lines.size()); ++i) {
-            std::string line = trim(lines[static_cast<std::size_t>(i - 1)]);
+            std::string line = blankTrimmed(lines[static_cast<std::size_t>(i - 1)]);
             if (line.empty()) {
                 if (!pending.empty()) {
                     statementsAdd(pending, statements);
@@ -123,11 +123,11 @@ void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, 
                 }
                 continue;
             }
-            line = trim(line.substr(0, line.find('\'')));
+            line = blankTrimmed(line.substr(0, line.find('\'')));
             if (!pending.empty()) pending += ' ';
             if (endsWith(line, "_")) {
                 line.pop_back();
-                pending += trim(line);
+                pending += blankTrimmed(line);
                 continue;
             }
             pending += line;

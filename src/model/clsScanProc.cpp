@@ -105,7 +105,7 @@ void clsScanProc::init(bool addArguments) {
             pending.clear();
         };
         for (long n = m_procRealStartLine; n <= m_procEndLine; ++n) {
-            std::string t = trim(line(n));
+            std::string t = blankTrimmed(line(n));
             if (t.empty()) {
                 if (!pending.empty()) flush();
                 continue;
@@ -113,7 +113,7 @@ void clsScanProc::init(bool addArguments) {
             if (!pending.empty()) pending += ' ';
             if (endsWith(t, "_")) {
                 t.pop_back();
-                pending += trim(t);
+                pending += blankTrimmed(t);
                 continue;
             }
             pending += t;

@@ -149,6 +149,14 @@ inline std::string trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
+// A line's code without the blanks around it, spaces and tabs alike, as VBA
+// reads a line (a module may be indented with tabs).
+inline std::string blankTrimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+}
+
 // The same without a copy.
 inline std::string_view trimView(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);

@@ -275,6 +275,29 @@ TEST_F(ReadersInAnyCase, KeywordsLowerOrUpperCasedReadTheSame) {
         EXPECT_EQ(keywordCaseAdded(text, r.called), keywordCaseAdded(fixture, editor.called));
         EXPECT_EQ(r.unnumbered, text);
     }
+
+    // A module indented with tabs (as one edited outside the editor may be)
+    // reads the same: a tab is a blank to VBA.
+    std::string tabbed = keywordCaseApplied(fixture, KeywordCase::Lower);
+    for (std::size_t at = 0; (at = tabbed.find("\n    ", at)) != std::string::npos;) {
+        std::size_t end = at + 1;
+        while (tabbed.compare(end, 4, "    ") == 0) {
+            tabbed.replace(end, 4, "\t");
+            ++end;
+        }
+        at = end;
+    }
+    ASSERT_NE(tabbed.find("\n\tdim lngSum as long"), std::string::npos) << tabbed;
+    const KeywordCaseReading r = read(tabbed);
+    EXPECT_EQ(reported(), "");
+    EXPECT_EQ(r.scanned, editor.scanned);
+    EXPECT_EQ(r.procedures, editor.procedures);
+    EXPECT_EQ(r.callShown, editor.callShown);
+    for (const std::string* written : {&r.handled, &r.called, &r.numbered}) {
+        const auto problems = qvtest::compileCheck(*written);
+        EXPECT_TRUE(problems.empty()) << qvtest::describe(problems) << *written;
+    }
+    EXPECT_EQ(r.unnumbered, tabbed);
 }
 
 }  // namespace

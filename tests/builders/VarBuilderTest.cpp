@@ -387,6 +387,51 @@ TEST_F(VarBuilder, AnArgumentKeepsVbasOrderAndIsNotTyped) {
     EXPECT_EQ(reported(), "");
 }
 
+// A function declared in #If branches, one declaration for each build (as
+// real modules declare LongPtr functions), in any letter case: the argument
+// goes into every declaration, or the other build would compile a function
+// without it and its body would read a name it does not have.
+TEST_F(VarBuilder, AnArgumentGoesIntoEachDeclarationOfTwinHeaders) {
+    const std::string twins =
+        "Option Explicit\r\n"
+        "\r\n"
+        "#If VBA7 Then\r\n"
+        "Public Function Handle(ByVal a As Long, _\r\n"
+        "                       ByVal b As Long) As LongPtr\r\n"
+        "#ElseIf Mac Then\r\n"
+        "' the old build\r\n"
+        "public function Handle(byval a as long, byval b as long) as long\r\n"
+        "#Else\r\n"
+        "Public Function Handle(ByVal a As Long, ByVal b As Long) As Long\r\n"
+        "#End If\r\n"
+        "    Handle = a + b\r\n"
+        "End Function\r\n";
+    start(qvtest::TestVbe().withStdModule("basMain", twins, false));
+    caretAt("Public Function Handle(ByVal a As Long, _", 20);
+    declare([&](frmVar& f, ui::UserActions& u) {
+        EXPECT_EQ(f.cboAccessibility.Text(), "Interface");
+        u.choose(f.cboDataType, "Long");
+        u.setText(f.txtName, "c");
+        u.click(f.cmdOK);
+    });
+    EXPECT_EQ(t->code("basMain"),
+              "Option Explicit\r\n"
+              "\r\n"
+              "#If VBA7 Then\r\n"
+              "Public Function Handle(ByVal a As Long, _\r\n"
+              "                       ByVal b As Long, c As Long) As LongPtr\r\n"
+              "#ElseIf Mac Then\r\n"
+              "' the old build\r\n"
+              "public function Handle(byval a as long, byval b as long, c As Long) as long\r\n"
+              "#Else\r\n"
+              "Public Function Handle(ByVal a As Long, ByVal b As Long, c As Long) As Long\r\n"
+              "#End If\r\n"
+              "    Handle = a + b\r\n"
+              "End Function\r\n");
+    qvtest::expectBlocksClosed(t->code("basMain"));
+    EXPECT_EQ(reported(), "");
+}
+
 // ---- the control rules ------------------------------------------------------------
 
 const char* const kVarRulesModule =

@@ -6,10 +6,12 @@
 // where the rule puts the code: above or below the statement the caret
 // stands in, at its indent; in place of a blank line; into the line where VBA
 // takes a statement; nowhere (with a message) outside a body or before the
-// first Case.
+// first Case. The fixture runs as the editor writes it and with its keywords
+// in lower case, as modules written outside the editor hold them.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/ReservedWords.h"
 #include "platform/vb/Strings.h"
 #include "src/base/basGlobal.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
@@ -70,6 +73,41 @@ const SweepLines kSweepModule = {
     "Public Sub Other()",                                  // 33
     "End Sub",                                             // 34
 };
+
+// The fixture with its keywords in lower case ("end function", "select
+// case", "#if vba7 then"), as a module written outside the editor holds them:
+// the rule reads the same places from it.
+SweepLines sweepKeywordsLowered(const SweepLines& lines) {
+    SweepLines out;
+    for (const std::string& line : lines) {
+        std::string low;
+        bool inString = false;
+        for (std::size_t i = 0; i < line.size();) {
+            const char c = line[i];
+            if (c == '\'' && !inString) {
+                low += line.substr(i);
+                break;
+            }
+            if (c == '"') inString = !inString;
+            std::size_t end = i;
+            while (!inString && end < line.size() &&
+                   (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+                ++end;
+            if (end == i) {
+                low += c;
+                ++i;
+                continue;
+            }
+            std::string word = line.substr(i, end - i);
+            if (vb::isReservedWord(word) || word == "Explicit")
+                for (char& w : word) w = static_cast<char>(std::tolower(static_cast<unsigned char>(w)));
+            low += word;
+            i = end;
+        }
+        out.push_back(low);
+    }
+    return out;
+}
 
 std::string sweepJoin(const SweepLines& lines) {
     std::string text;
@@ -166,15 +204,23 @@ protected:
     // The module as the fixture holds it, the caret at the place.
     void placeCaret(const SweepPlace& p) {
         auto module = t->module("basMain");
-        const std::string fixture = sweepJoin(kSweepModule);
-        if (t->code("basMain") != fixture) {
+        const std::string text = sweepJoin(fixture);
+        if (t->code("basMain") != text) {
             module->DeleteLines(1, module->CountOfLines());
-            module->InsertLines(1, fixture);
+            module->InsertLines(1, text);
         }
-        const long column = p.column > 0 ? p.column : vb::Len(kSweepModule[static_cast<std::size_t>(p.line - 1)]) + 1;
+        const long column = p.column > 0 ? p.column : vb::Len(fixture[static_cast<std::size_t>(p.line - 1)]) + 1;
         t->pane("basMain")->Show();
         t->pane("basMain")->SetSelection(p.line, column, p.line, column);
     }
+    // The module's lines: the fixture as written, or with its keywords in
+    // lower case.
+    SweepLines fixture = kSweepModule;
+    const std::vector<SweepLines> fixtures = {kSweepModule, sweepKeywordsLowered(kSweepModule)};
+    // The sweeps over the fixture in place.
+    void everyCommandAtEveryPlace();
+    void namesAtEveryPlace();
+
     void dispatch(const std::string& command, std::string dataType = "") {
         basQuorvan::QuorvanHandle(command, dataType);
     }
@@ -297,6 +343,16 @@ void expectWrittenAt(const SweepLines& before, const SweepLines& after, const Ex
 }
 
 TEST_F(PlacementSweep, EveryCommandAtEveryPlace) {
+    ASSERT_EQ(fixtures[1][22], "    select case total");
+    ASSERT_EQ(fixtures[1][30], "end function");
+    for (const SweepLines& lines : fixtures) {
+        fixture = lines;
+        SCOPED_TRACE(fixture[0]);
+        everyCommandAtEveryPlace();
+    }
+}
+
+void PlacementSweep::everyCommandAtEveryPlace() {
     for (const auto& command : commands()) {
         for (const auto& p : kSweepPlaces) {
             SCOPED_TRACE(std::string(command.name) + " at " + p.what);
@@ -316,10 +372,62 @@ TEST_F(PlacementSweep, EveryCommandAtEveryPlace) {
             EXPECT_EQ(reported(), "");
             const std::string code = t->code("basMain");
             EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
-            const long column =
-                p.column > 0 ? p.column : vb::Len(kSweepModule[static_cast<std::size_t>(p.line - 1)]) + 1;
-            expectWrittenAt(kSweepModule, sweepSplit(code), e, p.indent, column);
+            const long column = p.column > 0 ? p.column : vb::Len(fixture[static_cast<std::size_t>(p.line - 1)]) + 1;
+            expectWrittenAt(fixture, sweepSplit(code), e, p.indent, column);
             EXPECT_EQ(t->code("basMore"), "Option Explicit\r\n\r\nPublic Sub Beat()\r\nEnd Sub");
+        }
+    }
+}
+
+// Code that brings its own locals (a fragment's fields, a line of code's
+// argument variables) with the caret among the procedure's declarations: the
+// code goes where the rule puts it, between or above the Dim lines, and its
+// Dim lines go above it, since VBA reads a procedure from its top. Nothing
+// of the user's changes.
+TEST_F(PlacementSweep, LocalsOfTheCodeStandAboveIt) {
+    const SweepPlace places[] = {
+        {"the first declaration's leading blanks", 9, 3, "    ", {}, {}, {}},
+        {"a declaration's middle", 10, 10, "    ", {}, {}, {}},
+        {"behind a declaration", 10, 0, "    ", {}, {}, {}},
+        {"behind the last declaration", 11, 0, "    ", {}, {}, {}},
+        {"the first statement's leading blanks", 12, 1, "    ", {}, {}, {}},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        const char* local;  // a declaration the code needs
+    } writers[] = {
+        {"Insert Fragment with a field", [this] { fragment("{LONG:lngHits} = 1\r\nBeep\r\n"); }, "Dim lngHits As Long"},
+        {"Insert Line Of Code with arguments",
+         [this] {
+             auto& f = ui::defaultInstance<frmCodeLineTLI>();
+             basGlobal::ProjectRefresh(false);
+             f.init();
+             f.Show(vb::vbModeless);
+             user.actions().choose(f.lstGroups, "Strings");
+             user.actions().choose(f.lstProcs, "Left");
+             user.actions().click(f.cmdOK);
+             ui::Unload(f);
+         },
+         "Dim varString As Variant"},
+    };
+    for (const auto& w : writers) {
+        for (const auto& p : places) {
+            SCOPED_TRACE(std::string(w.name) + " at " + p.what);
+            placeCaret(p);
+            clearReports();
+            w.run();
+            EXPECT_EQ(user.pending(), 0u);
+            EXPECT_EQ(reported(), "");
+            const std::string code = t->code("basMain");
+            EXPECT_NE(code.find(w.local), std::string::npos) << code;
+            EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
+            // The fixture's lines all stand, in their order.
+            const SweepLines after = sweepSplit(code);
+            std::size_t kept = 0;
+            for (const auto& line : after)
+                if (kept < kSweepModule.size() && line == kSweepModule[kept]) ++kept;
+            EXPECT_EQ(kept, kSweepModule.size()) << code;
         }
     }
 }
@@ -331,6 +439,14 @@ TEST_F(PlacementSweep, EveryCommandAtEveryPlace) {
 // code, none between procedures), and behind a statement the name would
 // break it. No argument name goes outside a body either.
 TEST_F(PlacementSweep, NamesAtEveryPlace) {
+    for (const SweepLines& lines : fixtures) {
+        fixture = lines;
+        SCOPED_TRACE(fixture[0]);
+        namesAtEveryPlace();
+    }
+}
+
+void PlacementSweep::namesAtEveryPlace() {
     for (const auto& p : kSweepPlaces) {
         SCOPED_TRACE(p.what);
         const bool inBody = p.asLine.outcome != Outcome::OutsideBody;
@@ -358,14 +474,13 @@ TEST_F(PlacementSweep, NamesAtEveryPlace) {
             }
         }
         EXPECT_EQ(declarations, 1u) << code;
-        ASSERT_EQ(after.size(), kSweepModule.size()) << code;
+        ASSERT_EQ(after.size(), fixture.size()) << code;
         for (std::size_t i = 0; i < after.size(); ++i) {
             if (typed && static_cast<long>(i + 1) == p.line) {
                 EXPECT_NE(after[i].find("lngNew"), std::string::npos) << after[i];
-                EXPECT_EQ(vb::Replace(vb::Replace(after[i], "lngNew", ""), " ", ""),
-                          vb::Replace(kSweepModule[i], " ", ""));
+                EXPECT_EQ(vb::Replace(vb::Replace(after[i], "lngNew", ""), " ", ""), vb::Replace(fixture[i], " ", ""));
             } else {
-                EXPECT_EQ(after[i], kSweepModule[i]) << "line " << i + 1;
+                EXPECT_EQ(after[i], fixture[i]) << "line " << i + 1;
             }
         }
 
@@ -373,7 +488,7 @@ TEST_F(PlacementSweep, NamesAtEveryPlace) {
         user.expectMsgBox(inBody ? "The called procedure is missing" : "An argument name goes into the body");
         dispatch("Explicit Argument");
         EXPECT_EQ(user.pending(), 0u);
-        EXPECT_EQ(t->code("basMain"), sweepJoin(kSweepModule));
+        EXPECT_EQ(t->code("basMain"), sweepJoin(fixture));
         EXPECT_EQ(reported(), "");
     }
 }

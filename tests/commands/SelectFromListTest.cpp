@@ -614,6 +614,28 @@ TEST(ExplicitArgument, StatementAndIdentifiers) {
         EXPECT_EQ(named, b.named) << b.after;
     }
 
+    // At the caret: the start of an argument without a name, or not.
+    const struct {
+        const char* rest;
+        const char* after;
+        bool start;
+    } starts[] = {
+        {"", "", true},
+        {"", "s, vbOKOnly", true},
+        {"lngOrder:=1, ", "", true},
+        {"Calc(2, 3), \"a, b\", ", "x", true},
+        {"Prompt:=", "s, Title:=\"t\"", false},  // inside a named argument
+        {"lngOrder:=1, str", "", false},         // a word being typed
+        {"x", "", false},
+        {"1, ", "strVia:=\"air\"", false},  // in front of a named argument
+        {"", "Format(x, Style:=1), y", true},
+        {"(", "Width - Len(Text))", true},  // behind "Space$": the call's own bracket
+        {" (1, ", "", true},
+        {"(1, x", "", false},
+    };
+    for (const auto& a : starts)
+        EXPECT_EQ(basQuorvan::ExplicitArgumentStartAtCaret(a.rest, a.after), a.start) << a.rest << "|" << a.after;
+
     struct Case {
         const char* statement;
         Strings identifiers;
@@ -660,6 +682,7 @@ TEST_F(SelectFromList, ExplicitArgumentNames) {
         {"    Ship lngOrder:=1,|", {"strVia"}, "strVia", "    Ship lngOrder:=1, strVia:= |"},
         {"    Ship(|", {"lngOrder", "strVia"}, "lngOrder", "    Ship(lngOrder:= |"},
         {"    s = Mid(|", {"String", "Start", "Length"}, "Start", "    s = Mid(Start:= |"},
+        {"    s = Mid$(|", {"String", "Start", "Length"}, "Start", "    s = Mid$(Start:= |"},
         {"    Ship lngOrder:=1, _\r\n        |", {"strVia"}, "strVia", "    Ship lngOrder:=1, _\r\n        strVia:= |"},
         // Positional arguments typed: nothing is offered.
         {"    Ship 1, |", {}, "", "    Ship 1, |"},
@@ -709,6 +732,15 @@ TEST_F(SelectFromList, ExplicitArgumentNames) {
         {shipping("    Ship |1, \"air\""), "A named argument cannot go in front of positional ones"},
         {shipping("    Ship |s, _\r\n        \"air\""), "A named argument cannot go in front of positional ones"},
         {shipping("    s = \"x\" ' Ship |"), "The called procedure is missing"},
+        // A name typed into an argument, or in front of a named one, would
+        // not compile either ("Ship lngOrder:= strVia:= 1").
+        {shipping("    Ship lngOrder:=|1"), "An argument name goes in front of an argument that has none"},
+        {shipping("    Ship lngOrder:= _\r\n        |1"),
+         "An argument name goes in front of an argument that has none"},
+        {shipping("    Ship |lngOrder:=1"), "An argument name goes in front of an argument that has none"},
+        {shipping("    Ship lngOrder:=1, str|"), "An argument name goes in front of an argument that has none"},
+        {shipping("    Ship lngOrder:=1, _\r\n        |strVia:=\"air\""),
+         "An argument name goes in front of an argument that has none"},
         {"Option Explicit\r\n\r\nPublic Sub Ship(ByVal lngOrder As Long, Optional ByVal strVia As String|)\r\nEnd Sub",
          "An argument name goes into the body of a procedure"},
     };

@@ -192,6 +192,35 @@ TEST(CompileCheck, JumpsGoToLabelsOfTheirProcedure) {
     });
 }
 
+// A local is declared above the statements that read it: VBA reads the
+// body from its top. Members, argument names and names in literals or
+// comments are no use of the local; a module's variable may be read above a
+// local of another procedure.
+TEST(CompileCheck, LocalsAreDeclaredAboveTheirUse) {
+    expectCases({
+        {"Private n As Long\n"
+         "Sub A(ByVal v As Long)\n"
+         "    Dim s As String\n"
+         "    s = \"lines\" ' lines\n"
+         "    x.lines = v: Set rs!lines = Nothing\n"
+         "    MsgBox s, Title:=s\n"
+         "    Const k As Long = 1\n"
+         "    Dim lines As Variant, Title As String\n"
+         "    n = k\n"
+         "End Sub\n"
+         "Sub B()\n"
+         "    Dim n As Long\n"
+         "End Sub\n",
+         ""},
+        {"Sub A()\n    lines = Split(text, vbCrLf)\n    Dim lines As Variant\nEnd Sub\n",
+         "line 3: [declared-before-use]"},
+        {"Sub A()\n    Debug.Print cstrName\n    Const cstrName As String = \"A\"\nEnd Sub\n",
+         "line 3: [declared-before-use]"},
+        {"Sub A()\n    Ret = Left(varString, 2)\n    Dim s As String, varString As Variant\nEnd Sub\n",
+         "line 3: [declared-before-use]"},
+    });
+}
+
 // What VBA reads at most: 1,023 characters a line, 24 continuations a
 // statement, 255 characters a name (a literal or a comment may hold longer
 // runs of letters).

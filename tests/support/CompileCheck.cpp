@@ -302,6 +302,7 @@ struct Procedure {
     Scope names;   // arguments, locals, constants
     Scope labels;  // line labels and line numbers
     std::vector<Jump> jumps;
+    std::map<std::string, int> used;  // lower-cased names the statements read, with their first line
 };
 
 class Checker {
@@ -382,6 +383,27 @@ private:
         if (t.kind != Token::Ident && t.kind != Token::Bracket) return;
         std::string clash = scope.add({t.text, what, line, branches()});
         if (!clash.empty()) problem(line, "duplicate-name", clash);
+        // VBA reads a procedure from its top: a name used above its Dim or
+        // Const is another (undeclared) one, which Option Explicit refuses and
+        // which without it clashes with the declaration below.
+        if (m_procedure && &scope == &m_procedure->names && what != "argument") {
+            const auto use = m_procedure->used.find(t.low);
+            if (use != m_procedure->used.end())
+                problem(line, "declared-before-use",
+                        "\"" + t.text + "\" is used on line " + std::to_string(use->second) + " above its " + what);
+        }
+    }
+
+    // The names a statement of a procedure's body reads: not a member (behind
+    // "." or "!"), an argument's name (before ":="), nor a jump's label.
+    void uses(const std::vector<Token>& t, int line) {
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i].kind != Token::Ident) continue;
+            if (i > 0 && (t[i - 1].text == "." || t[i - 1].text == "!")) continue;
+            if (i + 2 < t.size() && t[i + 1].text == ":" && t[i + 2].text == "=") continue;
+            if (i > 0 && (t[i - 1].low == "goto" || t[i - 1].low == "gosub" || t[i - 1].low == "resume")) continue;
+            m_procedure->used.emplace(t[i].low, line);
+        }
     }
 
     Branches branches() const {
@@ -673,6 +695,7 @@ private:
             } else if (first == "dim" || (first == "static" && head != "sub")) {
                 variables(t, 1, line, m_procedure->names, "local variable");
             } else {
+                uses(t, line);
                 jumps(t, line);
             }
             return;

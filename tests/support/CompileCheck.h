@@ -32,6 +32,9 @@
 //   Resume 0 jump nowhere.
 // - const-expression: a constant's value calls no function (Chr$(10),
 //   Len(x)): VBA takes only literals, constants and operators there.
+// - declared-before-use: a procedure's local variable or constant is not
+//   read above its Dim, Static or Const (VBA reads the body from its top: a
+//   name used before its declaration is an undeclared one).
 // - directives: every #Else, #ElseIf and #End If belongs to an open #If,
 //   and every #If is closed by its #End If.
 // - line-limits: no physical line holds more than 1,023 characters, no

@@ -29,6 +29,7 @@
 #include "src/editor/basGlobal_prefix.h"
 #include "src/editor/basGlobal_typelists.h"
 #include "src/editor/clsComboExpand.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcArgument.h"
 #include "src/model/Vx_ProcArguments.h"
 #include "src/model/Vx_ProcDef.h"
@@ -999,15 +1000,15 @@ bool frmVar::ArgumentAdd() {
         argument.DefaultValue(defaultValueCode());
         const bool eachOnNewLine = basGlobal::BoolFromText(vb::CStr(basGlobal::globals().gSettings[39])) != 0;
         const long position = cboArgument.ListIndex() > 0 && !cboArgument.Text().empty() ? cboArgument.ListIndex() : 0;
+        const bool hasArguments = m_currentProc->ProcArguments()->Count() > 0;
         const std::string newDef =
-            frmVarArgumentPlace(def, argument.ArgumentString(), position, m_currentProc->ProcArguments()->Count() > 0,
-                                eachOnNewLine, lines);
-        if (newDef.empty()) {
+            frmVarArgumentPlace(def, argument.ArgumentString(), position, hasArguments, eachOnNewLine, lines);
+        const auto tooLong = [&] {
             vb::MsgBox("No argument was added: the declaration of \"" + m_currentProcName +
                            "\" would be longer than VBA takes (1023 characters on a line, 24 line continuations).",
                        vb::vbExclamation | vb::vbOKOnly);
-            return;
-        }
+        };
+        if (newDef.empty()) return tooLong();
         const std::string description = vb::Trim(txtDescription.Text());
         const std::string comment = description.empty() ? std::string() : "'" + argument.Name() + ": " + description;
         if (!basGlobal::CodeLinesFit(comment)) return;
@@ -1015,6 +1016,31 @@ bool frmVar::ArgumentAdd() {
         if (!pane) return;
         auto code = pane->CodeModule();
         const long start = m_currentProc->ProcDefStartLine();
+        // A declaration in #If branches ("#If VBA7 Then / Function F() As
+        // LongPtr / #Else / Function F() As Long / #End If") takes the
+        // argument in every branch: each build compiles one of them.
+        struct Twin {
+            long line, count;
+            std::string text;
+        };
+        std::vector<Twin> twins;
+        const std::vector<std::string> moduleLines = code->lineVector();
+        const auto declarations = procHeaderDeclarations(moduleLines, static_cast<std::size_t>(start - 1),
+                                                         moduleLines.empty() ? 0 : moduleLines.size() - 1);
+        for (std::size_t d = 1; d < declarations.size(); ++d) {
+            const auto [first, last] = declarations[d];
+            std::string text;
+            for (std::size_t i = first; i <= last; ++i) text += (i > first ? "\r\n" : "") + moduleLines[i];
+            long count = static_cast<long>(last - first + 1);
+            const std::string placed =
+                frmVarArgumentPlace(text, argument.ArgumentString(), position, hasArguments, eachOnNewLine, count);
+            if (placed.empty()) return tooLong();
+            twins.push_back({static_cast<long>(first) + 1, static_cast<long>(last - first + 1), placed});
+        }
+        for (auto twin = twins.rbegin(); twin != twins.rend(); ++twin) {
+            code->DeleteLines(twin->line, twin->count);
+            code->InsertLines(twin->line, twin->text);
+        }
         code->DeleteLines(start, m_currentProc->ProcDefCountOfLines());
         code->InsertLines(start, newDef);
         if (!comment.empty()) code->InsertLines(start + lines, comment);
