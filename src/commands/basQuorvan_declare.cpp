@@ -18,7 +18,6 @@
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_insert.h"
 #include "src/editor/basGlobal_decl.h"
-#include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
@@ -181,14 +180,6 @@ bool VarConstCodeInsert(const std::string& name, const std::string& dataType, lo
         } else {
             return;
         }
-        // The name is typed only where one fits (a blank line, behind a ":",
-        // where an expression or a call's first argument goes): outside a
-        // procedure's body it would land in a declaration, a header, an End
-        // line or between procedures, and behind a statement it would break
-        // it (a block If's Then would become a one-line If). Elsewhere the
-        // declaration is all that is written; the name is on the clipboard.
-        const StatementPlace namePlace = statementPlaceAtCaret(PlaceKind::Name);
-        const bool nameFits = namePlace.where == PlaceWhere::Inline || namePlace.where == PlaceWhere::BlankLine;
         bool caretInDeclaration = false;
         if (!AddCodeLine(text, name, false, blockLine, "", &caretInDeclaration)) return;
         // Only a constant that was written joins the project's constants (a
@@ -198,12 +189,18 @@ bool VarConstCodeInsert(const std::string& name, const std::string& dataType, lo
             if (constants) addSkippingDuplicate(*constants, constant, name);
         }
         // The name goes where the developer's caret or selection is, where
-        // it fits; not when the declaration took the caret line's place (a
-        // block member, or a blank or selected-name line), where it would
-        // land inside the declaration itself.
-        if (!caretInDeclaration && nameFits) {
+        // a name fits (a blank line, behind a ":", where an expression or a
+        // call's first argument goes): outside a procedure's body it would
+        // land in a declaration, a header, an End line or between
+        // procedures, and behind a statement it would break it (a block If's
+        // Then would become a one-line If). Never when the declaration took
+        // the caret line's place (a block member, or a blank or
+        // selected-name line), where it would land inside the declaration
+        // itself. Elsewhere the declaration is all that is written; the name
+        // is on the clipboard.
+        if (!caretInDeclaration) {
             std::string typed = name;
-            basGlobal::InstanceAdd(pane, typed, true, false);
+            basGlobal::NameAtCaretType(pane, typed, true);
         }
         result = true;
     });

@@ -310,4 +310,21 @@ void InstanceAdd(const std::shared_ptr<vbide::CodePane>& pane, std::string& name
     });
 }
 
+bool NameAtCaretType(const std::shared_ptr<vbide::CodePane>& pane, std::string& name, bool insertWithoutSelection) {
+    bool typed = false;
+    vb::trapReport("basGlobal.NameAtCaretType", basErrHandler::reporter(), [&] {
+        auto module = moduleOf(pane);
+        long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+        pane->GetSelection(startLine, startColumn, endLine, endColumn);
+        if (startLine != endLine || startLine > module->CountOfLines()) return;
+        if (!insertWithoutSelection && startColumn == endColumn) return;
+        const ProcFrame frame = procFrameOf(*module, startLine);
+        if (!nameFitsAt(module->lineVector(), frame, startLine, startColumn, endColumn, vb::Len(IndentUnitGet())))
+            return;
+        InstanceAdd(pane, name, true, false);
+        typed = true;
+    });
+    return typed;
+}
+
 }  // namespace quorvix::basGlobal

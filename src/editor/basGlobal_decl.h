@@ -85,4 +85,18 @@ bool ModuleNameConstEnsure(const std::string& moduleName, bool checkOnly);
 void InstanceAdd(const std::shared_ptr<vbide::CodePane>& pane, std::string& name, bool insertWithoutSelection,
                  bool sendKeys);
 
+// Types a name a builder has just declared at the caret of `pane`, as
+// InstanceAdd does, but only where a name fits (nameFitsAt of the placement
+// rule, src/model/StatementPlace.h): on a blank line of a procedure's body,
+// behind a ":", where an expression or a call's first argument goes, or over
+// a selection within one line that stands in such a place or is an
+// assignment's target. Elsewhere (outside a body, in a word, behind a
+// statement, before a Select Case's first Case, between twin #If headers)
+// nothing is typed: the declaration is written and the name is on the
+// clipboard. Without insertWithoutSelection only a selection is replaced.
+// Every builder and the quick name dialog type their names through it.
+// Returns whether the name was typed; errors are reported
+// ("basGlobal.NameAtCaretType").
+bool NameAtCaretType(const std::shared_ptr<vbide::CodePane>& pane, std::string& name, bool insertWithoutSelection);
+
 }  // namespace quorvix::basGlobal

@@ -537,6 +537,34 @@ StatementPlace statementPlaceAtCaret(PlaceKind kind) {
     return place;
 }
 
+bool nameFitsAt(const std::vector<std::string>& lines, const ProcFrame& frame, long line, long column, long endColumn,
+                long stepWidth) {
+    if (line < 1 || line > static_cast<long>(lines.size())) return false;
+    if (endColumn <= column) {
+        const StatementPlace place = statementPlaceIn(lines, frame, line, column, PlaceKind::Name, stepWidth);
+        return place.where == PlaceWhere::Inline || place.where == PlaceWhere::BlankLine;
+    }
+    // The line as it reads once the name replaced the selection, the name
+    // still left out.
+    std::vector<std::string> cut = lines;
+    std::string& text = cut[static_cast<std::size_t>(line - 1)];
+    const std::size_t from = placeByteOfColumn(text, column);
+    const std::size_t to = std::max(from, placeByteOfColumn(text, endColumn));
+    text.erase(from, to - from);
+    const StatementPlace place = statementPlaceIn(cut, frame, line, column, PlaceKind::Name, stepWidth);
+    if (place.where == PlaceWhere::Inline || place.where == PlaceWhere::BlankLine) return true;
+    if (place.refused()) return false;
+    // The selected word was an assignment's target: the new name takes its
+    // place, the statement stays an assignment.
+    const CaretCode code = caretCodeRead(cut, line, column);
+    if (code.inComment || code.inLiteral) return false;
+    const std::string_view before = modelText::trimView(code.before);
+    if (!before.empty() && !modelText::equalsNoCase(before, "Set") && !modelText::equalsNoCase(before, "Let"))
+        return false;
+    const std::size_t at = placeSkipBlanks(code.after, 0);
+    return at < code.after.size() && code.after[at] == '=';
+}
+
 bool statementPlaceRefused(const StatementPlace& place, const std::string& subject, const std::string& retry) {
     if (!place.refused()) return false;
     const std::string text =

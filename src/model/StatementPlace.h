@@ -123,6 +123,18 @@ StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const Pro
 // is no code pane.
 StatementPlace statementPlaceAtCaret(PlaceKind kind);
 
+// Whether a name typed at the caret fits there (a variable's or constant's
+// name a builder types after writing its declaration): the place for a name
+// (PlaceKind::Name) is in the caret line (behind a ":", where an expression
+// or a call's first argument goes) or the blank caret line. With a
+// selection within the line (endColumn beyond column) the name replaces
+// the selected text: the place is read with that text taken out, and the
+// target of an assignment ("[[total]] = 0", "Set [[obj]] = ...") fits too.
+// Nowhere outside a procedure's body, in a word, behind a statement, between
+// Select Case and its first Case.
+bool nameFitsAt(const std::vector<std::string>& lines, const ProcFrame& frame, long line, long column, long endColumn,
+                long stepWidth);
+
 // When the place is refused, says why in a message box ("<subject> goes into
 // the body of a procedure: place the caret there and <retry>.") and returns
 // true; false otherwise.

@@ -232,6 +232,45 @@ TEST_F(VarBuilder, ASelectedWordBecomesTheNameAndIsReplacedByIt) {
     EXPECT_EQ(reported(), "");
 }
 
+// The selected word is replaced only where a name fits: where an expression
+// goes or as an assignment's target. A piece of a word or a word of a
+// comment stays as it was; the declaration is written all the same.
+TEST_F(VarBuilder, ASelectedWordIsReplacedOnlyWhereANameFits) {
+    const struct {
+        const char* line;      // the caret line, with the selection
+        const char* replaced;  // the line afterwards
+    } cases[] = {
+        {"    If [[total]] > 1 Then x = 0", "    If lngTotal > 1 Then x = 0"},
+        {"    [[total]] = 0", "    lngTotal = 0"},
+        {"    x = 1: [[total]] = x", "    x = 1: lngTotal = x"},
+        {"    x = tot[[al]] + 1", "    x = total + 1"},
+        {"    x = 1 ' the [[total]]", "    x = 1 ' the total"},
+    };
+    start(qvtest::TestVbe().withStdModule("basMain", "Public Sub Calc()\r\n\r\nEnd Sub\r\n", false));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string line = c.line;
+        const long from = static_cast<long>(line.find("[[")) + 1;
+        line.erase(line.find("[["), 2);
+        const long to = static_cast<long>(line.find("]]")) + 1;
+        line.erase(line.find("]]"), 2);
+        auto module = t->module("basMain");
+        module->DeleteLines(1, module->CountOfLines());
+        module->InsertLines(1, "Public Sub Calc()\r\n" + line + "\r\nEnd Sub\r\n");
+        t->vbe()->ActiveCodePane(t->pane("basMain"));
+        t->pane("basMain")->SetSelection(2, from, 2, to);
+        declare([&](frmVar& f, ui::UserActions& u) {
+            u.choose(f.cboDataType, "Long");
+            u.setText(f.txtName, "lngTotal");
+            u.click(f.cmdOK);
+        });
+        EXPECT_EQ(t->code("basMain"),
+                  std::string("Public Sub Calc()\r\n    Dim lngTotal As Long\r\n") + c.replaced + "\r\nEnd Sub\r\n");
+        qvtest::expectBlocksClosed(t->code("basMain"));
+        EXPECT_EQ(reported(), "");
+    }
+}
+
 // A refused name keeps the dialog open with the name box focused; Cancel in
 // the check closes it; declining to create a module writes nothing and keeps
 // it open.

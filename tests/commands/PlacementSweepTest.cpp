@@ -23,11 +23,14 @@
 #include "platform/vb/Strings.h"
 #include "src/base/basGlobal.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
+#include "src/builders/declarations/frmConst.h"
+#include "src/builders/declarations/frmVar.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/frmInputBox.h"
 #include "src/commands/frmSelectFromList.h"
 #include "src/fragments/frmFragments.h"
 #include "src/model/basGlobal_tables.h"
+#include "src/model/modelText.h"
 #include "tests/commands/QuorvanFixture.h"
 #include "tests/support/CompileCheck.h"
 
@@ -220,6 +223,7 @@ protected:
     // The sweeps over the fixture in place.
     void everyCommandAtEveryPlace();
     void namesAtEveryPlace();
+    void builderNamesAtEveryPlace();
 
     void dispatch(const std::string& command, std::string dataType = "") {
         basQuorvan::QuorvanHandle(command, dataType);
@@ -490,6 +494,86 @@ void PlacementSweep::namesAtEveryPlace() {
         EXPECT_EQ(user.pending(), 0u);
         EXPECT_EQ(t->code("basMain"), sweepJoin(fixture));
         EXPECT_EQ(reported(), "");
+    }
+}
+
+// The declaration builders' "OK && Paste" at the same places: each writes
+// its declaration and types its name by the quick name dialog's rule, only
+// where a name fits (a blank body line, behind a ":", where an expression or
+// a call's first argument goes): never into a word, "Option Explicit", a
+// Select Case before its first Case or between twin #If headers.
+TEST_F(PlacementSweep, BuildersTypeTheirNamesOnlyWhereANameFits) {
+    for (const SweepLines& lines : fixtures) {
+        fixture = lines;
+        SCOPED_TRACE(fixture[0]);
+        builderNamesAtEveryPlace();
+    }
+}
+
+void PlacementSweep::builderNamesAtEveryPlace() {
+    const struct {
+        const char* name;
+        const char* form;
+        const char* source;  // the menu's item
+        const char* typed;   // the new name
+        const char* declared;
+        std::function<void(ui::Form&, ui::UserActions&, bool inBody)> answer;
+    } builders[] = {
+        {"the Variable Builder", "frmVar", "mnuhAddVariable", "lngNew", "Dim lngNew As Long",
+         [](ui::Form& form, ui::UserActions& u, bool inBody) {
+             auto& f = dynamic_cast<frmVar&>(form);
+             u.choose(f.cboAccessibility, inBody ? "Dim - Procedure" : "Dim - Module");
+             u.choose(f.cboDataType, "Long");
+             u.setText(f.txtName, "lngNew");
+             u.click(f.cmdOKAndPaste);
+         }},
+        {"the Constant Builder", "frmConst", "mnuhAddConstant", "clngNew", "Const clngNew As Long = 1",
+         [](ui::Form& form, ui::UserActions& u, bool inBody) {
+             auto& f = dynamic_cast<frmConst&>(form);
+             if (!inBody) u.choose(f.cboAccessibility, "Private");
+             u.choose(f.cboDataType, "Long");
+             u.setText(f.txtName, "clngNew");
+             u.setText(f.txtValue, "1");
+             u.click(f.cmdOKAndPaste);
+         }},
+    };
+    for (const auto& b : builders) {
+        const std::string name = b.typed;
+        for (const auto& p : kSweepPlaces) {
+            SCOPED_TRACE(std::string(b.name) + " at " + p.what);
+            const bool inBody = p.asLine.outcome != Outcome::OutsideBody;
+            const bool typed = p.asCall.outcome == Outcome::Inline || p.asCall.outcome == Outcome::Blank;
+            placeCaret(p);
+            clearReports();
+            user.onForm(b.form, [&](ui::Form& f, ui::UserActions& u) { b.answer(f, u, inBody); });
+            click(b.source);
+            EXPECT_EQ(user.pending(), 0u);
+            EXPECT_EQ(reported(), "");
+            const std::string code = t->code("basMain");
+            EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
+            // One declaration came in; with it taken out, only the caret line
+            // may differ, by the name typed where it fits.
+            SweepLines after = sweepSplit(code);
+            std::size_t declarations = 0;
+            for (auto it = after.begin(); it != after.end();) {
+                if (modelText::endsWith(vb::Trim(*it), b.declared)) {
+                    it = after.erase(it);
+                    ++declarations;
+                } else {
+                    ++it;
+                }
+            }
+            EXPECT_EQ(declarations, 1u) << code;
+            ASSERT_EQ(after.size(), fixture.size()) << code;
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                if (typed && static_cast<long>(i + 1) == p.line) {
+                    EXPECT_NE(after[i].find(name), std::string::npos) << after[i];
+                    EXPECT_EQ(vb::Replace(vb::Replace(after[i], name, ""), " ", ""), vb::Replace(fixture[i], " ", ""));
+                } else {
+                    EXPECT_EQ(after[i], fixture[i]) << "line " << i + 1;
+                }
+            }
+        }
     }
 }
 

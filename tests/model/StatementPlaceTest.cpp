@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Machine.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
 #include "src/base/basGlobal.h"
 #include "src/model/StatementPlace.h"
 #include "tests/model/ModelTestSupport.h"
@@ -235,6 +237,52 @@ TEST_F(Placing, Names) {
     for (const auto& c : cases) {
         const StatementPlace place = at(c.code, PlaceKind::Name);
         EXPECT_EQ(place.where == PlaceWhere::Inline || place.where == PlaceWhere::BlankLine, c.fits) << c.code;
+    }
+}
+
+// A name a builder types at the caret, or over the selection the developer
+// made: the selection is read as taken out, so the name replaces a word where
+// an expression goes or an assignment's target, never a piece of a word, a
+// keyword of the statement, a comment or anything outside a body.
+TEST_F(Placing, NamesOverASelection) {
+    const std::string sub = "Sub A()\r\n";
+    const std::string end = "\r\nEnd Sub";
+    const struct {
+        std::string code;
+        bool fits;
+    } cases[] = {
+        {sub + "    x = [[total]] + 1" + end, true},
+        {sub + "    If [[total]] > 1 Then" + end, true},
+        {sub + "    MsgBox [[s]]" + end, true},
+        {sub + "    [[total]] = 0" + end, true},
+        {sub + "    Set [[col]] = New Collection" + end, true},
+        {sub + "    x = 1: [[total]] = 2" + end, true},
+        {sub + "    [[total = 0]]" + end, true},
+        {sub + "    select case [[total]]\r\n    case 1\r\n    end select" + end, true},
+        {sub + "    x = to[[ta]]l + 1" + end, false},
+        {sub + "    [[If]] x Then" + end, false},
+        {sub + "    x = 1 ' [[total]]" + end, false},
+        {sub + "    x = \"[[total]]\"" + end, false},
+        {sub + "    [[Call]] Run" + end, false},
+        {sub + "    Call [[Run]]" + end, false},
+        {"Private [[mlngCount]] As Long\r\n" + sub + end, false},
+        {"Sub A([[x]] As Long)" + end, false},
+        {sub + "    x = 1[[\r\n    y]] = 2" + end, false},
+        // No selection: as the quick name dialog.
+        {sub + "    x = |" + end, true},
+        {sub + "    x = 1 |" + end, false},
+        {sub + "    tot|al = 1" + end, false},
+        {"option explicit|\r\n" + sub + end, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        at(c.code, PlaceKind::Name);
+        auto pane = t->pane("Module1");
+        long sl = 0, sc = 0, el = 0, ec = 0;
+        pane->GetSelection(sl, sc, el, ec);
+        auto module = pane->CodeModule();
+        const bool fits = sl == el && nameFitsAt(module->lineVector(), procFrameOf(*module, sl), sl, sc, ec, 4);
+        EXPECT_EQ(fits, c.fits);
     }
 }
 

@@ -472,10 +472,9 @@ bool frmConst::PressOK(bool paste) {
 
         if (!parent && (!m_initialName.empty() || paste)) {
             if (paste) mfInsertConstInstance = true;
-            // Outside a procedure nothing is typed without a selection.
-            if (!m_procScan) mfInsertConstInstance = false;
+            // Only where a name fits: never outside a procedure's body.
             std::string typed = name;
-            basGlobal::InstanceAdd(basGlobal::activeCodePane(), typed, mfInsertConstInstance, false);
+            basGlobal::NameAtCaretType(basGlobal::activeCodePane(), typed, mfInsertConstInstance);
             mfInsertConstInstance = false;
         }
         written = true;

@@ -589,7 +589,7 @@ bool frmProperty::PressOK() {
         if (!parent && !m_initialName.empty()) {
             const auto& vbe = basGlobal::globals().gVBE;
             std::string typed = name;
-            basGlobal::InstanceAdd(vbe ? vbe->ActiveCodePane() : nullptr, typed, false, false);
+            basGlobal::NameAtCaretType(vbe ? vbe->ActiveCodePane() : nullptr, typed, false);
         }
         written = true;
     });

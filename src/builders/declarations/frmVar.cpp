@@ -936,13 +936,13 @@ bool frmVar::PressOK(bool paste) {
             // in a line that moved with it): nothing is typed.
         } else if (m_insertInstance) {
             std::string typed = name + " ";
-            basGlobal::InstanceAdd(pane, typed, true, false);
+            basGlobal::NameAtCaretType(pane, typed, true);
         } else if (paste) {
             std::string typed = name;
-            basGlobal::InstanceAdd(pane, typed, true, false);
+            basGlobal::NameAtCaretType(pane, typed, true);
         } else if (!m_parent && !m_pickedWord.empty()) {
             std::string typed = name;
-            basGlobal::InstanceAdd(pane, typed, false, false);
+            basGlobal::NameAtCaretType(pane, typed, false);
         }
         ok = true;
     });
