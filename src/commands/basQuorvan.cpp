@@ -343,6 +343,37 @@ void LastCommandSet(const std::string& record) {
     basGlobal::globals().gCurrentCommand = record;
 }
 
+namespace {
+
+// The scope the name dialog declares a name of the kind in, where a name
+// already declared is refused outright: a Dim in a procedure's body is a
+// local of it; one outside, and a constant wherever the caret stands, goes to
+// the module's level. A member of the Enum or Type block at the caret has
+// the block for its scope, which the lists do not hold.
+basGlobal::NameScope newNameScope(long kind) {
+    auto& s = quorvanState();
+    std::string blockName;
+    if (kind == kItemVariable) {
+        if (EnumOrTypeBlockFind(false, blockName) > 0) return {};
+        // Where AddCodeLine writes a Dim as a local: anywhere from the
+        // procedure's declaration to its End line.
+        std::string procName;
+        long bodyLine = 0, procKind = 0;
+        bool onDeclaration = false;
+        if (basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, procKind))
+            return basGlobal::CaretProcedureScope({s.mProcVars, s.mProcConsts});
+    } else if (kind == kItemConstant) {
+        if (EnumOrTypeBlockFind(true, blockName) > 0 && vb::textEquals(s.mDataType, "Long")) return {};
+    } else {
+        return {};
+    }
+    std::string moduleName;
+    vb::trapSilent([&] { moduleName = vb::notNothing(basGlobal::activeCodePane())->CodeModule()->Parent()->Name(); });
+    return basGlobal::ModuleLevelScope(moduleName);
+}
+
+}  // namespace
+
 long NewNameIsOK(const std::string& name, long kind) {
     auto& s = quorvanState();
     const auto& t = basGlobal::symbolTables();
@@ -361,7 +392,7 @@ long NewNameIsOK(const std::string& name, long kind) {
     }
     // Other kinds (a property) get the syntax and keyword checks only: with
     // no lists and no project name the used-name check finds nothing.
-    return basGlobal::CheckNewNameIsOK(name, checkProjectName, false, lists);
+    return basGlobal::CheckNewNameIsOK(name, checkProjectName, false, lists, newNameScope(kind));
 }
 
 }  // namespace quorvix::basQuorvan

@@ -16,8 +16,17 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/editor/basGlobal_decl.h"
+#include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
+#include "src/model/basGlobal_parse.h"
+#include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
+#include "src/model/clsConstant.h"
+#include "src/model/clsScanProc.h"
+#include "src/model/clsScanProject.h"
+#include "src/model/clsVariable.h"
+#include "src/model/modelText.h"
 
 namespace quorvix::basGlobal {
 
@@ -42,6 +51,46 @@ bool isAnsiLetterOrDigit(char32_t c) {
 
 bool isIdentifierChar(char32_t c) {
     return c == U'_' || isAnsiLetterOrDigit(c);
+}
+
+// The names one statement of a declarations section declares, appended to
+// `names`: its variables and constants (of any accessibility, WithEvents
+// included), an Enum's or Type's name, a Declare statement's procedure.
+// Option, Implements, Event and Def statements declare none here.
+void namesScopeDeclared(const std::string& statement, std::vector<std::string>& names) {
+    std::string_view rest = modelText::trimView(statement);
+    const auto take = [&rest](std::string_view keyword) {
+        const std::size_t length = modelText::keywordLength(rest, keyword);
+        if (length == 0) return false;
+        rest = modelText::trimView(rest.substr(length));
+        return true;
+    };
+    const bool access = take("Public") || take("Private") || take("Global") || take("Friend");
+    const auto nameFirst = [&rest, &names] {
+        std::size_t end = 0;
+        while (end < rest.size() && modelText::isNameByte(rest[end])) ++end;
+        if (end > 0) names.emplace_back(rest.substr(0, end));
+    };
+    if (take("Const")) {
+        for (const auto& item : modelText::declarationItems(rest)) {
+            clsConstant constant;
+            constant.init(item);
+            if (!constant.Name().empty()) names.push_back(constant.Name());
+        }
+    } else if (take("Enum") || take("Type")) {
+        nameFirst();
+    } else if (take("Declare")) {
+        take("PtrSafe");
+        if (take("Sub") || take("Function")) nameFirst();
+    } else if (take("Dim") || take("Static") ||
+               (access && !take("Event") && !take("Sub") && !take("Function") && !take("Property") &&
+                !take("Implements"))) {
+        for (const auto& item : modelText::declarationItems(withoutWithEvents(std::string(rest)))) {
+            clsVariable variable;
+            variable.init(item);
+            if (!variable.Name().empty()) names.push_back(variable.Name());
+        }
+    }
 }
 
 }  // namespace
@@ -128,8 +177,51 @@ void ComponentNameCheck(const std::string& name, const std::vector<std::string>&
     if (taken) throw vb::Error(kNameUsed, vb::LoadResString(1002));
 }
 
+NameScope ModuleLevelScope(const std::string& moduleName) {
+    NameScope scope;
+    scope.where = "module " + moduleName;
+    std::shared_ptr<vbide::VBComponent> component;
+    vb::trapSilent([&] {
+        if (moduleName.empty() || moduleName == kNewModuleEntry) return;
+        const auto& vbe = globals().gVBE;
+        auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (!project || project->Protection() == vbide::vbext_pp_locked) return;
+        for (const auto& each : *project->VBComponents())
+            if (each && vb::textEquals(each->Name(), moduleName)) component = each;
+    });
+    if (!component) return scope;
+    auto declared = std::make_shared<std::vector<std::string>>();
+    vb::trapSilent([&] {
+        StatementList statements;
+        DeclarationStatementsGet(component->CodeModule(), statements);
+        for (const auto& statement : statements) namesScopeDeclared(statement, *declared);
+    });
+    std::shared_ptr<ProcDefList> procedures;
+    vb::trapSilent([&] { procedures = ModuleProperProcsGet(component, true); });
+    scope.lists = {NameList::matching([declared](const std::string& name) {
+                       for (const auto& each : *declared)
+                           if (vb::textEquals(each, name)) return true;
+                       return false;
+                   }),
+                   NameList(procedures)};
+    return scope;
+}
+
+NameScope ProcedureScope(const std::string& procName, const std::vector<NameList>& lists) {
+    // A procedure still being built may have no name yet.
+    return {procName.empty() ? std::string("this procedure") : "procedure " + procName, lists};
+}
+
+NameScope CaretProcedureScope(const std::vector<NameList>& alsoDeclared) {
+    auto scan = std::make_shared<clsScanProc>();
+    vb::trapSilent([&] { scan->init(true); });
+    NameScope scope = ProcedureScope(scan->ProcName(), alsoDeclared);
+    scope.lists.insert(scope.lists.end(), {scan->ProcVars, scan->ProcConsts});
+    return scope;
+}
+
 long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool checkComponents,
-                      const std::vector<NameList>& lists) {
+                      const std::vector<NameList>& lists, const NameScope& scope) {
     // No answer makes VBA take a name longer than it reads: that one is
     // refused outright, and the caller stays in its dialog as after No.
     if (const std::size_t length = vb::toU32(name).size(); static_cast<long>(length) > kMaxNameLength) {
@@ -139,9 +231,14 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
         return vb::vbNo;
     }
     long outcome = 0;
+    bool declaredInScope = false;
     const std::function<void()> checks[] = {
         [&] { NameSyntaxCheck(name); },
         [&] { NameIsKeywordCheck(name); },
+        [&] {
+            for (const auto& list : scope.lists) declaredInScope = declaredInScope || list.holds(name);
+            if (declaredInScope) throw vb::Error(kNameUsed, vb::LoadResString(1002));
+        },
         [&] { NameIsUsedCheck(name, checkProjectName, checkComponents, lists); },
     };
     try {
@@ -160,6 +257,13 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
                 // caller stays in its dialog as after No. A used name may be
                 // one the user means to shadow in a narrower scope, which VBA
                 // takes: that one the user may keep.
+                if (declaredInScope) {
+                    vb::MsgBox("Name " + name + " is already declared in " + scope.where + "." + vb::vbCrLf +
+                                   "VBA takes no second declaration of a name in one scope: please choose another "
+                                   "name.",
+                               vb::vbExclamation + vb::vbOKOnly, AppTitleGet());
+                    return vb::vbNo;
+                }
                 if (number != kNameUsed) {
                     const std::string why = number == kNameInvalid
                                                 ? " A name begins with a letter and holds only letters, digits and _."

@@ -65,6 +65,13 @@ public:
         for (const auto& l : lists) m_lookups.insert(m_lookups.end(), l.m_lookups.begin(), l.m_lookups.end());
     }
 
+    // Names that are no keyed list (read from code): holds(name) asks `holds`.
+    static NameList matching(std::function<bool(const std::string&)> holds) {
+        NameList list;
+        if (holds) list.m_lookups.push_back(std::move(holds));
+        return list;
+    }
+
     // Whether one of the lists holds the name. Never raises.
     bool holds(const std::string& name) const {
         for (const auto& lookup : m_lookups)
@@ -157,16 +164,47 @@ void NameIsUsedCheck(const std::string& name, bool checkProjectName, bool checkC
 // own name ("Class1") while its code names another.
 void ComponentNameCheck(const std::string& name, const std::vector<std::string>& alsoTaken = {});
 
+// The scope a new name is declared in: where that is, for the message
+// ("procedure Calc", "module basMain"), and the lists of the names declared
+// there already. VBA refuses a second declaration of a name in one scope
+// ("Duplicate declaration in current scope", "Ambiguous name detected"),
+// whatever the user would answer, where a name of an outer scope (a module
+// variable for a local, another module's Public variable for a module's
+// own) is shadowed, which VBA takes.
+struct NameScope {
+    std::string where;
+    std::vector<NameList> lists;
+};
+
+// The scope of a declaration at module level in the named module of the
+// active project: the names declared in its declarations section (variables
+// and constants of any accessibility, enumerations, types, Declare
+// statements) and its procedures. A module not there yet ("", "<New
+// Module>", no component of that name) declares nothing.
+NameScope ModuleLevelScope(const std::string& moduleName);
+
+// The scope of a local or an argument of the named procedure: its
+// variables, arguments and constants, as the lists hold them.
+NameScope ProcedureScope(const std::string& procName, const std::vector<NameList>& lists);
+
+// The same for the procedure at the caret of the active code pane, read from
+// its code (its locals, arguments and constants), with what `alsoDeclared`
+// holds (a dialog's lists, which may know more than the code shows).
+// Outside a procedure: alsoDeclared alone.
+NameScope CaretProcedureScope(const std::vector<NameList>& alsoDeclared = {});
+
 // Runs the syntax, reserved-word and used-name checks for a name the user
 // typed. A name VBA never takes (longer than 255 characters, no identifier,
 // a reserved word) is refused without a question (the check's message and
-// why, OK only) and gives vbNo 7. A used name asks (Yes/No/Cancel,
-// exclamation) whether to keep it: No (vbNo 7) and Cancel (vbCancel 2) end
-// with that answer, Yes gives 6. 0: every check passed. An empty name
-// shows "Name is missing." and gives kNameMissing. Any other error is
-// reported ("basGlobal.CheckNewNameIsOK") and the result so far comes back.
+// why, OK only) and gives vbNo 7; so is a name the new name's own scope
+// holds ("Name x is already declared in procedure Calc."). A name of the
+// other lists asks (Yes/No/Cancel, exclamation) whether to keep it (the user
+// may mean to shadow it): No (vbNo 7) and Cancel (vbCancel 2) end with that
+// answer, Yes gives 6. 0: every check passed. An empty name shows "Name is
+// missing." and gives kNameMissing. Any other error is reported
+// ("basGlobal.CheckNewNameIsOK") and the result so far comes back.
 long CheckNewNameIsOK(const std::string& name, bool checkProjectName = false, bool checkComponents = false,
-                      const std::vector<NameList>& lists = {});
+                      const std::vector<NameList>& lists = {}, const NameScope& scope = {});
 
 // What VBA says to a name that the add-in would write where the user may not
 // keep a failing one (a member of an Enum or Type block, a setting that goes

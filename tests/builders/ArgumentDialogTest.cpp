@@ -342,18 +342,17 @@ TEST_F(ArgumentDialog, ClosingResetsAndHidesUntilTheProcedureBuilderUnloads) {
     EXPECT_EQ(procedure().argumentDialog(), nullptr);
 }
 
+// Two arguments of one name are a duplicate declaration, which VBA refuses
+// whatever the user would answer: refused outright, the dialog open.
 TEST_F(ArgumentDialog, NameCheckedAgainstTheOtherArguments) {
     frmArgument& f = openArgumentBuilder();
     typeArgument(f, u(), {.name = "Count", .type = "Long"});
     u().click(f.cmdOKAndNew);
-    user.expectMsgBox("Name is already used.", vb::vbNo).expectMsgBox("Name is already used.", vb::vbCancel);
+    user.expectMsgBox("Name count is already declared in this procedure.", vb::vbOK);
     typeArgument(f, u(), {.name = "count", .type = "Long"});
-    u().click(f.cmdOK);  // No: stays open with the name
+    u().click(f.cmdOK);
     EXPECT_TRUE(f.isShown());
     EXPECT_EQ(f.txtName.Text(), "count");
-    u().click(f.cmdOK);  // Cancel: reset and hidden
-    EXPECT_FALSE(f.isShown());
-    EXPECT_EQ(f.txtName.Text(), "rstr");
     EXPECT_EQ(procedure().Procedure->Arguments()->Count(), 1);
     EXPECT_EQ(procedure().lstArguments.ListCount(), 1);
     EXPECT_EQ(user.pending(), 0u);

@@ -463,10 +463,13 @@ TEST_F(ConstBuilderTest, AStringValueThatReadsAsANumberIsText) {
     }
 }
 
-// The name check: No keeps the dialog open on the name, Cancel closes it;
-// nothing is written either way.
+// The name check: a reserved word, and a name the module declares already
+// (a second declaration at its level VBA refuses), keep the dialog open on
+// the name; a used name of an outer scope is asked about, Cancel closing
+// the dialog. Nothing is written.
 TEST_F(ConstBuilderTest, RefusedNames) {
     editor(kConstModule);
+    t->module("Module2")->InsertLines(2, "Public Const gclngLimit As Long = 5");
     fromMenu(
         [&](frmConst& f, ui::UserActions& u) {
             u.setText(f.txtName, "Next");
@@ -474,12 +477,21 @@ TEST_F(ConstBuilderTest, RefusedNames) {
             u.click(f.cmdOK);
             EXPECT_TRUE(f.isShown());
             EXPECT_EQ(f.ActiveControl(), &f.txtName);
-            u.setText(f.txtName, "mlngCount");
+            for (const char* declared : {"mlngCount", "OrderState", "Main"}) {
+                u.setText(f.txtName, declared);
+                u.click(f.cmdOK);
+                EXPECT_TRUE(f.isShown()) << declared;
+                EXPECT_EQ(f.ActiveControl(), &f.txtName) << declared;
+            }
+            u.setText(f.txtName, "gclngLimit");  // Module2's: shadowed here
             u.click(f.cmdOK);
             EXPECT_FALSE(f.isLoaded());
         },
         [&] {
             user.expectMsgBox("Name coincides with VB keyword.", vb::vbOK);
+            user.expectMsgBox("Name mlngCount is already declared in module Module1.", vb::vbOK);
+            user.expectMsgBox("Name OrderState is already declared in module Module1.", vb::vbOK);
+            user.expectMsgBox("Name Main is already declared in module Module1.", vb::vbOK);
             user.expectMsgBox("Name is already used.", vb::vbCancel);
         });
     EXPECT_EQ(t->code("Module1"), constPlain(kConstModule));
@@ -671,7 +683,7 @@ TEST_F(ConstBuilderTest, ChildOfAParentTakesItsListsAndCallsItBack) {
 
     user.onForm<frmConst>("frmConst", [](frmConst&, ui::UserActions&) {});
     auto second = parent->openChild("Long");
-    user.expectMsgBox("Name is already used.", vb::vbNo);
+    user.expectMsgBox("Name mclngMaxRows is already declared in module Module1.", vb::vbOK);
     user.actions().type(second->txtName, "MaxRows");
     user.actions().type(second->txtValue, "60");
     user.actions().click(second->cmdOK);

@@ -271,9 +271,11 @@ TEST_F(VarBuilder, ASelectedWordIsReplacedOnlyWhereANameFits) {
     }
 }
 
-// A refused name keeps the dialog open with the name box focused; Cancel in
-// the check closes it; declining to create a module writes nothing and keeps
-// it open.
+// A name its own scope declares already is refused (VBA refuses a second
+// declaration there), the dialog open with the name box focused: an argument
+// or a local for a local, a module variable for a module-level one. A used
+// name of an outer scope is asked about: Cancel closes the dialog. Declining
+// to create a module writes nothing and keeps it open.
 TEST_F(VarBuilder, RefusedNamesAndADeclinedModuleWriteNothing) {
     start(qvtest::TestVbe().withStdModule(
         "basMain", "Private mstrTitle As String\r\n\r\nPublic Sub Calc(ByVal lngRows As Long)\r\n    |\r\nEnd Sub"));
@@ -284,11 +286,17 @@ TEST_F(VarBuilder, RefusedNamesAndADeclinedModuleWriteNothing) {
             u.click(f.cmdOK);
             EXPECT_TRUE(f.isShown());
             EXPECT_EQ(f.ActiveControl(), &f.txtName);
-            u.setText(f.txtName, "mstrTitle");
-            u.click(f.cmdOK);  // Cancel: the dialog goes
+            u.setText(f.txtName, "mstrTitle");  // its prefix chooses the module
+            EXPECT_EQ(f.VarLevel(), 0);
+            u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown());
+            u.choose(f.cboAccessibility, "Dim - Procedure");  // a local shadows it
+            u.click(f.cmdOK);                                 // Cancel: the dialog goes
         },
         [&] {
-            user.expectMsgBox("Name is already used.", vb::vbNo).expectMsgBox("Name is already used.", vb::vbCancel);
+            user.expectMsgBox("Name lngRows is already declared in procedure Calc.", vb::vbOK)
+                .expectMsgBox("Name mstrTitle is already declared in module basMain.", vb::vbOK)
+                .expectMsgBox("Name is already used.", vb::vbCancel);
         });
     declare(
         [&](frmVar& f, ui::UserActions& u) {
@@ -330,9 +338,11 @@ TEST_F(VarBuilder, APropertyLetsOwnArgumentsAreNamesOfIt) {
                 u.choose(f.cboAccessibility, "Dim - Procedure");
                 u.choose(f.cboDataType, "Variant");
                 u.setText(f.txtName, "value");
-                u.click(f.cmdOK);  // Cancel: the dialog goes
+                u.click(f.cmdOK);
+                EXPECT_TRUE(f.isShown());
+                u.click(f.cmdCancel);
             },
-            [&] { user.expectMsgBox("Name is already used.", vb::vbCancel); });
+            [&] { user.expectMsgBox("Name value is already declared in procedure Amount.", vb::vbOK); });
         EXPECT_EQ(user.pending(), 0u);
         EXPECT_EQ(t->code(module), before);
         EXPECT_EQ(reported(), "");

@@ -97,26 +97,30 @@ TEST_F(VarChild, ReadsTheParentsListsAndCallsItBack) {
         auto other = std::make_shared<frmVarTestParent>("frmOther");
         vb::CallByName(f.shared_from_this(), "ParentForm", vb::VbSet, {vb::Variant(other)});
         EXPECT_EQ(f.ParentForm(), parent);
-        u.setText(f.txtName, "lngKnown");  // the parent's module variable
+        u.setText(f.txtName, "lngKnown");  // the parent's module variable: a local shadows it
         u.click(f.cmdOK);
         EXPECT_TRUE(f.isShown());
-        u.setText(f.txtName, "lngLocal");  // the code's local, but the parent's lists count
+        u.setText(f.txtName, "lngLocal");  // the code's local, which the parent's lists lack
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        u.setText(f.txtName, "lngCount");
         u.click(f.cmdOK);
     });
-    user.expectMsgBox("Name is already used.", vb::vbNo);
+    user.expectMsgBox("Name is already used.", vb::vbNo)
+        .expectMsgBox("Name lngLocal is already declared in procedure Calc.", vb::vbOK);
     child = open(parent, "Long");
     EXPECT_FALSE(child->isLoaded());
-    EXPECT_EQ(parent->calls, (std::vector<std::string>{"AddNewVar lngLocal procedure", "ArgInsert lngLocal Long"}));
+    EXPECT_EQ(parent->calls, (std::vector<std::string>{"AddNewVar lngCount procedure", "ArgInsert lngCount Long"}));
     EXPECT_FALSE(vb::CallByName(child, "ParentForm", vb::VbGet).object());  // released at unload
-    EXPECT_NE(t->code("basMain").find("    Dim lngLocal As Long\r\n    Dim lngLocal As Long\r\n"), std::string::npos);
+    EXPECT_NE(t->code("basMain").find("    Dim lngLocal As Long\r\n    Dim lngCount As Long\r\n"), std::string::npos);
 
     // The next child of the same parent sees what the first added.
     user.onForm<frmVar>("frmVar", [&](frmVar& f, ui::UserActions& u) {
-        u.setText(f.txtName, "lngLocal");
+        u.setText(f.txtName, "lngCount");
         u.click(f.cmdOK);
         u.click(f.cmdCancel);
     });
-    user.expectMsgBox("Name is already used.", vb::vbNo);
+    user.expectMsgBox("Name lngCount is already declared in procedure Calc.", vb::vbOK);
     open(parent, "Long");
     EXPECT_EQ(parent->calls.size(), 2u);
     EXPECT_EQ(reported(), "");

@@ -254,8 +254,14 @@ TEST_F(Dispatcher, NewNameIsOKChecksByKind) {
         {"", basQuorvan::kItemProperty, "Name is missing.", vb::vbOK, basQuorvan::kNameMissingResult},
         {"2nd", basQuorvan::kItemConstant, "Name is invalid.", vb::vbOK, vb::vbNo},
         {"Loop", basQuorvan::kItemConstant, "Name coincides with VB keyword.", vb::vbOK, vb::vbNo},
-        {"strText", basQuorvan::kItemVariable, "Name is already used.", vb::vbYes, vb::vbYes},
-        {"mlngCount", basQuorvan::kItemConstant, "Name is already used.", vb::vbNo, vb::vbNo},
+        // Declared in the new name's own scope: refused, no Yes to keep it.
+        {"strText", basQuorvan::kItemVariable, "Name strText is already declared in procedure Calc.", vb::vbOK,
+         vb::vbNo},
+        {"mlngCount", basQuorvan::kItemConstant, "Name mlngCount is already declared in module basMain.", vb::vbOK,
+         vb::vbNo},
+        {"eState", basQuorvan::kItemConstant, "Name eState is already declared in module basMain.", vb::vbOK, vb::vbNo},
+        // Of an outer scope: a local may shadow it.
+        {"mlngCount", basQuorvan::kItemVariable, "Name is already used.", vb::vbYes, vb::vbYes},
         {"Calc", basQuorvan::kItemVariable, "Name is already used.", vb::vbNo, vb::vbNo},
         {"mlngCount", basQuorvan::kItemProperty, "", 0, 0},  // a property: no used-name check
         {"mlngCount", basQuorvan::kItemEnum, "", 0, 0},      // an enumeration: other lists

@@ -200,7 +200,8 @@ TEST_F(NameDialog, EachCheckRefusesANameUntilTheDeveloperDecides) {
 }
 
 // In a Property Let the value argument is a name of the procedure, whether
-// the Get of its name stands above it or not: a local of that name is refused.
+// the Get of its name stands above it or not: a local of that name is refused
+// outright (VBA refuses a second declaration in one scope), the dialog open.
 TEST_F(NameDialog, APropertyLetsValueArgumentIsANameOfIt) {
     const std::string let = "Public Property Let Amount(ByVal value As Variant)\r\n    x = 1\r\nEnd Property";
     start(qvtest::TestVbe()
@@ -214,11 +215,77 @@ TEST_F(NameDialog, APropertyLetsValueArgumentIsANameOfIt) {
         user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
             u.setText(f.txtName, "value");
             u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown());
+            u.click(f.cmdCancel);
         });
-        user.expectMsgBox("Name is already used.", vb::vbCancel);
+        user.expectMsgBox("Name value is already declared in procedure Amount.", vb::vbOK);
         click("mnuhDimVariant");
         EXPECT_EQ(user.pending(), 0u);
         EXPECT_EQ(t->code(module), before);
+        EXPECT_EQ(reported(), "");
+    }
+}
+
+// A name declared in the new name's own scope is refused outright (VBA
+// refuses the second declaration), the dialog open: for a local the
+// procedure's variables, arguments and constants; for a module-level Dim, and
+// for a constant wherever the caret stands, the module's variables of any
+// accessibility, constants, types and procedures. A name of an outer scope
+// (a module variable for a local, another module's Public variable) is
+// asked about, and Yes keeps it.
+TEST_F(NameDialog, ANameOfTheSameScopeIsRefusedAnOuterOneAsked) {
+    const std::string code =
+        "Option Explicit\r\nPublic gstrUser As String\r\nPrivate mlngCount As Long\r\n"
+        "Private Const mcstrTitle As String = \"T\"\r\nPrivate Type tPoint\r\n    X As Long\r\nEnd Type\r\n\r\n"
+        "Public Sub Calc(ByVal lngRows As Long)\r\n    Dim strText As String\r\n    \r\nEnd Sub";
+    start(qvtest::TestVbe()
+              .withStdModule("basOther", "Option Explicit\r\nPublic gstrOther As String", false)
+              .withStdModule("basMain", code, false));
+    const long kDeclarations = 8, kBody = 11;
+    const struct {
+        long line;
+        const char* source;
+        const char* name;
+        const char* declaredIn;  // "" for a name of an outer scope
+    } cases[] = {
+        {kDeclarations, "mnuhDimString", "gstrUser", "module basMain"},
+        {kDeclarations, "mnuhDimLong", "MLNGCOUNT", "module basMain"},
+        {kDeclarations, "mnuhDimString", "mcstrTitle", "module basMain"},
+        {kDeclarations, "mnuhDimString", "Calc", "module basMain"},
+        {kDeclarations, "mnuhDimString", "tPoint", "module basMain"},
+        {kBody, "mnuhConstLong", "mlngCount", "module basMain"},
+        {kBody, "mnuhDimLong", "lngRows", "procedure Calc"},
+        {kBody, "mnuhDimString", "strText", "procedure Calc"},
+        {kDeclarations, "mnuhDimString", "gstrOther", ""},
+        {kBody, "mnuhDimLong", "mlngCount", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto module = t->module("basMain");
+        module->DeleteLines(1, module->CountOfLines());
+        module->InsertLines(1, code);
+        t->vbe()->ActiveCodePane(t->pane("basMain"));
+        t->pane("basMain")->SetSelection(c.line, 1, c.line, 1);
+        const bool refused = *c.declaredIn != '\0';
+        user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+            u.setText(f.txtName, c.name);
+            if (f.txtValue.Visible()) u.setText(f.txtValue, "1");
+            u.click(f.cmdOK);
+            EXPECT_EQ(f.isShown(), refused);
+            if (refused) u.click(f.cmdCancel);
+        });
+        if (refused)
+            user.expectMsgBox(std::string("Name ") + c.name + " is already declared in " + c.declaredIn + ".",
+                              vb::vbOK);
+        else
+            user.expectMsgBox("Name is already used.", vb::vbYes);
+        click(c.source);
+        EXPECT_EQ(user.pending(), 0u);
+        if (refused)
+            EXPECT_EQ(t->code("basMain"), code);
+        else
+            EXPECT_NE(t->code("basMain").find(std::string("Dim ") + c.name + " As "), std::string::npos);
+        qvtest::expectBlocksClosed(t->code("basMain"));
         EXPECT_EQ(reported(), "");
     }
 }

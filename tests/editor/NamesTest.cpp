@@ -231,6 +231,67 @@ TEST_F(Names, CheckNewNameAsksAboutAUsedNameAndRefusesWhatVbaNeverTakes) {
     EXPECT_TRUE(reportLog().empty());
 }
 
+// A name its own scope holds is refused outright, OK only (VBA refuses a
+// second declaration in one scope), before any question about the other
+// lists; a module's level holds what its declarations section declares, of
+// any accessibility and kind, and its procedures.
+TEST_F(Names, ANameOfTheNewNamesOwnScopeIsRefused) {
+    auto t = qvtest::TestVbe()
+                 .withClassModule("clsOrder",
+                                  "Option Explicit\r\n"
+                                  "Public Amount As Currency, Items(1 To 3) As Long\r\n"
+                                  "Private WithEvents mApp As Application\r\n"
+                                  "Dim strNote$\r\n"
+                                  "Private Const kMax As Long = 3, kMin = 1 ' limits\r\n"
+                                  "Private Declare PtrSafe Function GetTick Lib \"kernel32\" () As Long\r\n"
+                                  "Private Type tLine: Qty As Long: End Type\r\n"
+                                  "Public Enum eState\r\n    esOpen\r\nEnd Enum\r\n"
+                                  "Public Event Changed()\r\n"
+                                  "Implements IOrder\r\n"
+                                  "Public Property Get Total() As Long\r\nEnd Property\r\n"
+                                  "Private Sub Class_Initialize()\r\n    Dim lngLocal As Long\r\nEnd Sub",
+                                  false)
+                 .withStdModule("Module1", "", false);
+    bg::globals().gVBE = t.vbe();
+    const bg::NameScope module = bg::ModuleLevelScope("clsOrder");
+    EXPECT_EQ(module.where, "module clsOrder");
+    const auto holds = [&](const std::string& name) { return NameList(module.lists).holds(name); };
+    for (const char* declared : {"Amount", "items", "mApp", "strNote", "kMax", "kMin", "GetTick", "tLine", "eState",
+                                 "Total", "Class_Initialize"})
+        EXPECT_TRUE(holds(declared)) << declared;
+    for (const char* other : {"Qty", "esOpen", "Changed", "IOrder", "lngLocal", "Application", "Currency", "limits"})
+        EXPECT_FALSE(holds(other)) << other;
+    for (const char* none : {"", "<New Module>", "basMissing"})
+        EXPECT_TRUE(bg::ModuleLevelScope(none).lists.empty()) << none;
+
+    auto outer = variables({"Total", "Limit"});
+    const bg::NameScope local = bg::ProcedureScope("Calc", {variables({"lngRows", "Total"})});
+    struct Case {
+        std::string name;
+        const char* box;  // its first words, "" for none
+        int answer;
+        long outcome;
+    };
+    const std::vector<Case> cases = {
+        {"lngRows", "Name lngRows is already declared in procedure Calc.\r\nVBA takes no second declaration", vb::vbOK,
+         vb::vbNo},
+        {"TOTAL", "Name TOTAL is already declared in procedure Calc.", vb::vbOK, vb::vbNo},
+        {"Limit", "Name is already used.", vb::vbYes, vb::vbYes},
+        {"Other", "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUser user;
+        if (*c.box) user.expectMsgBox(c.box, c.answer);
+        EXPECT_EQ(bg::CheckNewNameIsOK(c.name, false, false, {outer}, local), c.outcome);
+        ASSERT_EQ(user.msgBoxes().size(), *c.box ? 1u : 0u);
+        if (*c.box && c.answer == vb::vbOK) {
+            EXPECT_EQ(user.msgBoxes()[0].buttons, vb::vbOKOnly + vb::vbExclamation);
+        }
+    }
+    EXPECT_TRUE(reportLog().empty());
+}
+
 TEST_F(Names, CheckNewNameWithEmptyNameOnlySaysItIsMissing) {
     ScriptedUser user;
     user.expectMsgBox("Name is missing.", vb::vbOK);

@@ -382,7 +382,9 @@ bool frmArgument::PressOK() {
         auto procedure = parentProcedure();
         if (!procedure) throw vb::Error(91);
         auto arguments = procedure->Arguments();
-        const long answer = basGlobal::CheckNewNameIsOK(name, false, false, {NameList(arguments)});
+        // Two arguments of one name are a duplicate declaration.
+        const long answer = basGlobal::CheckNewNameIsOK(
+            name, false, false, {}, basGlobal::ProcedureScope(procedure->Name(), {NameList(arguments)}));
         if (answer == vb::vbCancel) {
             ui::Unload(*this);
             return;

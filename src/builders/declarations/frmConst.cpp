@@ -404,11 +404,24 @@ bool frmConst::PressOK(bool paste) {
 
         const auto& tables = basGlobal::symbolTables();
         const std::shared_ptr<ProcDefList> libProcs = tables.gLibProcs ? tables.gLibProcs->Items() : nullptr;
+        // The new name's own scope: the target module's level, or the
+        // procedure's for a local constant (a member of the Enum block at
+        // the caret has the block for its scope, which no list holds).
+        const auto selectedComponent = frmConstSelectedComponent();
+        const bool intoEnum = enumLine > 0 && selectedComponent &&
+                              vb::textEquals(moduleName, selectedComponent->Name()) &&
+                              vb::textEquals(cboDataType.Text(), "Long");
+        basGlobal::NameScope scope;
+        if (VarLevel() != 0)
+            scope = basGlobal::CaretProcedureScope({NameList(m_procVars), NameList(m_procConsts)});
+        else if (!intoEnum)
+            scope = basGlobal::ModuleLevelScope(moduleName);
         const long answer = basGlobal::CheckNewNameIsOK(
             name, false, false,
             {NameList(libProcs), NameList(tables.gProjProcs), NameList(tables.gProjVariables),
              NameList(tables.gProjConstants), NameList(m_moduleProcs), NameList(m_moduleVars), NameList(m_moduleConsts),
-             NameList(m_procVars), NameList(m_procConsts)});
+             NameList(m_procVars), NameList(m_procConsts)},
+            scope);
         if (answer == kFrmConstAnswerNo || answer == basGlobal::kNameMissing) {
             txtName.SetFocus();
             return;
@@ -427,10 +440,7 @@ bool frmConst::PressOK(bool paste) {
             valueCode = basGlobal::DefaultValueCode(value, typeCode, m_moduleConsts.get(), nullptr);
         }
 
-        const auto selected = frmConstSelectedComponent();
-        const bool enumMember = enumLine > 0 && selected && vb::textEquals(moduleName, selected->Name()) &&
-                                vb::textEquals(typeText, "Long");
-        if (!enumMember) {
+        if (!intoEnum) {
             enumLine = 0;
             // A value the type cannot hold ("12abc" as a Long, "1,5" as a
             // Currency) would be written as typed, and VBA would refuse it.

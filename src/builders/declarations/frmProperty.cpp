@@ -475,7 +475,9 @@ bool frmProperty::PressOK() {
             // time, which VBA refuses whatever the user answers to the
             // question below: refused here, the dialog stays open.
             ModuleProcsGet();
-            if (NameList(std::vector<NameList>{m_moduleProcs, m_moduleVars, m_moduleConsts}).holds(name)) {
+            std::vector<NameList> moduleNames = basGlobal::ModuleLevelScope(vb::Trim(cboModule.Text())).lists;
+            moduleNames.insert(moduleNames.end(), {m_moduleProcs, m_moduleVars, m_moduleConsts});
+            if (NameList(moduleNames).holds(name)) {
                 basGlobal::NameUsedInModuleSay(name, vb::Trim(cboModule.Text()));
                 txtName.SetFocus();
                 return;

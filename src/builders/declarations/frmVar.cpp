@@ -821,10 +821,15 @@ bool frmVar::PressOK(bool paste) {
         const std::string name = vb::Trim(txtName.Text());
         std::string module = vb::Trim(cboModule.Text());
         const auto& tables = basGlobal::symbolTables();
+        // The new name's own scope: the target module's level, or the
+        // procedure's (a local, an argument: its locals and arguments).
+        const basGlobal::NameScope scope = VarLevel() == 0 ? basGlobal::ModuleLevelScope(module)
+                                                           : basGlobal::CaretProcedureScope({ProcVars, ProcConsts});
         const long answer = basGlobal::CheckNewNameIsOK(
             name, false, false,
             {tables.gLibProcs, tables.gProjProcs, tables.gProjVariables, tables.gProjConstants, ModuleProcs, ModuleVars,
-             ModuleConsts, ProcVars, ProcConsts});
+             ModuleConsts, ProcVars, ProcConsts},
+            scope);
         if (answer == basGlobal::kNameMissing || answer == vb::vbNo) {
             txtName.SetFocus();
             return;
