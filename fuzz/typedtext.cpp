@@ -13,7 +13,8 @@
 //    pair up; the declaration they make reads as one item with the bounds
 //    between its brackets; one more dimension of a plain number is taken too
 //    (below sixty), and the bounds in brackets are taken as one dimension
-//    when they are one;
+//    when they are one; each name the reader asks about (as a constant the
+//    declaration would see) is a name, or names joined by ".";
 //  - a length taken is digits alone (blanks around them aside), from 1 to
 //    65526;
 //  - code the line check passes has no line longer than 1023 characters and
@@ -58,6 +59,14 @@ std::vector<std::string> typedTextParts(const std::string& text, char separator)
     return parts;
 }
 
+// The bounds reader asks about each name it reads: a name, or names joined by
+// dots. Every such name is taken as a constant here, so that the reading of
+// the rest is what is tried.
+const bg::BoundsConstantKnown typedTextAnyConstant = [](const std::string& name) {
+    for (const auto& part : typedTextParts(name, '.')) check(typedTextIsName(part), "a bound names constants", name);
+    return true;
+};
+
 // The dimensions of bounds: commas outside brackets, plus one.
 std::size_t typedTextDimensions(const std::string& bounds) {
     std::size_t count = 1;
@@ -83,7 +92,7 @@ void typedTextTypeName(const std::string& text) {
 }
 
 void typedTextBounds(const std::string& text) {
-    if (!bg::ArrayBoundsAreValid(text)) return;
+    if (!bg::ArrayBoundsAreValid(text, typedTextAnyConstant)) return;
     check(text.find('"') == std::string::npos && text.find('\r') == std::string::npos &&
               text.find('\n') == std::string::npos,
           "bounds hold no literal and no line break", text);
@@ -98,9 +107,11 @@ void typedTextBounds(const std::string& text) {
     if (mt::trimView(text).empty()) return;
     const std::size_t dimensions = typedTextDimensions(text);
     check(dimensions <= 60, "at most sixty dimensions", text);
-    if (dimensions < 60) check(bg::ArrayBoundsAreValid(text + ", 1"), "one dimension more is taken", text);
+    if (dimensions < 60)
+        check(bg::ArrayBoundsAreValid(text + ", 1", typedTextAnyConstant), "one dimension more is taken", text);
     if (dimensions == 1 && mt::findNoCase(text, "to") == std::string::npos)
-        check(bg::ArrayBoundsAreValid("(" + text + ")"), "a bound in brackets is the bound", text);
+        check(bg::ArrayBoundsAreValid("(" + text + ")", typedTextAnyConstant), "a bound in brackets is the bound",
+              text);
 }
 
 void typedTextLength(const std::string& text) {

@@ -109,7 +109,11 @@ bool boundsTokens(std::string_view text, std::vector<BoundsToken>& out) {
 // gets its value; one that names a constant has none (nullopt).
 class BoundsReader {
 public:
-    explicit BoundsReader(std::vector<BoundsToken> tokens) : m_tokens(std::move(tokens)) {}
+    BoundsReader(std::vector<BoundsToken> tokens, const BoundsConstantKnown& constantKnown)
+        : m_tokens(std::move(tokens)), m_constantKnown(constantKnown) {}
+
+    // The first name read that is no known constant ("" when none was).
+    const std::string& unknownName() const { return m_unknownName; }
 
     bool read() {
         for (int dimensions = 1; dimensions <= kChecksMaxDimensions; ++dimensions) {
@@ -238,12 +242,18 @@ private:
             // A constant, its module's name in front when given.
             ++m_at;
             if (!checksIsName(token.text, false)) return fail();
+            std::string name = token.text;
             while (isMark(".")) {
                 ++m_at;
                 if (peek().kind != BoundsToken::word || !checksIsName(peek().text, true)) return fail();
+                name += "." + peek().text;
                 ++m_at;
             }
             if (isMark("(")) return fail();  // a function call: not a constant
+            if (!m_constantKnown || !m_constantKnown(name)) {
+                if (m_unknownName.empty()) m_unknownName = name;
+                return fail();
+            }
             return std::nullopt;
         }
         if (isMark("(")) {
@@ -257,6 +267,8 @@ private:
     }
 
     std::vector<BoundsToken> m_tokens;
+    const BoundsConstantKnown& m_constantKnown;
+    std::string m_unknownName;
     std::size_t m_at = 0;
     bool m_ok = true;
 };
@@ -284,11 +296,11 @@ bool TypeNameIsValid(const std::string& text) {
     return true;
 }
 
-bool ArrayBoundsAreValid(const std::string& text) {
+bool ArrayBoundsAreValid(const std::string& text, const BoundsConstantKnown& constantKnown) {
     if (modelText::trimView(text).empty()) return true;
     std::vector<BoundsToken> tokens;
     if (!boundsTokens(text, tokens)) return false;
-    return BoundsReader(std::move(tokens)).read();
+    return BoundsReader(std::move(tokens), constantKnown).read();
 }
 
 bool StringLengthIsValid(const std::string& text) {
@@ -305,7 +317,15 @@ std::string TypeNameRefusal(const std::string& text) {
            "A type is one name, as Long or clsOrder, or names joined by dots, as Excel.Range.";
 }
 
-std::string ArrayBoundsRefusal(const std::string& text) {
+std::string ArrayBoundsRefusal(const std::string& text, const BoundsConstantKnown& constantKnown) {
+    std::vector<BoundsToken> tokens;
+    if (boundsTokens(text, tokens)) {
+        BoundsReader reader(std::move(tokens), constantKnown);
+        if (!reader.read() && !reader.unknownName().empty())
+            return "\"" + reader.unknownName() + "\" in the array dimensions is no constant this declaration sees." +
+                   vb::vbCrLf +
+                   "VBA takes only whole numbers and constants (Const, members of an Enum) in the bounds of a Dim.";
+    }
     return "\"" + text + "\" are not array dimensions VBA takes." + vb::vbCrLf +
            "Dimensions are separated by commas; each is an upper bound, or a lower and an upper bound "
            "joined by To (10, or 1 To 12), made of whole numbers and constants.";

@@ -5,6 +5,7 @@
 // a line. VBA refuses each of them as the editor reads the line, so a builder
 // says so and stays open with the user's input instead of writing it.
 
+#include <functional>
 #include <string>
 
 namespace ui {
@@ -21,15 +22,21 @@ namespace quorvix::basGlobal {
 // first of joined names. "" (no type) passes.
 bool TypeNameIsValid(const std::string& text);
 
+// Whether a name (as written, qualified or not) is a constant the
+// declaration sees; the builders answer with basGlobal::ConstantIsKnown.
+using BoundsConstantKnown = std::function<bool(const std::string& name)>;
+
 // Whether the text reads as what stands between a declared array's
 // parentheses: "" (a dynamic array), or 1 to 60 dimensions separated by
 // commas, each an upper bound or "lower To upper"; a bound is an expression of
-// numbers as code writes them, names of constants (kMax, basMain.kMax),
-// brackets and the operators + - * / \ Mod ^ (no function call: a Dim wants
-// constants). Where a dimension's bounds are numbers alone, both are whole
-// numbers a Long holds once rounded, the lower is not above the upper, and an
-// upper bound alone is not below 0: VBA refuses a range without values.
-bool ArrayBoundsAreValid(const std::string& text);
+// numbers as code writes them, names of constants (kMax, basMain.kMax) that
+// constantKnown takes (VBA wants a constant expression: "Dim a(x)" with x no
+// constant it can see does not compile), brackets and the operators
+// + - * / \ Mod ^ (no function call). Where a dimension's bounds are numbers
+// alone, both are whole numbers a Long holds once rounded, the lower is not
+// above the upper, and an upper bound alone is not below 0: VBA refuses a
+// range without values.
+bool ArrayBoundsAreValid(const std::string& text, const BoundsConstantKnown& constantKnown);
 
 // Whether the text is the length of a fixed-length String: a whole number from
 // 1 to 65,526 in digits (blanks around them aside).
@@ -37,7 +44,9 @@ bool StringLengthIsValid(const std::string& text);
 
 // What the builders say when one of the above refuses the user's text.
 std::string TypeNameRefusal(const std::string& text);
-std::string ArrayBoundsRefusal(const std::string& text);
+// For bounds: names the first name that is no constant the declaration
+// sees, where that is why they are refused.
+std::string ArrayBoundsRefusal(const std::string& text, const BoundsConstantKnown& constantKnown);
 std::string StringLengthRefusal(const std::string& text);
 
 // The type in a builder's type box as it is written: the trimmed text, an

@@ -83,6 +83,17 @@ std::string numberForConversion(const std::string& text) {
     return t;
 }
 
+// Whether a referenced library's enumeration has a member of that name, bare
+// ("vbYes") or qualified by the enumeration ("VbMsgBoxResult.vbYes"), the
+// key its members are listed under.
+bool libraryEnumMember(const std::string& name) {
+    if (const auto& enums = symbolTables().gLibEnums)
+        for (const auto& item : *enums)
+            if (item && (item->Items().contains(name) || item->Items().contains(item->Name() + "." + name)))
+                return true;
+    return false;
+}
+
 // Whether the text names a constant that is no String, which code may use as
 // a number: the project's public constants, the two lists, the referenced
 // libraries' enumeration members.
@@ -92,10 +103,7 @@ bool namesNumericConstant(const std::string& text, const ConstantList* constants
         bool isString = false;
         if (listDecides(list, text, isString)) return !isString;
     }
-    if (const auto& enums = symbolTables().gLibEnums)
-        for (const auto& item : *enums)
-            if (item && item->Items().contains(text)) return true;
-    return false;
+    return libraryEnumMember(text);
 }
 
 }  // namespace
@@ -244,6 +252,18 @@ bool ValueFitsType(const std::string& value, const std::string& typeName, const 
     if (!isNumeric) return true;
     if (IsNumberLiteral(text)) return ValueTypeCheck(numberForConversion(text), typeName);
     return namesNumericConstant(text, constants1, constants2);
+}
+
+bool ConstantIsKnown(const std::string& name, const ConstantList* constants1, const ConstantList* constants2) {
+    const std::string last = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
+    if (last.empty()) return false;
+    if (isVbaStringConstant(last) || vb::textEquals(last, "vbObjectError")) return true;
+    const ConstantList* lists[] = {symbolTables().gProjConstants.get(), constants1, constants2};
+    for (const ConstantList* list : lists) {
+        bool isString = false;
+        if (listDecides(list, last, isString)) return true;
+    }
+    return libraryEnumMember(last);
 }
 
 bool DefaultValueFits(const std::string& value, const std::string& typeName, const std::string& valueCode,

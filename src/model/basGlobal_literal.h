@@ -84,6 +84,17 @@ bool ValueTypeCheck(const std::string& value, const std::string& typeName);
 bool ValueFitsType(const std::string& value, const std::string& typeName, const ConstantList* constants1,
                    const ConstantList* constants2);
 
+// Whether code sees a constant of that name (a name in a constant
+// expression, such as an array's bounds): one of `constants1` or
+// `constants2` (the caller's module's and procedure's, the members of the
+// module's own enumerations among them), a Public constant of the project or
+// a member of its public enumerations (gProjConstants), a member of a
+// referenced library's enumeration (vbYes), or one of VBA's own constants,
+// which the library tables do not hold (its String constants, vbObjectError).
+// A qualified name (basMain.kMax, VbMsgBoxResult.vbYes) is read by its last
+// part.
+bool ConstantIsKnown(const std::string& name, const ConstantList* constants1, const ConstantList* constants2);
+
 // An Optional argument's default value: no text fits (the argument gets no
 // default); else the written code (DefaultValueCode's result) must not be
 // empty and the text must fit the type (ValueFitsType). What the builders say

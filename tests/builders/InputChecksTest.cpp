@@ -265,6 +265,75 @@ TEST_F(InputChecks, ArrayBoundsAndAStringLengthAreWhatVbaReads) {
     EXPECT_EQ(reported(), "");
 }
 
+// A name in the bounds is a constant the declaration sees, as VBA wants a
+// constant expression there: the module's constants and the members of its
+// enumerations, a local's procedure constants, the project's public
+// constants, the libraries' enumeration members and VBA's own. Any other
+// name is refused, saying which, with the dialog open.
+TEST_F(InputChecks, ArrayBoundsNameOnlyConstantsTheDeclarationSees) {
+    open(qvtest::TestVbe()
+             .withStdModule("basOther",
+                            "Option Explicit\r\nPublic Const gclngMax As Long = 20\r\n"
+                            "Private Const kHidden As Long = 5\r\n",
+                            false)
+             .withStdModule(
+                 "basOrders",
+                 "Option Explicit\r\nPrivate Const kRows As Long = 10\r\n"
+                 "Private Enum eSize\r\n    esSmall = 1\r\nEnd Enum\r\n\r\n"
+                 "Public Sub OrdersPrint()\r\n    Const kLocal As Long = 3\r\n    Debug.Print|\r\nEnd Sub\r\n")
+             .withClassModule("clsShape", "Option Explicit"));
+    const struct {
+        const char* dimensions;
+        bool moduleLevel;
+        const char* unknown;  // the name refused, nullptr: taken
+    } cases[] = {
+        {"x", false, "x"},
+        {"1 To n + 1", false, "n"},
+        {"kHidden", false, "kHidden"},
+        {"kLocal", true, "kLocal"},
+        {"1 To kRows", false, nullptr},
+        {"kLocal, esSmall To 3", false, nullptr},
+        {"gclngMax - 1", true, nullptr},
+        {"basOther.gclngMax", false, nullptr},
+        {"vbYes", false, nullptr},
+        {"eSize.esSmall", true, nullptr},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dimensions);
+        const std::string name = "Box" + std::to_string(n + 1);
+        const std::string before = modules();
+        onVar([&](frmVar& f, ui::UserActions& u) {
+            u.setText(f.txtName, name);
+            u.choose(f.cboDataType, "Long");
+            if (c.moduleLevel) u.choose(f.cboAccessibility, "Dim - Module");
+            u.tick(f.chkArray, 1);
+            u.setText(f.txtDimensions, c.dimensions);
+            u.click(f.cmdOK);
+            if (!c.unknown) return;
+            expectKept(f, f.txtDimensions);
+            EXPECT_EQ(f.txtDimensions.Text(), c.dimensions);
+            u.click(f.cmdCancel);
+        });
+        if (c.unknown)
+            user.expectMsgBox("\"" + std::string(c.unknown) +
+                              "\" in the array dimensions is no constant this "
+                              "declaration sees.");
+        click("mnuhAddVariable");
+        EXPECT_EQ(user.pending(), 0u);
+        if (c.unknown) {
+            EXPECT_EQ(modules(), before);
+        } else {
+            ++n;
+            EXPECT_NE(t->code("basOrders").find("Dim " + name + "(" + c.dimensions + ") As Long\r\n"),
+                      std::string::npos)
+                << t->code("basOrders");
+        }
+    }
+    EXPECT_EQ(qvtest::describe(qvtest::compileCheck(t->code("basOrders"))), "");
+    EXPECT_EQ(reported(), "");
+}
+
 // A property needs its Get or its Let/Set: without either it would be its
 // member variable alone. OK says so and writes nothing, not even the module's
 // name constant; ticking Get writes it.

@@ -124,12 +124,27 @@ TEST_F(Checks, ArrayBounds) {
         {"1)", false},
         {"x(1)", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(bg::ArrayBoundsAreValid(c.text), c.taken) << c.text;
+    // The constants the declaration sees, as the builders' lookup answers.
+    const bg::BoundsConstantKnown known = [](const std::string& name) {
+        for (const char* constant : {"kMax", "basMain.kMax", "kRows", "kLow", "kHigh"})
+            if (name == constant) return true;
+        return false;
+    };
+    for (const auto& c : cases) EXPECT_EQ(bg::ArrayBoundsAreValid(c.text, known), c.taken) << c.text;
     // Sixty dimensions at most.
     std::string sixty = "1";
     for (int i = 1; i < 60; ++i) sixty += ", 1";
-    EXPECT_TRUE(bg::ArrayBoundsAreValid(sixty));
-    EXPECT_FALSE(bg::ArrayBoundsAreValid(sixty + ", 1"));
+    EXPECT_TRUE(bg::ArrayBoundsAreValid(sixty, known));
+    EXPECT_FALSE(bg::ArrayBoundsAreValid(sixty + ", 1", known));
+    // A name that is no constant it sees: VBA wants a constant expression.
+    for (const char* unknown : {"x", "1 To x", "kMax + n", "basOther.kMax", "(kRows) * count"}) {
+        EXPECT_FALSE(bg::ArrayBoundsAreValid(unknown, known)) << unknown;
+        EXPECT_NE(bg::ArrayBoundsRefusal(unknown, known).find("is no constant this declaration sees"),
+                  std::string::npos)
+            << unknown;
+    }
+    EXPECT_FALSE(bg::ArrayBoundsAreValid("kMax", {}));
+    EXPECT_EQ(bg::ArrayBoundsRefusal("(((", known).rfind("\"(((\" are not array dimensions VBA takes.", 0), 0u);
 }
 
 TEST_F(Checks, StringLengths) {

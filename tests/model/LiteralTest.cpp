@@ -17,6 +17,8 @@
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
+#include "src/model/clsEnum.h"
+#include "src/model/colEnums.h"
 #include "tests/support/TestVbe.h"
 
 using namespace quorvix;
@@ -240,6 +242,34 @@ TEST_F(Literal, ValueFitsTypeAsCodeWritesIt) {
     vb::Variant named = "mcblnOn";
     long code = basGlobal::kTypeCodeBoolean;
     EXPECT_EQ(basGlobal::DefaultValueCode(named, code, &module, nullptr), "mcblnOn");
+}
+
+// The constants code sees by name: the caller's lists, the project's public
+// ones, VBA's own, and the members of a library's enumerations, which the
+// library table lists under the enumeration's name and theirs
+// ("VbMsgBoxResult.vbYes"): a member is found by its own name too, as code
+// writes it, also where a value must fit a type.
+TEST_F(Literal, ConstantsCodeSeesByName) {
+    auto& tables = basGlobal::symbolTables();
+    tables.gProjConstants = std::make_shared<ConstantList>();
+    tables.gProjConstants->Add(constant("MAX_ROWS", "Long"), "MAX_ROWS");
+    tables.gLibEnums = std::make_shared<colEnums>();
+    auto answers = std::make_shared<clsEnum>();
+    answers->Name("VbMsgBoxResult");
+    answers->Add(constant("vbYes", "Long"), "VbMsgBoxResult.vbYes");
+    tables.gLibEnums->Add(answers, "VbMsgBoxResult");
+    ConstantList module, procedure;
+    module.Add(constant("kRows", "Long"), "kRows");
+    procedure.Add(constant("kLocal", "Long"), "kLocal");
+    for (const char* known : {"MAX_ROWS", "kRows", "kLocal", "basMain.kRows", "vbYes", "VbMsgBoxResult.vbYes",
+                              "VBA.vbTab", "vbObjectError", "vbcrlf"})
+        EXPECT_TRUE(basGlobal::ConstantIsKnown(known, &module, &procedure)) << known;
+    for (const char* unknown : {"x", "kHidden", "Len", "vbNo", "basMain.", ""})
+        EXPECT_FALSE(basGlobal::ConstantIsKnown(unknown, &module, &procedure)) << unknown;
+    EXPECT_FALSE(basGlobal::ConstantIsKnown("kLocal", &module, nullptr));
+    EXPECT_TRUE(basGlobal::ValueFitsType("vbYes", "Long", &module, nullptr));
+    EXPECT_TRUE(basGlobal::ValueFitsType("VbMsgBoxResult.vbYes", "Long", &module, nullptr));
+    EXPECT_FALSE(basGlobal::ValueFitsType("vbNo", "Long", &module, nullptr));
 }
 
 // The library scanner writes a parameter's default value as a builder would:

@@ -37,6 +37,7 @@
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
+#include "src/model/clsConstant.h"
 #include "src/model/clsScanModule.h"
 #include "src/model/clsScanProc.h"
 #include "src/model/clsVariable.h"
@@ -99,6 +100,16 @@ bool frmVarIsForm(const vb::ObjectPtr& object, const std::string& name) {
     std::string formName = object->TypeName();
     if (auto form = std::dynamic_pointer_cast<ui::Form>(object)) formName = form->Name();
     return vb::textEquals(formName, name);
+}
+
+// Whether the module is the active code pane's, whose lists the dialog holds.
+bool frmVarIsActiveModule(const std::string& moduleName) {
+    bool active = false;
+    vb::trapSilent([&] {
+        active =
+            vb::textEquals(vb::notNothing(basGlobal::activeCodePane())->CodeModule()->Parent()->Name(), moduleName);
+    });
+    return active;
 }
 
 }  // namespace
@@ -844,10 +855,26 @@ bool frmVar::PressOK(bool paste) {
             vb::resumeNext({[&] { cboDataType.SetFocus(); }});
             return;
         }
-        if (chkArray.Value() == 1 && !basGlobal::ArrayBoundsAreValid(txtDimensions.Text())) {
-            vb::MsgBox(basGlobal::ArrayBoundsRefusal(txtDimensions.Text()), vb::vbExclamation + vb::vbOKOnly);
-            vb::resumeNext({[&] { txtDimensions.SetFocus(); }});
-            return;
+        if (chkArray.Value() == 1) {
+            // A name in the bounds is a constant the declaration sees: its
+            // module's (the target module's at module level), for a local
+            // also its procedure's, the project's public ones, the libraries'.
+            std::shared_ptr<ConstantList> moduleConsts = ModuleConsts;
+            if (VarLevel() == 0 && !frmVarIsActiveModule(module)) {
+                clsScanModule target;
+                target.init(module);
+                moduleConsts = target.ModuleConsts;
+            }
+            const ConstantList* procConsts = VarLevel() == 0 ? nullptr : ProcConsts.get();
+            const basGlobal::BoundsConstantKnown known = [&](const std::string& constant) {
+                return basGlobal::ConstantIsKnown(constant, moduleConsts.get(), procConsts);
+            };
+            if (!basGlobal::ArrayBoundsAreValid(txtDimensions.Text(), known)) {
+                vb::MsgBox(basGlobal::ArrayBoundsRefusal(txtDimensions.Text(), known),
+                           vb::vbExclamation + vb::vbOKOnly);
+                vb::resumeNext({[&] { txtDimensions.SetFocus(); }});
+                return;
+            }
         }
         if (!txtLength.Text().empty() && !basGlobal::StringLengthIsValid(txtLength.Text())) {
             vb::MsgBox(basGlobal::StringLengthRefusal(txtLength.Text()), vb::vbExclamation + vb::vbOKOnly);
