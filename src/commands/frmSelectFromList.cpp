@@ -11,6 +11,7 @@
 #include "platform/vbide/CodePane.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/base/clsHtmlHelp.h"
@@ -493,12 +494,34 @@ void frmSelectFromList::cmdOK_Click() {
     if (mode == "Select From Enum") {
         std::string expression;
         long expressionData = 0;
+        bool pseudoEntryTyped = false;
         skip([&] {
             expression = cboVarlist.Text();
-            const int index = cboVarlist.ListIndex();
-            // A typed expression carries no source.
-            if (index >= 0 && cboVarlist.List(index) == expression) expressionData = cboVarlist.ItemData(index);
+            int index = cboVarlist.ListIndex();
+            if (index < 0 || cboVarlist.List(index) != expression) {
+                // A typed expression carries no source; "<New Variable>" typed
+                // in full (in any letter case) is the entry, never code:
+                // "Select Case <New Variable>" would not compile.
+                const std::string typed = vb::Trim(expression);
+                index = -1;
+                if (modelText::startsWith(typed, "<") && modelText::endsWith(typed, ">")) {
+                    pseudoEntryTyped = true;
+                    index = static_cast<int>(basGlobal::ListFindString(cboVarlist, typed));
+                }
+            }
+            if (index >= 0) {
+                expression = cboVarlist.List(index);
+                expressionData = cboVarlist.ItemData(index);
+            }
         });
+        // Text in angle brackets that is no entry is no expression VBA takes.
+        if (pseudoEntryTyped && expressionData == 0) {
+            vb::MsgBox("\"" + vb::Trim(expression) + "\" is no entry of the list and no expression VBA takes." +
+                           vb::vbCrLf + "Please choose an entry or type the expression to select on.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            skip([&] { cboVarlist.SetFocus(); });
+            return;
+        }
         const bool written = basQuorvan::SelectCodeInsert(
             mode, item, itemData, expression, expressionData, chkAddCaseElse.Value() == 1, chkReturnValues.Value() == 1,
             chkCompact.Value() == 1, chkSingleCase.Value() == 1, txtCaseElse.Text());

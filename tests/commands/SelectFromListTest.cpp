@@ -364,6 +364,45 @@ TEST_F(SelectFromList, SelectCaseFromAnEnumeration) {
     }
 }
 
+// "<New Variable>" typed into the test-expression box (in any letter case)
+// is the entry, as if chosen: the block without an expression, the variable
+// builder a moment later. Other text in angle brackets is no entry and no
+// expression VBA takes ("Select Case <New Var>" would not compile): refused,
+// the dialog open with it.
+TEST_F(SelectFromList, ATypedPseudoEntryIsTheEntryOrRefused) {
+    for (const char* typed : {"<New Variable>", " <new variable> "}) {
+        SCOPED_TRACE(typed);
+        begin(caretIn(3));
+        runWith("Select From Enum", [&](frmSelectFromList& f, ui::UserActions& u) {
+            u.choose(f.lstList, "Answer");
+            u.setText(f.cboVarlist, typed);
+            u.tick(f.chkSingleCase, 1);
+            u.tick(f.chkAddCaseElse, 1);
+            u.click(f.cmdOk);
+        });
+        EXPECT_EQ(reported(), "");
+        EXPECT_EQ(keys, Strings{" "});
+        qvtest::expectGolden(t->code("basMain"), "tests/golden/commands/enum_single_case.expected.bas");
+        EXPECT_EQ(g().gTimerForm->mstrForm, "frmVar");
+        g().gTimerForm->Timer2.Interval(0);
+    }
+    begin(caretIn(3));
+    const std::string before = t->code("basMain");
+    expectDialog([&](frmSelectFromList& f, ui::UserActions& u) {
+        u.choose(f.lstList, "Answer");
+        u.setText(f.cboVarlist, "<New Var>");
+        u.click(f.cmdOk);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.cboVarlist.Text(), "<New Var>");
+        u.click(f.cmdCancel);
+    });
+    user.expectMsgBox("\"<New Var>\" is no entry of the list and no expression VBA takes.");
+    run("Select From Enum");
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(t->code("basMain"), before);
+    EXPECT_EQ(reported(), "");
+}
+
 // Return values and a single Case exclude each other; return values bring
 // Case Else with the setting's code; compact needs return values.
 TEST_F(SelectFromList, CheckBoxInterlocks) {
