@@ -110,6 +110,39 @@ TEST_F(VarBuilderScript, DeclaresWhatTheDialogSaysWhereTheCaretIs) {
     EXPECT_EQ(printed, 5);
 }
 
+// "OK && Paste" with the caret in a word writes the declaration and types
+// nothing into the word; the quick name dialog refuses a local's name that
+// the procedure declares already, the dialog open, and writes nothing.
+TEST_F(VarBuilderScript, NamesGoOnlyWhereTheyFitAndOnceInAScope) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "caret basOrders 48 12\n"
+                             "dialog frmVar\n"
+                             "  set cboDataType Long\n"
+                             "  set txtName lngRows\n"
+                             "  click cmdOKAndPaste\n"
+                             "click \"Quorvan/&Add Variable...\"\n"
+                             "answer msgbox ok \"Name o is already declared in procedure OrdersPrint.\"\n"
+                             "caret basOrders 50 5\n"
+                             "dialog frmInputBox\n"
+                             "  set txtName o\n"
+                             "  click cmdOK\n"
+                             "  form\n"
+                             "  click cmdCancel\n"
+                             "click \"Quorvan/&Quorvan/&Variable/&String...\"\n"
+                             "print basOrders\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {
+             "  txtName TextBox \"o\"\n",
+             "    Dim t As OrderTotals\n    Dim lngRows As Long\n\n    For Each o In Orders\n"
+             "        Debug.Print o.Customer, Format$(o.Amount, \"#,##0.00\")\n"
+             "        t.Count = t.Count + 1\n        t.Amount = t.Amount + o.Amount\n    Next o\n",
+         })
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+    EXPECT_EQ(r.out.find("Dim o As String"), std::string::npos) << r.out;
+}
+
 // Inside Access the "..." button opens the object-name picker with the
 // builder as its parent: the name picked comes back into the name box, with
 // the prefixes the builder proposed, and the picker's Constant button is off.
