@@ -439,6 +439,24 @@ ProcFrame procFrameOf(vbide::CodeModule& module, long line) {
     }
 }
 
+bool procFrameHoldsLine(const std::vector<std::string>& lines, const ProcFrame& frame, long line) {
+    const long count = static_cast<long>(lines.size());
+    if (frame.header < 1 || frame.header > count || line < 1 || line > count) return false;
+    if (line > (frame.endLine > 0 ? frame.endLine : frame.spanEnd)) return false;
+    if (line >= frame.header) return true;
+    // Declared in #If branches (the declarations end at an #End If): the
+    // #If above the first one, over comment and blank lines, is the
+    // procedure's too.
+    const std::size_t headerEnd = static_cast<std::size_t>(std::clamp(frame.headerEnd, frame.header, count) - 1);
+    if (!modelText::equalsNoCase(placeDirectiveWord(lines[headerEnd]), "End")) return false;
+    for (long k = frame.header - 1; k >= 1; --k) {
+        const std::string& text = lines[static_cast<std::size_t>(k - 1)];
+        if (modelText::equalsNoCase(placeDirectiveWord(text), "If")) return line >= k;
+        if (!placeBlankText(text) && !placeCommentLine(text)) return false;
+    }
+    return false;
+}
+
 StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const ProcFrame& frame, long line, long column,
                                 PlaceKind kind, long stepWidth) {
     if (frame.header < 1 || line < frame.header || line > frame.spanEnd || line > static_cast<long>(lines.size()))

@@ -112,6 +112,14 @@ ProcFrame procFrameRead(const std::vector<std::string>& lines, long header, long
 // editor's procedure index); header 0 in the declarations.
 ProcFrame procFrameOf(vbide::CodeModule& module, long line);
 
+// Whether `line` is one of the procedure's own lines in its frame, the lines
+// that name it for a command on the whole procedure: from its declaration
+// (the #If above a declaration written in #If branches, the continuation
+// lines) to its End line. The comment and blank lines above the declaration
+// are in the editor's span of the procedure but stand between two
+// procedures: they name none.
+bool procFrameHoldsLine(const std::vector<std::string>& lines, const ProcFrame& frame, long line);
+
 // The place for code of `kind` with the caret at line, column (the editor's:
 // 1-based, columns counted in characters) in the procedure `frame`.
 // stepWidth: one indent step, for a blank line with nothing to line up with.
