@@ -100,6 +100,13 @@ std::size_t procHeaderLastIndex(const std::vector<std::string>& lines, std::size
 std::vector<std::pair<std::size_t, std::size_t>> procHeaderDeclarations(const std::vector<std::string>& lines,
                                                                         std::size_t header, std::size_t limit);
 
+// The first line (0-based index) of the declaration that begins at index
+// `header`: `header` itself, or, when the declaration stands in #If branches
+// (procHeaderLastIndex ends at their #End If), the #If above it (over comment
+// and blank lines). Such a procedure's own text starts there: without the
+// #If its #Else and #End If stand alone.
+std::size_t procHeaderFirstIndex(const std::vector<std::string>& lines, std::size_t header, std::size_t limit);
+
 // How deep lines[index] stands in the #If directives of lines[from] up to it
 // (0-based indexes): 0 outside every #If ... #End If opened there.
 long directiveDepthAt(const std::vector<std::string>& lines, std::size_t from, std::size_t index);
