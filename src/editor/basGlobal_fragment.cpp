@@ -155,14 +155,29 @@ void appendLines(std::string& out, const std::string& part) {
     if (!part.empty() && !endsWith(part, vb::vbCrLf)) out += vb::vbCrLf;
 }
 
+// The text before and after a marker at `at` (its length `size`). A marker
+// on a line of its own takes that line's blanks with it: the Fragment Builder
+// indents every line of a fragment, the markers' lines too, and their indent
+// would be left as a line of blanks in the user's procedure.
+std::string fragmentBeforeMarker(const std::string& text, std::size_t at) {
+    std::size_t b = at;
+    while (b > 0 && (text[b - 1] == ' ' || text[b - 1] == '\t')) --b;
+    return text.substr(0, b == 0 || text[b - 1] == '\n' ? b : at);
+}
+std::string fragmentAfterMarker(const std::string& text, std::size_t at, std::size_t size) {
+    std::size_t e = at + size;
+    while (e < text.size() && (text[e] == ' ' || text[e] == '\t')) ++e;
+    return text.substr(e == text.size() || text[e] == '\r' || text[e] == '\n' ? e : at + size);
+}
+
 // The part of a fragment that goes at the caret: between "<end_of_top>" and
 // "<begin_of_bottom>", line breaks at its ends trimmed.
 std::string fragmentMiddle(const std::string& fragment) {
     std::string middle = fragment;
     std::size_t at = findNoCase(middle, kEndOfTop);
-    if (at != std::string::npos) middle = middle.substr(at + kEndOfTop.size());
+    if (at != std::string::npos) middle = fragmentAfterMarker(middle, at, kEndOfTop.size());
     at = findNoCase(middle, kBeginOfBottom);
-    if (at != std::string::npos) middle = middle.substr(0, at);
+    if (at != std::string::npos) middle = fragmentBeforeMarker(middle, at);
     return breaksTrimmed(middle);
 }
 
@@ -297,14 +312,14 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
         bool hasBottom = false;
         std::size_t at = findNoCase(fragment, kEndOfTop);
         if (at != std::string::npos) {
-            top = breaksTrimmed(fragment.substr(0, at));
-            fragment = fragment.substr(at + kEndOfTop.size());
+            top = breaksTrimmed(fragmentBeforeMarker(fragment, at));
+            fragment = fragmentAfterMarker(fragment, at, kEndOfTop.size());
         }
         at = findNoCase(fragment, kBeginOfBottom);
         if (at != std::string::npos) {
-            bottom = breaksTrimmed(fragment.substr(at + kBeginOfBottom.size()));
+            bottom = breaksTrimmed(fragmentAfterMarker(fragment, at, kBeginOfBottom.size()));
             hasBottom = true;
-            fragment = fragment.substr(0, at);
+            fragment = fragmentBeforeMarker(fragment, at);
         }
         fragment = breaksTrimmed(fragment);
 

@@ -30,6 +30,7 @@
 #include "src/resources/Resources.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/BlockCheck.h"
+#include "tests/support/CompileCheck.h"
 #include "tests/support/TestVbe.h"
 
 using namespace quorvix;
@@ -347,6 +348,22 @@ TEST_F(FragmentBuilderTest, RemCommentKeepsItsTextWhenInserted) {
     EXPECT_EQ(f.rtxtContent.Text(), "REM Check This\r\nx = 1\r\n");
     u().click(f.cmdOK);
     EXPECT_NE(t->code("Module1").find("    REM Check This\r\n    x = 1"), std::string::npos) << t->code("Module1");
+}
+
+// Inserted with the caret among the Dim lines, a fragment's top part runs
+// first: it goes above the part for the caret, and the field both use is
+// declared above them. The marker's line leaves no line of blanks behind.
+TEST_F(FragmentBuilderTest, TopPartStaysAboveThePartAtTheCaretAmongTheDims) {
+    put(root + "\\Count.bas", "{LONG:Count} = 0\r\n<end_of_top>\r\n{LONG:Count} = {LONG:Count} + 1\r\nBeep\r\n");
+    editor("Sub Work()\r\n    Dim a As Long\r\n    Dim b As Long|\r\n    Dim c As Long\r\n    a = 1\r\nEnd Sub");
+    auto& f = open();
+    u().click(f.cmdOK);
+    const std::string code = t->code("Module1");
+    EXPECT_EQ(code,
+              "Sub Work()\r\n    Dim a As Long\r\n    Dim lngCount As Long\r\n    Dim b As Long\r\n    lngCount = 0\r\n"
+              "    lngCount = lngCount + 1\r\n    Beep\r\n    Dim c As Long\r\n    a = 1\r\nEnd Sub");
+    EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
+    EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
 TEST_F(FragmentBuilderTest, OutsideAProcedureTheTextGoesInAsLines) {
