@@ -5,6 +5,9 @@
 // Once with the code as the editor writes it (keywords in their own letter
 // case), once with every word in lower case, so that the colouring rewrites
 // each listed word. Beside them, the floor: reading the same file once.
+// Then a fragment with many fill-in fields inserted into a procedure, as the
+// Insert button does it: each field named, each name declared once, the text
+// written at the caret.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +31,10 @@
 #include "src/base/basGlobal.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
+#include "src/editor/basGlobal_fragment.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/fragments/frmFragments.h"
+#include "src/model/clsScanProc.h"
 #include "src/resources/Resources.h"
 
 namespace {
@@ -125,8 +131,41 @@ void BM_FragmentPreviewLowerCase(benchmark::State& state) {
     fragmentBenchPreview(state, vb::LCase(fragmentBenchCode(static_cast<int>(state.range(0)))));
 }
 
+// A fragment of `fields` fill-in fields, two a line, among string literals
+// that hold braces of their own: ten names in all (one a constant), as a large
+// fragment uses a few fields over and over.
+std::string fragmentBenchFields(int fields) {
+    std::string out;
+    for (int i = 0; i < fields; i += 2) {
+        const std::string n = std::to_string(i % 9);
+        out += "    {LONG:Count" + n + "} = {LONG:Count" + n + "} + Len(\"{0} of {1}\") * {LONG:Step=2}\r\n";
+    }
+    return out;
+}
+
+void BM_FragmentInsertFields(benchmark::State& state) {
+    FragmentBenchSession s("");
+    quorvix::basGlobal::KeywordsInit();
+    const std::string fragment = fragmentBenchFields(static_cast<int>(state.range(0)));
+    auto module = s.vbe->ActiveCodePane()->CodeModule();
+    for (auto _ : state) {
+        state.PauseTiming();
+        module->DeleteLines(1, module->CountOfLines());
+        module->InsertLines(1, "Sub Work()\r\n    \r\nEnd Sub");
+        s.vbe->ActiveCodePane()->SetSelection(2, 5, 2, 5);
+        auto scan = std::make_shared<quorvix::clsScanProc>();
+        std::string text = fragment;
+        state.ResumeTiming();
+        if (!quorvix::basGlobal::FragmentToProcedureAdd(text, scan)) state.SkipWithError("not inserted");
+    }
+    // Ten declarations above the fragment's lines.
+    if (module->CountOfLines() != 3 + 10 + state.range(0) / 2 - 1) state.SkipWithError("wrong line count");
+    state.SetItemsProcessed(state.iterations() * state.range(0));  // fields per second
+}
+
 }  // namespace
 
+BENCHMARK(BM_FragmentInsertFields)->Arg(1150)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FragmentReadFileFloor)->Arg(3000)->Arg(6000)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FragmentPreview)->Arg(3000)->Arg(6000)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FragmentPreviewLowerCase)->Arg(3000)->Arg(6000)->Arg(15000)->Unit(benchmark::kMillisecond);

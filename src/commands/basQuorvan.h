@@ -112,10 +112,13 @@ void AccessObjectInventory();
 // error-handling module ({ERRORHANDLEPROCEDURE}), the module-name constant
 // ({MODULENAME}, setting 10) and the procedure-name constant
 // ({PROCEDURENAME}, setting 9; not when live code declares it already).
-// Nothing is done when the caret is in no procedure, or when the procedure
-// holds the error label (setting 7) and ":" anywhere, or a label line the
-// template would add (a second label of one name does not compile). True
-// when the handler was added. Errors: reported
+// The caret names the procedure on any of its own lines, its declaration
+// (continuation and twin #If lines included) and End lines among them, not
+// on the comments above its declaration. Nothing is done, and the message box
+// says why, when the caret names no procedure, when the procedure holds the
+// error label (setting 7) and ":" anywhere, or a label line the template
+// would add (a second label of one name does not compile), or when the
+// template is missing or empty. True when the handler was added. Errors: reported
 // ("basQuorvan.ErrorHandlingAdd"), False; what was done stays done.
 bool ErrorHandlingAdd(const std::string& handlerName);
 

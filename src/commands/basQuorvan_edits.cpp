@@ -2,10 +2,12 @@
 // insert a statement: error handling for the caret procedure, file and folder
 // names as string literals, and commenting lines out and back in.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
@@ -24,6 +26,7 @@
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_fragment.h"
 #include "src/editor/basGlobal_templates.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/clsScanProc.h"
 #include "src/model/modelText.h"
 
@@ -43,9 +46,9 @@ bool editsHolds(const std::string& text, const std::string& part) {
     return modelText::findNoCase(text, part) != std::string::npos;
 }
 
-// Whether the procedure has a line with one of the labels the template's
-// lines define: the template's own labels would be defined twice.
-bool editsLabelClash(const std::string& procedureCode, const std::string& templateText) {
+// The first label of the template's lines that the procedure has a line
+// with ("" when none): the template's own labels would be defined twice.
+std::string editsLabelClash(const std::string& procedureCode, const std::string& templateText) {
     std::vector<std::string> labels;
     for (std::string line : vb::Split(templateText, "\n")) {
         line = vb::Replace(line, "\r", "");
@@ -59,9 +62,14 @@ bool editsLabelClash(const std::string& procedureCode, const std::string& templa
     for (std::string line : vb::Split(procedureCode, vb::vbCrLf)) {
         const std::string label = modNumbering::LabelOf(modNumbering::GetLineWithoutNumber(vb::LTrim(line)));
         for (const auto& own : labels)
-            if (!label.empty() && modelText::equalsNoCase(label, own)) return true;
+            if (!label.empty() && modelText::equalsNoCase(label, own)) return label;
     }
-    return false;
+    return {};
+}
+
+// Why Add Error Handling writes nothing, said to the user.
+void editsErrorHandlingSay(const std::string& text) {
+    vb::MsgBox(text, vb::vbExclamation | vb::vbOKOnly);
 }
 
 // The selected lines as the comment commands take them.
@@ -102,19 +110,37 @@ void commentRangeWrite(CommentRange& r) {
 bool ErrorHandlingAdd(const std::string& handlerName) {
     bool added = false;
     vb::trapReport("basQuorvan.ErrorHandlingAdd", basErrHandler::reporter(), [&] {
-        const auto scan = quorvanState().mCaretProcScan;
-        if (!scan) return;
+        const auto pane = basGlobal::activeCodePane();
+        if (!pane) throw vb::Error(91);
+        const auto module = pane->CodeModule();
+        // The procedure the caret names: any of its own lines, its
+        // declaration and End lines included (the dispatcher's scan takes
+        // the body only). The comments above a declaration stand between two
+        // procedures and name none.
+        long startLine = 0, startColumn = 0, caretLine = 0, caretColumn = 0;
+        pane->GetSelection(startLine, startColumn, caretLine, caretColumn);
+        if (!procFrameHoldsLine(module->lineVector(), procFrameOf(*module, caretLine), caretLine)) {
+            editsErrorHandlingSay(
+                "Error handling is added to the procedure at the caret: place the caret on a procedure, from its "
+                "declaration to its End line, and run the command again.");
+            return;
+        }
+        const auto scan = std::make_shared<clsScanProc>();
+        scan->init(true);
+        if (scan->ProcName().empty()) return;
         const long first = scan->ProcRealStartLine();
         const long last = scan->ProcRealEndLine();
         const std::string procName = scan->ProcName();
         const std::string procType = scan->ProcTypeStr();
-        const auto pane = basGlobal::activeCodePane();
-        if (!pane) throw vb::Error(91);
-        const auto module = pane->CodeModule();
         const std::string code = module->Lines(first, last - first + 1);
 
         // The label marks a procedure that has its handler already.
-        if (editsHolds(code, modIniVarsQuorvan::settingText(kEditsErrorLabel) + ":")) return;
+        const std::string errorLabel = modIniVarsQuorvan::settingText(kEditsErrorLabel) + ":";
+        if (editsHolds(code, errorLabel)) {
+            editsErrorHandlingSay("The procedure \"" + procName + "\" has its error handler already (the label \"" +
+                                  errorLabel + "\").");
+            return;
+        }
         const bool moduleConst = basGlobal::BoolFromText(modIniVarsQuorvan::settingText(kEditsModuleConst)) != 0;
         const bool procConst = basGlobal::BoolFromText(modIniVarsQuorvan::settingText(kEditsProcConst)) != 0;
 
@@ -122,10 +148,18 @@ bool ErrorHandlingAdd(const std::string& handlerName) {
             handlerName.empty() ? modIniVarsQuorvan::settingText(kEditsDefaultHandler) : handlerName;
         std::string handler = basGlobal::ErrorHandlerTextGet(name);
         // A template that is missing (or empty) has nothing to add.
-        if (vb::Trim(vb::Replace(vb::Replace(handler, "\r", ""), "\n", "")).empty()) return;
+        if (vb::Trim(vb::Replace(vb::Replace(handler, "\r", ""), "\n", "")).empty()) {
+            editsErrorHandlingSay("The error handler \"" + name +
+                                  "\" is missing or empty: there is nothing to add. Choose another one.");
+            return;
+        }
         // A template without the error label (one that jumps to the exit
         // label only) would put its labels in a second time.
-        if (editsLabelClash(code, handler)) return;
+        if (const std::string label = editsLabelClash(code, handler); !label.empty()) {
+            editsErrorHandlingSay("The procedure \"" + procName + "\" has the label \"" + label +
+                                  ":\" already, which the error handler \"" + name + "\" would add again.");
+            return;
+        }
 
         if (editsHolds(handler, "{ERRORHANDLEPROCEDURE}")) basGlobal::ErrorHandleModuleEnsure();
         std::string moduleName = module->Parent()->Name();

@@ -1,7 +1,11 @@
 #include "src/editor/basGlobal_fragment.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include "platform/core/ScopeGuard.h"
 
 #include "platform/vb/Collection.h"
 #include "platform/vb/Encoding.h"
@@ -87,34 +91,42 @@ bool isFieldText(const std::string& fieldText) {
     return !fieldText.empty() && holdsLetter(fieldText);
 }
 
-// Whether the byte at `at` of a fragment stands inside a string literal of
-// its code. The rule is the fragment editor's own, so that what it shows and
-// fills as a field is what the insertion takes for one: quotes counted from
-// the fragment's start (IsInsideString counts characters, not bytes).
-bool inLiteral(const std::string& fragment, std::size_t at) {
-    return IsInsideString(fragment, vb::Len(std::string_view(fragment).substr(0, at)) + 1);
-}
+// Where a field stands in a fragment: its "{" and its length.
+struct FragmentFieldAt {
+    std::size_t at = 0;
+    std::size_t size = 0;
+};
 
-// The next brace at or after `from` that stands in code, not in a literal:
-// "{""id"": 1}" and MsgBox "{note}" hold no field.
-std::size_t codeBraceFind(const std::string& fragment, char brace, std::size_t from) {
-    for (std::size_t at = fragment.find(brace, from); at != std::string::npos; at = fragment.find(brace, at + 1))
-        if (!inLiteral(fragment, at)) return at;
-    return std::string::npos;
-}
-
-// Every occurrence of a field (letter case ignored) that stands in code
-// replaced by the name; the same text inside a literal stays as written.
-std::string codeOccurrencesReplace(const std::string& fragment, const std::string& field, const std::string& name) {
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = findNoCase(fragment, field); at != std::string::npos;
-         at = findNoCase(fragment, field, at + field.size())) {
-        if (inLiteral(fragment, at)) continue;
-        out += fragment.substr(from, at - from) + name;
-        from = at + field.size();
+// The fill-in fields of a fragment's code, read in one pass. Braces inside a
+// string literal are text: the rule is the fragment editor's own
+// (IsInsideString), so that what it shows and fills as a field is what the
+// insertion takes for one. Quotes are counted from the fragment's start, and
+// after an odd number of them a brace stands in a literal when a quote still
+// follows it (braces behind a last, unclosed quote are code). A field is a
+// "{" in code and the first "}" after it, with no other "{" and no quote
+// between: fields do not nest (of "{ {LONG}" the field is "{LONG}").
+std::vector<FragmentFieldAt> fragmentFieldsFind(const std::string& fragment) {
+    std::vector<FragmentFieldAt> fields;
+    const std::size_t lastQuote = fragment.rfind('"');
+    bool oddQuotes = false;
+    std::size_t open = std::string::npos;
+    for (std::size_t i = 0; i < fragment.size(); ++i) {
+        const char c = fragment[i];
+        if (c == '"') {
+            oddQuotes = !oddQuotes;
+            open = std::string::npos;
+            continue;
+        }
+        if (c != '{' && c != '}') continue;
+        if (oddQuotes && lastQuote != std::string::npos && lastQuote > i) continue;
+        if (c == '{') {
+            open = i;
+        } else if (open != std::string::npos) {
+            fields.push_back({open, i - open + 1});
+            open = std::string::npos;
+        }
     }
-    return out + fragment.substr(from);
+    return fields;
 }
 
 // The active code pane's module, or nothing.
@@ -143,14 +155,29 @@ void appendLines(std::string& out, const std::string& part) {
     if (!part.empty() && !endsWith(part, vb::vbCrLf)) out += vb::vbCrLf;
 }
 
+// The text before and after a marker at `at` (its length `size`). A marker
+// on a line of its own takes that line's blanks with it: the Fragment Builder
+// indents every line of a fragment, the markers' lines too, and their indent
+// would be left as a line of blanks in the user's procedure.
+std::string fragmentBeforeMarker(const std::string& text, std::size_t at) {
+    std::size_t b = at;
+    while (b > 0 && (text[b - 1] == ' ' || text[b - 1] == '\t')) --b;
+    return text.substr(0, b == 0 || text[b - 1] == '\n' ? b : at);
+}
+std::string fragmentAfterMarker(const std::string& text, std::size_t at, std::size_t size) {
+    std::size_t e = at + size;
+    while (e < text.size() && (text[e] == ' ' || text[e] == '\t')) ++e;
+    return text.substr(e == text.size() || text[e] == '\r' || text[e] == '\n' ? e : at + size);
+}
+
 // The part of a fragment that goes at the caret: between "<end_of_top>" and
 // "<begin_of_bottom>", line breaks at its ends trimmed.
 std::string fragmentMiddle(const std::string& fragment) {
     std::string middle = fragment;
     std::size_t at = findNoCase(middle, kEndOfTop);
-    if (at != std::string::npos) middle = middle.substr(at + kEndOfTop.size());
+    if (at != std::string::npos) middle = fragmentAfterMarker(middle, at, kEndOfTop.size());
     at = findNoCase(middle, kBeginOfBottom);
-    if (at != std::string::npos) middle = middle.substr(0, at);
+    if (at != std::string::npos) middle = fragmentBeforeMarker(middle, at);
     return breaksTrimmed(middle);
 }
 
@@ -209,38 +236,55 @@ std::string FragmentVarParse(const std::string& field, std::string& type, std::s
 
 void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner) {
     vb::trapReport("basGlobal.FragmentUseDefaults", basErrHandler::reporter(), [&] {
-        if (!vb::Like(fragment, "*{*}*")) return;
+        const std::vector<FragmentFieldAt> fields = fragmentFieldsFind(fragment);
+        if (fields.empty()) return;
         const auto scan = scanner ? scanner : std::make_shared<clsScanProc>();
-
-        std::size_t open = codeBraceFind(fragment, '{', 0);
-        while (open != std::string::npos) {
-            const std::size_t close = codeBraceFind(fragment, '}', open + 1);
-            if (close == std::string::npos) break;
-            // Fields do not nest: of "{ {LONG}" the field is "{LONG}".
-            for (std::size_t inner = codeBraceFind(fragment, '{', open + 1); inner < close;
-                 inner = codeBraceFind(fragment, '{', inner + 1))
-                open = inner;
-            const std::string field = fragment.substr(open, close - open + 1);
-            std::string type, name, value;
-            // Braces without a field stay as they are written; so does a
-            // field that gave no name.
-            if (isFieldText(field.substr(1, field.size() - 2))) FragmentVarParse(field, type, name, value, false, true);
-            if (!name.empty()) {
-                fragment = codeOccurrencesReplace(fragment, field, name);
-
-                scan->init(true);
-                if (!procedureDeclares(*scan, name)) {
+        bool scanned = false;
+        // Each field once, whatever its letter case: its name ("" for braces
+        // without a field, or a field that gave no name: they stay as they
+        // are written), and the names declared here on the way.
+        std::unordered_map<std::string, std::string> names;
+        std::unordered_set<std::string> declared;
+        // The text is built once, field by field: a large fragment holds
+        // thousands of fields.
+        std::string out;
+        std::size_t from = 0;
+        // Fields after a failure stay as they are; those before it keep
+        // their names, whose declarations were written.
+        platform::FailureGuard rest([&] {
+            out.append(fragment, from);
+            fragment = std::move(out);
+        });
+        for (const FragmentFieldAt& f : fields) {
+            const std::string field = fragment.substr(f.at, f.size);
+            auto known = names.find(vb::textFold(field));
+            if (known == names.end()) {
+                std::string type, name, value;
+                if (isFieldText(field.substr(1, field.size() - 2)))
+                    FragmentVarParse(field, type, name, value, false, true);
+                known = names.emplace(vb::textFold(field), name).first;
+                if (!scanned && !name.empty()) {
+                    scan->init(true);
+                    scanned = true;
+                }
+                if (!name.empty() && !procedureDeclares(*scan, name) && !declared.contains(vb::textFold(name))) {
                     // "Dim x As" would not compile: a field without a type
                     // declares a Variant.
                     const std::string asType = type.empty() ? "" : " As " + type;
                     std::string line =
                         value.empty() ? "Dim " + name + asType : "Const " + name + asType + " = " + value;
                     std::string moduleName = requiredPane()->CodeModule()->Name();
-                    VarConstCodeAdd(line, moduleName, false, value.empty(), "", 0, false);
+                    if (VarConstCodeAdd(line, moduleName, false, value.empty(), "", 0, false))
+                        declared.insert(vb::textFold(name));
                 }
             }
-            open = codeBraceFind(fragment, '{', open + 1);
+            if (known->second.empty()) continue;
+            out.append(fragment, from, f.at - from);
+            out += known->second;
+            from = f.at + f.size;
         }
+        out.append(fragment, from);
+        fragment = std::move(out);
     });
 }
 
@@ -262,32 +306,33 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
         const auto pane = requiredPane();
         const auto module = pane->CodeModule();
 
+        // The three parts: the top part (before "<end_of_top>"), the bottom
+        // part (after "<begin_of_bottom>") and the part for the caret.
+        std::string top, bottom;
+        bool hasBottom = false;
         std::size_t at = findNoCase(fragment, kEndOfTop);
         if (at != std::string::npos) {
-            const std::string top = breaksTrimmed(fragment.substr(0, at));
-            if (!holdsNoCode(top)) module->InsertLines(std::stol(scanner->ProcDeclAreaEndLine()) + 1, top);
-            fragment = fragment.substr(at + kEndOfTop.size());
-            scanner->init(true);
+            top = breaksTrimmed(fragmentBeforeMarker(fragment, at));
+            fragment = fragmentAfterMarker(fragment, at, kEndOfTop.size());
         }
-
         at = findNoCase(fragment, kBeginOfBottom);
         if (at != std::string::npos) {
-            const std::string bottom = breaksTrimmed(fragment.substr(at + kBeginOfBottom.size()));
-            std::string procText;
-            const long exitLine = ProcExitLineGet(scanner->ProcRealStartLine(), scanner->ProcRealEndLine(),
-                                                  scanner->ProcTypeStr(), procText, true);
-            if (!holdsNoCode(bottom)) module->InsertLines(exitLine, bottom);
-            fragment = fragment.substr(0, at);
+            bottom = breaksTrimmed(fragmentAfterMarker(fragment, at, kBeginOfBottom.size()));
+            hasBottom = true;
+            fragment = fragmentBeforeMarker(fragment, at);
         }
-
         fragment = breaksTrimmed(fragment);
+
+        // The part for the caret goes first, where the caret stands now (the
+        // fields' declarations moved the lines: asked again). The caret is
+        // the selection's start: a fragment typed over a selection goes where
+        // it begins.
+        long caretPartLine = 0;
         if (caretPart && !holdsNoCode(fragment)) {
-            // Asked again: the top and bottom parts and the fields'
-            // declarations moved the lines. The caret is the selection's
-            // start: a fragment typed over a selection goes where it begins.
             const StatementPlace place = statementPlaceAtCaret(fragmentPlaceKind(fragment));
             if (statementPlaceRefused(place)) return;
             if (place.where == PlaceWhere::Inline) {
+                caretPartLine = place.statement;
                 InstanceAdd(pane, fragment, true, false);
             } else {
                 // One line written beside the caret line was not indented by
@@ -295,8 +340,28 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
                 const bool oneLine = fragment.find(vb::vbCrLf) == std::string::npos;
                 std::string text = fragment;
                 if (oneLine && place.where != PlaceWhere::BlankLine) text = place.indent + vb::LTrim(text);
-                statementPlaceWrite(*module, place, text);
+                caretPartLine = statementPlaceWrite(*module, place, text);
             }
+            scanner->init(true);
+        }
+
+        // The top part runs first: at the top of the body, below the local
+        // declarations, but never below the part for the caret. With the
+        // caret among the Dim lines the declarations end below it, and the
+        // top part (a "Set" the middle uses, an "On Error") would run after
+        // the code it is the top of.
+        if (!holdsNoCode(top)) {
+            long line = std::stol(scanner->ProcDeclAreaEndLine()) + 1;
+            if (caretPartLine > 0) line = std::min(line, caretPartLine);
+            module->InsertLines(line, top);
+            scanner->init(true);
+        }
+
+        if (hasBottom) {
+            std::string procText;
+            const long exitLine = ProcExitLineGet(scanner->ProcRealStartLine(), scanner->ProcRealEndLine(),
+                                                  scanner->ProcTypeStr(), procText, true);
+            if (!holdsNoCode(bottom)) module->InsertLines(exitLine, bottom);
         }
 
         long searchFrom = 1;

@@ -26,12 +26,12 @@ class clsScanProc;
 namespace quorvix::basGlobal {
 
 // Writes the fragment into the procedure at the caret of the active code
-// pane: fields first (FragmentUseDefaults), then the top part after the
-// declaration area, the bottom part at the exit line, the middle part at the
-// caret (the START of the selection) by the placement rule (StatementPlace:
-// one line may go into the line where an expression or a statement goes,
-// several lines go on lines of their own), and finally the caret onto a
-// "<cursor>" marker (all markers are removed). scanner: a scanner of the
+// pane: fields first (FragmentUseDefaults), then the middle part at the caret
+// (the START of the selection) by the placement rule (StatementPlace: one
+// line may go into the line where an expression or a statement goes, several
+// lines go on lines of their own), the top part after the declaration area
+// but never below the middle part, the bottom part at the exit line, and
+// finally the caret onto a "<cursor>" marker (all markers are removed). scanner: a scanner of the
 // caret procedure; nothing happens without one. A middle part whose place is
 // refused (said in a message) stops it before anything is written. True once
 // written. The fragment leaves holding its middle part. Errors are reported;
@@ -47,8 +47,10 @@ StatementPlace FragmentPlaceAtCaret(const std::string& fragment);
 
 // Replaces every field of the fragment by its name (FragmentVarParse) and
 // declares, in the procedure at the caret, each name the procedure does not
-// already declare (as a local variable, argument or constant). scanner is
-// rescanned on the way (a scanner of its own is used when none is given).
+// already declare (as a local variable, argument or constant). Each field
+// (letter case aside) is parsed and declared once. scanner is rescanned
+// before the first declaration (a scanner of its own is used when none is
+// given).
 // Errors are reported; fields after the failing one stay as they are.
 void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner);
 

@@ -3,7 +3,9 @@
 #include <unordered_set>
 
 #include "platform/vb/Encoding.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/WshShell.h"
 #include "src/base/basErrHandler.h"
@@ -105,6 +107,12 @@ std::string ListName(const std::string& fileNameWithExtension) {
     }
     const long dot = vb::InStrRev(name, ".");
     return dot > 0 ? name.substr(0, static_cast<size_t>(dot - 1)) : name;
+}
+
+void UnreadableSay(const std::string& listName, long errorNumber, const std::string& title) {
+    vb::MsgBox("The fragment \"" + listName + "\" cannot be read (" + vb::standardErrorText(errorNumber) +
+                   "). Check that its file is there and that you may read it.",
+               vb::vbExclamation | vb::vbOKOnly, title);
 }
 
 }  // namespace quorvix::FragmentFiles

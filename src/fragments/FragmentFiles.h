@@ -53,4 +53,11 @@ std::string ListName(const std::string& fileNameWithExtension);
 // Whether a file name names a shortcut (extension "lnk", any case).
 bool IsShortcutName(const std::string& fileNameWithExtension);
 
+// Says in a message box (title: the dialog's caption) that the fragment
+// listed as listName cannot be read, with the reason of the error number (75
+// for a broken link or no access, 53 for a file that is gone): the user's
+// news, not a fault of the add-in. The Fragment Builder says it when such a
+// fragment is selected, the Fragment Editor when it is opened.
+void UnreadableSay(const std::string& listName, long errorNumber, const std::string& title);
+
 }  // namespace quorvix::FragmentFiles

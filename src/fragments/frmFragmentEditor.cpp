@@ -16,17 +16,10 @@
 #include "src/editor/basGlobal_popup.h"
 #include "src/editor/basGlobal_typelists.h"
 #include "src/editor/frmList.h"
+#include "src/fragments/FragmentFiles.h"
 #include "src/fragments/clsSplitter.h"
 
 namespace quorvix {
-
-namespace {
-
-void reportTo(const std::string& source, const vb::Error& err) {
-    basErrHandler::ErrorReport(err, 0, source, "", "");
-}
-
-}  // namespace
 
 const std::vector<std::string>& frmFragmentEditor::InsertableItems() {
     static const std::vector<std::string> items = {
@@ -123,9 +116,12 @@ void frmFragmentEditor::init(const std::string& strPath, const std::string& strF
             clsFile file;
             file.Silent(true);
             file.FullName(m_fullName);
+            // A fragment that cannot be read (a broken link, no access, a file
+            // gone meanwhile) is the user's news, said as the Fragment Builder
+            // says it, not a fault of the add-in.
             std::string text = file.Contents();
             if (file.Error() != 0) {
-                reportTo("frmFragmentEditor.init", vb::Error(file.Error()));
+                FragmentFiles::UnreadableSay(FragmentFiles::ListName(strFile), file.Error(), Caption());
                 return;
             }
             // clsFile reads a missing, hidden or system file as empty.
@@ -135,7 +131,7 @@ void frmFragmentEditor::init(const std::string& strPath, const std::string& strF
                     basGlobal::FileExists(m_fullName) && (vb::GetAttr(m_fullName) & (vb::vbHidden | vb::vbSystem)) == 0;
             });
             if (!readable) {
-                reportTo("frmFragmentEditor.init", vb::Error(53, "File not found: " + m_fullName));
+                FragmentFiles::UnreadableSay(FragmentFiles::ListName(strFile), 53, Caption());
                 return;
             }
             txtContent.Text(text);

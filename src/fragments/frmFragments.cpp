@@ -374,9 +374,7 @@ void frmFragments::lvList_ItemClick(ui::ListItem& item) {
         m_fragment->Silent(true);
         text = m_fragment->Contents();
         if (const long failure = m_fragment->Error(); failure != 0)
-            vb::MsgBox("The fragment \"" + item.Text() + "\" cannot be read (" + vb::standardErrorText(failure) +
-                           "). Check that its file is there and that you may read it.",
-                       vb::vbExclamation | vb::vbOKOnly, Caption());
+            FragmentFiles::UnreadableSay(item.Text(), failure, Caption());
     });
     step(4, [&] {
         std::string none1, none2, none3;
@@ -523,10 +521,13 @@ void frmFragments::lvList_AfterLabelEdit(int& cancel, std::string& newString) {
         // Letter case aside, as the folder compares names: the same name.
         if (vb::textEquals(newString, item->Text())) return;
         bool done = false;
-        std::string newPath = newString;
-        FragmentFileRename(*item, newPath, done);
+        std::string newPath = newString, refusal;
+        FragmentFileRename(*item, newPath, done, refusal);
         if (!done) {
+            // The label goes back to the name the file keeps; the user hears why.
             cancel = 1;
+            vb::MsgBox("The fragment \"" + item->Text() + "\" keeps its name: " + refusal + ".",
+                       vb::vbExclamation | vb::vbOKOnly, Caption());
             return;
         }
         if (isShortcut(*item)) {
@@ -540,25 +541,41 @@ void frmFragments::lvList_AfterLabelEdit(int& cancel, std::string& newString) {
     });
 }
 
-void frmFragments::FragmentFileRename(ui::ListItem& item, std::string& newName, bool& done) {
+void frmFragments::FragmentFileRename(ui::ListItem& item, std::string& newName, bool& done, std::string& refusal) {
     done = false;
+    refusal.clear();
     vb::trapSilent([&] {
-        // The label is a name, never a path: a separator or ".." would move
-        // the file out of its folder.
-        if (newName.empty() || newName.find_first_of("\\/:") != std::string::npos ||
-            newName.find("..") != std::string::npos)
+        if (newName.empty()) {
+            refusal = "a name cannot be empty, nor blanks and dots only";
             return;
+        }
+        // The label is a name, never a path: a separator or ".." would move
+        // the file out of its folder. Nor does Windows take the characters
+        // it keeps for paths and patterns.
+        if (newName.find_first_of("\\/:*?\"<>|") != std::string::npos || newName.find("..") != std::string::npos) {
+            refusal = "a name cannot hold \\ / : * ? \" < > | nor \"..\"";
+            return;
+        }
         const std::string oldKey = isShortcut(item) ? vb::CStr(item.Tag()) : item.Key();
         auto file = m_files->Item(oldKey);
         const std::string extension = file->Extension();
         const std::string newPath = basGlobal::PathWithBackslash(file->Path()) + newName + "." + extension;
-        if (basGlobal::FileExists(newPath)) return;
-        vb::Name(oldKey, newPath);
+        if (basGlobal::FileExists(newPath)) {
+            refusal = "this folder holds a file named \"" + newName + "." + extension + "\" already";
+            return;
+        }
+        try {
+            vb::Name(oldKey, newPath);
+        } catch (const vb::Error& e) {
+            refusal = "the file could not be renamed (" + e.Description() + ")";
+            return;
+        }
         if (!basGlobal::FileExists(newPath)) return;
         FileEntryReplace(oldKey, newPath);
         newName = newPath;
         done = true;
     });
+    if (!done && refusal.empty()) refusal = "the file could not be renamed";
 }
 
 void frmFragments::FileEntryReplace(const std::string& oldKey, const std::string& newKey) {

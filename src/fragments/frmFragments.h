@@ -155,7 +155,9 @@ private:
     void lvList_ItemClick(ui::ListItem& item);
     void lvList_MouseUp(int button, double x, double y);
     void lvList_AfterLabelEdit(int& cancel, std::string& newString);
-    void FragmentFileRename(ui::ListItem& item, std::string& newName, bool& done);
+    // Renames the item's file; when it does not (done False), refusal says
+    // why in words that finish "keeps its name: ".
+    void FragmentFileRename(ui::ListItem& item, std::string& newName, bool& done, std::string& refusal);
     void FileEntryReplace(const std::string& oldKey, const std::string& newKey);
     void cmdNew_Click();
     void cmdEdit_Click();

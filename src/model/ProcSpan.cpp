@@ -180,4 +180,14 @@ void linesDelete(vbide::CodeModule& module, const std::vector<LineRun>& runs) {
     for (const LineRun& run : runs) module.DeleteLines(run.start, run.count);
 }
 
+std::string runsText(const vbide::CodeModule& module, const std::vector<LineRun>& runs) {
+    std::string text;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        if (run->count < 1) continue;
+        if (!text.empty()) text += "\r\n";
+        text += module.Lines(run->start, run->count);
+    }
+    return text;
+}
+
 }  // namespace quorvix::procSpan

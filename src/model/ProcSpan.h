@@ -47,4 +47,9 @@ std::vector<LineRun> linesOwned(const vbide::CodeModule& module, long first, lon
 // Deletes the runs in their order.
 void linesDelete(vbide::CodeModule& module, const std::vector<LineRun>& runs);
 
+// The text of the runs (as procOwnLines and linesOwned give them), their
+// lines in the module's order joined by CRLF: what a command that shows or
+// copies a procedure's own text takes, so that it is the text Remove takes.
+std::string runsText(const vbide::CodeModule& module, const std::vector<LineRun>& runs);
+
 }  // namespace quorvix::procSpan

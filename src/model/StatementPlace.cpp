@@ -393,6 +393,17 @@ std::vector<std::pair<std::size_t, std::size_t>> procHeaderDeclarations(const st
     return declarations;
 }
 
+std::size_t procHeaderFirstIndex(const std::vector<std::string>& lines, std::size_t header, std::size_t limit) {
+    if (header >= lines.size()) return header;
+    const std::size_t end = procHeaderLastIndex(lines, header, limit);
+    if (!modelText::equalsNoCase(placeDirectiveWord(lines[end]), "End")) return header;
+    for (std::size_t k = header; k-- > 0;) {
+        if (modelText::equalsNoCase(placeDirectiveWord(lines[k]), "If")) return k;
+        if (!placeBlankText(lines[k]) && !placeCommentLine(lines[k])) break;
+    }
+    return header;
+}
+
 long directiveDepthAt(const std::vector<std::string>& lines, std::size_t from, std::size_t index) {
     long depth = 0;
     for (std::size_t i = from; i < index && i < lines.size(); ++i) {
@@ -437,6 +448,15 @@ ProcFrame procFrameOf(vbide::CodeModule& module, long line) {
     } catch (const vb::Error&) {
         return {};
     }
+}
+
+bool procFrameHoldsLine(const std::vector<std::string>& lines, const ProcFrame& frame, long line) {
+    const long count = static_cast<long>(lines.size());
+    if (frame.header < 1 || frame.header > count || line < 1 || line > count) return false;
+    if (line > (frame.endLine > 0 ? frame.endLine : frame.spanEnd)) return false;
+    const std::size_t top = procHeaderFirstIndex(lines, static_cast<std::size_t>(frame.header - 1),
+                                                 static_cast<std::size_t>(std::clamp(frame.spanEnd, 1L, count) - 1));
+    return line >= static_cast<long>(top) + 1;
 }
 
 StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const ProcFrame& frame, long line, long column,

@@ -100,6 +100,13 @@ std::size_t procHeaderLastIndex(const std::vector<std::string>& lines, std::size
 std::vector<std::pair<std::size_t, std::size_t>> procHeaderDeclarations(const std::vector<std::string>& lines,
                                                                         std::size_t header, std::size_t limit);
 
+// The first line (0-based index) of the declaration that begins at index
+// `header`: `header` itself, or, when the declaration stands in #If branches
+// (procHeaderLastIndex ends at their #End If), the #If above it (over comment
+// and blank lines). Such a procedure's own text starts there: without the
+// #If its #Else and #End If stand alone.
+std::size_t procHeaderFirstIndex(const std::vector<std::string>& lines, std::size_t header, std::size_t limit);
+
 // How deep lines[index] stands in the #If directives of lines[from] up to it
 // (0-based indexes): 0 outside every #If ... #End If opened there.
 long directiveDepthAt(const std::vector<std::string>& lines, std::size_t from, std::size_t index);
@@ -111,6 +118,14 @@ ProcFrame procFrameRead(const std::vector<std::string>& lines, long header, long
 // The frame of the procedure whose span holds `line` in the module (the
 // editor's procedure index); header 0 in the declarations.
 ProcFrame procFrameOf(vbide::CodeModule& module, long line);
+
+// Whether `line` is one of the procedure's own lines in its frame, the lines
+// that name it for a command on the whole procedure: from its declaration
+// (the #If above a declaration written in #If branches, the continuation
+// lines) to its End line. The comment and blank lines above the declaration
+// are in the editor's span of the procedure but stand between two
+// procedures: they name none.
+bool procFrameHoldsLine(const std::vector<std::string>& lines, const ProcFrame& frame, long line);
 
 // The place for code of `kind` with the caret at line, column (the editor's:
 // 1-based, columns counted in characters) in the procedure `frame`.

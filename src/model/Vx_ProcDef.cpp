@@ -132,6 +132,10 @@ void Vx_ProcDef::ProcDefGet() {
             ++walked;
             std::string_view t = trimView(line);
             if (t.empty()) continue;
+            // A procedure declared in #If branches begins with the #If (and
+            // may hold comments before its declaration): the declaration is
+            // the first line that is neither.
+            if (multi.empty() && (t.front() == '#' || t.front() == '\'')) continue;
             if (!multi.empty()) multi += "\r\n";
             multi += line;
             if (t.back() == '_') {

@@ -8,6 +8,7 @@
 #include "src/base/clsFile.h"
 #include "src/base/clsFolder.h"
 #include "src/base/modCodeFolders.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/modelText.h"
@@ -111,9 +112,12 @@ void clsScanLibraryFolder::ProceduresGet(Vx_ProcDefs& procedures, GroupList& gro
                 while (last < lines.size() && !wordsAreCode(lines[last], endWords)) ++last;
                 if (last == lines.size()) last = lines.size() - 1;
                 if (last > i) {
+                    // A procedure declared in #If branches starts at their
+                    // #If: the copy a builder makes of it must compile.
+                    const std::size_t top = procHeaderFirstIndex(lines, i, last);
                     std::string code;
-                    for (std::size_t k = i; k <= last; ++k) {
-                        if (k > i) code += "\r\n";
+                    for (std::size_t k = top; k <= last; ++k) {
+                        if (k > top) code += "\r\n";
                         code += lines[k];
                     }
                     auto def = std::make_shared<Vx_ProcDef>();

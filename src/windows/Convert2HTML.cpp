@@ -13,7 +13,6 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
-#include "platform/vbide/VBProject.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Shell.h"
 #include "platform/win/System.h"
@@ -22,7 +21,7 @@
 #include "src/base/clsFile.h"
 #include "src/base/modCodeFolders.h"
 #include "src/editor/basGlobal_templates.h"
-#include "src/model/Vx_ProcDef.h"
+#include "src/model/ProcSpan.h"
 #include "src/windows/docCodeExplorer.h"
 #include "src/windows/mVB2HTML.h"
 
@@ -100,17 +99,14 @@ std::string convert2htmlProcedureCode(docCodeExplorer& explorer, ui::Node& node,
             kind = 2;
         }
         auto module = component->CodeModule();
-        if (name == kConvert2HTMLDeclaration) {
-            const long count = module->CountOfDeclarationLines();
-            code = count > 0 ? module->Lines(1, count) : std::string();
-        } else {
-            // A procedure gone from the module since the tree was filled
-            // raises here, before the record is read.
-            module->ProcBodyLine(name, kind);
-            Vx_ProcDef def;
-            def.init(component->Collection()->Parent()->Name(), module, name, kind);
-            code = def.ProcCode();
-        }
+        // The item's own lines, as Remove takes them (procSpan): a header
+        // declared in #If branches with its #If, the comments above it, never
+        // a directive that pairs with code around it nor the lines below the
+        // module's last End line. A procedure gone from the module since the
+        // tree was filled raises here.
+        code = procSpan::runsText(*module, name == kConvert2HTMLDeclaration
+                                               ? procSpan::linesOwned(*module, 1, module->CountOfDeclarationLines())
+                                               : procSpan::procOwnLines(*module, name, kind));
     });
     return code;
 }

@@ -83,7 +83,7 @@ const Route kRoutes[] = {
     {"On Error Resume Next", "", "", "", "    On Error Resume Next", ""},
     {"On Error GoTo 0", "", "", "", "    On Error GoTo 0", ""},
     {"ErrorHandling", "", "", "", "HandleError:\r\n", ""},
-    // A template that is not there has nothing to add.
+    // A template that is not there has nothing to add: said.
     {"ErrorHandling", "Standard", "", "", "", ""},
     {"Exit", "", "", "", "    Exit Function", ""},
     {"If Then", "", "", "", "End If", ""},
@@ -132,8 +132,11 @@ TEST_F(Dispatcher, EveryCommandReachesItsRoutineOrDialog) {
         // The Select Case commands show the list dialog modally, also in test mode.
         const bool modal = std::string(r.command).rfind("Select Case", 0) == 0;
         if (modal) user.onForm("frmSelectFromList", [](ui::Form& f, ui::UserActions&) { ui::Unload(f); });
-        const bool missing = std::string(r.command) == "Explicit Argument";
-        if (missing) user.expectMsgBox("The called procedure is missing");
+        const bool missing = std::string(r.command) == "Explicit Argument" ||
+                             (std::string(r.command) == "ErrorHandling" && std::string(r.dataType) == "Standard");
+        if (std::string(r.command) == "Explicit Argument") user.expectMsgBox("The called procedure is missing");
+        if (std::string(r.command) == "ErrorHandling" && std::string(r.dataType) == "Standard")
+            user.expectMsgBox("The error handler \"Standard\" is missing or empty");
         run(r.command, r.dataType);
 
         // Every command that passes the code-window check is recorded.

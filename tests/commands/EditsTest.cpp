@@ -134,11 +134,14 @@ TEST_F(Edits, ErrorHandlingWrapsEachProcedureOnce) {
         run("ErrorHandling", "");
         const std::string once = t->code("basMain");
         caretIn(procedure);
+        user.expectMsgBox(std::string("The procedure \"") + procedure +
+                          "\" has its error handler already (the label \"HandleError:\").");
         run("ErrorHandling", "");
         EXPECT_EQ(t->code("basMain"), once);
     }
     caretIn("Handled");
     const std::string handled = t->code("basMain");
+    user.expectMsgBox("The procedure \"Handled\" has its error handler already");
     run("ErrorHandling", "");
     EXPECT_EQ(t->code("basMain"), handled);
     EXPECT_EQ(reported(), "");
@@ -238,6 +241,78 @@ TEST_F(Edits, ErrorHandlingStaysOutOfIfBranches) {
     EXPECT_EQ(reported(), "");
 }
 
+// The caret on a procedure's own lines names it: its declaration, a
+// continued declaration's line, the #If, #Else and second declaration of
+// twin headers and its End line give what the caret in its body gives. The
+// comments above a declaration, between two procedures, and the
+// declarations section name none: that is said, and nothing is written.
+TEST_F(Edits, ErrorHandlingTakesTheProcedureOfItsDeclarationAndEndLines) {
+    const std::string module =
+        "Option Explicit\r\n"                                   // 1
+        "\r\n"                                                  // 2
+        "' Pads a text.\r\n"                                    // 3
+        "Public Function PadRight(ByVal Text As String, _\r\n"  // 4
+        "        ByVal Width As Integer) As String\r\n"         // 5
+        "    PadRight = Left$(Text, Width)\r\n"                 // 6
+        "End Function\r\n"                                      // 7
+        "\r\n"                                                  // 8
+        "' A pointer.\r\n"                                      // 9
+        "#If VBA7 Then\r\n"                                     // 10
+        "Public Function Ptr() As LongPtr\r\n"                  // 11
+        "#Else\r\n"                                             // 12
+        "Public Function Ptr() As Long\r\n"                     // 13
+        "#End If\r\n"                                           // 14
+        "    Ptr = 0\r\n"                                       // 15
+        "End Function";                                         // 16
+    start(qvtest::TestVbe().withStdModule("basMain", module));
+    auto handled = [&](long line, long column) {
+        reset(module);
+        t->pane("basMain")->SetSelection(line, column, line, column);
+        run("ErrorHandling", "");
+        return t->code("basMain");
+    };
+    // What the caret in each body gives.
+    const std::string padRight = handled(6, 5);
+    const std::string ptr = handled(15, 5);
+    ASSERT_NE(padRight.find("Const cstrProcedure = \"PadRight\""), std::string::npos) << padRight;
+    ASSERT_NE(ptr.find("Const cstrProcedure = \"Ptr\""), std::string::npos) << ptr;
+    EXPECT_EQ(qvtest::describe(qvtest::compileCheck(padRight)), "");
+    EXPECT_EQ(qvtest::describe(qvtest::compileCheck(ptr)), "");
+    const struct {
+        const char* what;
+        long line, column;
+        const std::string* expected;  // nullptr: refused
+    } cases[] = {
+        {"the declaration line", 4, 12, &padRight},
+        {"the declaration's start", 4, 1, &padRight},
+        {"a continued declaration's line", 5, 20, &padRight},
+        {"the End line", 7, 5, &padRight},
+        {"the End line's start", 7, 1, &padRight},
+        {"the #If of twin declarations", 10, 3, &ptr},
+        {"the first twin declaration", 11, 20, &ptr},
+        {"their #Else", 12, 1, &ptr},
+        {"the second twin declaration", 13, 20, &ptr},
+        {"their #End If", 14, 4, &ptr},
+        {"Ptr's End line", 16, 3, &ptr},
+        {"the comment above a declaration", 3, 5, nullptr},
+        {"the blank line between two procedures", 8, 1, nullptr},
+        {"the comment above twin declarations", 9, 5, nullptr},
+        {"the declarations section", 1, 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.expected)
+            user.expectMsgBox(
+                "Error handling is added to the procedure at the caret: place the caret on a procedure, from its "
+                "declaration to its End line, and run the command again.");
+        const std::string text = handled(c.line, c.column);
+        EXPECT_EQ(user.pending(), 0u);
+        const std::string expected = c.expected ? *c.expected : std::string(module);
+        EXPECT_EQ(text, expected);
+    }
+    EXPECT_EQ(reported(), "");
+}
+
 // A module written outside the editor keeps its keywords' case: the End line
 // is "end sub" in any case, and the handler goes before it, not before the
 // last "End With" in mid-body (the statements after it would no longer run).
@@ -302,6 +377,10 @@ TEST_F(Edits, ErrorHandlingAddsOnlyWhatIsMissing) {
 
     for (int round = 0; round < 2; ++round) {
         caretIn("Gamma");
+        if (round == 1)
+            user.expectMsgBox(
+                "The procedure \"Gamma\" has the label \"HandleExit:\" already, which the error handler \"On Error "
+                "GoTo ExitLabel\" would add again.");
         run("ErrorHandling", "On Error GoTo ExitLabel");
     }
     text = t->code("basMain");

@@ -482,6 +482,8 @@ TEST_F(MenuBar, ErrorHandlingDropDownOffersTheTemplatesAndPassesTheChosenOne) {
     EXPECT_EQ(drop->Width(), 377);
     EXPECT_EQ(drop->DropDownWidth(), 240);
     g().gTimerForm->timer1.Interval(0);
+    // The empty template has nothing to add: said.
+    user.expectMsgBox("The error handler \"Standard\" is missing or empty");
     office::chooseByPath(bars, "Quorvan/&Quorvan/&Error/&Add Error Handling", "standard");
     EXPECT_EQ(g().gCurrentCommand, "ErrorHandling.Standard");
 }

@@ -293,6 +293,33 @@ TEST_F(Fragments, MiddlePartAtTheCaret) {
          lines({"Sub A()", "    Top", "    x = 1|", "    Bottom", "    Exit Sub", "End Sub"})},
         {"caret on the declaration line: top part below it", lines({"Sub A()|", "    x = 1", "End Sub"}),
          "    Top\r\n<end_of_top>", lines({"Sub A()|", "    Top", "    x = 1", "End Sub"})},
+        // The part for the caret goes in first; the top part stays above it,
+        // at the top of the body, also where the declarations go on below the
+        // caret.
+        {"caret in a Dim's leading blanks: top part above the caret's part",
+         lines({"Sub A()", "    Dim a As Long", "|    Dim b As Long", "    Dim c As Long", "    a = 1", "End Sub"}),
+         "    Top\r\n<end_of_top>\r\n    Beep\r\n    Beep",
+         lines({"Sub A()", "    Dim a As Long", "    Top", "    Beep", "    Beep", "|    Dim b As Long",
+                "    Dim c As Long", "    a = 1", "End Sub"})},
+        {"caret behind a Dim: top part right above the caret's part",
+         lines({"Sub A()", "    Dim a As Long", "    Dim b As Long|", "    Dim c As Long", "    a = 1", "End Sub"}),
+         "    Top\r\n<end_of_top>\r\n    Beep\r\n    Beep\r\n<begin_of_bottom>\r\n    Bottom",
+         lines({"Sub A()", "    Dim a As Long", "    Dim b As Long|", "    Top", "    Beep", "    Beep",
+                "    Dim c As Long", "    a = 1", "    Bottom", "End Sub"})},
+        {"caret on a blank line among the Dims",
+         lines({"Sub A()", "    Dim a As Long", "    |", "    Dim c As Long", "    a = 1", "End Sub"}),
+         "    Top\r\n<end_of_top>\r\n    Beep\r\n    Beep",
+         lines({"Sub A()", "    Dim a As Long", "    Top", "    |Beep", "    Beep", "    Dim c As Long", "    a = 1",
+                "End Sub"})},
+        {"one line into a Dim's line: top part above that statement",
+         lines({"Sub A()", "    Dim a As Long: |", "    Dim c As Long", "    a = 1", "End Sub"}),
+         "    Top\r\n<end_of_top>\r\nBeep",
+         lines({"Sub A()", "    Top", "    Dim a As Long: Beep |", "    Dim c As Long", "    a = 1", "End Sub"})},
+        // On the End line's leading blanks the part for the caret ends the
+        // body; the bottom part still goes right before the exit.
+        {"caret in the End line's leading blanks: the caret's part above the bottom part",
+         lines({"Sub A()", "    x = 1", "|End Sub"}), "    Beep\r\n    Beep\r\n<begin_of_bottom>\r\n    Bottom",
+         lines({"Sub A()", "    x = 1", "    Beep", "    Beep", "    Bottom", "|End Sub"})},
     };
     for (const auto& c : cases) {
         basErrHandler::reportLogClear();

@@ -30,6 +30,7 @@
 #include "src/resources/Resources.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/BlockCheck.h"
+#include "tests/support/CompileCheck.h"
 #include "tests/support/TestVbe.h"
 
 using namespace quorvix;
@@ -267,15 +268,29 @@ TEST_F(FragmentBuilderTest, ShortcutsAreListedGreyDeletedAndRenamed) {
     // Renaming refuses a path.
     u().pickNode(f.tvFiles, root + "\\Strings");
     ui::ListItem& trim = f.lvList.ListItems().Item(1);
-    auto rename = [&](const std::string& name) {
+    auto rename = [&](const std::string& name, const std::string& said = "") {
         u().focus(f.lvList);
         user.expectPopupMenu("Rename");
+        if (!said.empty()) user.expectMsgBox(said);
         u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 100);
         u().editLabel(f.lvList, trim, name);
     };
-    for (const char* bad : {"..\\Away", "a/b", "..", ""}) {
-        rename(bad);
-        EXPECT_EQ(trim.Text(), "Trim") << bad;
+    // Each refusal is said, and the label goes back.
+    const struct {
+        const char* name;
+        const char* why;
+    } refused[] = {
+        {"..\\Away", "a name cannot hold \\ / : * ? \" < > | nor \"..\""},
+        {"a/b", "a name cannot hold"},
+        {"..", "a name cannot be empty, nor blanks and dots only"},
+        {"a*b", "a name cannot hold"},
+        {"Say \"x\"", "a name cannot hold"},
+        {"", "a name cannot be empty, nor blanks and dots only"},
+    };
+    for (const auto& bad : refused) {
+        rename(bad.name, std::string("The fragment \"Trim\" keeps its name: ") + bad.why);
+        EXPECT_EQ(user.pending(), 0u) << bad.name;
+        EXPECT_EQ(trim.Text(), "Trim") << bad.name;
     }
     EXPECT_TRUE(exists(root + "\\Strings\\Trim.bas"));
     rename("TrimAll");
@@ -333,6 +348,22 @@ TEST_F(FragmentBuilderTest, RemCommentKeepsItsTextWhenInserted) {
     EXPECT_EQ(f.rtxtContent.Text(), "REM Check This\r\nx = 1\r\n");
     u().click(f.cmdOK);
     EXPECT_NE(t->code("Module1").find("    REM Check This\r\n    x = 1"), std::string::npos) << t->code("Module1");
+}
+
+// Inserted with the caret among the Dim lines, a fragment's top part runs
+// first: it goes above the part for the caret, and the field both use is
+// declared above them. The marker's line leaves no line of blanks behind.
+TEST_F(FragmentBuilderTest, TopPartStaysAboveThePartAtTheCaretAmongTheDims) {
+    put(root + "\\Count.bas", "{LONG:Count} = 0\r\n<end_of_top>\r\n{LONG:Count} = {LONG:Count} + 1\r\nBeep\r\n");
+    editor("Sub Work()\r\n    Dim a As Long\r\n    Dim b As Long|\r\n    Dim c As Long\r\n    a = 1\r\nEnd Sub");
+    auto& f = open();
+    u().click(f.cmdOK);
+    const std::string code = t->code("Module1");
+    EXPECT_EQ(code,
+              "Sub Work()\r\n    Dim a As Long\r\n    Dim lngCount As Long\r\n    Dim b As Long\r\n    lngCount = 0\r\n"
+              "    lngCount = lngCount + 1\r\n    Beep\r\n    Dim c As Long\r\n    a = 1\r\nEnd Sub");
+    EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
+    EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
 TEST_F(FragmentBuilderTest, OutsideAProcedureTheTextGoesInAsLines) {
@@ -521,10 +552,11 @@ TEST_F(FragmentBuilderTest, RenameComparesNamesAsTheFolderDoes) {
     auto& f = open(root + "\\Strings");
     ASSERT_EQ(listed(f), (std::vector<std::string>{"Trim", "Ünï ß"}));
     ui::ListItem& trim = f.lvList.ListItems().Item(1);
-    auto rename = [&](const std::string& name) {
+    auto rename = [&](const std::string& name, const std::string& said = "") {
         u().pickItem(f.lvList, trim);
         u().focus(f.lvList);
         user.expectPopupMenu("Rename");
+        if (!said.empty()) user.expectMsgBox(said);
         u().mouseUp(f.lvList, ui::vbRightButton, 0, 100, 100);
         u().editLabel(f.lvList, trim, name);
     };
@@ -535,11 +567,22 @@ TEST_F(FragmentBuilderTest, RenameComparesNamesAsTheFolderDoes) {
         std::sort(names.begin(), names.end());
         return names;
     };
-    // Taken already, in other letter case; blanks only; dots only.
-    for (const char* taken : {"ünï ß", "ÜNÏ ß", "   ", " . ."}) {
-        rename(taken);
-        EXPECT_EQ(trim.Text(), "Trim") << taken;
-        EXPECT_EQ(files(), (std::vector<std::string>{"Trim.bas", "Ünï ß.bas"})) << taken;
+    // Taken already, in other letter case; blanks only; dots only: the
+    // rename is not done, and the user is told why.
+    const struct {
+        const char* name;
+        const char* message;
+    } refused[] = {
+        {"ünï ß", "The fragment \"Trim\" keeps its name: this folder holds a file named \"ünï ß.bas\" already."},
+        {"ÜNÏ ß", "The fragment \"Trim\" keeps its name: this folder holds a file named \"ÜNÏ ß.bas\" already."},
+        {"   ", "The fragment \"Trim\" keeps its name: a name cannot be empty, nor blanks and dots only."},
+        {" . .", "The fragment \"Trim\" keeps its name: a name cannot be empty, nor blanks and dots only."},
+    };
+    for (const auto& taken : refused) {
+        rename(taken.name, taken.message);
+        EXPECT_EQ(user.pending(), 0u) << taken.name;
+        EXPECT_EQ(trim.Text(), "Trim") << taken.name;
+        EXPECT_EQ(files(), (std::vector<std::string>{"Trim.bas", "Ünï ß.bas"})) << taken.name;
     }
     // "ß" has no capital in Windows' table: "SS" is another name.
     rename("Ünï SS");

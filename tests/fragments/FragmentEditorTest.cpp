@@ -160,18 +160,31 @@ TEST_F(FragmentEditorTest, FailedSaveLeavesTheFragmentAsItWas) {
     EXPECT_NE(reports()[0].find("frmFragmentEditor.cmdSave_Click"), std::string::npos) << reports()[0];
 }
 
-TEST_F(FragmentEditorTest, UnreadFragmentIsReportedAndNotOfferedForSaving) {
+// A fragment that cannot be read (hidden, gone, a link to a file that is
+// gone) is said to the user in plain words, as the Fragment Builder says it,
+// not logged as a fault of the add-in; Save is not offered, so the empty box
+// is never written over the user's file.
+TEST_F(FragmentEditorTest, UnreadFragmentIsSaidAndNotOfferedForSaving) {
     put(folder + "\\Hidden.bas", "Do\r\nLoop\r\n");
     vb::SetAttr(folder + "\\Hidden.bas", vb::vbHidden);
-    for (const char* file : {"Hidden.bas", "Gone.bas"}) {
-        basErrHandler::reportLogClear();
-        auto& f = open(file);
-        EXPECT_EQ(f.txtContent.Text(), "") << file;
-        EXPECT_FALSE(f.cmdSave.Enabled()) << file;
-        ASSERT_EQ(reports().size(), 1u) << file;
-        EXPECT_NE(reports()[0].find("frmFragmentEditor.init"), std::string::npos) << reports()[0];
+    std::filesystem::create_symlink(linux(folder + "\\Nowhere\\Gone.bas"), linux(folder + "\\Lost.bas"));
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"Hidden.bas", "The fragment \"Hidden\" cannot be read (File not found)."},
+        {"Gone.bas", "The fragment \"Gone\" cannot be read (File not found)."},
+        {"Lost.bas", "The fragment \"Lost\" cannot be read (Path/File access error)."},
+    };
+    for (const auto& c : cases) {
+        user.expectMsgBox(c.message);
+        auto& f = open(c.file);
+        EXPECT_EQ(user.pending(), 0u) << c.file;
+        EXPECT_EQ(f.txtContent.Text(), "") << c.file;
+        EXPECT_FALSE(f.cmdSave.Enabled()) << c.file;
         ui::Unload(f);
     }
+    EXPECT_EQ(reports(), std::vector<std::string>{});
     vb::SetAttr(folder + "\\Hidden.bas", vb::vbNormal);
     EXPECT_EQ(get(folder + "\\Hidden.bas"), "Do\r\nLoop\r\n");
     EXPECT_FALSE(exists(folder + "\\Gone.bas"));

@@ -111,6 +111,7 @@ TEST_F(CodeEditsScript, ErrorHandlingFromTheDropDown) {
                              "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo HandleError\"\n"
                              "print basOrders\n"
                              "caret basOrders 22 5\n"
+                             "answer msgbox ok \"has its error handler already\"\n"
                              "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo HandleError\"\n"
                              "print basOrders\n"
                              "modules\n");

@@ -46,6 +46,24 @@ TEST_F(UserReachScript, FragmentRenamedThroughItsPopUpMenu) {
     EXPECT_FALSE(holds(r.out, "\nContains Text.bas\n")) << r.out;
 }
 
+// A name the folder has already (in another letter case) is refused in
+// words; the label and the file keep the old name.
+TEST_F(UserReachScript, FragmentRenameToATakenNameIsSaid) {
+    const auto r = runScript(std::string(kFirstStart) + kOpen + kCaret +
+                             "answer msgbox ok \"keeps its name: this folder holds a file named\"\n"
+                             "dialog frmFragments\n"
+                             "  set tvFiles Fragments\\Strings\n"
+                             "  popup lvList \"Contains Text\" Rename\n"
+                             "  label lvList \"Contains Text\" \"split lines\"\n"
+                             "  form\n"
+                             "  close\n"
+                             "click \"Quorvan/Insert Fragme&nt...\"\n"
+                             "ls \"C:\\Program Files\\Quorvix\\vbcode\\Fragments\\Strings\"\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(holds(r.out, "    *\"Contains Text\"\n")) << r.out;
+    EXPECT_TRUE(holds(r.out, "\nContains Text.bas\nSplit Lines.bas\n")) << r.out;
+}
+
 TEST_F(UserReachScript, PopUpMistakesNameTheLineAndWhatIsThere) {
     const struct {
         const char* action;

@@ -24,6 +24,7 @@
 #include "src/model/clsType.h"
 #include "src/model/colEnums.h"
 #include "tests/model/ModelTestSupport.h"
+#include "tests/support/CompileCheck.h"
 
 using namespace quorvix;
 using quorvix::basGlobal::symbolTables;
@@ -330,6 +331,39 @@ TEST_F(Tables, CodeLibraryFolderIsCatalogued) {
     ASSERT_EQ(only.Count(), 1);
     EXPECT_EQ(only.Items()->Item(1)->ProcReturnType(), "Long");
     EXPECT_EQ(only.Items()->Item(1)->Name(), "Calc");
+    qvtest::expectNoReport();
+}
+
+// A code-library procedure declared in #If branches is its whole text from
+// the #If: the line-of-code builder copies that text into the project, and
+// without its #If the copy's #Else and #End If stand alone.
+TEST_F(Tables, LibraryProcedureDeclaredInIfBranchesStartsAtItsIf) {
+    put("C:\\Two\\api.bas",
+        "Attribute VB_Name = \"basApi\"\r\n"
+        "Option Explicit\r\n"
+        "#If VBA7 Then\r\n"
+        "' The window's handle.\r\n"
+        "Public Function Window() As LongPtr\r\n"
+        "#Else\r\n"
+        "Public Function Window() As Long\r\n"
+        "#End If\r\n"
+        "    Window = 0\r\n"
+        "End Function\r\n"
+        "Public Sub Plain()\r\n"
+        "End Sub\r\n");
+    auto groups = std::make_shared<GroupList>();
+    Vx_ProcDefs procs;
+    clsScanLibraryFolder scanner;
+    scanner.scanFolder("C:\\Two", procs, *groups);
+    ASSERT_EQ(procs.Count(), 2);
+    const auto& window = *procs.Items()->Item("Library.Window");
+    EXPECT_EQ(window.Name(), "Window");
+    EXPECT_EQ(window.ProcReturnType(), "LongPtr");
+    EXPECT_EQ(window.ProcCode(),
+              "#If VBA7 Then\r\n' The window's handle.\r\nPublic Function Window() As LongPtr\r\n#Else\r\n"
+              "Public Function Window() As Long\r\n#End If\r\n    Window = 0\r\nEnd Function");
+    EXPECT_EQ(qvtest::describe(qvtest::compileCheck(window.ProcCode())), "");
+    EXPECT_EQ(procs.Items()->Item("Library.Plain")->ProcCode(), "Public Sub Plain()\r\nEnd Sub");
     qvtest::expectNoReport();
 }
 

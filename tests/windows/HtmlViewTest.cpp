@@ -9,6 +9,7 @@
 
 #include "platform/com/Com.h"
 #include "platform/com/Extensibility.h"
+#include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
@@ -22,6 +23,7 @@
 #include "src/windows/docDirectAccess.h"
 #include "src/windows/mVB2HTML.h"
 #include "tests/base/ShellTestSupport.h"
+#include "tests/support/CompileCheck.h"
 #include "tests/support/TestVbe.h"
 #include "tests/windows/HtmlText.h"
 
@@ -227,6 +229,91 @@ TEST_F(HtmlView, AModuleAnItemAndTheDeclarationsBecomePagesTheShellOpens) {
     // A module without lines gives an empty body.
     html = convert("VBAProject(C:\\Data\\Book.xlsm)..basEmpty");
     EXPECT_NE(html.find("<body></body>"), std::string::npos) << html;
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+// The page of a code item is the item's own text, the lines Remove takes: a
+// header declared in #If branches comes with its #If (the page showed the
+// #Else and #End If alone), a directive that pairs with code around the
+// procedure stays out, and the module's last procedure ends at its End line
+// (the page showed the lines below it). Each page's code compiles on its own.
+TEST_F(HtmlView, AnItemsPageIsTheTextRemoveTakes) {
+    const std::string code =
+        "Option Explicit\r\n"
+        "#If Mac Then\r\n"
+        "Private Const SEP As String = \"/\"\r\n"
+        "#Else\r\n"
+        "Private Const SEP As String = \"\\\"\r\n"
+        "#End If\r\n"
+        "\r\n"
+        "' Handle of the window.\r\n"
+        "#If VBA7 Then\r\n"
+        "Public Function Window() As LongPtr\r\n"
+        "#Else\r\n"
+        "Public Function Window() As Long\r\n"
+        "#End If\r\n"
+        "    Window = 0\r\n"
+        "End Function\r\n"
+        "#If Mac Then\r\n"
+        "' Only on a Mac.\r\n"
+        "Sub MacOnly()\r\n"
+        "End Sub\r\n"
+        "#Else\r\n"
+        "Sub Other()\r\n"
+        "End Sub\r\n"
+        "#End If\r\n"
+        "\r\n"
+        "' The last one.\r\n"
+        "Sub Last()\r\n"
+        "    Beep\r\n"
+        "End Sub\r\n"
+        "' Notes below the last procedure.\r\n"
+        "\r\n"
+        "' More notes.\r\n";
+    ASSERT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
+    const struct {
+        const char* item;
+        const char* page;
+    } cases[] = {
+        {"(Declaration)",
+         "Option Explicit\r\n#If Mac Then\r\nPrivate Const SEP As String = \"/\"\r\n#Else\r\n"
+         "Private Const SEP As String = \"\\\"\r\n#End If"},
+        {"Window",
+         "\r\n' Handle of the window.\r\n#If VBA7 Then\r\nPublic Function Window() As LongPtr\r\n#Else\r\n"
+         "Public Function Window() As Long\r\n#End If\r\n    Window = 0\r\nEnd Function"},
+        {"MacOnly", "' Only on a Mac.\r\nSub MacOnly()\r\nEnd Sub"},
+        {"Other", "Sub Other()\r\nEnd Sub"},
+        {"Last", "\r\n' The last one.\r\nSub Last()\r\n    Beep\r\nEnd Sub"},
+    };
+    auto t = qvtest::TestVbe().savedAs("C:\\Data\\Api.xlsm").withStdModule("basApi", code, false);
+    connect(t);
+    const std::string bas = "VBAProject(C:\\Data\\Api.xlsm)..basApi";
+    auto module = t.component("basApi")->CodeModule();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        module->DeleteLines(1, module->CountOfLines());
+        module->AddFromString(code);
+        node(bas).Expanded(false);
+        node(bas).Expanded(true);
+        const std::string html = convert(bas + ".." + c.item);
+        const std::string body = html.substr(html.find("<body>") + 6, html.rfind("</body>") - html.find("<body>") - 6);
+        const std::string page = htmltext::bodyText(body);
+        EXPECT_EQ(page, c.page);
+        EXPECT_EQ(qvtest::describe(qvtest::compileCheck(page)), "") << page;
+        // Remove takes the same lines: what goes is the page's text.
+        const auto before = vb::Split(moduleText(t, "basApi"), "\r\n");
+        explorer->tvProject.SelectedItem(&node(bas + ".." + c.item));
+        user.expectMsgBox(std::string("Remove the code of \"") + c.item + "\"?", vb::vbOK);
+        explorer->commandRun("mnuhRemove");
+        const auto after = vb::Split(moduleText(t, "basApi"), "\r\n");
+        std::size_t head = 0, tail = 0;
+        while (head < after.size() && before[head] == after[head]) ++head;
+        while (tail < after.size() - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+        const std::string removed = vb::Join(
+            std::vector<std::string>(before.begin() + static_cast<long>(head), before.end() - static_cast<long>(tail)),
+            "\r\n");
+        EXPECT_EQ(removed, page);
+    }
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
