@@ -212,6 +212,8 @@ TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
          "ErrorHandler and ExitHandler are both \"handleerror\": a procedure cannot hold two labels of one name."},
         {1, "txtErrorHandleProcedure", "Next", "ErrorHandle Procedure \"Next\": Name coincides with VB keyword."},
         {1, "txtErrorHandleModule", "bas Errors", "ErrorHandle Module \"bas Errors\": Name is invalid."},
+        {1, "txtErrorHandleModule", "basErrorHandlingOfTheWholeProject",
+         "ErrorHandle Module \"basErrorHandlingOfTheWholeProject\": a module's name has at most 31 characters."},
         {5, "txtModuleNameConstant", "", "Module Name Constant \"\": Name is missing."},
         {5, "txtProcedureNameConstant", "cstr.Proc", "Procedure Name Constant \"cstr.Proc\": Name is invalid."},
     };
