@@ -182,6 +182,10 @@ void clsScanTLI::TLI_Get(const std::shared_ptr<vbide::Reference>& reference, Vx_
                     if (!name.empty()) addKeepingFirst([&] { procedures.AddProc(def, refName + "." + name); });
                 }
             } else if (kind != tli::tliStConstants && kind != 0) {
+                // A hidden interface ("_Collection", "_Workbook") is no name
+                // code can write ("As _Collection" does not compile): its class
+                // ("Collection") is the type that is offered.
+                if (entryName.empty() || entryName.front() == '_') continue;
                 auto cls = std::make_shared<clsLibClass>();
                 cls->Name = entryName;
                 cls->Project = refName;

@@ -97,6 +97,8 @@ TEST_F(Tables, ProjectInitializeBuildsEveryTable) {
     EXPECT_TRUE(s.gLibItems->contains("VBA.Strings"));
     EXPECT_EQ(s.gLibItems->Item("VBA.Strings")->TypeKindStr, "Module");
     EXPECT_TRUE(s.gLibClasses->contains("VBA.Collection"));
+    // Its hidden interface is no type a declaration can name.
+    EXPECT_FALSE(s.gLibClasses->contains("VBA._Collection"));
     ASSERT_TRUE(s.gLibEnums->Items().contains("VbMsgBoxStyle"));
     EXPECT_EQ(s.gLibEnums->Item("VbMsgBoxStyle")->Item("VbMsgBoxStyle.vbYesNo")->Value(), "4");
     EXPECT_TRUE(s.gLibRefs->contains("VBA"));
