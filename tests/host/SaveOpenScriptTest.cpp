@@ -1,7 +1,12 @@
+// vbehost's `open` and `save`, in a session in this process.
+//
 // The folder `open`, `--project` and `save` name: a Linux folder, or a
 // Windows path of the session's drives (as `cat` and `ls` read them). A
 // Windows path never becomes a Linux folder of that name beside vbehost, and
 // one that names no folder of the session fails the line, saying why.
+//
+// The project file `save` writes: the user's file as it was when the project
+// did not change, else with only the lines its changes call for.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProjectFolderPath : public ::testing::Test {
+class SaveOpenScript : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "qvpath-XXXXXX").string();
@@ -66,11 +71,13 @@ protected:
     }
 
     static constexpr const char* kModule = "Attribute VB_Name = \"basMain\"\r\nSub Main()\r\nEnd Sub\r\n";
-    static constexpr const char* kProjectFile = "Type=Exe\r\nModule=basMain; basMain.bas\r\nName=\"Orders\"\r\n";
+    static constexpr const char* kProjectFile =
+        "Type=Exe\r\nModule=basMain; basMain.bas\r\nStartup=\"Sub Main\"\r\nName=\"Orders\"\r\nHelpContextID=\"0\"\r\n"
+        "\r\n[MS Transaction Server]\r\nAutoRefresh=1\r\n";
     fs::path m_dir, m_work, m_before;
 };
 
-TEST_F(ProjectFolderPath, AWindowsPathIsAFolderOfTheSessionsDrives) {
+TEST_F(SaveOpenScript, AWindowsPathIsAFolderOfTheSessionsDrives) {
     // Opened and saved on drive C:, in any case and with either slash; a
     // missing folder is made there.
     EXPECT_EQ(run("open C:\\Projects\\Orders\n"
@@ -81,7 +88,7 @@ TEST_F(ProjectFolderPath, AWindowsPathIsAFolderOfTheSessionsDrives) {
     const auto c = m_dir / "home" / "C";
     for (const auto& folder : {c / "Saved" / "Orders", c / "Saved" / "Other", c / "Rooted"}) {
         EXPECT_EQ(fileText(folder / "basMain.bas"), kModule) << folder;
-        EXPECT_TRUE(fs::is_regular_file(folder / "Orders.vbp")) << folder;
+        EXPECT_EQ(fileText(folder / "Orders.vbp"), kProjectFile) << folder;
     }
     // A Linux folder is still one.
     EXPECT_EQ(run("open C:\\Projects\\Orders\nsave linux/out\n"), "");
@@ -90,7 +97,7 @@ TEST_F(ProjectFolderPath, AWindowsPathIsAFolderOfTheSessionsDrives) {
     EXPECT_EQ(workFolder(), "linux\n");
 }
 
-TEST_F(ProjectFolderPath, AWindowsPathThatNamesNoFolderOfTheSessionFailsTheLine) {
+TEST_F(SaveOpenScript, AWindowsPathThatNamesNoFolderOfTheSessionFailsTheLine) {
     const struct {
         const char* line;
         const char* message;
@@ -110,6 +117,20 @@ TEST_F(ProjectFolderPath, AWindowsPathThatNamesNoFolderOfTheSessionFailsTheLine)
         EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.line << "\n" << message;
     }
     EXPECT_EQ(workFolder(), "");
+}
+
+TEST_F(SaveOpenScript, SaveChangesOnlyTheProjectFilesLinesTheChangesCallFor) {
+    EXPECT_EQ(run("open C:\\Projects\\Orders\n"
+                  "rename basMain basStart\n"
+                  "reference add Scripting\n"
+                  "save\n"),
+              "");
+    EXPECT_EQ(fileText(m_dir / "home" / "C" / "Projects" / "Orders" / "Orders.vbp"),
+              "Type=Exe\r\n"
+              "Reference=*\\G{420B2830-E718-11CF-893D-00A0C9054228}#1.0#0#C:\\Windows\\System32\\scrrun.dll#Microsoft "
+              "Scripting Runtime\r\n"
+              "Module=basStart; basStart.bas\r\nStartup=\"Sub Main\"\r\nName=\"Orders\"\r\nHelpContextID=\"0\"\r\n"
+              "\r\n[MS Transaction Server]\r\nAutoRefresh=1\r\n");
 }
 
 }  // namespace
