@@ -4,10 +4,14 @@
 // Input: the project file's bytes. The folder also holds two modules, basOne
 // and clsTwo, for its Module= and Class= lines to order.
 //
-// Invariants: a project that opened saves into another folder, which opens
-// again as the same project (name, references, components in order), and
-// whose project file saves again byte for byte.
+// Invariants: a project that opened and did not change saves its project
+// file back byte for byte; it saves into another folder, which opens again
+// as the same project (name, references, components in order), and whose
+// project file saves again byte for byte. Changed (renamed, a reference and
+// a module removed, a module renamed and one added), it saves into a fourth
+// folder that opens again as the project it was changed into.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,6 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Shape shape = shapeOf(*opened);
     try {
+        vbide::saveProjectFolder(*opened, first);
+    } catch (const vb::Error& e) {
+        qvfuzz::violated("a project that opened saves where it came from", e.Description());
+    }
+    check(qvfuzz::readFile(first / "Project.vbp") == qvfuzz::bytes(data, size),
+          "an unchanged project saves its project file byte for byte",
+          qvfuzz::difference(qvfuzz::bytes(data, size), qvfuzz::readFile(first / "Project.vbp")));
+    try {
         vbide::saveProjectFolder(*opened, second);
     } catch (const vb::Error& e) {
         qvfuzz::violated("a project that opened saves", e.Description());
@@ -98,5 +110,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dropProjects();
     check(qvfuzz::readFile(third / "Project.vbp") == saved, "a saved project file saves again byte for byte",
           qvfuzz::difference(saved, qvfuzz::readFile(third / "Project.vbp")));
+
+    // The lines a change calls for: the project as changed opens again.
+    const auto fourth = dir / "fourth";
+    std::filesystem::create_directories(fourth);
+    Shape changed;
+    try {
+        auto p = vbide::openProjectFolder(*qvfuzz::vbe(), first);
+        p->Name("Changed");
+        auto references = p->References();
+        if (references->Count() > 0 && !references->Item(references->Count())->BuiltIn())
+            references->Remove(references->Item(references->Count()));
+        auto components = p->VBComponents();
+        auto named = [&](const char* name) {
+            const auto it = std::find_if(p->components()->begin(), p->components()->end(),
+                                         [&](const auto& c) { return c->name() == name; });
+            return it == p->components()->end() ? nullptr : *it;
+        };
+        if (const auto one = named("basOne")) components->Remove(one);
+        if (const auto two = named("clsTwo")) two->Name("clsThree");
+        components->Add(vbide::vbext_ct_StdModule);
+        changed = shapeOf(*p);
+        vbide::saveProjectFolder(*p, fourth);
+    } catch (const vb::Error& e) {
+        qvfuzz::violated("a changed project saves", e.Description());
+    }
+    dropProjects();
+    saved = qvfuzz::readFile(fourth / "Project.vbp");
+    if (vbide::moduleFileFormOf(saved).encoding != vbide::moduleFileFormOf(qvfuzz::bytes(data, size)).encoding) {
+        dropProjects();
+        return 0;
+    }
+    try {
+        auto again = shapeOf(*vbide::openProjectFolder(*qvfuzz::vbe(), fourth));
+        // The new module's line stands beside those of its kind, not last.
+        std::sort(changed.components.begin(), changed.components.end());
+        std::sort(again.components.begin(), again.components.end());
+        check(again == changed, "a changed project opens again as it was changed",
+              shown(changed) + "---- opened again:\n" + shown(again) + "---- from:\n" + saved);
+    } catch (const vb::Error& e) {
+        qvfuzz::violated("a changed project the editor saved opens again", e.Description() + "\n" + saved);
+    }
+    dropProjects();
     return 0;
 }

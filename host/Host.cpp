@@ -1,5 +1,6 @@
 #include "host/Host.h"
 
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -145,8 +146,10 @@ std::map<std::string, Host::Command>& Host::commands() {
     };
     static std::map<std::string, Command> table = [&] {
         const Command own[] = {
-            {"open FOLDER", "opens the project of module files in FOLDER (the first one opened is active)", 1, 1, false,
-             method(&Host::open)},
+            {"open FOLDER",
+             "opens the project of module files in FOLDER, a Linux folder or one of the session's drives (C:\\...); "
+             "the first one opened is active",
+             1, 1, false, method(&Host::open)},
             {"modules", "one line per component: name, type number, count of lines", 0, 0, false,
              method(&Host::modules)},
             {"procs MODULE", "one line per procedure: name, kind (0-3), start line, body line, count of lines", 1, 1,
@@ -158,8 +161,10 @@ std::map<std::string, Host::Command>& Host::commands() {
             {"select MODULE LINE1 COL1 LINE2 COL2",
              "shows the module's code pane with the text from LINE1, COL1 to LINE2, COL2 selected", 5, 5, false,
              method(&Host::select)},
-            {"save [FOLDER]", "writes every component to FOLDER (default: the folder the project came from)", 0, 1,
-             false, method(&Host::save)},
+            {"save [FOLDER]",
+             "writes the project to FOLDER, made when missing, named as open names it (default: the folder the project "
+             "came from)",
+             0, 1, false, method(&Host::save)},
             {"answer KIND WHAT...",
              "answers the next msgbox (ok, cancel, yes ... [TEXT its message holds]), inputbox (TEXT|cancel), open "
              "(PATH... one or more "
@@ -323,8 +328,24 @@ std::shared_ptr<vbide::VBComponent> Host::component(const ScriptLine& line, cons
     throw ScriptError(line.where, "unknown module '" + name + "'");
 }
 
+std::filesystem::path Host::projectFolderOf(const std::string& folder, const std::string& where) const {
+    const bool drive = folder.size() >= 2 && folder[1] == ':' && std::isalpha(static_cast<unsigned char>(folder[0]));
+    const bool windows = drive || folder.rfind('\\', 0) == 0;
+    if (!windows && folder.find('\\') == std::string::npos) return std::filesystem::absolute(folder);
+    // A Windows path is one of the session's drives, as cat and ls read
+    // them; a folder beside vbehost named "C:\out" or "out\sub" is never
+    // what it means.
+    if (drive && !m_machine.driveRoot(folder[0]))
+        throw ScriptError(where, "no drive " + folder.substr(0, 2) + " in the session: " + folder);
+    auto native = windows ? m_machine.resolve(folder) : std::nullopt;
+    if (!native)
+        throw ScriptError(where, "not a folder of the session's drives: " + folder +
+                                     " (a Windows path names its drive and the whole way, as C:\\out)");
+    return *native;
+}
+
 void Host::openProject(const std::string& folder, const std::string& where) {
-    std::filesystem::path path = std::filesystem::absolute(folder);
+    std::filesystem::path path = projectFolderOf(folder, where);
     if (!std::filesystem::is_directory(path)) throw ScriptError(where, "no folder " + folder);
     bool first = m_vbe->VBProjects()->Count() == 0;
     std::shared_ptr<vbide::VBProject> project;
@@ -410,8 +431,11 @@ void Host::save(const ScriptLine& line) {
     auto project = activeProject(line);
     std::filesystem::path folder;
     if (line.words.size() > 1) {
-        folder = std::filesystem::absolute(line.words[1]);
-        std::filesystem::create_directories(folder);
+        folder = projectFolderOf(line.words[1], line.where);
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (!std::filesystem::is_directory(folder))
+            throw ScriptError(line.where, "no folder " + line.words[1] + " can be made");
     } else {
         auto it = m_folders.find(project.get());
         if (it == m_folders.end()) throw ScriptError(line.where, "the project has no folder yet: save FOLDER");

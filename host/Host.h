@@ -108,6 +108,10 @@ private:
     void immediate(const ScriptLine& line);
 
     void openProject(const std::string& folder, const std::string& where);
+    // The Linux folder `open`, `--project` and `save` name: a Linux path, or
+    // a Windows path ("C:\out", "\out" on C:) of the session's drives. A
+    // path with a backslash is a Windows one, never a Linux folder named so.
+    std::filesystem::path projectFolderOf(const std::string& folder, const std::string& where) const;
     int registerOne(const std::filesystem::path& file, bool doRegister);
     std::filesystem::path registryFile() const { return m_machine.home() / "registry.reg"; }
     void saveRegistry() const;

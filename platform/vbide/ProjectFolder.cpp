@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "platform/core/Machine.h"
 #include "platform/core/ScopeGuard.h"
@@ -13,6 +17,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/ModuleFiles.h"
+#include "platform/vbide/ProjectFileText.h"
 #include "platform/vbide/TextUtil.h"
 #include "platform/vbide/VBE.h"
 
@@ -48,6 +53,12 @@ std::string projectNameFrom(const std::string& folderName) {
     if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) name = "P" + name;
     if (!isValidIdentifier(name, 128)) name = "VBAProject";
     return name;
+}
+
+// The name a folder gives a project opened without a project file's Name.
+std::string folderProjectName(const std::filesystem::path& folder) {
+    return projectNameFrom(folder.filename().empty() ? folder.parent_path().filename().string()
+                                                     : folder.filename().string());
 }
 
 // "Reference=*\G{GUID}#4.2#0#path#Description"
@@ -94,6 +105,46 @@ std::string listedFile(const std::string& value) {
     return std::string(trim(semi == std::string::npos ? value : value.substr(semi + 1)));
 }
 
+// A reference as a project file tells one apart: "{GUID}#major.minor".
+std::string referenceKey(const std::string& guid, long major, long minor) {
+    return vb::toUpperText(guid) + "#" + std::to_string(major) + "." + std::to_string(minor);
+}
+
+// The project file's keys the project is read from.
+bool isComponentKey(const std::string& key) {
+    return iequals(key, "Module") || iequals(key, "Class") || iequals(key, "Form");
+}
+
+// A component's line as the editor writes it ("" for a kind the project
+// file does not list: a host's document).
+std::string componentLineOf(const VBComponent& c) {
+    switch (c.Type()) {
+        case vbext_ct_StdModule:
+            return "Module=" + c.name() + "; " + c.name() + ".bas";
+        case vbext_ct_ClassModule:
+            return "Class=" + c.name() + "; " + c.name() + ".cls";
+        case vbext_ct_MSForm:
+        case vbext_ct_VBForm:
+        case vbext_ct_VBMDIForm:
+            return "Form=" + c.name() + ".frm";
+        default:
+            return "";
+    }
+}
+
+// Whether a component line names the file `fileName` of the folder, as
+// opening the folder finds it: by its name, or by another way to it. Called
+// once the file is written.
+bool lineNamesFile(const ProjectFileLine& line, const std::filesystem::path& folder, const std::string& fileName) {
+    const auto listed = listedFile(line.value);
+    if (listed.empty()) return false;
+    if (iequals(listed, fileName)) return true;
+    auto relative = listed;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    std::error_code ec;
+    return std::filesystem::equivalent(folder / relative, folder / fileName, ec);
+}
+
 std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw vb::Error(errPathFileAccess, "Path/File access error: '" + file.string() + "'");
@@ -131,6 +182,205 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
         std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
         if (out) out.write(copy.data(), static_cast<std::streamsize>(copy.size()));
         if (!out) throw vb::Error(errPathFileAccess, "Path/File access error: '" + (folder / name).string() + "'");
+    }
+}
+
+// The project file written to the folder as the project now stands, the
+// file as it was read changed only where the project changed since: the
+// Name line of a renamed project, the Reference lines of references added
+// or removed, the component lines of modules added, removed or renamed (or
+// whose line no longer leads to the file they are saved to). Every other
+// line stays as it was, where it was, in the file's encoding and with its
+// line end; a new line goes beside the last one of its kind. A file whose
+// project did not change is written back byte for byte.
+void saveProjectFile(VBProject& project, const std::filesystem::path& folder) {
+    auto& record = project.projectFile();
+    const auto read = readProjectFileText(record.bytes);
+    const auto& lines = read.lines;
+    using Component = std::shared_ptr<VBComponent>;
+    // Each line as it is to be written (nullopt: left out) and the component
+    // it names; the new lines after each line (key -1: before the first).
+    std::vector<std::optional<ProjectFileLine>> kept(lines.begin(), lines.end());
+    std::vector<Component> owner(lines.size());
+    std::map<std::ptrdiff_t, std::vector<std::pair<ProjectFileLine, Component>>> added;
+    auto lineOf = [&](const std::string& text) { return newProjectFileLine(read, text, record.fileName); };
+    auto replace = [&](std::size_t at, const std::string& text) {
+        auto line = lineOf(text);
+        line.lineEnd = lines[at].lineEnd;
+        kept[at] = std::move(line);
+    };
+    // The last line of the main section that `which` takes (-1: none).
+    auto lastWhere = [&](const auto& which) {
+        for (std::size_t i = lines.size(); i-- > 0;)
+            if (lines[i].mainSection && which(lines[i])) return static_cast<std::ptrdiff_t>(i);
+        return std::ptrdiff_t{-1};
+    };
+    auto lastOf = [&](std::initializer_list<const char*> keys) {
+        return lastWhere([&](const ProjectFileLine& l) {
+            return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return iequals(l.key, k); });
+        });
+    };
+    auto present = [&](const Component& c) {
+        return c &&
+               std::find(project.components()->begin(), project.components()->end(), c) != project.components()->end();
+    };
+    auto fileNameOf = [](const VBComponent& c) {
+        const auto ext = moduleFileExtension(c.Type());
+        return ext.empty() ? std::string() : c.name() + "." + ext;
+    };
+
+    // References: those of a library the project has as it had them keep
+    // their lines; a line of a library removed, or now of another version,
+    // goes; one the project did not have gets a line after the last one. A
+    // line the project was not read from (the host gives that library) stays.
+    std::map<std::string, std::string> then, now;  // GUID -> key
+    for (const auto& key : record.references) then[key.substr(0, key.find('#'))] = key;
+    std::vector<std::shared_ptr<Reference>> newReferences;
+    long index = 0;
+    for (const auto& r : *project.References()) {
+        ++index;
+        // A library without its GUID cannot be read back.
+        if (r->Guid().empty()) continue;
+        const auto key = referenceKey(r->Guid(), r->Major(), r->Minor());
+        const auto guid = key.substr(0, key.find('#'));
+        now[guid] = key;
+        // The host's library is implied by the project's type.
+        if (index == 2 && r->BuiltIn()) continue;
+        if (then.count(guid) == 0 || then[guid] != key) newReferences.push_back(r);
+    }
+    std::set<std::string> listedKeys;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Reference::Info info;
+        if (!lines[i].mainSection || !iequals(lines[i].key, "Reference") || !parseReference(lines[i].value, info))
+            continue;
+        const auto key = referenceKey(info.guid, info.major, info.minor);
+        const auto guid = key.substr(0, key.find('#'));
+        const bool changed = then.count(guid) && (now.count(guid) == 0 || now[guid] != then[guid]);
+        if (changed && (now.count(guid) == 0 || now[guid] != key))
+            kept[i].reset();
+        else
+            listedKeys.insert(key);
+    }
+    const auto referencesAt = lastOf({"Reference"}) >= 0 ? lastOf({"Reference"}) : lastOf({"Type"});
+    for (const auto& r : newReferences)
+        if (!listedKeys.count(referenceKey(r->Guid(), r->Major(), r->Minor())))
+            added[referencesAt].emplace_back(lineOf(formatReference(*r)), nullptr);
+
+    // Components: one as it was keeps its lines; a renamed one (or one whose
+    // line no longer leads to its file) has its first line written again; a
+    // removed one's lines go. A new one takes a line that leads to the file
+    // it is saved to and no component has (a module that did not open, one
+    // removed), else gets one after the last line of its kind.
+    std::set<const VBComponent*> known;
+    std::vector<bool> orphan(lines.size(), false);
+    for (const auto& was : record.components) {
+        const auto c = was.component.lock();
+        if (!present(c)) {
+            for (auto i : was.lines) orphan[i] = true;
+            continue;
+        }
+        known.insert(c.get());
+        if (was.lines.empty()) continue;  // a module file the project file does not list
+        const auto first = was.lines.front();
+        for (auto i : was.lines) owner[i] = c;
+        const auto fileName = fileNameOf(*c);
+        if (c->name() == was.name && !fileName.empty() && lineNamesFile(lines[first], folder, fileName)) continue;
+        const auto text = componentLineOf(*c);
+        if (!text.empty()) replace(first, text);
+        for (auto i : was.lines)
+            if (i != first) kept[i].reset();
+    }
+    auto unowned = [&](std::size_t i) {
+        return lines[i].mainSection && isComponentKey(lines[i].key) && !owner[i] && kept[i];
+    };
+    for (const auto& c : *project.components()) {
+        if (known.count(c.get())) continue;
+        const auto fileName = fileNameOf(*c);
+        const auto text = componentLineOf(*c);
+        if (fileName.empty()) continue;
+        std::size_t i = 0;
+        while (i < lines.size() && !(unowned(i) && lineNamesFile(lines[i], folder, fileName))) ++i;
+        if (i < lines.size()) {
+            owner[i] = c;
+            orphan[i] = false;
+            const auto keyOfText = text.substr(0, text.find('='));
+            const auto nameOfLine = lines[i].value.substr(0, lines[i].value.find(';'));
+            const bool asWritten =
+                iequals(lines[i].key, keyOfText) && (iequals(keyOfText, "Form") || text::trim(nameOfLine) == c->name());
+            if (!text.empty() && !asWritten) replace(i, text);
+            continue;
+        }
+        if (text.empty()) continue;
+        const auto key = text.substr(0, text.find('='));
+        auto at = lastOf({key.c_str()});
+        if (at < 0) at = lastOf({"Module", "Class", "Form", "UserControl", "PropertyPage", "UserDocument", "Designer"});
+        if (at < 0) at = lastOf({"Object", "Reference"});
+        if (at < 0) at = lastOf({"Type"});
+        added[at].emplace_back(lineOf(text), c);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (orphan[i]) kept[i].reset();
+        // A line no component has that leads to a component's file (a module
+        // that was not there when the project opened): that component has its line.
+        if (!unowned(i)) continue;
+        for (const auto& c : *project.components()) {
+            const auto fileName = fileNameOf(*c);
+            if (!fileName.empty() && lineNamesFile(lines[i], folder, fileName)) {
+                kept[i].reset();
+                break;
+            }
+        }
+    }
+
+    // The project's name: its line written again when the project was
+    // renamed; without a Name line the folder names the project, and a
+    // project the folder it goes to would misname gets one.
+    if (const auto at = lastOf({"Name"}); at >= 0) {
+        if (text::unquote(lines[static_cast<std::size_t>(at)].value) != project.Name())
+            replace(static_cast<std::size_t>(at), "Name=" + text::quote(project.Name()));
+    } else if (folderProjectName(folder) != project.Name()) {
+        const auto end = lastWhere([](const ProjectFileLine& l) { return !text::trim(l.text).empty(); });
+        added[end].emplace_back(lineOf("Name=" + text::quote(project.Name())), nullptr);
+    }
+
+    ProjectFileText written;
+    written.form = read.form;
+    written.finalNewline = read.finalNewline;
+    std::vector<Component> writtenOwner;
+    auto take = [&](std::ptrdiff_t after) {
+        for (auto& [line, c] : added[after]) {
+            written.lines.push_back(line);
+            writtenOwner.push_back(c);
+        }
+    };
+    take(-1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (kept[i]) {
+            written.lines.push_back(*kept[i]);
+            writtenOwner.push_back(owner[i]);
+        }
+        take(static_cast<std::ptrdiff_t>(i));
+    }
+    const auto bytes = projectFileBytes(written);
+    {
+        std::ofstream f(folder / record.fileName, std::ios::binary | std::ios::trunc);
+        if (f) f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!f) throw vb::Error(errPathFileAccess, "Path/File access error: '" + record.fileName + "'");
+    }
+    // Saved where it came from, the file written is the one the next save
+    // starts from.
+    std::error_code ec;
+    if (!std::filesystem::equivalent(folder, project.sourceFolder(), ec)) return;
+    record.bytes = bytes;
+    record.name = project.Name();
+    record.references.clear();
+    for (const auto& [guid, key] : now) record.references.push_back(key);
+    record.components.clear();
+    for (const auto& c : *project.components()) {
+        VBProject::ProjectFileRecord::Component entry{c, c->name(), {}};
+        for (std::size_t i = 0; i < writtenOwner.size(); ++i)
+            if (writtenOwner[i] == c) entry.lines.push_back(i);
+        record.components.push_back(std::move(entry));
     }
 }
 
@@ -173,28 +423,26 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     for (const auto& file : others)
         found.push_back({file, false, errInvalidFileFormat, "Not a module file: '" + file.string() + "'"});
 
-    std::string name = projectNameFrom(folder.filename().empty() ? folder.parent_path().filename().string()
-                                                                 : folder.filename().string());
-    std::vector<std::string> vbpLines;
-    ModuleFileForm vbpForm;
+    std::string name = folderProjectName(folder);
+    std::string vbpBytes;
+    ProjectFileText vbp;
     std::vector<Reference::Info> references;
-    // The module files in the order they open, each with its line of the
-    // project file ("" when it lists none).
-    std::vector<std::pair<std::filesystem::path, std::string>> ordered;
+    // The module files in the order they open, each with the project file's
+    // lines that name it (none when it lists none).
+    std::vector<std::pair<std::filesystem::path, std::vector<std::size_t>>> ordered;
     std::vector<VBProject::UnopenedModule> unopened;
     // Inside an Office host the folder is that host's project, project file
     // or not: the file gives its name, components and further references.
     const bool standAlone = host.empty() || iequals(host, "VBRUN");
     if (!projectFile.empty()) {
-        bool finalNewline = true;
-        const auto bytes = readBytes(projectFile);
-        vbpForm = moduleFileFormOf(bytes);
-        vbpLines = splitModuleLines(decodeModuleBytes(bytes), &finalNewline);
-        for (const auto& line : vbpLines) {
-            auto eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            auto key = std::string(trim(std::string_view(line).substr(0, eq)));
-            auto value = std::string(trim(std::string_view(line).substr(eq + 1)));
+        vbpBytes = readBytes(projectFile);
+        vbp = readProjectFileText(vbpBytes);
+        for (std::size_t index = 0; index < vbp.lines.size(); ++index) {
+            const auto& line = vbp.lines[index];
+            // A section's keys are its writer's, not the project's.
+            if (!line.mainSection || line.key.empty()) continue;
+            const auto& key = line.key;
+            const auto& value = line.value;
             if (iequals(key, "Name")) {
                 name = text::unquote(value);
                 if (!isValidIdentifier(name, 128))
@@ -203,7 +451,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             } else if (iequals(key, "Reference")) {
                 Reference::Info info;
                 if (parseReference(value, info)) references.push_back(info);
-            } else if (iequals(key, "Module") || iequals(key, "Class") || iequals(key, "Form")) {
+            } else if (isComponentKey(key)) {
                 const auto file = listedFile(value);
                 if (file.empty()) continue;
                 auto relative = file;
@@ -220,16 +468,19 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 if (it == modules.end() && std::filesystem::exists(path, ec))
                     it = std::find_if(modules.begin(), modules.end(), same);
                 if (it != modules.end()) {
-                    ordered.emplace_back(*it, line);
+                    ordered.emplace_back(*it, std::vector<std::size_t>{index});
                     modules.erase(it);
                     continue;
                 }
-                if (std::any_of(ordered.begin(), ordered.end(),
-                                [&](const auto& o) { return named(o.first) || same(o.first); }))
-                    continue;  // listed twice
+                auto twice = std::find_if(ordered.begin(), ordered.end(),
+                                          [&](const auto& o) { return named(o.first) || same(o.first); });
+                if (twice != ordered.end()) {
+                    twice->second.push_back(index);  // listed twice
+                    continue;
+                }
                 // A module the project lists that is no module file of the
                 // folder: it does not open, and its line stays the project's.
-                unopened.push_back({path, line});
+                unopened.push_back({path, line.text});
                 if (std::any_of(others.begin(), others.end(), named)) continue;  // reported above
                 if (!std::filesystem::exists(path, ec))
                     found.push_back({path, false, errFileNotFound, "File not found: '" + path.string() + "'"});
@@ -239,9 +490,10 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             }
         }
     }
-    for (const auto& file : modules) ordered.emplace_back(file, "");
+    for (const auto& file : modules) ordered.emplace_back(file, std::vector<std::size_t>());
 
     auto project = vbe.VBProjects()->addProject(name, standAlone ? "VBRUN" : host);
+    std::vector<VBProject::ProjectFileRecord::Component> listed;
     {
         // A project that could not be read whole is not left open.
         platform::FailureGuard closed([&] { vbe.VBProjects()->Remove(project); });
@@ -263,25 +515,28 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             }
             project->References()->addReference(ref);
         }
-        for (const auto& [file, line] : ordered) {
+        for (const auto& [file, lines] : ordered) {
             std::vector<vb::Error> lost;
             try {
-                project->components()->importFrom(file, &lost);
+                auto component = project->components()->importFrom(file, &lost);
+                if (component) listed.push_back({component, component->name(), lines});
             } catch (const vb::Error& e) {
                 auto desc = e.Description();
                 if (desc.find(file.filename().string()) == std::string::npos) desc += " ('" + file.string() + "')";
                 found.push_back({file, false, e.Number(), desc});
-                unopened.push_back({file, line});
+                unopened.push_back({file, lines.empty() ? std::string() : vbp.lines[lines.front()].text});
             }
             for (const auto& e : lost) found.push_back({file, true, e.Number(), e.Description()});
         }
     }
     // In the order the project file lists them (those it does not list last).
-    auto listedAt = [&vbpLines](const VBProject::UnopenedModule& u) {
-        return u.projectFileLine.empty()
-                   ? vbpLines.size()
-                   : static_cast<std::size_t>(std::find(vbpLines.begin(), vbpLines.end(), u.projectFileLine) -
-                                              vbpLines.begin());
+    auto listedAt = [&vbp](const VBProject::UnopenedModule& u) {
+        return u.projectFileLine.empty() ? vbp.lines.size()
+                                         : static_cast<std::size_t>(std::find_if(vbp.lines.begin(), vbp.lines.end(),
+                                                                                 [&](const ProjectFileLine& l) {
+                                                                                     return l.text == u.projectFileLine;
+                                                                                 }) -
+                                                                    vbp.lines.begin());
     };
     std::stable_sort(unopened.begin(), unopened.end(),
                      [&](const auto& a, const auto& b) { return listedAt(a) < listedAt(b); });
@@ -289,9 +544,13 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     project->setSourceFolder(folder);
     project->setFileName(shownFileName(folder, projectFile.empty() ? folder : projectFile));
     if (!projectFile.empty()) {
-        project->projectFileLines() = vbpLines;
-        project->projectFileName() = projectFile.filename().string();
-        project->projectFileForm() = vbpForm;
+        auto& record = project->projectFile();
+        record.fileName = projectFile.filename().string();
+        record.bytes = std::move(vbpBytes);
+        record.name = project->Name();
+        for (const auto& r : *project->References())
+            if (!r->Guid().empty()) record.references.push_back(referenceKey(r->Guid(), r->Major(), r->Minor()));
+        record.components = std::move(listed);
     }
     project->markSaved();
     if (problems) problems->insert(problems->end(), found.begin(), found.end());
@@ -315,9 +574,6 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             return iequals(fileOf(*c).filename().string(), file.filename().string());
         });
     };
-    // Its line of the project file stays, but for a module whose file was
-    // not there and that a component now writes.
-    std::vector<std::string> unopenedLines;
     for (const auto& u : project.unopenedModules()) {
         const bool taken = std::filesystem::equivalent(u.file.parent_path(), project.sourceFolder(), ec) &&
                            writer(u.file) != project.components()->end();
@@ -325,85 +581,28 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             throw vb::Error(errPathFileAccess, "The project is not saved: " + (*writer(u.file))->name() +
                                                    " would take the file '" + u.file.filename().string() +
                                                    "' of a module that did not open");
-        if (!u.projectFileLine.empty() && (std::filesystem::exists(u.file, ec) || !taken))
-            unopenedLines.push_back(u.projectFileLine);
     }
     // Each module is saved on its own: one that cannot be leaves its file as
-    // it was and does not keep the others from being saved.
+    // it was and does not keep the others from being saved. So is the project
+    // file: one that cannot be written is reported beside the modules that
+    // could not be saved, not in their place.
     long failedNumber = 0;
     std::string failures;
+    auto attempt = [&](const std::function<void()>& save) {
+        try {
+            save();
+        } catch (const vb::Error& e) {
+            if (!failedNumber) failedNumber = e.Number();
+            failures += (failures.empty() ? "" : "; ") + e.Description();
+        }
+    };
     for (const auto& c : *project.components()) {
         const auto file = fileOf(*c);
-        if (file.empty()) continue;
-        try {
-            c->saveTo(file);
-        } catch (const vb::Error& e) {
-            if (!failedNumber) failedNumber = e.Number();
-            failures += (failures.empty() ? "" : "; ") + e.Description();
-        }
+        if (!file.empty()) attempt([&] { c->saveTo(file); });
     }
-    for (const auto& u : project.unopenedModules()) {
-        if (!ownFileOf(project, u)) continue;
-        try {
-            copyUnopened(u.file, folder);
-        } catch (const vb::Error& e) {
-            if (!failedNumber) failedNumber = e.Number();
-            failures += (failures.empty() ? "" : "; ") + e.Description();
-        }
-    }
-    if (!project.projectFileName().empty()) {
-        // The project file again, with the project's name, references and
-        // components as they now are; its other lines as they were.
-        std::vector<std::string> head, rest;
-        for (const auto& line : project.projectFileLines()) {
-            auto eq = line.find('=');
-            auto key =
-                eq == std::string::npos ? std::string() : std::string(trim(std::string_view(line).substr(0, eq)));
-            if (iequals(key, "Name") || iequals(key, "Reference") || iequals(key, "Module") || iequals(key, "Class") ||
-                iequals(key, "Form"))
-                continue;
-            (iequals(key, "Type") && head.empty() ? head : rest).push_back(line);
-        }
-        std::vector<std::string> out = head;
-        long index = 0;
-        for (const auto& r : *project.References()) {
-            ++index;
-            if (index == 2 && r->BuiltIn()) continue;  // the host's library is implied by the project's type
-            if (!r->Guid().empty()) out.push_back(formatReference(*r));
-        }
-        for (const auto& c : *project.components()) {
-            switch (c->Type()) {
-                case vbext_ct_StdModule:
-                    out.push_back("Module=" + c->name() + "; " + c->name() + ".bas");
-                    break;
-                case vbext_ct_ClassModule:
-                    out.push_back("Class=" + c->name() + "; " + c->name() + ".cls");
-                    break;
-                case vbext_ct_MSForm:
-                case vbext_ct_VBForm:
-                case vbext_ct_VBMDIForm:
-                    out.push_back("Form=" + c->name() + ".frm");
-                    break;
-                default:
-                    break;
-            }
-        }
-        out.insert(out.end(), unopenedLines.begin(), unopenedLines.end());
-        out.insert(out.end(), rest.begin(), rest.end());
-        out.push_back("Name=" + text::quote(project.Name()));
-        std::string textOut;
-        for (const auto& l : out) textOut += l + "\r\n";
-        // In the encoding and with the line ends the file had.
-        std::string character;
-        const auto bytes = encodeModuleText(textOut, project.projectFileForm(), &character);
-        if (!bytes)
-            throw vb::Error(errInvalidCall, "The character \"" + character + "\" cannot be written in " +
-                                                encodingName(project.projectFileForm().encoding) + ": '" +
-                                                project.projectFileName() + "' was not written");
-        std::ofstream f(folder / project.projectFileName(), std::ios::binary | std::ios::trunc);
-        if (f) f.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-        if (!f) throw vb::Error(errPathFileAccess, "Path/File access error: '" + project.projectFileName() + "'");
-    }
+    for (const auto& u : project.unopenedModules())
+        if (ownFileOf(project, u)) attempt([&] { copyUnopened(u.file, folder); });
+    if (!project.projectFile().fileName.empty()) attempt([&] { saveProjectFile(project, folder); });
     if (failedNumber) throw vb::Error(failedNumber, failures);
     project.markSaved();
 }

@@ -11,7 +11,8 @@
 // Name gives the project's name (else the folder's name does), Reference lines
 // its references (versions are hexadecimal, as the format writes them), and
 // the Module/Class/Form lines the order of its components (files it does not
-// list follow in name order).
+// list follow in name order); only the lines before the file's first
+// "[Section]" are the project's (ProjectFileText.h).
 //
 // Paths here are Linux paths (the folder need not lie on a drive of the
 // Machine).
@@ -52,8 +53,11 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                                              const std::string& host = "",
                                              std::vector<FolderProblem>* problems = nullptr);
 
-// Exports every component into the folder (name + ".bas" / ".cls" / ".frm"),
-// and writes the project file back when the project was opened with one. A
+// Saves every component into the folder (name + ".bas" / ".cls" / ".frm"),
+// and writes the project file back when the project was opened with one: the
+// file as it was read, but for the lines the project's changes since call
+// for (its name, references added or removed, components added, removed or
+// renamed), so that an unchanged project's file is written byte for byte. A
 // missing folder raises 76. The project then counts as saved.
 void saveProjectFolder(VBProject& project, const std::filesystem::path& folder);
 

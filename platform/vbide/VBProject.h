@@ -18,6 +18,7 @@ namespace vbide {
 class VBE;
 class VBProject;
 class VBProjects;
+class VBComponent;
 class VBComponents;
 class References;
 
@@ -179,13 +180,28 @@ public:
     void markSaved();
     void markChanged() { m_structureChanged = true; }
 
-    // The folder it was opened from and the lines of its project file (.vbp),
-    // kept to save it back there (ProjectFolder.h).
+    // The folder it was opened from, kept to save it back there (ProjectFolder.h).
     const std::filesystem::path& sourceFolder() const { return m_sourceFolder; }
     void setSourceFolder(const std::filesystem::path& folder) { m_sourceFolder = folder; }
-    std::vector<std::string>& projectFileLines() { return m_projectFileLines; }
-    std::string& projectFileName() { return m_projectFileName; }
-    ModuleFileForm& projectFileForm() { return m_projectFileForm; }
+    // Its project file (.vbp) as it was read (or last saved to that folder),
+    // and what the project was then: a save changes only the lines that what
+    // changed since calls for, and writes an unchanged file back as it was.
+    struct ProjectFileRecord {
+        std::string fileName;  // "" when the project has none
+        std::string bytes;
+        std::string name;                     // the project's name then
+        std::vector<std::string> references;  // each reference then, as "{GUID}#major.minor"
+        // Each component then, with the Module=/Class=/Form= lines that named
+        // it (several when the file names its file twice) or none (a module
+        // file of the folder the project file does not list).
+        struct Component {
+            std::weak_ptr<VBComponent> component;
+            std::string name;
+            std::vector<std::size_t> lines;
+        };
+        std::vector<Component> components;
+    };
+    ProjectFileRecord& projectFile() { return m_projectFile; }
     // The module files of that folder that did not open (or that its project
     // file names and the folder lacks), with their line of the project file
     // ("" when it has none): the project still counts them as its own.
@@ -211,9 +227,7 @@ private:
     std::weak_ptr<vbide::VBE> m_vbe;
     bool m_structureChanged = false;
     uint64_t m_savedSignature = 0;
-    std::vector<std::string> m_projectFileLines;
-    std::string m_projectFileName;
-    ModuleFileForm m_projectFileForm;
+    ProjectFileRecord m_projectFile;
     std::filesystem::path m_sourceFolder;
     std::vector<UnopenedModule> m_unopenedModules;
 };

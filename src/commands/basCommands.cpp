@@ -45,6 +45,16 @@ vb::Ref<vbide::VBE> editorOrRaise() {
     return vb::notNothing(basGlobal::globals().gVBE);
 }
 
+// The editor's active project. With none open there is nothing for the
+// command to act on: the user is told so in words ("No project is open. Open
+// the project " and `then`) and Nothing comes back, so that the command ends
+// before a dialog or a file choice is made in vain.
+vb::Ref<vbide::VBProject> commandProjectOrSay(const std::string& then) {
+    auto project = editorOrRaise()->ActiveVBProject();
+    if (!project) vb::MsgBox("No project is open. Open the project " + then, vb::vbExclamation | vb::vbOKOnly);
+    return project;
+}
+
 // The filter pair and default extension of a component type's module file;
 // false for the types that have none to offer here (property pages, user
 // controls, resource files ...).
@@ -157,6 +167,9 @@ void FormOpen(const std::shared_ptr<ui::Form>& form, bool needCodeWindow, bool c
 void ControlsAddFormOpen() {
     vb::trapReport("basCommands.ControlsAddFormOpen", basErrHandler::reporter(), [] {
         auto& g = basGlobal::globals();
+        // Outside Access the builder works on the forms of the active
+        // project (inside Access on the database's forms).
+        if (g.gHostName != "Access" && !commandProjectOrSay("the form is in, then add the control.")) return;
         // Always a new instance: each opening starts from the designer chosen now.
         auto builder = g.formMake ? g.formMake("frmControlBuilder", false) : nullptr;
         if (!builder) throw vb::Error(429, "frmControlBuilder is not available");
@@ -190,12 +203,8 @@ bool ImportFile() {
     bool imported = false;
     vb::trapReport("basCommands.ImportFile", basErrHandler::reporter(), [&] {
         // Nothing to import into: said before a file is chosen in vain.
-        auto project = editorOrRaise()->ActiveVBProject();
-        if (!project) {
-            vb::MsgBox("No project is open. Open the project the file goes into, then import it.",
-                       vb::vbExclamation | vb::vbOKOnly);
-            return;
-        }
+        auto project = commandProjectOrSay("the file goes into, then import it.");
+        if (!project) return;
         ComDlg dialog;
         dialog.Directory(modCodeFolders::LibraryFolder());
         dialog.Filter(

@@ -36,6 +36,7 @@ void FormOpen(const std::shared_ptr<ui::Form>& form, bool needCodeWindow = false
 // A new control builder ("frmControlBuilder", made through
 // basGlobal::globals().formMake) on the designer selected in the editor,
 // shown with gFormShowStyle; 429 reported when the builder does not exist.
+// Outside Access, with no project open, the user is told so and nothing opens.
 void ControlsAddFormOpen();
 
 // Hands an address to the shell; every error is ignored.

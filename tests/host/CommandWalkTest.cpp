@@ -1,17 +1,21 @@
-// Every command of the add-in's menu bar and every item of the code
-// explorer's pop-up menu, run in each state a user leaves the editor in: no
-// project, an empty project, no code window, the code window just closed, an
-// empty module, a class and a form module, run and break mode, and inside
-// Access, Excel and Word. A session per state runs in this process; before
-// each command the editor is put back into the state, the command runs (even
-// where the bar hides it: a shortcut reaches it too) with a user who backs out
-// of whatever comes up, and the timers get their turn after it. A command may
-// do nothing or say why in a message; it fails the walk when it ends the
-// editor or leaves a report of a run-time error in the add-in's log, which
-// tells the user nothing in words.
+// Every command the add-in puts on a bar (its menu bar, the code explorer's
+// pop-up menu, and any control it adds to a bar of the editor or of the
+// Office host, such as its test bar among Access's bars), run in each state a
+// user leaves the editor in: no project, an empty project, no code window,
+// the code window just closed, an empty module, a class and a form module,
+// run and break mode, and inside Access, Excel and Word; each state once as
+// the add-in usually runs and once in its test mode (with its test-mode
+// commands). A session per state runs in this process; before each command
+// the editor is put back into the state, the command runs (even where the bar
+// hides it: a shortcut reaches it too) with a user who backs out of whatever
+// comes up, and the timers get their turn after it. A command may do nothing
+// or say why in a message; it fails the walk when it ends the editor or
+// leaves a report of a run-time error in the add-in's log, which tells the
+// user nothing in words.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,11 +24,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/AddinLibrary.h"
 #include "host/Host.h"
 #include "host/Script.h"
+#include "platform/office/Application.h"
 #include "platform/office/CommandBars.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/Error.h"
@@ -116,21 +122,34 @@ struct WalkCommand {
     std::shared_ptr<office::CommandBarControl> control;
 };
 
+// The add-in's controls among `controls` and the pop-ups below them: every
+// control that is not built in, on a bar of its own or on one of the
+// editor's or the host's bars ("Code Window", a menu of the menu bar). A
+// menu's pop-up shares its controls with the bar of the same name, so each
+// control is taken once.
 void walkCommandsOf(const office::CommandBarControls& controls, const std::string& prefix,
-                    std::vector<WalkCommand>& out) {
+                    std::vector<WalkCommand>& out, std::set<const office::CommandBarControl*>& seen) {
     for (const auto& c : controls) {
+        if (!seen.insert(c.get()).second) continue;
         const std::string path = prefix + "/" + c->Caption();
         if (auto popup = std::dynamic_pointer_cast<office::CommandBarPopup>(c))
-            walkCommandsOf(*popup->Controls(), path, out);
-        else
+            walkCommandsOf(*popup->Controls(), path, out, seen);
+        else if (!c->BuiltIn())
             out.push_back({path, c});
     }
 }
 
-// Every command of the bar "Quorvan" and of the code explorer's pop-up menu.
-std::vector<WalkCommand> walkCommands(const office::CommandBars& bars) {
+// Every command the add-in put on a bar of the editor (its bar "Quorvan",
+// the code explorer's pop-up menu, any control it adds to the editor's own
+// bars) and of the Office host (the test bar among Access's bars).
+std::vector<WalkCommand> walkCommands(const vbehost::Host& host) {
     std::vector<WalkCommand> out;
-    for (const char* bar : {"Quorvan", "CodeExplorerPopUp"}) walkCommandsOf(*bars.Item(bar)->Controls(), bar, out);
+    std::set<const office::CommandBarControl*> seen;
+    auto walkBars = [&](const office::CommandBars& bars, const std::string& owner) {
+        for (const auto& bar : bars) walkCommandsOf(*bar->Controls(), owner + bar->Name(), out, seen);
+    };
+    walkBars(*host.vbe()->CommandBars(), "");
+    if (host.officeHost()) walkBars(*host.officeHost()->CommandBars(), host.officeHost()->Name() + ": ");
     return out;
 }
 
@@ -196,7 +215,11 @@ std::string walkReportsSince(const vbehost::ReportWatch& watch, const std::strin
     return "";
 }
 
-class CommandWalk : public ::testing::TestWithParam<WalkState> {
+// A state, and whether the add-in runs in its test mode (with its test-mode
+// commands and, inside Access, its test bar among Access's bars).
+using WalkParam = std::tuple<WalkState, bool>;
+
+class CommandWalk : public ::testing::TestWithParam<WalkParam> {
 protected:
     static void SetUpTestSuite() {
         std::string tmpl = (fs::temp_directory_path() / "qvwalk-XXXXXX").string();
@@ -230,13 +253,14 @@ protected:
 fs::path CommandWalk::s_dir;
 
 TEST_P(CommandWalk, EveryCommandDoesNothingOrSaysWhy) {
-    const WalkState& state = GetParam();
+    const WalkState& state = std::get<0>(GetParam());
+    const bool testMode = std::get<1>(GetParam());
     std::vector<std::string> failures;
-    size_t walked = 0;
+    std::vector<std::string> walked;
     vbehost::Host::addCommand(
         {"walk", "", 0, 0, false, [&](vbehost::Host& host, const vbehost::ScriptLine&) {
              auto& vbe = *host.vbe();
-             for (const auto& command : walkCommands(*vbe.CommandBars())) {
+             for (const auto& command : walkCommands(host)) {
                  walkEnter(host, state);
                  // A disabled command cannot be clicked.
                  if (!command.control->Enabled()) continue;
@@ -258,7 +282,7 @@ TEST_P(CommandWalk, EveryCommandDoesNothingOrSaysWhy) {
                      }
                  }
                  before.restore(vbe);
-                 ++walked;
+                 walked.push_back(command.path);
                  const std::string reports = walkReportsSince(watch, command.path);
                  if (!raised.empty()) failures.push_back(command.path + ": " + raised);
                  if (!reports.empty()) failures.push_back(reports);
@@ -268,7 +292,8 @@ TEST_P(CommandWalk, EveryCommandDoesNothingOrSaysWhy) {
         ~Unregister() { vbehost::Host::removeCommand("walk"); }
     } unregister;
 
-    std::string script;
+    // Test mode is read as the add-in connects, before the script's first line.
+    std::string script = testMode ? "testmode on\n" : "testmode off\n";
     if (std::string(state.project) == "Empty")
         script += "open \"" + (s_dir / "Empty").string() + "\"\n";
     else if (*state.project)
@@ -292,11 +317,21 @@ TEST_P(CommandWalk, EveryCommandDoesNothingOrSaysWhy) {
             if (failures.empty()) failures.push_back(e.what());
         }
     }
-    EXPECT_GT(walked, 100u);
+    EXPECT_GT(walked.size(), 100u);
+    // The add-in's controls on bars not its own are walked too: in test mode
+    // its test bar among Access's bars.
+    if (testMode && std::string(state.host) == "access") {
+        EXPECT_TRUE(std::any_of(walked.begin(), walked.end(), [](const std::string& path) {
+            return path.rfind("Microsoft Access: Quorvan/", 0) == 0;
+        })) << "no command of Access's bars was walked";
+    }
     for (const auto& f : failures) ADD_FAILURE() << f;
 }
 
-INSTANTIATE_TEST_SUITE_P(States, CommandWalk, ::testing::ValuesIn(kStates),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, CommandWalk, ::testing::Combine(::testing::ValuesIn(kStates), ::testing::Bool()),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) +
+                                    (std::get<1>(test.param) ? "InTestMode" : "");
+                         });
 
 }  // namespace

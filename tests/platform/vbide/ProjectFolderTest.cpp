@@ -72,10 +72,9 @@ TEST_F(ProjectFolder, SavesBackTheSameFiles) {
         if (name == "Orders.vbp") continue;
         EXPECT_EQ(readBytes(out / name), bytes) << name;
     }
-    // The project file lists the component it did not list before.
-    auto vbpBefore = kFiles.at("Orders.vbp");
-    vbpBefore.insert(vbpBefore.find("Startup"), "Module=aHelpers; aHelpers.bas\r\n");
-    EXPECT_EQ(readBytes(out / "Orders.vbp"), vbpBefore);
+    // Nothing changed: the project file too is as it was (the module it does
+    // not list still follows the listed ones in name order).
+    EXPECT_EQ(readBytes(out / "Orders.vbp"), kFiles.at("Orders.vbp"));
 
     // Changes are saved: a new module, a renamed project.
     p->VBComponents()->Add(vbext_ct_StdModule)->CodeModule()->AddFromString("' new");
@@ -85,8 +84,10 @@ TEST_F(ProjectFolder, SavesBackTheSameFiles) {
     EXPECT_TRUE(p->Saved());
     EXPECT_EQ(readBytes(out / "Module1.bas"), "Attribute VB_Name = \"Module1\"\r\n' new\r\n");
     auto vbp = readBytes(out / "Orders.vbp");
-    EXPECT_NE(vbp.find("Module=Module1; Module1.bas\r\nStartup=\"Sub Main\"\r\nName=\"Orders2\"\r\n"),
-              std::string::npos);
+    EXPECT_NE(vbp.find("Module=basMain; basMain.bas\r\nModule=Module1; Module1.bas\r\nClass=clsOrder; "
+                       "clsOrder.cls\r\nStartup=\"Sub Main\"\r\nName=\"Orders2\"\r\n"),
+              std::string::npos)
+        << vbp;
 }
 
 // A version part outside a word's range is taken as the nearest end, and a

@@ -1,0 +1,136 @@
+// vbehost's `open` and `save`, in a session in this process.
+//
+// The folder `open`, `--project` and `save` name: a Linux folder, or a
+// Windows path of the session's drives (as `cat` and `ls` read them). A
+// Windows path never becomes a Linux folder of that name beside vbehost, and
+// one that names no folder of the session fails the line, saying why.
+//
+// The project file `save` writes: the user's file as it was when the project
+// did not change, else with only the lines its changes call for.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/Host.h"
+#include "host/Script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveOpenScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "qvpath-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        // vbehost's working folder: where a Windows path taken for a Linux
+        // one would make its folder.
+        m_work = m_dir / "work";
+        fs::create_directories(m_work);
+        m_before = fs::current_path();
+        fs::current_path(m_work);
+        const auto project = m_dir / "home" / "C" / "Projects" / "Orders";
+        fs::create_directories(project);
+        std::ofstream(project / "basMain.bas", std::ios::binary) << kModule;
+        std::ofstream(project / "Orders.vbp", std::ios::binary) << kProjectFile;
+    }
+    void TearDown() override {
+        fs::current_path(m_before);
+        fs::remove_all(m_dir);
+    }
+
+    // Runs the script in a session of the test's home: "" when it ran to
+    // its end, else the failing line's message.
+    std::string run(const std::string& script) {
+        std::ostringstream out;
+        try {
+            vbehost::Host host(m_dir / "home", out);
+            host.run({}, vbehost::parseScript(script, "paths", false));
+        } catch (const vbehost::ScriptError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    // What the working folder holds, one name a line.
+    std::string workFolder() const {
+        std::string names;
+        for (const auto& e : fs::directory_iterator(m_work)) names += e.path().filename().string() + "\n";
+        return names;
+    }
+    static std::string fileText(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    static constexpr const char* kModule = "Attribute VB_Name = \"basMain\"\r\nSub Main()\r\nEnd Sub\r\n";
+    static constexpr const char* kProjectFile =
+        "Type=Exe\r\nModule=basMain; basMain.bas\r\nStartup=\"Sub Main\"\r\nName=\"Orders\"\r\nHelpContextID=\"0\"\r\n"
+        "\r\n[MS Transaction Server]\r\nAutoRefresh=1\r\n";
+    fs::path m_dir, m_work, m_before;
+};
+
+TEST_F(SaveOpenScript, AWindowsPathIsAFolderOfTheSessionsDrives) {
+    // Opened and saved on drive C:, in any case and with either slash; a
+    // missing folder is made there.
+    EXPECT_EQ(run("open C:\\Projects\\Orders\n"
+                  "save C:\\Saved\\Orders\n"
+                  "save c:/saved/Other\n"
+                  "save \\Rooted\n"),
+              "");
+    const auto c = m_dir / "home" / "C";
+    for (const auto& folder : {c / "Saved" / "Orders", c / "Saved" / "Other", c / "Rooted"}) {
+        EXPECT_EQ(fileText(folder / "basMain.bas"), kModule) << folder;
+        EXPECT_EQ(fileText(folder / "Orders.vbp"), kProjectFile) << folder;
+    }
+    // A Linux folder is still one.
+    EXPECT_EQ(run("open C:\\Projects\\Orders\nsave linux/out\n"), "");
+    EXPECT_EQ(fileText(m_work / "linux" / "out" / "basMain.bas"), kModule);
+    EXPECT_EQ(run(std::string("open \"") + (c / "Saved" / "Orders").string() + "\"\n"), "");
+    EXPECT_EQ(workFolder(), "linux\n");
+}
+
+TEST_F(SaveOpenScript, AWindowsPathThatNamesNoFolderOfTheSessionFailsTheLine) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"save Q:\\out", "paths:2: no drive Q: in the session: Q:\\out"},
+        {"save C:out", "paths:2: not a folder of the session's drives: C:out"},
+        {"save out\\sub", "paths:2: not a folder of the session's drives: out\\sub"},
+        {"save \"C:\\...\\out\"", "paths:2: not a folder of the session's drives: C:\\...\\out"},
+        {"save \"C:\\Projects\\Orders\\basMain.bas\"", "paths:2: no folder C:\\Projects\\Orders\\basMain.bas"},
+        {"open Q:\\Orders", "paths:2: no drive Q: in the session: Q:\\Orders"},
+        {"open \"C:\\. .\\Orders\"", "paths:2: not a folder of the session's drives: C:\\. .\\Orders"},
+        {"open C:\\Projects\\Missing", "paths:2: no folder C:\\Projects\\Missing"},
+        {"open Projects\\Orders", "paths:2: not a folder of the session's drives: Projects\\Orders"},
+    };
+    for (const auto& c : cases) {
+        const auto message = run(std::string("open C:\\Projects\\Orders\n") + c.line + "\n");
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.line << "\n" << message;
+    }
+    EXPECT_EQ(workFolder(), "");
+}
+
+TEST_F(SaveOpenScript, SaveChangesOnlyTheProjectFilesLinesTheChangesCallFor) {
+    EXPECT_EQ(run("open C:\\Projects\\Orders\n"
+                  "rename basMain basStart\n"
+                  "reference add Scripting\n"
+                  "save\n"),
+              "");
+    EXPECT_EQ(fileText(m_dir / "home" / "C" / "Projects" / "Orders" / "Orders.vbp"),
+              "Type=Exe\r\n"
+              "Reference=*\\G{420B2830-E718-11CF-893D-00A0C9054228}#1.0#0#C:\\Windows\\System32\\scrrun.dll#Microsoft "
+              "Scripting Runtime\r\n"
+              "Module=basStart; basStart.bas\r\nStartup=\"Sub Main\"\r\nName=\"Orders\"\r\nHelpContextID=\"0\"\r\n"
+              "\r\n[MS Transaction Server]\r\nAutoRefresh=1\r\n");
+}
+
+}  // namespace
