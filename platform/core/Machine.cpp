@@ -184,17 +184,8 @@ std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath
         while (part.back() == '.' || part.back() == ' ') part.pop_back();
         if (existing) {
             std::error_code ec;
-            std::filesystem::path found;
-            if (std::filesystem::exists(cur / part, ec)) {
-                found = cur / part;
-            } else if (std::filesystem::is_directory(cur, ec)) {
-                for (auto& e : std::filesystem::directory_iterator(cur, ec)) {
-                    if (equalsNoCase(e.path().filename().string(), part)) {
-                        found = e.path();
-                        break;
-                    }
-                }
-            }
+            std::filesystem::path found = entryNamed(cur, part);
+            if (!std::filesystem::exists(found, ec)) found.clear();
             // A library the Windows way ("Tabrimel.dll") is the installed
             // Linux library of that name ("Tabrimel.so") when only that is
             // there: programs and the registry name the Windows file.
@@ -217,6 +208,14 @@ std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath
         cur /= part;
     }
     return cur;
+}
+
+std::filesystem::path Machine::entryNamed(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code ec;
+    if (std::filesystem::exists(folder / name, ec) || !std::filesystem::is_directory(folder, ec)) return folder / name;
+    for (auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (equalsNoCase(e.path().filename().string(), name)) return e.path();
+    return folder / name;
 }
 
 std::string Machine::reachWindowsPath(const std::filesystem::path& path, const std::filesystem::path& root) {

@@ -60,6 +60,11 @@ public:
     // component made only of dots and spaces other than "." and ".."
     // ("...", ".. ."), which names no file.
     std::optional<std::filesystem::path> resolve(const std::string& winPath) const;
+    // The entry of a Linux folder that a name names, as Windows finds it: the
+    // entry of that exact name, else the first one whose name is the same
+    // without regard to letter case ("FORM1.FRX" finds "Form1.frx"); folder /
+    // name when the folder holds none.
+    static std::filesystem::path entryNamed(const std::filesystem::path& folder, const std::string& name);
     // The Windows spelling of a Linux path below some drive's root ("" if none).
     std::string toWindowsPath(const std::filesystem::path& path) const;
     // The Windows spelling of a Linux path, as a session shows a file the user
