@@ -32,6 +32,8 @@ using ObjectPtr = std::shared_ptr<vb::Object>;
 using namespace controlbuilder;
 
 constexpr int kTopLeft = 4, kBelow = 2;
+// VB's "Overflow", which Val raises for a number past a Double's range.
+constexpr long kBoxValueOverflow = 6;
 
 // The caption box: enabled always, never, or as the attached-label box is ticked.
 enum class CaptionBox { Yes, No, AsCheck };
@@ -849,13 +851,23 @@ void frmControlBuilder::txtPS_GotFocus(int index) {
 void frmControlBuilder::txtPS_Validate(int index, bool&) {
     auto& box = txtPS(index);
     const std::string text = vb::Trim(box.Text());
-    if (text.empty() || vb::Val(text) < 0) {
+    // A number past what a Double holds ("1E+400") overflows Val: it has no
+    // value to write back, so the box keeps what was typed, and OK says what
+    // the box must hold.
+    double value = 0;
+    try {
+        value = vb::Val(text);
+    } catch (const vb::Error& e) {
+        if (e.Number() != kBoxValueOverflow) throw;
+        return;
+    }
+    if (text.empty() || value < 0) {
         CalculateControlPosition(true);
     } else if (FormBuilder && FormBuilder->AlignToGrid() && index <= 1) {
         // Left and Top go to the grid. A step of 0, or a quotient past 16
         // bits, leaves the value as typed.
         const long step = index == 0 ? FormBuilder->GridWidth() : FormBuilder->GridHeight();
-        if (step != 0) vb::trapSilent([&] { box.Text(numberText(snapped(vb::Val(text), step))); });
+        if (step != 0) vb::trapSilent([&] { box.Text(numberText(snapped(value, step))); });
     }
     box.Text(numberText(vb::Val(box.Text())));
 }

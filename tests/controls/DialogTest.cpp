@@ -138,6 +138,7 @@ TEST_F(UserFormBuild, APositionIsCheckedAsAnyTypedNumberIs) {
         {2, "1E+300", "The Width box must hold a number from -2147483648 to 2147483647."},
         {3, "", "The Height box must hold a number from -2147483648 to 2147483647."},
         {3, "12 pt", "The Height box must hold a number from -2147483648 to 2147483647."},
+        {0, "1E+400", "The Left box must hold a number from -2147483648 to 2147483647."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -371,11 +372,32 @@ TEST_F(UserFormBuild, LeavingABoxSnapsLeftAndTopToTheGrid) {
         const char* shown;
     };
     const Leave cases[] = {
-        {0, "9", "12"},    {0, "15", "12"},    {0, "21", "24"},       {0, "3", "0"},   {0, "14", "12"},
-        {0, "16", "18"},   {0, "12abc", "12"}, {0, " 7 ", "6"},       {0, "abc", "0"}, {1, "-5", "-5"},
-        {0, "", "60"},     {1, "9", "12"},     {1, "15", "12"},       {1, "2.9", "0"}, {1, "", "6"},
-        {2, "9.5", "9.5"}, {2, "-5", "-5"},    {2, "", "47"},         {2, "0", "0"},   {3, "7", "7"},
-        {3, "1e2", "100"}, {3, "", "18"},      {0, "65535", "65532"},
+        {0, "9", "12"},
+        {0, "15", "12"},
+        {0, "21", "24"},
+        {0, "3", "0"},
+        {0, "14", "12"},
+        {0, "16", "18"},
+        {0, "12abc", "12"},
+        {0, " 7 ", "6"},
+        {0, "abc", "0"},
+        {1, "-5", "-5"},
+        {0, "", "60"},
+        {1, "9", "12"},
+        {1, "15", "12"},
+        {1, "2.9", "0"},
+        {1, "", "6"},
+        {2, "9.5", "9.5"},
+        {2, "-5", "-5"},
+        {2, "", "47"},
+        {2, "0", "0"},
+        {3, "7", "7"},
+        {3, "1e2", "100"},
+        {3, "", "18"},
+        {0, "65535", "65532"},
+        // Past a Double's range: no value to write back, kept as typed for OK to refuse.
+        {0, "1E+400", "1E+400"},
+        {2, "-1e999", "-1e999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.box) + " \"" + c.typed + "\"");
