@@ -357,6 +357,16 @@ TEST_F(UserFormBuild, ThePlaceBesideTheReference) {
     ref->Left(12.75);
     u().choose(f->cboPosition, "Right side of ...");
     EXPECT_EQ(boxes(*f), "65.75 24 47 18");
+
+    // A Width past a Double's range gives "Left side of ..." nothing to
+    // subtract: the Left box keeps its default, and nothing is reported.
+    u().choose(f->cboPosition, "Left side of ...");
+    u().setText(f->txtPS(2), "1E+400");
+    leave(*f);
+    u().setText(f->txtPS(0), "");
+    leave(*f);
+    EXPECT_EQ(boxes(*f), "6 24 1E+400 18");
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
 }
 
 // Leaving a box: Left and Top to the nearest grid step (an exact half to the
@@ -398,6 +408,7 @@ TEST_F(UserFormBuild, LeavingABoxSnapsLeftAndTopToTheGrid) {
         // Past a Double's range: no value to write back, kept as typed for OK to refuse.
         {0, "1E+400", "1E+400"},
         {2, "-1e999", "-1e999"},
+        {3, "", "18"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.box) + " \"" + c.typed + "\"");
