@@ -181,32 +181,22 @@ std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath
         // "", "." or "..": it names no file, and is never taken for the folder
         // itself or its parent, which would lead out of the drive.
         if (part.find_first_not_of(". ") == std::string::npos) return std::nullopt;
+        // Nor does one holding a character Windows never takes in a name (the
+        // wildcards, <>:"| and control characters): Windows makes no such
+        // file, and none is made in the Linux folder for it ("x*.bas").
+        if (std::any_of(part.begin(), part.end(), refusedInNames)) return std::nullopt;
         while (part.back() == '.' || part.back() == ' ') part.pop_back();
         if (existing) {
             std::error_code ec;
-            std::filesystem::path found;
-            if (std::filesystem::exists(cur / part, ec)) {
-                found = cur / part;
-            } else if (std::filesystem::is_directory(cur, ec)) {
-                for (auto& e : std::filesystem::directory_iterator(cur, ec)) {
-                    if (equalsNoCase(e.path().filename().string(), part)) {
-                        found = e.path();
-                        break;
-                    }
-                }
-            }
+            std::filesystem::path found = entryNamed(cur, part);
+            if (!std::filesystem::exists(found, ec)) found.clear();
             // A library the Windows way ("Tabrimel.dll") is the installed
             // Linux library of that name ("Tabrimel.so") when only that is
             // there: programs and the registry name the Windows file.
             if (found.empty() && pos > p.size() && part.size() > 4 &&
                 equalsNoCase(part.substr(part.size() - 4), ".dll")) {
-                const std::string linuxName = part.substr(0, part.size() - 4) + ".so";
-                if (std::filesystem::is_directory(cur, ec))
-                    for (auto& e : std::filesystem::directory_iterator(cur, ec))
-                        if (equalsNoCase(e.path().filename().string(), linuxName)) {
-                            found = e.path();
-                            break;
-                        }
+                found = entryNamed(cur, part.substr(0, part.size() - 4) + ".so");
+                if (!std::filesystem::exists(found, ec)) found.clear();
             }
             if (!found.empty()) {
                 cur = found;
@@ -217,6 +207,19 @@ std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath
         cur /= part;
     }
     return cur;
+}
+
+std::filesystem::path Machine::entryNamed(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code ec;
+    if (std::filesystem::exists(folder / name, ec) || !std::filesystem::is_directory(folder, ec)) return folder / name;
+    for (auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (equalsNoCase(e.path().filename().string(), name)) return e.path();
+    return folder / name;
+}
+
+bool Machine::refusedInNames(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < 32 || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' || c == '*';
 }
 
 std::string Machine::reachWindowsPath(const std::filesystem::path& path, const std::filesystem::path& root) {

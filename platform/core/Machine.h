@@ -56,10 +56,19 @@ public:
     // A last component "<name>.dll" that is not there finds "<name>.so" (the
     // installed library of that name). "." and ".." stay inside the drive;
     // trailing dots and spaces of a component are dropped, as Windows drops
-    // them. nullopt for a relative path, a UNC path, an unmapped drive or a
+    // them. nullopt for a relative path, a UNC path, an unmapped drive, a
     // component made only of dots and spaces other than "." and ".."
-    // ("...", ".. ."), which names no file.
+    // ("...", ".. .") or one holding a character Windows refuses in names
+    // (<>:"|?* and control characters), which names no file.
     std::optional<std::filesystem::path> resolve(const std::string& winPath) const;
+    // The entry of a Linux folder that a name names, as Windows finds it: the
+    // entry of that exact name, else the first one whose name is the same
+    // without regard to letter case ("FORM1.FRX" finds "Form1.frx"); folder /
+    // name when the folder holds none.
+    static std::filesystem::path entryNamed(const std::filesystem::path& folder, const std::string& name);
+    // A character Windows refuses in a file name: <>:"|?* and the control
+    // characters ('*' and '?' being wildcards, only in patterns).
+    static bool refusedInNames(char c);
     // The Windows spelling of a Linux path below some drive's root ("" if none).
     std::string toWindowsPath(const std::filesystem::path& path) const;
     // The Windows spelling of a Linux path, as a session shows a file the user

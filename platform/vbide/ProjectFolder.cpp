@@ -172,9 +172,10 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
         const auto place = frxNamePlace(line, false);
         if (!place) continue;
         const auto name = frxFileName(std::string_view(line).substr(place->at, place->length));
-        if (std::find(names.begin(), names.end(), name) == names.end() &&
-            std::filesystem::is_regular_file(file.parent_path() / name, ec))
-            names.push_back(name);
+        const auto onDisk = platform::Machine::entryNamed(file.parent_path(), name).filename().string();
+        if (std::find(names.begin(), names.end(), onDisk) == names.end() &&
+            std::filesystem::is_regular_file(file.parent_path() / onDisk, ec))
+            names.push_back(onDisk);
     }
     for (const auto& name : names) {
         const auto from = file.parent_path() / name;

@@ -414,8 +414,9 @@ std::string VBComponent::encodeFor(const std::filesystem::path& file, const std:
 void VBComponent::writeOut(const std::filesystem::path& file, const std::string& bytes, const FileOut& out) const {
     writeFileBytes(file, bytes, shown(file));
     for (const auto& [name, frxBytes] : out.frx) {
-        auto frx = file;
-        frx.replace_filename(name);
+        // Over the file Windows would take for that name, whatever the case
+        // of its letters on the disk.
+        const auto frx = platform::Machine::entryNamed(file.parent_path(), name);
         writeFileBytes(frx, frxBytes, shown(frx));
     }
 }
@@ -639,7 +640,9 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
             const auto name = frxFileName(std::string_view(data.designerBlock[i]).substr(at.at, at.length));
             if (i == ownBlob || (data.ownFrx.empty() && iequals(name, fileFrx))) data.ownFrx = name;
             if (name.empty() || !looked.insert(name).second) return;
-            const auto frxFile = file.parent_path() / name;
+            // Found as Windows finds it: the form may name "FORM1.FRX" for
+            // the "Form1.frx" beside it.
+            const auto frxFile = platform::Machine::entryNamed(file.parent_path(), name);
             try {
                 data.frxFiles[name] = readFileBytes(frxFile, shown(frxFile));
             } catch (const vb::Error& e) {

@@ -44,11 +44,6 @@ std::string curDirOf(char drive) {
     return it == cd.dirs.end() ? std::string{drive, ':', '\\'} : it->second;
 }
 
-// Characters Windows refuses in a file name ('*' and '?' only in patterns).
-bool badNameChar(unsigned char c) {
-    return c < 32 || c == '<' || c == '>' || c == '|' || c == '"' || c == '*' || c == '?' || c == ':';
-}
-
 // A Windows path made absolute ("C:\a\b", "." and ".." gone), from the current
 // folder for a relative one. allowPattern lets the last component hold '*'
 // and '?'. Raises 52 for a name Windows would refuse.
@@ -93,9 +88,9 @@ std::string absolutePath(const std::string& pathIn, bool allowPattern = false) {
         }
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        for (unsigned char c : parts[i]) {
+        for (char c : parts[i]) {
             if ((c == '*' || c == '?') && allowPattern && i + 1 == parts.size()) continue;
-            if (badNameChar(c)) throw Error(52);
+            if (platform::Machine::refusedInNames(c)) throw Error(52);
         }
     }
     std::string out = base.substr(0, 2);
@@ -317,8 +312,8 @@ bool ntfsLess(const std::string& a, const std::string& b) {
 }
 
 bool validWindowsName(const std::string& name) {
-    for (unsigned char c : name)
-        if (badNameChar(c) || c == '\\') return false;
+    for (char c : name)
+        if (platform::Machine::refusedInNames(c) || c == '\\') return false;
     return !name.empty();
 }
 

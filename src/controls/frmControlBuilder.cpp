@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/office/Application.h"
@@ -32,6 +33,19 @@ using ObjectPtr = std::shared_ptr<vb::Object>;
 using namespace controlbuilder;
 
 constexpr int kTopLeft = 4, kBelow = 2;
+// VB's "Overflow", which Val raises for a number past a Double's range.
+constexpr long kBoxValueOverflow = 6;
+
+// A position box's value as Val reads it; none for a number past a Double's
+// range ("1E+400"), which the box keeps as typed until OK refuses it.
+std::optional<double> boxValue(const std::string& text) {
+    try {
+        return vb::Val(text);
+    } catch (const vb::Error& e) {
+        if (e.Number() != kBoxValueOverflow) throw;
+        return std::nullopt;
+    }
+}
 
 // The caption box: enabled always, never, or as the attached-label box is ticked.
 enum class CaptionBox { Yes, No, AsCheck };
@@ -767,7 +781,7 @@ void frmControlBuilder::CalculateControlPosition(bool KeepEntries) {
         const std::array<double, 4> defaults = {gw, gh, dw, dh};
         for (int i = 0; i < 4; ++i) {
             const std::string text = vb::Trim(txtPS(i).Text());
-            if (!KeepEntries || text.empty() || vb::Val(text) == 0)
+            if (!KeepEntries || text.empty() || boxValue(text) == 0.0)
                 txtPS(i).Text(numberText(defaults[static_cast<std::size_t>(i)]));
         }
         const int option = cboPosition.ListIndex();
@@ -779,7 +793,8 @@ void frmControlBuilder::CalculateControlPosition(bool KeepEntries) {
                 const auto ref = geometryOf(RefCtrl);
                 switch (option) {
                     case 0:
-                        txtPS(0).Text(numberText(ref.left - vb::Val(txtPS(2).Text()) - gw));
+                        if (const auto width = boxValue(txtPS(2).Text()))
+                            txtPS(0).Text(numberText(ref.left - *width - gw));
                         txtPS(1).Text(numberText(ref.top));
                         break;
                     case 1:
@@ -849,13 +864,17 @@ void frmControlBuilder::txtPS_GotFocus(int index) {
 void frmControlBuilder::txtPS_Validate(int index, bool&) {
     auto& box = txtPS(index);
     const std::string text = vb::Trim(box.Text());
-    if (text.empty() || vb::Val(text) < 0) {
+    // A number past what a Double holds has no value to write back.
+    const auto read = boxValue(text);
+    if (!read) return;
+    const double value = *read;
+    if (text.empty() || value < 0) {
         CalculateControlPosition(true);
     } else if (FormBuilder && FormBuilder->AlignToGrid() && index <= 1) {
         // Left and Top go to the grid. A step of 0, or a quotient past 16
         // bits, leaves the value as typed.
         const long step = index == 0 ? FormBuilder->GridWidth() : FormBuilder->GridHeight();
-        if (step != 0) vb::trapSilent([&] { box.Text(numberText(snapped(vb::Val(text), step))); });
+        if (step != 0) vb::trapSilent([&] { box.Text(numberText(snapped(value, step))); });
     }
     box.Text(numberText(vb::Val(box.Text())));
 }

@@ -515,12 +515,16 @@ TEST_F(Commands, AFailedExportLeavesTheOldFileAsItWas) {
         bool lockDuringDialog;
         int targetAttributes;
         const char* reported;
+        const char* chosen = nullptr;  // the name typed into the dialog, when not the old file's
     };
     const Case cases[] = {
         {"the editor's export fails", true, vb::vbNormal, "50289: "},
         {"the old file is read-only", false, vb::vbReadOnly,
          "75: Path/File access error: 'C:\\Code\\Library\\basTools.bas' | basCommands.ExportFile"},
         {"the old file is hidden", false, vb::vbHidden, "75: "},
+        // Names Windows makes no file of: nothing is written, nor said to be.
+        {"the name holds a wildcard", false, vb::vbNormal, "76: ", "C:\\Code\\Library\\bas*Tools.bas"},
+        {"the name holds a pipe", false, vb::vbNormal, "76: ", "C:\\Code\\Library\\bas|Tools.bas"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -536,7 +540,7 @@ TEST_F(Commands, AFailedExportLeavesTheOldFileAsItWas) {
         {
             ProjectLockingUser locking;
             if (c.lockDuringDialog) locking.lockOnSave = editor.project();
-            locking.expectFileDialog(target);
+            locking.expectFileDialog(c.chosen ? c.chosen : target);
             EXPECT_FALSE(basCommands::ExportFile());
         }
         EXPECT_EQ(get(target), old);

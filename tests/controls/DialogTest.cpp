@@ -138,6 +138,7 @@ TEST_F(UserFormBuild, APositionIsCheckedAsAnyTypedNumberIs) {
         {2, "1E+300", "The Width box must hold a number from -2147483648 to 2147483647."},
         {3, "", "The Height box must hold a number from -2147483648 to 2147483647."},
         {3, "12 pt", "The Height box must hold a number from -2147483648 to 2147483647."},
+        {0, "1E+400", "The Left box must hold a number from -2147483648 to 2147483647."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -356,6 +357,16 @@ TEST_F(UserFormBuild, ThePlaceBesideTheReference) {
     ref->Left(12.75);
     u().choose(f->cboPosition, "Right side of ...");
     EXPECT_EQ(boxes(*f), "65.75 24 47 18");
+
+    // A Width past a Double's range gives "Left side of ..." nothing to
+    // subtract: the Left box keeps its default, and nothing is reported.
+    u().choose(f->cboPosition, "Left side of ...");
+    u().setText(f->txtPS(2), "1E+400");
+    leave(*f);
+    u().setText(f->txtPS(0), "");
+    leave(*f);
+    EXPECT_EQ(boxes(*f), "6 24 1E+400 18");
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
 }
 
 // Leaving a box: Left and Top to the nearest grid step (an exact half to the
@@ -371,11 +382,33 @@ TEST_F(UserFormBuild, LeavingABoxSnapsLeftAndTopToTheGrid) {
         const char* shown;
     };
     const Leave cases[] = {
-        {0, "9", "12"},    {0, "15", "12"},    {0, "21", "24"},       {0, "3", "0"},   {0, "14", "12"},
-        {0, "16", "18"},   {0, "12abc", "12"}, {0, " 7 ", "6"},       {0, "abc", "0"}, {1, "-5", "-5"},
-        {0, "", "60"},     {1, "9", "12"},     {1, "15", "12"},       {1, "2.9", "0"}, {1, "", "6"},
-        {2, "9.5", "9.5"}, {2, "-5", "-5"},    {2, "", "47"},         {2, "0", "0"},   {3, "7", "7"},
-        {3, "1e2", "100"}, {3, "", "18"},      {0, "65535", "65532"},
+        {0, "9", "12"},
+        {0, "15", "12"},
+        {0, "21", "24"},
+        {0, "3", "0"},
+        {0, "14", "12"},
+        {0, "16", "18"},
+        {0, "12abc", "12"},
+        {0, " 7 ", "6"},
+        {0, "abc", "0"},
+        {1, "-5", "-5"},
+        {0, "", "60"},
+        {1, "9", "12"},
+        {1, "15", "12"},
+        {1, "2.9", "0"},
+        {1, "", "6"},
+        {2, "9.5", "9.5"},
+        {2, "-5", "-5"},
+        {2, "", "47"},
+        {2, "0", "0"},
+        {3, "7", "7"},
+        {3, "1e2", "100"},
+        {3, "", "18"},
+        {0, "65535", "65532"},
+        // Past a Double's range: no value to write back, kept as typed for OK to refuse.
+        {0, "1E+400", "1E+400"},
+        {2, "-1e999", "-1e999"},
+        {3, "", "18"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.box) + " \"" + c.typed + "\"");

@@ -125,6 +125,20 @@ TEST(Machine, NoPathLeadsOutOfItsDrive) {
     }
 }
 
+// A name holding a character Windows refuses in names names no file, even
+// where the Linux folder holds one of that name: nothing is made of it.
+TEST(Machine, ANameWindowsRefusesNamesNoFile) {
+    Machine m;
+    const auto c = *m.driveRoot('C');
+    std::filesystem::create_directories(c / "a");
+    std::ofstream(c / "a" / "x*.bas") << "x";
+    for (const char* path : {"C:\\a\\x*.bas", "C:\\a\\x?.bas", "C:\\a\\<x>.bas", "C:\\a\\x|y", "C:\\a\\\"x\"",
+                             "C:\\a\\x.bas:stream", "C:\\a\\x\ty", "C:\\a*\\x.bas", "C:/a?/x"}) {
+        EXPECT_FALSE(m.resolve(path)) << path;
+    }
+    EXPECT_EQ(*m.resolve("C:\\A\\x.bas"), c / "a" / "x.bas");
+}
+
 // Programs and the registry name a library the Windows way; the session's
 // library is the Linux one of that name.
 TEST(Machine, AWindowsLibraryNameFindsTheInstalledLibrary) {

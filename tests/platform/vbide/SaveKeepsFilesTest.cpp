@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/ProjectFolder.h"
+#include "platform/vbide/TextUtil.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
@@ -214,6 +217,61 @@ TEST_F(SaveKeepsFiles, EveryFrxAFormNamesGoesWithIt) {
     EXPECT_TRUE(problems[0].opened);
     EXPECT_EQ(problems[0].number, errFileNotFound);
     EXPECT_NE(problems[0].description.find("Logo.frx"), std::string::npos);
+}
+
+// A form names its .frx as Windows finds files, without regard to letter
+// case: "FORM1.FRX" is the "Form1.frx" beside it, when the project opens,
+// when a form is imported, when it is saved (over that file, not beside it)
+// and when a form that did not open is taken along.
+TEST_F(SaveKeepsFiles, AFormFindsItsFrxWithoutRegardToCase) {
+    const std::string form =
+        "VERSION 5.00\r\n"
+        "Begin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} Form1 \r\n"
+        "   Caption         =   \"Orders\"\r\n"
+        "   Icon            =   \"FORM1.FRX\":0000\r\n"
+        "   Picture         =   \"logo.FRX\":0000\r\n"
+        "   OleObjectBlob   =   \"form1.frx\":0010\r\n"
+        "End\r\n"
+        "Attribute VB_Name = \"Form1\"\r\n";
+    const std::string broken =
+        "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmBroken \r\n"
+        "   OleObjectBlob   =   \"FRMBROKEN.FRX\":0000\r\n";
+    writeBytes(folder / "Form1.frm", form);
+    writeBytes(folder / "Form1.frx", "ICON AND BLOB");
+    writeBytes(folder / "Logo.frx", "LOGO");
+    writeBytes(folder / "frmBroken.frm", broken);
+    writeBytes(folder / "frmBroken.frx", "FRX");
+    std::vector<FolderProblem> problems;
+    auto p = open(&problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, folder / "frmBroken.frm");
+
+    saveProjectFolder(*p, elsewhere);
+    EXPECT_EQ(readBytes(elsewhere / "Form1.frm"), form);
+    EXPECT_EQ(readBytes(elsewhere / "FORM1.FRX"), "ICON AND BLOB");
+    EXPECT_EQ(readBytes(elsewhere / "logo.FRX"), "LOGO");
+    EXPECT_EQ(readBytes(elsewhere / "frmBroken.frx"), "FRX");
+
+    // Saved where it came from after a change: over the files there.
+    p->VBComponents()->Item("Form1")->Designer()->Caption("Orders!");
+    saveProjectFolder(*p, folder);
+    std::vector<std::string> frx;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (vbide::text::iequals(e.path().extension().string(), ".frx")) frx.push_back(e.path().filename().string());
+    std::sort(frx.begin(), frx.end());
+    EXPECT_EQ(frx, (std::vector<std::string>{"Form1.frx", "Logo.frx", "frmBroken.frx"}));
+    EXPECT_EQ(readBytes(folder / "Form1.frx"), "ICON AND BLOB");
+
+    // Imported through the editor from a folder of drive C:.
+    const auto imports = vbidetest::driveC() / "Import";
+    std::filesystem::create_directories(imports);
+    writeBytes(imports / "Form1.frm", form);
+    writeBytes(imports / "Form1.frx", "ICON AND BLOB");
+    writeBytes(imports / "Logo.frx", "LOGO");
+    auto imported = p->VBComponents()->Import("C:\\Import\\Form1.frm");
+    imported->Export("C:\\Copy.frm");
+    EXPECT_EQ(readBytes(vbidetest::driveC() / "Copy.frx"), "ICON AND BLOB");
+    EXPECT_EQ(readBytes(vbidetest::driveC() / "logo.FRX"), "LOGO");
 }
 
 // A module that did not open stays the project's: its line of the project
