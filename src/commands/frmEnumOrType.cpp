@@ -164,15 +164,7 @@ std::shared_ptr<vbide::VBComponent> frmEnumOrType::targetModule() {
     // The editor's rule for a module's name, checked before anything is
     // made: a refused name would leave the block in a module of the editor's
     // own naming.
-    try {
-        basGlobal::ComponentNameCheck(module);
-    } catch (const vb::Error& e) {
-        const long number = e.Number();
-        if (number != basGlobal::kNameInvalid && number != basGlobal::kNameUsed && number != basGlobal::kNameIsKeyword)
-            throw;
-        vb::MsgBox(e.Description() + vb::vbCrLf + "The editor does not take \"" + module +
-                       "\" as the name of a module: nothing was written.",
-                   vb::vbExclamation | vb::vbOKOnly);
+    if (basGlobal::ComponentNameRefused(module)) {
         cboModule.SetFocus();
         return nullptr;
     }

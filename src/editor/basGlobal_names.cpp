@@ -177,6 +177,20 @@ void ComponentNameCheck(const std::string& name, const std::vector<std::string>&
     if (taken) throw vb::Error(kNameUsed, vb::LoadResString(1002));
 }
 
+bool ComponentNameRefused(const std::string& name, const std::vector<std::string>& alsoTaken) {
+    try {
+        ComponentNameCheck(name, alsoTaken);
+        return false;
+    } catch (const vb::Error& e) {
+        const long number = e.Number();
+        if (number != kNameInvalid && number != kNameUsed && number != kNameIsKeyword) throw;
+        vb::MsgBox(e.Description() + vb::vbCrLf + "The editor does not take \"" + name +
+                       "\" as the name of a module: nothing was written.",
+                   vb::vbExclamation | vb::vbOKOnly);
+        return true;
+    }
+}
+
 NameScope ModuleLevelScope(const std::string& moduleName) {
     NameScope scope;
     scope.where = "module " + moduleName;

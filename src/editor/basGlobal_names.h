@@ -163,6 +163,10 @@ void NameIsUsedCheck(const std::string& name, bool checkProjectName, bool checkC
 // letter case. A refused rename would leave the module under the editor's
 // own name ("Class1") while its code names another.
 void ComponentNameCheck(const std::string& name, const std::vector<std::string>& alsoTaken = {});
+// ComponentNameCheck said to the user: true (and a message saying why and
+// that nothing was written) when the editor would refuse the name; its other
+// errors go on up.
+bool ComponentNameRefused(const std::string& name, const std::vector<std::string>& alsoTaken = {});
 
 // The scope a new name is declared in: where that is, for the message
 // ("procedure Calc", "module basMain"), and the lists of the names declared

@@ -349,15 +349,7 @@ int frmClass::nameCheck(ui::TextBox& box, const std::vector<NameList>& lists,
     }
     // Kept or passed: the editor has the last word on a module's name, and it
     // compares without regard to case ("clsorder" beside "clsOrder").
-    try {
-        basGlobal::ComponentNameCheck(name, alsoTaken);
-    } catch (const vb::Error& e) {
-        const long number = e.Number();
-        if (number != basGlobal::kNameInvalid && number != basGlobal::kNameUsed && number != basGlobal::kNameIsKeyword)
-            throw;
-        vb::MsgBox(e.Description() + vb::vbCrLf + "The editor does not take \"" + name +
-                       "\" as the name of a module: nothing was written.",
-                   vb::vbExclamation | vb::vbOKOnly);
+    if (basGlobal::ComponentNameRefused(name, alsoTaken)) {
         nameBoxFocus(box);
         return 1;
     }
