@@ -161,6 +161,53 @@ bool ownFileOf(VBProject& project, const VBProject::UnopenedModule& module) {
            std::filesystem::equivalent(module.file.parent_path(), project.sourceFolder(), ec);
 }
 
+// The .frx files a module file names, each once, in the order it names them:
+// the form's own (its OleObjectBlob), an icon's, a picture's, a list's items.
+std::vector<std::string> frxNamedBy(const std::string& moduleBytes) {
+    const auto lines = splitModuleLines(decodeModuleBytes(moduleBytes));
+    const auto ownBlob = formBlobLine(lines);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto place = frxNamePlace(lines[i], i == ownBlob);
+        if (!place) continue;
+        auto name = frxFileName(std::string_view(lines[i]).substr(place->at, place->length));
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// The .frx files a form file's bytes name, each as the folder spells it
+// (Windows finds "FORM1.FRX" as Form1.frx); a name the folder lacks stays as
+// written.
+std::vector<std::string> frxNamedByOnDisk(const std::filesystem::path& folder, const std::string& moduleBytes) {
+    std::vector<std::string> names;
+    for (const auto& name : frxNamedBy(moduleBytes)) {
+        auto onDisk = platform::Machine::entryNamed(folder, name).filename().string();
+        if (std::find(names.begin(), names.end(), onDisk) == names.end()) names.push_back(std::move(onDisk));
+    }
+    return names;
+}
+
+// What frxNamedByOnDisk gives for a file, nothing when it cannot be read.
+std::vector<std::string> frxNamedByFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return {};
+    try {
+        return frxNamedByOnDisk(file.parent_path(), readBytes(file));
+    } catch (const vb::Error&) {
+        return {};
+    }
+}
+
+// Whether two paths lead to one file: the same name in the same folder (the
+// file need not be there), or the same file by another way.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (a.filename() == b.filename() && std::filesystem::equivalent(a.parent_path(), b.parent_path(), ec)) return true;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
 // A module file that did not open, saved with the project to another folder:
 // copied as it is, with the .frx files its lines name that lie beside it.
 void copyUnopened(const std::filesystem::path& file, const std::filesystem::path& folder) {
@@ -168,15 +215,10 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
     if (std::filesystem::equivalent(file.parent_path(), folder, ec)) return;
     const auto bytes = readBytes(file);
     std::vector<std::string> names = {file.filename().string()};
-    for (const auto& line : splitModuleLines(decodeModuleBytes(bytes))) {
-        const auto place = frxNamePlace(line, false);
-        if (!place) continue;
-        const auto name = frxFileName(std::string_view(line).substr(place->at, place->length));
-        const auto onDisk = platform::Machine::entryNamed(file.parent_path(), name).filename().string();
-        if (std::find(names.begin(), names.end(), onDisk) == names.end() &&
-            std::filesystem::is_regular_file(file.parent_path() / onDisk, ec))
-            names.push_back(onDisk);
-    }
+    for (const auto& name : frxNamedByOnDisk(file.parent_path(), bytes))
+        if (std::find(names.begin(), names.end(), name) == names.end() &&
+            std::filesystem::is_regular_file(file.parent_path() / name, ec))
+            names.push_back(name);
     for (const auto& name : names) {
         const auto from = file.parent_path() / name;
         const auto copy = readBytes(from);
@@ -597,12 +639,77 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             failures += (failures.empty() ? "" : "; ") + e.Description();
         }
     };
+    // A module renamed since it was read (or last saved here) moves: saved
+    // into the folder it lives in, it is written to its new file, and its old
+    // file goes, else opening the folder again would bring the module back
+    // under its old name beside the new one. Only a save into the project's
+    // own folder moves files; one into another folder leaves them all alone.
+    struct Move {
+        std::shared_ptr<VBComponent> component;
+        std::filesystem::path from;
+        std::vector<std::string> frx;  // the .frx files the old file named
+    };
+    const bool home = std::filesystem::equivalent(folder, project.sourceFolder(), ec);
+    std::vector<Move> moves;
+    std::vector<std::shared_ptr<VBComponent>> saved;
     for (const auto& c : *project.components()) {
         const auto file = fileOf(*c);
-        if (!file.empty()) attempt([&] { c->saveTo(file); });
+        if (file.empty()) continue;
+        const auto& from = c->homeFile();
+        if (home && !from.empty() && !sameFile(from, file) &&
+            std::filesystem::equivalent(from.parent_path(), folder, ec))
+            moves.push_back({c, from, extensionOf(from) == "frm" ? frxNamedByFile(from) : std::vector<std::string>()});
+        attempt([&] {
+            c->saveTo(file);
+            saved.push_back(c);
+        });
     }
     for (const auto& u : project.unopenedModules())
         if (ownFileOf(project, u)) attempt([&] { copyUnopened(u.file, folder); });
+    if (home) {
+        for (const auto& c : saved) c->setHomeFile(fileOf(*c));
+        // A failed write leaves the old file; so does a file the project
+        // still writes (a name another module took) or keeps (a module that
+        // did not open: the only copy of it). A module removed from the
+        // project keeps its file too: it is no move.
+        auto kept = [&](const std::filesystem::path& file) {
+            for (const auto& c : *project.components())
+                if (const auto f = fileOf(*c); !f.empty() && sameFile(f, file)) return true;
+            for (const auto& u : project.unopenedModules())
+                if (sameFile(u.file, file)) return true;
+            return false;
+        };
+        auto removeFile = [&](const std::filesystem::path& file) {
+            attempt([&] {
+                std::error_code failed;
+                if (!std::filesystem::remove(file, failed) && failed)
+                    throw vb::Error(errPathFileAccess, "Path/File access error: '" + file.string() + "'");
+            });
+        };
+        std::erase_if(moves,
+                      [&](const Move& m) { return std::find(saved.begin(), saved.end(), m.component) == saved.end(); });
+        for (const auto& m : moves)
+            if (!kept(m.from)) removeFile(m.from);
+        // A moved form's old .frx files go unless a form file of the folder
+        // (its new one, another's, a removed module's) or a module that did
+        // not open still names them.
+        std::vector<std::filesystem::path> named;
+        auto nameAll = [&](const std::filesystem::path& file) {
+            for (const auto& n : frxNamedByFile(file)) named.push_back(file.parent_path() / n);
+        };
+        if (std::any_of(moves.begin(), moves.end(), [](const Move& m) { return !m.frx.empty(); })) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+                if (extensionOf(entry.path()) == "frm") nameAll(entry.path());
+            for (const auto& u : project.unopenedModules()) nameAll(u.file);
+        }
+        for (const auto& m : moves)
+            for (const auto& n : m.frx) {
+                const auto frx = m.from.parent_path() / n;
+                const bool used =
+                    std::any_of(named.begin(), named.end(), [&](const auto& f) { return sameFile(f, frx); });
+                if (!used && !kept(frx) && std::filesystem::is_regular_file(frx, ec)) removeFile(frx);
+            }
+    }
     if (!project.projectFile().fileName.empty()) attempt([&] { saveProjectFile(project, folder); });
     if (failedNumber) throw vb::Error(failedNumber, failures);
     project.markSaved();

@@ -445,7 +445,8 @@ void VBComponent::saveTo(const std::filesystem::path& file) {
     m_fileOwnFrxAs = out.ownFrxAs;
 }
 
-void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile) {
+void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile, const std::filesystem::path& file) {
+    m_homeFile = file;
     m_fileForm = moduleFileFormOf(bytes);
     m_fileBytes = std::move(bytes);
     // A module that took another name than its file gives (one of that name
@@ -562,6 +563,7 @@ std::shared_ptr<VBComponent> VBComponents::addDocument(const std::string& name, 
         c->m_fileForm = fromFile->m_fileForm;
         c->m_fileBytes = std::move(fromFile->m_fileBytes);
         c->m_fileText = std::move(fromFile->m_fileText);
+        c->m_homeFile = fromFile->m_homeFile;
     }
     // A host makes its documents' modules before any other: they come first.
     auto firstOther = std::find_if(m_items.begin(), m_items.end(),
@@ -658,7 +660,7 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
     auto c = VBComponent::create(std::static_pointer_cast<VBComponents>(shared_from_this()), data.type, name);
     const auto nameInFile = data.name;
     c->loadModuleFile(std::move(data));
-    c->rememberFile(std::move(bytes), nameInFile);
+    c->rememberFile(std::move(bytes), nameInFile, file);
     m_items.push_back(c);
     if (p) {
         c->codeModule()->setLocked(false);

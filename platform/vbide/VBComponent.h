@@ -126,9 +126,15 @@ public:
     // character that encoding cannot hold raises 5 and writes nothing. The
     // .frx files the form names go with it.
     void saveTo(const std::filesystem::path& file);
-    // The module's file as read: its bytes, for a later save. Called once the
-    // module is loaded from them; nameInFile: the name its VB_Name gives.
-    void rememberFile(std::string bytes, const std::string& nameInFile);
+    // The module's file as read: its bytes, for a later save, and where it
+    // lies. Called once the module is loaded from them; nameInFile: the name
+    // its VB_Name gives.
+    void rememberFile(std::string bytes, const std::string& nameInFile, const std::filesystem::path& file);
+    // The file the module lives in: the one it was read from, or the one its
+    // project's save last wrote it to in the folder the project came from
+    // ("" for a module of no file). A save under a new name moves it there.
+    const std::filesystem::path& homeFile() const { return m_homeFile; }
+    void setHomeFile(const std::filesystem::path& file) { m_homeFile = file; }
     // The project, also when it is locked.
     std::shared_ptr<VBProject> project() const;
     // The code module without the lock check.
@@ -183,6 +189,7 @@ private:
     ModuleFileForm m_fileForm;
     std::string m_fileOwnFrxAs;
     uint64_t m_fileCodeChange = 0;
+    std::filesystem::path m_homeFile;
     bool m_fileCodeValid = false;
     uint64_t m_savedChange = 0;
     bool m_renamedSinceSave = false;

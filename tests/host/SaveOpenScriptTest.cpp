@@ -47,7 +47,8 @@ protected:
 
     // Runs the script in a session of the test's home: "" when it ran to
     // its end, else the failing line's message.
-    std::string run(const std::string& script) {
+    // printed: what the script printed.
+    std::string run(const std::string& script, std::string* printed = nullptr) {
         std::ostringstream out;
         try {
             vbehost::Host host(m_dir / "home", out);
@@ -55,6 +56,7 @@ protected:
         } catch (const vbehost::ScriptError& e) {
             return e.what();
         }
+        if (printed) *printed = out.str();
         return "";
     }
     // What the working folder holds, one name a line.
@@ -131,6 +133,15 @@ TEST_F(SaveOpenScript, SaveChangesOnlyTheProjectFilesLinesTheChangesCallFor) {
               "Scripting Runtime\r\n"
               "Module=basStart; basStart.bas\r\nStartup=\"Sub Main\"\r\nName=\"Orders\"\r\nHelpContextID=\"0\"\r\n"
               "\r\n[MS Transaction Server]\r\nAutoRefresh=1\r\n");
+    // The renamed module moved to its file: the folder opens again as the
+    // project that was saved, without the module under its old name.
+    const auto folder = m_dir / "home" / "C" / "Projects" / "Orders";
+    EXPECT_FALSE(fs::exists(folder / "basMain.bas"));
+    EXPECT_EQ(fileText(folder / "basStart.bas"), "Attribute VB_Name = \"basStart\"\r\nSub Main()\r\nEnd Sub\r\n");
+    std::string modules;
+    EXPECT_EQ(run("open C:\\Projects\\Orders\nmodules\n", &modules), "");
+    EXPECT_EQ(modules.find("basMain"), std::string::npos) << modules;
+    EXPECT_NE(modules.find("basStart"), std::string::npos) << modules;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -337,4 +339,114 @@ TEST_F(SaveKeepsFiles, AModuleThatDidNotOpenKeepsItsLine) {
     EXPECT_EQ(count("Form=frmBroken.frm\r\n"), 1u) << vbpNow;
 }
 
+// A module renamed in the editor and saved into the folder it came from moves
+// to its new file: once that is written its old file goes (a form's with the
+// .frx files no form names any more), so that the folder opens again as the
+// project that was saved, not with the module twice. A file another module now
+// writes stays, as does the old file of a module whose write failed, a file
+// of another folder the module was imported from, and every file of the
+// folder when the project is saved into another one.
+TEST_F(SaveKeepsFiles, ARenamedModuleSavedWhereItCameFromMovesToItsNewFile) {
+    const std::string vbp =
+        "Type=Exe\r\nForm=frmOld.frm\r\nModule=basOld; basOld.bas\r\nClass=clsOld; clsOld.cls\r\n"
+        "Module=basKeep; basKeep.bas\r\nName=\"Orders\"\r\n";
+    const std::map<std::string, std::string> files = {
+        {"basOld.bas", "Attribute VB_Name = \"basOld\"\r\nSub Main()\r\nEnd Sub\r\n"},
+        {"basKeep.bas", "Attribute VB_Name = \"basKeep\"\r\n' keep\r\n"},
+        {"clsOld.cls",
+         "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"clsOld\"\r\n"},
+        {"frmOld.frm",
+         "VERSION 5.00\r\nBegin VB.Form frmOld \r\n   Caption         =   \"Orders\"\r\n"
+         "   Icon            =   \"FRMOLD.FRX\":0000\r\n   Begin VB.Image imgLogo \r\n"
+         "      Picture         =   \"Logo.frx\":0000\r\n   End\r\nEnd\r\nAttribute VB_Name = \"frmOld\"\r\n"},
+        {"frmOld.frx", "ICON"},
+        {"Logo.frx", "LOGO"},
+    };
+    const std::string imported = "Attribute VB_Name = \"basOut\"\r\n";
+    writeBytes(vbidetest::driveC() / "Imported" / "basOut.bas", imported);
+    using Names = std::set<std::string>;
+    const Names moved = {"basNew.bas", "basKeep.bas", "clsNew.cls", "frmNew.frm",
+                         "frmNew.frx", "Logo.frx",    "basIn.bas"};
+    const Names components = {"basNew", "basKeep", "clsNew", "frmNew", "basIn"};
+    const std::string movedVbp =
+        "Type=Exe\r\nForm=frmNew.frm\r\nModule=basNew; basNew.bas\r\nClass=clsNew; clsNew.cls\r\n"
+        "Module=basKeep; basKeep.bas\r\nModule=basIn; basIn.bas\r\nName=\"Orders\"\r\n";
+    auto with = [](Names names, std::initializer_list<const char*> more, std::initializer_list<const char*> less) {
+        names.insert(more.begin(), more.end());
+        for (const char* n : less) names.erase(n);
+        return names;
+    };
+    const struct {
+        const char* name;
+        bool projectFile;
+        bool intoAnotherFolder;
+        std::function<void(VBProject&)> more;  // after the renames
+        Names saved;                           // the folder saved to, after the save
+        Names opened;                          // the components when it opens again
+        std::string projectFileSaved;
+    } cases[] = {
+        {"WithProjectFile", true, false, nullptr, with(moved, {"Orders.vbp"}, {}), components, movedVbp},
+        {"WithoutProjectFile", false, false, nullptr, moved, components, ""},
+        {"IntoAnotherFolder", true, true, nullptr, with(moved, {"Orders.vbp"}, {}), components, movedVbp},
+        // basKeep takes the name basOld gave up: basOld.bas is its file now.
+        {"AnotherTakesTheOldName", true, false, [](VBProject& p) { p.VBComponents()->Item("basKeep")->Name("basOld"); },
+         with(moved, {"Orders.vbp", "basOld.bas"}, {"basKeep.bas"}), with(components, {"basOld"}, {"basKeep"}),
+         "Type=Exe\r\nForm=frmNew.frm\r\nModule=basNew; basNew.bas\r\nClass=clsNew; clsNew.cls\r\n"
+         "Module=basOld; basOld.bas\r\nModule=basIn; basIn.bas\r\nName=\"Orders\"\r\n"},
+        // A character Windows-1252 cannot hold: basNew is not written.
+        {"AFailedWriteKeepsTheOldFile",
+         true,
+         false,
+         [](VBProject& p) { p.VBComponents()->Item("basNew")->CodeModule()->InsertLines(2, "' \xE4\xB8\xAD"); },
+         with(moved, {"Orders.vbp", "basOld.bas"}, {"basNew.bas"}),
+         {},
+         ""},
+    };
+    auto listing = [](const std::filesystem::path& dir) {
+        Names names;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+        return names;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = t.machine().home() / c.name / "Orders";
+        const auto to = c.intoAnotherFolder ? t.machine().home() / c.name / "Copy" : source;
+        std::filesystem::create_directories(to);
+        if (c.projectFile) writeBytes(source / "Orders.vbp", vbp);
+        for (const auto& [name, bytes] : files) writeBytes(source / name, bytes);
+        auto p = openProjectFolder(*t.vbe(), source);
+        p->VBComponents()->Import("C:\\Imported\\basOut.bas")->Name("basIn");
+        for (const auto& [from, name] : {std::pair{"basOld", "basNew"}, {"clsOld", "clsNew"}, {"frmOld", "frmNew"}})
+            p->VBComponents()->Item(from)->Name(name);
+        if (c.more) c.more(*p);
+        const bool fails = c.opened.empty();
+        EXPECT_EQ(errorOf([&] { saveProjectFolder(*p, to); }), fails ? errInvalidCall : 0);
+        EXPECT_EQ(listing(to), c.saved);
+        EXPECT_EQ(readBytes(vbidetest::driveC() / "Imported" / "basOut.bas"), imported);
+        if (c.intoAnotherFolder) {
+            Names all = {"Orders.vbp"};
+            for (const auto& [name, bytes] : files) all.insert(name);
+            EXPECT_EQ(listing(source), all);
+            for (const auto& [name, bytes] : files) EXPECT_EQ(readBytes(source / name), bytes) << name;
+            EXPECT_EQ(readBytes(source / "Orders.vbp"), vbp);
+        }
+        if (fails) {
+            EXPECT_EQ(readBytes(source / "basOld.bas"), files.at("basOld.bas"));
+        } else {
+            if (c.projectFile) {
+                EXPECT_EQ(readBytes(to / "Orders.vbp"), c.projectFileSaved);
+            }
+            EXPECT_EQ(readBytes(to / "frmNew.frx"), "ICON");
+            EXPECT_EQ(readBytes(to / "Logo.frx"), "LOGO");
+            std::vector<FolderProblem> problems;
+            auto again = openProjectFolder(*t.vbe(), to, "", &problems);
+            EXPECT_TRUE(problems.empty());
+            Names opened;
+            for (const auto& comp : *again->VBComponents()) opened.insert(comp->Name());
+            EXPECT_EQ(opened, c.opened);
+            t.vbe()->VBProjects()->Remove(again);
+        }
+        t.vbe()->VBProjects()->Remove(p);
+    }
+}
 }  // namespace
