@@ -1,5 +1,6 @@
 #include "src/base/modCodeFolders.h"
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Like.h"
@@ -55,12 +56,10 @@ std::string LibraryFolder() {
     // being worked out, over and over, until the stack gives out. Inside the
     // setting the token is kept as written (a folder that does not exist,
     // so the code library is simply found empty).
-    static thread_local bool resolving = false;
+    static bool resolving = false;
     if (resolving) return "<library>";
     resolving = true;
-    struct Reset {
-        ~Reset() { resolving = false; }
-    } reset;
+    platform::ScopeGuard done([] { resolving = false; });
     return resolvedSetting(kLibraryFolder);
 }
 std::string FragmentsFolder() {

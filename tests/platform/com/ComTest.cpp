@@ -1,7 +1,11 @@
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
@@ -203,6 +207,26 @@ TEST_F(Com, ProductLibrariesRegisterAndCreateTheirClasses) {
     // The add-in library's entry points answer, with nothing to register yet.
     EXPECT_EQ(com::registerServer(library("Quorvix.so")), com::S_OK);
     EXPECT_EQ(com::unregisterServer(library("Quorvix.so")), com::S_OK);
+}
+
+// A server library is loaded and unloaded once a session, many times in one
+// test program. Thread-local storage in such a library takes a slot of the
+// dynamic thread vector each time, and LeakSanitizer's tracer crashed reading
+// it at the program's exit: the servers hold none (nothing runs on a thread
+// of its own here).
+TEST(ComServerLibraries, HoldNoThreadLocalStorage) {
+    for (const char* file : {"Quorvix.so", "Tabrimel.so", "Dravelin.so", "qvtestlib.so"}) {
+        std::ifstream in(library(file), std::ios::binary);
+        Elf64_Ehdr header{};
+        ASSERT_TRUE(in.read(reinterpret_cast<char*>(&header), sizeof header)) << file;
+        ASSERT_EQ(std::memcmp(header.e_ident, ELFMAG, SELFMAG), 0) << file;
+        for (int i = 0; i < header.e_phnum; ++i) {
+            Elf64_Phdr segment{};
+            in.seekg(static_cast<std::streamoff>(header.e_phoff + static_cast<std::uint64_t>(i) * header.e_phentsize));
+            ASSERT_TRUE(in.read(reinterpret_cast<char*>(&segment), sizeof segment)) << file;
+            EXPECT_NE(segment.p_type, static_cast<std::uint32_t>(PT_TLS)) << file << " has thread-local storage";
+        }
+    }
 }
 
 }  // namespace
