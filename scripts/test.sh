@@ -49,26 +49,6 @@ format_check() {
   echo "${#files[@]} files formatted"
 }
 
-# ctest for a preset. LeakSanitizer's own stop-the-world tracer now and then
-# crashes at a test program's exit ("Tracer caught signal 11", "LeakSanitizer
-# has encountered a fatal error") after every test in it passed: a fault of
-# the sanitizer's runtime, not of the program and no leak. Only the programs
-# that failed that way run once more; a leak report or any other failure
-# fails the stage as it is.
-run_tests() {
-  local preset=$1 log status=0
-  log=$(mktemp)
-  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || status=$?
-  if [ $status -ne 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$log" &&
-    ! grep -q "LeakSanitizer: detected memory leaks" "$log"; then
-    echo "== $preset tests: the leak checker's tracer crashed; the failed test programs run once more" >&2
-    status=0
-    ctest --preset "$preset" -j "$jobs" --rerun-failed || status=$?
-  fi
-  rm -f "$log"
-  return $status
-}
-
 presets=("$@")
 if [ ${#presets[@]} -eq 0 ]; then
   presets=(default clang)
@@ -84,7 +64,7 @@ jobs=${QV_JOBS:-$(($(nproc) / 2))}
 for preset in "${presets[@]}"; do
   stage "$preset configure" cmake --preset "$preset" >/dev/null
   stage "$preset build" cmake --build --preset "$preset" -j "$jobs"
-  stage "$preset tests" run_tests "$preset"
+  stage "$preset tests" ctest --preset "$preset" -j "$jobs"
 done
 if [ $# -eq 0 ]; then
   QV_FUZZ_PRESET=clang stage "fuzz" bash scripts/fuzz.sh all 5
