@@ -26,16 +26,11 @@
 
 #include "fuzz/FuzzAddin.h"
 #include "src/model/StatementPlace.h"
+#include "src/model/modelText.h"
 
 namespace {
 
 using qvfuzz::check;
-
-bool placementFuzzContinues(const std::string& line) {
-    std::size_t n = line.size();
-    while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
-    return n > 0 && line[n - 1] == '_' && (n == 1 || line[n - 2] == ' ' || line[n - 2] == '\t');
-}
 
 }  // namespace
 
@@ -79,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const long written = quorvix::statementPlaceWrite(*module, place, "    Beep");
     const std::vector<std::string>& after = module->lineVector();
     check(after[static_cast<std::size_t>(written - 1)] == "    Beep", "the line stands where it was written");
-    check(written == 1 || !placementFuzzContinues(after[static_cast<std::size_t>(written - 2)]),
+    check(written == 1 || !modelText::endsInContinuation(after[static_cast<std::size_t>(written - 2)]),
           "nothing goes under a line that continues");
     long kindOfWritten = 0, kindOfCaret = 0;
     const std::string procOfWritten = module->ProcOfLine(written, kindOfWritten);

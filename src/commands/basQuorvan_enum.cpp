@@ -28,6 +28,7 @@
 #include "src/model/clsEnum.h"
 #include "src/model/clsType.h"
 #include "src/model/clsVariable.h"
+#include "src/model/modelText.h"
 
 namespace quorvix::basQuorvan {
 
@@ -40,13 +41,6 @@ std::string enumBlockWord(bool isEnum) {
 // What VBA says to a member line that is not of the member's form.
 constexpr const char* kEnumMemberForm = "An Enum member is a name, or a name followed by \"= value\".";
 constexpr const char* kTypeMemberForm = "A Type member is a name followed by \"As\" and a type, as \"Count As Long\".";
-
-// The text without the blanks and tabs around it (the editor's layout).
-std::string enumBlanksTrimmed(const std::string& text) {
-    const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) return {};
-    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
 
 // Whether a line of a block, blanks trimmed, holds no member: blank, or a
 // comment (an apostrophe, or Rem as a word of its own, first).
@@ -62,9 +56,9 @@ std::string enumLineCode(const std::string& line) {
     bool inQuotes = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '"') inQuotes = !inQuotes;
-        if (line[i] == '\'' && !inQuotes) return enumBlanksTrimmed(line.substr(0, i));
+        if (line[i] == '\'' && !inQuotes) return modelText::blankTrimmed(line.substr(0, i));
     }
-    return enumBlanksTrimmed(line);
+    return modelText::blankTrimmed(line);
 }
 
 // A member line's name and what follows it: the name runs up to the first
@@ -73,12 +67,12 @@ std::string enumLineCode(const std::string& line) {
 bool enumMemberSplit(const std::string& line, std::string& name, std::string& rest) {
     name.clear();
     rest.clear();
-    const std::string trimmed = enumBlanksTrimmed(line);
+    const std::string trimmed = modelText::blankTrimmed(line);
     if (enumLineHoldsNoMember(trimmed)) return false;
     const std::string code = enumLineCode(trimmed);
     const std::size_t stop = code.find_first_of(" \t(=");
     name = code.substr(0, stop);
-    if (stop != std::string::npos) rest = enumBlanksTrimmed(code.substr(stop));
+    if (stop != std::string::npos) rest = modelText::blankTrimmed(code.substr(stop));
     return true;
 }
 
@@ -92,10 +86,10 @@ bool enumTypeMemberTail(std::string rest) {
             if (rest[i] == ')' && --depth == 0) close = i;
         }
         if (close == std::string::npos) return false;
-        rest = enumBlanksTrimmed(rest.substr(close + 1));
+        rest = modelText::blankTrimmed(rest.substr(close + 1));
     }
     return rest.size() > 3 && vb::textEquals(rest.substr(0, 2), "As") && (rest[2] == ' ' || rest[2] == '\t') &&
-           !enumBlanksTrimmed(rest.substr(3)).empty();
+           !modelText::blankTrimmed(rest.substr(3)).empty();
 }
 
 // An item line with the prefix put after its leading blanks: the blanks are
@@ -104,7 +98,7 @@ bool enumTypeMemberTail(std::string rest) {
 std::string enumItemPrefixed(const std::string& part, const std::string& prefix) {
     const std::size_t start = part.find_first_not_of(" \t");
     if (start == std::string::npos) return part;
-    if (enumLineHoldsNoMember(enumBlanksTrimmed(part))) return part;
+    if (enumLineHoldsNoMember(modelText::blankTrimmed(part))) return part;
     return part.substr(0, start) + PrefixAdd(part.substr(start), prefix);
 }
 
@@ -149,7 +143,7 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
     if (std::string why = basGlobal::NameRefusal(name); !why.empty()) return why;
     if (isEnum) {
         // An Enum member takes a value, never a type.
-        if (rest.empty() || (rest[0] == '=' && !enumBlanksTrimmed(rest.substr(1)).empty())) return {};
+        if (rest.empty() || (rest[0] == '=' && !modelText::blankTrimmed(rest.substr(1)).empty())) return {};
         return kEnumMemberForm;
     }
     // A Type member always names its type.
@@ -166,7 +160,7 @@ std::string BlockItemsRefusal(const std::string& items, const std::string& prefi
         std::string name;
         const std::string why = MemberLineRefusal(written, isEnum, name);
         refusedLine = static_cast<long>(i);
-        if (!why.empty()) return "\"" + enumBlanksTrimmed(written) + "\": " + why;
+        if (!why.empty()) return "\"" + modelText::blankTrimmed(written) + "\": " + why;
         if (name.empty()) continue;
         for (const auto& other : names)
             if (vb::textEquals(other, name)) return "\"" + name + "\": " + vb::LoadResString(1002);

@@ -364,9 +364,9 @@ bool CodeLinesFit(const std::string& code) {
         if (!each.empty() && each.back() == '\r') each.pop_back();
     std::string line = number < lines.size() ? lines[number] : std::string();
     std::string message;
-    if (modelText::charCount(line) > modelText::kMaxLineChars) {
+    if (vb::charCount(line) > modelText::kMaxLineChars) {
         message = "VBA takes at most 1023 characters on a line; this line would hold " +
-                  std::to_string(modelText::charCount(line)) + ":";
+                  std::to_string(vb::charCount(line)) + ":";
     } else {
         // The statement's first line names it.
         std::size_t first = number;

@@ -32,12 +32,6 @@ std::string_view spanTrimmed(std::string_view s) {
     return s;
 }
 
-// Whether the line goes on on the next one (" _" at its end, or "_" alone).
-bool spanContinues(std::string_view line) {
-    const std::string_view t = spanTrimmed(line);
-    return t == "_" || modelText::endsWith(t, " _") || modelText::endsWith(t, "\t_");
-}
-
 // What a line that starts a statement is.
 SpanLine spanClassify(std::string_view line) {
     std::string_view t = spanTrimmed(line);
@@ -64,16 +58,12 @@ public:
     SpanLines(const vbide::CodeModule& module, long from, long to) : m_from(from) {
         const long count = std::max(0L, to - from + 1);
         if (count == 0) return;
-        const std::string text = module.Lines(from, count);
-        std::size_t pos = 0;
+        const auto& lines = module.lineVector();
         bool continued = false;
         for (long i = 0; i < count; ++i) {
-            const std::size_t next = text.find("\r\n", pos);
-            const std::string_view line =
-                std::string_view(text).substr(pos, next == std::string::npos ? std::string::npos : next - pos);
-            pos = next == std::string::npos ? text.size() : next + 2;
+            const std::string_view line = lines.at(static_cast<std::size_t>(from - 1 + i));
             m_classes.push_back(continued && !m_classes.empty() ? m_classes.back() : spanClassify(line));
-            continued = spanContinues(line);
+            continued = modelText::endsInContinuation(line);
         }
     }
     SpanLine at(long line) const { return m_classes[static_cast<std::size_t>(line - m_from)]; }

@@ -38,7 +38,7 @@ std::size_t placeMarkAt(std::string_view line) {
 }
 
 bool placeContinues(std::string_view line) {
-    return placeMarkAt(line) != kPlaceNone;
+    return modelText::endsInContinuation(line);
 }
 
 std::size_t placeLeadingWidth(std::string_view line) {
@@ -50,12 +50,7 @@ std::size_t placeLeadingWidth(std::string_view line) {
 // The byte where the editor's column (characters, from 1) stands in a line;
 // past the line's end its length.
 std::size_t placeByteOfColumn(std::string_view line, long column) {
-    std::size_t at = 0;
-    for (long c = 1; c < column && at < line.size(); ++c) {
-        ++at;
-        while (at < line.size() && modelText::isContinuationByte(line[at])) ++at;
-    }
-    return at;
+    return vb::byteOffsetOfChar(line, static_cast<std::size_t>(std::max(column, 1L) - 1));
 }
 
 // The word (letters, digits, "_") that ends right before `end`, and where it starts.

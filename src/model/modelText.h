@@ -239,14 +239,6 @@ inline std::string continuedAtCommas(std::string_view text, std::size_t blanks) 
 inline constexpr std::size_t kMaxLineChars = 1023;
 inline constexpr std::size_t kMaxContinuations = 24;
 
-// Characters of UTF-8 text: each byte that does not continue a character.
-inline std::size_t charCount(std::string_view s) {
-    std::size_t n = 0;
-    for (char c : s)
-        if (!isContinuationByte(c)) ++n;
-    return n;
-}
-
 // Whether a physical line goes on to the next: it ends in a blank (or tab)
 // and "_", or is "_" alone. A comment line ending so goes on as well.
 inline bool endsInContinuation(std::string_view line) {
@@ -265,7 +257,7 @@ inline std::size_t lineOverLimits(std::string_view code) {
         std::string_view line =
             code.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (charCount(line) > kMaxLineChars || continued > kMaxContinuations) return number;
+        if (vb::charCount(line) > kMaxLineChars || continued > kMaxContinuations) return number;
         continued = endsInContinuation(line) ? continued + 1 : 0;
         if (end == std::string_view::npos) return std::string_view::npos;
         start = end + 1;
@@ -282,7 +274,7 @@ inline std::size_t lineOverLimits(std::string_view code) {
 // within VBA's limits (a piece longer than a line, or more than 24
 // continuations).
 inline std::string fittedAtCommas(std::string_view statement, std::size_t blanks, std::size_t perLine = 0) {
-    if (perLine == 0 && charCount(statement) <= kMaxLineChars) return std::string(statement);
+    if (perLine == 0 && vb::charCount(statement) <= kMaxLineChars) return std::string(statement);
     std::vector<std::string_view> pieces;
     bool inQuotes = false;
     std::size_t from = 0;
@@ -303,19 +295,19 @@ inline std::string fittedAtCommas(std::string_view statement, std::size_t blanks
         const bool last = k + 1 == pieces.size();
         // A line that may still be broken after this piece keeps room for ", _".
         const std::size_t room = last ? kMaxLineChars : kMaxLineChars - 3;
-        if ((perLine == 0 || onLine < perLine) && charCount(line) + 2 + charCount(pieces[k]) <= room) {
+        if ((perLine == 0 || onLine < perLine) && vb::charCount(line) + 2 + vb::charCount(pieces[k]) <= room) {
             line += ", ";
             line += pieces[k];
             ++onLine;
             continue;
         }
         onLine = 1;
-        if (charCount(line) + 3 > kMaxLineChars || ++continuations > kMaxContinuations) return {};
+        if (vb::charCount(line) + 3 > kMaxLineChars || ++continuations > kMaxContinuations) return {};
         out += line + ", _\r\n";
         line = indent;
         line += pieces[k];
     }
-    if (charCount(line) > kMaxLineChars) return {};
+    if (vb::charCount(line) > kMaxLineChars) return {};
     return out + line;
 }
 
