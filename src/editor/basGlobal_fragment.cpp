@@ -103,8 +103,9 @@ struct FragmentFieldAt {
 // insertion takes for one. Quotes are counted from the fragment's start, and
 // after an odd number of them a brace stands in a literal when a quote still
 // follows it (braces behind a last, unclosed quote are code). A field is a
-// "{" in code and the first "}" after it, with no other "{" and no quote
-// between: fields do not nest (of "{ {LONG}" the field is "{LONG}").
+// "{" in code and the first "}" in code after it, with no other "{" in code
+// between: fields do not nest (of "{ {LONG}" the field is "{LONG}"); a
+// field's value may be a literal ({STRING:Title="Orders"}).
 std::vector<FragmentFieldAt> fragmentFieldsFind(const std::string& fragment) {
     std::vector<FragmentFieldAt> fields;
     const std::size_t lastQuote = fragment.rfind('"');
@@ -114,7 +115,6 @@ std::vector<FragmentFieldAt> fragmentFieldsFind(const std::string& fragment) {
         const char c = fragment[i];
         if (c == '"') {
             oddQuotes = !oddQuotes;
-            open = std::string::npos;
             continue;
         }
         if (c != '{' && c != '}') continue;
