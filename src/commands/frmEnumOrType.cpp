@@ -193,7 +193,7 @@ void frmEnumOrType::cmdOK_Click() {
                 return;
             }
         }
-        const long answer = basQuorvan::NewNameIsOK(prefix + name, m_kind);
+        const long answer = basQuorvan::NewNameIsOK(blockName, m_kind);
         if (answer == vb::vbCancel) {
             ui::Unload(*this);
             return;

@@ -310,6 +310,27 @@ TEST_F(EnumTypeBuilder, ABlockNameVbaRefusesIsNotOfferedToBeKept) {
     EXPECT_EQ(reported(), "");
 }
 
+// The name checked for use is the block's name as it is written: a name
+// that begins with the prefix takes no second one ("OrderState" with prefix
+// "Order" is the project's OrderState, not "OrderOrderState").
+TEST_F(EnumTypeBuilder, TheUsedNameCheckTakesTheBlockNameAsWritten) {
+    startProject();
+    const std::string before = t->code("basMain");
+    user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+        u.setText(f.txtName, "OrderState");
+        u.setText(f.txtPrefix, "Order");
+        f.txtItems.Text("Shipped");
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.ActiveControl(), &f.txtName);
+        u.click(f.cmdCancel);
+    });
+    user.expectMsgBox("Name is already used.", vb::vbNo);
+    click("mnuhEnum");
+    EXPECT_EQ(t->code("basMain"), before);
+    EXPECT_EQ(reported(), "");
+}
+
 // "Add Item": the name box holds the whole member. A member VBA would refuse
 // in the block is refused with a message and the dialog keeps the text; a
 // member of a name the block holds already is refused ("Item exist."), also
