@@ -115,18 +115,19 @@ bool isComponentKey(const std::string& key) {
     return iequals(key, "Module") || iequals(key, "Class") || iequals(key, "Form");
 }
 
-// A component's line as the editor writes it ("" for a kind the project
-// file does not list: a host's document).
-std::string componentLineOf(const VBComponent& c) {
+// A component's line as the editor writes it, naming its module file ("" for
+// a kind the project file does not list: a host's document).
+std::string componentLineOf(const VBComponent& c, const std::string& fileName) {
+    if (fileName.empty()) return "";
     switch (c.Type()) {
         case vbext_ct_StdModule:
-            return "Module=" + c.name() + "; " + c.name() + ".bas";
+            return "Module=" + c.name() + "; " + fileName;
         case vbext_ct_ClassModule:
-            return "Class=" + c.name() + "; " + c.name() + ".cls";
+            return "Class=" + c.name() + "; " + fileName;
         case vbext_ct_MSForm:
         case vbext_ct_VBForm:
         case vbext_ct_VBMDIForm:
-            return "Form=" + c.name() + ".frm";
+            return "Form=" + fileName;
         default:
             return "";
     }
@@ -149,6 +150,23 @@ std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw vb::Error(errPathFileAccess, "Path/File access error: '" + file.string() + "'");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The name of a component's module file in the project's folder ("" for a
+// component of no module file): the file it lives in when that is not named
+// after it, as the editor keeps a module's file through a rename, unless
+// another component's name now calls for that very file; else its name and
+// its type's extension.
+std::string moduleFileNameOf(VBProject& project, const VBComponent& c) {
+    const auto ext = moduleFileExtension(c.Type());
+    if (ext.empty()) return {};
+    const std::string own = c.name() + "." + ext;
+    const auto& home = c.homeFile();
+    if (home.empty() || c.homeFileNamedAfterModule() || !iequals(extensionOf(home), ext)) return own;
+    const std::string kept = home.filename().string();
+    for (const auto& other : *project.components())
+        if (other.get() != &c && iequals(other->name() + "." + moduleFileExtension(other->Type()), kept)) return own;
+    return kept;
 }
 
 // Whether a module that did not open has its file among the project's own:
@@ -267,10 +285,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder) {
         return c &&
                std::find(project.components()->begin(), project.components()->end(), c) != project.components()->end();
     };
-    auto fileNameOf = [](const VBComponent& c) {
-        const auto ext = moduleFileExtension(c.Type());
-        return ext.empty() ? std::string() : c.name() + "." + ext;
-    };
+    auto fileNameOf = [&](const VBComponent& c) { return moduleFileNameOf(project, c); };
 
     // References: those of a library the project has as it had them keep
     // their lines; a line of a library removed, or now of another version,
@@ -328,7 +343,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder) {
         for (auto i : was.lines) owner[i] = c;
         const auto fileName = fileNameOf(*c);
         if (c->name() == was.name && !fileName.empty() && lineNamesFile(lines[first], folder, fileName)) continue;
-        const auto text = componentLineOf(*c);
+        const auto text = componentLineOf(*c, fileName);
         if (!text.empty()) replace(first, text);
         for (auto i : was.lines)
             if (i != first) kept[i].reset();
@@ -339,7 +354,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder) {
     for (const auto& c : *project.components()) {
         if (known.count(c.get())) continue;
         const auto fileName = fileNameOf(*c);
-        const auto text = componentLineOf(*c);
+        const auto text = componentLineOf(*c, fileName);
         if (fileName.empty()) continue;
         std::size_t i = 0;
         while (i < lines.size() && !(unowned(i) && lineNamesFile(lines[i], folder, fileName))) ++i;
@@ -605,9 +620,10 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     if (!std::filesystem::is_directory(folder, ec))
         throw vb::Error(errPathNotFound, "Path not found: '" + folder.string() + "'");
     if (project.Protection() == vbext_pp_locked) throw vb::Error(errProjectLocked);
-    auto fileOf = [&folder](const VBComponent& c) {
-        const auto ext = moduleFileExtension(c.Type());
-        return ext.empty() ? std::filesystem::path() : folder / (c.name() + "." + ext);
+    // Written over a file of the name in any letter case, as Windows does.
+    auto fileOf = [&](const VBComponent& c) {
+        const auto name = moduleFileNameOf(project, c);
+        return name.empty() ? std::filesystem::path() : platform::Machine::entryNamed(folder, name);
     };
     // A module that did not open is still the project's, and its file is the
     // only copy of it: nothing is saved over it, and a project saved to
@@ -668,6 +684,12 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         if (ownFileOf(project, u)) attempt([&] { copyUnopened(u.file, folder); });
     if (home) {
         for (const auto& c : saved) c->setHomeFile(fileOf(*c));
+        // A module that did not open and whose file a saved module now
+        // writes (one of its name was added) is that module's file now: the
+        // next save writes it again instead of refusing to take it.
+        std::erase_if(project.unopenedModules(), [&](const VBProject::UnopenedModule& u) {
+            return std::any_of(saved.begin(), saved.end(), [&](const auto& c) { return sameFile(fileOf(*c), u.file); });
+        });
         // A failed write leaves the old file; so does a file the project
         // still writes (a name another module took) or keeps (a module that
         // did not open: the only copy of it). A module removed from the

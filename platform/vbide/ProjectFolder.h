@@ -53,7 +53,8 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                                              const std::string& host = "",
                                              std::vector<FolderProblem>* problems = nullptr);
 
-// Saves every component into the folder (name + ".bas" / ".cls" / ".frm"),
+// Saves every component into the folder (name + ".bas" / ".cls" / ".frm", or
+// the file it lives in when that is not named after it),
 // and writes the project file back when the project was opened with one: the
 // file as it was read, but for the lines the project's changes since call
 // for (its name, references added or removed, components added, removed or

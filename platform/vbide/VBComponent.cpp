@@ -445,8 +445,14 @@ void VBComponent::saveTo(const std::filesystem::path& file) {
     m_fileOwnFrxAs = out.ownFrxAs;
 }
 
+void VBComponent::setHomeFile(const std::filesystem::path& file) {
+    m_homeFile = file;
+    m_homeFileNamed = iequals(file.stem().string(), m_name);
+}
+
 void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile, const std::filesystem::path& file) {
     m_homeFile = file;
+    m_homeFileNamed = iequals(file.stem().string(), nameInFile);
     m_fileForm = moduleFileFormOf(bytes);
     m_fileBytes = std::move(bytes);
     // A module that took another name than its file gives (one of that name
@@ -564,6 +570,7 @@ std::shared_ptr<VBComponent> VBComponents::addDocument(const std::string& name, 
         c->m_fileBytes = std::move(fromFile->m_fileBytes);
         c->m_fileText = std::move(fromFile->m_fileText);
         c->m_homeFile = fromFile->m_homeFile;
+        c->m_homeFileNamed = fromFile->m_homeFileNamed;
     }
     // A host makes its documents' modules before any other: they come first.
     auto firstOther = std::find_if(m_items.begin(), m_items.end(),

@@ -134,7 +134,13 @@ public:
     // project's save last wrote it to in the folder the project came from
     // ("" for a module of no file). A save under a new name moves it there.
     const std::filesystem::path& homeFile() const { return m_homeFile; }
-    void setHomeFile(const std::filesystem::path& file) { m_homeFile = file; }
+    void setHomeFile(const std::filesystem::path& file);
+    // Whether the home file was named after the module when it became its
+    // home ("basMain.bas" for basMain, letter case aside). The editor keeps a
+    // module's file through a rename ("Module=modUtil; Utilities.bas"); one
+    // named after its module follows the module's name here, so that a
+    // folder opened again holds the module once.
+    bool homeFileNamedAfterModule() const { return m_homeFileNamed; }
     // The project, also when it is locked.
     std::shared_ptr<VBProject> project() const;
     // The code module without the lock check.
@@ -190,6 +196,7 @@ private:
     std::string m_fileOwnFrxAs;
     uint64_t m_fileCodeChange = 0;
     std::filesystem::path m_homeFile;
+    bool m_homeFileNamed = true;
     bool m_fileCodeValid = false;
     uint64_t m_savedChange = 0;
     bool m_renamedSinceSave = false;

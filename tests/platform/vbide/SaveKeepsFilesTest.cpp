@@ -337,6 +337,43 @@ TEST_F(SaveKeepsFiles, AModuleThatDidNotOpenKeepsItsLine) {
     };
     EXPECT_EQ(count("Module=basGone; basGone.bas\r\n"), 1u) << vbpNow;
     EXPECT_EQ(count("Form=frmBroken.frm\r\n"), 1u) << vbpNow;
+    // Its file is its own from then on: the next save writes it again.
+    p->VBComponents()->Item("basGone")->CodeModule()->AddFromString("' again");
+    EXPECT_EQ(message([&] { saveProjectFolder(*p, folder); }), "");
+    EXPECT_NE(readBytes(folder / "basGone.bas").find("' again"), std::string::npos);
+    EXPECT_EQ(readBytes(folder / "Project.vbp"), vbpNow);
+}
+
+// A module file not named after its module ("Module=modUtil; Utilities.bas",
+// as the editor leaves a renamed module) stays the module's file, renamed
+// again or not; a file named in another letter case is written over, not
+// beside.
+TEST_F(SaveKeepsFiles, AModuleKeepsAFileNotNamedAfterIt) {
+    const std::string vbp =
+        "Type=Exe\r\nModule=modUtil; Utilities.bas\r\nModule=basMain; BASMAIN.BAS\r\nName=\"Project\"\r\n";
+    const std::string util = "Attribute VB_Name = \"modUtil\"\r\nSub A()\r\nEnd Sub\r\n";
+    writeBytes(folder / "Project.vbp", vbp);
+    writeBytes(folder / "Utilities.bas", util);
+    writeBytes(folder / "BASMAIN.BAS", "Attribute VB_Name = \"basMain\"\r\n");
+    auto p = open();
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> files = {"Project.vbp", "Utilities.bas", "BASMAIN.BAS"};
+    saveProjectFolder(*p, folder);
+    EXPECT_EQ(listing(), files);
+    EXPECT_EQ(readBytes(folder / "Project.vbp"), vbp);
+    EXPECT_EQ(readBytes(folder / "Utilities.bas"), util);
+    p->VBComponents()->Item("modUtil")->Name("modTools");
+    p->VBComponents()->Item("basMain")->CodeModule()->AddFromString("' more");
+    saveProjectFolder(*p, folder);
+    EXPECT_EQ(listing(), files);
+    EXPECT_EQ(readBytes(folder / "Project.vbp"),
+              "Type=Exe\r\nModule=modTools; Utilities.bas\r\nModule=basMain; BASMAIN.BAS\r\nName=\"Project\"\r\n");
+    EXPECT_NE(readBytes(folder / "Utilities.bas").find("\"modTools\""), std::string::npos);
+    EXPECT_NE(readBytes(folder / "BASMAIN.BAS").find("' more"), std::string::npos);
 }
 
 // A module renamed in the editor and saved into the folder it came from moves
