@@ -626,24 +626,6 @@ void readComments(const OpcPackage& package, const std::string& part, WordFile& 
     }
 }
 
-void readGlossary(const OpcPackage& package, const std::string& part, WordFile& file) {
-    auto glossary = package.relationshipOfType(part, "/glossaryDocument");
-    if (!glossary) return;
-    auto xml = package.readXml(glossary->target);
-    for (auto docPart : childrenNamed(childNamed(xml->document_element(), "docParts"), "docPart")) {
-        auto props = childNamed(docPart, "docPartPr");
-        const std::string gallery = xmlAttr(childNamed(childNamed(props, "category"), "gallery"), "w:val");
-        // AutoText is the one gallery of building blocks Word shows as
-        // AutoTextEntries; cover pages, equations and the rest are not.
-        if (gallery != "autoTxt") continue;
-        auto e = newItem("AutoTextEntry");
-        e->set("Name", xmlAttr(childNamed(props, "name"), "w:val"))
-            .set("Value", textOf(childNamed(docPart, "docPartBody")))
-            .set("Index", static_cast<long>(file.autoText.size() + 1));
-        file.autoText.push_back(e);
-    }
-}
-
 // The namespaces of what Word 2010 and later write as a Markup Compatibility
 // choice that Word reads: shapes, groups, canvases and ink (wps, wpg, wpc,
 // wpi, wp14, a14) and the 2010 and 2013 additions to the text (w14, w15),
@@ -669,6 +651,26 @@ const std::vector<std::string_view> kWordNamespaces = {
     "http://schemas.microsoft.com/office/word/2012/wordml",
     "http://schemas.microsoft.com/office/drawing/2010/main",
 };
+
+void readGlossary(const OpcPackage& package, const std::string& part, WordFile& file) {
+    auto glossary = package.relationshipOfType(part, "/glossaryDocument");
+    if (!glossary) return;
+    auto xml = package.readXml(glossary->target);
+    // Its building blocks are written as the document is.
+    resolveAlternateContent(xml->document_element(), kWordNamespaces);
+    for (auto docPart : childrenNamed(childNamed(xml->document_element(), "docParts"), "docPart")) {
+        auto props = childNamed(docPart, "docPartPr");
+        const std::string gallery = xmlAttr(childNamed(childNamed(props, "category"), "gallery"), "w:val");
+        // AutoText is the one gallery of building blocks Word shows as
+        // AutoTextEntries; cover pages, equations and the rest are not.
+        if (gallery != "autoTxt") continue;
+        auto e = newItem("AutoTextEntry");
+        e->set("Name", xmlAttr(childNamed(props, "name"), "w:val"))
+            .set("Value", textOf(childNamed(docPart, "docPartBody")))
+            .set("Index", static_cast<long>(file.autoText.size() + 1));
+        file.autoText.push_back(e);
+    }
+}
 
 }  // namespace
 

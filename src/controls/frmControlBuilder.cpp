@@ -251,6 +251,10 @@ std::string frmControlBuilder::tabTypeWord() const {
     return accessMode() ? "TabControl" : "MultiPage";
 }
 
+bool frmControlBuilder::isTabControl(const ObjectPtr& control) const {
+    return vb::InStr(1, control->TypeName(), tabTypeWord(), vb::vbTextCompare) > 0;
+}
+
 // ---- loading and closing -------------------------------------------------------------------
 
 void frmControlBuilder::Form_Load() {
@@ -487,7 +491,7 @@ bool frmControlBuilder::PageTabCheck(const std::string& tabName) {
     vb::trapSilent([&] { controls = controlsOf(TargetForm); });
     for (const auto& control : controls) {
         if (!vb::textEquals(nameOf(control), tabName)) continue;
-        if (vb::InStr(1, control->TypeName(), tabTypeWord(), vb::vbTextCompare) > 0) return true;
+        if (isTabControl(control)) return true;
         errorBox("A page goes on a " + tabTypeWord() + ", and " + nameOf(control) + " is none. Choose a " +
                  tabTypeWord() + ", or type a new name to make one.");
         focusTo(cboTab);
@@ -672,8 +676,7 @@ void frmControlBuilder::FillTabList() {
     if (TargetForm) {
         skip([&] {
             for (const auto& control : controlsOf(TargetForm))
-                if (vb::InStr(1, control->TypeName(), tabTypeWord(), vb::vbTextCompare) > 0)
-                    cboTab.AddItem(nameOf(control));
+                if (isTabControl(control)) cboTab.AddItem(nameOf(control));
         });
     }
     int match = -1;
@@ -693,9 +696,7 @@ void frmControlBuilder::FillPageList() {
         cboPage.Clear();
         if (TargetForm) {
             for (const auto& control : controlsOf(TargetForm)) {
-                if (nameOf(control) != cboTab.Text() ||
-                    vb::InStr(1, control->TypeName(), tabTypeWord(), vb::vbTextCompare) == 0)
-                    continue;
+                if (nameOf(control) != cboTab.Text() || !isTabControl(control)) continue;
                 const auto pages = pagesOf(control);
                 for (std::size_t i = 0; i < pages.size(); ++i) {
                     const std::string entry = pages[i].caption.empty() ? pages[i].name : pages[i].caption;

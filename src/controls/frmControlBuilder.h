@@ -256,6 +256,8 @@ private:
 
     // Ours: "MultiPage" in the editor, "TabControl" in Access.
     std::string tabTypeWord() const;
+    // Whether a control of the form is of that kind.
+    bool isTabControl(const std::shared_ptr<vb::Object>& control) const;
     bool accessMode() const { return HostMode == 200; }
 
     std::shared_ptr<clsFormBuilderVBA> FormBuilder;

@@ -413,15 +413,6 @@ std::string_view KeywordListed(std::string_view word) {
     return colorizeListed(index, word);
 }
 
-std::string ListedForm(const std::string& list, const std::string& word) {
-    if (word.empty()) return {};
-    if (&list == &ColorFunctionList()) return std::string(FunctionListed(word));
-    if (&list == &ColorKeywordList()) return std::string(KeywordListed(word));
-    const long at = vb::InStr(1, list, "*" + word + "*", vb::vbTextCompare);
-    if (at <= 0) return {};
-    return list.substr(static_cast<size_t>(at), word.size());
-}
-
 void ColorizeCode(ui::RichTextBox& box) {
     Scanner(box).run();
 }

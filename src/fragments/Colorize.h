@@ -37,12 +37,10 @@ inline constexpr ui::OLE_COLOR kFieldColor = 0x000080;    // RGB(128, 0, 0)
 const std::string& ColorFunctionList();
 const std::string& ColorKeywordList();
 
-// The listed form of a word ("dim" gives "Dim") when "*" word "*" is in the
-// list without regard to letter case; "" when it is not.
-std::string ListedForm(const std::string& list, const std::string& word);
-// The same for each of the two lists, looked up by the word's folded form
-// (the cost of a word does not grow with the list): the listed form, or an
-// empty view when the word is not listed.
+// The listed form of a word ("dim" gives "Dim") in each of the two lists,
+// without regard to letter case, looked up by the word's folded form (the
+// cost of a word does not grow with the list); an empty view when the word
+// is not listed.
 std::string_view FunctionListed(std::string_view word);
 std::string_view KeywordListed(std::string_view word);
 

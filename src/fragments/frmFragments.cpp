@@ -332,7 +332,7 @@ void frmFragments::ItemsAdd(const std::string& folder) {
         }
         for (auto& link : links) {
             const std::string target = ShortcutTargetGet(*link);
-            if (target.empty() || !basGlobal::FileExists(target)) continue;
+            if (target.empty()) continue;  // a missing or looping target
             // A target listed already (itself, or through another link) keeps
             // its first place: the key is taken (35602).
             vb::Ptr<ui::ListItem> item = nullptr;

@@ -138,9 +138,9 @@ TEST(ColorizeTest, WordListsHoldEachWordOnce) {
     EXPECT_EQ(all.size(), functions.size());
     all.insert(keywords.begin(), keywords.end());
     EXPECT_EQ(all.size(), functions.size() + keywords.size());
-    EXPECT_EQ(Colorize::ListedForm(Colorize::ColorKeywordList(), "BYVAL"), "ByVal");
-    EXPECT_EQ(Colorize::ListedForm(Colorize::ColorKeywordList(), "Va"), "");
-    EXPECT_EQ(Colorize::ListedForm(Colorize::ColorKeywordList(), ""), "");
+    EXPECT_EQ(Colorize::KeywordListed("BYVAL"), "ByVal");
+    EXPECT_EQ(Colorize::KeywordListed("Va"), "");
+    EXPECT_EQ(Colorize::KeywordListed(""), "");
 }
 
 }  // namespace

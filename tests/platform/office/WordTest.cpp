@@ -114,9 +114,13 @@ const char* kTemplateRels = R"(<Relationships xmlns="http://schemas.openxmlforma
 <Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/glossaryDocument" Target="glossary/document.xml"/>
 </Relationships>)";
 
-const char* kGlossary = "<w:glossaryDocument" W_NS R"(><w:docParts>
+// The signature's name stands in a text box, which Word writes twice (as a
+// drawing and, for older versions, as VML): the entry's text holds it once.
+const char* kGlossary =
+    "<w:glossaryDocument" W_NS
+    R"( xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:v="urn:schemas-microsoft-com:vml" xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><w:docParts>
 <w:docPart><w:docPartPr><w:name w:val="Signature"/><w:category><w:name w:val="General"/><w:gallery w:val="autoTxt"/></w:category></w:docPartPr>
- <w:docPartBody><w:p><w:r><w:t>Yours, </w:t></w:r><w:r><w:t>Ann</w:t></w:r></w:p></w:docPartBody></w:docPart>
+ <w:docPartBody><w:p><w:r><w:t>Yours, </w:t></w:r><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing><wps:wsp><wps:txbx><w:txbxContent><w:p><w:r><w:t>Ann</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r><w:t>Ann</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p></w:docPartBody></w:docPart>
 <w:docPart><w:docPartPr><w:name w:val="Cover"/><w:category><w:name w:val="Built-In"/><w:gallery w:val="coverPg"/></w:category></w:docPartPr>
  <w:docPartBody><w:p/></w:docPartBody></w:docPart>
 </w:docParts></w:glossaryDocument>)";
