@@ -16,6 +16,7 @@
 #include "src/base/basGlobal_pane.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/base/modIniVarsQuorvan.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_templates.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_area.h"
@@ -129,6 +130,8 @@ std::string targetModuleResolve(const std::string& moduleName) {
 
 bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool moduleLevel, bool useProcAdd,
                      const std::string& replaceable, long insertLine, bool atTop) {
+    // Written indented by up to one unit: a line VBA takes there, or none.
+    if (!CodeLinesFit(IndentUnitGet() + declaration)) return false;
     long caretLine = 0, caretColumn = 0;
     std::string caretText;
     vb::Ref<vbide::CodePane> pane;

@@ -437,6 +437,25 @@ TEST_F(ConstBuilderTest, RefusedAndMissingValues) {
     EXPECT_EQ(t->code("Module1"), constPlain(kConstModule));
 }
 
+// A declaration longer than VBA's 1,023 characters a line is refused where
+// it would be written, for every builder that declares: nothing is written,
+// the dialog stays open.
+TEST_F(ConstBuilderTest, ALineVbaWouldRefuseIsNotWritten) {
+    editor(kConstModule);
+    const std::string before = t->code("Module1");
+    fromMenu(
+        [&](frmConst& f, ui::UserActions& u) {
+            u.setText(f.txtName, "Banner");
+            u.choose(f.cboDataType, "String");
+            f.txtValue.Text(std::string(1100, 'x'));
+            u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown());
+            u.click(f.cmdCancel);
+        },
+        [&] { user.expectMsgBox("VBA takes at most 1023 characters on a line"); });
+    EXPECT_EQ(t->code("Module1"), before);
+}
+
 // A String's value that reads as a number is text: the Constant Builder
 // quotes it ("007" written bare would hold "7"); a Long keeps its number.
 TEST_F(ConstBuilderTest, AStringValueThatReadsAsANumberIsText) {

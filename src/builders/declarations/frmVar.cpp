@@ -919,8 +919,6 @@ bool frmVar::PressOK(bool paste) {
                 line = body;  // a member of the Type block carries no keyword
             else
                 insertLine = 0;
-            // Written indented by up to one unit: a line VBA takes there.
-            if (!basGlobal::CodeLinesFit(basGlobal::IndentUnitGet() + line)) return;
             if (!basGlobal::VarConstCodeAdd(line, module, VarLevel() == 0, true, name, insertLine, false)) return;
             if (insertLine == 0) {
                 auto variable = std::make_shared<clsVariable>();
