@@ -111,7 +111,7 @@ void clsScanProc::init(bool addArguments) {
                 continue;
             }
             if (!pending.empty()) pending += ' ';
-            if (endsWith(t, "_")) {
+            if (endsInContinuation(t)) {
                 t.pop_back();
                 pending += blankTrimmed(t);
                 continue;

@@ -258,6 +258,28 @@ std::string largeModule() {
     return code;
 }
 
+// A word ending in "_" (in a comment here) continues no line: only a blank
+// and "_" at a line's end do.
+TEST(ScanModule, AnUnderscoreEndingAWordContinuesNoLine) {
+    platform::Machine m;
+    auto t = qvtest::TestVbe().withStdModule(
+        "Module1", "Sub A()\r\n    Dim a As Long 'rows_\r\n    Dim b As Long ' _\r\n    Dim c As Long\r\nEnd Sub",
+        false);
+    qvtest::connect(t);
+    basGlobal::symbolTables().gProjProcs = std::make_shared<ProcDefList>();
+    clsScanProject project;
+    project.init("", true);
+    auto module = t.module("Module1");
+    module->CodePane()->SetSelection(2, 5, 2, 5);
+    module->CodePane()->Show();
+    clsScanProc p;
+    p.init(true);
+    EXPECT_TRUE(p.ProcVars->contains("a"));
+    EXPECT_TRUE(p.ProcVars->contains("b"));
+    // A comment ending in " _" goes on over the next line, as VBA reads it.
+    EXPECT_FALSE(p.ProcVars->contains("c"));
+}
+
 TEST(ScanModule, LargeModuleOfRealWorldShape) {
     platform::Machine m;
     auto t = qvtest::TestVbe()
