@@ -43,6 +43,15 @@ std::shared_ptr<colProcedures> clsClass::Methods() {
     return m_methods;
 }
 
+bool clsClass::MemberNamed(const std::string& name, const clsProperty* exceptProperty,
+                           const clsProcedure* exceptMethod) {
+    const auto& properties = Properties()->Items();
+    if (properties.contains(name) && properties.Item(name).get() != exceptProperty) return true;
+    for (const auto& method : *Methods())
+        if (method && method.get() != exceptMethod && vb::textEquals(method->Name(), name)) return true;
+    return false;
+}
+
 std::shared_ptr<colProperties> clsClass::Properties() {
     if (!m_properties) m_properties = std::make_shared<colProperties>();
     return m_properties;

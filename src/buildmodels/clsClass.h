@@ -29,6 +29,8 @@ class VBProject;
 
 namespace quorvix {
 
+class clsProcedure;
+class clsProperty;
 class colProcedures;
 class colProperties;
 
@@ -57,6 +59,11 @@ public:
     // The properties; the same.
     std::shared_ptr<colProperties> Properties();
     void Properties(const std::shared_ptr<colProperties>& v) { m_properties = v; }
+    // Whether a property or a method of the class has the name (letter case
+    // aside): two members of one name do not compile. The member being
+    // changed (exceptProperty, exceptMethod) may keep its own.
+    bool MemberNamed(const std::string& name, const clsProperty* exceptProperty = nullptr,
+                     const clsProcedure* exceptMethod = nullptr);
 
     // Adds the class module to the project and writes its text, then the
     // collection class when asked, both without "<cursor>" markers; then

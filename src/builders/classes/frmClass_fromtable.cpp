@@ -126,12 +126,8 @@ std::string fromTablePropertyName(const std::string& field, clsClass& cls, const
 // property or a method (the model's list would keep the class's own and drop
 // the copy's without a word); "" when none.
 std::string fromTableNameTaken(clsClass& cls, const std::vector<std::shared_ptr<clsProperty>>& properties) {
-    for (const auto& property : properties) {
-        const std::string& name = property->Name();
-        if (cls.Properties()->Items().contains(name)) return name;
-        for (const auto& method : *cls.Methods())
-            if (method && vb::textEquals(method->Name(), name)) return name;
-    }
+    for (const auto& property : properties)
+        if (cls.MemberNamed(property->Name())) return property->Name();
     return {};
 }
 

@@ -162,9 +162,7 @@ bool frmProcedure::memberNameTaken(const std::string& name) {
         const vb::Variant classValue = vb::CallByName(parent, "Class", vb::VbGet);
         auto model = classValue.isObject() ? std::dynamic_pointer_cast<clsClass>(classValue.object()) : nullptr;
         if (!model) return false;
-        for (const auto& method : *model->Methods())
-            if (method && method != m_editedMethod && vb::textEquals(method->Name(), name)) return true;
-        return NameList(model->Properties()->Items()).holds(name);
+        return model->MemberNamed(name, nullptr, m_editedMethod.get());
     }
     // A module still to be made has no procedures yet.
     const std::string module = vb::Trim(cboModule.Text());

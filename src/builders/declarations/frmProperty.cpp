@@ -602,12 +602,8 @@ bool frmProperty::classMemberNamed(const std::string& name) {
     const vb::Variant model = vb::CallByName(ParentForm(), "Class", vb::VbGet);
     auto theClass = model.isObject() ? std::dynamic_pointer_cast<clsClass>(model.object()) : nullptr;
     if (!theClass) return false;
-    // Another property: the one being changed may keep its name.
-    const auto& properties = theClass->Properties()->Items();
-    if (properties.contains(name) && properties.Item(name) != m_edited) return true;
-    for (const auto& method : *theClass->Methods())
-        if (method && vb::textEquals(method->Name(), name)) return true;
-    return false;
+    // Another member: the property being changed may keep its name.
+    return theClass->MemberNamed(name, m_edited.get());
 }
 
 // ---- buttons and form events --------------------------------------------------------
