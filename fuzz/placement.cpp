@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const long written = quorvix::statementPlaceWrite(*module, place, "    Beep");
     const std::vector<std::string>& after = module->lineVector();
     check(after[static_cast<std::size_t>(written - 1)] == "    Beep", "the line stands where it was written");
-    check(written == 1 || !modelText::endsInContinuation(after[static_cast<std::size_t>(written - 2)]),
+    check(written == 1 || !quorvix::modelText::endsInContinuation(after[static_cast<std::size_t>(written - 2)]),
           "nothing goes under a line that continues");
     long kindOfWritten = 0, kindOfCaret = 0;
     const std::string procOfWritten = module->ProcOfLine(written, kindOfWritten);
