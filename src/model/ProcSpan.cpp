@@ -63,16 +63,25 @@ public:
         for (long i = 0; i < count; ++i) {
             const std::string_view line = lines.at(static_cast<std::size_t>(from - 1 + i));
             m_classes.push_back(continued && !m_classes.empty() ? m_classes.back() : spanClassify(line));
+            m_continues.push_back(continued && i > 0);
             continued = modelText::endsInContinuation(line);
         }
     }
     SpanLine at(long line) const { return m_classes[static_cast<std::size_t>(line - m_from)]; }
+    // Whether the line goes on from the one above (a statement's second or later line).
+    bool continuation(long line) const { return m_continues[static_cast<std::size_t>(line - m_from)]; }
+    // The last line of the statement that starts at `line`, not past `last`.
+    long statementEnd(long line, long last) const {
+        while (line < last && continuation(line + 1)) ++line;
+        return line;
+    }
     long from() const { return m_from; }
     long to() const { return m_from + static_cast<long>(m_classes.size()) - 1; }
 
 private:
     long m_from;
     std::vector<SpanLine> m_classes;
+    std::vector<bool> m_continues;
 };
 
 // The runs of the lines from first to last that go, the last run first: all
@@ -83,24 +92,32 @@ std::vector<LineRun> spanOwnedRuns(const SpanLines& lines, long first, long last
     std::vector<bool> goes(n, true);
     // Each directive line under the innermost #If open at it (or none); a
     // block's lines go only once its #End If closes it among these lines.
+    // A directive continued over lines ("#If VBA7 _" / "Then") goes or stays whole.
+    struct Directive {
+        std::size_t from, to;
+    };
+    auto mark = [&](const Directive& d, bool go) {
+        for (std::size_t k = d.from; k <= d.to; ++k) goes[k] = go;
+    };
     struct Open {
-        std::vector<std::size_t> directives;  // its #If, #Else lines and the #Const lines inside it
+        std::vector<Directive> directives;  // its #If, #Else lines and the #Const lines inside it
     };
     std::vector<Open> open;
     for (long line = first; line <= last; ++line) {
         const SpanLine c = lines.at(line);
-        if (!spanIsDirective(c)) continue;
-        const std::size_t k = static_cast<std::size_t>(line - first);
-        goes[k] = false;
+        if (!spanIsDirective(c) || lines.continuation(line)) continue;
+        const Directive d{static_cast<std::size_t>(line - first),
+                          static_cast<std::size_t>(lines.statementEnd(line, last) - first)};
+        mark(d, false);
         if (c == SpanLine::IfLine) {
-            open.push_back({{k}});
+            open.push_back({{d}});
         } else if (c == SpanLine::EndIfLine) {
             if (open.empty()) continue;  // closes a block opened above: stays
-            goes[k] = true;
-            for (std::size_t d : open.back().directives) goes[d] = true;
+            mark(d, true);
+            for (const Directive& each : open.back().directives) mark(each, true);
             open.pop_back();
         } else if (!open.empty()) {
-            open.back().directives.push_back(k);
+            open.back().directives.push_back(d);
         }
     }
     std::vector<LineRun> runs;
@@ -149,6 +166,7 @@ std::vector<LineRun> procOwnLines(const vbide::CodeModule& module, const std::st
     std::vector<long> open;
     long wrapping = first;
     for (long line = spanStart; line <= last; ++line) {
+        if (lines.continuation(line)) continue;
         const SpanLine c = lines.at(line);
         if (c == SpanLine::IfLine) {
             open.push_back(line);
@@ -172,10 +190,12 @@ void linesDelete(vbide::CodeModule& module, const std::vector<LineRun>& runs) {
 
 std::string runsText(const vbide::CodeModule& module, const std::vector<LineRun>& runs) {
     std::string text;
+    bool any = false;  // a first run of one blank line is "" and still a line
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         if (run->count < 1) continue;
-        if (!text.empty()) text += "\r\n";
+        if (any) text += "\r\n";
         text += module.Lines(run->start, run->count);
+        any = true;
     }
     return text;
 }

@@ -74,6 +74,10 @@ TEST(ProcSpan, ARemovedProcedureTakesNoDirectiveThatPairsWithOtherCode) {
          "Option Explicit\r\n#If VBA7 Then\r\nPrivate Declare PtrSafe Function F Lib \"k\" () As LongPtr\r\n#Else\r\n"
          "Private Declare Function F Lib \"k\" () As Long\r\n#End If\r\nSub A()\r\nEnd Sub\r\n",
          "", 0, "Sub A()\r\nEnd Sub\r\n"},
+        {"an #If continued over two lines around twin headers goes whole",
+         "#If VBA7 _\r\n    Then\r\nFunction F() As LongPtr\r\n#Else\r\nFunction F() As Long\r\n#End If\r\n"
+         "    F = 0\r\nEnd Function\r\n\r\nSub G()\r\nEnd Sub\r\n",
+         "F", 0, "\r\nSub G()\r\nEnd Sub\r\n"},
     };
     for (const SpanCase& c : cases) {
         ASSERT_TRUE(qvtest::compileCheck(c.code).empty()) << c.what << "\n"
@@ -87,6 +91,15 @@ TEST(ProcSpan, ARemovedProcedureTakesNoDirectiveThatPairsWithOtherCode) {
         EXPECT_EQ(left, c.left) << c.what;
         EXPECT_EQ(qvtest::describe(qvtest::compileCheck(left)), "") << c.what << "\n" << left;
     }
+}
+
+// What Remove takes as text (the HTML page shows it): a first line that is
+// blank is one line of it.
+TEST(ProcSpan, TheTextOfTheRunsKeepsALeadingBlankLine) {
+    platform::Machine machine;
+    vbide::CodeModule module("\r\n#If A Then\r\nDim x As Long\r\n");
+    const auto runs = procSpan::linesOwned(module, 1, 3);
+    EXPECT_EQ(procSpan::runsText(module, runs), "\r\nDim x As Long");
 }
 
 }  // namespace
