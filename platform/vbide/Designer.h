@@ -75,6 +75,17 @@ std::optional<FrxNamePlace> frxNamePlace(std::string_view line, bool ownBlob);
 // The file a .frx name stands for: it lies beside its form, so a folder in
 // the name is not followed (the editor writes the bare file name).
 std::string frxFileName(std::string_view name);
+// Each line of `lines` (a designer block, or a whole module file) that names
+// a .frx, in order: visit(line index, the name's place in the line, the file
+// name as frxFileName gives it). The form's own OleObjectBlob line is the one
+// formBlobLine finds in those lines.
+template <class Visit>
+void forEachFrxName(const std::vector<std::string>& lines, Visit&& visit) {
+    const auto ownBlob = formBlobLine(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (const auto place = frxNamePlace(lines[i], i == ownBlob))
+            visit(i, *place, frxFileName(std::string_view(lines[i]).substr(place->at, place->length)));
+}
 
 class Controls : public vb::Object {
 public:

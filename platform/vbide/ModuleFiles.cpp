@@ -1,6 +1,8 @@
 #include "platform/vbide/ModuleFiles.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/vb/Encoding.h"
@@ -342,6 +344,32 @@ std::string moduleFileExtension(vbext_ComponentType type) {
         default:
             return "";
     }
+}
+
+std::string readFileBytes(const std::filesystem::path& file, const std::string& shownName, MissingFile missing) {
+    const auto accessError = [&] {
+        return vb::Error(errPathFileAccess, "Path/File access error: '" + shownName + "'");
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        if (missing == MissingFile::AccessError) throw accessError();
+        throw vb::Error(errFileNotFound, "File not found: '" + shownName + "'");
+    }
+    // A folder (a form's .frx named ".", say) is no file to read.
+    if (!std::filesystem::is_regular_file(file, ec)) throw accessError();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw accessError();
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFileBytes(const std::filesystem::path& file, const std::string& bytes, const std::string& shownName) {
+    std::error_code ec;
+    auto folder = file.parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+        throw vb::Error(errPathNotFound, "Path not found: '" + shownName + "'");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw vb::Error(errPathFileAccess, "Path/File access error: '" + shownName + "'");
 }
 
 }  // namespace vbide

@@ -31,6 +31,7 @@
 // back the same way.
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -123,6 +124,18 @@ ModuleFileData newModuleFile(vbext_ComponentType type, const std::string& name);
 // The extension the editor exports a type with ("bas", "cls", "frm", "dsr"; ""
 // for types it cannot export).
 std::string moduleFileExtension(vbext_ComponentType type);
+
+// A file's bytes, whole. `shownName` is the file as the error names it. A
+// file that is not there raises 53 "File not found" (MissingFile::NotFound:
+// a file the user named) or 75 "Path/File access error"
+// (MissingFile::AccessError: one the folder listed, gone since); one that is
+// no file (a folder) or cannot be read raises 75.
+enum class MissingFile { NotFound, AccessError };
+std::string readFileBytes(const std::filesystem::path& file, const std::string& shownName,
+                          MissingFile missing = MissingFile::NotFound);
+// Writes `bytes` over the file (made when absent). A folder that is not there
+// raises 76 "Path not found", a file that cannot be written 75.
+void writeFileBytes(const std::filesystem::path& file, const std::string& bytes, const std::string& shownName);
 
 // The class id of the UserForm designer, as written in a .frm.
 inline constexpr const char* kUserFormDesignerClsid = "{C62A69F0-16DC-11CE-9E98-00AA00574A4F}";

@@ -28,6 +28,15 @@ std::vector<std::pair<std::string, std::string>> rawProjectFileLines(std::string
     return out;
 }
 
+// "Key = Value": the key is the text before the first '=', the value the
+// text after it, both trimmed; a line without '=' has neither.
+void splitProjectFileKeyValue(ProjectFileLine& line) {
+    const auto eq = line.text.find('=');
+    if (eq == std::string::npos) return;
+    line.key = std::string(text::trim(std::string_view(line.text).substr(0, eq)));
+    line.value = std::string(text::trim(std::string_view(line.text).substr(eq + 1)));
+}
+
 }  // namespace
 
 ProjectFileText readProjectFileText(std::string_view bytes) {
@@ -46,10 +55,7 @@ ProjectFileText readProjectFileText(std::string_view bytes) {
         const auto trimmed = text::trim(line.text);
         if (!trimmed.empty() && trimmed.front() == '[') mainSection = false;
         line.mainSection = mainSection;
-        if (const auto eq = line.text.find('='); eq != std::string::npos) {
-            line.key = std::string(text::trim(std::string_view(line.text).substr(0, eq)));
-            line.value = std::string(text::trim(std::string_view(line.text).substr(eq + 1)));
-        }
+        splitProjectFileKeyValue(line);
         file.lines.push_back(std::move(line));
     }
     return file;
@@ -67,10 +73,7 @@ ProjectFileLine newProjectFileLine(const ProjectFileText& file, const std::strin
     ProjectFileLine line;
     line.bytes = *bytes;
     line.text = text;
-    if (const auto eq = text.find('='); eq != std::string::npos) {
-        line.key = std::string(text::trim(std::string_view(text).substr(0, eq)));
-        line.value = std::string(text::trim(std::string_view(text).substr(eq + 1)));
-    }
+    splitProjectFileKeyValue(line);
     return line;
 }
 

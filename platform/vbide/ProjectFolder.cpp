@@ -4,9 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -146,10 +144,10 @@ bool lineNamesFile(const ProjectFileLine& line, const std::filesystem::path& fol
     return std::filesystem::equivalent(folder / relative, folder / fileName, ec);
 }
 
+// A file the project's folder listed (or the save just found there): one
+// that has gone since is no "File not found" of the user's naming.
 std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw vb::Error(errPathFileAccess, "Path/File access error: '" + file.string() + "'");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return readFileBytes(file, file.string(), MissingFile::AccessError);
 }
 
 // The name of a component's module file in the project's folder ("" for a
@@ -181,17 +179,15 @@ bool ownFileOf(VBProject& project, const VBProject::UnopenedModule& module) {
 
 // The .frx files a module file names, each once, in the order it names them:
 // the form's own (its OleObjectBlob), an icon's, a picture's, a list's items.
+// Every line of the file is looked at, not a parsed designer block: the file
+// may be one of a module that did not open.
 std::vector<std::string> frxNamedBy(const std::string& moduleBytes) {
-    const auto lines = splitModuleLines(decodeModuleBytes(moduleBytes));
-    const auto ownBlob = formBlobLine(lines);
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto place = frxNamePlace(lines[i], i == ownBlob);
-        if (!place) continue;
-        auto name = frxFileName(std::string_view(lines[i]).substr(place->at, place->length));
-        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(std::move(name));
-    }
+    forEachFrxName(splitModuleLines(decodeModuleBytes(moduleBytes)),
+                   [&](std::size_t, const FrxNamePlace&, std::string name) {
+                       if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+                           names.push_back(std::move(name));
+                   });
     return names;
 }
 
@@ -239,10 +235,7 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
             names.push_back(name);
     for (const auto& name : names) {
         const auto from = file.parent_path() / name;
-        const auto copy = readBytes(from);
-        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-        if (out) out.write(copy.data(), static_cast<std::streamsize>(copy.size()));
-        if (!out) throw vb::Error(errPathFileAccess, "Path/File access error: '" + (folder / name).string() + "'");
+        writeFileBytes(folder / name, readBytes(from), (folder / name).string());
     }
 }
 
@@ -420,11 +413,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder) {
         take(static_cast<std::ptrdiff_t>(i));
     }
     const auto bytes = projectFileBytes(written);
-    {
-        std::ofstream f(folder / record.fileName, std::ios::binary | std::ios::trunc);
-        if (f) f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!f) throw vb::Error(errPathFileAccess, "Path/File access error: '" + record.fileName + "'");
-    }
+    writeFileBytes(folder / record.fileName, bytes, record.fileName);
     // Saved where it came from, the file written is the one the next save
     // starts from.
     std::error_code ec;

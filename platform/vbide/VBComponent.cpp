@@ -1,8 +1,6 @@
 #include "platform/vbide/VBComponent.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "platform/core/Machine.h"
@@ -28,41 +26,12 @@ std::string designerClassFor(vbext_ComponentType t) {
     return kUserFormDesignerClsid;
 }
 
-std::string readFileBytes(const std::filesystem::path& file, const std::string& shownName) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) throw vb::Error(errFileNotFound, "File not found: '" + shownName + "'");
-    // A folder (a form's .frx named ".", say) is no file to read.
-    if (!std::filesystem::is_regular_file(file, ec))
-        throw vb::Error(errPathFileAccess, "Path/File access error: '" + shownName + "'");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw vb::Error(errPathFileAccess, "Path/File access error: '" + shownName + "'");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFileBytes(const std::filesystem::path& file, const std::string& bytes, const std::string& shownName) {
-    std::error_code ec;
-    auto folder = file.parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-        throw vb::Error(errPathNotFound, "Path not found: '" + shownName + "'");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw vb::Error(errPathFileAccess, "Path/File access error: '" + shownName + "'");
-}
-
 std::string shown(const std::filesystem::path& file) {
     if (auto* m = platform::Machine::tryCurrent()) {
         auto w = m->toWindowsPath(file);
         if (!w.empty()) return w;
     }
     return file.string();
-}
-
-// Each line of a designer block that names a .frx, with where the name stands.
-template <class Visit>
-void forEachFrxName(const std::vector<std::string>& block, Visit&& visit) {
-    const auto ownBlob = formBlobLine(block);
-    for (std::size_t i = 0; i < block.size(); ++i)
-        if (const auto place = frxNamePlace(block[i], i == ownBlob)) visit(i, *place);
 }
 
 }  // namespace
@@ -376,13 +345,11 @@ VBComponent::FileOut VBComponent::fileOut(const std::string& ownFrxAs) const {
         auto block = m_designer->blockLines(!own.empty() && m_file.frxFiles.count(own) != 0);
         // The own .frx takes the new name unless another .frx of the form has it.
         bool rename = !ownFrxAs.empty() && !own.empty() && !iequals(own, ownFrxAs);
-        forEachFrxName(block, [&](std::size_t i, const FrxNamePlace& at) {
-            const auto name = frxFileName(std::string_view(block[i]).substr(at.at, at.length));
+        forEachFrxName(block, [&](std::size_t, const FrxNamePlace&, const std::string& name) {
             if (!iequals(name, own) && iequals(name, ownFrxAs)) rename = false;
         });
         if (rename) out.ownFrxAs = ownFrxAs;
-        forEachFrxName(block, [&](std::size_t i, const FrxNamePlace& at) {
-            auto name = frxFileName(std::string_view(block[i]).substr(at.at, at.length));
+        forEachFrxName(block, [&](std::size_t i, const FrxNamePlace& at, std::string name) {
             const auto bytes = m_file.frxFiles.find(name);
             if (rename && iequals(name, own)) {
                 block[i].replace(at.at, at.length, ownFrxAs);
@@ -645,8 +612,7 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
         const auto ownBlob = formBlobLine(data.designerBlock);
         const auto fileFrx = file.stem().string() + ".frx";
         std::set<std::string> looked;
-        forEachFrxName(data.designerBlock, [&](std::size_t i, const FrxNamePlace& at) {
-            const auto name = frxFileName(std::string_view(data.designerBlock[i]).substr(at.at, at.length));
+        forEachFrxName(data.designerBlock, [&](std::size_t i, const FrxNamePlace&, const std::string& name) {
             if (i == ownBlob || (data.ownFrx.empty() && iequals(name, fileFrx))) data.ownFrx = name;
             if (name.empty() || !looked.insert(name).second) return;
             // Found as Windows finds it: the form may name "FORM1.FRX" for
