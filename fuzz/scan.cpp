@@ -1,6 +1,7 @@
 // The code scanners over a module of arbitrary text: the module scanner
 // (clsScanModule, which also brings the project tables up to date through
 // the project scanner), the procedure scanner at the caret (clsScanProc),
+// the module-level scope the name checks read (basGlobal::ModuleLevelScope)
 // and the catalogue of the module's procedures (Vx_ProcDefs, Vx_ProcDef).
 //
 // Input: the module's code, then (after a NUL) steering bytes: the module's
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "fuzz/FuzzAddin.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
@@ -64,6 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namedRecords(tables.gProjProcs.get(), "a project procedure has a name");
     namedRecords(tables.gProjVariables.get(), "a project variable has a name");
     namedRecords(tables.gProjConstants.get(), "a project constant has a name");
+
+    // The module-level scope of a new name, read from the same text: it
+    // raises nothing.
+    (void)quorvix::basGlobal::ModuleLevelScope("FuzzModule");
 
     // The procedure at the caret.
     auto scanProc = std::make_shared<quorvix::clsScanProc>();

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "fuzz/FuzzAddin.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/ReservedWords.h"
 #include "src/editor/basGlobal_checks.h"
@@ -130,7 +131,7 @@ void typedTextLines(const std::string& code) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const bool breaks = mt::charCount(line) > mt::kMaxLineChars || continued > mt::kMaxContinuations;
+        const bool breaks = vb::charCount(line) > mt::kMaxLineChars || continued > mt::kMaxContinuations;
         if (breaks) {
             check(over == i, "the first line over VBA's limits is the one found", code.substr(0, 200));
             return;
