@@ -393,7 +393,10 @@ std::size_t procHeaderFirstIndex(const std::vector<std::string>& lines, std::siz
     const std::size_t end = procHeaderLastIndex(lines, header, limit);
     if (!modelText::equalsNoCase(placeDirectiveWord(lines[end]), "End")) return header;
     for (std::size_t k = header; k-- > 0;) {
-        if (modelText::equalsNoCase(placeDirectiveWord(lines[k]), "If")) return k;
+        const std::string_view word = placeDirectiveWord(lines[k]);
+        if (modelText::equalsNoCase(word, "If")) return k;
+        // A #Const in the first branch, above its header, is the block's too.
+        if (modelText::equalsNoCase(word, "Const")) continue;
         if (!placeBlankText(lines[k]) && !placeCommentLine(lines[k])) break;
     }
     return header;

@@ -103,8 +103,8 @@ std::vector<std::pair<std::size_t, std::size_t>> procHeaderDeclarations(const st
 // The first line (0-based index) of the declaration that begins at index
 // `header`: `header` itself, or, when the declaration stands in #If branches
 // (procHeaderLastIndex ends at their #End If), the #If above it (over comment
-// and blank lines). Such a procedure's own text starts there: without the
-// #If its #Else and #End If stand alone.
+// and blank lines, and a #Const in that branch). Such a procedure's own text
+// starts there: without the #If its #Else and #End If stand alone.
 std::size_t procHeaderFirstIndex(const std::vector<std::string>& lines, std::size_t header, std::size_t limit);
 
 // How deep lines[index] stands in the #If directives of lines[from] up to it

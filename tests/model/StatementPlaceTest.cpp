@@ -20,6 +20,14 @@ std::vector<std::string> placeLines(std::initializer_list<const char*> lines) {
     return {lines.begin(), lines.end()};
 }
 
+// A declaration in #If branches begins at its #If, also over a #Const of the
+// first branch: without the #If its #Else and #End If stand alone.
+TEST(StatementPlace, TwinHeadersBeginAtTheirIf) {
+    const auto lines = placeLines({"' F.", "#If Win64 Then", "#Const Wide = 1", "Function F() As LongPtr", "#Else",
+                                   "Function F() As Long", "#End If", "End Function"});
+    EXPECT_EQ(procHeaderFirstIndex(lines, 3, lines.size() - 1), 1u);
+}
+
 TEST(StatementPlace, ProcedureFrames) {
     const struct {
         const char* what;
