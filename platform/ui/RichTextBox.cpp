@@ -44,12 +44,31 @@ void writeFileBytes(const std::string& winPath, const std::string& bytes) {
 
 RichTextBox::RichTextBox() = default;
 
+std::uint32_t RichTextBox::FormatTable::intern(const CharFormat& f) {
+    if (m_last < m_formats.size() && m_formats[m_last] == f) return m_last;
+    auto it = std::find(m_formats.begin(), m_formats.end(), f);
+    if (it == m_formats.end()) it = m_formats.insert(it, f);
+    m_last = static_cast<std::uint32_t>(it - m_formats.begin());
+    return m_last;
+}
+
+RichTextBox::Run::Run(std::u32string t, const CharFormat& f) : text(std::move(t)) {
+    formats.assign(text.size(), table.intern(f));
+}
+
+void RichTextBox::Run::push(char32_t c, const CharFormat& f) {
+    text.push_back(c);
+    formats.push_back(table.intern(f));
+}
+
 void RichTextBox::resetState() {
     Control::resetState();
     m_common.backColor = vbWindowBackground;
     m_common.foreColor = vbWindowText;
     m_edit = {};
     m_formats.clear();
+    m_table.clear();
+    m_tableLimit = kFormatTableLimit;
     m_typing = {};
     m_maxLength = 0;
     m_multiLine = true;
@@ -67,9 +86,7 @@ std::string RichTextBox::Text() const {
 
 void RichTextBox::Text(const std::string& v) {
     touch();
-    Run run{vb::toU32(v), {}};
-    run.formats.assign(run.text.size(), CharFormat{});
-    replaceRange(0, m_edit.length(), run, true);
+    replaceRange(0, m_edit.length(), Run(vb::toU32(v), CharFormat{}), true);
     m_edit.setSelStart(0);
     selectionChanged();
 }
@@ -88,25 +105,43 @@ void RichTextBox::TextRTF(const std::string& v) {
 
 void RichTextBox::replaceRange(long start, long length, const Run& run, bool fireChange) {
     auto a = static_cast<std::size_t>(start), n = static_cast<std::size_t>(length);
-    bool changed =
-        run.text != m_edit.chars().substr(a, n) ||
-        !std::equal(run.formats.begin(), run.formats.end(), m_formats.begin() + static_cast<std::ptrdiff_t>(a),
-                    m_formats.begin() + static_cast<std::ptrdiff_t>(a + n));
+    std::vector<std::uint32_t> number(run.table.size());
+    for (std::uint32_t i = 0; i < run.table.size(); ++i) number[i] = m_table.intern(run.table[i]);
+    std::vector<std::uint32_t> formats(run.formats.size());
+    std::transform(run.formats.begin(), run.formats.end(), formats.begin(), [&](std::uint32_t f) { return number[f]; });
+    bool changed = run.text != m_edit.chars().substr(a, n) ||
+                   !std::equal(formats.begin(), formats.end(), m_formats.begin() + static_cast<std::ptrdiff_t>(a),
+                               m_formats.begin() + static_cast<std::ptrdiff_t>(a + n));
     m_edit.replace(start, length, run.text);  // the caret goes after the new text
     m_formats.erase(m_formats.begin() + static_cast<std::ptrdiff_t>(a),
                     m_formats.begin() + static_cast<std::ptrdiff_t>(a + n));
-    m_formats.insert(m_formats.begin() + static_cast<std::ptrdiff_t>(a), run.formats.begin(), run.formats.end());
+    m_formats.insert(m_formats.begin() + static_cast<std::ptrdiff_t>(a), formats.begin(), formats.end());
+    compactFormats();
     if (!changed) return;
     syncWindowText();
     if (fireChange) fire(Change);
 }
 
+void RichTextBox::compactFormats() {
+    // Formats no character holds any more are let go once they are as many
+    // again as those held at the last count.
+    if (m_table.size() <= m_tableLimit) return;
+    FormatTable table;
+    std::vector<std::uint32_t> number(m_table.size(), UINT32_MAX);
+    for (auto& f : m_formats) {
+        if (number[f] == UINT32_MAX) number[f] = table.intern(m_table[f]);
+        f = number[f];
+    }
+    m_table = std::move(table);
+    m_tableLimit = std::max<std::size_t>(kFormatTableLimit, 2 * m_table.size());
+}
+
 void RichTextBox::selectionChanged() {
     // What is typed next takes the format of the character before the selection.
     if (long start = m_edit.selStart(); start > 0)
-        m_typing = m_formats[static_cast<std::size_t>(start - 1)];
+        m_typing = m_table[m_formats[static_cast<std::size_t>(start - 1)]];
     else if (!m_formats.empty())
-        m_typing = m_formats.front();
+        m_typing = m_table[m_formats.front()];
     else
         m_typing = {};
     updateCaret();
@@ -139,10 +174,9 @@ std::string RichTextBox::SelText() const {
 }
 void RichTextBox::SelText(const std::string& v) {
     touch();
-    Run run{vb::toU32(v), {}};
-    CharFormat f = m_edit.selLength() > 0 ? m_formats[static_cast<std::size_t>(m_edit.selStart())] : m_typing;
-    run.formats.assign(run.text.size(), f);
-    replaceRange(m_edit.selStart(), m_edit.selLength(), run, true);
+    const CharFormat f =
+        m_edit.selLength() > 0 ? m_table[m_formats[static_cast<std::size_t>(m_edit.selStart())]] : m_typing;
+    replaceRange(m_edit.selStart(), m_edit.selLength(), Run(vb::toU32(v), f), true);
     selectionChanged();
 }
 std::string RichTextBox::SelRTF() const {
@@ -161,9 +195,9 @@ template <class T, class Get>
 std::optional<T> RichTextBox::common(Get get) const {
     if (m_edit.selLength() == 0) return get(m_typing);
     auto first = static_cast<std::size_t>(m_edit.selStart());
-    T value = get(m_formats[first]);
+    T value = get(m_table[m_formats[first]]);
     for (std::size_t i = first + 1; i < first + static_cast<std::size_t>(m_edit.selLength()); ++i)
-        if (!(get(m_formats[i]) == value)) return std::nullopt;
+        if (!(get(m_table[m_formats[i]]) == value)) return std::nullopt;
     return value;
 }
 
@@ -173,8 +207,18 @@ void RichTextBox::applyFormat(Set set) {
         set(m_typing);
         return;
     }
-    for (long i = m_edit.selStart(); i < m_edit.selStart() + m_edit.selLength(); ++i)
-        set(m_formats[static_cast<std::size_t>(i)]);
+    // Each format the selection holds is changed once.
+    std::vector<std::uint32_t> number(m_table.size(), UINT32_MAX);
+    for (long i = m_edit.selStart(); i < m_edit.selStart() + m_edit.selLength(); ++i) {
+        auto& f = m_formats[static_cast<std::size_t>(i)];
+        if (number[f] == UINT32_MAX) {
+            CharFormat changed = m_table[f];
+            set(changed);
+            number[f] = m_table.intern(changed);
+        }
+        f = number[f];
+    }
+    compactFormats();
 }
 
 std::optional<OLE_COLOR> RichTextBox::SelColor() const {
@@ -250,7 +294,7 @@ void RichTextBox::SelFontSize(double v) {
 const RichTextBox::CharFormat& RichTextBox::formatAt(long position) const {
     static const CharFormat none{};
     if (position < 0 || position >= static_cast<long>(m_formats.size())) return none;
-    return m_formats[static_cast<std::size_t>(position)];
+    return m_table[m_formats[static_cast<std::size_t>(position)]];
 }
 
 // ---- settings ----------------------------------------------------------------------------
@@ -446,8 +490,8 @@ std::string RichTextBox::writeRtf(long start, long length) const {
         return colors.size();
     };
     for (std::size_t i = a; i < b; ++i) {
-        fontIndex(m_formats[i].fontName);
-        colorIndex(m_formats[i].color);
+        fontIndex(m_table[m_formats[i]].fontName);
+        colorIndex(m_table[m_formats[i]].color);
     }
 
     std::ostringstream body;
@@ -455,7 +499,7 @@ std::string RichTextBox::writeRtf(long start, long length) const {
     std::size_t curFont = 0, curColor = 0;
     bool first = true;
     for (std::size_t i = a; i < b; ++i) {
-        const CharFormat& f = m_formats[i];
+        const CharFormat& f = m_table[m_formats[i]];
         std::string words;
         if (first || f.color != cur.color) {
             std::size_t c = colorIndex(f.color);
@@ -551,11 +595,9 @@ RichTextBox::Run RichTextBox::parseRtf(const std::string& rtf) const {
         }
         if (highSurrogate != 0) {  // a first half without its second
             highSurrogate = 0;
-            run.text.push_back(U'\uFFFD');
-            run.formats.push_back(g.fmt);
+            run.push(U'\uFFFD', g.fmt);
         }
-        run.text.push_back(c);
-        run.formats.push_back(g.fmt);
+        run.push(c, g.fmt);
     };
 
     std::size_t i = 0;
@@ -734,8 +776,7 @@ RichTextBox::Run RichTextBox::parseRtf(const std::string& rtf) const {
         // nothing we keep.
     }
     if (highSurrogate != 0) {  // a first half at the end
-        run.text.push_back(U'\uFFFD');
-        run.formats.push_back(stack.back().fmt);
+        run.push(U'\uFFFD', stack.back().fmt);
     }
     return run;
 }
@@ -764,8 +805,7 @@ void RichTextBox::userEdit(const std::optional<EditField::Edit>& edit) {
     if (!edit) return;
     if (edit->replaces) {
         // New text takes the format of what is typed at the caret.
-        Run run{edit->text, std::vector<CharFormat>(edit->text.size(), m_typing)};
-        replaceRange(edit->start, edit->length, run, true);
+        replaceRange(edit->start, edit->length, Run(edit->text, m_typing), true);
         selectionChanged();
         return;
     }

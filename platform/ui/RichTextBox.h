@@ -8,6 +8,7 @@
 // The Sel... properties read nullopt (VB's Null) when the selection mixes
 // values.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,11 +108,31 @@ protected:
 
 private:
     friend class UserActions;
+    // The formats of a text, each kept once: a character holds the number of
+    // its format, so a long text costs a few bytes a character.
+    class FormatTable {
+    public:
+        std::uint32_t intern(const CharFormat& f);
+        const CharFormat& operator[](std::uint32_t i) const { return m_formats[i]; }
+        std::size_t size() const { return m_formats.size(); }
+        void clear() { m_formats.clear(); }
+
+    private:
+        std::vector<CharFormat> m_formats;
+        std::uint32_t m_last = 0;  // the one interned last, the likely next
+    };
     struct Run {
+        Run() = default;
+        // `text`, every character in the format `f`.
+        Run(std::u32string text, const CharFormat& f);
+        void push(char32_t c, const CharFormat& f);
         std::u32string text;
-        std::vector<CharFormat> formats;
+        FormatTable table;
+        std::vector<std::uint32_t> formats;  // in `table`, one for each character
     };
     void replaceRange(long start, long length, const Run& run, bool fireChange);
+    // Lets go of the formats no character holds, now and then.
+    void compactFormats();
     Run parseRtf(const std::string& rtf) const;
     std::string writeRtf(long start, long length) const;
     template <class T, class Get>
@@ -125,9 +146,12 @@ private:
     // Takes the typing format from the selection and raises SelChange.
     void selectionChanged();
 
-    EditField m_edit;                   // the text and the selection
-    std::vector<CharFormat> m_formats;  // one for each character of the text
-    CharFormat m_typing;                // the format of the next typed character
+    EditField m_edit;                      // the text and the selection
+    FormatTable m_table;                   // the formats the text holds
+    std::vector<std::uint32_t> m_formats;  // in m_table, one for each character of the text
+    static constexpr std::size_t kFormatTableLimit = 64;
+    std::size_t m_tableLimit = kFormatTableLimit;  // the size at which m_table is compacted
+    CharFormat m_typing;                           // the format of the next typed character
     long m_maxLength = 0;
     bool m_multiLine = true, m_locked = false, m_hideSelection = true;
     int m_scrollBars = 0;

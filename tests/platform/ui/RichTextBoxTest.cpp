@@ -179,6 +179,33 @@ TEST_F(RichTextBoxTest, FindAndSpanSelectText) {
     EXPECT_EQ(rtb().GetLineFromChar(22), 1);
 }
 
+TEST_F(RichTextBoxTest, EachCharacterKeepsItsFormatOverManyFormatsAndEdits) {
+    // Far more colours than the box keeps before letting go of those no
+    // character holds: each character keeps its own, the text replaced as a
+    // whole and in part, and a change of the same text fires no Change.
+    rtb().Text(std::string(300, 'x'));
+    for (int round = 0; round < 3; ++round) {
+        for (long i = 0; i < 300; ++i) {
+            rtb().SelStart(i);
+            rtb().SelLength(1);
+            rtb().SelColor(static_cast<ui::OLE_COLOR>(round * 1000 + i));
+        }
+        for (long i = 0; i < 300; ++i) ASSERT_EQ(rtb().formatAt(i).color, round * 1000 + i) << round << " " << i;
+    }
+    rtb().SelStart(10);
+    rtb().SelLength(5);
+    rtb().SelText("ab");
+    EXPECT_EQ(rtb().formatAt(10).color, 2010u);
+    EXPECT_EQ(rtb().formatAt(12).color, 2015u);
+    const std::string rtf = rtb().TextRTF();
+    f->changes = 0;
+    rtb().TextRTF(rtf);
+    EXPECT_EQ(f->changes, 0);
+    rtb().Text(rtb().Text());
+    EXPECT_EQ(f->changes, 1);
+    EXPECT_EQ(rtb().formatAt(299 - 3).color, 0u);
+}
+
 TEST_F(RichTextBoxTest, TypingTakesTheFormatAtTheCaretAndKeyCodeZeroSwallowsTheKey) {
     ScriptedUser user;
     f->rtxtCopy.TabStop(false);  // so that Tab reaches the box's KeyDown
