@@ -129,19 +129,25 @@ std::optional<std::string> encodeModuleText(std::string_view text, const ModuleF
     return std::nullopt;
 }
 
-std::vector<std::string> splitModuleLines(std::string_view s, bool* finalNewline) {
+std::vector<std::string> splitModuleLines(std::string_view s, bool* finalNewline, std::vector<std::string>* lineEnds) {
     std::vector<std::string> out;
+    if (lineEnds) lineEnds->clear();
     std::size_t b = 0;
     bool endedWithBreak = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
         if (c != '\r' && c != '\n') continue;
         out.emplace_back(s.substr(b, i - b));
+        const std::size_t end = i;
         if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        if (lineEnds) lineEnds->emplace_back(s.substr(end, i + 1 - end));
         b = i + 1;
         endedWithBreak = b == s.size();
     }
-    if (b < s.size()) out.emplace_back(s.substr(b));
+    if (b < s.size()) {
+        out.emplace_back(s.substr(b));
+        if (lineEnds) lineEnds->emplace_back();
+    }
     if (finalNewline) *finalNewline = s.empty() || endedWithBreak;
     return out;
 }

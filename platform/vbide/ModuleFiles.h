@@ -95,8 +95,11 @@ std::optional<std::string> encodeModuleText(std::string_view text, const ModuleF
 // File bytes to text: UTF-8 when valid (a BOM dropped), else Windows-1252.
 std::string decodeModuleBytes(std::string_view bytes);
 // Splits text at CRLF, lone CR or lone LF. `finalNewline` tells whether the
-// text ended with a line break (which then makes no extra empty line).
-std::vector<std::string> splitModuleLines(std::string_view text, bool* finalNewline = nullptr);
+// text ended with a line break (which then makes no extra empty line);
+// `lineEnds` gets each line's line end ("\r\n", "\r" or "\n"; "" for a last
+// line without one).
+std::vector<std::string> splitModuleLines(std::string_view text, bool* finalNewline = nullptr,
+                                          std::vector<std::string>* lineEnds = nullptr);
 
 // Parses module text (already decoded). A VERSION line without its closing
 // END, or a designer block without its End or nested deeper than

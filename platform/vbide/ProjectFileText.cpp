@@ -1,7 +1,6 @@
 #include "platform/vbide/ProjectFileText.h"
 
-#include <tuple>
-
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Enums.h"
 #include "platform/vbide/TextUtil.h"
@@ -11,22 +10,6 @@ namespace vbide {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The bytes of each line with its line end, split as splitModuleLines splits
-// the text: at CRLF, a lone CR or a lone LF.
-std::vector<std::pair<std::string, std::string>> rawProjectFileLines(std::string_view bytes) {
-    std::vector<std::pair<std::string, std::string>> out;
-    std::size_t b = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        const std::size_t endLength = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
-        out.emplace_back(std::string(bytes.substr(b, i - b)), std::string(bytes.substr(i, endLength)));
-        i += endLength - 1;
-        b = i + 1;
-    }
-    if (b < bytes.size()) out.emplace_back(std::string(bytes.substr(b)), std::string());
-    return out;
-}
 
 // "Key = Value": the key is the text before the first '=', the value the
 // text after it, both trimmed; a line without '=' has neither.
@@ -42,16 +25,18 @@ void splitProjectFileKeyValue(ProjectFileLine& line) {
 ProjectFileText readProjectFileText(std::string_view bytes) {
     ProjectFileText file;
     file.form = moduleFileFormOf(bytes);
-    // The text decides the lines' text, the bytes their bytes: both break at
-    // the same CR and LF bytes, which no character of either encoding holds.
-    const auto textLines = splitModuleLines(decodeModuleBytes(bytes), &file.finalNewline);
+    // Each line's text is its bytes in the file's encoding: a CR or LF byte
+    // is part of no character of either encoding, so the lines of the bytes
+    // are those of the text.
     const auto body = file.form.encoding == ModuleFileForm::Utf8WithBom ? bytes.substr(kByteOrderMark.size()) : bytes;
-    const auto rawLines = rawProjectFileLines(body);
+    std::vector<std::string> lineEnds;
+    auto rawLines = splitModuleLines(body, &file.finalNewline, &lineEnds);
     bool mainSection = true;
-    for (std::size_t i = 0; i < textLines.size(); ++i) {
+    for (std::size_t i = 0; i < rawLines.size(); ++i) {
         ProjectFileLine line;
-        line.text = textLines[i];
-        if (i < rawLines.size()) std::tie(line.bytes, line.lineEnd) = rawLines[i];
+        line.text = file.form.encoding == ModuleFileForm::Windows1252 ? vb::fromCp1252(rawLines[i]) : rawLines[i];
+        line.bytes = std::move(rawLines[i]);
+        line.lineEnd = std::move(lineEnds[i]);
         const auto trimmed = text::trim(line.text);
         if (!trimmed.empty() && trimmed.front() == '[') mainSection = false;
         line.mainSection = mainSection;
