@@ -103,6 +103,13 @@ std::string listedFile(const std::string& value) {
     return std::string(trim(semi == std::string::npos ? value : value.substr(semi + 1)));
 }
 
+// Where a file a component line lists (listedFile) lies: a name of the folder,
+// or a way from it ("..\Orders\basMain.bas").
+std::filesystem::path listedPath(const std::filesystem::path& folder, std::string listed) {
+    std::replace(listed.begin(), listed.end(), '\\', '/');
+    return folder / listed;
+}
+
 // A reference as a project file tells one apart: "{GUID}#major.minor".
 std::string referenceKey(const std::string& guid, long major, long minor) {
     return vb::toUpperText(guid) + "#" + std::to_string(major) + "." + std::to_string(minor);
@@ -138,10 +145,8 @@ bool lineNamesFile(const ProjectFileLine& line, const std::filesystem::path& fol
     const auto listed = listedFile(line.value);
     if (listed.empty()) return false;
     if (iequals(listed, fileName)) return true;
-    auto relative = listed;
-    std::replace(relative.begin(), relative.end(), '\\', '/');
     std::error_code ec;
-    return std::filesystem::equivalent(folder / relative, folder / fileName, ec);
+    return std::filesystem::equivalent(listedPath(folder, listed), folder / fileName, ec);
 }
 
 // A file the project's folder listed (or the save just found there): one
@@ -205,8 +210,6 @@ std::vector<std::string> frxNamedByOnDisk(const std::filesystem::path& folder, c
 
 // What frxNamedByOnDisk gives for a file, nothing when it cannot be read.
 std::vector<std::string> frxNamedByFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return {};
     try {
         return frxNamedByOnDisk(file.parent_path(), readBytes(file));
     } catch (const vb::Error&) {
@@ -228,15 +231,13 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
     std::error_code ec;
     if (std::filesystem::equivalent(file.parent_path(), folder, ec)) return;
     const auto bytes = readBytes(file);
-    std::vector<std::string> names = {file.filename().string()};
+    const auto fileName = file.filename().string();
+    std::vector<std::string> frx;
     for (const auto& name : frxNamedByOnDisk(file.parent_path(), bytes))
-        if (std::find(names.begin(), names.end(), name) == names.end() &&
-            std::filesystem::is_regular_file(file.parent_path() / name, ec))
-            names.push_back(name);
-    for (const auto& name : names) {
-        const auto from = file.parent_path() / name;
-        writeFileBytes(folder / name, readBytes(from), (folder / name).string());
-    }
+        if (name != fileName && std::filesystem::is_regular_file(file.parent_path() / name, ec)) frx.push_back(name);
+    writeFileBytes(folder / fileName, bytes, (folder / fileName).string());
+    for (const auto& name : frx)
+        writeFileBytes(folder / name, readBytes(file.parent_path() / name), (folder / name).string());
 }
 
 // The project file written to the folder as the project now stands, the
@@ -501,9 +502,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             } else if (isComponentKey(key)) {
                 const auto file = listedFile(value);
                 if (file.empty()) continue;
-                auto relative = file;
-                std::replace(relative.begin(), relative.end(), '\\', '/');
-                const auto path = folder / relative;
+                const auto path = listedPath(folder, file);
                 // The folder's module file it names: by its name, else by
                 // another way to the same file ("..\Orders\basMain.bas").
                 auto named = [&](const std::filesystem::path& p) { return iequals(p.filename().string(), file); };
