@@ -41,6 +41,24 @@ protected:
     std::shared_ptr<VBProject> open(std::vector<FolderProblem>* problems = nullptr) {
         return openProjectFolder(*t.vbe(), folder, "", problems);
     }
+    // A form file that does not open (its designer block has no End), named
+    // frmBroken.frm, and the .frx it names as `frxAsNamed`, written as
+    // frmBroken.frx. Gives the form file's bytes.
+    std::string writeBrokenForm(const std::string& frxAsNamed) {
+        const std::string broken =
+            "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmBroken \r\n"
+            "   OleObjectBlob   =   \"" +
+            frxAsNamed + "\":0000\r\n";
+        writeBytes(folder / "frmBroken.frm", broken);
+        writeBytes(folder / "frmBroken.frx", "FRX");
+        return broken;
+    }
+    // The names of a folder's entries.
+    static std::set<std::string> listing(const std::filesystem::path& dir) {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+        return names;
+    }
     static std::string message(const std::function<void()>& call) {
         try {
             call();
@@ -235,14 +253,10 @@ TEST_F(SaveKeepsFiles, AFormFindsItsFrxWithoutRegardToCase) {
         "   OleObjectBlob   =   \"form1.frx\":0010\r\n"
         "End\r\n"
         "Attribute VB_Name = \"Form1\"\r\n";
-    const std::string broken =
-        "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmBroken \r\n"
-        "   OleObjectBlob   =   \"FRMBROKEN.FRX\":0000\r\n";
     writeBytes(folder / "Form1.frm", form);
     writeBytes(folder / "Form1.frx", "ICON AND BLOB");
     writeBytes(folder / "Logo.frx", "LOGO");
-    writeBytes(folder / "frmBroken.frm", broken);
-    writeBytes(folder / "frmBroken.frx", "FRX");
+    writeBrokenForm("FRMBROKEN.FRX");
     std::vector<FolderProblem> problems;
     auto p = open(&problems);
     ASSERT_EQ(problems.size(), 1u);
@@ -288,13 +302,9 @@ TEST_F(SaveKeepsFiles, AModuleThatDidNotOpenKeepsItsLine) {
         "Form=frmBroken.frm\r\n"
         "Module=basGone; basGone.bas\r\n"
         "Name=\"Project\"\r\n";
-    const std::string broken =
-        "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmBroken \r\n"
-        "   OleObjectBlob   =   \"frmBroken.frx\":0000\r\n";
     writeBytes(folder / "Project.vbp", vbp);
     writeBytes(folder / "basMain.bas", "Attribute VB_Name = \"basMain\"\r\n");
-    writeBytes(folder / "frmBroken.frm", broken);
-    writeBytes(folder / "frmBroken.frx", "FRX");
+    const auto broken = writeBrokenForm("frmBroken.frx");
     std::vector<FolderProblem> problems;
     auto p = open(&problems);
     ASSERT_EQ(problems.size(), 2u);
@@ -356,20 +366,15 @@ TEST_F(SaveKeepsFiles, AModuleKeepsAFileNotNamedAfterIt) {
     writeBytes(folder / "Utilities.bas", util);
     writeBytes(folder / "BASMAIN.BAS", "Attribute VB_Name = \"basMain\"\r\n");
     auto p = open();
-    auto listing = [&] {
-        std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
-        return names;
-    };
     const std::set<std::string> files = {"Project.vbp", "Utilities.bas", "BASMAIN.BAS"};
     saveProjectFolder(*p, folder);
-    EXPECT_EQ(listing(), files);
+    EXPECT_EQ(listing(folder), files);
     EXPECT_EQ(readBytes(folder / "Project.vbp"), vbp);
     EXPECT_EQ(readBytes(folder / "Utilities.bas"), util);
     p->VBComponents()->Item("modUtil")->Name("modTools");
     p->VBComponents()->Item("basMain")->CodeModule()->AddFromString("' more");
     saveProjectFolder(*p, folder);
-    EXPECT_EQ(listing(), files);
+    EXPECT_EQ(listing(folder), files);
     EXPECT_EQ(readBytes(folder / "Project.vbp"),
               "Type=Exe\r\nModule=modTools; Utilities.bas\r\nModule=basMain; BASMAIN.BAS\r\nName=\"Project\"\r\n");
     EXPECT_NE(readBytes(folder / "Utilities.bas").find("\"modTools\""), std::string::npos);
@@ -438,11 +443,6 @@ TEST_F(SaveKeepsFiles, ARenamedModuleSavedWhereItCameFromMovesToItsNewFile) {
          with(moved, {"Orders.vbp", "basOld.bas"}, {"basNew.bas"}),
          {},
          ""},
-    };
-    auto listing = [](const std::filesystem::path& dir) {
-        Names names;
-        for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
-        return names;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
