@@ -187,19 +187,14 @@ std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath
         if (std::any_of(part.begin(), part.end(), refusedInNames)) return std::nullopt;
         while (part.back() == '.' || part.back() == ' ') part.pop_back();
         if (existing) {
-            std::error_code ec;
-            std::filesystem::path found = entryNamed(cur, part);
-            if (!std::filesystem::exists(found, ec)) found.clear();
+            auto found = findEntry(cur, part);
             // A library the Windows way ("Tabrimel.dll") is the installed
             // Linux library of that name ("Tabrimel.so") when only that is
             // there: programs and the registry name the Windows file.
-            if (found.empty() && pos > p.size() && part.size() > 4 &&
-                equalsNoCase(part.substr(part.size() - 4), ".dll")) {
-                found = entryNamed(cur, part.substr(0, part.size() - 4) + ".so");
-                if (!std::filesystem::exists(found, ec)) found.clear();
-            }
-            if (!found.empty()) {
-                cur = found;
+            if (!found && pos > p.size() && part.size() > 4 && equalsNoCase(part.substr(part.size() - 4), ".dll"))
+                found = findEntry(cur, part.substr(0, part.size() - 4) + ".so");
+            if (found) {
+                cur = *found;
                 continue;
             }
             existing = false;
@@ -209,12 +204,18 @@ std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath
     return cur;
 }
 
-std::filesystem::path Machine::entryNamed(const std::filesystem::path& folder, const std::string& name) {
+std::optional<std::filesystem::path> Machine::findEntry(const std::filesystem::path& folder, const std::string& name) {
     std::error_code ec;
-    if (std::filesystem::exists(folder / name, ec) || !std::filesystem::is_directory(folder, ec)) return folder / name;
+    if (std::filesystem::exists(folder / name, ec)) return folder / name;
+    if (!std::filesystem::is_directory(folder, ec)) return std::nullopt;
     for (auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (equalsNoCase(e.path().filename().string(), name)) return e.path();
-    return folder / name;
+        if (equalsNoCase(e.path().filename().string(), name))
+            return std::filesystem::exists(e.path(), ec) ? std::optional(e.path()) : std::nullopt;
+    return std::nullopt;
+}
+
+std::filesystem::path Machine::entryNamed(const std::filesystem::path& folder, const std::string& name) {
+    return findEntry(folder, name).value_or(folder / name);
 }
 
 bool Machine::refusedInNames(char c) {

@@ -63,8 +63,11 @@ public:
     std::optional<std::filesystem::path> resolve(const std::string& winPath) const;
     // The entry of a Linux folder that a name names, as Windows finds it: the
     // entry of that exact name, else the first one whose name is the same
-    // without regard to letter case ("FORM1.FRX" finds "Form1.frx"); folder /
-    // name when the folder holds none.
+    // without regard to letter case ("FORM1.FRX" finds "Form1.frx"); nullopt
+    // when the folder holds none (or the one it holds leads nowhere: a link
+    // to nothing).
+    static std::optional<std::filesystem::path> findEntry(const std::filesystem::path& folder, const std::string& name);
+    // What findEntry finds, folder / name when it finds none.
     static std::filesystem::path entryNamed(const std::filesystem::path& folder, const std::string& name);
     // A character Windows refuses in a file name: <>:"|?* and the control
     // characters ('*' and '?' being wildcards, only in patterns).
