@@ -185,7 +185,7 @@ std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath
         // wildcards, <>:"| and control characters): Windows makes no such
         // file, and none is made in the Linux folder for it ("x*.bas").
         if (std::any_of(part.begin(), part.end(), refusedInNames)) return std::nullopt;
-        while (part.back() == '.' || part.back() == ' ') part.pop_back();
+        part = windowsLeafName(std::move(part));
         if (existing) {
             auto found = findEntry(cur, part);
             // A library the Windows way ("Tabrimel.dll") is the installed
@@ -216,6 +216,11 @@ std::optional<std::filesystem::path> Machine::findEntry(const std::filesystem::p
 
 std::filesystem::path Machine::entryNamed(const std::filesystem::path& folder, const std::string& name) {
     return findEntry(folder, name).value_or(folder / name);
+}
+
+std::string Machine::windowsLeafName(std::string name) {
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    return name;
 }
 
 bool Machine::refusedInNames(char c) {

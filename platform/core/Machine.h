@@ -69,6 +69,9 @@ public:
     static std::optional<std::filesystem::path> findEntry(const std::filesystem::path& folder, const std::string& name);
     // What findEntry finds, folder / name when it finds none.
     static std::filesystem::path entryNamed(const std::filesystem::path& folder, const std::string& name);
+    // A component of a Windows path as Windows takes it: without its trailing
+    // dots and blanks ("X.BAS. " is "X.BAS").
+    static std::string windowsLeafName(std::string name);
     // A character Windows refuses in a file name: <>:"|?* and the control
     // characters ('*' and '?' being wildcards, only in patterns).
     static bool refusedInNames(char c);

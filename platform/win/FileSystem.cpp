@@ -596,8 +596,9 @@ void Name(const std::string& oldPath, const std::string& newPath) {
     auto to = toLinuxOr(newAbs, 76);
     const bool sameEntry = key(*from) == key(to);
     if (sameEntry) {
-        // Only the letter case changes: rename to the new spelling.
-        to = to.parent_path() / splitLast(newAbs).second;
+        // Only the letter case changes: rename to the new spelling, as
+        // Windows takes the name (without its trailing dots and blanks).
+        to = to.parent_path() / platform::Machine::windowsLeafName(splitLast(newAbs).second);
         if (key(*from) == key(to)) return;
     } else {
         if (existsAny(to)) throw Error(58);

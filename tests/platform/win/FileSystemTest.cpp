@@ -153,6 +153,11 @@ TEST_F(FileSystemTest, KillNameAndCopyChangeFilesAndTheirAttributes) {
     EXPECT_EQ(GetAttr("C:\\d\\Folder\\moved.bas"), vbHidden);
     Name("C:\\d\\noext", "C:\\d\\NoExt");  // only the letter case changes
     EXPECT_EQ(Dir("C:\\d\\noext"), "NoExt");
+    // The new spelling as Windows takes the name: without trailing dots and blanks.
+    Name("C:\\d\\NoExt", "C:\\d\\NOEXT. .");
+    EXPECT_EQ(Dir("C:\\d\\noext"), "NOEXT");
+    Name("C:\\d\\x.html", "C:\\d\\X.HTML.");
+    EXPECT_EQ(Dir("C:\\d\\x.html"), "X.HTML");
 
     FileCopy("C:\\d\\sys.bas", "C:\\d\\copy.bas");
     EXPECT_EQ(GetAttr("C:\\d\\copy.bas"), vbSystem | vbArchive);
