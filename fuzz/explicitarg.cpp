@@ -1,7 +1,10 @@
 // The explicit argument names of a call over a module of arbitrary text: the
 // statement read at the caret (caretCodeRead: continued lines joined, up to
 // the caret and on behind it), its identifiers (ExplicitArgumentIdentifiers),
-// the arguments behind the caret (ExplicitArgumentsBehind), and the command
+// the arguments behind the caret (ExplicitArgumentsBehind), whether the caret
+// stands where an argument's name goes (ExplicitArgumentStartAtCaret, over
+// the call's text behind each identifier as the command cuts it, whether or
+// not the module declares such a procedure), and the command
 // that offers the called procedure's argument names at the caret ("Explicit
 // Argument" through QuorvanHandle; the user backs out of its list).
 //
@@ -15,6 +18,8 @@
 //  - an identifier is a word of letters, digits and "_" of the code page that
 //    starts with a letter;
 //  - a name given behind the caret is a part of what stands there;
+//  - text before the caret that is not blank and holds no comma, bracket or
+//    quote is an argument typed already: no name goes there;
 //  - the command reports nothing and, backed out of, leaves the code as it
 //    was.
 
@@ -60,7 +65,15 @@ void explicitArgFuzzStatement(const std::vector<std::string>& lines, long line, 
         check(inString || ch != '\'', "behind the caret no comment is read", code.after);
     }
 
+    const auto startAtCaret = [&](const std::string& rest) {
+        const bool start = quorvan::ExplicitArgumentStartAtCaret(rest, code.after);
+        if (!vb::Trim(rest).empty() && rest.find_first_of(",()\"") == std::string::npos)
+            check(!start, "behind an argument typed already no name goes", rest + "|" + code.after);
+    };
+    startAtCaret(code.before);
     for (const auto& identifier : quorvan::ExplicitArgumentIdentifiers(code.before)) {
+        const long at = vb::InStrRev(code.before, identifier, -1, vb::vbTextCompare);
+        startAtCaret(vb::Mid(code.before, at + vb::Len(identifier) + 1));
         const std::string bytes = vb::toCp1252(identifier);
         check(!bytes.empty() && win::IsCharAlphaA(static_cast<unsigned char>(bytes[0])),
               "an identifier starts with a letter", identifier);

@@ -63,7 +63,7 @@ public:
         for (long i = 0; i < count; ++i) {
             const std::string_view line = lines.at(static_cast<std::size_t>(from - 1 + i));
             m_classes.push_back(continued && !m_classes.empty() ? m_classes.back() : spanClassify(line));
-            m_continues.push_back(continued && i > 0);
+            m_continues.push_back(continued);
             continued = modelText::endsInContinuation(line);
         }
     }
@@ -182,6 +182,11 @@ std::vector<LineRun> procOwnLines(const vbide::CodeModule& module, const std::st
 std::vector<LineRun> linesOwned(const vbide::CodeModule& module, long first, long last) {
     if (last < first) return {};
     return spanOwnedRuns(SpanLines(module, first, last), first, last);
+}
+
+std::vector<LineRun> itemOwnLines(const vbide::CodeModule& module, const std::string& procName, long procKind) {
+    return procName.empty() ? linesOwned(module, 1, module.CountOfDeclarationLines())
+                            : procOwnLines(module, procName, procKind);
 }
 
 void linesDelete(vbide::CodeModule& module, const std::vector<LineRun>& runs) {

@@ -44,6 +44,10 @@ std::vector<LineRun> procOwnLines(const vbide::CodeModule& module, const std::st
 // stands in no such block. The last run first; empty when last < first.
 std::vector<LineRun> linesOwned(const vbide::CodeModule& module, long first, long last);
 
+// The own lines of a code item: the declarations section's (linesOwned over
+// its lines) when procName is "", else the procedure's (procOwnLines).
+std::vector<LineRun> itemOwnLines(const vbide::CodeModule& module, const std::string& procName, long procKind);
+
 // Deletes the runs in their order.
 void linesDelete(vbide::CodeModule& module, const std::vector<LineRun>& runs);
 

@@ -34,8 +34,6 @@ vb::Ref<vbide::VBComponent> convert2htmlItemComponent(docCodeExplorer& explorer,
     return vb::notNothing(explorer.VBComponentGet(vb::notNothing(node.Parent())->Key()));
 }
 
-constexpr const char* kConvert2HTMLDeclaration = "(Declaration)";
-
 std::string convert2htmlTag(const ui::Node& node) {
     return node.Tag().isEmpty() ? std::string() : vb::CStr(node.Tag());
 }
@@ -86,27 +84,14 @@ std::string convert2htmlProcedureCode(docCodeExplorer& explorer, ui::Node& node,
     ui::Screen().MousePointer(ui::vbHourglass);
     failed = !vb::trapReport("docCodeExplorer.ProcedureCode", basErrHandler::reporter(), [&] {
         auto component = convert2htmlItemComponent(explorer, node);
-        const std::string text = node.Text();
-        const auto blank = text.find(' ');
-        const std::string name = text.substr(0, blank);
-        const std::string rest = blank == std::string::npos ? std::string() : text.substr(blank + 1);
-        long kind = 0;
-        if (rest == "(Property Get)") {
-            kind = 3;
-        } else if (rest == "(Property Let)") {
-            kind = 1;
-        } else if (rest == "(Property Set)") {
-            kind = 2;
-        }
+        const auto [name, kind] = explorerItemProc(node.Text());
         auto module = component->CodeModule();
         // The item's own lines, as Remove takes them (procSpan): a header
         // declared in #If branches with its #If, the comments above it, never
         // a directive that pairs with code around it nor the lines below the
         // module's last End line. A procedure gone from the module since the
         // tree was filled raises here.
-        code = procSpan::runsText(*module, name == kConvert2HTMLDeclaration
-                                               ? procSpan::linesOwned(*module, 1, module->CountOfDeclarationLines())
-                                               : procSpan::procOwnLines(*module, name, kind));
+        code = procSpan::runsText(*module, procSpan::itemOwnLines(*module, name, kind));
     });
     return code;
 }

@@ -19,8 +19,8 @@ class docCodeExplorer;
 void Convert2HTML(docCodeExplorer& explorer, ui::Node& node);
 
 // The code of a code-item node: the declaration lines for "(Declaration)",
-// else the procedure named by the item's text up to its first blank, of the
-// kind its suffix names ("(Property Let)" ...); in either case the item's own
+// else the procedure the item's text names, of the kind its suffix names
+// ("(Property Let)" ...; explorerItemProc); in either case the item's own
 // lines as Remove takes them (procSpan). "" after a reported failure.
 std::string ProcedureCode(docCodeExplorer& explorer, ui::Node& node);
 

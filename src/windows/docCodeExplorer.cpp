@@ -129,8 +129,10 @@ std::string explorerItemText(const std::string& name, long kind) {
     }
 }
 
-// The procedure name and kind an item text stands for.
+}  // namespace
+
 std::pair<std::string, long> explorerItemProc(const std::string& text) {
+    if (text == kExplorerDeclaration) return {std::string(), vbide::vbext_pk_Proc};
     struct Suffix {
         const char* text;
         long kind;
@@ -143,6 +145,8 @@ std::pair<std::string, long> explorerItemProc(const std::string& text) {
     }
     return {text, vbide::vbext_pk_Proc};
 }
+
+namespace {
 
 // The item texts of a module: one per run of lines of one procedure and kind,
 // the declarations section as "(Declaration)".
@@ -945,10 +949,8 @@ void docCodeExplorer::NodeCodeShow(ui::Node& node, bool focus) {
         if (parts.rest.size() >= 2) {
             const std::string& text = parts.rest[1];
             long line = 1;
-            if (text != kExplorerDeclaration) {
-                auto [name, kind] = explorerItemProc(text);
+            if (auto [name, kind] = explorerItemProc(text); !name.empty())
                 line = component->CodeModule()->ProcBodyLine(name, kind);
-            }
             pane->SetSelection(line, 1, line, 1);
         }
         timerSet(0);
@@ -1069,12 +1071,8 @@ void docCodeExplorer::CodeItemRemove(ui::Node& node) {
     // with code left standing (procSpan).
     std::vector<procSpan::LineRun> runs;
     skip([&] {
-        if (text == kExplorerDeclaration) {
-            runs = procSpan::linesOwned(*module, 1, module->CountOfDeclarationLines());
-        } else {
-            auto [name, kind] = explorerItemProc(text);
-            runs = procSpan::procOwnLines(*module, name, kind);
-        }
+        auto [name, kind] = explorerItemProc(text);
+        runs = procSpan::itemOwnLines(*module, name, kind);
     });
     if (runs.empty()) return;
     vb::Ptr<ui::Node> parent = node.Parent();

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/CommonControls.h"
@@ -43,6 +44,12 @@ class CodePane;
 }  // namespace vbide
 
 namespace quorvix {
+
+// The procedure name and kind a code item's text stands for: "Total (Property
+// Get)" is Total of kind vbext_pk_Get, a text without such a suffix a Sub or
+// Function; the declarations item "(Declaration)" is "" (procSpan's name for
+// the declarations section).
+std::pair<std::string, long> explorerItemProc(const std::string& text);
 
 // A project as it was last put into the tree.
 struct clsProject {

@@ -55,10 +55,11 @@ protected:
 struct Route {
     const char* command;
     const char* dataType;
-    const char* form;      // the dialog shown ("" for none)
-    const char* notThere;  // what reports "<...> is not available" ("" for nothing)
-    const char* written;   // a text the module holds afterwards ("" for unchanged)
-    const char* inputBox;  // the answer to an input box it asks ("" for none)
+    const char* form;         // the dialog shown ("" for none)
+    const char* notThere;     // what reports "<...> is not available" ("" for nothing)
+    const char* written;      // a text the module holds afterwards ("" for unchanged)
+    const char* inputBox;     // the answer to an input box it asks ("" for none)
+    const char* msgBox = "";  // the words of a message box it shows ("" for none)
 };
 
 const Route kRoutes[] = {
@@ -84,7 +85,7 @@ const Route kRoutes[] = {
     {"On Error GoTo 0", "", "", "", "    On Error GoTo 0", ""},
     {"ErrorHandling", "", "", "", "HandleError:\r\n", ""},
     // A template that is not there has nothing to add: said.
-    {"ErrorHandling", "Standard", "", "", "", ""},
+    {"ErrorHandling", "Standard", "", "", "", "", "The error handler \"Standard\" is missing or empty"},
     {"Exit", "", "", "", "    Exit Function", ""},
     {"If Then", "", "", "", "End If", ""},
     {"If Then Else", "", "", "", "    Else\r\n", ""},
@@ -96,7 +97,7 @@ const Route kRoutes[] = {
     {"ForNext", "", "", "", "Next", ""},
     {"While", "", "", "", "Wend", ""},
     // The caret stands in no call: "The called procedure is missing".
-    {"Explicit Argument", "", "", "", "", ""},
+    {"Explicit Argument", "", "", "", "", "", "The called procedure is missing"},
     // The file and folder dialogs are cancelled.
     {"Filename", "", "", "", "", ""},
     {"Folder", "", "", "", "", ""},
@@ -132,11 +133,8 @@ TEST_F(Dispatcher, EveryCommandReachesItsRoutineOrDialog) {
         // The Select Case commands show the list dialog modally, also in test mode.
         const bool modal = std::string(r.command).rfind("Select Case", 0) == 0;
         if (modal) user.onForm("frmSelectFromList", [](ui::Form& f, ui::UserActions&) { ui::Unload(f); });
-        const bool missing = std::string(r.command) == "Explicit Argument" ||
-                             (std::string(r.command) == "ErrorHandling" && std::string(r.dataType) == "Standard");
-        if (std::string(r.command) == "Explicit Argument") user.expectMsgBox("The called procedure is missing");
-        if (std::string(r.command) == "ErrorHandling" && std::string(r.dataType) == "Standard")
-            user.expectMsgBox("The error handler \"Standard\" is missing or empty");
+        const bool missing = *r.msgBox != '\0';
+        if (missing) user.expectMsgBox(r.msgBox);
         run(r.command, r.dataType);
 
         // Every command that passes the code-window check is recorded.

@@ -30,7 +30,6 @@
 #include "src/commands/frmSelectFromList.h"
 #include "src/fragments/frmFragments.h"
 #include "src/model/basGlobal_tables.h"
-#include "src/model/modelText.h"
 #include "tests/commands/QuorvanFixture.h"
 #include "tests/support/CompileCheck.h"
 
@@ -224,6 +223,14 @@ protected:
     void everyCommandAtEveryPlace();
     void namesAtEveryPlace();
     void builderNamesAtEveryPlace();
+    // Runs a sweep over each fixture in turn.
+    void forEachFixture(const std::function<void()>& sweep) {
+        for (const SweepLines& lines : fixtures) {
+            fixture = lines;
+            SCOPED_TRACE(fixture[0]);
+            sweep();
+        }
+    }
 
     void dispatch(const std::string& command, std::string dataType = "") {
         basQuorvan::QuorvanHandle(command, dataType);
@@ -349,11 +356,7 @@ void expectWrittenAt(const SweepLines& before, const SweepLines& after, const Ex
 TEST_F(PlacementSweep, EveryCommandAtEveryPlace) {
     ASSERT_EQ(fixtures[1][22], "    select case total");
     ASSERT_EQ(fixtures[1][30], "end function");
-    for (const SweepLines& lines : fixtures) {
-        fixture = lines;
-        SCOPED_TRACE(fixture[0]);
-        everyCommandAtEveryPlace();
-    }
+    forEachFixture([this] { everyCommandAtEveryPlace(); });
 }
 
 void PlacementSweep::everyCommandAtEveryPlace() {
@@ -436,59 +439,18 @@ TEST_F(PlacementSweep, LocalsOfTheCodeStandAboveIt) {
     }
 }
 
-// The quick name dialog and the explicit argument names at the same places:
-// the declaration goes where declarations go, and the name is typed only
-// where a call would go into the line or on a blank line: outside a body the
-// declaration is all that is written (no name typed into a line that holds
-// code, none between procedures), and behind a statement the name would
-// break it. No argument name goes outside a body either.
+// The explicit argument names at the same places: no argument name goes
+// outside a body, and in one the call's procedure must be there.
 TEST_F(PlacementSweep, NamesAtEveryPlace) {
-    for (const SweepLines& lines : fixtures) {
-        fixture = lines;
-        SCOPED_TRACE(fixture[0]);
-        namesAtEveryPlace();
-    }
+    forEachFixture([this] { namesAtEveryPlace(); });
 }
 
 void PlacementSweep::namesAtEveryPlace() {
     for (const auto& p : kSweepPlaces) {
         SCOPED_TRACE(p.what);
         const bool inBody = p.asLine.outcome != Outcome::OutsideBody;
-        const bool typed = p.asCall.outcome == Outcome::Inline || p.asCall.outcome == Outcome::Blank;
         placeCaret(p);
         clearReports();
-        user.onForm<frmInputBox>("frmInputBox", [](frmInputBox& f, ui::UserActions& u) {
-            u.setText(f.txtName, "lngNew");
-            u.click(f.cmdOK);
-        });
-        dispatch("Dim", "Long");
-        EXPECT_EQ(user.pending(), 0u);
-        std::string code = t->code("basMain");
-        EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
-        // One declaration came in; with it taken out, only the caret line may
-        // differ, by the name typed at the caret in a body.
-        SweepLines after = sweepSplit(code);
-        std::size_t declarations = 0;
-        for (auto it = after.begin(); it != after.end();) {
-            if (vb::Trim(*it) == "Dim lngNew As Long") {
-                it = after.erase(it);
-                ++declarations;
-            } else {
-                ++it;
-            }
-        }
-        EXPECT_EQ(declarations, 1u) << code;
-        ASSERT_EQ(after.size(), fixture.size()) << code;
-        for (std::size_t i = 0; i < after.size(); ++i) {
-            if (typed && static_cast<long>(i + 1) == p.line) {
-                EXPECT_NE(after[i].find("lngNew"), std::string::npos) << after[i];
-                EXPECT_EQ(vb::Replace(vb::Replace(after[i], "lngNew", ""), " ", ""), vb::Replace(fixture[i], " ", ""));
-            } else {
-                EXPECT_EQ(after[i], fixture[i]) << "line " << i + 1;
-            }
-        }
-
-        placeCaret(p);
         user.expectMsgBox(inBody ? "The called procedure is missing" : "An argument name goes into the body");
         dispatch("Explicit Argument");
         EXPECT_EQ(user.pending(), 0u);
@@ -497,29 +459,35 @@ void PlacementSweep::namesAtEveryPlace() {
     }
 }
 
-// The declaration builders' "OK && Paste" at the same places: each writes
-// its declaration and types its name by the quick name dialog's rule, only
-// where a name fits (a blank body line, behind a ":", where an expression or
-// a call's first argument goes): never into a word, "Option Explicit", a
-// Select Case before its first Case or between twin #If headers.
+// The quick name dialog and the declaration builders' "OK && Paste" at the
+// same places: each writes its declaration where declarations go and types
+// its name only where a name fits (a blank body line, behind a ":", where an
+// expression or a call's first argument goes): never into a word, "Option
+// Explicit", a Select Case before its first Case or between twin #If headers.
+// Outside a body the declaration is all that is written (no name typed into a
+// line that holds code, none between procedures), and behind a statement the
+// name would break it.
 TEST_F(PlacementSweep, BuildersTypeTheirNamesOnlyWhereANameFits) {
-    for (const SweepLines& lines : fixtures) {
-        fixture = lines;
-        SCOPED_TRACE(fixture[0]);
-        builderNamesAtEveryPlace();
-    }
+    forEachFixture([this] { builderNamesAtEveryPlace(); });
 }
 
 void PlacementSweep::builderNamesAtEveryPlace() {
     const struct {
         const char* name;
         const char* form;
-        const char* source;  // the menu's item
-        const char* typed;   // the new name
-        const char* declared;
+        const char* source;           // the menu's item
+        const char* typed;            // the new name
+        const char* declared;         // the declaration's line, its indent left out
+        const char* declaredOutside;  // the same outside a body; nullptr: as in one
         std::function<void(ui::Form&, ui::UserActions&, bool inBody)> answer;
     } builders[] = {
-        {"the Variable Builder", "frmVar", "mnuhAddVariable", "lngNew", "Dim lngNew As Long",
+        {"the quick name dialog", "frmInputBox", "mnuhDimLong", "lngNew", "Dim lngNew As Long", nullptr,
+         [](ui::Form& form, ui::UserActions& u, bool) {
+             auto& f = dynamic_cast<frmInputBox&>(form);
+             u.setText(f.txtName, "lngNew");
+             u.click(f.cmdOK);
+         }},
+        {"the Variable Builder", "frmVar", "mnuhAddVariable", "lngNew", "Dim lngNew As Long", nullptr,
          [](ui::Form& form, ui::UserActions& u, bool inBody) {
              auto& f = dynamic_cast<frmVar&>(form);
              u.choose(f.cboAccessibility, inBody ? "Dim - Procedure" : "Dim - Module");
@@ -528,6 +496,7 @@ void PlacementSweep::builderNamesAtEveryPlace() {
              u.click(f.cmdOKAndPaste);
          }},
         {"the Constant Builder", "frmConst", "mnuhAddConstant", "clngNew", "Const clngNew As Long = 1",
+         "Private Const clngNew As Long = 1",
          [](ui::Form& form, ui::UserActions& u, bool inBody) {
              auto& f = dynamic_cast<frmConst&>(form);
              if (!inBody) u.choose(f.cboAccessibility, "Private");
@@ -543,6 +512,7 @@ void PlacementSweep::builderNamesAtEveryPlace() {
             SCOPED_TRACE(std::string(b.name) + " at " + p.what);
             const bool inBody = p.asLine.outcome != Outcome::OutsideBody;
             const bool typed = p.asCall.outcome == Outcome::Inline || p.asCall.outcome == Outcome::Blank;
+            const std::string declared = inBody || !b.declaredOutside ? b.declared : b.declaredOutside;
             placeCaret(p);
             clearReports();
             user.onForm(b.form, [&](ui::Form& f, ui::UserActions& u) { b.answer(f, u, inBody); });
@@ -556,7 +526,7 @@ void PlacementSweep::builderNamesAtEveryPlace() {
             SweepLines after = sweepSplit(code);
             std::size_t declarations = 0;
             for (auto it = after.begin(); it != after.end();) {
-                if (modelText::endsWith(vb::Trim(*it), b.declared)) {
+                if (vb::Trim(*it) == declared) {
                     it = after.erase(it);
                     ++declarations;
                 } else {

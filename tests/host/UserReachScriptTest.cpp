@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/host/VbehostProcess.h"
 
@@ -18,6 +19,12 @@ class UserReachScript : public qvtest::VbehostProcess {
 protected:
     void SetUp() override {
         qvtest::VbehostProcess::SetUp();
+        freshHome();
+    }
+    // An empty home with the add-in registered in it: where each case of a
+    // table that changes the user's files starts.
+    void freshHome() {
+        std::filesystem::remove_all(m_home);
         ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
     }
     std::filesystem::path addinFolder() const { return m_home / "C" / "Program Files" / "Quorvix"; }
@@ -30,38 +37,46 @@ protected:
     static constexpr const char* kCaret = "caret basOrders 44 5\nadvance 600\n";
 };
 
+// A fragment renamed by its pop-up menu's Rename and its label: the label and
+// the file take the new name. A name the folder has already (in another
+// letter case) is refused in words; the label and the file keep the old name.
 TEST_F(UserReachScript, FragmentRenamedThroughItsPopUpMenu) {
-    const auto r = runScript(std::string(kFirstStart) + kOpen + kCaret +
-                             "dialog frmFragments\n"
-                             "  set tvFiles Fragments\\Strings\n"
-                             "  popup lvList \"Contains Text\" Rename\n"
-                             "  label lvList \"Contains Text\" \"Text Contained\"\n"
-                             "  form\n"
-                             "  close\n"
-                             "click \"Quorvan/Insert Fragme&nt...\"\n"
-                             "ls \"C:\\Program Files\\Quorvix\\vbcode\\Fragments\\Strings\"\n");
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(holds(r.out, "    *\"Text Contained\"\n")) << r.out;
-    EXPECT_TRUE(holds(r.out, "\nText Contained.bas\n")) << r.out;
-    EXPECT_FALSE(holds(r.out, "\nContains Text.bas\n")) << r.out;
-}
-
-// A name the folder has already (in another letter case) is refused in
-// words; the label and the file keep the old name.
-TEST_F(UserReachScript, FragmentRenameToATakenNameIsSaid) {
-    const auto r = runScript(std::string(kFirstStart) + kOpen + kCaret +
-                             "answer msgbox ok \"keeps its name: this folder holds a file named\"\n"
-                             "dialog frmFragments\n"
-                             "  set tvFiles Fragments\\Strings\n"
-                             "  popup lvList \"Contains Text\" Rename\n"
-                             "  label lvList \"Contains Text\" \"split lines\"\n"
-                             "  form\n"
-                             "  close\n"
-                             "click \"Quorvan/Insert Fragme&nt...\"\n"
-                             "ls \"C:\\Program Files\\Quorvix\\vbcode\\Fragments\\Strings\"\n");
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(holds(r.out, "    *\"Contains Text\"\n")) << r.out;
-    EXPECT_TRUE(holds(r.out, "\nContains Text.bas\nSplit Lines.bas\n")) << r.out;
+    const struct {
+        const char* what;
+        const char* answers;  // the script's answers before the dialog
+        const char* newName;  // what the label is edited to
+        std::vector<const char*> held;
+        std::vector<const char*> absent;
+    } cases[] = {
+        {"a new name",
+         "",
+         "Text Contained",
+         {"    *\"Text Contained\"\n", "\nText Contained.bas\n"},
+         {"\nContains Text.bas\n"}},
+        {"a name the folder has already",
+         "answer msgbox ok \"keeps its name: this folder holds a file named\"\n",
+         "split lines",
+         {"    *\"Contains Text\"\n", "\nContains Text.bas\nSplit Lines.bas\n"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(freshHome());
+        const auto r = runScript(std::string(kFirstStart) + kOpen + kCaret + c.answers +
+                                 "dialog frmFragments\n"
+                                 "  set tvFiles Fragments\\Strings\n"
+                                 "  popup lvList \"Contains Text\" Rename\n"
+                                 "  label lvList \"Contains Text\" \"" +
+                                 c.newName +
+                                 "\"\n"
+                                 "  form\n"
+                                 "  close\n"
+                                 "click \"Quorvan/Insert Fragme&nt...\"\n"
+                                 "ls \"C:\\Program Files\\Quorvix\\vbcode\\Fragments\\Strings\"\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        for (const char* part : c.held) EXPECT_TRUE(holds(r.out, part)) << r.out;
+        for (const char* part : c.absent) EXPECT_FALSE(holds(r.out, part)) << r.out;
+    }
 }
 
 TEST_F(UserReachScript, PopUpMistakesNameTheLineAndWhatIsThere) {

@@ -83,9 +83,7 @@ TEST(ProcSpan, ARemovedProcedureTakesNoDirectiveThatPairsWithOtherCode) {
         ASSERT_TRUE(qvtest::compileCheck(c.code).empty()) << c.what << "\n"
                                                           << qvtest::describe(qvtest::compileCheck(c.code));
         vbide::CodeModule module(c.code);
-        const std::string proc = c.proc;
-        const auto runs = proc.empty() ? procSpan::linesOwned(module, 1, module.CountOfDeclarationLines())
-                                       : procSpan::procOwnLines(module, proc, c.kind);
+        const auto runs = procSpan::itemOwnLines(module, c.proc, c.kind);
         procSpan::linesDelete(module, runs);
         const std::string left = module.CountOfLines() ? module.Lines(1, module.CountOfLines()) + "\r\n" : "";
         EXPECT_EQ(left, c.left) << c.what;
