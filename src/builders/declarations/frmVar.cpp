@@ -1059,18 +1059,18 @@ bool frmVar::ArgumentAdd() {
             std::string text;
         };
         std::vector<Twin> twins;
-        const std::vector<std::string> moduleLines = code->lineVector();
+        // Every line is read before the first one is changed.
+        const std::vector<std::string>& moduleLines = code->lineVector();
         const auto declarations = procHeaderDeclarations(moduleLines, static_cast<std::size_t>(start - 1),
                                                          moduleLines.empty() ? 0 : moduleLines.size() - 1);
         for (std::size_t d = 1; d < declarations.size(); ++d) {
-            const auto [first, last] = declarations[d];
-            std::string text;
-            for (std::size_t i = first; i <= last; ++i) text += (i > first ? "\r\n" : "") + moduleLines[i];
-            long count = static_cast<long>(last - first + 1);
-            const std::string placed =
-                frmVarArgumentPlace(text, argument.ArgumentString(), position, hasArguments, eachOnNewLine, count);
+            const long line = static_cast<long>(declarations[d].first) + 1;
+            const long count = static_cast<long>(declarations[d].second - declarations[d].first + 1);
+            long placedCount = count;
+            const std::string placed = frmVarArgumentPlace(code->Lines(line, count), argument.ArgumentString(),
+                                                           position, hasArguments, eachOnNewLine, placedCount);
             if (placed.empty()) return tooLong();
-            twins.push_back({static_cast<long>(first) + 1, static_cast<long>(last - first + 1), placed});
+            twins.push_back({line, count, placed});
         }
         for (auto twin = twins.rbegin(); twin != twins.rend(); ++twin) {
             code->DeleteLines(twin->line, twin->count);
