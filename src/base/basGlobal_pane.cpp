@@ -42,6 +42,11 @@ vb::Ref<vbide::CodePane> activeCodePane() {
     return vbe ? vbe->ActiveCodePane() : nullptr;
 }
 
+std::string activeModuleName() {
+    if (!activeCodePane()) return {};
+    return activeModule()->Parent()->Name();
+}
+
 std::string IndentUnitGet() {
     std::string unit = "    ";
     vb::ResumeNext skip;

@@ -20,6 +20,11 @@ namespace quorvix::basGlobal {
 // The editor's active code pane; Nothing when there is none (or no editor).
 vb::Ref<vbide::CodePane> activeCodePane();
 
+// The name of the active code pane's module (its component's); "" when there
+// is no code pane (or no editor). An error reading the name (a locked
+// project, a module of no component) reaches the caller.
+std::string activeModuleName();
+
 // One indent step: as many spaces as the editor's "TabWidth" option says
 // (4 when the option is not set). Read on every call.
 std::string IndentUnitGet();

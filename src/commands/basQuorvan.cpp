@@ -345,34 +345,41 @@ void LastCommandSet(const std::string& record) {
 
 namespace {
 
-// The scope the name dialog declares a name of the kind in, where a name
-// already declared is refused outright: a Dim in a procedure's body is a
-// local of it; one outside, and a constant wherever the caret stands, goes to
-// the module's level. A member of the Enum or Type block at the caret has
-// the block for its scope, which the lists do not hold.
+// The scope the name dialog declares a name of the kind in: a Dim in a
+// procedure's body is a local of it; one outside, and a constant wherever
+// the caret stands, goes to the active module's level, unless it is a member
+// of the Enum or Type block at the caret.
 basGlobal::NameScope newNameScope(long kind) {
     auto& s = quorvanState();
     std::string blockName;
+    bool blockMember = false;
+    bool local = false;
     if (kind == kItemVariable) {
-        if (EnumOrTypeBlockFind(false, blockName) > 0) return {};
+        blockMember = EnumOrTypeBlockFind(false, blockName) > 0;
         // Where AddCodeLine writes a Dim as a local: anywhere from the
         // procedure's declaration to its End line.
         std::string procName;
         long bodyLine = 0, procKind = 0;
         bool onDeclaration = false;
-        if (basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, procKind))
-            return basGlobal::CaretProcedureScope({s.mProcVars, s.mProcConsts});
+        local = !blockMember && basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, procKind);
     } else if (kind == kItemConstant) {
-        if (EnumOrTypeBlockFind(true, blockName) > 0 && vb::textEquals(s.mDataType, "Long")) return {};
+        blockMember = EnumOrTypeBlockFind(true, blockName) > 0 && vb::textEquals(s.mDataType, "Long");
     } else {
         return {};
     }
     std::string moduleName;
-    vb::trapSilent([&] { moduleName = vb::notNothing(basGlobal::activeCodePane())->CodeModule()->Parent()->Name(); });
-    return basGlobal::ModuleLevelScope(moduleName);
+    if (!blockMember && !local) vb::trapSilent([&] { moduleName = basGlobal::activeModuleName(); });
+    return NewNameScope(blockMember, local, {s.mProcVars, s.mProcConsts}, moduleName);
 }
 
 }  // namespace
+
+basGlobal::NameScope NewNameScope(bool blockMember, bool local, const std::vector<NameList>& procLists,
+                                  const std::string& moduleName) {
+    if (blockMember) return {};
+    if (local) return basGlobal::CaretProcedureScope(procLists);
+    return basGlobal::ModuleLevelScope(moduleName);
+}
 
 long NewNameIsOK(const std::string& name, long kind) {
     auto& s = quorvanState();

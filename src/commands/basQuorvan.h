@@ -23,7 +23,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "src/editor/basGlobal_names.h"
 #include "src/model/ModelLists.h"
 
 namespace quorvix {
@@ -97,6 +99,16 @@ void LastCommandSet(const std::string& record);
 // or 2: No or Cancel; kNameMissingResult for an empty name ("Name is
 // missing.").
 long NewNameIsOK(const std::string& name, long kind);
+
+// The scope a new variable or constant is declared in, where a name already
+// declared is refused outright (basGlobal::CheckNewNameIsOK): a member of the
+// Enum or Type block at the caret has the block for its scope, which no list
+// holds (a member may be named like a module variable); a local has the
+// procedure at the caret, with what procLists hold
+// (basGlobal::CaretProcedureScope); anything else the level of the module
+// it goes into (basGlobal::ModuleLevelScope).
+basGlobal::NameScope NewNameScope(bool blockMember, bool local, const std::vector<NameList>& procLists,
+                                  const std::string& moduleName);
 
 // The Access object inventory: rewrites the module "basObjectInventory" of
 // the open database's VBA project (basQuorvan_inventory.h). Outside Access,

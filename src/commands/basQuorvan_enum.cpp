@@ -317,8 +317,7 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         // 6. The member line: at the caret when it stands in this block.
         const std::string memberLine = basGlobal::IndentUnitGet() + itemText;
         bool placed = false;
-        auto pane = vbe->ActiveCodePane();
-        if (pane && vb::textEquals(module, pane->CodeModule()->Parent()->Name())) {
+        if (vb::textEquals(module, basGlobal::activeModuleName())) {
             std::string caretBlock;
             const long target = EnumOrTypeBlockFind(isEnum, caretBlock);
             if (target > 0 && vb::textEquals(caretBlock, blockName)) {

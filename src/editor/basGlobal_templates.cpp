@@ -136,10 +136,7 @@ bool substituteIn(std::string& code, std::string& moduleName, std::string& procN
         }
 
         if (holds(code, "{MODULENAME}")) {
-            const auto& vbe = globals().gVBE;
-            if (moduleName.empty() && vbe) {
-                if (auto pane = vbe->ActiveCodePane()) moduleName = pane->CodeModule()->Parent()->Name();
-            }
+            if (moduleName.empty()) moduleName = activeModuleName();
             fill(code, "{MODULENAME}", moduleName);
         }
 

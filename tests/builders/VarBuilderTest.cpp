@@ -705,6 +705,26 @@ TEST_F(VarBuilder, ADeclarationNeverLandsInsideAnEnumBlock) {
     EXPECT_EQ(reported(), "");
 }
 
+// A member of a Type block has the block for its scope: VBA takes it named
+// like a variable of the module, which is asked about, not refused.
+TEST_F(VarBuilder, ATypeMemberMayBeNamedLikeAModuleVariable) {
+    start(qvtest::TestVbe().withStdModule(
+        "basMain", "Private mlngX As Long\r\n\r\nPrivate Type tPoint\r\n    X As Long\r\n\r\nEnd Type\r\n", false));
+    caretAt(5, 1);
+    t->vbe()->selectComponent(t->component("basMain"));
+    declare(
+        [&](frmVar& f, ui::UserActions& u) {
+            u.choose(f.cboDataType, "Long");
+            u.setText(f.txtName, "mlngX");
+            EXPECT_EQ(f.VarLevel(), 0);
+            u.click(f.cmdOK);
+        },
+        [&] { user.expectMsgBox("Name is already used.", vb::vbYes); });
+    EXPECT_EQ(t->code("basMain"),
+              "Private mlngX As Long\r\n\r\nPrivate Type tPoint\r\n    X As Long\r\n    mlngX As Long\r\nEnd Type\r\n");
+    EXPECT_EQ(reported(), "");
+}
+
 // ---- argument placement --------------------------------------------------------------
 
 struct VarPlaceCase {

@@ -19,6 +19,7 @@
 #include "src/base/basGlobal_pane.h"
 #include "src/base/clsHtmlHelpForForm.h"
 #include "src/builders/declarations/initArguments.h"
+#include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_insert.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
@@ -411,11 +412,8 @@ bool frmConst::PressOK(bool paste) {
         const bool intoEnum = enumLine > 0 && selectedComponent &&
                               vb::textEquals(moduleName, selectedComponent->Name()) &&
                               vb::textEquals(cboDataType.Text(), "Long");
-        basGlobal::NameScope scope;
-        if (VarLevel() != 0)
-            scope = basGlobal::CaretProcedureScope({NameList(m_procVars), NameList(m_procConsts)});
-        else if (!intoEnum)
-            scope = basGlobal::ModuleLevelScope(moduleName);
+        const basGlobal::NameScope scope = basQuorvan::NewNameScope(
+            intoEnum, VarLevel() != 0, {NameList(m_procVars), NameList(m_procConsts)}, moduleName);
         const long answer = basGlobal::CheckNewNameIsOK(
             name, false, false,
             {NameList(libProcs), NameList(tables.gProjProcs), NameList(tables.gProjVariables),

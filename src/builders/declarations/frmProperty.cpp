@@ -298,14 +298,13 @@ void frmProperty::AccessibilityComboBoxFill() {
         bool hasPane = false;
         const std::string text = cboModule.Text();
         const auto& vbe = basGlobal::globals().gVBE;
-        vb::Ref<vbide::CodePane> pane = vbe ? vbe->ActiveCodePane() : nullptr;
-        hasPane = static_cast<bool>(pane);
+        hasPane = static_cast<bool>(basGlobal::activeCodePane());
         if (!ParentForm() && !text.empty() && !vb::Like(text, "<New*") &&
             basGlobal::ListFindString(cboModule, text) >= 0) {
             const auto project = vb::notNothing(vbe ? vbe->ActiveVBProject() : nullptr);
             standard = project->VBComponents()->Item(text)->Type() == vbide::vbext_ct_StdModule;
         }
-        if (pane) current = vb::textEquals(text, pane->CodeModule()->Parent()->Name());
+        if (hasPane) current = vb::textEquals(text, basGlobal::activeModuleName());
 
         bool withEmpty = false, withPublic = true, withPrivate = false, withFriend = false;
         if (ParentForm()) {

@@ -22,6 +22,7 @@
 #include "src/base/frmTip.h"
 #include "src/builders/declarations/initArguments.h"
 #include "src/buildmodels/clsArgument.h"
+#include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_insert.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
@@ -106,8 +107,8 @@ bool frmVarIsForm(const vb::ObjectPtr& object, const std::string& name) {
 bool frmVarIsActiveModule(const std::string& moduleName) {
     bool active = false;
     vb::trapSilent([&] {
-        active =
-            vb::textEquals(vb::notNothing(basGlobal::activeCodePane())->CodeModule()->Parent()->Name(), moduleName);
+        const std::string activeName = basGlobal::activeModuleName();
+        active = !activeName.empty() && vb::textEquals(activeName, moduleName);
     });
     return active;
 }
@@ -623,8 +624,7 @@ void frmVar::SetControlsState() {
             lblModule.Enabled(true);
         } else {
             // A local declaration or an argument goes where the caret is.
-            auto pane = basGlobal::activeCodePane();
-            if (pane) cboModule.Text(pane->CodeModule()->Parent()->Name());
+            if (basGlobal::activeCodePane()) cboModule.Text(basGlobal::activeModuleName());
             cboModule.Enabled(false);
             lblModule.Enabled(false);
         }
@@ -832,10 +832,22 @@ bool frmVar::PressOK(bool paste) {
         const std::string name = vb::Trim(txtName.Text());
         std::string module = vb::Trim(cboModule.Text());
         const auto& tables = basGlobal::symbolTables();
-        // The new name's own scope: the target module's level, or the
-        // procedure's (a local, an argument: its locals and arguments).
-        const basGlobal::NameScope scope = VarLevel() == 0 ? basGlobal::ModuleLevelScope(module)
-                                                           : basGlobal::CaretProcedureScope({ProcVars, ProcConsts});
+        const auto& vbe = basGlobal::globals().gVBE;
+        const bool argument = VarLevel() == 2;
+        // A variable (no argument) declared with the caret in a Type block of
+        // the target module is a member of that block.
+        std::string blockName;
+        long typeLine = 0;
+        if (!argument) {
+            typeLine = basQuorvan::EnumOrTypeBlockFind(false, blockName);
+            auto selected = vbe ? vbe->SelectedVBComponent() : nullptr;
+            if (typeLine < 1 || !selected || !vb::textEquals(selected->Name(), module)) typeLine = 0;
+        }
+        // The new name's own scope: the Type block's, the target module's
+        // level, or the procedure's (a local, an argument: its locals and
+        // arguments).
+        const basGlobal::NameScope scope =
+            basQuorvan::NewNameScope(typeLine > 0, VarLevel() != 0, {ProcVars, ProcConsts}, module);
         const long answer = basGlobal::CheckNewNameIsOK(
             name, false, false,
             {tables.gLibProcs, tables.gProjProcs, tables.gProjVariables, tables.gProjConstants, ModuleProcs, ModuleVars,
@@ -881,8 +893,6 @@ bool frmVar::PressOK(bool paste) {
             vb::resumeNext({[&] { txtLength.SetFocus(); }});
             return;
         }
-        const auto& vbe = basGlobal::globals().gVBE;
-        const bool argument = VarLevel() == 2;
         if (argument) {
             // The procedure may be known only now (a parent opened the
             // dialog): its order rules applied to the boxes once more.
@@ -912,13 +922,8 @@ bool frmVar::PressOK(bool paste) {
         } else {
             std::string body;
             std::string line = BuildCodeLine(body);
-            std::string blockName;
-            long insertLine = basQuorvan::EnumOrTypeBlockFind(false, blockName);
-            auto selected = vbe ? vbe->SelectedVBComponent() : nullptr;
-            if (insertLine >= 1 && selected && vb::textEquals(selected->Name(), module))
-                line = body;  // a member of the Type block carries no keyword
-            else
-                insertLine = 0;
+            long insertLine = typeLine;
+            if (insertLine > 0) line = body;  // a member of the Type block carries no keyword
             if (!basGlobal::VarConstCodeAdd(line, module, VarLevel() == 0, true, name, insertLine, false)) return;
             if (insertLine == 0) {
                 auto variable = std::make_shared<clsVariable>();
@@ -1054,18 +1059,18 @@ bool frmVar::ArgumentAdd() {
             std::string text;
         };
         std::vector<Twin> twins;
-        const std::vector<std::string> moduleLines = code->lineVector();
+        // Every line is read before the first one is changed.
+        const std::vector<std::string>& moduleLines = code->lineVector();
         const auto declarations = procHeaderDeclarations(moduleLines, static_cast<std::size_t>(start - 1),
                                                          moduleLines.empty() ? 0 : moduleLines.size() - 1);
         for (std::size_t d = 1; d < declarations.size(); ++d) {
-            const auto [first, last] = declarations[d];
-            std::string text;
-            for (std::size_t i = first; i <= last; ++i) text += (i > first ? "\r\n" : "") + moduleLines[i];
-            long count = static_cast<long>(last - first + 1);
-            const std::string placed =
-                frmVarArgumentPlace(text, argument.ArgumentString(), position, hasArguments, eachOnNewLine, count);
+            const long line = static_cast<long>(declarations[d].first) + 1;
+            const long count = static_cast<long>(declarations[d].second - declarations[d].first + 1);
+            long placedCount = count;
+            const std::string placed = frmVarArgumentPlace(code->Lines(line, count), argument.ArgumentString(),
+                                                           position, hasArguments, eachOnNewLine, placedCount);
             if (placed.empty()) return tooLong();
-            twins.push_back({static_cast<long>(first) + 1, static_cast<long>(last - first + 1), placed});
+            twins.push_back({line, count, placed});
         }
         for (auto twin = twins.rbegin(); twin != twins.rend(); ++twin) {
             code->DeleteLines(twin->line, twin->count);
