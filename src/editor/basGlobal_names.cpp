@@ -200,8 +200,7 @@ NameScope ModuleLevelScope(const std::string& moduleName) {
         const auto& vbe = globals().gVBE;
         auto project = vbe ? vbe->ActiveVBProject() : nullptr;
         if (!project || project->Protection() == vbide::vbext_pp_locked) return;
-        for (const auto& each : *project->VBComponents())
-            if (each && vb::textEquals(each->Name(), moduleName)) component = each;
+        component = ComponentFind(moduleName);
     });
     if (!component) return scope;
     auto declared = std::make_shared<std::vector<std::string>>();
