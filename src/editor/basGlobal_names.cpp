@@ -33,8 +33,6 @@ namespace quorvix::basGlobal {
 namespace {
 
 constexpr long kMaxNameLength = 255;
-// The editor keeps module names short.
-constexpr std::size_t kMaxComponentNameLength = 31;
 
 // The code page's classification of one character. A character Windows-1252
 // lacks has no ANSI code at all: it is neither a letter nor a digit. (Taking
