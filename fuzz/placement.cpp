@@ -2,14 +2,21 @@
 // (procFrameOf: its declaration with the #If branches it stands in, its End
 // line), the place of each kind of code at any caret (statementPlaceAtCaret),
 // a statement written there (statementPlaceWrite), and the statement at the
-// caret (caretCodeRead).
+// caret (caretCodeRead), whether a name fits at the caret or over a
+// selection (nameFitsAt), the lines that name the procedure
+// (procFrameHoldsLine) and its declarations (procHeaderDeclarations).
 //
 // Input: the module's code, then (after a NUL) steering bytes: the caret's
-// line and column, the kind of code.
+// line and column, the kind of code, the selection's end column.
 //
 // Invariants:
 //  - a frame's lines are in order: its declaration, the declaration's last
 //    line, its End line, its span's end;
+//  - the procedure's own lines run from its first line (procHeaderFirstIndex,
+//    at or above the declaration) to its End line, the body among them;
+//  - its declarations are in order, each within the declaration's lines, the
+//    first at the declaration line;
+//  - a name fits only in the body, never in the declaration;
 //  - a place is refused exactly when the caret stands outside the frame's
 //    body (or before a Select Case's first Case); an inline place is the
 //    caret's own line and column, and only for a kind that may go there;
@@ -47,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const long width = static_cast<long>(lines[static_cast<std::size_t>(line - 1)].size());
     const long column = steer.ConsumeIntegralInRange<long>(1, width + 1);
     const auto kind = static_cast<quorvix::PlaceKind>(steer.ConsumeIntegralInRange<int>(0, 3));
+    const long endColumn = steer.ConsumeIntegralInRange<long>(column, width + 1);
     c->codePane(true)->SetSelection(line, column, line, column);
 
     const quorvix::ProcFrame frame = quorvix::procFrameOf(*module, line);
@@ -55,7 +63,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "the frame's lines are in order");
         check(frame.endLine == 0 || (frame.endLine > frame.headerEnd && frame.endLine <= frame.spanEnd),
               "the End line lies below the declaration, in the span");
+
+        const std::size_t header = static_cast<std::size_t>(frame.header - 1);
+        const std::size_t limit = static_cast<std::size_t>(frame.spanEnd - 1);
+        const long top = static_cast<long>(quorvix::procHeaderFirstIndex(lines, header, limit)) + 1;
+        check(top <= frame.header, "the procedure's first line is at or above its declaration");
+        const long last = frame.endLine > 0 ? frame.endLine : frame.spanEnd;
+        for (long l = 1; l <= count; ++l)
+            check(quorvix::procFrameHoldsLine(lines, frame, l) == (l >= top && l <= last),
+                  "the procedure's own lines run from its first line to its End line");
+
+        const auto declarations = quorvix::procHeaderDeclarations(lines, header, limit);
+        check(!declarations.empty() && declarations.front().first == header,
+              "the first declaration is at the declaration line");
+        std::size_t next = header;
+        for (const auto& [first, end] : declarations) {
+            check(first >= next && first <= end && end + 1 <= static_cast<std::size_t>(frame.headerEnd),
+                  "the declarations are in order, within the declaration's lines");
+            next = end + 1;
+        }
     }
+    if (quorvix::nameFitsAt(lines, frame, line, column, endColumn, 4))
+        check(frame.header > 0 && line > frame.headerEnd && (frame.endLine == 0 || line <= frame.endLine),
+              "a name fits only in a body");
     quorvix::caretCodeRead(lines, line, column);
 
     const quorvix::StatementPlace place = quorvix::statementPlaceAtCaret(kind);

@@ -169,12 +169,14 @@ bool frmSettings::InputRefused() {
                           n.label->Caption() + " \"" + n.box->Text() + "\": " + why + vb::vbCrLf +
                               "The add-in writes it into code as a name.");
     }
-    // The editor names a module with at most 31 characters: a longer one
-    // could not be added when the error handler is first written.
-    if (vb::Len(txtErrorHandleModule.Text()) > 31)
+    // The editor names a module with at most kMaxComponentNameLength
+    // characters: a longer one could not be added when the error handler is
+    // first written.
+    if (vb::Len(txtErrorHandleModule.Text()) > static_cast<long>(basGlobal::kMaxComponentNameLength))
         return refuse(1, txtErrorHandleModule,
                       lblErrorHandleModule.Caption() + " \"" + txtErrorHandleModule.Text() +
-                          "\": a module's name has at most 31 characters.");
+                          "\": a module's name has at most " + std::to_string(basGlobal::kMaxComponentNameLength) +
+                          " characters.");
     // A procedure with the error handler holds both labels.
     if (vb::textEquals(txtErrorHandler.Text(), txtExitHandler.Text()))
         return refuse(1, txtExitHandler,

@@ -170,15 +170,38 @@ std::string fragmentAfterMarker(const std::string& text, std::size_t at, std::si
     return text.substr(e == text.size() || text[e] == '\r' || text[e] == '\n' ? e : at + size);
 }
 
-// The part of a fragment that goes at the caret: between "<end_of_top>" and
-// "<begin_of_bottom>", line breaks at its ends trimmed.
-std::string fragmentMiddle(const std::string& fragment) {
+// The three parts of a fragment: the top part (before "<end_of_top>"), the
+// bottom part (after "<begin_of_bottom>", hasBottom when that marker is
+// there) and the part that goes at the caret (between them), each with the
+// line breaks at its ends trimmed.
+struct FragmentParts {
+    std::string top;
+    std::string middle;
+    std::string bottom;
+    bool hasBottom = false;
+};
+
+FragmentParts fragmentParts(const std::string& fragment) {
+    FragmentParts parts;
     std::string middle = fragment;
     std::size_t at = findNoCase(middle, kEndOfTop);
-    if (at != std::string::npos) middle = fragmentAfterMarker(middle, at, kEndOfTop.size());
+    if (at != std::string::npos) {
+        parts.top = breaksTrimmed(fragmentBeforeMarker(middle, at));
+        middle = fragmentAfterMarker(middle, at, kEndOfTop.size());
+    }
     at = findNoCase(middle, kBeginOfBottom);
-    if (at != std::string::npos) middle = fragmentBeforeMarker(middle, at);
-    return breaksTrimmed(middle);
+    if (at != std::string::npos) {
+        parts.bottom = breaksTrimmed(fragmentAfterMarker(middle, at, kBeginOfBottom.size()));
+        parts.hasBottom = true;
+        middle = fragmentBeforeMarker(middle, at);
+    }
+    parts.middle = breaksTrimmed(middle);
+    return parts;
+}
+
+// The part of a fragment that goes at the caret.
+std::string fragmentMiddle(const std::string& fragment) {
+    return fragmentParts(fragment).middle;
 }
 
 // One line may continue the statement at the caret as an expression (as a
@@ -238,8 +261,10 @@ void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanPro
     vb::trapReport("basGlobal.FragmentUseDefaults", basErrHandler::reporter(), [&] {
         const std::vector<FragmentFieldAt> fields = fragmentFieldsFind(fragment);
         if (fields.empty()) return;
+        // A given scanner holds a scan of the procedure as it is now; one of
+        // its own scans it before the first declaration.
         const auto scan = scanner ? scanner : std::make_shared<clsScanProc>();
-        bool scanned = false;
+        bool scanned = scanner != nullptr;
         // Each field once, whatever its letter case: its name ("" for braces
         // without a field, or a field that gave no name: they stay as they
         // are written), and the names declared here on the way.
@@ -293,7 +318,8 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
     bool written = false;
     vb::trapReport("basGlobal.FragmentToProcedureAdd", basErrHandler::reporter(), [&] {
         // The parts go to places inside the procedure at the caret: without
-        // one they would land at the top of the module.
+        // one they would land at the top of the module. The fields'
+        // declarations read this scan: nothing is written before them.
         scanner->init(true);
         if (scanner->ProcName().empty()) return;
         // The part for the caret needs a place there before anything is
@@ -302,26 +328,11 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
         if (caretPart && statementPlaceRefused(FragmentPlaceAtCaret(fragment))) return;
 
         FragmentUseDefaults(fragment, scanner);
-        scanner->init(true);
         const auto pane = requiredPane();
         const auto module = pane->CodeModule();
 
-        // The three parts: the top part (before "<end_of_top>"), the bottom
-        // part (after "<begin_of_bottom>") and the part for the caret.
-        std::string top, bottom;
-        bool hasBottom = false;
-        std::size_t at = findNoCase(fragment, kEndOfTop);
-        if (at != std::string::npos) {
-            top = breaksTrimmed(fragmentBeforeMarker(fragment, at));
-            fragment = fragmentAfterMarker(fragment, at, kEndOfTop.size());
-        }
-        at = findNoCase(fragment, kBeginOfBottom);
-        if (at != std::string::npos) {
-            bottom = breaksTrimmed(fragmentAfterMarker(fragment, at, kBeginOfBottom.size()));
-            hasBottom = true;
-            fragment = fragmentBeforeMarker(fragment, at);
-        }
-        fragment = breaksTrimmed(fragment);
+        FragmentParts parts = fragmentParts(fragment);
+        fragment = std::move(parts.middle);
 
         // The part for the caret goes first, where the caret stands now (the
         // fields' declarations moved the lines: asked again). The caret is
@@ -342,26 +353,28 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
                 if (oneLine && place.where != PlaceWhere::BlankLine) text = place.indent + vb::LTrim(text);
                 caretPartLine = statementPlaceWrite(*module, place, text);
             }
-            scanner->init(true);
         }
+        // The fields' declarations and the part for the caret moved the
+        // procedure's lines: scanned again for the top and bottom parts.
+        scanner->init(true);
 
         // The top part runs first: at the top of the body, below the local
         // declarations, but never below the part for the caret. With the
         // caret among the Dim lines the declarations end below it, and the
         // top part (a "Set" the middle uses, an "On Error") would run after
         // the code it is the top of.
-        if (!holdsNoCode(top)) {
+        if (!holdsNoCode(parts.top)) {
             long line = std::stol(scanner->ProcDeclAreaEndLine()) + 1;
             if (caretPartLine > 0) line = std::min(line, caretPartLine);
-            module->InsertLines(line, top);
+            module->InsertLines(line, parts.top);
             scanner->init(true);
         }
 
-        if (hasBottom) {
+        if (parts.hasBottom) {
             std::string procText;
             const long exitLine = ProcExitLineGet(scanner->ProcRealStartLine(), scanner->ProcRealEndLine(),
                                                   scanner->ProcTypeStr(), procText, true);
-            if (!holdsNoCode(bottom)) module->InsertLines(exitLine, bottom);
+            if (!holdsNoCode(parts.bottom)) module->InsertLines(exitLine, parts.bottom);
         }
 
         long searchFrom = 1;

@@ -48,9 +48,9 @@ StatementPlace FragmentPlaceAtCaret(const std::string& fragment);
 // Replaces every field of the fragment by its name (FragmentVarParse) and
 // declares, in the procedure at the caret, each name the procedure does not
 // already declare (as a local variable, argument or constant). Each field
-// (letter case aside) is parsed and declared once. scanner is rescanned
-// before the first declaration (a scanner of its own is used when none is
-// given).
+// (letter case aside) is parsed and declared once. scanner: a scan of the
+// procedure at the caret as it is now, which is not scanned again; without
+// one, a scanner of its own scans it before the first declaration.
 // Errors are reported; fields after the failing one stay as they are.
 void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner);
 

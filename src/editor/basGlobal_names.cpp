@@ -33,8 +33,6 @@ namespace quorvix::basGlobal {
 namespace {
 
 constexpr long kMaxNameLength = 255;
-// The editor keeps module names short.
-constexpr std::size_t kMaxComponentNameLength = 31;
 
 // The code page's classification of one character. A character Windows-1252
 // lacks has no ANSI code at all: it is neither a letter nor a digit. (Taking
@@ -200,8 +198,7 @@ NameScope ModuleLevelScope(const std::string& moduleName) {
         const auto& vbe = globals().gVBE;
         auto project = vbe ? vbe->ActiveVBProject() : nullptr;
         if (!project || project->Protection() == vbide::vbext_pp_locked) return;
-        for (const auto& each : *project->VBComponents())
-            if (each && vb::textEquals(each->Name(), moduleName)) component = each;
+        component = ComponentFind(moduleName);
     });
     if (!component) return scope;
     auto declared = std::make_shared<std::vector<std::string>>();

@@ -126,6 +126,9 @@ constexpr long kNameUsed = vb::vbObjectError + 17301;       // -2147204203
 constexpr long kNameIsKeyword = vb::vbObjectError + 17302;  // -2147204202
 constexpr long kNameMissing = vb::vbObjectError + 17303;    // -2147204201
 
+// The editor keeps module names short: at most this many characters.
+constexpr std::size_t kMaxComponentNameLength = 31;
+
 // The reserved-word table: the reserved words of the VBA language
 // (platform/vb/ReservedWords.h), in that list's order. Words of the language
 // that are not reserved (Step, Error, Time, Property) are not in it: VBA takes

@@ -37,10 +37,6 @@ std::size_t placeMarkAt(std::string_view line) {
     return n - 1;
 }
 
-bool placeContinues(std::string_view line) {
-    return modelText::endsInContinuation(line);
-}
-
 std::size_t placeLeadingWidth(std::string_view line) {
     std::size_t n = 0;
     while (n < line.size() && placeIsBlank(line[n])) ++n;
@@ -127,7 +123,7 @@ PlaceJoined placeJoin(const std::vector<std::string>& lines, long first, long la
 // past `limit`).
 long placeLogicalEnd(const std::vector<std::string>& lines, long first, long limit) {
     long e = first;
-    while (e < limit && placeContinues(lines[static_cast<std::size_t>(e - 1)])) ++e;
+    while (e < limit && modelText::endsInContinuation(lines[static_cast<std::size_t>(e - 1)])) ++e;
     return e;
 }
 
@@ -351,8 +347,9 @@ StatementPlace placeRefusedFor(PlaceRefusal why) {
 std::size_t procHeaderLastIndex(const std::vector<std::string>& lines, std::size_t header, std::size_t limit) {
     if (header >= lines.size()) return header;
     limit = std::min(limit, lines.size() - 1);
-    std::size_t i = header;
-    while (i < limit && placeContinues(lines[i])) ++i;
+    // placeLogicalEnd numbers lines from 1.
+    const long lastLine = placeLogicalEnd(lines, static_cast<long>(header) + 1, static_cast<long>(limit) + 1);
+    const std::size_t i = static_cast<std::size_t>(lastLine - 1);
     std::size_t j = i + 1;
     while (j <= limit && (placeBlankText(lines[j]) || placeCommentLine(lines[j]))) ++j;
     if (j > limit || !placeWordIn(placeDirectiveWord(lines[j]), {"Else", "ElseIf", "End"})) return i;
@@ -380,17 +377,19 @@ std::vector<std::pair<std::size_t, std::size_t>> procHeaderDeclarations(const st
             ++i;
             continue;
         }
-        std::size_t last = i;
-        while (last < end && placeContinues(lines[last])) ++last;
+        const std::size_t last =
+            static_cast<std::size_t>(placeLogicalEnd(lines, static_cast<long>(i) + 1, static_cast<long>(end) + 1)) - 1;
         declarations.emplace_back(i, last);
         i = last + 1;
     }
     return declarations;
 }
 
-std::size_t procHeaderFirstIndex(const std::vector<std::string>& lines, std::size_t header, std::size_t limit) {
-    if (header >= lines.size()) return header;
-    const std::size_t end = procHeaderLastIndex(lines, header, limit);
+namespace {
+
+// procHeaderFirstIndex with the declaration's last line (procHeaderLastIndex)
+// known: `end`, an index of lines.
+std::size_t procHeaderFirstIndexTo(const std::vector<std::string>& lines, std::size_t header, std::size_t end) {
     if (!modelText::equalsNoCase(placeDirectiveWord(lines[end]), "End")) return header;
     for (std::size_t k = header; k-- > 0;) {
         const std::string_view word = placeDirectiveWord(lines[k]);
@@ -400,6 +399,13 @@ std::size_t procHeaderFirstIndex(const std::vector<std::string>& lines, std::siz
         if (!placeBlankText(lines[k]) && !placeCommentLine(lines[k])) break;
     }
     return header;
+}
+
+}  // namespace
+
+std::size_t procHeaderFirstIndex(const std::vector<std::string>& lines, std::size_t header, std::size_t limit) {
+    if (header >= lines.size()) return header;
+    return procHeaderFirstIndexTo(lines, header, procHeaderLastIndex(lines, header, limit));
 }
 
 long directiveDepthAt(const std::vector<std::string>& lines, std::size_t from, std::size_t index) {
@@ -452,8 +458,11 @@ bool procFrameHoldsLine(const std::vector<std::string>& lines, const ProcFrame& 
     const long count = static_cast<long>(lines.size());
     if (frame.header < 1 || frame.header > count || line < 1 || line > count) return false;
     if (line > (frame.endLine > 0 ? frame.endLine : frame.spanEnd)) return false;
-    const std::size_t top = procHeaderFirstIndex(lines, static_cast<std::size_t>(frame.header - 1),
-                                                 static_cast<std::size_t>(std::clamp(frame.spanEnd, 1L, count) - 1));
+    // The frame was read from these lines: headerEnd is the declaration's
+    // last line, which procHeaderFirstIndex would look for again.
+    if (frame.headerEnd < frame.header || frame.headerEnd > count) return false;
+    const std::size_t top = procHeaderFirstIndexTo(lines, static_cast<std::size_t>(frame.header - 1),
+                                                   static_cast<std::size_t>(frame.headerEnd - 1));
     return line >= static_cast<long>(top) + 1;
 }
 
@@ -615,7 +624,7 @@ CaretCode caretCodeRead(const std::vector<std::string>& lines, long line, long c
     const long count = static_cast<long>(lines.size());
     if (line < 1 || line > count) return result;
     long first = line;
-    while (first > 1 && placeContinues(lines[static_cast<std::size_t>(first - 2)])) --first;
+    while (first > 1 && modelText::endsInContinuation(lines[static_cast<std::size_t>(first - 2)])) --first;
     const long last = placeLogicalEnd(lines, line, count);
     const PlaceJoined joined = placeJoin(lines, first, last, true);
 

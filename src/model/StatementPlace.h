@@ -124,7 +124,8 @@ ProcFrame procFrameOf(vbide::CodeModule& module, long line);
 // (the #If above a declaration written in #If branches, the continuation
 // lines) to its End line. The comment and blank lines above the declaration
 // are in the editor's span of the procedure but stand between two
-// procedures: they name none.
+// procedures: they name none. frame: read from these lines (procFrameRead,
+// procFrameOf).
 bool procFrameHoldsLine(const std::vector<std::string>& lines, const ProcFrame& frame, long line);
 
 // The place for code of `kind` with the caret at line, column (the editor's:

@@ -43,6 +43,17 @@ bool listDecides(const ConstantList* list, const std::string& name, bool& isStri
     }
 }
 
+// The first of the project's public constants and the caller's two lists
+// that holds the name decides: whether one holds it, and isString whether
+// that entry is a String constant.
+bool constantListsDecide(const std::string& name, const ConstantList* constants1, const ConstantList* constants2,
+                         bool& isString) {
+    const ConstantList* lists[] = {symbolTables().gProjConstants.get(), constants1, constants2};
+    for (const ConstantList* list : lists)
+        if (listDecides(list, name, isString)) return true;
+    return false;
+}
+
 // Whether the text names a String constant the code can use as it stands:
 // VBA's own, then the project's public ones, then the caller's two lists. The
 // first list that holds the name decides; without a first list the search
@@ -98,11 +109,8 @@ bool libraryEnumMember(const std::string& name) {
 // a number: the project's public constants, the two lists, the referenced
 // libraries' enumeration members.
 bool namesNumericConstant(const std::string& text, const ConstantList* constants1, const ConstantList* constants2) {
-    const ConstantList* lists[] = {symbolTables().gProjConstants.get(), constants1, constants2};
-    for (const ConstantList* list : lists) {
-        bool isString = false;
-        if (listDecides(list, text, isString)) return !isString;
-    }
+    bool isString = false;
+    if (constantListsDecide(text, constants1, constants2, isString)) return !isString;
     return libraryEnumMember(text);
 }
 
@@ -258,12 +266,8 @@ bool ConstantIsKnown(const std::string& name, const ConstantList* constants1, co
     const std::string last = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
     if (last.empty()) return false;
     if (isVbaStringConstant(last) || vb::textEquals(last, "vbObjectError")) return true;
-    const ConstantList* lists[] = {symbolTables().gProjConstants.get(), constants1, constants2};
-    for (const ConstantList* list : lists) {
-        bool isString = false;
-        if (listDecides(list, last, isString)) return true;
-    }
-    return libraryEnumMember(last);
+    bool isString = false;
+    return constantListsDecide(last, constants1, constants2, isString) || libraryEnumMember(last);
 }
 
 bool DefaultValueFits(const std::string& value, const std::string& typeName, const std::string& valueCode,

@@ -352,10 +352,14 @@ bool TypeFind(const std::string& name, const TypeList* moduleTypes) {
     return moduleTypes && moduleTypes->contains(name);
 }
 
-bool ComponentExists(const std::string& name) {
+std::shared_ptr<vbide::VBComponent> ComponentFind(const std::string& name) {
     for (const auto& component : *openProject()->VBComponents())
-        if (vb::textEquals(component->Name(), name)) return true;
-    return false;
+        if (component && vb::textEquals(component->Name(), name)) return component;
+    return nullptr;
+}
+
+bool ComponentExists(const std::string& name) {
+    return ComponentFind(name) != nullptr;
 }
 
 std::string ProcDefNameGet(const std::string& definition) {

@@ -22,7 +22,8 @@
 
 namespace vbide {
 class CodeModule;
-}
+class VBComponent;
+}  // namespace vbide
 
 namespace quorvix {
 class Vx_ProcDefs;
@@ -118,6 +119,9 @@ bool EnumFind(const std::string& name, const EnumList* moduleEnums, long& where)
 std::shared_ptr<clsEnum> EnumGet(const std::string& name, const EnumList* moduleEnums);
 // True when a user-defined type of that name exists in the project or module.
 bool TypeFind(const std::string& name, const TypeList* moduleTypes);
+// The active project's component of that name (any letter case); nothing
+// when it has none.
+std::shared_ptr<vbide::VBComponent> ComponentFind(const std::string& name);
 // True when the active project has a component of that name (any letter case).
 bool ComponentExists(const std::string& name);
 

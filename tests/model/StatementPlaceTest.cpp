@@ -218,7 +218,12 @@ TEST_F(Placing, EachCaretAndKind) {
 }
 
 // A name typed at the caret fits where a call does, and as a call's first
-// argument: behind a procedure's or a member's name and a blank.
+// argument: behind a procedure's or a member's name and a blank. A name a
+// builder types over the selection the developer made: the selection is read
+// as taken out, so the name replaces a word where an expression goes or an
+// assignment's target, never a piece of a word, a keyword of the statement, a
+// comment or anything outside a body. Without a selection the place at the
+// caret says the same.
 TEST_F(Placing, Names) {
     const std::string sub = "Sub A()\r\n";
     const std::string end = "\r\nEnd Sub";
@@ -241,24 +246,8 @@ TEST_F(Placing, Names) {
         {sub + "    .Add |" + end, true},
         {sub + "|End Sub", false},
         {sub + "    Select Case x\r\n|\r\n    Case 1\r\n    End Select" + end, false},
-    };
-    for (const auto& c : cases) {
-        const StatementPlace place = at(c.code, PlaceKind::Name);
-        EXPECT_EQ(place.where == PlaceWhere::Inline || place.where == PlaceWhere::BlankLine, c.fits) << c.code;
-    }
-}
-
-// A name a builder types at the caret, or over the selection the developer
-// made: the selection is read as taken out, so the name replaces a word where
-// an expression goes or an assignment's target, never a piece of a word, a
-// keyword of the statement, a comment or anything outside a body.
-TEST_F(Placing, NamesOverASelection) {
-    const std::string sub = "Sub A()\r\n";
-    const std::string end = "\r\nEnd Sub";
-    const struct {
-        std::string code;
-        bool fits;
-    } cases[] = {
+        {sub + "    tot|al = 1" + end, false},
+        {"option explicit|\r\n" + sub + end, false},
         {sub + "    x = [[total]] + 1" + end, true},
         {sub + "    If [[total]] > 1 Then" + end, true},
         {sub + "    MsgBox [[s]]" + end, true},
@@ -276,18 +265,16 @@ TEST_F(Placing, NamesOverASelection) {
         {"Private [[mlngCount]] As Long\r\n" + sub + end, false},
         {"Sub A([[x]] As Long)" + end, false},
         {sub + "    x = 1[[\r\n    y]] = 2" + end, false},
-        // No selection: as the quick name dialog.
-        {sub + "    x = |" + end, true},
-        {sub + "    x = 1 |" + end, false},
-        {sub + "    tot|al = 1" + end, false},
-        {"option explicit|\r\n" + sub + end, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        at(c.code, PlaceKind::Name);
+        const StatementPlace place = at(c.code, PlaceKind::Name);
         auto pane = t->pane("Module1");
         long sl = 0, sc = 0, el = 0, ec = 0;
         pane->GetSelection(sl, sc, el, ec);
+        if (sl == el && sc == ec) {
+            EXPECT_EQ(place.where == PlaceWhere::Inline || place.where == PlaceWhere::BlankLine, c.fits);
+        }
         auto module = pane->CodeModule();
         const bool fits = sl == el && nameFitsAt(module->lineVector(), procFrameOf(*module, sl), sl, sc, ec, 4);
         EXPECT_EQ(fits, c.fits);
