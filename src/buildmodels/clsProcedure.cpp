@@ -161,8 +161,7 @@ std::string clsProcedure::GenerateCode() {
         if (m_includeErrorHandler) AddErrorHandler(code);
         // Only a Function or a Property Get has a value to return: the line
         // "Name = Empty" in a Sub (or a Let/Set) would not compile.
-        const bool returnsValue = m_procType == "Function" || (m_procType == "Property" && m_propertyType == "Get");
-        if (m_addReturnStatement && returnsValue) AddReturnLine(code);
+        if (m_addReturnStatement && ReturnsValue()) AddReturnLine(code);
         if (m_includeHourglass) AddHourglass(code);
     });
     return ok ? code : std::string();

@@ -52,6 +52,11 @@ public:
     // "Get", "Let" or "Set"; read only when ProcType is "Property".
     std::string PropertyType() const { return m_propertyType; }
     void PropertyType(const std::string& v) { m_propertyType = v; }
+    // Whether it has a value to return (a Function, a Property Get): its
+    // name is then also a local of its own, the return value.
+    bool ReturnsValue() const {
+        return m_procType == "Function" || (m_procType == "Property" && m_propertyType == "Get");
+    }
     // Written after " As "; "" for none.
     std::string ReturnValueType() const { return m_returnValueType; }
     void ReturnValueType(const std::string& v) { m_returnValueType = v; }

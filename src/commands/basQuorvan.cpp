@@ -346,42 +346,41 @@ void LastCommandSet(const std::string& record) {
 namespace {
 
 // The scope the name dialog declares a name of the kind in: a Dim in a
-// procedure's body is a local of it; one outside, and a constant wherever
-// the caret stands, goes to the active module's level, unless it is a member
-// of the Enum or Type block at the caret.
-basGlobal::NameScope newNameScope(long kind) {
+// procedure's body is a local of it, one in the Type block at the caret a
+// member of that Type; anything else (a Dim outside, a constant wherever the
+// caret stands, an Enum member too, a property, an enumeration or a type)
+// goes to the level of its module.
+basGlobal::NameScope newNameScope(long kind, const std::string& moduleName) {
     auto& s = quorvanState();
     std::string blockName;
-    bool blockMember = false;
+    bool typeMember = false;
     bool local = false;
     if (kind == kItemVariable) {
-        blockMember = EnumOrTypeBlockFind(false, blockName) > 0;
+        typeMember = EnumOrTypeBlockFind(false, blockName) > 0;
         // Where AddCodeLine writes a Dim as a local: anywhere from the
         // procedure's declaration to its End line.
         std::string procName;
         long bodyLine = 0, procKind = 0;
         bool onDeclaration = false;
-        local = !blockMember && basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, procKind);
-    } else if (kind == kItemConstant) {
-        blockMember = EnumOrTypeBlockFind(true, blockName) > 0 && vb::textEquals(s.mDataType, "Long");
-    } else {
+        local = !typeMember && basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, procKind);
+    } else if (kind != kItemConstant && kind != kItemProperty && kind != kItemEnum && kind != kItemType) {
         return {};
     }
-    std::string moduleName;
-    if (!blockMember && !local) vb::trapSilent([&] { moduleName = basGlobal::activeModuleName(); });
-    return NewNameScope(blockMember, local, {s.mProcVars, s.mProcConsts}, moduleName);
+    std::string module = moduleName;
+    if (!typeMember && !local && module.empty()) vb::trapSilent([&] { module = basGlobal::activeModuleName(); });
+    return NewNameScope(typeMember, local, {s.mProcVars, s.mProcConsts}, module);
 }
 
 }  // namespace
 
-basGlobal::NameScope NewNameScope(bool blockMember, bool local, const std::vector<NameList>& procLists,
+basGlobal::NameScope NewNameScope(bool typeMember, bool local, const std::vector<NameList>& procLists,
                                   const std::string& moduleName) {
-    if (blockMember) return {};
+    if (typeMember) return {};
     if (local) return basGlobal::CaretProcedureScope(procLists);
     return basGlobal::ModuleLevelScope(moduleName);
 }
 
-long NewNameIsOK(const std::string& name, long kind) {
+long NewNameIsOK(const std::string& name, long kind, const std::string& moduleName) {
     auto& s = quorvanState();
     const auto& t = basGlobal::symbolTables();
     // The used-name lists of the kind, in the order they are searched.
@@ -397,9 +396,10 @@ long NewNameIsOK(const std::string& name, long kind) {
         if (project) lists.emplace_back(project->VBComponents());
         lists.insert(lists.end(), {t.gProjEnums, t.gProjTypes, s.mModuleEnums, s.mModuleTypes});
     }
-    // Other kinds (a property) get the syntax and keyword checks only: with
-    // no lists and no project name the used-name check finds nothing.
-    return basGlobal::CheckNewNameIsOK(name, checkProjectName, false, lists, newNameScope(kind));
+    // A property is checked against its module's level alone (its Get and
+    // Let would be a second procedure of a name the module declares), as the
+    // Property Builder checks it.
+    return basGlobal::CheckNewNameIsOK(name, checkProjectName, false, lists, newNameScope(kind, moduleName));
 }
 
 }  // namespace quorvix::basQuorvan

@@ -43,7 +43,7 @@ constexpr long kItemEnum = 10003;       // enumerations (dialogs, type lists)
 constexpr long kItemType = 10004;       // user-defined types
 constexpr long kItemProcedure = 10005;  // the procedure header template
 // 10006 is not used.
-constexpr long kItemProperty = 10007;  // the name dialog; syntax and keyword checks only
+constexpr long kItemProperty = 10007;  // the name dialog
 constexpr long kItemModule = 10008;    // the module header template
 constexpr long kItemOther = 10009;     // Variant, Object, classes, object variables, host objects
 
@@ -94,20 +94,24 @@ void LastCommandSet(const std::string& record);
 // Checks a new name for an item kind: syntax, reserved words, then (variables
 // and constants) the library, project, module and caret-procedure names or
 // (enumerations and types) the project's name, its components, enumerations
-// and types; a property only the first two. A failing check asks the
-// developer. 0: every check passed; 6: the developer kept a failing name; 7
-// or 2: No or Cancel; kNameMissingResult for an empty name ("Name is
-// missing.").
-long NewNameIsOK(const std::string& name, long kind);
+// and types. A failing check asks the developer; a name the new name's own
+// scope declares already is refused outright: a property's, an
+// enumeration's or a type's is the level of `moduleName` (the active
+// module's when empty), a variable's or a constant's as NewNameScope says
+// for the caret. 0: every check passed; 6: the developer kept a failing
+// name; 7 or 2: No or Cancel; kNameMissingResult for an empty name ("Name
+// is missing.").
+long NewNameIsOK(const std::string& name, long kind, const std::string& moduleName = "");
 
 // The scope a new variable or constant is declared in, where a name already
 // declared is refused outright (basGlobal::CheckNewNameIsOK): a member of the
-// Enum or Type block at the caret has the block for its scope, which no list
-// holds (a member may be named like a module variable); a local has the
-// procedure at the caret, with what procLists hold
-// (basGlobal::CaretProcedureScope); anything else the level of the module
-// it goes into (basGlobal::ModuleLevelScope).
-basGlobal::NameScope NewNameScope(bool blockMember, bool local, const std::vector<NameList>& procLists,
+// Type block at the caret has the block for its scope, which no list holds (a
+// member may be named like a module variable); a local has the procedure at
+// the caret, with what procLists hold (basGlobal::CaretProcedureScope);
+// anything else, an Enum's member among them (VBA reads it as a constant of
+// the module), the level of the module it goes into
+// (basGlobal::ModuleLevelScope).
+basGlobal::NameScope NewNameScope(bool typeMember, bool local, const std::vector<NameList>& procLists,
                                   const std::string& moduleName);
 
 // The Access object inventory: rewrites the module "basObjectInventory" of

@@ -22,10 +22,14 @@
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_declare.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/editor/basGlobal_checks.h"
+#include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
+#include "src/model/clsScanModule.h"
 #include "src/model/clsType.h"
 #include "src/model/clsVariable.h"
 #include "src/model/modelText.h"
@@ -76,8 +80,11 @@ bool enumMemberSplit(const std::string& line, std::string& name, std::string& re
     return true;
 }
 
-// Whether what follows a Type member's name is "[(bounds)] As type".
-bool enumTypeMemberTail(std::string rest) {
+// Why VBA would refuse what follows a Type member's name, "" when it is
+// "[(bounds)] As type[ * length]" with bounds it reads (ArrayBoundsAreValid),
+// a type name (TypeNameIsValid) and, for a fixed-length String, a length
+// (StringLengthIsValid): the checks of the Variable Builder's boxes.
+std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsConstantKnown& constantKnown) {
     if (!rest.empty() && rest[0] == '(') {
         int depth = 0;
         std::size_t close = std::string::npos;
@@ -85,11 +92,24 @@ bool enumTypeMemberTail(std::string rest) {
             if (rest[i] == '(') ++depth;
             if (rest[i] == ')' && --depth == 0) close = i;
         }
-        if (close == std::string::npos) return false;
+        if (close == std::string::npos) return kTypeMemberForm;
+        const std::string bounds = modelText::blankTrimmed(rest.substr(1, close - 1));
+        if (!basGlobal::ArrayBoundsAreValid(bounds, constantKnown))
+            return basGlobal::ArrayBoundsRefusal(bounds, constantKnown);
         rest = modelText::blankTrimmed(rest.substr(close + 1));
     }
-    return rest.size() > 3 && vb::textEquals(rest.substr(0, 2), "As") && (rest[2] == ' ' || rest[2] == '\t') &&
-           !modelText::blankTrimmed(rest.substr(3)).empty();
+    if (rest.size() <= 3 || !vb::textEquals(rest.substr(0, 2), "As") || (rest[2] != ' ' && rest[2] != '\t'))
+        return kTypeMemberForm;
+    std::string type = modelText::blankTrimmed(rest.substr(3));
+    if (const std::size_t star = type.find('*'); star != std::string::npos) {
+        const std::string length = modelText::blankTrimmed(type.substr(star + 1));
+        type = modelText::blankTrimmed(type.substr(0, star));
+        if (!vb::textEquals(type, "String")) return "\"" + type + " * " + length + "\": only a String takes a length.";
+        if (!basGlobal::StringLengthIsValid(length)) return basGlobal::StringLengthRefusal(length);
+    }
+    if (type.empty()) return kTypeMemberForm;
+    if (!basGlobal::TypeNameIsValid(type)) return basGlobal::TypeNameRefusal(type);
+    return {};
 }
 
 // An item line with the prefix put after its leading blanks: the blanks are
@@ -137,9 +157,16 @@ bool enumRecordHolds(const Record& record, const std::string& key) {
 
 }  // namespace
 
-std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name) {
+std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name,
+                              const basGlobal::BoundsConstantKnown& constantKnown) {
     std::string rest;
     if (!enumMemberSplit(line, name, rest)) return {};
+    // The member is a name as a whole: "a'b" would be read as the member a
+    // and the comment 'b, which is not what was typed.
+    const std::string trimmed = modelText::blankTrimmed(line);
+    if (const std::string typed = trimmed.substr(0, trimmed.find_first_of(" \t(="));
+        typed.find('\'') != std::string::npos)
+        name = typed;
     if (std::string why = basGlobal::NameRefusal(name); !why.empty()) return why;
     if (isEnum) {
         // An Enum member takes a value, never a type.
@@ -147,10 +174,15 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
         return kEnumMemberForm;
     }
     // A Type member always names its type.
-    return enumTypeMemberTail(rest) ? std::string() : kTypeMemberForm;
+    const basGlobal::BoundsConstantKnown known = constantKnown ? constantKnown : [](const std::string& constant) {
+        return basGlobal::ConstantIsKnown(constant, nullptr, nullptr);
+    };
+    return enumTypeMemberTailRefusal(rest, known);
 }
 
-std::string BlockItemsRefusal(const std::string& items, const std::string& prefix, bool isEnum, long& refusedLine) {
+std::string BlockItemsRefusal(const std::string& items, const std::string& prefix, bool isEnum, long& refusedLine,
+                              const basGlobal::NameScope& moduleScope,
+                              const basGlobal::BoundsConstantKnown& constantKnown) {
     refusedLine = -1;
     std::vector<std::string> names;
     const auto parts = vb::Split(items, "\r\n");
@@ -158,18 +190,33 @@ std::string BlockItemsRefusal(const std::string& items, const std::string& prefi
         // Checked as TypeEnumCodeInsert writes it: with the prefix.
         const std::string written = enumItemPrefixed(parts[i], prefix);
         std::string name;
-        const std::string why = MemberLineRefusal(written, isEnum, name);
+        const std::string why = MemberLineRefusal(written, isEnum, name, constantKnown);
         refusedLine = static_cast<long>(i);
         if (!why.empty()) return "\"" + modelText::blankTrimmed(written) + "\": " + why;
         if (name.empty()) continue;
         for (const auto& other : names)
             if (vb::textEquals(other, name)) return "\"" + name + "\": " + vb::LoadResString(1002);
+        if (isEnum)
+            if (std::string taken = basGlobal::NameDeclaredRefusal(name, moduleScope); !taken.empty()) return taken;
         names.push_back(name);
     }
     refusedLine = -1;
     if (!names.empty()) return {};
     return std::string(isEnum ? "An Enum" : "A Type") +
            " needs at least one member: type the members under Items, one a line.";
+}
+
+basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string& module) {
+    std::shared_ptr<ConstantList> constants;
+    if (!module.empty() && module != basGlobal::kNewModuleEntry) {
+        vb::trapSilent([&] {
+            if (!basGlobal::ComponentExists(module)) return;
+            clsScanModule scan;
+            scan.init(module);
+            constants = scan.ModuleConsts;
+        });
+    }
+    return [constants](const std::string& name) { return basGlobal::ConstantIsKnown(name, constants.get(), nullptr); };
 }
 
 std::string PrefixAdd(const std::string& name, const std::string& prefix) {
@@ -222,6 +269,22 @@ void ItemsAdd(long kind, ui::ComboBox& list) {
         }
         basGlobal::ListFillSorted(names, list, 0, false, false, 1);
     });
+}
+
+std::string BlockModuleGet(const std::string& blockName, bool isEnum) {
+    std::string module;
+    vb::trapSilent([&] {
+        const auto& s = quorvanState();
+        const auto& tables = basGlobal::symbolTables();
+        if (isEnum) {
+            for (const auto& list : {s.mModuleEnums, tables.gProjEnums})
+                if (list && list->contains(blockName)) return void(module = list->Item(blockName)->Module());
+        } else {
+            for (const auto& list : {s.mModuleTypes, tables.gProjTypes})
+                if (list && list->contains(blockName)) return void(module = list->Item(blockName)->Module());
+        }
+    });
+    return module;
 }
 
 bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool isEnum) {
@@ -310,6 +373,18 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
             std::string name, rest;
             if (enumMemberSplit(codeModule->Lines(line, 1), name, rest) && vb::textEquals(name, memberName)) {
                 vb::MsgBox("Item exist.", vb::vbExclamation);
+                return;
+            }
+        }
+
+        // An Enum's member is a constant of its module: VBA finds a second
+        // name of the module's level ambiguous (a variable, a procedure, a
+        // member of another Enum).
+        if (isEnum) {
+            if (const std::string taken =
+                    basGlobal::NameDeclaredRefusal(memberName, basGlobal::ModuleLevelScope(module));
+                !taken.empty()) {
+                vb::MsgBox(taken, vb::vbExclamation | vb::vbOKOnly);
                 return;
             }
         }

@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "src/editor/basGlobal_checks.h"
+#include "src/editor/basGlobal_names.h"
+
 namespace ui {
 class ComboBox;
 }
@@ -24,17 +27,32 @@ std::string PrefixAdd(const std::string& name, const std::string& prefix);
 // ("Red", "Green = 5"); for a Type a name, bounds in brackets if an array,
 // "As" and a type ("Count As Long", "Days(1 To 7) As String"). The name is
 // held to the one name check (basGlobal::NameRefusal: an identifier, no
-// reserved word). A comment may follow; a blank or comment line is no
-// member and passes. name receives the member's name ("" for no member).
-std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name);
+// reserved word), as a whole ("a'b" is no name with a comment after it); a
+// Type member's bounds, type and String length to the Variable Builder's
+// checks (basGlobal_checks: ArrayBoundsAreValid with constantKnown, by
+// default the project's and the libraries' constants; TypeNameIsValid;
+// StringLengthIsValid). A comment may follow after a blank; a blank or
+// comment line is no member and passes. name receives the member's name (""
+// for no member).
+std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name,
+                              const basGlobal::BoundsConstantKnown& constantKnown = {});
+
+// The constants a declaration in the named module sees (its own, the
+// project's public ones, the libraries'), for the bounds of a Type member.
+basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string& module);
 
 // Checks the members box of a new block as TypeEnumCodeInsert writes it,
 // each line with the prefix: every line a member VBA takes
-// (MemberLineRefusal), no name twice (letter case ignored), and at least one
-// member, as VBA takes no block without one. Returns "" or the message to
-// show; refusedLine receives the 0-based number of the line at fault in the
-// box (the line split at CRLF), -1 for a block without a member.
-std::string BlockItemsRefusal(const std::string& items, const std::string& prefix, bool isEnum, long& refusedLine);
+// (MemberLineRefusal), no name twice (letter case ignored), an Enum's member
+// no name `moduleScope` declares (the level of the module the block goes
+// into, basGlobal::ModuleLevelScope: VBA reads an Enum's members as the
+// module's constants), and at least one member, as VBA takes no block
+// without one. Returns "" or the message to show; refusedLine receives the
+// 0-based number of the line at fault in the box (the line split at CRLF),
+// -1 for a block without a member.
+std::string BlockItemsRefusal(const std::string& items, const std::string& prefix, bool isEnum, long& refusedLine,
+                              const basGlobal::NameScope& moduleScope = {},
+                              const basGlobal::BoundsConstantKnown& constantKnown = {});
 
 // Writes a new block into `module` (AddCodeLine: placed by the caret when it
 // is the active module, else after that module's declarations):
@@ -60,11 +78,19 @@ void ItemsAdd(long kind, ui::ComboBox& list);
 // member line when the caret stands in that block of the active module, else
 // just before its End line. "Item exist." when the block holds a member of
 // that name already (its record's members, or a member line of the block:
-// "Red = 1" is refused beside "Red"). A member added to a project enumeration joins its record
+// "Red = 1" is refused beside "Red"); an Enum's member that the level of the
+// block's module declares already (basGlobal::ModuleLevelScope: a variable,
+// a procedure, a member of another Enum) is refused with what
+// CheckNewNameIsOK says of it. A member added to a project enumeration joins its record
 // and gProjConstants. With the caret in a procedure the clipboard gets the
 // member (enumeration) or "Block.member" (type); the member's name is the
 // one MemberLineRefusal reads ("x" of "x=5"). True when written; errors
 // are reported ("basQuorvan.EnumItemAdd").
 bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool isEnum);
+
+// The module of the Enum or Type block named blockName, as EnumItemAdd finds
+// its record (the active module's list first, then the project's); "" for
+// none.
+std::string BlockModuleGet(const std::string& blockName, bool isEnum);
 
 }  // namespace quorvix::basQuorvan

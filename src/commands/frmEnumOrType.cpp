@@ -193,7 +193,10 @@ void frmEnumOrType::cmdOK_Click() {
                 return;
             }
         }
-        const long answer = basQuorvan::NewNameIsOK(blockName, m_kind);
+        // The block's and (for an Enum) its members' names are names of the
+        // module's level: checked against the module the block goes into.
+        const std::string module = vb::Trim(cboModule.Text());
+        const long answer = basQuorvan::NewNameIsOK(blockName, m_kind, module);
         if (answer == vb::vbCancel) {
             ui::Unload(*this);
             return;
@@ -203,7 +206,9 @@ void frmEnumOrType::cmdOK_Click() {
             return;
         }
         long refusedLine = -1;
-        if (const std::string why = basQuorvan::BlockItemsRefusal(txtItems.Text(), prefix, m_isEnum, refusedLine);
+        if (const std::string why = basQuorvan::BlockItemsRefusal(txtItems.Text(), prefix, m_isEnum, refusedLine,
+                                                                  basGlobal::ModuleLevelScope(module),
+                                                                  basQuorvan::ModuleConstantKnown(module));
             !why.empty()) {
             vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
             if (refusedLine >= 0) {

@@ -78,7 +78,10 @@ void frmItemAdd::ItemAddPress(bool closeAfterwards) {
         // with no offer to keep it.
         const std::string name = vb::Trim(txtName.Text());
         std::string memberName;
-        if (const std::string why = basQuorvan::MemberLineRefusal(name, m_isEnum, memberName); !why.empty()) {
+        const std::string module = basQuorvan::BlockModuleGet(cboList.Text(), m_isEnum);
+        if (const std::string why =
+                basQuorvan::MemberLineRefusal(name, m_isEnum, memberName, basQuorvan::ModuleConstantKnown(module));
+            !why.empty()) {
             vb::MsgBox("\"" + name + "\": " + why, vb::vbExclamation | vb::vbOKOnly);
             txtName.SetFocus();
             return;

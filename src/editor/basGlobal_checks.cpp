@@ -10,6 +10,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/Enums.h"
 #include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/editor/basGlobal_names.h"
@@ -334,6 +335,21 @@ std::string ArrayBoundsRefusal(const std::string& text, const BoundsConstantKnow
 std::string StringLengthRefusal(const std::string& text) {
     return "\"" + text + "\" is not the length of a String." + vb::vbCrLf +
            "The length is a whole number from 1 to 65526.";
+}
+
+std::string PublicMemberRefusal(long componentType, const PublicMemberShape& member) {
+    if (componentType == vbide::vbext_ct_StdModule) return {};
+    const char* what = member.constant            ? "a constant"
+                       : member.declare           ? "a Declare statement"
+                       : member.fixedLengthString ? "a fixed-length String"
+                       : member.array             ? "an array"
+                       : member.userDefinedType   ? "a user-defined type"
+                                                  : nullptr;
+    if (!what) return {};
+    return std::string("VBA takes ") + what +
+           " as a Public member of a standard module only: constants, fixed-length strings, arrays, user-defined "
+           "types and Declare statements are not allowed as Public members of object modules (classes, forms)." +
+           vb::vbCrLf + "Please make it Private, or declare it in a standard module.";
 }
 
 std::string TypeBoxText(const ui::ComboBox& box) {

@@ -60,6 +60,23 @@ std::string TypeBoxText(const ui::ComboBox& box);
 // text that names no type; the caller keeps the dialog open with its input.
 bool TypeBoxRead(const ui::ComboBox& box, std::string& typeName);
 
+// What a member declared Public is, for the rule of object modules below.
+struct PublicMemberShape {
+    bool constant = false;
+    bool declare = false;
+    bool fixedLengthString = false;
+    bool array = false;
+    bool userDefinedType = false;
+};
+
+// VBA takes no constant, Declare, fixed-length String, array or user-defined
+// type as a Public member of an object module (a class, a form, a document
+// module): what it says to such a member in a module of that component type
+// (vbide::vbext_ComponentType), "" when the member may be Public there. The
+// one rule of the builders that declare a Public member: the Constant
+// Builder offers no Public then, the Variable Builder refuses it at OK.
+std::string PublicMemberRefusal(long componentType, const PublicMemberShape& member);
+
 // Whether code a builder is about to write keeps within VBA's limits on lines
 // (modelText::lineOverLimits: 1,023 characters on a line, 24 continuations in
 // a statement). False, after saying which line would break them, otherwise;

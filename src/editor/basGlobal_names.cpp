@@ -51,12 +51,30 @@ bool isIdentifierChar(char32_t c) {
     return c == U'_' || isAnsiLetterOrDigit(c);
 }
 
-// The names one statement of a declarations section declares, appended to
-// `names`: its variables and constants (of any accessibility, WithEvents
-// included), an Enum's or Type's name, a Declare statement's procedure.
-// Option, Implements, Event and Def statements declare none here.
-void namesScopeDeclared(const std::string& statement, std::vector<std::string>& names) {
+// Where a statement of a declarations section stands: outside a block, or
+// among the members of an Enum or a Type.
+enum class DeclaredIn { module, enumBlock, typeBlock };
+
+// The names one statement of a declarations section declares at module
+// level, appended to `names`: its variables and constants (of any
+// accessibility, WithEvents included), an Enum's or Type's name and every
+// member of an Enum (VBA reads an Enum's members as constants of the
+// module: a second one of a name is ambiguous), a Declare statement's
+// procedure, an Event. A Type's members are the Type's own. Option,
+// Implements and Def statements declare none. `in` follows the blocks.
+void namesScopeDeclared(const std::string& statement, DeclaredIn& in, std::vector<std::string>& names) {
     std::string_view rest = modelText::trimView(statement);
+    if (in != DeclaredIn::module) {
+        if (modelText::keywordLength(rest, "End") > 0) {
+            in = DeclaredIn::module;
+        } else if (in == DeclaredIn::enumBlock) {
+            // "Red", "Green = 5": the name up to a blank or "=".
+            std::size_t end = 0;
+            while (end < rest.size() && modelText::isNameByte(rest[end])) ++end;
+            if (end > 0) names.emplace_back(rest.substr(0, end));
+        }
+        return;
+    }
     const auto take = [&rest](std::string_view keyword) {
         const std::size_t length = modelText::keywordLength(rest, keyword);
         if (length == 0) return false;
@@ -75,14 +93,19 @@ void namesScopeDeclared(const std::string& statement, std::vector<std::string>& 
             constant.init(item);
             if (!constant.Name().empty()) names.push_back(constant.Name());
         }
-    } else if (take("Enum") || take("Type")) {
+    } else if (take("Enum")) {
         nameFirst();
+        in = DeclaredIn::enumBlock;
+    } else if (take("Type")) {
+        nameFirst();
+        in = DeclaredIn::typeBlock;
     } else if (take("Declare")) {
         take("PtrSafe");
         if (take("Sub") || take("Function")) nameFirst();
+    } else if (take("Event")) {
+        nameFirst();
     } else if (take("Dim") || take("Static") ||
-               (access && !take("Event") && !take("Sub") && !take("Function") && !take("Property") &&
-                !take("Implements"))) {
+               (access && !take("Sub") && !take("Function") && !take("Property") && !take("Implements"))) {
         for (const auto& item : modelText::declarationItems(withoutWithEvents(std::string(rest)))) {
             clsVariable variable;
             variable.init(item);
@@ -205,7 +228,8 @@ NameScope ModuleLevelScope(const std::string& moduleName) {
     vb::trapSilent([&] {
         StatementList statements;
         DeclarationStatementsGet(component->CodeModule(), statements);
-        for (const auto& statement : statements) namesScopeDeclared(statement, *declared);
+        DeclaredIn in = DeclaredIn::module;
+        for (const auto& statement : statements) namesScopeDeclared(statement, in, *declared);
     });
     std::shared_ptr<ProcDefList> procedures;
     vb::trapSilent([&] { procedures = ModuleProperProcsGet(component, true); });
@@ -218,9 +242,13 @@ NameScope ModuleLevelScope(const std::string& moduleName) {
     return scope;
 }
 
-NameScope ProcedureScope(const std::string& procName, const std::vector<NameList>& lists) {
+NameScope ProcedureScope(const std::string& procName, const std::vector<NameList>& lists, bool returnsValue) {
     // A procedure still being built may have no name yet.
-    return {procName.empty() ? std::string("this procedure") : "procedure " + procName, lists};
+    NameScope scope{procName.empty() ? std::string("this procedure") : "procedure " + procName, lists};
+    if (returnsValue && !procName.empty())
+        scope.lists.push_back(
+            NameList::matching([procName](const std::string& name) { return vb::textEquals(name, procName); }));
+    return scope;
 }
 
 NameScope CaretProcedureScope(const std::vector<NameList>& alsoDeclared) {
@@ -269,10 +297,7 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
                 // one the user means to shadow in a narrower scope, which VBA
                 // takes: that one the user may keep.
                 if (declaredInScope) {
-                    vb::MsgBox("Name " + name + " is already declared in " + scope.where + "." + vb::vbCrLf +
-                                   "VBA takes no second declaration of a name in one scope: please choose another "
-                                   "name.",
-                               vb::vbExclamation + vb::vbOKOnly, AppTitleGet());
+                    vb::MsgBox(NameDeclaredRefusal(name, scope), vb::vbExclamation + vb::vbOKOnly, AppTitleGet());
                     return vb::vbNo;
                 }
                 if (number != kNameUsed) {
@@ -293,6 +318,12 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
         basErrHandler::ErrorReport(e, 0, "basGlobal.CheckNewNameIsOK");
     }
     return outcome;
+}
+
+std::string NameDeclaredRefusal(const std::string& name, const NameScope& scope) {
+    if (!NameList(scope.lists).holds(name)) return {};
+    return "Name " + name + " is already declared in " + scope.where + "." + vb::vbCrLf +
+           "VBA takes no second declaration of a name in one scope: please choose another name.";
 }
 
 std::string NameRefusal(const std::string& name) {

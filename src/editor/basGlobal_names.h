@@ -185,14 +185,21 @@ struct NameScope {
 
 // The scope of a declaration at module level in the named module of the
 // active project: the names declared in its declarations section (variables
-// and constants of any accessibility, enumerations, types, Declare
-// statements) and its procedures. A module not there yet ("", "<New
-// Module>", no component of that name) declares nothing.
+// and constants of any accessibility, enumerations and every member of
+// each, types, Declare statements, events) and its procedures. VBA keeps
+// them all in one scope: a variable, a procedure or an Enum named as an
+// Enum's member is ambiguous. A Type's members are the Type's own. A module
+// not there yet ("", "<New Module>", no component of that name) declares
+// nothing. Every builder that declares a name at module level checks it
+// here (through basQuorvan::NewNameScope where the level is chosen).
 NameScope ModuleLevelScope(const std::string& moduleName);
 
 // The scope of a local or an argument of the named procedure: its
-// variables, arguments and constants, as the lists hold them.
-NameScope ProcedureScope(const std::string& procName, const std::vector<NameList>& lists);
+// variables, arguments and constants, as the lists hold them, and with
+// returnsValue (a Function, a Property Get) the procedure's own name, which
+// is its return value's ("Function Calc(Calc As Long)" is a duplicate
+// declaration).
+NameScope ProcedureScope(const std::string& procName, const std::vector<NameList>& lists, bool returnsValue = false);
 
 // The same for the procedure at the caret of the active code pane, read from
 // its code (its locals, arguments and constants), with what `alsoDeclared`
@@ -212,6 +219,12 @@ NameScope CaretProcedureScope(const std::vector<NameList>& alsoDeclared = {});
 // ("basGlobal.CheckNewNameIsOK") and the result so far comes back.
 long CheckNewNameIsOK(const std::string& name, bool checkProjectName = false, bool checkComponents = false,
                       const std::vector<NameList>& lists = {}, const NameScope& scope = {});
+
+// What CheckNewNameIsOK says to a name its scope declares already ("Name x
+// is already declared in module basMain." and what to do), "" when the
+// scope's lists hold no such name (letter case ignored). For a check that
+// reads many names at once (a block's members).
+std::string NameDeclaredRefusal(const std::string& name, const NameScope& scope);
 
 // What VBA says to a name that the add-in would write where the user may not
 // keep a failing one (a member of an Enum or Type block, a setting that goes

@@ -116,6 +116,33 @@ bool namesNumericConstant(const std::string& text, const ConstantList* constants
 
 }  // namespace
 
+namespace {
+
+// Whether the text, written as it stands, is a constant value of a Variant:
+// a number as code writes it, a string literal (inner quotes doubled), a
+// date literal, True, False, Null or Empty, or a constant code sees.
+bool variantConstantExpression(const std::string& text, const ConstantList* constants1,
+                               const ConstantList* constants2) {
+    if (text.empty()) return false;
+    if (IsNumberLiteral(text)) return true;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        const std::string inner = text.substr(1, text.size() - 2);
+        for (std::size_t i = 0; i < inner.size(); ++i) {
+            if (inner[i] != '"') continue;
+            if (i + 1 >= inner.size() || inner[i + 1] != '"') return false;
+            ++i;
+        }
+        return true;
+    }
+    if (text.size() >= 2 && text.front() == '#' && text.back() == '#')
+        return ValueTypeCheck(text.substr(1, text.size() - 2), "Date");
+    for (const char* word : {"True", "False", "Null", "Empty"})
+        if (vb::textEquals(text, word)) return true;
+    return ConstantIsKnown(text, constants1, constants2);
+}
+
+}  // namespace
+
 bool IsNumberLiteral(const std::string& text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -254,6 +281,11 @@ bool ValueFitsType(const std::string& value, const std::string& typeName, const 
         if (IsNumberLiteral(text)) return ValueTypeCheck(numberForConversion(text), typeName);
         return namesNumericConstant(text, constants1, constants2);
     }
+    // An Object's only constant is Nothing.
+    if (type == "object") return vb::textEquals(text, "Nothing");
+    // A Variant's value is written as typed: it must be a constant
+    // expression by itself (a literal or a constant), not a bare word.
+    if (type == "variant") return variantConstantExpression(text, constants1, constants2);
     static const char* const numeric[] = {"byte", "integer", "long", "currency", "single", "double", "decimal"};
     bool isNumeric = false;
     for (const char* name : numeric) isNumeric = isNumeric || type == name;

@@ -79,6 +79,11 @@ bool ValueTypeCheck(const std::string& value, const std::string& typeName);
 //   Boolean    True, False (any case), such a number or constant, or no text
 //              (written False);
 //   Date       a date (ValueTypeCheck);
+//   Variant    written as typed, so a constant expression by itself: a
+//              number as code writes it, a string literal ("abc", inner
+//              quotes doubled), a date literal (#1/2/2024#), True, False,
+//              Null, Empty, or a constant code sees (ConstantIsKnown);
+//   Object     Nothing, its only constant;
 //   String and every other type: any text.
 // Empty text fits no numeric type and no Date.
 bool ValueFitsType(const std::string& value, const std::string& typeName, const ConstantList* constants1,

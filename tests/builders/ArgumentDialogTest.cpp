@@ -245,6 +245,15 @@ TEST_F(ArgumentDialog, DefaultValuesTheTypeCannotHoldAreRefused) {
         {"Boolean", "-1", "True"},
         {"Date", "1/31/2026", "#01/31/2026#"},
         {"Long", "", nullptr},
+        // A Variant's default is written as typed: a constant expression by
+        // itself. An Object's only constant is Nothing.
+        {"Variant", "abc", nullptr},
+        {"Variant", "\"abc\"", "\"abc\""},
+        {"Variant", "12", "12"},
+        {"Variant", "mstrTitle", "mstrTitle"},
+        {"Variant", "Null", "Null"},
+        {"Object", "abc", nullptr},
+        {"Object", "Nothing", "Nothing"},
     };
     long added = 0;
     for (const auto& c : cases) {
@@ -356,6 +365,27 @@ TEST_F(ArgumentDialog, NameCheckedAgainstTheOtherArguments) {
     EXPECT_EQ(procedure().Procedure->Arguments()->Count(), 1);
     EXPECT_EQ(procedure().lstArguments.ListCount(), 1);
     EXPECT_EQ(user.pending(), 0u);
+}
+
+// A Function's name is the local of its return value: an argument of that
+// name is a second declaration in its scope, refused outright with the
+// procedure builder's name and kind as they stand; a Sub's argument may
+// have it.
+TEST_F(ArgumentDialog, AnArgumentNamedAsItsFunctionIsRefused) {
+    frmArgument& f = openArgumentBuilder();
+    u().setText(procedure().txtName, "QvF");
+    u().choose(procedure().cboProcType, "Function");
+    user.expectMsgBox("Name qvf is already declared in procedure QvF.", vb::vbOK);
+    typeArgument(f, u(), {.name = "qvf", .type = "Long"});
+    u().click(f.cmdOK);
+    EXPECT_TRUE(f.isShown());
+    EXPECT_EQ(procedure().Procedure->Arguments()->Count(), 0);
+    EXPECT_EQ(user.pending(), 0u);
+    u().choose(procedure().cboProcType, "Sub");
+    typeArgument(f, u(), {.name = "QvF", .type = "Long"});
+    u().click(f.cmdOKAndNew);
+    EXPECT_EQ(procedure().Procedure->Arguments()->Count(), 1);
+    EXPECT_EQ(reported(), "");
 }
 
 TEST_F(ArgumentDialog, NamePrefixesFollowTypeAndPassingMode) {

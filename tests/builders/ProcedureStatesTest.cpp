@@ -263,6 +263,20 @@ TEST_F(ProcedureStates, ChecksOnOK) {
     u().click(f.cmdOK);
     EXPECT_EQ(t->code("basMain"), before);
     EXPECT_EQ(user.msgBoxes().back().buttons, vb::vbExclamation + vb::vbOKOnly);
+
+    // A Function's name is its return value's: an argument of that name is
+    // a second declaration in its scope, also when the name comes after it.
+    f.Procedure->Arguments()->Item("b")->IsParamArray(false);
+    f.Procedure->Arguments()->Add("QvF", "Long", false, "", false, false, 4);
+    f.ArgumentsList(0);
+    u().choose(f.cboProcType, "Function");
+    u().setText(f.txtName, "qvf");
+    user.expectMsgBox("Name qvf is already declared in procedure qvf.");
+    u().click(f.cmdOK);
+    EXPECT_TRUE(f.isShown());
+    EXPECT_EQ(f.ActiveControl(), &f.txtName);
+    EXPECT_EQ(t->code("basMain"), before);
+    EXPECT_EQ(user.pending(), 0u);
 }
 
 TEST_F(ProcedureStates, NameUsedAlreadyAndModuleTypedNew) {
@@ -271,7 +285,11 @@ TEST_F(ProcedureStates, NameUsedAlreadyAndModuleTypedNew) {
         ->AddFromString(
             "Public Property Get Total() As Long\r\nEnd Property\r\n\r\n"
             "Public Property Let Total(ByVal lngTotal As Long)\r\nEnd Property\r\n");
-    t->module("basMain")->InsertLines(1, "Private mstrTitle As String\r\nConst MAX_ROWS As Long = 5");
+    t->module("basMain")->InsertLines(1,
+                                      "Private mstrTitle As String\r\nConst MAX_ROWS As Long = 5\r\n"
+                                      "Private Enum eColour\r\n    ecRed\r\nEnd Enum\r\n"
+                                      "Private Declare PtrSafe Function GetTick Lib \"kernel32\" () As Long");
+    t->module("clsOrder")->InsertLines(1, "Public Event Changed()");
     const std::string mainBefore = t->code("basMain");
     const std::string orderBefore = t->code("clsOrder");
     // A name the target module has already, whatever the kinds (VBA finds
@@ -280,10 +298,12 @@ TEST_F(ProcedureStates, NameUsedAlreadyAndModuleTypedNew) {
         const char* name;
         const char* kind;
         const char* module;
-    } taken[] = {{"Main", "Sub", "basMain"},
-                 {"MAIN", "Function", "basMain"},
+    } taken[] = {{"Main", "Sub", "basMain"},          {"MAIN", "Function", "basMain"},
                  {"max_rows", "Function", "basMain"},  // a module-level constant
                  {"mstrTitle", "Sub", "basMain"},      // and variable
+                 {"ECRED", "Function", "basMain"},     // an Enum's member
+                 {"GetTick", "Sub", "basMain"},        // a Declare
+                 {"changed", "Sub", "clsOrder"},       // an Event
                  {"total", "Sub", "clsOrder"}};
     for (const auto& c : taken) {
         SCOPED_TRACE(c.name);

@@ -705,6 +705,70 @@ TEST_F(VarBuilder, ADeclarationNeverLandsInsideAnEnumBlock) {
     EXPECT_EQ(reported(), "");
 }
 
+// VBA takes no fixed-length String, array or user-defined type (a Private
+// Type of another module among them) as a Public member of a class or form:
+// refused at OK, also when the module was switched after Public was chosen,
+// the dialog open; a standard module takes them.
+TEST_F(VarBuilder, PublicMembersAClassRefusesAreRefused) {
+    start(qvtest::TestVbe()
+              .withStdModule("basTypes", "Private Type OrderTotals\r\n    Net As Currency\r\nEnd Type\r\n", false)
+              .withStdModule("basMain", "Option Explicit\r\n\r\n\r\nPublic Sub Calc()\r\nEnd Sub", false)
+              .withClassModule("clsOrder", "Option Explicit\r\n|\r\n"));
+    const std::string classBefore = t->code("clsOrder");
+    const struct {
+        const char* name;
+        const char* type;
+        const char* length;
+        const char* dimensions;  // nullptr: no array
+        const char* what;
+    } cases[] = {
+        {"vB", "String", "10", nullptr, "a fixed-length String"},
+        {"vC", "String", "", "5", "an array"},
+        {"vU", "OrderTotals", "", nullptr, "a user-defined type"},
+    };
+    declare(
+        [&](frmVar& f, ui::UserActions& u) {
+            EXPECT_EQ(f.cboModule.Text(), "clsOrder");
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.name);
+                u.choose(f.cboAccessibility, "Public");
+                u.setText(f.txtName, c.name);
+                u.setText(f.cboDataType, c.type);
+                if (*c.length) u.setText(f.txtLength, c.length);
+                if (c.dimensions) {
+                    u.tick(f.chkArray, 1);
+                    u.setText(f.txtDimensions, c.dimensions);
+                }
+                u.click(f.cmdOK);
+                EXPECT_TRUE(f.isShown());
+                EXPECT_EQ(f.ActiveControl(), &f.cboAccessibility);
+                if (*c.length) u.setText(f.txtLength, "");
+                if (c.dimensions) u.tick(f.chkArray, 0);
+            }
+            // Public chosen first, the module switched afterwards.
+            u.choose(f.cboModule, "basMain");
+            u.choose(f.cboAccessibility, "Public");
+            u.setText(f.txtName, "vB");
+            u.setText(f.cboDataType, "String");
+            u.setText(f.txtLength, "10");
+            u.choose(f.cboModule, "clsOrder");
+            u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown());
+            u.choose(f.cboModule, "basMain");
+            u.click(f.cmdOK);
+        },
+        [&] {
+            for (const auto& c : cases)
+                user.expectMsgBox(std::string("VBA takes ") + c.what + " as a Public member of a standard module only");
+            user.expectMsgBox("VBA takes a fixed-length String as a Public member of a standard module only");
+        });
+    EXPECT_EQ(t->code("clsOrder"), classBefore);
+    EXPECT_NE(t->code("basMain").find("Public vB As String * 10\r\n"), std::string::npos) << t->code("basMain");
+    qvtest::expectBlocksClosed(t->code("basMain"));
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+}
+
 // A member of a Type block has the block for its scope: VBA takes it named
 // like a variable of the module, which is asked about, not refused.
 TEST_F(VarBuilder, ATypeMemberMayBeNamedLikeAModuleVariable) {

@@ -264,9 +264,14 @@ TEST_F(Dispatcher, NewNameIsOKChecksByKind) {
         // Of an outer scope: a local may shadow it.
         {"mlngCount", basQuorvan::kItemVariable, "Name is already used.", vb::vbYes, vb::vbYes},
         {"Calc", basQuorvan::kItemVariable, "Name is already used.", vb::vbNo, vb::vbNo},
-        {"mlngCount", basQuorvan::kItemProperty, "", 0, 0},  // a property: no used-name check
-        {"mlngCount", basQuorvan::kItemEnum, "", 0, 0},      // an enumeration: other lists
-        {"eState", basQuorvan::kItemType, "Name is already used.", vb::vbNo, vb::vbNo},
+        // A property, an enumeration, a type: names of the module's level.
+        {"mlngCount", basQuorvan::kItemProperty, "Name mlngCount is already declared in module basMain.", vb::vbOK,
+         vb::vbNo},
+        {"esOpen", basQuorvan::kItemProperty, "Name esOpen is already declared in module basMain.", vb::vbOK, vb::vbNo},
+        {"Total", basQuorvan::kItemProperty, "", 0, 0},
+        {"mlngCount", basQuorvan::kItemEnum, "Name mlngCount is already declared in module basMain.", vb::vbOK,
+         vb::vbNo},
+        {"eState", basQuorvan::kItemType, "Name eState is already declared in module basMain.", vb::vbOK, vb::vbNo},
         {"clsOrder", basQuorvan::kItemEnum, "Name is already used.", vb::vbNo, vb::vbNo},
         {"Shop", basQuorvan::kItemType, "Name is already used.", vb::vbNo, vb::vbNo},
         {"eState", basQuorvan::kItemVariable, "", 0, 0},

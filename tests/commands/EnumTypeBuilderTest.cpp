@@ -238,6 +238,17 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
         {"mnuhEnum", "cl", "Red\r\nclRed", "\"clRed\": Name is already used.", "clRed"},
         {"mnuhEnum", "", "", "An Enum needs at least one member", ""},
         {"mnuhEnum", "", "   \r\n' a comment only", "An Enum needs at least one member", ""},
+        {"mnuhEnum", "", "a'b", "\"a'b\": Name is invalid.", "a'b"},
+        {"mnuhEnum", "", "Red\r\nmlngCount", "Name mlngCount is already declared in module basMain.", "mlngCount"},
+        {"mnuhEnum", "", "CALC = 2", "Name CALC is already declared in module basMain.", "CALC = 2"},
+        {"mnuhType", "", "Z As Nonsense Type", "\"Z As Nonsense Type\": \"Nonsense Type\" is not a type name.",
+         "Z As Nonsense Type"},
+        {"mnuhType", "", "S As String * 0", "\"S As String * 0\": \"0\" is not the length of a String.",
+         "S As String * 0"},
+        {"mnuhType", "", "n As Long * 5", "\"n As Long * 5\": \"Long * 5\": only a String takes a length.",
+         "n As Long * 5"},
+        {"mnuhType", "", "a(kNone) As Long", "\"a(kNone) As Long\": \"kNone\" in the array dimensions is no constant",
+         "a(kNone) As Long"},
         {"mnuhType", "", "x = 5", "\"x = 5\": A Type member is a name followed by \"As\" and a type", "x = 5"},
         {"mnuhType", "", "Count As Long\r\nx", "\"x\": A Type member is a name followed by", "x"},
         {"mnuhType", "", "a b", "\"a b\": A Type member", "a b"},
@@ -267,7 +278,8 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
             }
             if (f.txtPrefix.Visible()) u.setText(f.txtPrefix, "");
             f.txtItems.Text(std::string(source) == "mnuhEnum" ? "Red\r\nGreen = 5 ' five\r\n' a comment\r\nBlue=7"
-                                                              : "Days(1 To 7) As String\r\nCount As Long ' how many");
+                                                              : "Days(1 To 7) As String\r\nCount As Long ' how many\r\n"
+                                                                "mlngCount As String * 10");
             u.click(f.cmdOK);
         });
         for (const auto& c : refused)
@@ -280,7 +292,9 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
     EXPECT_NE(code.find("Enum Shape\r\n    Red\r\n    Green = 5 ' five\r\n    ' a comment\r\n    Blue=7\r\nEnd Enum"),
               std::string::npos)
         << code;
-    EXPECT_NE(code.find("Type tShape\r\n    Days(1 To 7) As String\r\n    Count As Long ' how many\r\nEnd Type"),
+    // A Type's members are its own: one may be named as a module variable.
+    EXPECT_NE(code.find("Type tShape\r\n    Days(1 To 7) As String\r\n    Count As Long ' how many\r\n    mlngCount As "
+                        "String * 10\r\nEnd Type"),
               std::string::npos)
         << code;
     qvtest::expectBlocksClosed(code);
@@ -331,11 +345,57 @@ TEST_F(EnumTypeBuilder, TheUsedNameCheckTakesTheBlockNameAsWritten) {
     EXPECT_EQ(reported(), "");
 }
 
+// A block's name is a name of the level of the module it goes into: one that
+// module declares (a variable, a procedure, an Enum's member) is refused
+// outright, the dialog open with what was typed; the name of another
+// module's member is no matter of this one.
+TEST_F(EnumTypeBuilder, ABlockNameItsModuleDeclaresIsRefused) {
+    const struct {
+        const char* source;
+        const char* module;
+        const char* name;
+        const char* declaredIn;  // "" when written
+    } cases[] = {
+        {"mnuhEnum", "basMain", "mlngCount", "basMain"}, {"mnuhType", "basMain", "Calc", "basMain"},
+        {"mnuhEnum", "basTypes", "OSOPEN", "basTypes"},  {"mnuhType", "basTypes", "Other", "basTypes"},
+        {"mnuhEnum", "basMain", "osOpen", ""},
+    };
+    startProject();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = t->code(c.module);
+        const bool refused = *c.declaredIn != '\0';
+        user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+            u.choose(f.cboModule, c.module);
+            u.setText(f.txtName, c.name);
+            f.txtItems.Text(std::string(c.source) == "mnuhEnum" ? "Small" : "Size As Long");
+            u.click(f.cmdOK);
+            EXPECT_EQ(f.isShown(), refused);
+            if (!refused) return;
+            EXPECT_EQ(f.txtName.Text(), c.name);
+            EXPECT_EQ(f.ActiveControl(), &f.txtName);
+            u.click(f.cmdCancel);
+        });
+        if (refused)
+            user.expectMsgBox(std::string("Name ") + c.name + " is already declared in module " + c.declaredIn + ".");
+        click(c.source);
+        EXPECT_EQ(user.pending(), 0u);
+        if (refused) {
+            EXPECT_EQ(t->code(c.module), before);
+        }
+        qvtest::expectBlocksClosed(t->code(c.module));
+    }
+    EXPECT_NE(t->code("basMain").find("Enum osOpen\r\n    Small\r\nEnd Enum"), std::string::npos);
+    EXPECT_EQ(reported(), "");
+}
+
 // "Add Item": the name box holds the whole member. A member VBA would refuse
-// in the block is refused with a message and the dialog keeps the text; a
-// member of a name the block holds already is refused ("Item exist."), also
-// with a value after it and in a Type, whose members the tables do not
-// know.
+// in the block is refused with a message and the dialog keeps the text (a
+// Type member's type and String length checked as the Variable Builder
+// checks them); a member of a name the block holds already is refused ("Item
+// exist."), also with a value after it and in a Type, whose members the
+// tables do not know; an Enum's member of a name its module declares (a
+// procedure, a Type) is refused as VBA finds it ambiguous.
 TEST_F(EnumTypeBuilder, AddItemRefusesWhatVbaWouldRefuse) {
     const struct {
         const char* source;
@@ -349,6 +409,11 @@ TEST_F(EnumTypeBuilder, AddItemRefusesWhatVbaWouldRefuse) {
         {"mnuhEnumItem", "OrderState", "Next", "\"Next\": Name coincides with VB keyword."},
         {"mnuhEnumItem", "OrderState", "osopen = 3", "Item exist."},
         {"mnuhEnumItem", "OrderState", "osOpen=3", "Item exist."},
+        {"mnuhEnumItem", "OrderState", "a'b", "\"a'b\": Name is invalid."},
+        {"mnuhEnumItem", "OrderState", "other = 2", "Name other is already declared in module basTypes."},
+        {"mnuhEnumItem", "OrderState", "tPoint", "Name tPoint is already declared in module basTypes."},
+        {"mnuhTypeItem", "tPoint", "Z As Nonsense Type", "\"Z As Nonsense Type\": \"Nonsense Type\" is not a type"},
+        {"mnuhTypeItem", "tPoint", "S As String * 0", "\"S As String * 0\": \"0\" is not the length of a String."},
         {"mnuhTypeItem", "tPoint", "x = 5", "\"x = 5\": A Type member is a name"},
         {"mnuhTypeItem", "tPoint", "Y", "\"Y\": A Type member is a name"},
         {"mnuhTypeItem", "tPoint", "Wend As Long", "\"Wend As Long\": Name coincides with VB keyword."},

@@ -186,7 +186,8 @@ TEST_F(NameDialog, EachCheckRefusesANameUntilTheDeveloperDecides) {
     EXPECT_EQ(t->code("basMain"),
               "Option Explicit\r\nPrivate mstrTitle As String\r\n\r\nPublic Sub Calc()\r\n    \r\nEnd Sub");
 
-    // Yes keeps a used name; a property gets no used-name check at all.
+    // Yes keeps a used name; a property is a name of the module's level,
+    // where a name declared already is refused outright.
     user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
         u.setText(f.txtName, "mstrTitle");
         u.click(f.cmdOK);
@@ -194,8 +195,18 @@ TEST_F(NameDialog, EachCheckRefusesANameUntilTheDeveloperDecides) {
     user.expectMsgBox("Name is already used.", vb::vbYes);
     click("mnuhDimString");
     EXPECT_NE(t->code("basMain").find("    Dim mstrTitle As String\r\n"), std::string::npos) << t->code("basMain");
-    declare("mnuhPropString", "mstrTitle");
-    EXPECT_NE(t->code("basMain").find("Property Get mstrTitle() As String"), std::string::npos);
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        u.setText(f.txtName, "mstrTitle");
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        u.setText(f.txtName, "Caption");
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox("Name mstrTitle is already declared in module basMain.", vb::vbOK);
+    click("mnuhPropString");
+    EXPECT_EQ(t->code("basMain").find("Property Get mstrTitle()"), std::string::npos);
+    EXPECT_NE(t->code("basMain").find("Property Get Caption() As String"), std::string::npos);
+    qvtest::expectBlocksClosed(t->code("basMain"));
     EXPECT_EQ(reported(), "");
 }
 
@@ -228,20 +239,22 @@ TEST_F(NameDialog, APropertyLetsValueArgumentIsANameOfIt) {
 
 // A name declared in the new name's own scope is refused outright (VBA
 // refuses the second declaration), the dialog open: for a local the
-// procedure's variables, arguments and constants; for a module-level Dim, and
-// for a constant wherever the caret stands, the module's variables of any
-// accessibility, constants, types and procedures. A name of an outer scope
-// (a module variable for a local, another module's Public variable) is
-// asked about, and Yes keeps it.
+// procedure's variables, arguments and constants; for a module-level Dim, for
+// a constant wherever the caret stands (an Enum's member too) and for a
+// property, the module's variables of any accessibility, constants, types,
+// Enums and their members, and procedures. A name of an outer scope (a
+// module variable for a local, another module's Public variable) is asked
+// about, and Yes keeps it.
 TEST_F(NameDialog, ANameOfTheSameScopeIsRefusedAnOuterOneAsked) {
     const std::string code =
         "Option Explicit\r\nPublic gstrUser As String\r\nPrivate mlngCount As Long\r\n"
-        "Private Const mcstrTitle As String = \"T\"\r\nPrivate Type tPoint\r\n    X As Long\r\nEnd Type\r\n\r\n"
+        "Private Const mcstrTitle As String = \"T\"\r\nPrivate Type tPoint\r\n    X As Long\r\nEnd Type\r\n"
+        "Public Enum eColour\r\n    ecRed\r\n    \r\nEnd Enum\r\n\r\n"
         "Public Sub Calc(ByVal lngRows As Long)\r\n    Dim strText As String\r\n    \r\nEnd Sub";
     start(qvtest::TestVbe()
               .withStdModule("basOther", "Option Explicit\r\nPublic gstrOther As String", false)
               .withStdModule("basMain", code, false));
-    const long kDeclarations = 8, kBody = 11;
+    const long kDeclarations = 12, kBody = 15, kEnum = 10;
     const struct {
         long line;
         const char* source;
@@ -254,6 +267,11 @@ TEST_F(NameDialog, ANameOfTheSameScopeIsRefusedAnOuterOneAsked) {
         {kDeclarations, "mnuhDimString", "Calc", "module basMain"},
         {kDeclarations, "mnuhDimString", "tPoint", "module basMain"},
         {kBody, "mnuhConstLong", "mlngCount", "module basMain"},
+        {kDeclarations, "mnuhDimLong", "ecRed", "module basMain"},
+        {kEnum, "mnuhConstLong", "mlngCount", "module basMain"},
+        {kEnum, "mnuhConstLong", "Calc", "module basMain"},
+        {kDeclarations, "mnuhPropLong", "Calc", "module basMain"},
+        {kBody, "mnuhPropLong", "ecRed", "module basMain"},
         {kBody, "mnuhDimLong", "lngRows", "procedure Calc"},
         {kBody, "mnuhDimString", "strText", "procedure Calc"},
         {kDeclarations, "mnuhDimString", "gstrOther", ""},

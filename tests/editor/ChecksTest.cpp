@@ -10,6 +10,7 @@
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vbide/Enums.h"
 #include "src/base/basGlobal.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
@@ -154,6 +155,36 @@ TEST_F(Checks, StringLengths) {
         {"65527", false}, {"1.5", false}, {"+3", false},  {"1 0", false},  {"99999999999", false},
     };
     for (const auto& c : cases) EXPECT_EQ(bg::StringLengthIsValid(c.text), c.taken) << c.text;
+}
+
+// An object module (a class, a form, a document) takes no constant, Declare,
+// fixed-length String, array or user-defined type as a Public member; a
+// standard module takes each, and an object module any other member.
+TEST_F(Checks, PublicMembersOfObjectModules) {
+    const struct {
+        long componentType;
+        bg::PublicMemberShape member;
+        const char* refusedAs;  // "" when taken
+    } cases[] = {
+        {vbide::vbext_ct_ClassModule, {.constant = true}, "a constant"},
+        {vbide::vbext_ct_MSForm, {.declare = true}, "a Declare statement"},
+        {vbide::vbext_ct_Document, {.fixedLengthString = true}, "a fixed-length String"},
+        {vbide::vbext_ct_ClassModule, {.array = true}, "an array"},
+        {vbide::vbext_ct_ClassModule, {.userDefinedType = true}, "a user-defined type"},
+        {vbide::vbext_ct_ClassModule, {}, ""},
+        {vbide::vbext_ct_StdModule, {.constant = true, .array = true, .userDefinedType = true}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusedAs);
+        const std::string why = bg::PublicMemberRefusal(c.componentType, c.member);
+        if (*c.refusedAs)
+            EXPECT_EQ(
+                why.rfind(std::string("VBA takes ") + c.refusedAs + " as a Public member of a standard module only", 0),
+                0u)
+                << why;
+        else
+            EXPECT_EQ(why, "");
+    }
 }
 
 // Code within VBA's limits passes without a word; a line over 1,023

@@ -234,7 +234,8 @@ TEST_F(Names, CheckNewNameAsksAboutAUsedNameAndRefusesWhatVbaNeverTakes) {
 // A name its own scope holds is refused outright, OK only (VBA refuses a
 // second declaration in one scope), before any question about the other
 // lists; a module's level holds what its declarations section declares, of
-// any accessibility and kind, and its procedures.
+// any accessibility and kind (an Enum's members and Events included), and its
+// procedures.
 TEST_F(Names, ANameOfTheNewNamesOwnScopeIsRefused) {
     auto t = qvtest::TestVbe()
                  .withClassModule("clsOrder",
@@ -245,7 +246,7 @@ TEST_F(Names, ANameOfTheNewNamesOwnScopeIsRefused) {
                                   "Private Const kMax As Long = 3, kMin = 1 ' limits\r\n"
                                   "Private Declare PtrSafe Function GetTick Lib \"kernel32\" () As Long\r\n"
                                   "Private Type tLine: Qty As Long: End Type\r\n"
-                                  "Public Enum eState\r\n    esOpen\r\nEnd Enum\r\n"
+                                  "Public Enum eState\r\n    esOpen\r\n    esClosed= 2 ' shut\r\nEnd Enum\r\n"
                                   "Public Event Changed()\r\n"
                                   "Implements IOrder\r\n"
                                   "Public Property Get Total() As Long\r\nEnd Property\r\n"
@@ -256,10 +257,12 @@ TEST_F(Names, ANameOfTheNewNamesOwnScopeIsRefused) {
     const bg::NameScope module = bg::ModuleLevelScope("clsOrder");
     EXPECT_EQ(module.where, "module clsOrder");
     const auto holds = [&](const std::string& name) { return NameList(module.lists).holds(name); };
+    // An Enum's members and an Event are the module's names too; a Type's
+    // members are the Type's own.
     for (const char* declared : {"Amount", "items", "mApp", "strNote", "kMax", "kMin", "GetTick", "tLine", "eState",
-                                 "Total", "Class_Initialize"})
+                                 "esOpen", "ESCLOSED", "Changed", "Total", "Class_Initialize"})
         EXPECT_TRUE(holds(declared)) << declared;
-    for (const char* other : {"Qty", "esOpen", "Changed", "IOrder", "lngLocal", "Application", "Currency", "limits"})
+    for (const char* other : {"Qty", "IOrder", "lngLocal", "Application", "Currency", "limits", "shut", "End"})
         EXPECT_FALSE(holds(other)) << other;
     for (const char* none : {"", "<New Module>", "basMissing"})
         EXPECT_TRUE(bg::ModuleLevelScope(none).lists.empty()) << none;

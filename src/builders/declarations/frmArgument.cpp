@@ -382,9 +382,21 @@ bool frmArgument::PressOK() {
         auto procedure = parentProcedure();
         if (!procedure) throw vb::Error(91);
         auto arguments = procedure->Arguments();
-        // Two arguments of one name are a duplicate declaration.
+        // Two arguments of one name are a duplicate declaration, and so is
+        // one named as the Function (or Property Get) it belongs to. The
+        // procedure builder writes its name and kind into the model only at
+        // its OK: until then they are what its boxes show.
+        std::string procName = procedure->Name();
+        bool returnsValue = procedure->ReturnsValue();
+        if (auto parent = std::dynamic_pointer_cast<ui::Form>(ParentForm)) {
+            if (auto* box = dynamic_cast<ui::TextBox*>(parent->findControl("txtName"));
+                box && !vb::Trim(box->Text()).empty())
+                procName = vb::Trim(box->Text());
+            if (auto* kind = dynamic_cast<ui::ComboBox*>(parent->findControl("cboProcType")))
+                returnsValue = kind->Text() == "Function";
+        }
         const long answer = basGlobal::CheckNewNameIsOK(
-            name, false, false, {}, basGlobal::ProcedureScope(procedure->Name(), {NameList(arguments)}));
+            name, false, false, {}, basGlobal::ProcedureScope(procName, {NameList(arguments)}, returnsValue));
         if (answer == vb::vbCancel) {
             ui::Unload(*this);
             return;

@@ -21,6 +21,7 @@
 #include "src/builders/declarations/initArguments.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
@@ -234,22 +235,24 @@ void frmConst::init(const std::string& predeterminedTypes, bool onlyPredetermine
 
 // The entries the target module allows: the current module the empty entry
 // (a local constant inside a procedure, a bare "Const" elsewhere) and
-// "Private"; a standard module "Public". Another class or form module offers
-// none, and the constant is written without a word.
+// "Private"; "Public" where VBA takes a Public constant, a standard module
+// (basGlobal::PublicMemberRefusal, the Variable Builder's rule too). Another
+// class or form module offers none, and the constant is written without a
+// word.
 void frmConst::AccessibilityComboBoxFill() {
     vb::trapReport(frmConstSource("AccessibilityComboBoxFill"), basErrHandler::reporter(), [&] {
         const std::string target = cboModule.Text();
-        bool standardModule = false;
+        bool publicTaken = false;
         bool current = false;
         if (!target.empty()) {
             if (vb::textEquals(target, basGlobal::kNewModuleEntry) ||
                 basGlobal::ListFindString(cboModule, target) < 0) {
                 // A module still to be made is always a standard module.
-                standardModule = true;
+                publicTaken = true;
             } else {
                 const auto& vbe = basGlobal::notNothing(basGlobal::globals().gVBE);
                 const auto component = basGlobal::notNothing(vbe->ActiveVBProject())->VBComponents()->Item(target);
-                standardModule = component->Type() == vbide::vbext_ct_StdModule;
+                publicTaken = basGlobal::PublicMemberRefusal(component->Type(), {.constant = true}).empty();
                 const auto selected = frmConstSelectedComponent();
                 current = selected && vb::textEquals(component->Name(), selected->Name());
             }
@@ -260,7 +263,7 @@ void frmConst::AccessibilityComboBoxFill() {
             cboAccessibility.AddItem("");
             cboAccessibility.AddItem("Private");
         }
-        if (standardModule) cboAccessibility.AddItem("Public");
+        if (publicTaken) cboAccessibility.AddItem("Public");
         // Reselected by position; an empty list has nothing to select.
         vb::trapSilent([&] {
             cboAccessibility.ListIndex(remembered >= 0 && remembered < cboAccessibility.ListCount() ? remembered : 0);
@@ -405,15 +408,15 @@ bool frmConst::PressOK(bool paste) {
 
         const auto& tables = basGlobal::symbolTables();
         const std::shared_ptr<ProcDefList> libProcs = tables.gLibProcs ? tables.gLibProcs->Items() : nullptr;
-        // The new name's own scope: the target module's level, or the
-        // procedure's for a local constant (a member of the Enum block at
-        // the caret has the block for its scope, which no list holds).
+        // The new name's own scope: the target module's level (a member of
+        // the Enum block at the caret too: VBA reads it as a constant of the
+        // module), or the procedure's for a local constant.
         const auto selectedComponent = frmConstSelectedComponent();
         const bool intoEnum = enumLine > 0 && selectedComponent &&
                               vb::textEquals(moduleName, selectedComponent->Name()) &&
                               vb::textEquals(cboDataType.Text(), "Long");
         const basGlobal::NameScope scope = basQuorvan::NewNameScope(
-            intoEnum, VarLevel() != 0, {NameList(m_procVars), NameList(m_procConsts)}, moduleName);
+            false, VarLevel() != 0, {NameList(m_procVars), NameList(m_procConsts)}, moduleName);
         const long answer = basGlobal::CheckNewNameIsOK(
             name, false, false,
             {NameList(libProcs), NameList(tables.gProjProcs), NameList(tables.gProjVariables),

@@ -19,6 +19,8 @@
 #include "src/buildmodels/clsClass.h"
 #include "src/buildmodels/clsProcedure.h"
 #include "src/buildmodels/clsProperty.h"
+#include "src/buildmodels/clsArgument.h"
+#include "src/buildmodels/colArguments.h"
 #include "src/buildmodels/colProcedures.h"
 #include "src/buildmodels/colProperties.h"
 #include "src/editor/basGlobal_checks.h"
@@ -28,9 +30,6 @@
 #include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
-#include "src/model/clsEnum.h"
-#include "src/model/clsScanModule.h"
-#include "src/model/clsType.h"
 #include "src/model/clsVariable.h"
 
 namespace quorvix {
@@ -119,6 +118,15 @@ bool frmProcedure::ProcBuild() {
             default:
                 break;
         }
+        // A Function's name is the local of its return value: an argument of
+        // that name is a second declaration in its scope.
+        if (const std::string taken = basGlobal::NameDeclaredRefusal(
+                Procedure->Name(), basGlobal::ProcedureScope(Procedure->Name(), {NameList(Procedure->Arguments())}));
+            Procedure->ReturnsValue() && !taken.empty()) {
+            vb::MsgBox(taken, vb::vbExclamation + vb::vbOKOnly);
+            vb::resumeNext({[&] { txtName.SetFocus(); }});
+            return;
+        }
         if (memberNameTaken(vb::Trim(txtName.Text()))) {
             // VBA refuses a second procedure of one name in a module
             // ("Ambiguous name detected"), whatever their kinds.
@@ -169,15 +177,10 @@ bool frmProcedure::memberNameTaken(const std::string& name) {
     if (vb::textEquals(module, "<New Module>") || vb::textEquals(module, "<New Class Module>") ||
         !basGlobal::ComponentExists(module))
         return false;
-    auto component = basGlobal::notNothing(basGlobal::globals().gVBE)->ActiveVBProject()->VBComponents()->Item(module);
-    // Every procedure of the module, a property's Get, Let and Set under one name.
-    if (NameList(basGlobal::ModuleProperProcsGet(component, true)).holds(name)) return true;
-    // A module-level variable, constant, enumeration or type of that name is
-    // as ambiguous to VBA.
-    clsScanModule scan;
-    scan.init(component->Name());
-    return NameList(std::vector<NameList>{scan.ModuleVars, scan.ModuleConsts, scan.ModuleEnums, scan.ModuleTypes})
-        .holds(name);
+    // Every name of the module's level: its procedures (a property's Get, Let
+    // and Set under one name), variables, constants, enumerations and their
+    // members, types, Declares and events are as ambiguous to VBA.
+    return NameList(basGlobal::ModuleLevelScope(module).lists).holds(name);
 }
 
 void frmProcedure::methodToClass() {

@@ -113,6 +113,31 @@ bool frmVarIsActiveModule(const std::string& moduleName) {
     return active;
 }
 
+// Whether a type name is a user-defined type of the project: the type
+// list's entry says so, or a Type block of one of its modules (a Private one
+// of another module too) has that name.
+bool frmVarTypeIsUserDefined(const ui::ComboBox& typeBox, const std::string& typeName,
+                             const std::shared_ptr<TypeList>& moduleTypes) {
+    if (typeName.empty()) return false;
+    if (const long entry = basGlobal::ListFindString(typeBox, typeName);
+        entry >= 0 && typeBox.ItemData(static_cast<int>(entry)) == basGlobal::kTypeItem)
+        return true;
+    if (basGlobal::TypeFind(typeName, moduleTypes.get())) return true;
+    bool found = false;
+    vb::trapSilent([&] {
+        const auto& vbe = basGlobal::globals().gVBE;
+        auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (!project) return;
+        for (const auto& component : *project->VBComponents()) {
+            if (found || !component) continue;
+            clsScanModule scan;
+            scan.init(component->Name());
+            found = scan.ModuleTypes && scan.ModuleTypes->contains(typeName);
+        }
+    });
+    return found;
+}
+
 }  // namespace
 
 std::string frmVarArgumentPlace(const std::string& def, const std::string& argument, long position, bool hasArguments,
@@ -892,6 +917,26 @@ bool frmVar::PressOK(bool paste) {
             vb::MsgBox(basGlobal::StringLengthRefusal(txtLength.Text()), vb::vbExclamation + vb::vbOKOnly);
             vb::resumeNext({[&] { txtLength.SetFocus(); }});
             return;
+        }
+        // A Public member of a class or form: VBA takes no fixed-length
+        // String, array or user-defined type there (the Constant Builder's
+        // rule, basGlobal::PublicMemberRefusal). Read at OK: the module may
+        // have been switched after Public was chosen.
+        if (!argument && typeLine == 0 && VarLevel() == 0 && Accessibility() == 1) {
+            long componentType = vbide::vbext_ct_StdModule;
+            vb::trapSilent([&] {
+                if (auto component = basGlobal::ComponentFind(module)) componentType = component->Type();
+            });
+            const basGlobal::PublicMemberShape shape{
+                .fixedLengthString = !modelText::trim(txtLength.Text()).empty(),
+                .array = chkArray.Value() == 1,
+                .userDefinedType =
+                    frmVarTypeIsUserDefined(cboDataType, basGlobal::TypeBoxText(cboDataType), ModuleTypes)};
+            if (const std::string why = basGlobal::PublicMemberRefusal(componentType, shape); !why.empty()) {
+                vb::MsgBox(why, vb::vbExclamation + vb::vbOKOnly);
+                vb::resumeNext({[&] { cboAccessibility.SetFocus(); }});
+                return;
+            }
         }
         if (argument) {
             // The procedure may be known only now (a parent opened the
