@@ -483,7 +483,7 @@ TEST_F(ConstBuilderTest, AStringValueThatReadsAsANumberIsText) {
 }
 
 // The name check: a reserved word, and a name the module declares already
-// (a second declaration at its level VBA refuses), keep the dialog open on
+// (a second declaration at its level VBA refuses; an Enum's member too), keep the dialog open on
 // the name; a used name of an outer scope is asked about, Cancel closing
 // the dialog. Nothing is written.
 TEST_F(ConstBuilderTest, RefusedNames) {
@@ -496,7 +496,7 @@ TEST_F(ConstBuilderTest, RefusedNames) {
             u.click(f.cmdOK);
             EXPECT_TRUE(f.isShown());
             EXPECT_EQ(f.ActiveControl(), &f.txtName);
-            for (const char* declared : {"mlngCount", "OrderState", "Main"}) {
+            for (const char* declared : {"mlngCount", "OrderState", "Main", "OSCLOSED"}) {
                 u.setText(f.txtName, declared);
                 u.click(f.cmdOK);
                 EXPECT_TRUE(f.isShown()) << declared;
@@ -511,6 +511,8 @@ TEST_F(ConstBuilderTest, RefusedNames) {
             user.expectMsgBox("Name mlngCount is already declared in module Module1.", vb::vbOK);
             user.expectMsgBox("Name OrderState is already declared in module Module1.", vb::vbOK);
             user.expectMsgBox("Name Main is already declared in module Module1.", vb::vbOK);
+            // An Enum's member is a name of the module's level.
+            user.expectMsgBox("Name OSCLOSED is already declared in module Module1.", vb::vbOK);
             user.expectMsgBox("Name is already used.", vb::vbCancel);
         });
     EXPECT_EQ(t->code("Module1"), constPlain(kConstModule));
