@@ -18,10 +18,15 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
+#include "src/builders/classes/frmClass.h"
 #include "src/builders/declarations/frmConst.h"
 #include "src/builders/declarations/frmProperty.h"
 #include "src/builders/declarations/frmVar.h"
+#include "src/commands/frmEnumOrType.h"
 #include "src/commands/frmInputBox.h"
+#include "src/commands/frmItemAdd.h"
 #include "tests/builders/ProcedureBuilderFixture.h"
 #include "tests/support/BlockCheck.h"
 #include "tests/support/CompileCheck.h"
@@ -121,12 +126,20 @@ const std::vector<Careless>& carelessInputs() {
     return rows;
 }
 
-const std::map<std::string, ModuleKind>& sweepModules() {
-    static const std::map<std::string, ModuleKind> modules = {{"basMain", ModuleKind::Standard},
-                                                              {"clsShape", ModuleKind::Class},
-                                                              {"IShape", ModuleKind::Class},
-                                                              {"Form_frmOrders", ModuleKind::Document}};
-    return modules;
+// The kind of a module for the compile check.
+ModuleKind kindOf(vbide::vbext_ComponentType type) {
+    switch (type) {
+        case vbide::vbext_ct_StdModule:
+            return ModuleKind::Standard;
+        case vbide::vbext_ct_ClassModule:
+            return ModuleKind::Class;
+        case vbide::vbext_ct_MSForm:
+            return ModuleKind::UserForm;
+        case vbide::vbext_ct_Document:
+            return ModuleKind::Document;
+        default:
+            return ModuleKind::Unknown;
+    }
 }
 
 // What became of one run.
@@ -162,6 +175,10 @@ protected:
                                                           {"clsShape", kSweepClass},
                                                           {"IShape", kSweepInterface},
                                                           {"Form_frmOrders", kSweepForm}};
+        // A module a run added (the Class Builder's) goes.
+        auto components = t->project()->VBComponents();
+        for (long i = components->Count(); i >= 1; --i)
+            if (!texts.count(components->Item(i)->Name())) components->Remove(components->Item(i));
         for (const auto& [name, text] : texts) {
             if (t->code(name) == text) continue;
             auto m = t->module(name);
@@ -173,9 +190,10 @@ protected:
         t->vbe()->ActiveCodePane(t->pane(module));
         t->pane(module)->SetSelection(line, 1, line, 1);
     }
+    // Every module of the project, by name.
     std::map<std::string, std::string> modules() {
         std::map<std::string, std::string> out;
-        for (const auto& [name, kind] : sweepModules()) out[name] = t->code(name);
+        for (const auto& component : *t->project()->VBComponents()) out[component->Name()] = t->code(component->Name());
         return out;
     }
 
@@ -206,6 +224,9 @@ protected:
     // One dialog over every input it takes: open runs the dialog for one
     // input (false: the dialog has no box for it).
     void sweep(const std::string& dialog, const std::function<bool(const Careless&)>& open) {
+        // Each dialog writes for some inputs and refuses others: a sweep that
+        // never reached its dialog's OK would pass on nothing.
+        int written = 0, refused = 0;
         for (const Careless& c : carelessInputs()) {
             const std::string where = "DialogSweep " + dialog + " | " + c.what;
             SCOPED_TRACE(where);
@@ -222,6 +243,7 @@ protected:
                 continue;
             }
             if (outcome.refused) {
+                ++refused;
                 // Refused: said why, the input kept, nothing written.
                 if (qvtest::knownCompileFault(where, "refusal")) continue;
                 EXPECT_NE(outcome.refusedBecause, "") << "refused without a word";
@@ -230,10 +252,14 @@ protected:
                 continue;
             }
             // Written: every module it changed compiles.
+            if (modules() != before) ++written;
             for (const auto& [name, text] : modules())
-                if (text != before.at(name))
-                    qvtest::expectBlocksClosed(text, where + " | " + name, sweepModules().at(name));
+                if (!before.count(name) || text != before.at(name))
+                    qvtest::expectBlocksClosed(text, where + " | " + name,
+                                               kindOf(t->project()->VBComponents()->Item(name)->Type()));
         }
+        EXPECT_GT(written, 0) << dialog;
+        EXPECT_GT(refused, 0) << dialog;
     }
 
     Outcome outcome;
@@ -421,6 +447,145 @@ TEST_F(DialogSweep, ArgumentBuilder) {
             }
         });
         addProcedure();
+        return true;
+    });
+}
+
+// The Enum Builder: a new Enum of the input's name, or with the input as its
+// member, in the input's module.
+TEST_F(DialogSweep, EnumBuilderName) {
+    sweep("Enum Builder name", [this](const Careless& c) {
+        if (c.field != Field::Name) return false;
+        user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+            if (!offers(u, f.cboModule, c.module, f.cmdCancel)) return;
+            u.choose(f.cboModule, c.module);
+            u.setText(f.txtName, c.text);
+            u.setText(f.txtPrefix, "");
+            u.setText(f.txtItems, "esOne");
+            confirm(f, u, f.cmdOK, f.cmdCancel, f.txtName, c.text);
+        });
+        click("mnuhEnum");
+        return true;
+    });
+}
+
+TEST_F(DialogSweep, EnumBuilderMember) {
+    sweep("Enum Builder member", [this](const Careless& c) {
+        if (c.field != Field::Name) return false;
+        user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+            if (!offers(u, f.cboModule, c.module, f.cmdCancel)) return;
+            u.choose(f.cboModule, c.module);
+            u.setText(f.txtName, "eSizes");
+            u.setText(f.txtPrefix, "");
+            u.setText(f.txtItems, c.text);
+            confirm(f, u, f.cmdOK, f.cmdCancel, f.txtItems, c.text);
+        });
+        click("mnuhEnum");
+        return true;
+    });
+}
+
+// The Type Builder: a new Type of the input's name, or with a member of the
+// input's type, or Public in a class.
+TEST_F(DialogSweep, TypeBuilder) {
+    sweep("Type Builder", [this](const Careless& c) {
+        const bool inClass = c.field == Field::PublicMember && c.text == "tPoint";
+        if (c.field != Field::Name && c.field != Field::Type && !inClass) return false;
+        user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
+            if (!offers(u, f.cboModule, c.module, f.cmdCancel)) return;
+            u.choose(f.cboModule, c.module);
+            if (inClass && f.optAccessibility(1).Enabled()) u.click(f.optAccessibility(1));
+            const std::string name = c.field == Field::Name ? c.text : "tLine";
+            const std::string items = c.field == Field::Type ? "Item As " + c.text : "Item As Long";
+            u.setText(f.txtName, name);
+            u.setText(f.txtItems, items);
+            if (c.field == Field::Type)
+                confirm(f, u, f.cmdOK, f.cmdCancel, f.txtItems, items);
+            else
+                confirm(f, u, f.cmdOK, f.cmdCancel, f.txtName, name);
+        });
+        click("mnuhType");
+        return true;
+    });
+}
+
+// Add Constant to Enum: a member of the input's name, or with the input as
+// its value, in basMain's eColour.
+TEST_F(DialogSweep, AddConstantToEnum) {
+    sweep("Add Constant to Enum", [this](const Careless& c) {
+        if ((c.field != Field::Name && c.field != Field::Value) || std::string(c.module) != "basMain") return false;
+        user.onForm<frmItemAdd>("frmItemAdd", [&](frmItemAdd& f, ui::UserActions& u) {
+            u.choose(f.cboList, "eColour");
+            const std::string item = c.field == Field::Name ? c.text : "eBlue = " + c.text;
+            u.setText(f.txtName, item);
+            confirm(f, u, f.cmdOK, f.cmdCancel, f.txtName, item);
+        });
+        click("mnuhEnumItem");
+        return true;
+    });
+}
+
+// Add Item to Type: a member of the input's name, or of the input's type, in
+// basMain's tPoint.
+TEST_F(DialogSweep, AddItemToType) {
+    sweep("Add Item to Type", [this](const Careless& c) {
+        if ((c.field != Field::Name && c.field != Field::Type) || std::string(c.module) != "basMain") return false;
+        user.onForm<frmItemAdd>("frmItemAdd", [&](frmItemAdd& f, ui::UserActions& u) {
+            u.choose(f.cboList, "tPoint");
+            const std::string item = c.field == Field::Name ? c.text + " As Long" : "Y As " + c.text;
+            u.setText(f.txtName, item);
+            confirm(f, u, f.cmdOK, f.cmdCancel, f.txtName, item);
+        });
+        click("mnuhTypeItem");
+        return true;
+    });
+}
+
+// The Class Builder: a class of the input's name, or a class clsOrder with a
+// property (from the property builder in class mode) of the input's name or
+// type. A refusal of the property builder cancels the class too.
+TEST_F(DialogSweep, ClassBuilderName) {
+    sweep("Class Builder name", [this](const Careless& c) {
+        if (c.field != Field::Name || std::string(c.module) != "basMain") return false;
+        user.onForm<frmClass>("frmClass", [&](frmClass& f, ui::UserActions& u) {
+            u.setText(f.txtClassName, c.text);
+            confirm(f, u, f.cmdCreate, f.cmdCancel, f.txtClassName, c.text);
+        });
+        click("mnuhAddClass");
+        return true;
+    });
+}
+
+TEST_F(DialogSweep, ClassBuilderProperty) {
+    sweep("Class Builder property", [this](const Careless& c) {
+        if ((c.field != Field::Name && c.field != Field::Type) || std::string(c.module) != "basMain") return false;
+        user.onForm<frmClass>("frmClass", [&](frmClass& f, ui::UserActions& u) {
+            u.setText(f.txtClassName, "clsOrder");
+            u.pickTab(f.TabMain, "&Properties");
+            u.click(f.cmdNewProp);
+            if (outcome.refused) {
+                u.click(f.cmdCancel);
+                return;
+            }
+            u.click(f.cmdCreate);
+            if (f.isShown()) {
+                outcome.refused = true;
+                outcome.refusedBecause = user.msgBoxes().empty() ? "" : user.msgBoxes().back().prompt;
+                u.click(f.cmdCancel);
+            }
+        });
+        user.onForm<frmProperty>("frmProperty", [&](frmProperty& f, ui::UserActions& u) {
+            if (c.field == Field::Type) {
+                u.setText(f.txtName, "Size");
+                u.setText(f.cboDataType, c.text);
+                confirm(f, u, f.cmdOK, f.cmdCancel, f.cboDataType, c.text);
+                return;
+            }
+            u.choose(f.cboDataType, "Long");
+            u.setText(f.txtName, c.text);
+            confirm(f, u, f.cmdOK, f.cmdCancel, f.txtName, c.text);
+        });
+        click("mnuhAddClass");
         return true;
     });
 }

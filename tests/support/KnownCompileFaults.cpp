@@ -79,6 +79,108 @@ const std::vector<KnownFault> kKnownFaults = {
      "an argument cstrProcedure beside the procedure constant cstrProcedure the builder adds (madenames)"},
     {"DialogSweep Argument Builder | the procedure's own name (an argument of Report) | basMain", "duplicate-name",
      "an argument named as its own Function (modscope: the Argument Builder's own-name argument)"},
+    {"DialogSweep Enum Builder name | a module variable's name | basMain", "duplicate-name",
+     "the Enum Builder name checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Enum Builder name | a module constant's name | basMain", "duplicate-name",
+     "the Enum Builder name checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Enum Builder name | a procedure's name | basMain", "duplicate-name",
+     "the Enum Builder name checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Enum Builder name | a property's name | basMain", "duplicate-name",
+     "the Enum Builder name checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Enum Builder name | a Declare's name | basMain", "duplicate-name",
+     "the Enum Builder name checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Enum Builder name | a Type's name | basMain", "duplicate-name",
+     "the Enum Builder name checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Enum Builder name | an Enum's name | basMain", "duplicate-name",
+     "the Enum Builder name checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Enum Builder name | an Enum member's name | basMain", "duplicate-name",
+     "the Enum Builder name checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Enum Builder name | an Event's name | clsShape", "duplicate-name",
+     "the Enum Builder name checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Enum Builder member | a module variable's name | basMain", "duplicate-name",
+     "the Enum Builder member checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Enum Builder member | a module constant's name | basMain", "duplicate-name",
+     "the Enum Builder member checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Enum Builder member | a procedure's name | basMain", "duplicate-name",
+     "the Enum Builder member checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Enum Builder member | a property's name | basMain", "duplicate-name",
+     "the Enum Builder member checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Enum Builder member | a Declare's name | basMain", "duplicate-name",
+     "the Enum Builder member checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Enum Builder member | a Type's name | basMain", "duplicate-name",
+     "the Enum Builder member checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Enum Builder member | an Enum's name | basMain", "duplicate-name",
+     "the Enum Builder member checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Enum Builder member | an Enum member's name | basMain", "duplicate-name",
+     "the Enum Builder member checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Enum Builder member | an Event's name | clsShape", "duplicate-name",
+     "the Enum Builder member checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Type Builder | a module variable's name | basMain", "duplicate-name",
+     "the Type Builder checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Type Builder | a module constant's name | basMain", "duplicate-name",
+     "the Type Builder checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Type Builder | a procedure's name | basMain", "duplicate-name",
+     "the Type Builder checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Type Builder | a property's name | basMain", "duplicate-name",
+     "the Type Builder checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Type Builder | a Declare's name | basMain", "duplicate-name",
+     "the Type Builder checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Type Builder | a Type's name | basMain", "duplicate-name",
+     "the Type Builder checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Type Builder | an Enum's name | basMain", "duplicate-name",
+     "the Type Builder checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Type Builder | an Enum member's name | basMain", "duplicate-name",
+     "the Type Builder checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Type Builder | an Event's name | clsShape", "duplicate-name",
+     "the Type Builder checks the new name against part of the module's one scope of names: the module-level name "
+     "scope (modscope)"},
+    {"DialogSweep Add Constant to Enum | a module variable's name | basMain", "duplicate-name",
+     "the Add Constant to Enum checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Add Constant to Enum | a module constant's name | basMain", "duplicate-name",
+     "the Add Constant to Enum checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Add Constant to Enum | a procedure's name | basMain", "duplicate-name",
+     "the Add Constant to Enum checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Add Constant to Enum | a property's name | basMain", "duplicate-name",
+     "the Add Constant to Enum checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Add Constant to Enum | a Declare's name | basMain", "duplicate-name",
+     "the Add Constant to Enum checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Add Constant to Enum | a Type's name | basMain", "duplicate-name",
+     "the Add Constant to Enum checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
+    {"DialogSweep Add Constant to Enum | an Enum's name | basMain", "duplicate-name",
+     "the Add Constant to Enum checks the new name against part of the module's one scope of names: the module-level "
+     "name scope (modscope)"},
 };
 
 }  // namespace
