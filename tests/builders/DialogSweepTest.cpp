@@ -7,7 +7,10 @@
 // stayed open with the input kept (nothing written), or what it wrote leaves
 // every module passing the compile check. A run that fails today for a fault
 // being mended is listed in tests/support/KnownCompileFaults.cpp under
-// "DialogSweep <dialog> | <input> | <module>".
+// "DialogSweep <dialog> | <input> | <module>" with its compile rule; under
+// "DialogSweep <dialog> | <input>" the rule "refusal" stands for a refusal
+// without a message or without the input, "reported" for a run that put an
+// error into the add-in's log.
 
 #include <gtest/gtest.h>
 
