@@ -11,20 +11,24 @@
 
 namespace {
 
+using qvtest::ModuleKind;
+
 struct CompileCase {
     const char* code;
     const char* found;  // "" when the text compiles; else "line N: [rule]" of its first problem
+    ModuleKind kind = ModuleKind::Unknown;
 };
 
-std::string firstProblem(const std::string& code) {
-    auto problems = qvtest::compileCheck(code);
+std::string firstProblem(const std::string& code, ModuleKind kind = ModuleKind::Unknown) {
+    auto problems = qvtest::compileCheck(code, kind);
     if (problems.empty()) return "";
     return "line " + std::to_string(problems[0].line) + ": [" + problems[0].rule + "]";
 }
 
 void expectCases(const std::vector<CompileCase>& cases) {
     for (const auto& c : cases)
-        EXPECT_EQ(firstProblem(c.code), c.found) << c.code << "\n=> " << qvtest::describe(qvtest::compileCheck(c.code));
+        EXPECT_EQ(firstProblem(c.code, c.kind), c.found)
+            << c.code << "\n=> " << qvtest::describe(qvtest::compileCheck(c.code, c.kind));
 }
 
 TEST(CompileCheck, ReservedWordsNameNothing) {
@@ -98,6 +102,93 @@ TEST(CompileCheck, NamesAreDefinedOnce) {
         {"Public Enum E\n    eA\n    eB\n    eA\nEnd Enum\n", "line 4: [duplicate-name]"},
         {"Public Enum E\n    eA\nEnd Enum\nPrivate Type E\n    x As Long\nEnd Type\n", "line 4: [duplicate-name]"},
         {"#If A Then\nSub S()\nEnd Sub\n#End If\nSub S()\nEnd Sub\n", "line 5: [duplicate-name]"},
+        // The module's names are one scope: types, enumerations and their
+        // members among the variables, constants, procedures, Declares and
+        // Events ("Ambiguous name detected").
+        {"Public Enum eColour\n    eRed\nEnd Enum\nPrivate eRed As Long\n", "line 4: [duplicate-name]"},
+        {"Public Enum eA\n    eRed\nEnd Enum\nPublic Enum eB\n    eRed\nEnd Enum\n", "line 5: [duplicate-name]"},
+        {"Private Type tPoint\n    X As Long\nEnd Type\nSub tPoint()\nEnd Sub\n", "line 4: [duplicate-name]"},
+        {"Public Enum eA\n    eRed\nEnd Enum\nSub eRed()\nEnd Sub\n", "line 4: [duplicate-name]"},
+        {"Private Const Count = 1\nPublic Event Count()\n", "line 2: [duplicate-name]"},
+        {"Private Declare Sub Sleep Lib \"kernel32\" (ByVal n As Long)\nPrivate Enum Sleep\n    a\nEnd Enum\n",
+         "line 2: [duplicate-name]"},
+        // A user type's members are its own, and a local may be named as a
+        // module's name.
+        {"Private Type tA\n    X As Long\nEnd Type\nPrivate Type tB\n    X As Long\nEnd Type\nPrivate X As Long\n"
+         "Public Enum eA\n    eOne\nEnd Enum\nSub S()\n    Dim eOne As Long\nEnd Sub\n",
+         ""},
+        // A Function's or Property Get's name is its return value, in its own
+        // scope; a Sub's or a Property Let's name is not.
+        {"Function Total(ByVal Total As Long) As Long\nEnd Function\n", "line 1: [duplicate-name]"},
+        {"Property Get Count(Count As Long) As Long\nEnd Property\n", "line 1: [duplicate-name]"},
+        {"Function Total() As Long\n    Dim Total As Long\nEnd Function\n", "line 2: [duplicate-name]"},
+        {"Function Total() As Long\n    Const Total = 1\nEnd Function\n", "line 2: [duplicate-name]"},
+        {"Sub Total(ByVal Total As Long)\nEnd Sub\nProperty Let Count(ByVal Count As Long)\nEnd Property\n"
+         "Function F() As Long\nF:\n    F = 1\nEnd Function\n",
+         ""},
+    });
+}
+
+TEST(CompileCheck, ObjectModulesHaveNoPublicConstantsArraysStringsOrTypes) {
+    const ModuleKind cls = ModuleKind::Class;
+    expectCases({
+        // What an object module may declare: Private ones, Public scalars,
+        // objects and enumerations, events, Implements and WithEvents.
+        {"Implements IShape\nPublic Event Changed()\nPrivate WithEvents mobjApp As Application\n"
+         "Private Const mcstrName As String = \"x\"\nConst clngMax As Long = 9\nPrivate mstrCode As String * 4\n"
+         "Private malngItems() As Long\nPrivate Type tPoint\n    X As Long\nEnd Type\nPrivate mudtAt As tPoint\n"
+         "Private Declare Sub Sleep Lib \"kernel32\" (ByVal n As Long)\nPublic Enum eSide\n    eLeft\nEnd Enum\n"
+         "Public Name As String, Items As Collection, Side As eSide\nPublic Owner As New Collection\n",
+         "", cls},
+        {"Public Const gclngMax As Long = 9\n", "line 1: [object-module]", cls},
+        {"Global Const gclngMax As Long = 9\n", "line 1: [object-module]", cls},
+        {"Public mstrCode As String * 4\n", "line 1: [object-module]", cls},
+        {"Public malngItems() As Long\n", "line 1: [object-module]", cls},
+        {"Public Name As String, Items(3) As Long\n", "line 1: [object-module]", cls},
+        {"Private Type tPoint\n    X As Long\nEnd Type\nPublic At As tPoint\n", "line 4: [object-module]", cls},
+        {"Public At As tPoint\nPrivate Type tPoint\n    X As Long\nEnd Type\n", "line 1: [object-module]", cls},
+        {"Declare Sub Sleep Lib \"kernel32\" (ByVal n As Long)\n", "line 1: [object-module]", cls},
+        {"Public Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As Long\n", "line 1: [object-module]", cls},
+        {"Type tPoint\n    X As Long\nEnd Type\n", "line 1: [object-module]", cls},
+        {"Public Const gclngMax As Long = 9\n", "line 1: [object-module]", ModuleKind::UserForm},
+        {"Public Const gclngMax As Long = 9\n", "line 1: [object-module]", ModuleKind::Document},
+        // A class file's header tells its kind.
+        {"VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\nAttribute VB_Name = \"clsA\"\n"
+         "Public Const gclngMax As Long = 9\n",
+         "line 6: [object-module]"},
+        // A standard module takes them all, but events, WithEvents and
+        // Implements; a text of no known kind is not checked for either.
+        {"Public Const gclngMax As Long = 9\nPublic mstrCode As String * 4\nPublic malngItems() As Long\n"
+         "Type tPoint\n    X As Long\nEnd Type\nPublic At As tPoint\n"
+         "Declare Sub Sleep Lib \"kernel32\" (ByVal n As Long)\n",
+         "", ModuleKind::Standard},
+        {"Public Event Changed()\n", "line 1: [object-module]", ModuleKind::Standard},
+        {"Private WithEvents mobjApp As Application\n", "line 1: [object-module]", ModuleKind::Standard},
+        {"Implements IShape\n", "line 1: [object-module]", ModuleKind::Standard},
+        {"Public Const gclngMax As Long = 9\nPublic Event Changed()\n", ""},
+    });
+}
+
+TEST(CompileCheck, EventHandlersKeepTheirEventsDeclaration) {
+    expectCases({
+        {"Private Sub Class_Initialize()\nEnd Sub\nPrivate Sub Class_Terminate()\nEnd Sub\n", "", ModuleKind::Class},
+        {"Private Sub Class_Initialize(ByVal lngId As Long)\nEnd Sub\n", "line 1: [event-handler]", ModuleKind::Class},
+        {"Private Function Class_Terminate() As Long\nEnd Function\n", "line 1: [event-handler]", ModuleKind::Class},
+        {"Private Sub UserForm_Initialize()\nEnd Sub\n"
+         "Private Sub UserForm_QueryClose(Cancel As Integer, CloseMode As Integer)\nEnd Sub\n",
+         "", ModuleKind::UserForm},
+        {"Private Sub UserForm_Activate(Optional x As Long)\nEnd Sub\n", "line 1: [event-handler]",
+         ModuleKind::UserForm},
+        {"Private Sub Form_Load()\nEnd Sub\nPrivate Sub Form_Open(Cancel As Integer)\nEnd Sub\n"
+         "Private Sub Report_Open(Cancel As Integer)\nEnd Sub\n",
+         "", ModuleKind::Document},
+        {"Private Sub Form_Load(ByVal strArgs As String)\nEnd Sub\n", "line 1: [event-handler]", ModuleKind::Document},
+        {"Private Sub Form_Open()\nEnd Sub\n", "line 1: [event-handler]", ModuleKind::Document},
+        // In a standard module these are procedures like any other; a
+        // control's event is declared by the control.
+        {"Public Sub Class_Initialize(ByVal n As Long)\nEnd Sub\nPublic Sub Form_Load(ByVal n As Long)\nEnd Sub\n", "",
+         ModuleKind::Standard},
+        {"Private Sub cmdOK_Click()\nEnd Sub\nPrivate Sub Form_Load()\nEnd Sub\n", "", ModuleKind::Class},
     });
 }
 
@@ -128,7 +219,7 @@ TEST(CompileCheck, OnlyDeclarationsStandOutsideProcedures) {
          "Option Explicit\nOption Compare Database\nDefLng A-Z\n#Const DEV = 1\n"
          "Implements IOrder\nPublic Event Changed(ByVal lngId As Long)\n"
          "Private WithEvents mApp As Application\nDim mlngA As Long: Private mstrB As String\n"
-         "Global Const gA = 1\nPrivate Type tA\n    a As Long\nEnd Type\n"
+         "Const gA = 1\nPrivate Type tA\n    a As Long\nEnd Type\n"
          "Rem a comment\n' a comment that goes on _\n  x = 1\n"
          "Public Sub Main()\nAttribute Main.VB_Description = \"Runs\"\n    x = 1\nEnd Sub\n"
          "' only comments after it\n\n#If DEV Then\n#End If\n",

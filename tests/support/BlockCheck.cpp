@@ -137,8 +137,8 @@ std::string blockCheck(const std::string& code) {
     return "";
 }
 
-void expectBlocksClosed(const std::string& code, const std::string& where) {
-    auto problems = compileCheck(code);
+void expectBlocksClosed(const std::string& code, const std::string& where, ModuleKind kind) {
+    auto problems = compileCheck(code, kind);
     std::string place = where;
     if (place.empty()) {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();

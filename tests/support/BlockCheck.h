@@ -15,6 +15,8 @@
 
 #include <string>
 
+#include "tests/support/CompileCheck.h"
+
 namespace qvtest {
 
 // "" when every block is closed in order, else a message naming the
@@ -27,6 +29,7 @@ std::string blockCheck(const std::string& code);
 // (by default the running test); it fails with every problem and the text.
 // Given a where, it also fails for a known fault of that place that no longer
 // shows.
-void expectBlocksClosed(const std::string& code, const std::string& where = "");
+// kind names the module's kind for the rules of one kind (CompileCheck.h).
+void expectBlocksClosed(const std::string& code, const std::string& where = "", ModuleKind kind = ModuleKind::Unknown);
 
 }  // namespace qvtest

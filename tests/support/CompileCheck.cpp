@@ -245,6 +245,48 @@ namespace {
 
 // ---- the check ----------------------------------------------------------------------
 
+// The kind a module file's header tells (VERSION ... CLASS, a form's Begin
+// block, a class's Attribute lines); Unknown for a text without one.
+ModuleKind kindOfHeader(const std::string& code) {
+    const std::string head = lower(code.substr(0, 2000));
+    if (head.rfind("version ", 0) == 0 && head.find(" class") != std::string::npos &&
+        head.find(" class") < head.find('\n'))
+        return ModuleKind::Class;
+    if (head.find("begin {c62a69f0-16dc-11ce-9e98-00aa00574a4f}") != std::string::npos) return ModuleKind::UserForm;
+    if (head.find("attribute vb_predeclaredid") != std::string::npos ||
+        head.find("attribute vb_exposed") != std::string::npos)
+        return ModuleKind::Class;
+    return ModuleKind::Unknown;
+}
+
+// The number of arguments of an event a module of this kind raises and its
+// own handler (Object_Event) takes, or -1 for a name that handles none of
+// them. Only the object's own events: a control's, a WithEvents variable's or
+// an interface's declaration lies in another module.
+int fixedEventArguments(ModuleKind kind, const std::string& low) {
+    static const std::map<std::string, int> classEvents = {{"class_initialize", 0}, {"class_terminate", 0}};
+    static const std::map<std::string, int> userFormEvents = {
+        {"userform_initialize", 0}, {"userform_terminate", 0}, {"userform_activate", 0},   {"userform_deactivate", 0},
+        {"userform_click", 0},      {"userform_dblclick", 1},  {"userform_queryclose", 2}, {"userform_resize", 0}};
+    // An Access form's and report's own events.
+    static const std::map<std::string, int> documentEvents = {
+        {"form_load", 0},        {"form_open", 1},     {"form_close", 0},      {"form_current", 0},
+        {"form_unload", 1},      {"form_activate", 0}, {"form_deactivate", 0}, {"form_beforeupdate", 1},
+        {"form_afterupdate", 0}, {"form_resize", 0},   {"form_timer", 0},      {"form_error", 2},
+        {"report_open", 1},      {"report_close", 0},  {"report_activate", 0}, {"report_deactivate", 0},
+        {"report_nodata", 1},    {"report_error", 2}};
+    const auto& table = kind == ModuleKind::Class      ? classEvents
+                        : kind == ModuleKind::UserForm ? userFormEvents
+                        : kind == ModuleKind::Document ? documentEvents
+                                                       : classEvents;
+    if (kind == ModuleKind::Unknown || kind == ModuleKind::Standard) return -1;
+    const auto it = table.find(low);
+    if (it != table.end()) return it->second;
+    // A form or a report is a class too.
+    const auto cls = classEvents.find(low);
+    return kind != ModuleKind::Class && cls != classEvents.end() ? cls->second : -1;
+}
+
 // Where a definition stands among the #If branches: one (#If, branch) pair per
 // enclosing #If.
 using Branches = std::vector<std::pair<int, int>>;
@@ -307,12 +349,18 @@ struct Procedure {
 
 class Checker {
 public:
-    std::vector<CompileProblem> run(const std::string& code) {
+    std::vector<CompileProblem> run(const std::string& code, ModuleKind kind) {
+        m_kind = kind == ModuleKind::Unknown ? kindOfHeader(code) : kind;
         lineLimits(code);
         for (const auto& st : codeStatements(code)) {
             statement(st);
             nameLengths(st);
         }
+        for (const auto& v : m_publicTyped)
+            if (m_typeNames.count(v.type))
+                problem(
+                    v.line, "object-module",
+                    "the Public variable \"" + v.name + "\" of the user type \"" + v.type + "\" in an object module");
         for (const IfFrame& open : m_ifs) problem(open.line, "directives", "#If without its #End If");
         std::stable_sort(m_problems.begin(), m_problems.end(),
                          [](const CompileProblem& a, const CompileProblem& b) { return a.line < b.line; });
@@ -561,11 +609,72 @@ private:
         }
     }
 
+    bool objectModule() const {
+        return m_kind == ModuleKind::Class || m_kind == ModuleKind::UserForm || m_kind == ModuleKind::Document;
+    }
+
+    // VBA takes no Public constant, fixed-length string, array, user type or
+    // Declare as a member of an object module (a class, a form, a document),
+    // and no Public user type there; a Declare or Type without Private is a
+    // Public one. Events, WithEvents and Implements belong to object modules.
+    void objectModuleMember(const std::string& access, const std::string& head, const std::vector<Token>& t, size_t i,
+                            int line) {
+        const bool isPublic = access == "public" || access == "global";
+        if (objectModule()) {
+            const bool bareIsPublic = head == "declare" || head == "type";
+            if ((isPublic || (access.empty() && bareIsPublic)) &&
+                (head == "const" || head == "declare" || head == "type")) {
+                const std::string what = head == "const"     ? "the Public constant"
+                                         : head == "declare" ? "the Public Declare"
+                                                             : "the Public user type";
+                size_t k = i + 1;
+                while (k < t.size() && (t[k].low == "ptrsafe" || t[k].low == "sub" || t[k].low == "function")) ++k;
+                const std::string name = k < t.size() ? t[k].text : "";
+                problem(line, "object-module", what + " \"" + name + "\" in an object module");
+            }
+            if (isPublic && head != "const" && head != "declare" && head != "type" && head != "enum" &&
+                head != "event" && head != "sub" && head != "function" && head != "property")
+                publicVariables(t, i, line);
+        } else if (m_kind == ModuleKind::Standard) {
+            bool withEvents = false;
+            for (const auto& token : t) withEvents = withEvents || token.low == "withevents";
+            if (head == "event" || head == "implements" || withEvents)
+                problem(line, "object-module",
+                        "only an object module takes \"" + std::string(withEvents ? "WithEvents" : t[i].text) + "\"");
+        }
+    }
+
+    // The Public variables of an object module: no array, no fixed-length
+    // string, no user type (those the module declares are known at its end).
+    void publicVariables(const std::vector<Token>& t, size_t i, int line) {
+        for (const auto& item : splitTopLevel(t, i, t.size())) {
+            size_t k = 0;
+            while (k < item.size() && (item[k].low == "withevents" || item[k].low == "shared")) ++k;
+            if (k >= item.size()) continue;
+            const std::string& name = item[k].text;
+            if (k + 1 < item.size() && item[k + 1].text == "(") {
+                problem(line, "object-module", "the Public array \"" + name + "\" in an object module");
+                continue;
+            }
+            size_t as = k + 1;
+            while (as < item.size() && item[as].low != "as") ++as;
+            if (as + 1 >= item.size()) continue;
+            size_t type = as + 1;
+            if (item[type].low == "new" && type + 1 < item.size()) ++type;
+            if (item[type].low == "string" && type + 1 < item.size() && item[type + 1].text == "*")
+                problem(line, "object-module", "the Public fixed-length string \"" + name + "\" in an object module");
+            else if (type + 1 == item.size())
+                m_publicTyped.push_back({name, item[type].low, line});
+        }
+    }
+
     // The declaration section's statements; true when the statement was one.
-    bool declaration(const std::vector<Token>& t, size_t i, bool modifiers, int line) {
+    bool declaration(const std::vector<Token>& t, size_t i, const std::string& access, int line) {
         const std::string head = i < t.size() ? t[i].low : "";
+        const bool modifiers = !access.empty();
         if (head == "option" || (head.rfind("def", 0) == 0 && head.size() <= 9 && reservedWords().count(head) > 0))
             return true;
+        objectModuleMember(access, head, t, i, line);
         if (head == "implements") return true;
         if (head == "const") {
             constants(t, i + 1, line, m_module);
@@ -599,7 +708,10 @@ private:
         if ((head == "enum" || head == "type") && i + 1 < t.size()) {
             const std::string what = head == "enum" ? "enumeration" : "user type";
             checkName(t[i + 1], line, what);
-            define(m_types, t[i + 1], what, line);
+            // Types and enumerations share the module's one scope of names
+            // with its variables, constants and procedures.
+            define(m_module, t[i + 1], what, line);
+            if (head == "type") m_typeNames.insert(t[i + 1].low);
             m_members = Scope();
             m_mode = head == "enum" ? Mode::InEnum : Mode::InType;
             return true;
@@ -666,16 +778,18 @@ private:
             }
             const bool isType = m_mode == Mode::InType;
             checkName(t[0], line, isType ? "member" : "enumeration member", isType);
-            define(m_members, t[0], isType ? "member" : "enumeration member", line);
+            // An enumeration's members are names of the module (VBA finds
+            // them without the enumeration's name); a type's are its own.
+            define(isType ? m_members : m_module, t[0], isType ? "member" : "enumeration member", line);
             return;
         }
         // Modifiers in front of a declaration.
         size_t i = 0;
-        bool modifiers = false;
+        std::string access;
         while (i < t.size() && (t[i].low == "public" || t[i].low == "private" || t[i].low == "friend" ||
                                 t[i].low == "global" || t[i].low == "static")) {
+            if (access.empty()) access = t[i].low;
             ++i;
-            modifiers = true;
         }
         const std::string head = i < t.size() ? t[i].low : "";
         if (head == "sub" || head == "function" || (head == "property" && i + 1 < t.size())) {
@@ -700,7 +814,7 @@ private:
             }
             return;
         }
-        if (m_mode == Mode::Declarations && declaration(t, i, modifiers, line)) return;
+        if (m_mode == Mode::Declarations && declaration(t, i, access, line)) return;
         if (m_mode == Mode::AfterProcedures)
             problem(line, "outside-procedure", "only comments may follow the end of a procedure: \"" + text + "\"");
         else
@@ -726,17 +840,49 @@ private:
         m_mode = Mode::InProcedure;
         checkName(t[k], line, "procedure");
         define(m_module, t[k], what, line);
-        arguments(t, findOpen(t, k + 1), line, m_procedure->names, valueLast);
+        // A Function's or Property Get's name is its return value, a name of
+        // its own scope: an argument or local of that name is a second one.
+        if (what == "Function" || what == "Property Get") define(m_procedure->names, t[k], "return value", line);
+        const size_t open = findOpen(t, k + 1);
+        arguments(t, open, line, m_procedure->names, valueLast);
+        eventHandler(t, k, open, what, line);
     }
 
+    // A handler of an event the module's kind raises keeps the event's
+    // declaration: a Sub with the event's arguments, no more, no fewer.
+    void eventHandler(const std::vector<Token>& t, size_t nameAt, size_t open, const std::string& what, int line) {
+        const int expected = fixedEventArguments(m_kind, t[nameAt].low);
+        if (expected < 0) return;
+        size_t count = 0;
+        if (open < t.size()) {
+            size_t close = open;
+            for (int depth = 0; close < t.size(); ++close) {
+                if (t[close].text == "(") ++depth;
+                if (t[close].text == ")" && --depth == 0) break;
+            }
+            count = splitTopLevel(t, open + 1, close).size();
+        }
+        if (what != "Sub" || static_cast<int>(count) != expected)
+            problem(line, "event-handler",
+                    "the event handler \"" + t[nameAt].text + "\" is not the event's declaration (a Sub of " +
+                        std::to_string(expected) + " argument" + (expected == 1 ? "" : "s") + ")");
+    }
+
+    struct PublicTyped {
+        std::string name, type;
+        int line;
+    };
+
     std::vector<CompileProblem> m_problems;
+    ModuleKind m_kind = ModuleKind::Unknown;
+    std::set<std::string> m_typeNames;       // the user types the module declares
+    std::vector<PublicTyped> m_publicTyped;  // Public variables of an object module and their types
     Mode m_mode = Mode::Declarations;
     int m_headerDepth = 0;
     bool m_started = false;
     int m_procedures = 0;
-    Scope m_module;   // variables, constants, procedures, Declares, Events
-    Scope m_types;    // enumerations and user types
-    Scope m_members;  // of the enumeration or user type being read
+    Scope m_module;   // variables, constants, procedures, Declares, Events, types, enumerations and their members
+    Scope m_members;  // of the user type being read
     std::shared_ptr<Procedure> m_procedure;
     std::vector<IfFrame> m_ifs;
     int m_ifCount = 0;
@@ -744,8 +890,8 @@ private:
 
 }  // namespace
 
-std::vector<CompileProblem> compileCheck(const std::string& code) {
-    auto problems = Checker().run(code);
+std::vector<CompileProblem> compileCheck(const std::string& code, ModuleKind kind) {
+    auto problems = Checker().run(code, kind);
     std::string blocks = blockCheck(code);
     if (!blocks.empty()) {
         int line = 0;

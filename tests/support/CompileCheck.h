@@ -13,11 +13,23 @@
 //   user type may use them, but for the type names (Integer, Long ...). A name
 //   in brackets ([Do]) is never a keyword.
 // - duplicate-name: no name defined twice in one scope: the module
-//   (variables, constants, procedures, Declares, Events; the Get, Let and Set
-//   procedures of one name are one property, so only two of one kind clash),
-//   its enumerations and user types, the members of one of them, and each
-//   procedure (arguments, locals, constants, labels). Definitions in different
-//   branches of one #If never clash.
+//   (variables, constants, procedures, Declares, Events, enumerations, user
+//   types and every enumeration's members, VBA's "Ambiguous name detected";
+//   the Get, Let and Set procedures of one name are one property, so only
+//   two of one kind clash), the members of one user type, and each procedure
+//   (arguments, locals, constants, labels, and the name of a Function or
+//   Property Get, its return value). Definitions in different branches of one
+//   #If never clash.
+// - object-module: an object module (class, form, document) declares no
+//   Public constant, fixed-length string, array, variable of a user type the
+//   module declares, Declare or user type (a Declare or Type without Private
+//   is Public); a standard module declares no Event, WithEvents variable or
+//   Implements. Checked when the kind is known.
+// - event-handler: the handler of an event of the object itself
+//   (Class_Initialize, Class_Terminate, UserForm_Initialize ...,
+//   Form_Load, Form_Open, Report_Open ...) is a Sub with the event's number
+//   of arguments. A control's, a WithEvents variable's or an interface's
+//   event is declared in another module and is not checked.
 // - argument-order: an Optional argument is followed only by Optional ones
 //   (the value of a Property Let/Set excepted); a ParamArray is the last
 //   argument and never in a list with an Optional one.
@@ -59,9 +71,14 @@ struct CompileProblem {
     std::string reason;  // readable, naming the word or statement at fault
 };
 
+// The kind of module a text is, for the rules that hold in one kind only
+// (object-module, event-handler). Unknown takes the kind from the module
+// file's header when the text has one, else leaves those rules out.
+enum class ModuleKind { Unknown, Standard, Class, UserForm, Document };
+
 // Every problem of the module text, in the order of their lines; empty when
 // the text passes. The block check's fault, when it finds one, comes last.
-std::vector<CompileProblem> compileCheck(const std::string& code);
+std::vector<CompileProblem> compileCheck(const std::string& code, ModuleKind kind = ModuleKind::Unknown);
 
 // The problems as lines "line N: [rule] reason".
 std::string describe(const std::vector<CompileProblem>& problems);

@@ -159,6 +159,11 @@ int ScriptedUser::msgBox(const platform::MsgBoxRequest& request) {
     m_prompts.push_back(request.prompt);
     m_msgBoxes.push_back(request);
     auto e = take(Kind::MsgBox, "message box \"" + request.prompt + "\"");
+    if (!e && m_agree) {
+        const auto offered = buttonsOf(request.buttons);
+        for (int agree : {vb::vbYes, vb::vbOK})
+            if (std::find(offered.begin(), offered.end(), agree) != offered.end()) return agree;
+    }
     if (!e) return backOut(request.buttons);
     if (request.prompt.find(e->text) == std::string::npos)
         ADD_FAILURE() << "the message box says \"" << request.prompt << "\"; expected it to contain \"" << e->text

@@ -80,6 +80,14 @@ public:
         m_backOutQuietly = true;
         return *this;
     }
+    // The same, but a message box with nothing left in the queue gets Yes
+    // (or OK) when it offers it: the careless user who agrees to whatever is
+    // asked, for tests that check that what comes of it is sound.
+    ScriptedUser& agreeToAnythingUnexpected() {
+        m_backOutQuietly = true;
+        m_agree = true;
+        return *this;
+    }
 
     // ---- what was shown -----------------------------------------------------------
     // The text of every message box and input box prompt and the title of
@@ -132,4 +140,5 @@ private:
     std::vector<platform::FolderDialogRequest> m_folderDialogs;
     ui::UserActions m_actions;
     bool m_backOutQuietly = false;
+    bool m_agree = false;
 };
