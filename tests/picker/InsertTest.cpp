@@ -20,6 +20,7 @@
 #include "platform/vb/Strings.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/picker/frmObjectName.h"
 #include "tests/picker/PickerTestSupport.h"
 #include "tests/support/TestVbe.h"
@@ -273,6 +274,19 @@ TEST_F(InsertName, TheConstantButtonOpensTheConstantBuilder) {
     EXPECT_EQ(builder->initArgs, (std::vector<std::string>{"String", "True", "SalesChart", "\"Sales Chart\""}));
     EXPECT_TRUE(builder->pasteAtCaret);
     EXPECT_FALSE(pasteEnabled);
+
+    // The workbook's node: its full name loses what a name cannot hold (the
+    // ":" and "\" of the path, the dot), so the builder's OK takes it.
+    builder->initArgs.clear();
+    pickNode("C:\\Data\\Sales.xlsm");
+    for (auto& listed : picker->lvNames.ListItems()) listed.Selected(false);
+    user.onForm("frmConst", [&](ui::Form& f, ui::UserActions&) { ui::Unload(f); });
+    picker->cmdConstant_Click();
+    ASSERT_EQ(builder->initArgs.size(), 4u);
+    EXPECT_EQ(builder->initArgs[3], "\"" + picker->tvObjects.SelectedItem()->Text() + "\"");
+    EXPECT_EQ(builder->initArgs[2],
+              picker->tvObjects.SelectedItem()->Text() == "Sales.xlsm" ? "Salesxlsm" : "CDataSalesxlsm");
+    EXPECT_EQ(basGlobal::NameRefusal(builder->initArgs[2]), "");
     EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 
