@@ -275,17 +275,17 @@ TEST_F(InsertName, TheConstantButtonOpensTheConstantBuilder) {
     EXPECT_TRUE(builder->pasteAtCaret);
     EXPECT_FALSE(pasteEnabled);
 
-    // The workbook's node: its full name loses what a name cannot hold (the
-    // ":" and "\" of the path, the dot), so the builder's OK takes it.
+    // The workbook's full name, listed under its node: it loses what a name
+    // cannot hold (the ":" and "\" of the path, the dot), so the builder's
+    // OK takes it.
     builder->initArgs.clear();
     pickNode("C:\\Data\\Sales.xlsm");
-    for (auto& listed : picker->lvNames.ListItems()) listed.Selected(false);
+    auto& fullName = picker->lvNames.ListItems().Item("key:C:\\Data\\Sales.xlsm");
+    picker->lvNames.SelectedItem(&fullName);
     user.onForm("frmConst", [&](ui::Form& f, ui::UserActions&) { ui::Unload(f); });
     picker->cmdConstant_Click();
-    ASSERT_EQ(builder->initArgs.size(), 4u);
-    EXPECT_EQ(builder->initArgs[3], "\"" + picker->tvObjects.SelectedItem()->Text() + "\"");
-    EXPECT_EQ(builder->initArgs[2],
-              picker->tvObjects.SelectedItem()->Text() == "Sales.xlsm" ? "Salesxlsm" : "CDataSalesxlsm");
+    EXPECT_EQ(builder->initArgs,
+              (std::vector<std::string>{"String", "True", "CDataSalesxlsm", "\"C:\\Data\\Sales.xlsm\""}));
     EXPECT_EQ(basGlobal::NameRefusal(builder->initArgs[2]), "");
     EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
