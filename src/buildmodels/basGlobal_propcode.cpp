@@ -7,6 +7,7 @@
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/buildmodels/clsProperty.h"
+#include "src/editor/basGlobal_templates.h"
 
 namespace quorvix::basGlobal {
 
@@ -29,6 +30,8 @@ bool BuildPropCodeLines(const std::shared_ptr<clsProperty>& property, bool appen
         auto project = vbe->ActiveVBProject();
         if (!project) throw vb::Error(91);
         auto module = project->VBComponents()->Item(target)->CodeModule();
+        // What the procedures call comes in as they are written.
+        ErrorHandleModuleEnsureFor(procedures);
 
         if (appendAtEnd) {
             module->InsertLines(module->CountOfDeclarationLines() + 1, declaration);

@@ -78,6 +78,8 @@ bool clsClass::Create(const std::shared_ptr<vbide::VBProject>& project) {
         // The caret is placed afterwards on the active code pane, not in this
         // new module: its markers are taken out here, or they would stay.
         const std::string code = replaceNoCase(GenerateCode(), "<cursor>", "");
+        // What the methods call comes in with the class, not before.
+        basGlobal::ErrorHandleModuleEnsureFor(code);
         if (!code.empty()) component->CodeModule()->AddFromString(code);
 
         written = true;

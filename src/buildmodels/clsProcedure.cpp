@@ -214,6 +214,9 @@ void clsProcedure::Create(const std::string& strCode, const std::shared_ptr<vbid
         if (components->Count() == 0) return;
         auto component = components->Item(m_moduleName);
         auto module = component->CodeModule();
+        // What the procedure calls comes in as it is written, not when its
+        // text was made (a builder may still be cancelled then).
+        basGlobal::ErrorHandleModuleEnsureFor(strCode);
         if (blnToEndOfModule)
             module->InsertLines(module->CountOfLines() + 1, strCode);
         else

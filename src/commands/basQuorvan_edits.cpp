@@ -161,7 +161,6 @@ bool ErrorHandlingAdd(const std::string& handlerName) {
             return;
         }
 
-        if (editsHolds(handler, "{ERRORHANDLEPROCEDURE}")) basGlobal::ErrorHandleModuleEnsure();
         std::string moduleName = module->Parent()->Name();
         if (editsHolds(handler, "{MODULENAME}") && moduleConst) basGlobal::ModuleNameConstEnsure(moduleName, false);
         if (editsHolds(handler, "{PROCEDURENAME}") && procConst) {
@@ -173,6 +172,7 @@ bool ErrorHandlingAdd(const std::string& handlerName) {
             }
         }
         basGlobal::NormalizeErrorHandlerCode(handler, moduleName, procName, procType, moduleConst, procConst);
+        basGlobal::ErrorHandleModuleEnsureFor(handler);
         added = basGlobal::FragmentToProcedureAdd(handler, scan);
     });
     return added;

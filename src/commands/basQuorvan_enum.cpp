@@ -26,6 +26,7 @@
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/model/basGlobal_literal.h"
+#include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
@@ -45,40 +46,6 @@ std::string enumBlockWord(bool isEnum) {
 // What VBA says to a member line that is not of the member's form.
 constexpr const char* kEnumMemberForm = "An Enum member is a name, or a name followed by \"= value\".";
 constexpr const char* kTypeMemberForm = "A Type member is a name followed by \"As\" and a type, as \"Count As Long\".";
-
-// Whether a line of a block, blanks trimmed, holds no member: blank, or a
-// comment (an apostrophe, or Rem as a word of its own, first).
-bool enumLineHoldsNoMember(const std::string& trimmed) {
-    if (trimmed.empty() || trimmed[0] == '\'') return true;
-    return trimmed.size() >= 3 && vb::textEquals(trimmed.substr(0, 3), "Rem") &&
-           (trimmed.size() == 3 || trimmed[3] == ' ' || trimmed[3] == '\t');
-}
-
-// A member line's code: the line up to a comment (an apostrophe outside a
-// string literal), blanks trimmed.
-std::string enumLineCode(const std::string& line) {
-    bool inQuotes = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') inQuotes = !inQuotes;
-        if (line[i] == '\'' && !inQuotes) return modelText::blankTrimmed(line.substr(0, i));
-    }
-    return modelText::blankTrimmed(line);
-}
-
-// A member line's name and what follows it: the name runs up to the first
-// blank, tab, "(" or "=" ("x=5" is x and "=5"). False for a line that holds
-// no member.
-bool enumMemberSplit(const std::string& line, std::string& name, std::string& rest) {
-    name.clear();
-    rest.clear();
-    const std::string trimmed = modelText::blankTrimmed(line);
-    if (enumLineHoldsNoMember(trimmed)) return false;
-    const std::string code = enumLineCode(trimmed);
-    const std::size_t stop = code.find_first_of(" \t(=");
-    name = code.substr(0, stop);
-    if (stop != std::string::npos) rest = modelText::blankTrimmed(code.substr(stop));
-    return true;
-}
 
 // Why VBA would refuse what follows a Type member's name, "" when it is
 // "[(bounds)] As type[ * length]" with bounds it reads (ArrayBoundsAreValid),
@@ -118,7 +85,7 @@ std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsC
 std::string enumItemPrefixed(const std::string& part, const std::string& prefix) {
     const std::size_t start = part.find_first_not_of(" \t");
     if (start == std::string::npos) return part;
-    if (enumLineHoldsNoMember(modelText::blankTrimmed(part))) return part;
+    if (basGlobal::BlockLineHoldsNoMember(modelText::blankTrimmed(part))) return part;
     return part.substr(0, start) + PrefixAdd(part.substr(start), prefix);
 }
 
@@ -160,7 +127,7 @@ bool enumRecordHolds(const Record& record, const std::string& key) {
 std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name,
                               const basGlobal::BoundsConstantKnown& constantKnown) {
     std::string rest;
-    if (!enumMemberSplit(line, name, rest)) return {};
+    if (!basGlobal::BlockMemberSplit(line, name, rest)) return {};
     // The member is a name as a whole: "a'b" would be read as the member a
     // and the comment 'b, which is not what was typed.
     const std::string trimmed = modelText::blankTrimmed(line);
@@ -295,7 +262,7 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         const std::string word = enumBlockWord(isEnum);
         // The member's name, not the whole line: "Red = 1" is the member Red.
         std::string memberName, memberRest;
-        enumMemberSplit(itemText, memberName, memberRest);
+        basGlobal::BlockMemberSplit(itemText, memberName, memberRest);
         const std::string memberKey = blockName + "." + (memberName.empty() ? itemText : memberName);
 
         // 1-2. The block's record, from the active module's list first.
@@ -371,7 +338,8 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         // (a Type's members are not read): VBA takes no name twice in a block.
         for (long line = headerLine + 1; line < endLine && !memberName.empty(); ++line) {
             std::string name, rest;
-            if (enumMemberSplit(codeModule->Lines(line, 1), name, rest) && vb::textEquals(name, memberName)) {
+            if (basGlobal::BlockMemberSplit(codeModule->Lines(line, 1), name, rest) &&
+                vb::textEquals(name, memberName)) {
                 vb::MsgBox("Item exist.", vb::vbExclamation);
                 return;
             }

@@ -58,12 +58,6 @@ std::shared_ptr<office::AccessObjects> inventoryObjects(const office::Applicatio
     }
 }
 
-bool inventoryIsAnsiLetter(char32_t c, bool orDigit) {
-    const int code = vb::cp1252FromCodePoint(c);
-    if (code < 0) return false;
-    return (orDigit ? win::IsCharAlphaNumericA(code) : win::IsCharAlphaA(code)) == 1;
-}
-
 // Adds the identifier to the set and, when it was new there, the constant
 // line to the text.
 bool inventoryLineAdd(std::string& text, std::shared_ptr<InventoryIds>& ids, const std::string& identifier,
@@ -100,13 +94,7 @@ void inventorySection(std::string& text, std::shared_ptr<InventoryIds>& ids, lon
 }  // namespace
 
 std::string IdentifierMake(const std::string& name) {
-    std::u32string identifier;
-    for (const char32_t c : vb::toU32(name)) {
-        if (identifier.empty() ? inventoryIsAnsiLetter(c, false) : (c == U'_' || inventoryIsAnsiLetter(c, true)))
-            identifier += c;
-    }
-    if (static_cast<long>(identifier.size()) > kInventoryMaxLength) identifier.resize(kInventoryMaxLength);
-    return vb::fromU32(identifier);
+    return basGlobal::IdentifierFromText(name);
 }
 
 std::string FallbackNameGet(long kind, const InventoryIds* ids) {

@@ -41,10 +41,11 @@ void addTables(std::string& text, std::shared_ptr<InventoryIds>& ids);
 void addQueries(std::string& text, std::shared_ptr<InventoryIds>& ids);
 void addForms(std::string& text, std::shared_ptr<InventoryIds>& ids);
 
-// An identifier of an object's name: leading characters up to the first
-// letter dropped, then letters, digits and "_" kept (letters of the ANSI code
-// page, accented ones too), cut to 255 characters; "" when the name holds no
-// letter. "Order Details" -> OrderDetails, "2009 Sales" -> Sales.
+// An identifier of an object's name (basGlobal::IdentifierFromText): leading
+// characters up to the first letter dropped, then letters, digits and "_"
+// kept (letters of the ANSI code page, accented ones too), cut to 255
+// characters; "" when the name holds no letter. "Order Details" ->
+// OrderDetails, "2009 Sales" -> Sales.
 std::string IdentifierMake(const std::string& name);
 
 // The identifier of an object whose name gives none: the kind's letter (0

@@ -91,11 +91,12 @@ bool selectNamesEnumMembers(const std::string& answer, const std::string& type) 
 }
 
 // The Case value of an answer typed by the developer, by the literal rules:
-// a number stays a number ("Case 5" for an Integer), a name of a String
-// constant stays a name, other text is quoted. Against a String test
-// expression (every UCase one included) a number is quoted too: VBA would
-// compare the text with a number and stop with a type mismatch on any text
-// that is not one.
+// one number as code writes it stays a number ("Case 5" for an Integer), a
+// name of a String constant stays a name, other text is quoted (also what
+// the run time alone reads as a number: "1,000" would be two Case values, 1
+// and 0, and "$5" no code at all). Against a String test expression (every
+// UCase one included) a number is quoted too: VBA would compare the text
+// with a number and stop with a type mismatch on any text that is not one.
 std::string selectCaseValueCode(const std::string& answer, const std::string& type, bool upperCase) {
     auto& s = quorvanState();
     // Members of the enumeration being tested go in as written: quoted, they
@@ -105,8 +106,7 @@ std::string selectCaseValueCode(const std::string& answer, const std::string& ty
     long typeCode = 0;
     std::string code = basGlobal::DefaultValueCode(value, typeCode, s.mModuleConsts.get(), s.mProcConsts.get());
     const bool isString = upperCase || vb::textEquals(type, "String");
-    if (isString && code == answer && vb::IsNumeric(vb::Variant(answer)))
-        code = basGlobal::LiteralFormat("\"" + answer + "\"", "String");
+    if (isString && basGlobal::IsNumberLiteral(code)) code = basGlobal::StringLiteral(vb::Trim(answer));
     return code;
 }
 

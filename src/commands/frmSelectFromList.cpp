@@ -18,6 +18,7 @@
 #include "src/base/clsHtmlHelpForForm.h"
 #include "src/commands/basQuorvan_insert.h"
 #include "src/commands/basQuorvan_select.h"
+#include "src/commands/modNumbering.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/model/ParentForm.h"
@@ -380,7 +381,37 @@ void frmSelectFromList::labelLineAdd(const std::string& label) {
     const ProcFrame frame = procFrameOf(*module, line);
     if (frame.endLine < 1) return;
     // A line number stands alone; a name takes its colon.
-    module->InsertLines(frame.endLine, vb::IsNumeric(vb::Variant(label)) ? label : label + ":");
+    const bool lineNumber = label.find_first_not_of("0123456789") == std::string::npos;
+    module->InsertLines(frame.endLine, lineNumber ? label : label + ":");
+}
+
+bool frmSelectFromList::labelTaken(const std::string& label) {
+    auto pane = basGlobal::activeCodePane();
+    if (!pane) return false;
+    auto module = pane->CodeModule();
+    long line = 0, column = 0;
+    basGlobal::SelectionLineGet(line, column, false);
+    const ProcFrame frame = procFrameOf(*module, line);
+    if (frame.header < 1 || frame.endLine < 1) return false;
+    // A label is one per procedure in VBA ("Duplicate label"): a name of a
+    // label line ("Done:", "Done: Beep"), a line number leading a line.
+    const bool isNumber = modelText::trim(label).find_first_not_of("0123456789") == std::string::npos;
+    for (long l = frame.headerEnd + 1; l < frame.endLine; ++l) {
+        const std::string text = module->Lines(l, 1);
+        if (isNumber) {
+            const std::string trimmed = modelText::blankTrimmed(text);
+            const std::size_t digits = trimmed.find_first_not_of("0123456789");
+            const std::string number = trimmed.substr(0, digits);
+            if (!number.empty() &&
+                (digits == std::string::npos || trimmed[digits] == ' ' || trimmed[digits] == '\t' ||
+                 trimmed[digits] == ':') &&
+                vb::CDbl(vb::Variant(number)) == vb::CDbl(vb::Variant(label)))
+                return true;
+        } else if (vb::textEquals(modNumbering::LabelOf(text), label)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool frmSelectFromList::labelAsk(std::string& label) {
@@ -390,12 +421,22 @@ bool frmSelectFromList::labelAsk(std::string& label) {
     // Writing "GoTo " without a label leaves a statement that does not
     // compile: an empty answer writes nothing, the dialog stays open.
     if (label.empty()) return false;
-    // A line number is a label as it stands.
-    if (vb::IsNumeric(vb::Variant(label))) return true;
-    try {
-        basGlobal::NameSyntaxCheck(label);
-    } catch (const vb::Error& err) {
-        const std::string why = err.Description().empty() ? vb::LoadResString(1001) : err.Description();
+    // A line number is a label as it stands: digits only ("1,000", "-5" or
+    // "1.5" are none). Any other label is a name VBA takes, no reserved word
+    // ("GoTo Next" does not compile).
+    const bool lineNumber = label.find_first_not_of("0123456789") == std::string::npos;
+    std::string why;
+    if (!lineNumber) {
+        try {
+            why = basGlobal::NameRefusal(label);
+        } catch (const vb::Error& err) {
+            why = err.Description().empty() ? vb::LoadResString(1001) : err.Description();
+        }
+    }
+    // A second label of one name in a procedure does not compile either:
+    // the procedure's own label is picked from the list.
+    if (why.empty() && labelTaken(label)) why = "The procedure has this label already: choose it from the list.";
+    if (!why.empty()) {
         vb::MsgBox("\"" + label + "\": " + why, vb::vbExclamation, "Label");
         label.clear();
         return false;
@@ -421,10 +462,7 @@ void frmSelectFromList::cmdOK_Click() {
             std::string label;
             if (!labelAsk(label)) return;
             item = label;
-            // A label the procedure has already is only jumped to.
             newLabel = true;
-            for (long i = 0; i < lstList.ListCount(); ++i)
-                if (i != lstList.ListIndex() && vb::textEquals(lstList.List(i), item)) newLabel = false;
         }
         // Nothing chosen: no statement without its label.
         if (item.empty()) return;

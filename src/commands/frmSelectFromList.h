@@ -145,8 +145,13 @@ private:
     std::string newVariableGet(const std::string& typeName, bool fixedType, bool objectOnly);
     void OpenNewCodeLineInstance(const std::string& name, const std::string& returnTypes);
     // "<New Label>": asks for the label; "" when cancelled or refused (with
-    // a message saying why).
+    // a message saying why): a line number is digits, a name passes the
+    // name check (basGlobal::NameRefusal), and neither is a label the
+    // procedure at the caret has already.
     bool labelAsk(std::string& label);
+    // Whether the procedure at the caret has that label: a label line of the
+    // name (letter case ignored) or a line led by the number.
+    bool labelTaken(const std::string& label);
     // Writes the new label's line above the End line of the procedure at the
     // caret.
     void labelLineAdd(const std::string& label);

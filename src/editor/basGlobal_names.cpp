@@ -373,9 +373,11 @@ void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<Nam
 std::string IdentifierFromText(const std::string& text) {
     const std::u32string chars = vb::toU32(text);
     std::u32string result;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        const bool keep = i == 0 ? isAnsiLetter(chars[i]) : isIdentifierChar(chars[i]);
-        if (keep) result += chars[i];
+    // A name begins with a letter: everything before the first one goes
+    // ("12ab" is "ab", not "2ab", which VBA would refuse).
+    for (const char32_t c : chars) {
+        const bool keep = result.empty() ? isAnsiLetter(c) : isIdentifierChar(c);
+        if (keep) result += c;
     }
     if (static_cast<long>(result.size()) > kMaxNameLength) result.resize(kMaxNameLength);
     return vb::fromU32(result);

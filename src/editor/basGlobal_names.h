@@ -250,9 +250,13 @@ void NameUsedInModuleSay(const std::string& name, const std::string& module,
 // and name keeps its value.
 void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<NameList>& lists = {});
 
-// An identifier of free text: the first character kept only when it is a
-// letter, every further one when it is a letter, a digit or "_"; at most 255
-// characters; may be empty ("Order Date" -> "OrderDate", "2nd Qty" -> "ndQty").
+// An identifier of free text, the one way a name is made from a text (a
+// database's field, a picked object's name): the characters before the first
+// letter dropped, then every letter, digit and "_" kept, everything else
+// (blanks, punctuation, ":" and "\" of a path, characters outside
+// Windows-1252) dropped; at most 255 characters; may be empty ("Order Date"
+// -> "OrderDate", "2nd Qty" -> "ndQty", "12ab" -> "ab", "D:\Sales.xlsm" ->
+// "DSalesxlsm"). It may still be a reserved word: the caller checks that.
 std::string IdentifierFromText(const std::string& text);
 
 }  // namespace quorvix::basGlobal

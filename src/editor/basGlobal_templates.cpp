@@ -25,9 +25,11 @@
 #include "src/base/clsFile.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
+#include "src/editor/basGlobal_errcode.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_tables.h"
+#include "src/model/modelText.h"
 
 namespace quorvix::basGlobal {
 
@@ -130,10 +132,10 @@ bool substituteIn(std::string& code, std::string& moduleName, std::string& procN
         fill(code, "{HANDLEEXITLABEL}", settingText(kExitLabel));
         fill(code, "{HANDLEERRORLABEL}", settingText(kErrorLabel));
 
-        if (holds(code, "{ERRORHANDLEPROCEDURE}")) {
-            ErrorHandleModuleEnsure();
-            fill(code, "{ERRORHANDLEPROCEDURE}", settingText(kErrorHandleProcedure));
-        }
+        // Only the name: the module that holds the procedure comes into the
+        // project when code calling it is written (ErrorHandleModuleEnsureFor),
+        // never while a builder merely renders or previews its text.
+        fill(code, "{ERRORHANDLEPROCEDURE}", settingText(kErrorHandleProcedure));
 
         if (holds(code, "{MODULENAME}")) {
             if (moduleName.empty()) moduleName = activeModuleName();
@@ -291,6 +293,24 @@ void ErrorHandleModuleEnsure() {
             present = true;
         });
         if (!present) ErrorHandleModuleAdd();
+    });
+}
+
+void ErrorHandleModuleEnsureFor(const std::string& code) {
+    vb::trapSilent([&] {
+        const std::string name = settingText(kErrorHandleProcedure);
+        if (name.empty() || !CodeHasToken(code, name)) return;
+        // The name as a word of its own ("ErrorHandler" does not call
+        // "ErrorHandle").
+        for (std::size_t at = modelText::findNoCase(code, name); at != std::string::npos;
+             at = modelText::findNoCase(code, name, at + 1)) {
+            const std::size_t end = at + name.size();
+            if ((at == 0 || !modelText::isNameByte(code[at - 1])) &&
+                (end >= code.size() || !modelText::isNameByte(code[end]))) {
+                ErrorHandleModuleEnsure();
+                return;
+            }
+        }
     });
 }
 

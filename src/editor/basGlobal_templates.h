@@ -43,7 +43,8 @@ constexpr long kItemKindModule = 10008;
 // kind, a missing or empty template, or an error gives "" (never reported).
 std::string HeaderTemplateGet(long itemKind, const std::string& name, const std::string& description);
 
-// Fills every placeholder of a code text, in order; includes are expanded
+// Fills every placeholder of a code text, in order ({ERRORHANDLEPROCEDURE}
+// with the procedure's name only: see ErrorHandleModuleEnsureFor); includes are expanded
 // last (FileSubstitute). moduleName / procName / procType: when empty and the
 // text needs them they are taken from the active code pane (its module, the
 // procedure at the caret and that procedure's kind word) and stay filled for
@@ -76,6 +77,14 @@ bool ErrorHandleModuleAdd();
 // Adds the error-handling module when gProjProcs has no procedure named by
 // setting 5. Errors are ignored.
 void ErrorHandleModuleEnsure();
+
+// The same for code about to be written: only when the code calls the
+// error-handling procedure (its name, setting 5, as a word of live code).
+// Every writer of code made from the templates calls it just before it
+// writes (Substitute fills {ERRORHANDLEPROCEDURE} with the name alone), so
+// that a builder cancelled after its text was rendered leaves the project as
+// it was.
+void ErrorHandleModuleEnsureFor(const std::string& code);
 
 // The Windows temporary folder as Windows gives it (normally with a trailing
 // backslash). The user's own folder, readable by its owner only.

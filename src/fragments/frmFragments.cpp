@@ -1027,6 +1027,9 @@ void frmFragments::cmdOK_Click() {
         if (module->CountOfLines() < line && caretLine.empty()) module->InsertLines(line, "");
     });
     step(6, [&] {
+        // The preview filled the error-handling procedure's name only: its
+        // module comes in now that code calling it is written.
+        basGlobal::ErrorHandleModuleEnsureFor(text);
         if (inProcedure) {
             basGlobal::FragmentToProcedureAdd(text, m_scanProc);
         } else if (caretLine.empty()) {

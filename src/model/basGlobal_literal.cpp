@@ -216,9 +216,13 @@ std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantL
             case kTypeCodeString: {
                 const std::string text = vb::CStr(value);
                 // A String's value is text even where it reads as a number;
-                // text of no given type that reads as one stays a number.
-                if (namesStringConstant(text, constants1, constants2) || (!typeGiven && vb::IsNumeric(value)))
+                // text of no given type that is one number as code writes it
+                // stays a number. What the run time only reads as one
+                // ("1,000", "$5", "(5)") is no literal VBA takes: it is text.
+                if (namesStringConstant(text, constants1, constants2))
                     result = text;
+                else if (!typeGiven && IsNumberLiteral(vb::Trim(text)))
+                    result = vb::Trim(text);
                 else
                     result = LiteralFormat(text, "String");
                 return;

@@ -43,7 +43,8 @@ std::string LiteralFormat(const std::string& value, const std::string& typeName)
 //              constants1 the search ends at the project's); else quoted,
 //              a number too ("007" stays text) when the caller gave the
 //              type; text taken as String only by its own type (typeCode 0)
-//              stays a number when it reads as one;
+//              stays a number (trimmed) when it is one as code writes it
+//              (IsNumberLiteral: "1,000" and "$5" are text);
 //   11 Boolean the name of a constant that is no String (as ValueFitsType
 //              finds it) as it is; else "True" or "False": Boolean values by
 //              their meaning, the texts "True"/"False" in any letter case,

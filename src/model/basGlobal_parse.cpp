@@ -1,5 +1,7 @@
 #include "src/model/basGlobal_parse.h"
 
+#include <cctype>
+
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/System.h"
@@ -150,6 +152,53 @@ std::string TypeCharTypeGet(const std::string& character) {
     return {};
 }
 
+bool BlockLineHoldsNoMember(const std::string& trimmed) {
+    if (trimmed.empty() || trimmed[0] == '\'') return true;
+    return trimmed.size() >= 3 && vb::textEquals(trimmed.substr(0, 3), "Rem") &&
+           (trimmed.size() == 3 || trimmed[3] == ' ' || trimmed[3] == '\t');
+}
+
+bool BlockMemberSplit(const std::string& line, std::string& name, std::string& rest) {
+    name.clear();
+    rest.clear();
+    const std::string trimmed = blankTrimmed(line);
+    if (BlockLineHoldsNoMember(trimmed)) return false;
+    // The code up to a comment: an apostrophe outside a string literal.
+    std::string code = trimmed;
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        if (trimmed[i] == '"') inQuotes = !inQuotes;
+        if (trimmed[i] == '\'' && !inQuotes) {
+            code = blankTrimmed(trimmed.substr(0, i));
+            break;
+        }
+    }
+    std::size_t stop = std::string::npos;
+    if (!code.empty() && code[0] == '[') {
+        const std::size_t close = code.find(']');
+        stop = close == std::string::npos ? std::string::npos : close + 1;
+    } else {
+        stop = code.find_first_of(" \t(=");
+    }
+    name = code.substr(0, stop);
+    if (stop != std::string::npos) rest = blankTrimmed(code.substr(stop));
+    return true;
+}
+
+bool EnumMemberRead(const std::string& line, std::string& name) {
+    std::string rest;
+    if (!BlockMemberSplit(line, name, rest) || name.empty()) return false;
+    const auto first = static_cast<unsigned char>(name[0]);
+    // A letter first (bytes beyond ASCII read as letters, as isNameByte
+    // reads them), or a name in brackets: "#If" and "#End" are directives.
+    const bool nameShaped =
+        name[0] == '[' ? name.size() > 2 && name.back() == ']' : (first >= 0x80 || std::isalpha(first) != 0);
+    // Only "= value" may follow: "Dim Red" is a statement.
+    const bool member = nameShaped && (rest.empty() || rest[0] == '=');
+    if (!member) name.clear();
+    return member;
+}
+
 void EnumAdd(const std::string& text, const StatementList& statements, long position, EnumList& enums,
              ConstantList& constants, const std::string& moduleName, bool isPrivate) {
     try {
@@ -162,11 +211,13 @@ void EnumAdd(const std::string& text, const StatementList& statements, long posi
         for (long i = position + 1; i <= statements.Count(); ++i) {
             const std::string& statement = statements.Item(i);
             if (startsWithNoCase(statement, "End Enum")) break;
-            if (statement.empty()) continue;
+            // Only members are members: a directive or a statement in the
+            // block ("#If False Then", "Dim Red") and a line without a name
+            // ("= 5") are not.
+            std::string memberName;
+            if (!EnumMemberRead(statement, memberName)) continue;
             auto member = std::make_shared<clsConstant>();
-            member->Name(trim(statement.substr(0, statement.find('='))));
-            // A member line without a name ("= 5") is not a member.
-            if (member->Name().empty()) continue;
+            member->Name(memberName);
             member->EnumName(en->Name());
             member->Project(en->Project());
             member->Type_("Long");

@@ -46,6 +46,23 @@ std::string TypeCharTypeGet(const std::string& character);
 // its members (type Long) to `constants`.
 void EnumAdd(const std::string& text, const StatementList& statements, long position, EnumList& enums,
              ConstantList& constants, const std::string& moduleName, bool isPrivate);
+// One line of an Enum or Type block split as the block builders read it:
+// blank and comment lines (an apostrophe, or Rem as a word of its own,
+// first) hold no member and give False; otherwise the code up to a comment
+// (an apostrophe outside a string literal), blanks trimmed, gives the name
+// (up to the first blank, tab, "(" or "="; a name in square brackets to its
+// "]") and the rest after it, trimmed ("x=5" is x and "=5").
+bool BlockLineHoldsNoMember(const std::string& trimmed);
+bool BlockMemberSplit(const std::string& line, std::string& name, std::string& rest);
+
+// Whether a line (or a statement) of an Enum block is a member as VBA reads
+// one: a name (a letter first, or a name in square brackets), alone or
+// followed by "=" and a value, a comment after either. name receives the
+// member's name alone. Directives ("#If False Then", "#End If"), statements
+// ("Dim Red", which the idiom that keeps a member's letter case puts into an
+// "#If False" branch) and blank or comment lines are no members.
+bool EnumMemberRead(const std::string& line, std::string& name);
+
 // A Type block (its members are not read).
 void TypeAdd(const std::string& text, TypeList& types, const std::string& moduleName, bool isPrivate);
 // A Declare statement: `text` follows the word Declare ("Function Name Lib ...").

@@ -18,8 +18,8 @@
 #include "platform/vbide/Window.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
-#include "src/base/basGlobal_text.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/picker/frmObjectName.h"
 
@@ -294,7 +294,10 @@ void frmObjectName::cmdConstant_Click() {
             name = node->Text();
         else
             return;
-        const std::string identifier = basGlobal::CharsRemove(name, " `~!@#$%^&*()-+={}[]?<>,.'/|\\\"");
+        // The constant's name is made of the picked name as every name made
+        // from a text is: what a name cannot hold (the ":" and "\" of a path,
+        // blanks, punctuation) goes, and it begins with a letter.
+        const std::string identifier = basGlobal::IdentifierFromText(name);
         const auto& g = basGlobal::globals();
         auto builder = g.formMake ? g.formMake("frmConst", false) : nullptr;
         if (!builder) throw vb::Error(429);

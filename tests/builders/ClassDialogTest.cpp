@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,66 @@ TEST_F(ClassDialog, CancelAsksOnlyAfterInput) {
     addClass();
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_ANY_THROW(t->component("Order"));
+}
+
+// A method added on the Methods page (its error handler calls the
+// error-handling procedure) and the builder then closed without saving, by
+// Cancel or by the close box, leaves the project as it was: what a method
+// calls comes into the project when the class is written, never before.
+TEST_F(ClassDialog, ClosedWithoutSavingLeavesTheProjectAsItWas) {
+    openShop();
+    const auto componentNames = [&] {
+        std::vector<std::string> names;
+        const auto components = t->project()->VBComponents();
+        for (long i = 1; i <= components->Count(); ++i) names.push_back(components->Item(i)->Name());
+        return names;
+    };
+    const std::vector<std::string> before = componentNames();
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        onClass([&](frmClass& f, ui::UserActions& u) {
+            u.pickTab(f.TabMain, "&Methods");
+            u.click(f.cmdNewMethod);
+            EXPECT_EQ(f.lvMethods.ListItems().Count(), 1);
+            if (closeBox)
+                u.close(f);
+            else
+                u.click(f.cmdCancel);
+        });
+        proctest::ProcedureBuilderTest::onProcedure([&](frmProcedure& f, ui::UserActions& u) {
+            u.setText(f.txtName, "Charge");
+            u.choose(f.cboAddErrorHandler, "On Error GoTo HandleError");
+            u.click(f.cmdOK);
+        });
+        user.expectMsgBox("Would you like to close the form without saving changes?", vb::vbYes);
+        addClass();
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_FALSE(ui::Forms().find("frmClass"));
+        EXPECT_EQ(componentNames(), before);
+    }
+    // Written, the class brings the module its method's handler calls.
+    onClass([&](frmClass& f, ui::UserActions& u) {
+        u.setText(f.txtClassName, "Ledger");
+        u.pickTab(f.TabMain, "&Methods");
+        u.click(f.cmdNewMethod);
+        u.click(f.cmdCreate);
+    });
+    proctest::ProcedureBuilderTest::onProcedure([&](frmProcedure& f, ui::UserActions& u) {
+        u.setText(f.txtName, "Charge");
+        u.choose(f.cboAddErrorHandler, "On Error GoTo HandleError");
+        u.click(f.cmdOK);
+    });
+    addClass();
+    EXPECT_EQ(user.pending(), 0u);
+    std::vector<std::string> after = before;
+    after.push_back("basErrorHandle");
+    after.push_back("Ledger");
+    std::vector<std::string> now = componentNames();
+    std::sort(now.begin(), now.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(now, after);
+    EXPECT_NE(t->code("Ledger").find("ErrorHandle Err.Number"), std::string::npos) << t->code("Ledger");
+    EXPECT_EQ(reported(), "");
 }
 
 // The names on OK: a missing name keeps the dialog open with nothing

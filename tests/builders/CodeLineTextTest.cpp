@@ -165,7 +165,39 @@ TEST(CodeLineText, StatementFaultNamesWhatVbaWouldRefuse) {
         {"s = Left(s, 3", "The brackets of the statement do not pair up"},
         {"s = Left(s, 3))", "The brackets of the statement do not pair up"},
         {"s = Left)s, 3(", "The brackets of the statement do not pair up"},
+        // The target of an assignment is a variable, never a literal, an
+        // expression or a reserved word.
+        {"3 = Left(s, 3)", "The statement gives its value to \"3\", which is no variable"},
+        {"\"abc\" = Left(s, 3)", "The statement gives its value to \"\"abc\"\", which is no variable"},
+        {"#1/1/2026# = Now()", "The statement gives its value to"},
+        {"-x = Abs(y)", "The statement gives its value to"},
+        {"(x) = Abs(y)", "The statement gives its value to"},
+        {"x+1 = Abs(y)", "The statement gives its value to"},
+        {"True = IsNull(v)", "The statement gives its value to \"True\""},
+        {"Set 3 = CreateObject(s)", "The statement gives its value to \"3\""},
+        {"Set x.y + 1 = CreateObject(s)", "The statement gives its value to"},
+        // Variables VBA assigns to, with members, indexes and type characters.
+        {"s$ = Left$(t, 3)", ""},
+        {"grid(1, 2) = Abs(y)", ""},
+        {"colItems(i).Name = Trim(s)", ""},
+        {"Me!txtName = Trim(s)", ""},
+        {"Me![Order Date] = Date()", ""},
+        {".Value = Trim(s)", ""},
+        {"[Some Name] = Trim(s)", ""},
+        {"Set objApp = CreateObject(\"Excel.Application\")", ""},
+        {"LSet s = Space(4)", ""},
+        {"Mid(s, 1, 1) = UCase(t)", ""},
+        {"Date = DateSerial(2026, 1, 1)", ""},  // VBA's Date statement
+        // No assignment: a call whose argument compares, a named argument.
+        {"Debug.Print x = Abs(y)", ""},
+        {"Report x = 1, y", ""},
+        {"MsgBox Prompt:=s, Title:=\"x = 1\"", ""},
+        {"Call Report(x = 1)", ""},
     };
+    // The target the statement is not written with (a nested builder's
+    // slot text, a function called as a Sub) is not read.
+    EXPECT_EQ(statementFault("String = Mid$(s, 2)", false), "");
+    EXPECT_EQ(statementFault("3 = Left(s, 3)", false), "");
     const std::string longLiteral = "s = \"" + std::string(1020, 'x') + "\"";
     EXPECT_EQ(statementFault(longLiteral).rfind("The statement is longer than VBA takes", 0), 0u);
     EXPECT_EQ(statementFault(longLiteral.substr(0, 1022) + "\""), "");

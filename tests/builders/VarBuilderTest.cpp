@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/vbide/CodePane.h"
+#include "platform/vbide/Designer.h"
+#include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/win/Clipboard.h"
 #include "src/base/basGlobal.h"
@@ -383,6 +385,75 @@ TEST_F(VarBuilder, InterfaceOnAPropertyProcedureSaysWhyNothingIsWritten) {
             EXPECT_EQ(reported(), "");
         }
     }
+}
+
+// VBA fixes the declaration of an event handler (the class's own events, a
+// UserForm's, a control's, a WithEvents variable's) and of an interface
+// member's implementation: an argument added there would stop the build
+// ("Procedure declaration does not match description of event or procedure
+// having the same name"). The "Interface" option says why, writes nothing
+// and stays open with its input; a procedure of the developer's own, also
+// one named like "Class_Helper", takes the argument.
+TEST_F(VarBuilder, InterfaceLeavesDeclarationsVbaFixes) {
+    const std::string cls =
+        "Option Explicit\r\n\r\nImplements IFix\r\nPrivate WithEvents btsInterface As CommandBarButton\r\n\r\n"
+        "Private Sub Class_Initialize()\r\nEnd Sub\r\n\r\n"
+        "Private Sub btsInterface_Click(ByVal Ctrl As Object, CancelDefault As Boolean)\r\nEnd Sub\r\n\r\n"
+        "Private Sub IFix_Run(ByVal n As Long)\r\nEnd Sub\r\n\r\n"
+        "Public Sub Class_Helper()\r\nEnd Sub\r\n";
+    const std::string form =
+        "Option Explicit\r\n\r\nPrivate Sub UserForm_Initialize()\r\nEnd Sub\r\n\r\n"
+        "Private Sub cmdOK_Click()\r\nEnd Sub\r\n\r\nPrivate Sub Recalc()\r\nEnd Sub\r\n";
+    start(qvtest::TestVbe()
+              .withClassModule("clsFix", cls, false)
+              .withClassModule("IFix", "Option Explicit\r\n\r\nPublic Sub Run(ByVal n As Long)\r\nEnd Sub\r\n", false)
+              .withUserForm("frmMain", form, false));
+    t->component("frmMain")->Designer()->Controls()->Add("Forms.CommandButton.1", "cmdOK");
+    const auto argumentTyped = [&](const std::string& module, long line, bool taken, const std::string& said) {
+        auto pane = t->pane(module);
+        t->vbe()->ActiveCodePane(pane);
+        pane->SetSelection(line, 14, line, 14);
+        const std::string before = t->code(module);
+        declare(
+            [&](frmVar& f, ui::UserActions& u) {
+                EXPECT_EQ(f.cboAccessibility.Text(), "Interface");
+                u.setText(f.txtName, "lngExtra");
+                u.choose(f.cboDataType, "Long");
+                u.click(f.cmdOK);
+                if (taken) return;
+                EXPECT_TRUE(f.isShown());
+                EXPECT_EQ(f.txtName.Text(), "lngExtra");
+                u.click(f.cmdCancel);
+            },
+            [&] {
+                if (!taken) user.expectMsgBox(said);
+            });
+        EXPECT_EQ(user.pending(), 0u);
+        if (!taken) {
+            EXPECT_EQ(t->code(module), before);
+        }
+        EXPECT_EQ(reported(), "");
+    };
+    const struct {
+        const char* module;
+        long line;
+        const char* said;
+    } fixed[] = {
+        {"clsFix", 6, "\"Class_Initialize\" handles an event of Class"},
+        {"clsFix", 9, "\"btsInterface_Click\" handles an event of btsInterface"},
+        {"clsFix", 12, "\"IFix_Run\" implements a member of the interface IFix"},
+        {"frmMain", 3, "\"UserForm_Initialize\" handles an event of UserForm"},
+        {"frmMain", 6, "\"cmdOK_Click\" handles an event of cmdOK"},
+    };
+    for (const auto& c : fixed) {
+        SCOPED_TRACE(c.said);
+        argumentTyped(c.module, c.line, false, c.said);
+    }
+    argumentTyped("clsFix", 15, true, "");
+    EXPECT_NE(t->code("clsFix").find("Public Sub Class_Helper(lngExtra As Long)"), std::string::npos)
+        << t->code("clsFix");
+    argumentTyped("frmMain", 9, true, "");
+    EXPECT_NE(t->code("frmMain").find("Private Sub Recalc(lngExtra As Long)"), std::string::npos) << t->code("frmMain");
 }
 
 // At the "Interface" level the new argument keeps VBA's order: after an

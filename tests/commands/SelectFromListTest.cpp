@@ -190,6 +190,13 @@ TEST_F(SelectFromList, SelectCaseFromTheExpressionType) {
         {"select_boolean_else", "Select Case Else", "blnDone", {}, {"{Down 2} {Backspace}"}},
         // An Integer's numbers are numbers; text is quoted.
         {"select_integer", "Select Case", "intCount", {"5", "10", "x", ""}, {"{Down 2} {Backspace}"}},
+        // One number as code writes it is a number; what the run time alone
+        // reads as one is text: "Case 1,000" would be two values.
+        {"select_integer_typed",
+         "Select Case",
+         "intCount",
+         {"1,000", "1,5", "$5", " -2 ", "&H10", ""},
+         {"{Down 2} {Backspace}"}},
         // A String's values are literals unless they name a String constant.
         {"select_string_else", "Select Case Else", "strName", {"5", "cstrDone", ""}, {"{Down 2} {Backspace}"}},
         // Upper-cased and quoted, no keys.
@@ -361,6 +368,54 @@ TEST_F(SelectFromList, SelectCaseFromAnEnumeration) {
             EXPECT_EQ(g().gTimerForm->Timer2.Interval(), 50);
             g().gTimerForm->Timer2.Interval(0);
         }
+    }
+}
+
+// Only the members of the Enum block are cases: the "#If False Then / Dim
+// ... / #End If" that keeps the members' letter case, comments and blank
+// lines are not, and a member with a value or a comment is its name.
+TEST_F(SelectFromList, SelectFromEnumTakesMembersOnly) {
+    begin(
+        "Option Explicit\r\n"
+        "\r\n"
+        "Private Enum Shade\r\n"
+        "#If False Then\r\n"
+        "    Dim shLight, shDark\r\n"
+        "#End If\r\n"
+        "    shLight = 1 ' pale\r\n"
+        "\r\n"
+        "    ' the others\r\n"
+        "    shDark\r\n"
+        "End Enum\r\n"
+        "\r\n"
+        "Public Sub Paint(ByVal shGiven As Shade)\r\n"
+        "    |\r\n"
+        "End Sub");
+    for (const int singleCase : {0, 1}) {
+        SCOPED_TRACE(singleCase);
+        const std::string before = t->code("basMain");
+        runWith("Select From Enum", [&](frmSelectFromList& f, ui::UserActions& u) {
+            u.choose(f.lstList, "Shade");
+            u.choose(f.cboVarlist, "shGiven");
+            u.tick(f.chkSingleCase, singleCase);
+            u.click(f.cmdOk);
+        });
+        EXPECT_EQ(reported(), "");
+        const std::string code = t->code("basMain");
+        const std::string block = code.substr(code.find("    Select Case shGiven"));
+        if (singleCase)
+            EXPECT_EQ(block.substr(0, block.find("End Select")),
+                      "    Select Case shGiven\r\n    Case shLight, shDark\r\n        \r\n    ");
+        else
+            EXPECT_EQ(block.substr(0, block.find("End Select")),
+                      "    Select Case shGiven\r\n    Case shLight\r\n        \r\n    Case shDark\r\n        \r\n    ");
+        // The compile check reads the idiom's "Dim" line as a member: it
+        // checks the module without it.
+        const std::string idiom = "#If False Then\r\n    Dim shLight, shDark\r\n#End If\r\n";
+        qvtest::expectBlocksClosed(code.substr(0, code.find(idiom)) + code.substr(code.find(idiom) + idiom.size()));
+        t->module("basMain")->DeleteLines(1, t->module("basMain")->CountOfLines());
+        t->module("basMain")->InsertLines(1, before);
+        t->pane("basMain")->SetSelection(14, 5, 14, 5);
     }
 }
 
@@ -546,13 +601,39 @@ TEST_F(SelectFromList, NewLabels) {
     EXPECT_NE(t->code("basMain").find("Resume 10"), std::string::npos) << t->code("basMain");
     EXPECT_NE(t->code("basMain").find("\r\n10\r\nEnd Sub"), std::string::npos) << t->code("basMain");
 
-    // The same name typed again is the label the procedure has now.
-    expectDialog(pick("<New Label>"));
-    user.expectInputBox("exithere", "Label");
+    // What VBA refuses as a new label is said, the dialog stays open and
+    // nothing is written: a reserved word ("GoTo Next"), a number that is no
+    // line number, a label the procedure has already (by name in any letter
+    // case, by number), which would be a second one.
+    const std::string labelled = t->code("basMain");
+    const struct {
+        const char* typed;
+        const char* said;
+    } refused[] = {
+        {"Next", "\"Next\": Name coincides with VB keyword."},
+        {"1,000", "\"1,000\": Name is invalid."},
+        {"-5", "\"-5\": Name is invalid."},
+        {"exithere", "\"exithere\": The procedure has this label already"},
+        {"10", "\"10\": The procedure has this label already"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        user.onForm<frmSelectFromList>("frmSelectFromList", [&](frmSelectFromList& f, ui::UserActions& u) {
+            user.expectInputBox(r.typed, "Label").expectMsgBox(r.said);
+            u.choose(f.lstList, "<New Label>");
+            u.click(f.cmdOk);
+            EXPECT_TRUE(f.isLoaded());  // still open, nothing written
+            u.click(f.cmdCancel);
+        });
+        run("GoTo");
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(t->code("basMain"), labelled);
+    }
+    // The procedure's own label is picked from the list.
+    expectDialog(pick("ExitHere"));
     run("GoTo");
     const std::string code = t->code("basMain");
-    EXPECT_NE(code.find("GoTo exithere"), std::string::npos) << code;
-    EXPECT_EQ(code.find("exithere:"), std::string::npos) << code;
+    EXPECT_NE(code.find("GoTo ExitHere"), std::string::npos) << code;
     qvtest::expectBlocksClosed(code);
     EXPECT_EQ(reported(), "");
 }

@@ -379,7 +379,8 @@ TEST_F(Names, IdentifierFromText) {
         {"Order Date", "OrderDate"},
         {"#Items", "Items"},
         {"2nd Qty", "ndQty"},
-        {"12ab", "2ab"},  // only the first character must be a letter
+        {"12ab", "ab"},  // a name begins with a letter: every leading non-letter goes
+        {"D:\\Sales.xlsm", "DSalesxlsm"},
         {"Unit_Price (€)", "Unit_Price"},
         {"Größe", "Größe"},
         {"Ωmega", "mega"},

@@ -294,11 +294,19 @@ TEST_F(Templates, ErrorHandleProcedureAddsTheModuleOnceThroughAPrivateFile) {
     const std::string planted = win::tempFolder() + "basErrorHandle.bas";
     put(planted, "Attribute VB_Name = \"Planted\"\r\nSub Evil()\r\nEnd Sub\r\n");
 
-    EXPECT_EQ(filled("    {ERRORHANDLEPROCEDURE} 1, \"x\", \"y\""), "    ErrorHandle 1, \"x\", \"y\"");
+    const std::string call = filled("    {ERRORHANDLEPROCEDURE} 1, \"x\", \"y\"");
+    EXPECT_EQ(call, "    ErrorHandle 1, \"x\", \"y\"");
     EXPECT_EQ(filled("{ErrorHandleProcedure}"), "ErrorHandle");
     EXPECT_EQ(reports(&t), "");
-
+    // Filled, the text brings nothing into the project (a builder may still
+    // be cancelled); nor does code that does not call the procedure.
     auto components = t.project()->VBComponents();
+    EXPECT_EQ(components->Count(), 1);
+    basGlobal::ErrorHandleModuleEnsureFor("    ErrorHandler 1 ' ErrorHandleX\r\n    s = \"ErrorHandler\"");
+    EXPECT_EQ(components->Count(), 1);
+    // Code about to be written that calls it brings the module, once.
+    basGlobal::ErrorHandleModuleEnsureFor(call);
+    basGlobal::ErrorHandleModuleEnsureFor(call);
     ASSERT_EQ(components->Count(), 2);
     EXPECT_EQ(components->Item(2)->Name(), "basErrorHandle");
     const std::string code = t.code("basErrorHandle");

@@ -119,8 +119,16 @@ TEST_F(Literal, DefaultValueCodeByTypeCode) {
         // Code 0: the value's own type.
         {true, 0, "True"},
         {"text", 0, "\"text\""},
-        // Text of no given type that reads as a number stays a number.
+        // Text of no given type that is one number as code writes it stays
+        // a number; what the run time alone reads as one is text ("1,000"
+        // would be two values in a Case list, "$5" no code).
         {"42", 0, "42"},
+        {" -1.5 ", 0, "-1.5"},
+        {"&H10", 0, "&H10"},
+        {"1,000", 0, "\"1,000\""},
+        {"1,5", 0, "\"1,5\""},
+        {"$5", 0, "\"$5\""},
+        {"(5)", 0, "\"(5)\""},
         {vb::DateSerial(2026, 2, 3), 0, "#02/03/2026#"},
         {17, 0, "17"},
         {vb::Variant(), 0, ""},

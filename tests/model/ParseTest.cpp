@@ -83,6 +83,36 @@ TEST(KindNameGet, NameAfterKindWord) {
     for (const auto& c : cases) EXPECT_EQ(basGlobal::KindNameGet(c.kind, c.line), c.name) << c.line;
 }
 
+// A line of an Enum block is a member only as VBA reads one: a name, alone
+// or with "= value", a comment after either.
+TEST(EnumMemberRead, OnlyMemberLinesAreMembers) {
+    const struct {
+        const char* line;
+        const char* name;  // "" for no member
+    } cases[] = {
+        {"    Red", "Red"},
+        {"Red = 1", "Red"},
+        {"Red=1", "Red"},
+        {"  Red = 1 ' the first", "Red"},
+        {"\tGreen 'x", "Green"},
+        {"[Light Blue] = 3", "[Light Blue]"},
+        {"#If False Then", ""},
+        {"#Else", ""},
+        {"#End If", ""},
+        {"    Dim Red, Green", ""},
+        {"", ""},
+        {"   ' a comment", ""},
+        {"Rem a comment", ""},
+        {"= 5", ""},
+        {"1st = 2", ""},
+    };
+    for (const auto& c : cases) {
+        std::string name = "before";
+        EXPECT_EQ(basGlobal::EnumMemberRead(c.line, name), *c.name != '\0') << c.line;
+        EXPECT_EQ(name, c.name) << c.line;
+    }
+}
+
 TEST(DeclarationStatementsGet, CommentsCutContinuationsJoinedColonsSplit) {
     platform::Machine m;
     auto t = qvtest::TestVbe().withStdModule("Module1",

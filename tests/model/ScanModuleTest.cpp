@@ -85,6 +85,14 @@ TEST(ScanModule, WhatEachStatementAdds) {
         {"unqualified Declare", false, "Declare Function GetTickCount Lib \"kernel32\" () As Long", "ModuleProcs", ""},
         {"Declare of a type character alone", false, "Private Declare Function $ Lib \"kernel32\" () As String",
          "ModuleProcs", ""},
+        // Only member lines are members: the idiom that keeps the members'
+        // letter case ("#If False Then / Dim Red, Green / #End If"), blank
+        // and comment lines are none; a value and a comment are no part of
+        // a member's name.
+        {"members of an Enum only", true,
+         "Public Enum Color\r\n#If False Then\r\n    Dim Red, Green\r\n#End If\r\n\r\n    ' the colours\r\n"
+         "    Red = 1 ' first\r\n    Green\r\n    [Light Blue] = 3\r\nEnd Enum",
+         "ModuleConsts", "Red Green [Light Blue] "},
         {"enum member named like a constant", true, "Const Red = 9\r\nPrivate Enum Color\r\n    Red\r\nEnd Enum",
          "ModuleConsts", "Red "},
         {"statement it cannot read", false, "Private (x) As Long\r\nPrivate y", "ModuleVars", "y "},

@@ -20,6 +20,7 @@
 #include "platform/vb/Strings.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/picker/frmObjectName.h"
 #include "tests/picker/PickerTestSupport.h"
 #include "tests/support/TestVbe.h"
@@ -273,6 +274,19 @@ TEST_F(InsertName, TheConstantButtonOpensTheConstantBuilder) {
     EXPECT_EQ(builder->initArgs, (std::vector<std::string>{"String", "True", "SalesChart", "\"Sales Chart\""}));
     EXPECT_TRUE(builder->pasteAtCaret);
     EXPECT_FALSE(pasteEnabled);
+
+    // The workbook's full name, listed under its node: it loses what a name
+    // cannot hold (the ":" and "\" of the path, the dot), so the builder's
+    // OK takes it.
+    builder->initArgs.clear();
+    pickNode("C:\\Data\\Sales.xlsm");
+    auto& fullName = picker->lvNames.ListItems().Item("key:C:\\Data\\Sales.xlsm");
+    picker->lvNames.SelectedItem(&fullName);
+    user.onForm("frmConst", [&](ui::Form& f, ui::UserActions&) { ui::Unload(f); });
+    picker->cmdConstant_Click();
+    EXPECT_EQ(builder->initArgs,
+              (std::vector<std::string>{"String", "True", "CDataSalesxlsm", "\"C:\\Data\\Sales.xlsm\""}));
+    EXPECT_EQ(basGlobal::NameRefusal(builder->initArgs[2]), "");
     EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vb/ReservedWords.h"
 #include "src/model/modelText.h"
 
 namespace quorvix::codeLineText {
@@ -20,6 +21,114 @@ Slot codeLineSlotOf(std::size_t at, std::size_t length) {
 
 bool codeLineHolds(const Slot& s, long caret) {
     return s.found && caret >= s.start && caret <= s.end;
+}
+
+// The length of a name at the start of the text: a letter first, then
+// letters, digits and "_", or a name in square brackets; 0 for none.
+std::size_t codeLineNameLength(std::string_view text) {
+    if (text.empty()) return 0;
+    if (text[0] == '[') {
+        const std::size_t close = text.find(']');
+        return close == std::string_view::npos || close < 2 ? 0 : close + 1;
+    }
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first >= 0x80)) return 0;
+    std::size_t at = 1;
+    while (at < text.size() && (codeLineIsWordChar(text[at]) || text[at] == '_')) ++at;
+    return at;
+}
+
+// The length of the variable reference the text begins with, as VBA reads
+// the target of an assignment: a name with an optional type character, or
+// the "." or "!" of a With block, then members (".name", "!name") and
+// bracketed indexes or arguments, as often as they come ("x", "s$",
+// "grid(1, 2)", "Me!txtName", ".Value", "colItems(i).Name"); 0 when the text
+// begins with none (a literal, an operator, a bracket).
+std::size_t codeLineReferenceLength(std::string_view text) {
+    std::size_t at = 0;
+    if (text.empty()) return 0;
+    if (text[0] != '.' && text[0] != '!') {
+        at = codeLineNameLength(text);
+        if (at == 0) return 0;
+        if (at < text.size() && modelText::isTypeChar(text[at]) &&
+            !(text[at] == '!' && codeLineNameLength(text.substr(at + 1)) > 0))
+            ++at;
+    }
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == '.' || c == '!') {
+            const std::size_t name = codeLineNameLength(text.substr(at + 1));
+            if (name == 0) return 0;
+            at += 1 + name;
+            if (at < text.size() && modelText::isTypeChar(text[at]) && text[at] != '!') ++at;
+        } else if (c == '(') {
+            int depth = 0;
+            bool inQuotes = false;
+            std::size_t close = std::string_view::npos;
+            for (std::size_t i = at; i < text.size() && close == std::string_view::npos; ++i) {
+                if (text[i] == '"') inQuotes = !inQuotes;
+                if (inQuotes) continue;
+                if (text[i] == '(') ++depth;
+                if (text[i] == ')' && --depth == 0) close = i;
+            }
+            if (close == std::string_view::npos) return 0;
+            at = close + 1;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+// The "=" of an assignment: the first one outside string literals and
+// brackets that is no part of "<=", ">=" or a named argument's ":="; npos
+// when there is none (a call, or a comparison in a call's argument).
+std::size_t codeLineAssignmentAt(std::string_view text) {
+    int depth = 0;
+    bool inQuotes = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') inQuotes = !inQuotes;
+        if (inQuotes) continue;
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (depth != 0) continue;
+        if (c == '<' || c == '>') return std::string_view::npos;  // a comparison comes first
+        if (c == '=') return i > 0 && text[i - 1] == ':' ? std::string_view::npos : i;
+    }
+    return std::string_view::npos;
+}
+
+// Why the target of the statement's assignment is no variable, "" when it
+// is one or the statement assigns nothing. VBA gives a value to a variable
+// only (a name, possibly with members and indexes): never to a literal ("3 =
+// Left(s, 1)"), an expression or a reserved word ("True = x"). Behind "Set",
+// "Let", "LSet" or "RSet" the whole target is the reference; without one a
+// reference followed by a blank and more is a call whose argument holds the
+// "=" ("Debug.Print x = 1").
+std::string codeLineTargetFault(std::string_view text) {
+    const std::size_t equals = codeLineAssignmentAt(text);
+    if (equals == std::string_view::npos) return {};
+    std::string_view target = modelText::trimView(text.substr(0, equals));
+    bool keyword = false;
+    for (const std::string_view word : {"Set", "Let", "LSet", "RSet"}) {
+        if (const std::size_t length = modelText::keywordLength(target, word); length > 0 && length < target.size()) {
+            target = modelText::trimView(target.substr(length));
+            keyword = true;
+            break;
+        }
+    }
+    const std::size_t reference = codeLineReferenceLength(target);
+    bool isVariable = reference == target.size();
+    if (!keyword && reference > 0 && reference < target.size() &&
+        (target[reference] == ' ' || target[reference] == '\t'))
+        return {};
+    // A reserved word is no variable; "Date = ..." is VBA's Date statement.
+    if (isVariable && reference == codeLineNameLength(target))
+        isVariable = !vb::isReservedWord(target) || modelText::equalsNoCase(target, "Date");
+    if (isVariable) return {};
+    return "The statement gives its value to \"" + std::string(target) +
+           "\", which is no variable: please fill in a variable before \"=\".";
 }
 
 }  // namespace
@@ -175,7 +284,7 @@ std::string assignedVariable(std::string_view lineUpToCaret) {
     return std::string(text.substr(start));
 }
 
-std::string statementFault(std::string_view statement) {
+std::string statementFault(std::string_view statement, bool targetWritten) {
     // The statement without a comment after it.
     bool quoted = false;
     std::size_t end = 0;
@@ -186,6 +295,7 @@ std::string statementFault(std::string_view statement) {
     if (text.front() == '=')
         return "The statement gives its value to no variable: please fill in the variable before \"=\".";
     if (text.back() == '=') return "The statement gives its variable no value: please fill in the value after \"=\".";
+    if (std::string fault = targetWritten ? codeLineTargetFault(text) : std::string(); !fault.empty()) return fault;
     int depth = 0;
     bool inQuotes = false;
     for (char c : text) {

@@ -78,9 +78,14 @@ std::string assignedVariable(std::string_view lineUpToCaret);
 // comment ("'" outside a string literal). Refused: no
 // statement at all (the box cleared); a value that goes to no variable or a
 // variable given no value (the text starts or ends with "=": clearing the
-// return slot leaves " = Left(s, 3)"); a string literal not closed; round
+// return slot leaves " = Left(s, 3)"); with targetWritten, an assignment
+// whose target is no variable (a literal, an expression or a reserved word
+// before its "=", "3 = Left(s, 3)": a name, possibly with members and
+// indexes, is one, also behind Set, Let, LSet or RSet); without it the
+// target is none of the code (the call alone is written, or handed back as
+// a nested expression); a string literal not closed; round
 // brackets that do not pair up outside string literals; a line or a
 // statement longer than VBA takes (modelText::lineOverLimits).
-std::string statementFault(std::string_view statement);
+std::string statementFault(std::string_view statement, bool targetWritten = true);
 
 }  // namespace quorvix::codeLineText

@@ -92,17 +92,11 @@ std::string fromTableAdoxType(long type) {
 constexpr const char* kFromTableMemberNames[] = {"Recordset", "Loaded",           "Load",           "Update", "AddNew",
                                                  "FindFirst", "Class_Initialize", "Class_Terminate"};
 
-// The property name of a field: an identifier of its name that compiles.
-// IdentifierFromText drops only a first character that is no letter ("2nd"
-// -> "nd", but "12ab" -> "2ab"): it runs again until the name starts with a
-// letter. A reserved word ("Date", "Do") and the name of a member the class
-// has or the copy adds ("Load", "Recordset") take a number, as a second
-// member of one name would not compile.
+// The property name of a field: an identifier of its name that compiles
+// (IdentifierFromText: "2nd" -> "nd", "12ab" -> "ab"). A reserved word ("Date", "Do") and the name of a member the
+// class has or the copy adds ("Load", "Recordset") take a number, as a second member of one name would not compile.
 std::string fromTablePropertyName(const std::string& field, clsClass& cls, const std::vector<std::string>& copied) {
     std::string name = basGlobal::IdentifierFromText(field);
-    for (std::string next = basGlobal::IdentifierFromText(name); next != name;
-         next = basGlobal::IdentifierFromText(name))
-        name = next;
     if (name.empty()) return name;
     vb::Collection<std::shared_ptr<clsProcedure>> members;
     for (const char* member : kFromTableMemberNames) {

@@ -1030,8 +1030,11 @@ void frmCodeLineTLI::cmdOK_Click() {
         const auto p = chosenProc();
         if (!p) return;
         // What the box holds goes into the code as it stands: a statement VBA
-        // would refuse is not written, the dialog stays with it.
-        if (const std::string fault = codeLineText::statementFault(boxText()); !fault.empty()) {
+        // would refuse is not written, the dialog stays with it. Its target
+        // is written only into the module, and not for a function called as
+        // a Sub; a nested builder hands back the call alone.
+        const bool targetWritten = !m_parent && chkCallFunctionAsSub.Value() != ui::vbChecked;
+        if (const std::string fault = codeLineText::statementFault(boxText(), targetWritten); !fault.empty()) {
             vb::MsgBox(fault, vb::vbExclamation | vb::vbOKOnly);
             vb::resumeNext({[&] { txtProcLine.SetFocus(); }});
             return;

@@ -30,6 +30,7 @@
 #include "src/editor/basGlobal_prefix.h"
 #include "src/editor/basGlobal_typelists.h"
 #include "src/editor/clsComboExpand.h"
+#include "src/model/ProcFixed.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcArgument.h"
 #include "src/model/Vx_ProcArguments.h"
@@ -941,6 +942,22 @@ bool frmVar::PressOK(bool paste) {
         if (argument) {
             // The procedure may be known only now (a parent opened the
             // dialog): its order rules applied to the boxes once more.
+            // An event handler and an interface member's implementation are
+            // declared as VBA says: a new argument would stop the build
+            // ("Procedure declaration does not match description of event or
+            // procedure having the same name").
+            if (m_insideProc) {
+                auto pane = basGlobal::activeCodePane();
+                const std::string fixedBy =
+                    pane ? ProcDeclarationFixedBy(pane->CodeModule()->Parent(), m_currentProcName) : std::string();
+                if (!fixedBy.empty()) {
+                    vb::MsgBox("No argument was added: \"" + m_currentProcName + "\" " + fixedBy +
+                                   ", and VBA fixes its declaration. Declare the variable in the procedure or the "
+                                   "module instead.",
+                               vb::vbExclamation | vb::vbOKOnly);
+                    return;
+                }
+            }
             if (!m_currentProc && m_insideProc) CurrentProcArgGet();
             SetControlsState();
             if (argumentRules().afterParamArray) {

@@ -252,7 +252,8 @@ private:
     bool PressOK(bool paste);
     std::string BuildCodeLine(std::string& body);
     // Writes the argument into the declaration of the procedure at the caret;
-    // False, after saying why, when nothing was written.
+    // False, after saying why, when nothing was written (a property's
+    // accessors, a declaration VBA fixes: ProcDeclarationFixedBy).
     bool ArgumentAdd();
     // The default value's code for the argument (DefaultValueCode of
     // txtDefault with the chosen type's code).
