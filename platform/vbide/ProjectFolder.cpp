@@ -187,8 +187,8 @@ std::string moduleFileNameOf(VBProject& project, const VBComponent& c) {
     if (!staysInHomeFile(c)) return own;
     const std::string kept = c.homeFile().filename().string();
     for (const auto& other : *project.components())
-        if (other.get() != &c && !staysInHomeFile(*other) &&
-            iequals(other->name() + "." + moduleFileExtension(other->Type()), kept))
+        if (other.get() != &c && iequals(other->name() + "." + moduleFileExtension(other->Type()), kept) &&
+            !staysInHomeFile(*other))
             return own;
     return kept;
 }
