@@ -330,7 +330,11 @@ struct Listed {
 std::vector<Listed> listFolder(const std::string& folderWin, const fs::path& folder, const std::string& pattern) {
     std::vector<Listed> out;
     if (pattern.find_first_of("*?") == std::string::npos) {
-        const auto found = platform::Machine::findEntry(folder, platform::Machine::windowsLeafName(pattern));
+        // The entry itself, a link too, even one that leads nowhere (Kill
+        // takes the link away).
+        const auto leaf = platform::Machine::windowsLeafName(pattern);
+        auto found = existsAny(folder / leaf) && !leaf.empty() ? std::optional(folder / leaf)
+                                                               : platform::Machine::findEntry(folder, leaf);
         if (found && validWindowsName(found->filename().string()))
             out.push_back({found->filename().string(), *found, attrsOf(*found)});
         return out;
