@@ -7,7 +7,8 @@
 //    attribute, header or designer line, in order;
 //  - a module saved without a change (its file's name kept) writes its file's
 //    bytes again, byte for byte, whatever its encoding and line ends, and the
-//    .frx it names with it;
+//    .frx it names with it; so does one the editor named otherwise than its
+//    file does (a file without a valid VB_Name);
 //  - a file the editor wrote reads back and writes out byte for byte the same
 //    (export, import, export gives the first export again), when the bytes
 //    can only be read one way (Windows-1252 text that is also valid UTF-8
@@ -82,11 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(c->codeModule()->lineVector() == parsed.code, "the imported code is the file's code lines");
         const auto saved = folder("saved");
         c->saveTo(saved / "Form.frm");
-        // (A file without a valid VB_Name gives the module a name of the
-        // editor's, which the save writes into it.)
-        if (c->name() == parsed.name)
-            check(qvfuzz::readFile(saved / "Form.frm") == input, "an unchanged module saves byte for byte",
-                  qvfuzz::difference(input, qvfuzz::readFile(saved / "Form.frm")));
+        check(qvfuzz::readFile(saved / "Form.frm") == input, "an unchanged module saves byte for byte",
+              qvfuzz::difference(input, qvfuzz::readFile(saved / "Form.frm")));
+        // Under another name, one the editor named is written as it now is.
+        if (c->name() != parsed.name) {
+            c->saveTo(saved / "Other.frm");
+            const auto other = vbide::parseModuleText(vbide::decodeModuleBytes(qvfuzz::readFile(saved / "Other.frm")));
+            check(other.name == c->name(), "a module the editor named is saved under its name to another file");
+        }
         if (std::filesystem::exists(saved / "Form.frx"))
             check(qvfuzz::readFile(saved / "Form.frx") == "FRX", "the .frx a form names goes with it");
         c->exportTo(folder("first") / "Form.frm");

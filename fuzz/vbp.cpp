@@ -2,17 +2,23 @@
 // and saves projects.
 //
 // Input: the project file's bytes. The folder also holds two modules, basOne
-// and clsTwo, for its Module= and Class= lines to order.
+// and clsTwo, for its Module= and Class= lines to order, and a class file
+// without a header's lines (Widget.cls), which opens as a standard module the
+// editor names.
 //
 // Invariants: a project that opened and did not change saves its project
-// file back byte for byte; it saves into another folder, which opens again
-// as the same project (name, references, components in order), and whose
-// project file saves again byte for byte. Changed (renamed, a reference and
+// file and every module file back byte for byte, and removes none; it saves
+// into another folder, which opens again as the same project (name,
+// references, components in order), and whose project file saves again byte
+// for byte. Changed (renamed, a reference and
 // a module removed, a module renamed and one added), it saves into a fourth
-// folder that opens again as the project it was changed into.
+// folder that opens again as the project it was changed into (a module the
+// editor named and that kept its file as it was may take its file's name
+// there, which the change made free).
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::writeFile(first / "clsTwo.cls",
                       "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
                       "Attribute VB_Name = \"clsTwo\"\r\nPublic Two As Long\r\n");
+    qvfuzz::writeFile(first / "Widget.cls", "Option Explicit\r\nSub W()\r\nEnd Sub\r\n");
+    std::map<std::string, std::string> moduleFiles;
+    for (const auto& e : std::filesystem::directory_iterator(first))
+        if (e.path().extension() != ".vbp") moduleFiles[e.path().filename().string()] = qvfuzz::readFile(e.path());
     dropProjects();
 
     std::shared_ptr<vbide::VBProject> opened;
@@ -84,6 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(qvfuzz::readFile(first / "Project.vbp") == qvfuzz::bytes(data, size),
           "an unchanged project saves its project file byte for byte",
           qvfuzz::difference(qvfuzz::bytes(data, size), qvfuzz::readFile(first / "Project.vbp")));
+    std::size_t filesNow = 0;
+    for (const auto& e : std::filesystem::directory_iterator(first)) filesNow += e.path().extension() != ".vbp";
+    check(filesNow == moduleFiles.size(), "an unchanged project's save removes no file and adds none");
+    for (const auto& [name, bytes] : moduleFiles)
+        check(qvfuzz::readFile(first / name) == bytes, "an unchanged project saves its module files byte for byte",
+              name + "\n" + qvfuzz::difference(bytes, qvfuzz::readFile(first / name)));
     try {
         vbide::saveProjectFolder(*opened, second);
     } catch (const vb::Error& e) {
@@ -115,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto fourth = dir / "fourth";
     std::filesystem::create_directories(fourth);
     Shape changed;
+    std::size_t openedCount = 0;
     try {
         auto p = vbide::openProjectFolder(*qvfuzz::vbe(), first);
         p->Name("Changed");
@@ -131,6 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (const auto two = named("clsTwo")) two->Name("clsThree");
         components->Add(vbide::vbext_ct_StdModule);
         changed = shapeOf(*p);
+        openedCount = changed.components.size();
+        for (const auto& c : *p->components())
+            if (c->keepsHomeAsRead()) std::erase(changed.components, c->name());
         vbide::saveProjectFolder(*p, fourth);
     } catch (const vb::Error& e) {
         qvfuzz::violated("a changed project saves", e.Description());
@@ -146,7 +166,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The new module's line stands beside those of its kind, not last.
         std::sort(changed.components.begin(), changed.components.end());
         std::sort(again.components.begin(), again.components.end());
-        check(again == changed, "a changed project opens again as it was changed",
+        // A module that kept its file as it was opens under the name that
+        // file gives it, when free now; each other one under its own.
+        const bool sameModules = again.components.size() == openedCount &&
+                                 std::includes(again.components.begin(), again.components.end(),
+                                               changed.components.begin(), changed.components.end());
+        auto alike = again;
+        alike.components = changed.components;
+        check(alike == changed && sameModules, "a changed project opens again as it was changed",
               shown(changed) + "---- opened again:\n" + shown(again) + "---- from:\n" + saved);
     } catch (const vb::Error& e) {
         qvfuzz::violated("a changed project the editor saved opens again", e.Description() + "\n" + saved);

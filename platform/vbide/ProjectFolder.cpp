@@ -155,20 +155,41 @@ std::string readBytes(const std::filesystem::path& file) {
     return readFileBytes(file, file.string(), MissingFile::AccessError);
 }
 
+// Whether a component is saved to the file it lives in rather than to one
+// named after it, so long as no other component's name calls for that file: a
+// module file (.bas, .cls, .frm) that
+//  - names the module otherwise (the editor gave it its name as it read the
+//    file), while the module is as it was read: the file is still it; once
+//    changed, the module is written to a file named after it, and the old
+//    file, which its own name would make another module, stays as it was;
+//  - is not named after it, as the editor keeps a module's file through a
+//    rename ("Module=modUtil; Utilities.bas");
+//  - is named after it with the extension of another kind of module (a
+//    class file without the lines of a class's header opens as a standard
+//    module), until the module is renamed.
+bool staysInHomeFile(const VBComponent& c) {
+    const auto& home = c.homeFile();
+    const auto homeExt = extensionOf(home);
+    if (home.empty() || (homeExt != "bas" && homeExt != "cls" && homeExt != "frm")) return false;
+    if (c.homeNamesItOtherwise()) return c.keepsHomeAsRead();
+    if (!c.homeFileNamedAfterModule()) return true;
+    return iequals(home.stem().string(), c.name()) && homeExt != moduleFileExtension(c.Type());
+}
+
 // The name of a component's module file in the project's folder ("" for a
-// component of no module file): the file it lives in when that is not named
-// after it, as the editor keeps a module's file through a rename, unless
-// another component's name now calls for that very file; else its name and
-// its type's extension.
+// component of no module file): the file it lives in when it stays there
+// (staysInHomeFile) and no other component's name now calls for that very
+// file; else its name and its type's extension.
 std::string moduleFileNameOf(VBProject& project, const VBComponent& c) {
     const auto ext = moduleFileExtension(c.Type());
     if (ext.empty()) return {};
     const std::string own = c.name() + "." + ext;
-    const auto& home = c.homeFile();
-    if (home.empty() || c.homeFileNamedAfterModule() || !iequals(extensionOf(home), ext)) return own;
-    const std::string kept = home.filename().string();
+    if (!staysInHomeFile(c)) return own;
+    const std::string kept = c.homeFile().filename().string();
     for (const auto& other : *project.components())
-        if (other.get() != &c && iequals(other->name() + "." + moduleFileExtension(other->Type()), kept)) return own;
+        if (other.get() != &c && iequals(other->name() + "." + moduleFileExtension(other->Type()), kept) &&
+            !staysInHomeFile(*other))
+            return own;
     return kept;
 }
 
@@ -247,8 +268,12 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
 // whose line no longer leads to the file they are saved to). Every other
 // line stays as it was, where it was, in the file's encoding and with its
 // line end; a new line goes beside the last one of its kind. A file whose
-// project did not change is written back byte for byte.
-void saveProjectFile(VBProject& project, const std::filesystem::path& folder) {
+// project did not change is written back byte for byte. leftFiles: the
+// components that left the file they were read from as it was, for a file of
+// their own (homeNamesItOtherwise): that file's lines stay, as lines no
+// component has, and the component gets a line as a new one does.
+void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
+                     const std::set<const VBComponent*>& leftFiles) {
     auto& record = project.projectFile();
     const auto read = readProjectFileText(record.bytes);
     const auto& lines = read.lines;
@@ -331,6 +356,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder) {
             for (auto i : was.lines) orphan[i] = true;
             continue;
         }
+        if (leftFiles.count(c.get())) continue;
         known.insert(c.get());
         if (was.lines.empty()) continue;  // a module file the project file does not list
         const auto first = was.lines.front();
@@ -653,16 +679,25 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         std::filesystem::path from;
         std::vector<std::string> frx;  // the .frx files the old file named
     };
+    // A module whose file names it otherwise (the editor named it) and that
+    // is written to a file of its own leaves that file as it is: the file is
+    // another module now, which the user neither changed nor removed.
     const bool home = std::filesystem::equivalent(folder, project.sourceFolder(), ec);
     std::vector<Move> moves;
+    std::set<const VBComponent*> leftFiles;
     std::vector<std::shared_ptr<VBComponent>> saved;
     for (const auto& c : *project.components()) {
         const auto file = fileOf(*c);
         if (file.empty()) continue;
         const auto& from = c->homeFile();
         if (home && !from.empty() && !sameFile(from, file) &&
-            std::filesystem::equivalent(from.parent_path(), folder, ec))
-            moves.push_back({c, from, extensionOf(from) == "frm" ? frxNamedByFile(from) : std::vector<std::string>()});
+            std::filesystem::equivalent(from.parent_path(), folder, ec)) {
+            if (c->homeNamesItOtherwise())
+                leftFiles.insert(c.get());
+            else
+                moves.push_back(
+                    {c, from, extensionOf(from) == "frm" ? frxNamedByFile(from) : std::vector<std::string>()});
+        }
         attempt([&] {
             c->saveTo(file);
             saved.push_back(c);
@@ -720,7 +755,7 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                 if (!used && !kept(frx) && std::filesystem::is_regular_file(frx, ec)) removeFile(frx);
             }
     }
-    if (!project.projectFile().fileName.empty()) attempt([&] { saveProjectFile(project, folder); });
+    if (!project.projectFile().fileName.empty()) attempt([&] { saveProjectFile(project, folder, leftFiles); });
     if (failedNumber) throw vb::Error(failedNumber, failures);
     project.markSaved();
 }

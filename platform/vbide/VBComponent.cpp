@@ -397,7 +397,12 @@ void VBComponent::exportTo(const std::filesystem::path& file) {
 void VBComponent::saveTo(const std::filesystem::path& file) {
     checkNotLocked();
     const auto asRead = fileOut("");
-    if (m_fileKnown && asRead.text == m_fileText) {
+    // The bytes of a file that names the module otherwise are the module only
+    // under that file's name (saved into another folder); any other file gets
+    // the module as it is.
+    const bool bytesFit =
+        !m_fileBytesNamedOtherwise || iequals(file.filename().string(), m_homeFile.filename().string());
+    if (m_fileKnown && asRead.text == m_fileText && bytesFit) {
         // Not changed since its file was read: that file again, byte for byte,
         // and its .frx under the names those bytes give them.
         writeOut(file, m_fileBytes, m_fileOwnFrxAs.empty() ? asRead : fileOut(m_fileOwnFrxAs));
@@ -410,9 +415,20 @@ void VBComponent::saveTo(const std::filesystem::path& file) {
     m_fileBytes = std::move(bytes);
     m_fileText = asRead.text;
     m_fileOwnFrxAs = out.ownFrxAs;
+    m_fileBytesNamedOtherwise = false;
+}
+
+bool VBComponent::keepsHomeAsRead() const {
+    return m_homeNamedOtherwise && fileOut("").text == m_homeText;
 }
 
 void VBComponent::setHomeFile(const std::filesystem::path& file) {
+    // Another file is one the save wrote as the module.
+    std::error_code ec;
+    if (!std::filesystem::equivalent(file, m_homeFile, ec)) {
+        m_homeNamedOtherwise = false;
+        m_homeText.clear();
+    }
     m_homeFile = file;
     m_homeFileNamed = iequals(file.stem().string(), m_name);
 }
@@ -422,11 +438,14 @@ void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile,
     m_homeFileNamed = iequals(file.stem().string(), nameInFile);
     m_fileForm = moduleFileFormOf(bytes);
     m_fileBytes = std::move(bytes);
-    // A module that took another name than its file gives (one of that name
-    // was there) has changed from its file.
-    m_fileText = nameInFile == m_name ? fileOut("").text : std::string();
+    m_fileText = fileOut("").text;
     m_fileOwnFrxAs.clear();
     m_fileKnown = true;
+    // A module the editor named otherwise than its file does (the file named
+    // none, or one another module had taken) is that file only while it does
+    // not change; the project's save keeps the file for it so long.
+    m_homeNamedOtherwise = m_fileBytesNamedOtherwise = nameInFile != m_name;
+    m_homeText = m_homeNamedOtherwise ? m_fileText : std::string();
 }
 
 void VBComponent::Export(const std::string& fileName) {
@@ -538,6 +557,9 @@ std::shared_ptr<VBComponent> VBComponents::addDocument(const std::string& name, 
         c->m_fileText = std::move(fromFile->m_fileText);
         c->m_homeFile = fromFile->m_homeFile;
         c->m_homeFileNamed = fromFile->m_homeFileNamed;
+        c->m_homeNamedOtherwise = fromFile->m_homeNamedOtherwise;
+        c->m_homeText = std::move(fromFile->m_homeText);
+        c->m_fileBytesNamedOtherwise = fromFile->m_fileBytesNamedOtherwise;
     }
     // A host makes its documents' modules before any other: they come first.
     auto firstOther = std::find_if(m_items.begin(), m_items.end(),

@@ -324,9 +324,21 @@ struct Listed {
 };
 
 // Entries of a folder that match the pattern, in NTFS order ("." and ".."
-// first outside a root).
+// first outside a root). A pattern without wildcards names one entry, the one
+// the drive's lookup finds, as on Windows: a Linux folder may hold "Case.bas"
+// beside "case.bas", and "case.bas" is only the second of them.
 std::vector<Listed> listFolder(const std::string& folderWin, const fs::path& folder, const std::string& pattern) {
     std::vector<Listed> out;
+    if (pattern.find_first_of("*?") == std::string::npos) {
+        // The entry itself, a link too, even one that leads nowhere (Kill
+        // takes the link away).
+        const auto leaf = platform::Machine::windowsLeafName(pattern);
+        auto found = existsAny(folder / leaf) && !leaf.empty() ? std::optional(folder / leaf)
+                                                               : platform::Machine::findEntry(folder, leaf);
+        if (found && validWindowsName(found->filename().string()))
+            out.push_back({found->filename().string(), *found, attrsOf(*found)});
+        return out;
+    }
     std::error_code ec;
     for (auto& e : fs::directory_iterator(folder, ec)) {
         std::string name = e.path().filename().string();

@@ -37,7 +37,9 @@ enum VbFileAttribute : int {
 // hidden and system entries are left out; folders only with vbDirectory (and
 // then files too). Wildcards follow Windows: "*" any run, "?" one character
 // (or none before a dot or at the end), "*.*" everything, "*." names without
-// an extension; matched without regard to case. Names come in the order an
+// an extension; matched without regard to case. A last component without
+// wildcards names one entry, the one every other file function finds for it
+// (the exact spelling, else one equal without regard to case). Names come in the order an
 // NTFS folder lists them (upper-cased ordinal order), "." and ".." first in
 // a folder that is not a drive's root. A missing folder gives "". vbVolume
 // gives the drive's volume label ("" here).
@@ -62,7 +64,9 @@ void MkDir(const std::string& path);
 // 76 when missing, 75 when not empty.
 void RmDir(const std::string& path);
 // Deletes the files matching the pattern (never folders, hidden or system
-// files), in Dir's order; 53 when nothing matches, 76 when the folder is
+// files), in Dir's order; a name without wildcards is one file, the one the
+// drive's lookup finds (as for Dir: never a second spelling of it that a
+// Linux folder may hold beside it); 53 when nothing matches, 76 when the folder is
 // missing, 75 for a read-only file, 55 for an open one (stopping there).
 void Kill(const std::string& pathName);
 // VB's "Name oldPath As newPath": renames or moves a file or folder within one

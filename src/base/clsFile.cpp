@@ -80,17 +80,20 @@ bool clsFile::ReadFile(const std::string& fileName, std::string& text) {
 
 bool clsFile::WriteFile(const std::string& fileName, const std::string& text) {
     m_error = 0;
-    // The new text is written beside the old file first; the old one goes
-    // only once the new one is complete, so a failed write loses nothing.
+    // The new text is written beside the old file first and copied over it
+    // only once complete, so a failed write loses nothing. Copied, not
+    // renamed into a name freed by Kill: a Linux folder may hold "case.bas"
+    // beside "Case.bas", and once "Case.bas" were gone its name would find the
+    // other file.
     const std::string fresh = fileName + ".new";
     try {
         if (normalFileExists(fresh)) vb::Kill(fresh);
         vb::writeTextFile(fresh, text);
-        if (normalFileExists(fileName)) {
+        {
             platform::FailureGuard freshRemoved([&] { vb::trapSilent([&] { vb::Kill(fresh); }); });
-            vb::Kill(fileName);
+            vb::FileCopy(fresh, fileName);
         }
-        vb::Name(fresh, fileName);
+        vb::Kill(fresh);
         return true;
     } catch (const vb::Error& err) {
         m_error = err.Number();

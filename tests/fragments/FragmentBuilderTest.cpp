@@ -459,6 +459,22 @@ TEST_F(FragmentBuilderTest, NewEditAndDeleteThroughTheEditor) {
 
 namespace {
 
+// A Linux folder may hold "Case.bas" beside "case.bas": deleting the one
+// fragment leaves the other.
+TEST_F(FragmentBuilderTest, DeleteTakesTheOneFragmentOfTwoSpellings) {
+    put(root + "\\Loops\\Case.bas", "Select Case x\r\nEnd Select\r\n");
+    put(root + "\\Loops\\case.bas", "' the other\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Loops", "Case.bas");
+    ASSERT_NE(f.lvList.SelectedItem(), nullptr);
+    ASSERT_EQ(f.lvList.SelectedItem()->Key(), root + "\\Loops\\Case.bas");
+    user.expectMsgBox("Do you want to delete the original fragment 'Case'?", vb::vbYes);
+    u().click(f.cmdDel);
+    EXPECT_FALSE(exists(root + "\\Loops\\Case.bas"));
+    EXPECT_EQ(get(root + "\\Loops\\case.bas"), "' the other\r\n");
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
 TEST_F(FragmentBuilderTest, CopiedFragmentIsPastedAsAShortcut) {
     put(root + "\\Strings\\Trim.bas", "x = Trim(x)\r\n");
     std::filesystem::create_directories(linux(root + "\\Favourites"));

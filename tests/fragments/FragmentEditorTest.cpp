@@ -147,6 +147,21 @@ TEST_F(FragmentEditorTest, ExistingFragmentIsSavedInPlaceByteForByte) {
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
+// A Linux folder may hold "Case.bas" beside "case.bas": the save replaces
+// the one fragment and leaves the other.
+TEST_F(FragmentEditorTest, SaveReplacesTheOneFragmentOfTwoSpellings) {
+    put(folder + "\\Case.bas", "Select Case x\r\nEnd Select\r\n");
+    put(folder + "\\case.bas", "' the other\r\n");
+    auto& f = open("Case.bas");
+    f.txtContent.SelStart(0);
+    u().type(f.txtContent, "' cases\r\n");
+    u().click(f.cmdSave);
+    EXPECT_EQ(get(folder + "\\Case.bas"), "' cases\r\nSelect Case x\r\nEnd Select\r\n");
+    EXPECT_EQ(get(folder + "\\case.bas"), "' the other\r\n");
+    EXPECT_FALSE(exists(folder + "\\Case.bas.new"));
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
 TEST_F(FragmentEditorTest, FailedSaveLeavesTheFragmentAsItWas) {
     put(folder + "\\Loop.bas", "Do\r\nLoop\r\n");
     auto& f = open("Loop.bas");

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -142,6 +143,36 @@ TEST_F(SaveOpenScript, SaveChangesOnlyTheProjectFilesLinesTheChangesCallFor) {
     EXPECT_EQ(run("open C:\\Projects\\Orders\nmodules\n", &modules), "");
     EXPECT_EQ(modules.find("basMain"), std::string::npos) << modules;
     EXPECT_NE(modules.find("basStart"), std::string::npos) << modules;
+}
+
+// Files the editor reads otherwise than they say (a class file without the
+// lines of a class's header opens as the standard module Module1; a second
+// module named basMain opens as basMain1) are written back as they were while
+// their modules do not change; a module the user renames is written to its
+// new file and leaves the old one alone.
+TEST_F(SaveOpenScript, SaveKeepsTheFilesOfModulesTheEditorNamed) {
+    const auto folder = m_dir / "home" / "C" / "Projects" / "Orders";
+    const std::string widget = "Option Explicit\r\nSub W()\r\nEnd Sub\r\n";
+    const std::string second = "Attribute VB_Name = \"basMain\"\r\nSub Second()\r\nEnd Sub\r\n";
+    std::ofstream(folder / "Widget.cls", std::ios::binary) << widget;
+    std::ofstream(folder / "Second.bas", std::ios::binary) << second;
+    std::string modules;
+    EXPECT_EQ(run("open C:\\Projects\\Orders\nmodules\nsave\n", &modules), "");
+    EXPECT_NE(modules.find("Module1\t1"), std::string::npos) << modules;
+    EXPECT_NE(modules.find("basMain1\t1"), std::string::npos) << modules;
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+        return names;
+    };
+    EXPECT_EQ(listing(), (std::set<std::string>{"Orders.vbp", "basMain.bas", "Second.bas", "Widget.cls"}));
+    EXPECT_EQ(fileText(folder / "Widget.cls"), widget);
+    EXPECT_EQ(fileText(folder / "Second.bas"), second);
+    EXPECT_EQ(fileText(folder / "Orders.vbp"), kProjectFile);
+
+    EXPECT_EQ(run("open C:\\Projects\\Orders\nrename Module1 Helpers\nsave\n"), "");
+    EXPECT_EQ(fileText(folder / "Widget.cls"), widget);
+    EXPECT_EQ(fileText(folder / "Helpers.bas"), "Attribute VB_Name = \"Helpers\"\r\n" + widget);
 }
 
 }  // namespace

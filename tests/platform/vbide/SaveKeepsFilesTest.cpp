@@ -486,4 +486,128 @@ TEST_F(SaveKeepsFiles, ARenamedModuleSavedWhereItCameFromMovesToItsNewFile) {
         t.vbe()->VBProjects()->Remove(p);
     }
 }
+
+// The editor gives a module a name or kind of its own when its file does not
+// say them as the editor writes them: a name already taken gets "1" (B.bas
+// names itself "A" after A.bas), a file without a name gets a default name
+// (Widget.cls has no lines of a header at all and opens as the standard module
+// Module1), and a file's extension need not be its module's kind (Shape.bas
+// holds a class, Gadget.cls a standard module). While the user does not
+// change such a module it keeps its file, byte for byte, and its .vbp line.
+// Once changed, a module the editor named is written to a file of its own and
+// the file it came from stays as it was (writing the editor's name into it
+// would make it another module); one whose file only had another extension is
+// written to that file. A module the user renamed moves, as any other does.
+TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
+    const std::string vbp =
+        "Type=Exe\r\nClass=Widget; Widget.cls\r\nModule=A; A.bas\r\nModule=A; B.bas\r\nClass=clsShape; Shape.bas\r\n"
+        "Class=Gadget; Gadget.cls\r\nName=\"Project\"\r\n";
+    const std::map<std::string, std::string> files = {
+        {"Widget.cls", "Option Explicit\r\nSub W()\r\nEnd Sub\r\n"},
+        {"A.bas", "Attribute VB_Name = \"A\"\r\nSub One()\r\nEnd Sub\r\n"},
+        {"B.bas", "Attribute VB_Name = \"A\"\r\nSub Two()\r\nEnd Sub\r\n"},
+        {"Shape.bas",
+         "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"clsShape\"\r\n"
+         "Public Side As Long\r\n"},
+        {"Gadget.cls", "Attribute VB_Name = \"Gadget\"\r\nPublic Sub G()\r\nEnd Sub\r\n"},
+    };
+    using Names = std::set<std::string>;
+    Names all = {"Project.vbp"};
+    for (const auto& [name, bytes] : files) all.insert(name);
+    auto with = [](Names names, std::initializer_list<const char*> more, std::initializer_list<const char*> less) {
+        names.insert(more.begin(), more.end());
+        for (const char* n : less) names.erase(n);
+        return names;
+    };
+    auto edit = [](VBProject& p) {
+        for (const char* name : {"Module1", "A1", "clsShape", "Gadget"})
+            p.VBComponents()->Item(name)->CodeModule()->AddFromString("' more");
+    };
+    const struct {
+        const char* name;
+        bool intoAnotherFolder;
+        std::function<void(VBProject&)> change;
+        Names saved;                      // the folder saved to, after the save
+        Names unchanged;                  // its files as they were
+        std::vector<std::string> opened;  // the components when it opens again
+        std::string projectFileSaved;
+    } cases[] = {
+        {"Unchanged", false, nullptr, all, all, {"Module1", "A", "A1", "clsShape", "Gadget"}, vbp},
+        {"UnchangedIntoAnotherFolder", true, nullptr, all, all, {"Module1", "A", "A1", "clsShape", "Gadget"}, vbp},
+        {"Changed",
+         false,
+         edit,
+         with(all, {"Module1.bas", "A1.bas"}, {}),
+         {"Widget.cls", "A.bas", "B.bas"},
+         {},
+         "Type=Exe\r\nClass=Widget; Widget.cls\r\nModule=A; A.bas\r\nModule=A; B.bas\r\nModule=Module1; Module1.bas\r\n"
+         "Module=A1; A1.bas\r\nClass=clsShape; Shape.bas\r\nClass=Gadget; Gadget.cls\r\nName=\"Project\"\r\n"},
+        {"Renamed",
+         false,
+         [](VBProject& p) {
+             for (const auto& [from, to] : {std::pair{"Module1", "Helpers"}, {"A1", "Second"}, {"Gadget", "Gizmo"}})
+                 p.VBComponents()->Item(from)->Name(to);
+         },
+         with(all, {"Helpers.bas", "Second.bas", "Gizmo.bas"}, {"Gadget.cls"}),
+         {"Widget.cls", "A.bas", "B.bas", "Shape.bas"},
+         {},
+         "Type=Exe\r\nClass=Widget; Widget.cls\r\nModule=A; A.bas\r\nModule=A; B.bas\r\nModule=Helpers; Helpers.bas\r\n"
+         "Module=Second; Second.bas\r\nClass=clsShape; Shape.bas\r\nModule=Gizmo; Gizmo.bas\r\nName=\"Project\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = t.machine().home() / c.name / "Project";
+        const auto to = c.intoAnotherFolder ? t.machine().home() / c.name / "Copy" : source;
+        std::filesystem::create_directories(to);
+        writeBytes(source / "Project.vbp", vbp);
+        for (const auto& [name, bytes] : files) writeBytes(source / name, bytes);
+        auto p = openProjectFolder(*t.vbe(), source);
+        std::vector<std::string> names;
+        for (const auto& comp : *p->VBComponents()) names.push_back(comp->Name());
+        ASSERT_EQ(names, (std::vector<std::string>{"Module1", "A", "A1", "clsShape", "Gadget"}));
+        ASSERT_EQ(p->VBComponents()->Item("Module1")->Type(), vbext_ct_StdModule);
+        if (c.change) c.change(*p);
+        saveProjectFolder(*p, to);
+        EXPECT_EQ(listing(to), c.saved);
+        for (const auto& name : c.unchanged)
+            EXPECT_EQ(readBytes(to / name), name == "Project.vbp" ? vbp : files.at(name)) << name;
+        EXPECT_EQ(readBytes(to / "Project.vbp"), c.projectFileSaved);
+        if (c.intoAnotherFolder) {
+            for (const auto& [name, bytes] : files) EXPECT_EQ(readBytes(source / name), bytes) << name;
+        }
+        if (!c.change) {
+            auto again = openProjectFolder(*t.vbe(), to);
+            std::vector<std::string> opened;
+            for (const auto& comp : *again->VBComponents()) opened.push_back(comp->Name());
+            EXPECT_EQ(opened, c.opened);
+            t.vbe()->VBProjects()->Remove(again);
+        }
+        if (!c.intoAnotherFolder) {
+            // Changed now (or further), the modules the editor named leave
+            // their files alone: the next saves write their own files.
+            for (int twice = 0; twice < 2; ++twice) {
+                for (const auto& comp : *p->VBComponents()) comp->CodeModule()->AddFromString("' again");
+                saveProjectFolder(*p, to);
+            }
+            EXPECT_EQ(readBytes(to / "Widget.cls"), files.at("Widget.cls"));
+            EXPECT_EQ(readBytes(to / "B.bas"), files.at("B.bas"));
+        }
+        t.vbe()->VBProjects()->Remove(p);
+    }
+}
+
+// What a changed module of a file that was not the editor's is written as:
+// its file's kind of module under its own name, in that file.
+TEST_F(SaveKeepsFiles, AChangedModuleIsWrittenAsItNowIs) {
+    writeBytes(folder / "Widget.cls", "Option Explicit\r\nSub W()\r\nEnd Sub\r\n");
+    writeBytes(folder / "Gadget.cls", "Attribute VB_Name = \"Gadget\"\r\nPublic Sub G()\r\nEnd Sub\r\n");
+    auto p = open();
+    for (const char* name : {"Module1", "Gadget"}) p->VBComponents()->Item(name)->CodeModule()->AddFromString("' more");
+    saveProjectFolder(*p, folder);
+    EXPECT_EQ(readBytes(folder / "Module1.bas"),
+              "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n' more\r\nSub W()\r\nEnd Sub\r\n");
+    EXPECT_EQ(readBytes(folder / "Gadget.cls"),
+              "Attribute VB_Name = \"Gadget\"\r\n' more\r\nPublic Sub G()\r\nEnd Sub\r\n");
+    EXPECT_EQ(readBytes(folder / "Widget.cls"), "Option Explicit\r\nSub W()\r\nEnd Sub\r\n");
+}
 }  // namespace

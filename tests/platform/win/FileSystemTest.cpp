@@ -164,6 +164,55 @@ TEST_F(FileSystemTest, KillNameAndCopyChangeFilesAndTheirAttributes) {
     EXPECT_EQ(FileLen("C:\\d\\copy.bas"), 1);
 }
 
+// A Linux folder of a drive may hold two names that differ only in letter
+// case; Windows names one file by a name, so every file function takes the
+// one the drive's lookup finds (the exact spelling first) and never the other.
+TEST_F(FileSystemTest, ANameWithoutWildcardsIsOneFileOfTwoSpellings) {
+    const auto folder = machine.home() / "C" / "twins";
+    auto contents = [&](const char* name) -> std::string {
+        if (!std::filesystem::exists(folder / name)) return "(gone)";
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* upper;  // Case.bas afterwards
+        const char* lower;  // case.bas afterwards
+    } cases[] = {
+        {"Kill the one", [] { Kill("C:\\twins\\Case.bas"); }, "(gone)", "lower!"},
+        {"Kill the other", [] { Kill("C:\\twins\\case.bas"); }, "upper", "(gone)"},
+        {"Kill a wildcard takes both", [] { Kill("C:\\twins\\*.bas"); }, "(gone)", "(gone)"},
+        {"Open for Output", [] { writeTextFile("C:\\twins\\case.bas", "new"); }, "upper", "new"},
+        {"Name", [] { Name("C:\\twins\\case.bas", "C:\\twins\\moved.bas"); }, "upper", "(gone)"},
+        {"FileCopy onto the other", [] { FileCopy("C:\\twins\\case.bas", "C:\\twins\\Case.bas"); }, "lower!", "lower!"},
+        {"SetAttr", [] { SetAttr("C:\\twins\\case.bas", vbReadOnly); }, "upper", "lower!"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "Case.bas", std::ios::binary) << "upper";
+        std::ofstream(folder / "case.bas", std::ios::binary) << "lower!";
+        c.call();
+        EXPECT_EQ(contents("Case.bas"), c.upper) << c.what;
+        EXPECT_EQ(contents("case.bas"), c.lower) << c.what;
+    }
+    // The read-only bit SetAttr gave is the one file's only.
+    EXPECT_EQ(GetAttr("C:\\twins\\case.bas"), vbReadOnly);
+    EXPECT_EQ(GetAttr("C:\\twins\\Case.bas"), vbArchive);
+    SetAttr("C:\\twins\\case.bas", vbNormal);
+    EXPECT_EQ(FileLen("C:\\twins\\Case.bas"), 5);
+    EXPECT_EQ(FileLen("C:\\twins\\case.bas"), 6);
+    EXPECT_EQ(readTextFile("C:\\twins\\case.bas"), "lower!");
+    EXPECT_EQ(dirAll("C:\\twins\\case.bas"), (Names{"case.bas"}));
+    EXPECT_EQ(dirAll("C:\\twins\\Case.bas"), (Names{"Case.bas"}));
+    EXPECT_EQ(dirAll("C:\\twins\\*.bas"), (Names{"Case.bas", "case.bas"}));
+    // A spelling of neither is one of them, never both.
+    EXPECT_EQ(dirAll("C:\\twins\\CASE.BAS").size(), 1u);
+    Kill("C:\\twins\\CASE.BAS");
+    EXPECT_EQ(dirAll("C:\\twins\\*.bas").size(), 1u);
+}
+
 TEST_F(FileSystemTest, RelativePathsUseTheCurrentFolder) {
     EXPECT_EQ(CurDir(), "C:\\");
     ChDir("c:\\d\\sub");
