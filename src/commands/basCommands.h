@@ -26,9 +26,10 @@ namespace quorvix::basCommands {
 // locked project's code (50289), so a command on one ends before it starts:
 // it writes nothing and reports nothing. It is asked once where a command
 // starts (the click of a bar's command, an item of the code explorer's
-// pop-up menu or toolbar), not by each command; the commands that leave the
-// project alone (help, tips, settings, the web site, the tool windows) do not
-// ask. With no project, or one whose protection cannot be read, false.
+// pop-up menu or toolbar, a row or search hit of the shortcuts window), not
+// by each command; the commands that leave the project alone (help, tips,
+// settings, the web site, the tool windows) do not ask. With no project, or
+// one whose protection cannot be read, false.
 bool ProjectLockedSaid(const std::shared_ptr<vbide::VBProject>& project = nullptr);
 
 // Opens a dialog:
