@@ -4,13 +4,17 @@
 // LF or CRLF each end a line; a text with lines ends with CRLF).
 //
 // Invariant: the page's text, with the tags removed ("<br>" read as a line
-// break) and the entities decoded, is the code, character for character:
-// the mark-up writes "<" and "&" only as its own tags and entities.
+// break) and the entities and numeric character references decoded, is the
+// code, character for character: the mark-up writes "<" and "&" only as its
+// own tags, entities and references. Every character beyond ASCII is a
+// reference (a byte that starts no UTF-8 sequence is its Windows-1252
+// character), so the page is ASCII.
 
 #include <cstdint>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/vb/Encoding.h"
 #include "src/windows/mVB2HTML.h"
 
 namespace {
@@ -58,10 +62,15 @@ std::string htmlFuzzBodyText(const std::string& html) {
                 out += '>';
             } else if (entity == "&amp;") {
                 out += '&';
+            } else if (entity.size() > 3 && entity.size() < 12 && entity[1] == '#' &&
+                       entity.find_first_not_of("0123456789", 2) == entity.size() - 1) {
+                out += vb::utf8Encode(static_cast<char32_t>(std::stoul(entity.substr(2))));
             } else {
                 return out + "\x01 bare ampersand";
             }
             i = semi + 1;
+        } else if (static_cast<unsigned char>(html[i]) >= 0x80) {
+            return out + "\x01 a character beyond ASCII";
         } else {
             out += html[i++];
         }
@@ -74,6 +83,9 @@ std::string htmlFuzzBodyText(const std::string& html) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string code = htmlFuzzModuleText(std::string(reinterpret_cast<const char*>(data), size));
     const std::string shown = htmlFuzzBodyText(quorvix::mVB2HTML::CodeToHTML(code));
-    check(shown == code, "the page shows the code as written", qvfuzz::difference(code, shown));
+    // Compared as characters: a stray byte of the code is shown as the
+    // character it stands for.
+    const std::string written = vb::fromU32(vb::toU32(code));
+    check(shown == written, "the page shows the code as written", qvfuzz::difference(written, shown));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
@@ -174,11 +175,18 @@ std::string CurrentWordGet(std::string& selected) {
 
 void SetCursor(long& startLine, bool keepCaret, const std::shared_ptr<vbide::VBComponent>& component) {
     vb::trapReport("basGlobal.SetCursor", basErrHandler::reporter(), [&] {
-        vb::Ref<vbide::CodePane> pane = component ? component->CodeModule()->CodePane() : activePane();
-        if (!pane) return;
-        long column = 1;
-        if (cursorMarkersRemove(*pane->CodeModule(), startLine, column) && !keepCaret)
-            pane->SetSelection(startLine, column, startLine, column);
+        try {
+            vb::Ref<vbide::CodePane> pane = component ? component->CodeModule()->CodePane() : activePane();
+            if (!pane) return;
+            long column = 1;
+            if (cursorMarkersRemove(*pane->CodeModule(), startLine, column) && !keepCaret)
+                pane->SetSelection(startLine, column, startLine, column);
+        } catch (const vb::Error& err) {
+            // A module of a project locked for viewing can be neither read
+            // nor written: nothing of ours was put there, nothing is to go
+            // (a dialog that leaves the project alone closes over one).
+            if (err.Number() != vbide::errProjectProtected) throw;
+        }
     });
 }
 

@@ -64,7 +64,8 @@ std::string CurrentWordGet(std::string& selected);
 
 // Removes every "<cursor>" marker (any letter case) of the module from
 // startLine on; unless keepCaret, the caret ends where the last marker stood.
-// component: the module to work on; null for the active code pane's.
+// component: the module to work on; null for the active code pane's. A
+// module of a locked project is left alone.
 void SetCursor(long& startLine, bool keepCaret, const std::shared_ptr<vbide::VBComponent>& component = nullptr);
 
 // SetCursor's work on a module alone, no pane involved: removes every

@@ -55,6 +55,27 @@ vb::Ref<vbide::VBProject> commandProjectOrSay(const std::string& then) {
     return project;
 }
 
+}  // namespace
+
+bool ProjectLockedSaid(const std::shared_ptr<vbide::VBProject>& project) {
+    std::shared_ptr<vbide::VBProject> target = project;
+    std::string name;
+    bool locked = false;
+    vb::trapSilent([&] {
+        if (!target) target = editorOrRaise()->ActiveVBProject();
+        if (!target || target->Protection() != vbide::vbext_pp_locked) return;
+        locked = true;
+        name = target->Name();
+    });
+    if (!locked) return false;
+    vb::MsgBox((name.empty() ? std::string("The project") : "The project " + name) +
+                   " is locked for viewing. Unlock it to change its code.",
+               vb::vbExclamation | vb::vbOKOnly);
+    return true;
+}
+
+namespace {
+
 // The filter pair and default extension of a component type's module file;
 // false for the types that have none to offer here (property pages, user
 // controls, resource files ...).

@@ -14,8 +14,23 @@
 namespace ui {
 class Form;
 }
+namespace vbide {
+class VBProject;
+}
 
 namespace quorvix::basCommands {
+
+// Whether the project a command works on (Nothing: the editor's active
+// project) is locked for viewing (Protection 1); when it is, the user has
+// been told so in words. The editor refuses every reading and change of a
+// locked project's code (50289), so a command on one ends before it starts:
+// it writes nothing and reports nothing. It is asked once where a command
+// starts (the click of a bar's command, an item of the code explorer's
+// pop-up menu or toolbar, a row or search hit of the shortcuts window), not
+// by each command; the commands that leave the project alone (help, tips,
+// settings, the web site, the tool windows) do not ask. With no project, or
+// one whose protection cannot be read, false.
+bool ProjectLockedSaid(const std::shared_ptr<vbide::VBProject>& project = nullptr);
 
 // Opens a dialog:
 // - needCodeWindow: nothing at all happens unless a code window is active;

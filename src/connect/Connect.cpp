@@ -60,8 +60,18 @@ struct Click {
     Handler handler = nullptr;
     const char* command = nullptr;
     const char* dataType = nullptr;
+    // The command works on the active project: on a locked one it is refused.
+    bool touchesProject = true;
     constexpr Click(Handler h = nullptr) : handler(h) {}
 };
+
+// The click of a command that leaves the project alone (help, tips,
+// settings, the web site, the tool windows): it works on a locked project too.
+constexpr Click projectAlone(Handler h) {
+    Click click(h);
+    click.touchesProject = false;
+    return click;
+}
 
 // The click of a code-insert command.
 constexpr Click codeInsert(const char* command, const char* dataType) {
@@ -113,36 +123,37 @@ const MenuRow kMenu[] = {
     {0, 181, office::msoControlButton, false, 181, Condition::None, "mnuhFragmentAdd", &Connect::mnuhFragmentAdd_Click,
      nullptr},
     {0, 194, office::msoControlButton, true, 194, Condition::None, "mnuhShortcutsAndSearch",
-     &Connect::mnuhShortcutsAndSearch_Click, nullptr},
+     projectAlone(&Connect::mnuhShortcutsAndSearch_Click), nullptr},
     {0, 195, office::msoControlButton, false, 195, Condition::None, "mnuhCodeExplorer",
-     &Connect::mnuhCodeExplorer_Click, nullptr},
+     projectAlone(&Connect::mnuhCodeExplorer_Click), nullptr},
     {0, 122, office::msoControlPopup, true, 0, Condition::None, nullptr, nullptr, nullptr},
     {0, 110, office::msoControlPopup, true, 0, Condition::None, nullptr, nullptr, nullptr},
     {110, 111, office::msoControlButton, false, 111, Condition::None, "mnuhHelpContents",
-     &Connect::mnuhHelpContents_Click, nullptr},
+     projectAlone(&Connect::mnuhHelpContents_Click), nullptr},
     {110, 196, office::msoControlPopup, false, 0, Condition::None, nullptr, nullptr, nullptr},
     {196, 197, office::msoControlButton, false, 0, Condition::None, "mnuhTipOfTheDayQuorvanStartup",
-     &Connect::mnuhTipOfTheDayQuorvanStartup_Click, nullptr},
+     projectAlone(&Connect::mnuhTipOfTheDayQuorvanStartup_Click), nullptr},
     {196, 198, office::msoControlButton, false, 0, Condition::None, "mnuhTipOfTheDayVarBuilder",
-     &Connect::mnuhTipOfTheDayVarBuilder_Click, nullptr},
+     projectAlone(&Connect::mnuhTipOfTheDayVarBuilder_Click), nullptr},
     {196, 199, office::msoControlButton, false, 0, Condition::None, "mnuhTipOfTheDayCodelineBuilder",
-     &Connect::mnuhTipOfTheDayCodelineBuilder_Click, nullptr},
+     projectAlone(&Connect::mnuhTipOfTheDayCodelineBuilder_Click), nullptr},
     {196, 200, office::msoControlButton, false, 0, Condition::None, "mnuhTipOfTheDayFragmentBuilder",
-     &Connect::mnuhTipOfTheDayFragmentBuilder_Click, nullptr},
+     projectAlone(&Connect::mnuhTipOfTheDayFragmentBuilder_Click), nullptr},
     {196, 401, office::msoControlButton, false, 0, Condition::None, "mnuhTipOfTheDayProcBuilder",
-     &Connect::mnuhTipOfTheDayProcBuilder_Click, nullptr},
-    {110, 109, office::msoControlButton, false, 0, Condition::None, "mnuhSetting", &Connect::mnuhSetting_Click,
-     nullptr},
+     projectAlone(&Connect::mnuhTipOfTheDayProcBuilder_Click), nullptr},
+    {110, 109, office::msoControlButton, false, 0, Condition::None, "mnuhSetting",
+     projectAlone(&Connect::mnuhSetting_Click), nullptr},
     {110, 115, office::msoControlPopup, true, 0, Condition::None, nullptr, nullptr, nullptr},
-    {110, 116, office::msoControlButton, false, 0, Condition::None, "mnuhAbout", &Connect::mnuhAbout_Click, nullptr},
+    {110, 116, office::msoControlButton, false, 0, Condition::None, "mnuhAbout",
+     projectAlone(&Connect::mnuhAbout_Click), nullptr},
     {115, 117, office::msoControlButton, false, 0, Condition::None, "mnuhWebSiteNewVersion",
-     &Connect::mnuhWebSiteNewVersion_Click, WebDownloadPage},
+     projectAlone(&Connect::mnuhWebSiteNewVersion_Click), WebDownloadPage},
     {115, 119, office::msoControlButton, false, 0, Condition::None, "mnuhWebSiteSupport",
-     &Connect::mnuhWebSiteSupport_Click, WebSupportPage},
+     projectAlone(&Connect::mnuhWebSiteSupport_Click), WebSupportPage},
     {115, 120, office::msoControlButton, false, 0, Condition::None, "mnuhWebSiteDownloads",
-     &Connect::mnuhWebSiteDownloads_Click, WebDownloadPage},
+     projectAlone(&Connect::mnuhWebSiteDownloads_Click), WebDownloadPage},
     {115, 121, office::msoControlButton, false, 0, Condition::None, "mnuhWebSiteVBDir",
-     &Connect::mnuhWebSiteVBDir_Click, WebSourceDirectoryPage},
+     projectAlone(&Connect::mnuhWebSiteVBDir_Click), WebSourceDirectoryPage},
     {122, 123, office::msoControlPopup, false, 0, Condition::None, nullptr, nullptr, nullptr},
     {122, 124, office::msoControlPopup, false, 0, Condition::None, nullptr, nullptr, nullptr},
     {122, 125, office::msoControlPopup, false, 0, Condition::None, nullptr, nullptr, nullptr},
@@ -300,9 +311,9 @@ const MenuRow kMenu[] = {
     {144, 162, office::msoControlButton, false, 0, Condition::None, "mnuhDoLoopUntil", codeInsert("IfDoLoopUntil", ""),
      nullptr},
     {186, 194, office::msoControlButton, false, 194, Condition::None, "mnuhDirectAccess",
-     &Connect::mnuhDirectAccess_Click, nullptr},
+     projectAlone(&Connect::mnuhDirectAccess_Click), nullptr},
     {186, 195, office::msoControlButton, false, 195, Condition::None, "mnuhQRNCodeExplorer",
-     &Connect::mnuhQRNCodeExplorer_Click, nullptr},
+     projectAlone(&Connect::mnuhQRNCodeExplorer_Click), nullptr},
 };
 
 // The dialogs above the commands that the commands open by class name
@@ -481,6 +492,9 @@ void Connect::menuHook() {
                     // A handler without a trap of its own: what fails ends the
                     // click, as the editor does with an add-in's event.
                     try {
+                        // One check for every command: a locked project's code
+                        // can be neither read nor written.
+                        if (click.touchesProject && basCommands::ProjectLockedSaid()) return;
                         if (click.handler)
                             (self.get()->*click.handler)(control, handled, cancelDefault);
                         else

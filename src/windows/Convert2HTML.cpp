@@ -123,9 +123,12 @@ void ViewHTML(const std::string& html, const std::string& moduleName, const std:
         }
         std::string charset = DefaultCharsetGet();
         if (charset.empty()) charset = "windows-1252";
-        convert2htmlFill(page, "[modulename]", moduleName);
-        convert2htmlFill(page, "[procedurename]", procedureName);
-        convert2htmlFill(page, "[title]", procedureName.empty() ? moduleName : procedureName);
+        // The names as the code: characters beyond ASCII as references.
+        const std::string module = mVB2HTML::CharacterReferences(moduleName);
+        const std::string procedure = mVB2HTML::CharacterReferences(procedureName);
+        convert2htmlFill(page, "[modulename]", module);
+        convert2htmlFill(page, "[procedurename]", procedure);
+        convert2htmlFill(page, "[title]", procedure.empty() ? module : procedure);
         convert2htmlFill(page, "[charset]", charset);
         // Last, so that placeholder words inside the code stay as written.
         convert2htmlFill(page, "[code]", html);

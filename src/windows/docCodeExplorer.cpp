@@ -874,6 +874,13 @@ void docCodeExplorer::tbView_ButtonClick(ui::Button& button) {
 }
 
 void docCodeExplorer::commandRun(const std::string& handler) {
+    // One check for every command but Hide: the selected node's project (the
+    // active one without a node) must not be locked, its code could be
+    // neither read nor written.
+    if (handler != "mnuhHide") {
+        vb::Ptr<ui::Node> node = tvProject.SelectedItem();
+        if (basCommands::ProjectLockedSaid(node ? VBProjectGet(node->Key()) : nullptr)) return;
+    }
     if (handler == "mnuhViewCode")
         tvProject_DblClick();
     else if (handler == "mnuhViewObject")

@@ -313,6 +313,8 @@ void docDirectAccess::lstDirectAccess_DblClick() {
         if (vb::Trim(text).empty() || vb::Like(text, "----*")) return;
         // A row without a key (a heading, an empty line) is not found: nothing runs.
         const auto record = Shortcuts.Item(text);
+        // Every row works on the active project's code.
+        if (basCommands::ProjectLockedSaid()) return;
         if (record->Visibility != 0)
             basGlobal::notNothing(basGlobal::globals().gVBE->ActiveCodePane())->Window()->SetFocus();
         shortcutRun(*record);
@@ -594,6 +596,8 @@ void docDirectAccess::lstSearchResult_DblClick() {
         if (index < 0) return;
         const long number = lstSearchResult.ItemData(index);
         const long kind = hitKind(number);
+        // Every hit works on the active project's code.
+        if (basCommands::ProjectLockedSaid()) return;
         auto& g = basGlobal::globals();
         if (kind == kLibraryBase || kind == kProjectBase) {
             const std::string name = ProcedureHits->Items()->Item(number - kind)->Name();

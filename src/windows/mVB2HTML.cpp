@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/vb/Encoding.h"
@@ -197,9 +198,36 @@ private:
 
 }  // namespace
 
+std::string CharacterReferences(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    if (i == text.size()) return text;
+    std::string out(text, 0, i);
+    out.reserve(text.size() + text.size() / 2);
+    while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            out += text[i++];
+            continue;
+        }
+        // A run of bytes above 0x7F holds whole characters: every byte of a
+        // UTF-8 sequence is one. A byte that starts no valid sequence is its
+        // Windows-1252 character, as everywhere in the editor's text.
+        std::size_t end = i;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+        for (char32_t c : vb::toU32(std::string_view(text).substr(i, end - i))) {
+            out += "&#";
+            out += std::to_string(static_cast<unsigned long>(c));
+            out += ';';
+        }
+        i = end;
+    }
+    return out;
+}
+
 std::string CodeToHTML(const std::string& code) {
     const std::string s = vb2htmlEscaped(code);
-    return VB2HTMLScanner(s).run();
+    // The tags and entities are ASCII: every character above it is the code's.
+    return CharacterReferences(VB2HTMLScanner(s).run());
 }
 
 }  // namespace quorvix::mVB2HTML

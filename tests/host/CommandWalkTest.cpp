@@ -5,7 +5,8 @@
 // the code window just closed, an empty module, a class and a form module,
 // run and break mode, and inside Access, Excel and Word; each state once as
 // the add-in usually runs and once in its test mode (with its test-mode
-// commands). A session per state runs in this process; before each command
+// commands); and a project locked for viewing while the bar is still
+// enabled, once. A session per state runs in this process; before each command
 // the editor is put back into the state, the command runs (even where the bar
 // hides it: a shortcut reaches it too) with a user who backs out of whatever
 // comes up, and the timers get their turn after it. A command may do nothing
@@ -34,7 +35,10 @@
 #include "platform/office/CommandBars.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/Error.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
 #include "tests/support/ZipFixture.h"
 #include "tests/support/ui/ScriptedUser.h"
 
@@ -52,6 +56,10 @@ struct WalkState {
     long line = 1;
     long column = 1;
     bool closed = false;  // that code window was closed again just before the command
+    // The project was locked for viewing (vbehost's `project lock`) after the
+    // caret was set, just before the command: the half second in which the
+    // timer's poll has not yet greyed the bar out.
+    bool locked = false;
 };
 
 const WalkState kStates[] = {
@@ -68,6 +76,21 @@ const WalkState kStates[] = {
     {"InsideExcel", "excel", "Walk", "", "basMain", 4, 5},
     {"InsideWord", "word", "Walk", "", "basMain", 4, 5},
 };
+
+// Run once, in test mode (with every command): the commands that change the
+// project are the same in every host.
+const WalkState kLockedState = {"LockedProject", "", "Walk", "", "basMain", 4, 5, false, true};
+
+// The commands that leave the project alone work on a locked project too:
+// the help menu's (contents, tips, settings, web site, about), the two tool
+// windows and the explorer's Hide. Each is known by its path of captions.
+bool walkLeavesProjectAlone(const std::string& path) {
+    auto endsWith = [&](const std::string& end) {
+        return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+    };
+    return path.find("/Hel&p/") != std::string::npos || endsWith("/View &Shortcuts and Search\xE2\x80\xA6") ||
+           endsWith("/View Code &Explorer\xE2\x80\xA6") || endsWith("/&Hide");
+}
 
 // The walk's project: a standard module with a procedure, an empty one, a
 // class and a form with code.
@@ -157,6 +180,9 @@ std::vector<WalkCommand> walkCommands(const vbehost::Host& host) {
 // the mode, the caret where the state says (or that window closed again).
 void walkEnter(vbehost::Host& host, const WalkState& state) {
     auto& vbe = *host.vbe();
+    // A locked project's components cannot be reached: the state is entered
+    // unlocked, and the project locked just before the command.
+    if (state.locked) vbe.ActiveVBProject()->setProtection(vbide::vbext_pp_none);
     std::vector<std::shared_ptr<vbide::Window>> open;
     for (const auto& w : *vbe.Windows())
         if (w->Type() == vbide::vbext_wt_CodeWindow || w->Type() == vbide::vbext_wt_Designer) open.push_back(w);
@@ -204,6 +230,17 @@ struct WalkSnapshot {
         for (const auto& p : newProjects) vbe.VBProjects()->Remove(p);
     }
 };
+
+// The text of every module of the project, each under its name.
+std::string walkProjectText(const vbide::VBProject& project) {
+    std::string text;
+    for (const auto& c : *project.VBComponents()) {
+        auto module = c->CodeModule();
+        const long count = module->CountOfLines();
+        text += c->Name() + ":\n" + (count > 0 ? module->Lines(1, count) : std::string()) + "\n";
+    }
+    return text;
+}
 
 // The add-in's reports made since it began, one a line ("" for none).
 std::string walkReportsSince(const vbehost::ReportWatch& watch, const std::string& where) {
@@ -266,10 +303,16 @@ TEST_P(CommandWalk, EveryCommandDoesNothingOrSaysWhy) {
                  if (!command.control->Enabled()) continue;
                  const WalkSnapshot before(vbe);
                  const vbehost::ReportWatch watch;
+                 const auto project = vbe.ActiveVBProject();
+                 const std::string content = project && state.locked ? walkProjectText(*project) : "";
+                 const std::string immediate = vbe.immediateText();
                  std::string raised;
+                 std::vector<std::string> shown;
                  {
                      ScriptedUser user;
                      user.backOutOfAnythingUnexpected();
+                     // As vbehost's `project lock` does.
+                     if (project && state.locked) project->setProtection(vbide::vbext_pp_locked);
                      try {
                          auto& control = *command.control;
                          if (auto drop = std::dynamic_pointer_cast<office::CommandBarComboBox>(command.control);
@@ -280,6 +323,27 @@ TEST_P(CommandWalk, EveryCommandDoesNothingOrSaysWhy) {
                      } catch (const vb::Error& e) {
                          raised = "raised " + std::to_string(e.Number()) + ": " + e.Description();
                      }
+                     shown = user.log();
+                     if (project && state.locked) project->setProtection(vbide::vbext_pp_none);
+                 }
+                 // On a locked project a command writes nothing, logs nothing
+                 // in the Immediate window and tells the user why.
+                 if (state.locked) {
+                     const WalkSnapshot after(vbe);
+                     if (after.projects != before.projects || after.components != before.components ||
+                         (project && walkProjectText(*project) != content))
+                         failures.push_back(command.path + ": changed the locked project");
+                     if (const std::string now = vbe.immediateText(); now != immediate)
+                         failures.push_back(command.path + ": wrote in the Immediate window: " +
+                                            (now.size() > immediate.size() ? now.substr(immediate.size()) : now));
+                     const bool told = std::any_of(shown.begin(), shown.end(), [](const std::string& s) {
+                         return s.rfind("MsgBox: ", 0) == 0 && s.find("locked") != std::string::npos;
+                     });
+                     if (!told && !walkLeavesProjectAlone(command.path))
+                         failures.push_back(command.path + ": did not say that the project is locked (" +
+                                            (shown.empty() ? std::string("nothing shown") : shown.front()) + ")");
+                     if (told && walkLeavesProjectAlone(command.path))
+                         failures.push_back(command.path + ": refused on a locked project though it leaves it alone");
                  }
                  before.restore(vbe);
                  walked.push_back(command.path);
@@ -333,5 +397,10 @@ INSTANTIATE_TEST_SUITE_P(States, CommandWalk, ::testing::Combine(::testing::Valu
                              return std::string(std::get<0>(test.param).name) +
                                     (std::get<1>(test.param) ? "InTestMode" : "");
                          });
+
+// The locked project once, in test mode: every command, the test-mode ones too.
+INSTANTIATE_TEST_SUITE_P(Locked, CommandWalk,
+                         ::testing::Combine(::testing::Values(kLockedState), ::testing::Values(true)),
+                         [](const auto& test) { return std::string(std::get<0>(test.param).name) + "InTestMode"; });
 
 }  // namespace

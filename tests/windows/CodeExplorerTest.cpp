@@ -390,6 +390,37 @@ TEST_F(CodeExplorer, RemoveLeavesEveryConditionalCompilationLineThatPairsWithOth
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
+// A command of the pop-up menu works on the selected node's project: on one
+// locked for viewing since the tree was filled (its nodes stay until the next
+// tick) it says so and changes nothing; on another project it runs, though
+// the active project is locked.
+TEST_F(CodeExplorer, ACommandOnALockedProjectSaysSoAndOneOnAnotherProjectRuns) {
+    auto t =
+        qvtest::TestVbe().savedAs("C:\\Data\\Api.xlsm").withStdModule("basApi", "Sub Main()\r\nEnd Sub\r\n", false);
+    const auto api = t.project();
+    t.withProject("Tools", "Excel")
+        .savedAs("C:\\Data\\Tools.xlam")
+        .withStdModule("basTools", "Sub Helper()\r\nEnd Sub\r\n", false);
+    connect(t);
+    const std::string apiKey = "VBAProject(C:\\Data\\Api.xlsm)..basApi";
+    const std::string toolsKey = "Tools(C:\\Data\\Tools.xlam)..basTools";
+    node(apiKey).Expanded(true);
+    node(toolsKey).Expanded(true);
+    auto module = api->VBComponents()->Item("basApi")->CodeModule();
+    const std::string before = module->Lines(1, module->CountOfLines());
+    api->setProtection(vbide::vbext_pp_locked);
+    t.vbe()->ActiveVBProject(api);
+
+    user.expectMsgBox("The project VBAProject is locked for viewing");
+    popup(apiKey + "..Main", "&Remove Main");
+    user.expectMsgBox("Remove the code of \"Helper\"?", vb::vbOK);
+    popup(toolsKey + "..Helper", "&Remove Helper");
+    EXPECT_EQ(t.code("basTools"), "");
+    api->setProtection(vbide::vbext_pp_none);
+    EXPECT_EQ(module->Lines(1, module->CountOfLines()), before);
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
 TEST_F(CodeExplorer, PopupMenuItemsFollowTheNode) {
     auto t = ordersProject();
     connect(t);

@@ -208,6 +208,27 @@ TEST_F(DirectAccess, RunningARowOpensItsBuilderOrDoesNothing) {
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
+// The window hides itself at its next tick once the active project is
+// locked; a row or a hit used before that says that the project is locked
+// and opens nothing (the builders read and write the project's code, which
+// the editor refuses).
+TEST_F(DirectAccess, OnALockedProjectARowAndAHitSaySoAndOpenNothing) {
+    put(inAddin("DirectAccess.txt"), kShortcutFile);
+    auto t = qvtest::TestVbe().withStdModule("basOrders", kDirectCode);
+    connect(t);
+    t.vbe()->ActiveCodePane()->Window()->SetFocus();
+    show();
+    search("current total");
+    choose(doc->lstSearchResult, "OrderTotal (Current Project)");
+    choose(doc->lstDirectAccess, "Variable");
+    t.project()->setProtection(vbide::vbext_pp_locked);
+    user.expectMsgBox("is locked for viewing").expectMsgBox("is locked for viewing");
+    doc->lstDirectAccess_DblClick();
+    doc->lstSearchResult_DblClick();
+    EXPECT_EQ(opened, std::vector<std::string>{});
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
 TEST_F(DirectAccess, AMissingShortcutFileHidesTheWindowAnEmptyOneListsNothing) {
     auto t = qvtest::TestVbe().withStdModule("basOrders", kDirectCode);
     connect(t);

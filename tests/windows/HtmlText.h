@@ -1,9 +1,13 @@
 #pragma once
 // The text a page's body shows: tags removed ("<br>" read as a line break)
-// and the entities decoded. The mark-up of CodeToHTML writes "<" and "&" only
-// as its own tags and entities, so this is the code it came from.
+// and the entities and numeric character references ("&#26085;") decoded.
+// The mark-up of CodeToHTML writes "<" and "&" only as its own tags, entities
+// and references, so this is the code it came from (a byte that starts no
+// UTF-8 sequence comes back as the Windows-1252 character it stands for).
 
 #include <string>
+
+#include "platform/vb/Encoding.h"
 
 namespace htmltext {
 
@@ -28,6 +32,9 @@ inline std::string bodyText(const std::string& html) {
                 out += '>';
             } else if (entity == "&amp;") {
                 out += '&';
+            } else if (entity.size() > 3 && entity[1] == '#' &&
+                       entity.find_first_not_of("0123456789", 2) == entity.size() - 1 && entity.size() < 12) {
+                out += vb::utf8Encode(static_cast<char32_t>(std::stoul(entity.substr(2))));
             } else {
                 return out + "<unknown entity " + entity + ">";
             }

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/com/Com.h"
 #include "platform/com/Extensibility.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
@@ -111,6 +113,33 @@ TEST(CodeToHTML, TheTextOfTheBodyIsTheModule) {
         "#End If\r\n"
         "End Function";
     EXPECT_EQ(htmltext::bodyText(mVB2HTML::CodeToHTML(module)), module);
+}
+
+// Every character beyond ASCII is a numeric character reference, one per
+// character (a character outside the Basic Multilingual Plane too), so the
+// page is ASCII and reads the same in any character set the browser takes.
+TEST(CodeToHTML, EveryCharacterBeyondAsciiIsANumericReference) {
+    const struct {
+        const char* code;
+        const char* markup;  // a piece of the mark-up
+    } cases[] = {
+        {"    Debug.Print \"\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC\"", "\"&#26085;&#26412; &#8364;\""},
+        {"' lost: \xEF\xBF\xBD\r\n", "' lost: &#65533;</font>"},
+        {"s = \"\xF0\xA0\xAE\x9F\" ' outside the plane\r\n", "\"&#134047;\""},
+        {"Dim caf\xC3\xA9 As Long", "caf&#233;&nbsp;"},
+        {"Dim x\xE6\x97\xA5If", "x&#26085;<font color=#000080>If</font>"},
+        // A byte that starts no UTF-8 sequence is its Windows-1252 character.
+        {"' \x80 and \xE9\r\n", "' &#8364; and &#233;</font>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string html = mVB2HTML::CodeToHTML(c.code);
+        EXPECT_NE(html.find(c.markup), std::string::npos) << html;
+        EXPECT_TRUE(std::all_of(html.begin(), html.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x80;
+        })) << html;
+        EXPECT_EQ(vb::toU32(htmltext::bodyText(html)), vb::toU32(c.code));
+    }
 }
 
 class HtmlView : public shelltest::ShellTest {
@@ -314,6 +343,39 @@ TEST_F(HtmlView, AnItemsPageIsTheTextRemoveTakes) {
             "\r\n");
         EXPECT_EQ(removed, page);
     }
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+// The page file is written in the ANSI code page and declares the browser's
+// character set: a character neither holds was a "?" on the page, and one
+// the code page holds showed as another character in any other set. The
+// page's text is the module's, and the item's name in the title too.
+TEST_F(HtmlView, ThePageShowsCharactersBeyondTheCodePageAsTheModuleHoldsThem) {
+    const std::string code =
+        "Option Explicit\r\n"
+        "Public Sub Gr\xC3\xB6\xC3\x9F"
+        "e()\r\n"
+        "    Debug.Print \"\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC\" ' \xEF\xBF\xBD \xF0\x9F\x98\x80\r\n"
+        "End Sub\r\n";
+    auto t = qvtest::TestVbe().savedAs("C:\\Data\\Text.xlsm").withStdModule("basText", code, false);
+    connect(t);
+    const std::string bas = "VBAProject(C:\\Data\\Text.xlsm)..basText";
+    node(bas).Expanded(true);
+    for (const std::string& key : {bas, bas + "..Gr\xC3\xB6\xC3\x9F"
+                                              "e"}) {
+        SCOPED_TRACE(key);
+        const std::string html = convert(key);
+        EXPECT_TRUE(std::all_of(html.begin(), html.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x80;
+        })) << html;
+        const std::string body = html.substr(html.find("<body>") + 6, html.rfind("</body>") - html.find("<body>") - 6);
+        const std::string shown = htmltext::bodyText(body);
+        EXPECT_NE(shown.find("Debug.Print \"\xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC\" ' \xEF\xBF\xBD \xF0\x9F\x98\x80"),
+                  std::string::npos)
+            << shown;
+        EXPECT_NE(html.find("&#128512;"), std::string::npos) << html;
+    }
+    EXPECT_NE(page().find("<title>Gr&#246;&#223;e</title>"), std::string::npos) << page();
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
