@@ -20,6 +20,7 @@
 #include "platform/vbide/ProjectFolder.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/Registry.h"
 #include "platform/win/WindowManager.h"
 
@@ -298,8 +299,13 @@ void Host::runLine(const ScriptLine& line) {
         // before it takes the user's next action.
         vb::deliverSentKeys();
         execute(line);
-    } catch (const vb::Error& e) {
-        throw ScriptError(line.where, describe(e));
+    } catch (const ScriptError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Whatever escaped the line is said as VB says it (a failure of the
+        // C++ library's file functions as VB's file errors, with the file's
+        // Windows path), never with the Linux folders the drives stand on.
+        throw ScriptError(line.where, describe(vb::errorOf(e)));
     }
     watch.check(line.where);
 }
@@ -346,7 +352,9 @@ std::filesystem::path Host::projectFolderOf(const std::string& folder, const std
 
 void Host::openProject(const std::string& folder, const std::string& where) {
     std::filesystem::path path = projectFolderOf(folder, where);
-    if (!std::filesystem::is_directory(path)) throw ScriptError(where, "no folder " + folder);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(path, ec))
+        throw ScriptError(where, "no folder " + folder + (ec ? " (" + describe(vb::fileError(ec)) + ")" : ""));
     bool first = m_vbe->VBProjects()->Count() == 0;
     std::shared_ptr<vbide::VBProject> project;
     std::vector<vbide::FolderProblem> problems;
@@ -432,10 +440,12 @@ void Host::save(const ScriptLine& line) {
     std::filesystem::path folder;
     if (line.words.size() > 1) {
         folder = projectFolderOf(line.words[1], line.where);
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (!std::filesystem::is_directory(folder))
-            throw ScriptError(line.where, "no folder " + line.words[1] + " can be made");
+        std::error_code made, there;
+        std::filesystem::create_directories(folder, made);
+        if (!std::filesystem::is_directory(folder, there))
+            throw ScriptError(line.where,
+                              "no folder " + line.words[1] + " can be made" +
+                                  (made || there ? " (" + describe(vb::fileError(made ? made : there)) + ")" : ""));
     } else {
         auto it = m_folders.find(project.get());
         if (it == m_folders.end()) throw ScriptError(line.where, "the project has no folder yet: save FOLDER");

@@ -1,7 +1,8 @@
 // `--host access FILE`: the editor runs inside Access with the database FILE
 // open as the current database. `host` prints its tables with their fields
-// and DAO type codes, its queries, forms and reports with their controls
-// (and whether a module lies behind them), macros and modules; `loadfromtext` and `saveastext` move a form's or
+// and DAO type codes, its queries (one that does not open marked so), forms
+// and reports with their controls (and whether a module lies behind them),
+// macros and modules; `loadfromtext` and `saveastext` move a form's or
 // report's text in and out as Application.LoadFromText / SaveAsText do.
 
 #include <iostream>
@@ -91,8 +92,17 @@ void printAccess(const office::Application& app, std::ostream& out) {
     const auto queries = db->QueryDefs();
     out << hostIndent(1) << "QueryDefs: " << queries->Count() << '\n';
     for (const auto& query : *queries) {
-        out << hostIndent(2) << query->Name() << " (Type " << query->Type() << ")\n";
-        printFields(out, *query->Fields(), 3);
+        // A query whose SQL names a table that is not there is listed as
+        // Access lists it; only opening it fails, which its line says.
+        std::shared_ptr<office::DaoFields> fields;
+        std::string fault;
+        try {
+            fields = query->Fields();
+        } catch (const vb::Error& e) {
+            fault = ", does not open: error " + std::to_string(e.Number()) + ": " + e.Description();
+        }
+        out << hostIndent(2) << query->Name() << " (Type " << query->Type() << fault << ")\n";
+        if (fields) printFields(out, *fields, 3);
     }
     printDocuments(out, "AllForms", *project->AllForms(), 1);
     printDocuments(out, "AllReports", *project->AllReports(), 1);

@@ -8,12 +8,14 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <system_error>
 
 #include "host/Clock.h"
 #include "host/Help.h"
 #include "host/Host.h"
 #include "host/Script.h"
 #include "platform/vb/Error.h"
+#include "platform/win/FileSystem.h"
 
 namespace {
 
@@ -92,6 +94,11 @@ int main(int argc, char** argv) {
         std::cerr << "vbehost: " << e.what() << "\n";
     } catch (const vb::Error& e) {
         std::cerr << "vbehost: error " << e.Number() << ": " << e.Description() << "\n";
+    } catch (const std::system_error& e) {
+        // A file function's failure outside a script line (a --project
+        // folder): VB's words and the file's Windows path.
+        const auto error = vb::errorOf(e);
+        std::cerr << "vbehost: error " << error.Number() << ": " << error.Description() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "vbehost: " << e.what() << "\n";
     }

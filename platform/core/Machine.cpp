@@ -271,6 +271,48 @@ std::string Machine::toWindowsPath(const std::filesystem::path& path) const {
     return "";
 }
 
+std::string Machine::windowsNameOf(const std::filesystem::path& path) const {
+    if (path.empty()) return {};
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(path, ec);
+    const std::string windows = ec ? std::string() : toWindowsPath(absolute);
+    return windows.empty() ? path.string() : windows;
+}
+
+std::string Machine::inWindowsTerms(std::string text) const {
+    // The deepest root first: a drive mapped inside another's folder.
+    std::vector<std::pair<std::string, char>> roots;
+    for (const auto& [letter, root] : m_drives) roots.emplace_back(root.lexically_normal().string(), letter);
+    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (auto& [root, letter] : roots) {
+        while (!root.empty() && root.back() == '/') root.pop_back();
+        if (root.empty()) continue;
+        for (auto at = text.find(root); at != std::string::npos; at = text.find(root, at)) {
+            const auto end = at + root.size();
+            // Only the root itself or a path below it, not "/x/C2" for "/x/C".
+            if (end < text.size() && text[end] != '/' && text[end] != ']' && text[end] != '\'' && text[end] != '"' &&
+                text[end] != ' ') {
+                at = end;
+                continue;
+            }
+            std::string windows{letter, ':'};
+            std::size_t i = end;
+            // The rest of the path, up to the blank, quote or bracket that ends it.
+            for (; i < text.size() && text[i] != ' ' && text[i] != '\'' && text[i] != '"' && text[i] != ']'; ++i)
+                windows += text[i] == '/' ? '\\' : text[i];
+            if (windows.size() == 2) windows += '\\';
+            text.replace(at, i - at, windows);
+            at += windows.size();
+        }
+    }
+    std::string home = m_home.lexically_normal().string();
+    while (!home.empty() && home.back() == '/') home.pop_back();
+    if (!home.empty())
+        for (auto at = text.find(home); at != std::string::npos; at = text.find(home, at + 6))
+            text.replace(at, home.size(), "<home>");
+    return text;
+}
+
 double Machine::vbNow() const {
     return msToSerial(m_clockMs);
 }

@@ -82,6 +82,15 @@ public:
     // letter from D:, mapped to root (a folder that holds the path). "" when
     // no letter is free or the path is not below root.
     std::string reachWindowsPath(const std::filesystem::path& path, const std::filesystem::path& root);
+    // How a message names a file: its Windows spelling when it lies on one of
+    // the drives, else the path as the caller gave it (a file of the user's
+    // outside the session). What a Windows program says never holds the
+    // Linux folder a drive stands on.
+    std::string windowsNameOf(const std::filesystem::path& path) const;
+    // Text for the user (a message that came from the C++ library) with each
+    // Linux path below a drive's root written as the Windows path, and any
+    // other mention of the home folder as "<home>".
+    std::string inWindowsTerms(std::string text) const;
 
     // ---- clock --------------------------------------------------------------
     // Virtual time in milliseconds since VB's date zero (1899-12-30 00:00:00),

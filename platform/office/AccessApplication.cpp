@@ -41,10 +41,25 @@ std::shared_ptr<AccessObject> entryOf(const CurrentProject& project, AccessObjec
 }
 
 // The text a form's or report's file holds, read and written again so that
-// what is kept is regular; 2128 when it does not read.
+// what is kept is regular; 2128 when it does not read, or when it is the
+// other kind's ("Begin Report" loaded as a form): Access imports an object
+// only as the kind its text describes.
 std::string regularText(AccessObjectType type, const std::string& text) {
     if (type != AccessObjectType::Form && type != AccessObjectType::Report) return text;
-    return writeAccessText(parseAccessText(text));
+    const AccessText parsed = parseAccessText(text);
+    const bool form = type == AccessObjectType::Form;
+    if (!vb::textEquals(parsed.root.kind, form ? "Form" : "Report"))
+        throw vb::Error(2128,
+                        form ? "The file does not hold a form's text." : "The file does not hold a report's text.");
+    return writeAccessText(parsed);
+}
+
+[[noreturn]] void raiseCannotOpen(const std::string& file) {
+    throw vb::Error(2220, "Microsoft Access can't open the file '" + windowsNameOf(file) + "'.");
+}
+
+[[noreturn]] void raiseCannotCreate(const std::string& file) {
+    throw vb::Error(2285, "Microsoft Access can't create the output file '" + windowsNameOf(file) + "'.");
 }
 
 }  // namespace
@@ -170,9 +185,18 @@ void Application::LoadFromText(int objectType, const std::string& name, const st
     auto project = CurrentProject();
     const auto type = objectTypeOf(objectType);
     if (!project->file()) throw vb::Error(2046, "The command or action 'LoadFromText' isn't available now.");
+    // A folder opens as a stream on Linux and fails only when read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) raiseCannotOpen(file);
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw vb::Error(2220, "Microsoft Access can't open the file '" + file + "'.");
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in) raiseCannotOpen(file);
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        raiseCannotOpen(file);
+    }
+    if (in.bad()) raiseCannotOpen(file);
     std::string text;
     try {
         text = regularText(type, decodeAccessTextFile(bytes));
@@ -203,14 +227,14 @@ void Application::SaveAsText(int objectType, const std::string& name, const std:
         if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            throw vb::Error(2285, "Microsoft Access can't create the output file '" + file + "'.");
+            raiseCannotCreate(file);
         }
     }
     std::error_code error;
     std::filesystem::rename(temporary, file, error);
     if (error) {
         std::filesystem::remove(temporary, error);
-        throw vb::Error(2285, "Microsoft Access can't create the output file '" + file + "'.");
+        raiseCannotCreate(file);
     }
 }
 

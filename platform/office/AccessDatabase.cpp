@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/core/Machine.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 
@@ -85,6 +86,11 @@ int bindValue(sqlite3_stmt* statement, int index, const vb::Variant& value) {
 
 }  // namespace
 
+std::string windowsNameOf(const std::string& path) {
+    auto* machine = platform::Machine::tryCurrent();
+    return machine ? machine->windowsNameOf(path) : path;
+}
+
 // ---- the file --------------------------------------------------------------------
 
 std::shared_ptr<DatabaseFile> DatabaseFile::open(const std::string& path, bool writable) {
@@ -94,7 +100,7 @@ std::shared_ptr<DatabaseFile> DatabaseFile::open(const std::string& path, bool w
         throw vb::Error(7866,
                         "Microsoft Access can't open the database because it is missing, or opened "
                         "exclusively by another user: '" +
-                            path + "'.");
+                            windowsNameOf(path) + "'.");
     // SQLite treats an empty file as an empty database and reads the header
     // only when first asked; checking it here names the file at once.
     if (!hasSqliteHeader(path)) file->fail(SQLITE_NOTADB, 2239);
@@ -113,8 +119,8 @@ DatabaseFile::~DatabaseFile() {
 void DatabaseFile::fail(int code, long errorNumber) const {
     const int primary = code & 0xFF;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || errorNumber == 2239)
-        throw vb::Error(
-            2239, "The database '" + m_path + "' needs to be repaired or isn't a Microsoft Access database file.");
+        throw vb::Error(2239, "The database '" + windowsNameOf(m_path) +
+                                  "' needs to be repaired or isn't a Microsoft Access database file.");
     std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
     throw vb::Error(errorNumber, message);
 }
@@ -177,9 +183,21 @@ std::vector<ColumnInfo> DatabaseFile::columns(const std::string& relation) const
     for (const auto& r : relations()) known = known || r.name == relation;
     if (!known) raiseItemNotFound();
     // The table function takes the name as a bound parameter.
-    const auto result =
-        query("SELECT name, coalesce(type, ''), pk, \"notnull\", hidden FROM pragma_table_xinfo(?1) ORDER BY cid",
-              {vb::Variant(relation)});
+    QueryResult result;
+    try {
+        result =
+            query("SELECT name, coalesce(type, ''), pk, \"notnull\", hidden FROM pragma_table_xinfo(?1) ORDER BY cid",
+                  {vb::Variant(relation)});
+    } catch (const vb::Error& e) {
+        // A query whose SQL names a table that is not there is kept and
+        // listed; it fails when it is opened, as the engine says then.
+        const std::string missing = "no such table: ";
+        if (e.Number() != 3000 || e.Description().rfind(missing, 0) != 0) throw;
+        std::string table = e.Description().substr(missing.size());
+        if (table.rfind("main.", 0) == 0) table.erase(0, 5);
+        throw vb::Error(3078, "The Microsoft Jet database engine cannot find the input table or query '" + table +
+                                  "'. Make sure it exists and that its name is spelled correctly.");
+    }
     int keyColumns = 0;
     for (const auto& row : result.rows) keyColumns += vb::CLng(row[2]) > 0 ? 1 : 0;
     std::vector<ColumnInfo> out;
@@ -208,12 +226,25 @@ void DatabaseFile::addDataProjectCatalogue() {
         "CASE type WHEN 'view' THEN 'V ' ELSE 'U ' END AS xtype, 0 AS Category, 1 AS uid "
         "FROM main.sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     // The columns of each table and view, under the id sysobjects gives it,
-    // in their order (colid from 1).
-    query(
-        "CREATE TEMP VIEW IF NOT EXISTS syscolumns AS "
-        "SELECT c.name AS Name, m.rowid AS id, c.cid + 1 AS colid "
-        "FROM main.sqlite_master AS m, pragma_table_info(m.name) AS c "
-        "WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    // in their order (colid from 1). A view naming a table that is not there
+    // cannot be read: it has no columns here, and the others are all listed
+    // (one query over every relation's columns would fail as a whole).
+    query("DROP TABLE IF EXISTS temp.syscolumns");
+    query("CREATE TEMP TABLE syscolumns (Name TEXT, id INTEGER, colid INTEGER)");
+    const auto ids = query(
+        "SELECT name, rowid FROM main.sqlite_master "
+        "WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+    for (const auto& row : ids.rows) {
+        std::vector<ColumnInfo> readable;
+        try {
+            readable = columns(vb::CStr(row[0]));
+        } catch (const vb::Error& e) {
+            if (e.Number() != 3078) throw;
+        }
+        long colid = 0;
+        for (const auto& column : readable)
+            query("INSERT INTO temp.syscolumns VALUES (?1, ?2, ?3)", {vb::Variant(column.name), row[1], ++colid});
+    }
 }
 
 // ---- types -------------------------------------------------------------------------

@@ -77,7 +77,8 @@ public:
     // Tables and views; SQLite's own internal tables are left out.
     std::vector<RelationInfo> relations() const;
     // The columns of a table or view in their order; 3265 when there is none
-    // of that name.
+    // of that name, 3078 for a view whose SQL names a table that is not
+    // there (the query is listed; reading it fails).
     std::vector<ColumnInfo> columns(const std::string& relation) const;
     // Runs one statement with its parameters bound (?1, ?2 ...). A failure
     // raises errorNumber with SQLite's message; a damaged file raises 2239.
@@ -90,9 +91,10 @@ public:
     static std::string quoteIdentifier(std::string_view name);
 
     // ---- ours -----------------------------------------------------------------
-    // Makes the catalogue views of a data project (sysobjects) in this
-    // connection's temporary schema, answered from the file's own catalogue.
-    // Nothing is written to the file.
+    // Makes the catalogue of a data project (sysobjects, syscolumns) in this
+    // connection's temporary schema, answered from the file's own catalogue;
+    // syscolumns is read again each time (a view whose columns cannot be read
+    // has none there). Nothing is written to the file.
     void addDataProjectCatalogue();
 
 private:
@@ -102,6 +104,11 @@ private:
     bool m_writable;
     sqlite3* m_db = nullptr;
 };
+
+// A file as Access names it to VB code and in its messages: its Windows path
+// when it lies on one of the session's drives (Machine::windowsNameOf), else
+// the path as given.
+std::string windowsNameOf(const std::string& path);
 
 // The DAO type of a column, and the ADO type of a DAO type.
 int daoTypeOf(const ColumnInfo& column);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "platform/core/Machine.h"
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
@@ -103,10 +102,7 @@ void CurrentProject::renameStored(AccessObjectType type, const std::string& oldN
 // one of the session's drives, else the path it was opened by.
 std::string CurrentProject::FullName() const {
     if (!m_file) return {};
-    const auto absolute = std::filesystem::absolute(m_file->path());
-    std::string windows;
-    if (auto* machine = platform::Machine::tryCurrent()) windows = machine->toWindowsPath(absolute);
-    return windows.empty() ? m_file->path() : windows;
+    return windowsNameOf(m_file->path());
 }
 
 std::shared_ptr<DaoProperties> CurrentProject::Properties() const {

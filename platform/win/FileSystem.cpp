@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <fstream>
@@ -130,6 +131,59 @@ bool isDir(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(p, ec);
 }
+
+}  // namespace
+
+Error fileError(const std::error_code& code, const std::filesystem::path& file) {
+    long number = 75;
+    if (code.category() == std::generic_category() || code.category() == std::system_category()) {
+        switch (code.value()) {
+            case ENOENT: {
+                // A file missing in a folder that is there, else the way to it.
+                std::error_code ec;
+                number = file.empty() || fs::is_directory(file.parent_path(), ec) ? 53 : 76;
+                break;
+            }
+            case ENOTDIR:
+                number = 76;
+                break;
+            case ENAMETOOLONG:
+                number = 52;
+                break;
+            case EEXIST:
+                number = 58;
+                break;
+            case ENOSPC:
+            case EDQUOT:
+                number = 61;
+                break;
+            case EMFILE:
+            case ENFILE:
+                number = 67;
+                break;
+            default:
+                break;
+        }
+    }
+    std::string text = standardErrorText(number);
+    if (!file.empty())
+        if (auto* machine = platform::Machine::tryCurrent())
+            text += ": " + machine->inWindowsTerms(machine->windowsNameOf(file));
+    return Error(number, text);
+}
+
+Error errorOf(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const Error*>(&e)) return *error;
+    if (const auto* failure = dynamic_cast<const fs::filesystem_error*>(&e))
+        return fileError(failure->code(), failure->path1());
+    // An I/O stream's failure (reading a folder as a file) names no file.
+    if (const auto* failure = dynamic_cast<const std::ios_base::failure*>(&e)) return fileError(failure->code());
+    std::string text = e.what();
+    if (auto* machine = platform::Machine::tryCurrent()) text = machine->inWindowsTerms(text);
+    return Error(51, standardErrorText(51) + ": " + text);
+}
+
+namespace {
 
 // ---- the attribute table ------------------------------------------------------
 

@@ -15,11 +15,31 @@
 // error, 76 path not found.
 
 #include <cstdint>
+#include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
 
 namespace vb {
+
+// ---- errors of the system's file functions ---------------------------------------
+// What a failure of a Linux file function is to VB code: the error VB raises
+// for that cause (53 file not found, 76 path not found, 52 bad file name for
+// a name too long, 58 file already exists, 61 disk full, 67 too many files,
+// 75 path/file access error for a folder, a refused access and the rest),
+// its text naming the file by its Windows path (Machine::windowsNameOf), never
+// the Linux folder a drive stands on (a file of the home folder outside the
+// drives is "<home>/..."). A stand-in that calls the C++ library's file
+// functions raises this for their failure, and errorOf gives what escapes
+// anyway (vbehost words a failing script line with it).
+Error fileError(const std::error_code& code, const std::filesystem::path& file = {});
+// Any exception as a VB error: a vb::Error as it is; a filesystem_error or an
+// I/O stream's failure through fileError; anything else 51 "Internal error"
+// with its text in Windows terms (Machine::inWindowsTerms).
+Error errorOf(const std::exception& e);
 
 // VbFileAttribute
 enum VbFileAttribute : int {

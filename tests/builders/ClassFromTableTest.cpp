@@ -162,6 +162,36 @@ TEST_F(ClassFromTable, PickerReadsADataProjectsCatalogue) {
     EXPECT_EQ(reported(), "");
 }
 
+// A query whose SQL names a table that is not there stops nothing: the
+// tables are listed and a table's fields read, in a database and in a data
+// project alike.
+class ClassFromTableWithLostQuery : public ClassFromTable {
+protected:
+    void expectTablesListed(const char* file) {
+        const std::string tables = std::string(kFromTableDb) + "CREATE VIEW LostOrders AS SELECT ID FROM OldOrders;\n";
+        open(file, tables.c_str());
+        user.onForm<frmSelectTableAndFields>("frmSelectTableAndFields",
+                                             [&](frmSelectTableAndFields& f, ui::UserActions& u) {
+                                                 EXPECT_GE(entries(f.cboTables).size(), 3u);
+                                                 u.choose(f.cboTables, "Customers");
+                                                 EXPECT_EQ(rows(f.lstFields, true).size(), 2u);
+                                                 u.click(f.cmdCancel);
+                                             });
+        clsClass cls;
+        fromTableApi::TableCopy kept;
+        EXPECT_FALSE(fromTableApi::cmdFromTable_Click(cls, kept));
+        EXPECT_EQ(reported(), "");
+    }
+};
+
+TEST_F(ClassFromTableWithLostQuery, InADatabase) {
+    expectTablesListed("lost.accdb");
+}
+
+TEST_F(ClassFromTableWithLostQuery, InADataProject) {
+    expectTablesListed("lost.adp");
+}
+
 TEST_F(ClassFromTable, NoFieldChosenAddsTheRecordsetAndNoMethods) {
     open("shop.accdb");
     user.onForm<frmSelectTableAndFields>("frmSelectTableAndFields", [](frmSelectTableAndFields& f, ui::UserActions& u) {

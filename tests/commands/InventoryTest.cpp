@@ -132,6 +132,39 @@ TEST_F(Inventory, AnEmptyDatabaseGivesTheHeadingsAlone) {
     EXPECT_EQ(inventoryModule()->CodeModule()->Lines(1, 3), "'Tables\r\n'Queries\r\n'Forms");
 }
 
+// A query whose SQL names a table that is not there is listed as Access lists
+// it (it fails only when opened), and the objects after it are all listed.
+TEST_F(Inventory, AQueryThatDoesNotOpenIsListedWithTheRest) {
+    const std::string dbPath = linux("C:\\lost.accdb").string();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE Orders (ID LONG);\n"
+                           "CREATE VIEW LostOrders AS SELECT ID FROM OldOrders;\n"
+                           "CREATE VIEW OrderIDs AS SELECT ID FROM Orders;\n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    access->OpenCurrentDatabase(dbPath);
+    put("C:\\form.txt", kInventoryForm);
+    access->LoadFromText(2, "frmOrders", linux("C:\\form.txt").string());
+    start(qvtest::TestVbe().hostedIn("Access").savedAs("C:\\lost.accdb").withStdModule("Module1", "|"));
+    g().HostAccessApp = access;
+    basQuorvan::AccessObjectInventory();
+    EXPECT_EQ(reported(), "");
+    ASSERT_TRUE(inventoryModule());
+    const auto code = inventoryModule()->CodeModule();
+    EXPECT_EQ(code->Lines(1, code->CountOfLines()),
+              "'Tables\r\n"
+              "Public Const Orders As String = \"Orders\"\r\n"
+              "Public Const fldID As String = \"ID\"\r\n"
+              "'Queries\r\n"
+              "Public Const LostOrders As String = \"LostOrders\"\r\n"
+              "Public Const OrderIDs As String = \"OrderIDs\"\r\n"
+              "'Forms\r\n"
+              "Public Const frmOrders As String = \"frmOrders\"\r\n");
+}
+
 TEST_F(Inventory, NothingHappensOutsideADatabaseAndAForeignProjectIsReported) {
     start(qvtest::TestVbe().hostedIn("Access").savedAs("C:\\Data\\other.accdb").withStdModule("Module1", "|"));
     // Outside Access, and in Access with no database open: nothing, silently.

@@ -158,7 +158,8 @@ TEST_F(VbehostAccess, BadStartsAndLinesSayWhy) {
         std::string says;
     } cases[] = {
         {"--host access '" + (m_dir / "Notes.sqlite").string() + "'",
-         "error 2239: The database '" + (m_dir / "Notes.sqlite").string() + "' needs to be repaired"},
+         // Named as the session reaches it: by its Windows path.
+         "error 2239: The database 'D:\\Notes.sqlite' needs to be repaired"},
         {"--host access 'C:\\Missing.sqlite'", "error 7866: Microsoft Access can't open the database"},
         {"--host access '" + database + "' '" + database + "'", "--host access opens one database"},
         {host + "-e 'saveastext form frmNone D:\\x.txt'",

@@ -47,11 +47,12 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    void open(const std::string& fileName) {
+    // more: statements run after the shop's.
+    void open(const std::string& fileName, const std::string& more = "") {
         const std::string path = (dir / fileName).string();
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, kShop, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, (kShop + more).c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         access->OpenCurrentDatabase(path);
         auto project = access->CurrentProject();
@@ -121,6 +122,41 @@ TEST_F(AccessTree, ProjectTreeReadsTheServerCatalogue) {
     EXPECT_EQ(listAfterClick(queries.Child()->Key()), (Names{"ID", "Name"}));
     EXPECT_EQ(listAfterClick("AllTables_Orders"), (Names{"OrderID", "CustomerID", "Total"}));
     EXPECT_TRUE(basErrHandler::reportLog().empty()) << basErrHandler::reportLog().front();
+}
+
+// A query whose SQL names a table that is not there does not open: it is
+// listed with the others and lists no fields, and every other query, form
+// and report is listed and lists its names, in a database and in a project
+// on a database server alike.
+class AccessTreeWithLostQuery : public AccessTree {
+protected:
+    void expectTheRestListed(const std::string& file) {
+        open(file,
+             "CREATE VIEW LostOrders AS SELECT OrderID FROM OldOrders;\n"
+             "CREATE VIEW CityNames AS SELECT City FROM Customers;\n");
+        ui::Load(*picker);
+        auto keyOf = [&](const std::string& query) {
+            for (auto node = picker->tvObjects.Nodes().Item("AllQueries").Child(); node; node = node->Next())
+                if (node->Text() == query) return node->Key();
+            return std::string();
+        };
+        ASSERT_NE(keyOf("LostOrders"), "");
+        ASSERT_NE(keyOf("CityNames"), "");
+        EXPECT_TRUE(listAfterClick(keyOf("LostOrders")).empty());
+        EXPECT_EQ(listAfterClick(keyOf("CityNames")), (Names{"City"}));
+        EXPECT_EQ(listAfterClick(keyOf("ActiveCustomers")), (Names{"ID", "Name"}));
+        EXPECT_EQ(listAfterClick("AllForms_Orders"), (Names{"txtOrderID", "txtTotal"}));
+        EXPECT_EQ(listAfterClick("AllReports_Sales"), (Names{"txtSum"}));
+        EXPECT_TRUE(basErrHandler::reportLog().empty()) << basErrHandler::reportLog().front();
+    }
+};
+
+TEST_F(AccessTreeWithLostQuery, InADatabase) {
+    expectTheRestListed("lost.accdb");
+}
+
+TEST_F(AccessTreeWithLostQuery, InADataProject) {
+    expectTheRestListed("lost.adp");
 }
 
 // A form or table inserted from the tree, then one of its controls or fields

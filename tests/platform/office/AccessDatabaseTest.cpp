@@ -183,6 +183,51 @@ TEST_F(AccessDatabaseTest, DataProjectAnswersItsCatalogueQuery) {
     EXPECT_EQ(readFile(path), before);
 }
 
+// A query whose SQL names a table that is not there is kept and listed by
+// DAO, ADOX and a data project's catalogue alike; reading its fields raises
+// the engine's 3078 naming the table, and every other object still reads.
+TEST_F(AccessDatabaseTest, AQueryNamingAMissingTableIsListedAndFailsOnlyWhenRead) {
+    const std::string sql = std::string(kShop) +
+                            "CREATE VIEW LostOrders AS SELECT OrderID FROM OldOrders;\n"
+                            "CREATE VIEW CustomerNames AS SELECT Name FROM Customers;\n";
+    for (const char* file : {"shop.sqlite", "shop.adp"}) {
+        SCOPED_TRACE(file);
+        office::Application access(office::OfficeHost::Access);
+        access.OpenCurrentDatabase(makeDatabase(file, sql));
+        const auto queries = access.CurrentDb()->QueryDefs();
+        std::vector<std::string> names;
+        for (const auto& q : *queries) names.push_back(q->Name());
+        EXPECT_EQ(names, (std::vector<std::string>{"ActiveCustomers", "LostOrders", "CustomerNames"}));
+        std::string message;
+        EXPECT_EQ(errorOf([&] { queries->Item("LostOrders")->Fields(); }, &message), 3078);
+        EXPECT_NE(message.find("cannot find the input table or query 'OldOrders'"), std::string::npos) << message;
+        EXPECT_EQ(queries->Item("LostOrders")->SQL(), "SELECT OrderID FROM OldOrders;");
+        EXPECT_EQ(queries->Item("CustomerNames")->Fields()->Item(0L)->Name(), "Name");
+
+        office::AdoxCatalog catalog;
+        catalog.ActiveConnection(access.CurrentProject()->Connection());
+        EXPECT_EQ(catalog.Tables()->Item("LostOrders")->Type(), "VIEW");
+        EXPECT_EQ(errorOf([&] { catalog.Tables()->Item("LostOrders")->Columns(); }), 3078);
+        EXPECT_EQ(catalog.Tables()->Item("Orders")->Columns()->Count(), 3);
+    }
+    // The data project's catalogue lists the columns of every view it can
+    // read, by the view's id; the one that does not open has none.
+    office::Application access(office::OfficeHost::Access);
+    access.OpenCurrentDatabase((m_dir / "shop.adp").string());
+    auto columnsOf = [&](const std::string& view) {
+        office::AdoRecordset rs;
+        rs.Open("SELECT c.Name FROM syscolumns AS c, sysobjects AS o WHERE c.id = o.id AND o.Name = '" + view +
+                    "' ORDER BY c.colid",
+                access.CurrentProject()->Connection(), 0, 1, 1);
+        std::vector<std::string> names;
+        for (; !rs.Eof(); rs.MoveNext()) names.push_back(vb::CStr(rs.Fields()->Item(0L)->Value()));
+        return names;
+    };
+    EXPECT_EQ(columnsOf("CustomerNames"), (std::vector<std::string>{"Name"}));
+    EXPECT_EQ(columnsOf("ActiveCustomers"), (std::vector<std::string>{"ID", "Name"}));
+    EXPECT_TRUE(columnsOf("LostOrders").empty());
+}
+
 TEST_F(AccessDatabaseTest, FilesThatAreNotDatabasesRaiseTheHostsError) {
     std::string sqlite = readFile(makeDatabase("whole.sqlite", kShop));
     ASSERT_GT(sqlite.size(), 4096u);

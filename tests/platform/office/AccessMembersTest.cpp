@@ -311,6 +311,52 @@ TEST_F(AccessMembersTest, LoadFromTextNamesTheObjectWhoseTextDoesNotRead) {
     EXPECT_EQ(m_app->CurrentProject()->AllForms()->find("frmBroken"), nullptr);
 }
 
+// Access imports an object only as the kind its text describes: a report's
+// text loaded as a form (or the reverse) is refused, and nothing is kept.
+TEST_F(AccessMembersTest, LoadFromTextRefusesTheOtherKindsText) {
+    const auto report = (m_dir / "report.txt").string();
+    const auto form = (m_dir / "form.txt").string();
+    m_app->SaveAsText(3, "rptCustomers", report);
+    m_app->SaveAsText(2, "frmOrders", form);
+    struct Case {
+        int type;
+        std::string file, says;
+    };
+    for (const Case& c : {Case{2, report, "The file does not hold a form's text."},
+                          Case{3, form, "The file does not hold a report's text."}}) {
+        std::string message;
+        EXPECT_EQ(errorOf([&] { m_app->LoadFromText(c.type, "objCopy", c.file); }, &message), 2128);
+        EXPECT_EQ(message, "Microsoft Access encountered errors while importing objCopy. (" + c.says + ")");
+    }
+    EXPECT_EQ(m_app->CurrentProject()->AllForms()->find("objCopy"), nullptr);
+    EXPECT_EQ(m_app->CurrentProject()->AllReports()->find("objCopy"), nullptr);
+    // Each kind's own text still loads.
+    m_app->LoadFromText(3, "rptCopy", report);
+    EXPECT_NE(m_app->CurrentProject()->AllReports()->find("rptCopy"), nullptr);
+}
+
+// A text file that cannot be read or written is named by its Windows path:
+// a folder, a name longer than Windows allows, a folder that is not there.
+TEST_F(AccessMembersTest, TextFilesThatCannotBeUsedAreNamedByTheirWindowsPaths) {
+    fs::create_directories(m_machine.home() / "C" / "Forms");
+    const std::string longName = "C:\\" + std::string(300, 'n') + ".txt";
+    struct Case {
+        const char* member;
+        std::string file;
+        long error;
+    };
+    for (const Case& c : {Case{"LoadFromText", "C:\\Forms", 2220}, Case{"LoadFromText", longName, 2220},
+                          Case{"SaveAsText", "C:\\Forms", 2285}, Case{"SaveAsText", longName, 2285},
+                          Case{"SaveAsText", "C:\\None\\out.txt", 2285}}) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.file.substr(0, 20));
+        std::string message;
+        EXPECT_EQ(errorOf([&] { call(app(), c.member, {2, "frmOrders", c.file}); }, &message), c.error);
+        EXPECT_NE(message.find("'" + c.file + "'"), std::string::npos) << message;
+        EXPECT_EQ(message.find(m_machine.home().string()), std::string::npos) << message;
+    }
+    EXPECT_TRUE(fs::is_directory(m_machine.home() / "C" / "Forms"));
+}
+
 // Every row of every table and the catalogue, as text: what two database
 // files hold, whatever the SQLite version laid their pages out as.
 std::string contentsOf(const std::string& file) {

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 
 #include "WinTestSupport.h"
 
@@ -315,6 +318,59 @@ TEST_F(FileSystemTest, DotsNeverLeadOutOfTheDrive) {
     std::sort(beside.begin(), beside.end());
     EXPECT_EQ(beside, (std::vector<std::string>{"C", "secret.txt"}));
     EXPECT_FALSE(exists("C:\\copy.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// A failure of the C++ library's file functions, as VB code and vbehost's
+// messages hear of it: VB's number for the cause and the file's Windows path;
+// never the Linux folder drive C: stands on.
+TEST_F(FileSystemTest, FailuresOfTheLibrarysFileFunctionsAreVbsFileErrors) {
+    namespace fs = std::filesystem;
+    const fs::path c = machine.home() / "C";
+    const std::string tooLong(300, 'x');
+    auto failureOf = [](const std::function<void()>& run) -> vb::Error {
+        try {
+            run();
+        } catch (const std::exception& e) {
+            return vb::errorOf(e);
+        }
+        return vb::Error(0, "no failure");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        long number;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a name too long", [&] { (void)fs::is_directory(c / tooLong); }, 52,
+         "Bad file name or number: C:\\" + tooLong},
+        {"a file missing in a folder", [&] { (void)fs::file_size(c / "d" / "none.txt"); }, 53,
+         "File not found: C:\\d\\none.txt"},
+        {"a missing folder", [&] { (void)fs::file_size(c / "none" / "x.txt"); }, 76, "Path not found: C:\\none\\x.txt"},
+        {"a folder read as a file",
+         [&] {
+             std::ifstream in(c / "d");
+             in.exceptions(std::ios::badbit);
+             std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+         },
+         75, "Path/File access error"},
+        {"a file that exists", [&] { fs::create_directory(c / "d" / "b.bas", c / "d"); }, 58,
+         "File already exists: C:\\d\\b.bas"},
+        {"anything else", [&] { throw std::runtime_error("cannot use " + (c / "d" / "x").string()); }, 51,
+         "Internal error: cannot use C:\\d\\x"},
+        {"VB's own error", [&] { throw vb::Error(55); }, 55, "File already open"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const auto error = failureOf(test.run);
+        EXPECT_EQ(error.Number(), test.number);
+        EXPECT_EQ(error.Description(), test.says);
+        EXPECT_EQ(error.Description().find(machine.home().string()), std::string::npos);
+    }
 }
 
 }  // namespace
