@@ -28,8 +28,16 @@ namespace quorvix::basQuorvan {
 // declaration is all that is written), unless the caret stands in the new
 // declaration or in a block (AddCodeLine's caretInDeclaration). True when written; False for other kinds,
 // when the placement failed and after a reported error
-// ("basQuorvan.VarConstCodeInsert").
+// ("basQuorvan.VarConstCodeInsert"). A declaration or a typed name that
+// would make a line longer than VBA takes is taken back out and said
+// (basGlobal::CodeLinesGuard): False.
 bool VarConstCodeInsert(const std::string& name, const std::string& dataType, long kind, const std::string& value);
+
+// Whether the declaration VarConstCodeInsert would write for a variable or a
+// constant keeps within VBA's limits on a line (basGlobal::CodeLinesFit), said
+// in a message box when not: the name dialog asks before it closes, so that a
+// value too long stays in it. True for other kinds.
+bool VarConstCodeFits(const std::string& name, const std::string& dataType, long kind, const std::string& value);
 
 // Places code (one line or several joined by CRLF) in the module whose open
 // code pane moduleName names (letter case ignored; "" for the active pane):

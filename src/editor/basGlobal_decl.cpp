@@ -174,6 +174,7 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
             if (!procName.empty()) bodyLine = active->ProcBodyLine(procName, procKind);
         });
         if (procName.empty() || bodyLine < 1) return false;
+        if (LocalDeclarationRefused(*active, caretLine)) return false;
         long areaStart = 0, areaEnd = 0, declLineCount = 0;
         std::string procText;
         ProcDeclAreaGet(areaStart, areaEnd, bodyLine, declLineCount, true, procText);
@@ -207,6 +208,12 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
     });
 }
 
+bool LocalDeclarationRefused(vbide::CodeModule& module, long line) {
+    if (!procFrameOf(module, line).oneLine()) return false;
+    statementPlaceRefused(statementPlaceRefusal(PlaceRefusal::OneLineProcedure), "A local declaration");
+    return true;
+}
+
 bool qrnProcVariableAdd(const std::string& declaration) {
     bool written = false;
     vb::trapReport("basGlobal.qrnProcVariableAdd", basErrHandler::reporter(), [&] {
@@ -218,7 +225,7 @@ bool qrnProcVariableAdd(const std::string& declaration) {
         auto module = pane->CodeModule();
         long procKind = 0;
         const std::string procName = module->ProcOfLine(caretLine, procKind);
-        if (procName.empty()) return;
+        if (procName.empty() || LocalDeclarationRefused(*module, caretLine)) return;
         long areaStart = 0, areaEnd = 0, declLineCount = 0;
         std::string procText;
         ProcDeclAreaGet(areaStart, areaEnd, module->ProcBodyLine(procName, procKind), declLineCount, false, procText);
