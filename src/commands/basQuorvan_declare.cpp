@@ -189,8 +189,10 @@ bool VarConstCodeFits(const std::string& name, const std::string& dataType, long
         if (!pane) return;
         DeclareText declaration;
         if (!declareTextOf(name, dataType, kind, value, *pane->CodeModule()->Parent(), declaration)) return;
-        // Written indented by up to one unit.
-        fits = basGlobal::CodeLinesFit(basGlobal::IndentUnitGet() + declaration.text);
+        // A constant goes into the declarations section as it is, anything
+        // else indented by up to one unit (a block member, a local).
+        const std::string indent = declaration.constant ? std::string() : basGlobal::IndentUnitGet();
+        fits = basGlobal::CodeLinesFit(indent + declaration.text);
     });
     return fits;
 }

@@ -130,8 +130,11 @@ std::string targetModuleResolve(const std::string& moduleName) {
 
 bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool moduleLevel, bool useProcAdd,
                      const std::string& replaceable, long insertLine, bool atTop) {
-    // Written indented by up to one unit: a line VBA takes there, or none.
-    if (!CodeLinesFit(IndentUnitGet() + declaration)) return false;
+    // Written with the indent it gets where it goes (a block member one
+    // unit, a local as setting 43 says, a module-level one none): a line
+    // VBA takes there, or none.
+    const std::string indent = insertLine > 0 ? IndentUnitGet() : moduleLevel ? std::string() : localIndent();
+    if (!CodeLinesFit(indent + declaration)) return false;
     long caretLine = 0, caretColumn = 0;
     std::string caretText;
     vb::Ref<vbide::CodePane> pane;
