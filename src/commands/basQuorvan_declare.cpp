@@ -213,34 +213,27 @@ bool VarConstCodeInsert(const std::string& name, const std::string& dataType, lo
         }
         DeclareText declaration;
         if (!declareTextOf(name, dataType, kind, value, *component, declaration)) return;
-        // The declaration and the name typed at the caret stand or go
-        // together: a name that would make the caret line too long for VBA
-        // takes the declaration back out.
-        bool written = false;
-        const bool fits = basGlobal::CodeLinesGuarded([&] {
-            bool caretInDeclaration = false;
-            written = AddCodeLine(declaration.text, name, false, declaration.blockLine, "", &caretInDeclaration);
-            // The name goes where the developer's caret or selection is,
-            // where a name fits (a blank line, behind a ":", where an
-            // expression or a call's first argument goes): outside a
-            // procedure's body it would land in a declaration, a header, an
-            // End line or between procedures, and behind a statement it would
-            // break it (a block If's Then would become a one-line If). Never
-            // when the declaration took the caret line's place (a block
-            // member, or a blank or selected-name line), where it would land
-            // inside the declaration itself. Elsewhere the declaration is all
-            // that is written; the name is on the clipboard.
-            if (written && !caretInDeclaration) {
-                std::string typed = name;
-                basGlobal::NameAtCaretType(pane, typed, true);
-            }
-        });
-        if (!written || !fits) return;
+        bool caretInDeclaration = false;
+        if (!AddCodeLine(declaration.text, name, false, declaration.blockLine, "", &caretInDeclaration)) return;
         // Only a constant that was written joins the project's constants (a
         // name already there stays as it is).
         if (declaration.constant) {
             auto& constants = basGlobal::symbolTables().gProjConstants;
             if (constants) addSkippingDuplicate(*constants, declaration.constant, name);
+        }
+        // The name goes where the developer's caret or selection is, where
+        // a name fits (a blank line, behind a ":", where an expression or a
+        // call's first argument goes): outside a procedure's body it would
+        // land in a declaration, a header, an End line or between
+        // procedures, and behind a statement it would break it (a block If's
+        // Then would become a one-line If). Never when the declaration took
+        // the caret line's place (a block member, or a blank or
+        // selected-name line), where it would land inside the declaration
+        // itself. Elsewhere the declaration is all that is written; the name
+        // is on the clipboard.
+        if (!caretInDeclaration) {
+            std::string typed = name;
+            basGlobal::NameAtCaretType(pane, typed, true);
         }
         result = true;
     });

@@ -28,9 +28,7 @@ namespace quorvix::basQuorvan {
 // declaration is all that is written), unless the caret stands in the new
 // declaration or in a block (AddCodeLine's caretInDeclaration). True when written; False for other kinds,
 // when the placement failed and after a reported error
-// ("basQuorvan.VarConstCodeInsert"). A declaration or a typed name that
-// would make a line longer than VBA takes is taken back out and said
-// (basGlobal::CodeLinesGuard): False.
+// ("basQuorvan.VarConstCodeInsert").
 bool VarConstCodeInsert(const std::string& name, const std::string& dataType, long kind, const std::string& value);
 
 // Whether the declaration VarConstCodeInsert would write for a variable or a

@@ -314,6 +314,9 @@ void InstanceAdd(const std::shared_ptr<vbide::CodePane>& pane, std::string& name
             if (vb::Left(after, 1) != ")" && vb::Left(after, 1) != " " && vb::Right(name, 1) != ")" &&
                 vb::Right(name, 1) != " ")
                 name += " ";
+            // The one check of a line's length: a name that would make the
+            // caret line longer than VBA takes is not typed, said.
+            if (!CodeLinesFit(before + name + after, "Nothing was typed at the caret.")) return;
             module->ReplaceLine(startLine, before + name + after);
             const long caret = startColumn + vb::Len(name);
             pane->SetSelection(startLine, caret, startLine, caret);

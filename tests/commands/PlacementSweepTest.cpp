@@ -591,11 +591,17 @@ TEST_F(PlacementSweep, OneLineProceduresAndLinesAtTheLimit) {
     struct Result {
         const char* says;
         bool writes;
+        bool beforeDialog = false;  // refused before a dialog would open
     };
-    const Result oneLine{"written on one line", false};
+    const Result oneLine{"written on one line", false, true};
     const Result tooLong{"VBA takes at most 1023 characters on a line", false};
     const Result writes{"", true};
     const Result nothing{"", false};
+    // The declaration goes in; the name it types at the caret would make the
+    // line too long and is not typed.
+    const Result nameNotTyped{"VBA takes at most 1023 characters on a line", true};
+    // A builder opens (its place is asked for at OK) and says the same.
+    const Result builderOneLine{"written on one line", false};
     const struct {
         const char* what;
         long line, column;  // column 0: behind the line's last character
@@ -678,8 +684,22 @@ TEST_F(PlacementSweep, OneLineProceduresAndLinesAtTheLimit) {
              click("mnuhDimLong");
          },
          // Behind the ":" the name typed at the caret would make the line
-         // too long: the Dim goes out with it.
-         {oneLine, oneLine, oneLine, tooLong, writes, writes}},
+         // too long: the Dim is written, the name is not typed, said.
+         {oneLine, oneLine, oneLine, nameNotTyped, writes, writes}},
+        {"the Variable Builder's local",
+         [&](bool opens, const char* said) {
+             if (opens)
+                 user.onForm<frmVar>("frmVar", [](frmVar& f, ui::UserActions& u) {
+                     u.choose(f.cboAccessibility, "Dim - Procedure");
+                     u.choose(f.cboDataType, "Long");
+                     u.setText(f.txtName, "lngNew");
+                     u.click(f.cmdOKAndPaste);
+                     if (f.isShown()) u.click(f.cmdCancel);
+                 });
+             says(said);
+             click("mnuhAddVariable");
+         },
+         {builderOneLine, builderOneLine, builderOneLine, nameNotTyped, writes, writes}},
         {"Comment Lines Add",
          [&](bool, const char* said) {
              says(said);
@@ -703,7 +723,7 @@ TEST_F(PlacementSweep, OneLineProceduresAndLinesAtTheLimit) {
             SCOPED_TRACE(std::string(command.name) + " at " + p.what);
             placeCaret({p.what, p.line, p.column, "", {}, {}, {}});
             clearReports();
-            command.run(r.says != oneLine.says, r.says);
+            command.run(!r.beforeDialog, r.says);
             EXPECT_EQ(user.pending(), 0u);
             EXPECT_EQ(reported(), "");
             const std::string code = t->code("basMain");
