@@ -21,7 +21,10 @@
 // - Only in a procedure's body: below its declaration with the lines it
 //   continues onto (and, when the declaration stands in #If branches, below
 //   their #End If), above its End line. The End line's leading blanks belong
-//   to the body: the new line goes above it there.
+//   to the body: the new line goes above it there. A procedure whose End
+//   stands on its declaration's line ("Private Sub A_Click(): Beep: End Sub")
+//   has no line of body: nothing goes into it, nor above or below its line,
+//   which would be between two procedures.
 // - Never between Select Case and its first Case, the blank lines there
 //   included: VBA takes nothing there.
 //

@@ -667,6 +667,12 @@ TEST_F(PlacementSweep, OneLineProceduresAndLinesAtTheLimit) {
              fragment("Beep");
          },
          {oneLine, oneLine, oneLine, tooLong, writes, writes}},
+        {"Insert Fragment (top and bottom)",
+         [&](bool, const char* said) {
+             says(said);
+             fragment("Beep\r\n<end_of_top>\r\n<begin_of_bottom>\r\nBeep\r\n");
+         },
+         {oneLine, oneLine, oneLine, writes, writes, writes}},
         {"Add Error Handling",
          [&](bool, const char* said) {
              says(said);
