@@ -61,8 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (frame.header > 0) {
         check(frame.header <= frame.headerEnd && frame.headerEnd <= frame.spanEnd && frame.spanEnd <= count,
               "the frame's lines are in order");
-        check(frame.endLine == 0 || (frame.endLine > frame.headerEnd && frame.endLine <= frame.spanEnd),
-              "the End line lies below the declaration, in the span");
+        // A procedure written on one line has its End on its declaration's
+        // line (oneLine), any other one below the declaration.
+        check(frame.endLine == 0 ||
+                  ((frame.oneLine() ? frame.endLine >= frame.header : frame.endLine > frame.headerEnd) &&
+                   frame.endLine <= frame.spanEnd),
+              "the End line lies below the declaration, or on it, in the span");
 
         const std::size_t header = static_cast<std::size_t>(frame.header - 1);
         const std::size_t limit = static_cast<std::size_t>(frame.spanEnd - 1);

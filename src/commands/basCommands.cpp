@@ -24,6 +24,7 @@
 #include "src/base/basGlobal_shell.h"
 #include "src/base/modCodeFolders.h"
 #include "src/commands/modNumbering.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/model/basGlobal_tables.h"
 
 namespace quorvix::basCommands {
@@ -280,12 +281,16 @@ bool ExportFile() {
 void LineNumbers(long mode) {
     vb::trapReport("basCommands.LineNumbers", basErrHandler::reporter(), [&] {
         if (!basGlobal::activeCodePane()) return;
-        if (mode == 0) {
-            long start = 0;
-            modNumbering::ReplaceLines(start);
-        } else if (mode == 1) {
-            modNumbering::UnReplaceLines();
-        }
+        // A number in front of a line near VBA's limit would make it too
+        // long: then no line gets one.
+        basGlobal::CodeLinesGuarded([&] {
+            if (mode == 0) {
+                long start = 0;
+                modNumbering::ReplaceLines(start);
+            } else if (mode == 1) {
+                modNumbering::UnReplaceLines();
+            }
+        });
     });
 }
 

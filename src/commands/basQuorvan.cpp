@@ -21,6 +21,8 @@
 #include "src/commands/frmInputBox.h"
 #include "src/commands/frmItemAdd.h"
 #include "src/commands/frmSelectFromList.h"
+#include "src/editor/basGlobal_checks.h"
+#include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
 // The records' classes must be complete where the used-name lists are made:
@@ -138,6 +140,18 @@ C& quorvanControl(ui::Form& form, const std::string& name) {
 
 void nameDialogOpen(long kind, const std::string& dataType) {
     auto& s = quorvanState();
+    // A variable declared in a procedure is a local of it: asked before the
+    // dialog opens, where a local has no place there is no name to ask for.
+    if (kind == kItemVariable) {
+        std::string procName;
+        long bodyLine = 0, procKind = 0, caretLine = 0, caretColumn = 0;
+        bool onDeclaration = false;
+        auto pane = basGlobal::activeCodePane();
+        if (pane && basGlobal::CursorProcGet(true, procName, bodyLine, onDeclaration, procKind)) {
+            basGlobal::SelectionLineGet(caretLine, caretColumn, false);
+            if (basGlobal::LocalDeclarationRefused(*pane->CodeModule(), caretLine)) return;
+        }
+    }
     auto& dialog = ui::defaultInstance<frmInputBox>();
     dialog.init(kind, s.mSelectedName, dataType, s.mSelectedText);
     dialog.Show(basGlobal::globals().gFormShowStyle);
@@ -282,7 +296,10 @@ void QuorvanHandle(const std::string& command, std::string& dataType) {
         if (!basGlobal::CodeWindowIsActive()) return;
         LastCommandSet(command + "." + dataType);
         initialize(command, dataType);
-        if (const CommandRow* row = commandRowOf(command)) commandRun(*row, command, dataType);
+        // A command whose result holds a line longer than VBA takes writes
+        // nothing (a dialog it opens modally writes within it).
+        if (const CommandRow* row = commandRowOf(command))
+            basGlobal::CodeLinesGuarded([&] { commandRun(*row, command, dataType); });
     });
 }
 

@@ -17,6 +17,7 @@
 #include "src/buildmodels/clsProperty.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
@@ -139,6 +140,63 @@ bool AddCodeLine(const std::string& code, const std::string& name, bool noClipbo
     return written;
 }
 
+namespace {
+
+// The declaration the name dialog writes for a variable or a constant.
+struct DeclareText {
+    std::string text;
+    long blockLine = 0;                     // the Enum or Type block's line the member goes at; 0: none
+    std::shared_ptr<clsConstant> constant;  // a constant that joins the project's once written
+};
+
+// False for a kind that is neither a variable nor a constant.
+bool declareTextOf(const std::string& name, const std::string& dataType, long kind, const std::string& value,
+                   vbide::VBComponent& component, DeclareText& out) {
+    std::string blockName;
+    if (kind == kItemConstant) {
+        out.blockLine = EnumOrTypeBlockFind(true, blockName);
+        if (vb::textEquals(dataType, "Long") && out.blockLine > 0) {
+            out.text = name + (value.empty() ? std::string() : " = " + value);
+        } else {
+            out.blockLine = 0;
+            const std::string declaration =
+                name + declareAsType(dataType) + " = " + basGlobal::LiteralFormat(value, dataType);
+            const bool standard = component.Type() == vbide::vbext_ct_StdModule;
+            out.text = std::string(standard ? "Public " : "") + "Const " + declaration;
+            out.constant = std::make_shared<clsConstant>();
+            out.constant->init(declaration);
+            out.constant->ModuleName(component.Name());
+        }
+        return true;
+    }
+    if (kind == kItemVariable) {
+        out.blockLine = EnumOrTypeBlockFind(false, blockName);
+        // A Type member always names its type (VBA takes no bare name
+        // there), where a Dim may leave it out for a Variant.
+        out.text = out.blockLine > 0 ? name + declareAsType(dataType.empty() ? "Variant" : dataType)
+                                     : "Dim " + name + declareAsType(dataType);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool VarConstCodeFits(const std::string& name, const std::string& dataType, long kind, const std::string& value) {
+    bool fits = true;
+    vb::trapReport("basQuorvan.VarConstCodeFits", basErrHandler::reporter(), [&] {
+        auto pane = basGlobal::activeCodePane();
+        if (!pane) return;
+        DeclareText declaration;
+        if (!declareTextOf(name, dataType, kind, value, *pane->CodeModule()->Parent(), declaration)) return;
+        // A constant goes into the declarations section as it is, anything
+        // else indented by up to one unit (a block member, a local).
+        const std::string indent = declaration.constant ? std::string() : basGlobal::IndentUnitGet();
+        fits = basGlobal::CodeLinesFit(indent + declaration.text);
+    });
+    return fits;
+}
+
 bool VarConstCodeInsert(const std::string& name, const std::string& dataType, long kind, const std::string& value) {
     bool result = false;
     vb::trapReport("basQuorvan.VarConstCodeInsert", basErrHandler::reporter(), [&] {
@@ -153,40 +211,15 @@ bool VarConstCodeInsert(const std::string& name, const std::string& dataType, lo
             result = basGlobal::BuildPropCodeLines(property, false);
             return;
         }
-        std::string text;
-        std::string blockName;
-        long blockLine = 0;
-        std::shared_ptr<clsConstant> constant;
-        if (kind == kItemConstant) {
-            blockLine = EnumOrTypeBlockFind(true, blockName);
-            if (vb::textEquals(dataType, "Long") && blockLine > 0) {
-                text = name + (value.empty() ? std::string() : " = " + value);
-            } else {
-                blockLine = 0;
-                const std::string declaration =
-                    name + declareAsType(dataType) + " = " + basGlobal::LiteralFormat(value, dataType);
-                const bool standard = component->Type() == vbide::vbext_ct_StdModule;
-                text = std::string(standard ? "Public " : "") + "Const " + declaration;
-                constant = std::make_shared<clsConstant>();
-                constant->init(declaration);
-                constant->ModuleName(component->Name());
-            }
-        } else if (kind == kItemVariable) {
-            blockLine = EnumOrTypeBlockFind(false, blockName);
-            // A Type member always names its type (VBA takes no bare name
-            // there), where a Dim may leave it out for a Variant.
-            text = blockLine > 0 ? name + declareAsType(dataType.empty() ? "Variant" : dataType)
-                                 : "Dim " + name + declareAsType(dataType);
-        } else {
-            return;
-        }
+        DeclareText declaration;
+        if (!declareTextOf(name, dataType, kind, value, *component, declaration)) return;
         bool caretInDeclaration = false;
-        if (!AddCodeLine(text, name, false, blockLine, "", &caretInDeclaration)) return;
+        if (!AddCodeLine(declaration.text, name, false, declaration.blockLine, "", &caretInDeclaration)) return;
         // Only a constant that was written joins the project's constants (a
         // name already there stays as it is).
-        if (constant) {
+        if (declaration.constant) {
             auto& constants = basGlobal::symbolTables().gProjConstants;
-            if (constants) addSkippingDuplicate(*constants, constant, name);
+            if (constants) addSkippingDuplicate(*constants, declaration.constant, name);
         }
         // The name goes where the developer's caret or selection is, where
         // a name fits (a blank line, behind a ":", where an expression or a

@@ -31,6 +31,12 @@ namespace quorvix::basQuorvan {
 // ("basQuorvan.VarConstCodeInsert").
 bool VarConstCodeInsert(const std::string& name, const std::string& dataType, long kind, const std::string& value);
 
+// Whether the declaration VarConstCodeInsert would write for a variable or a
+// constant keeps within VBA's limits on a line (basGlobal::CodeLinesFit), said
+// in a message box when not: the name dialog asks before it closes, so that a
+// value too long stays in it. True for other kinds.
+bool VarConstCodeFits(const std::string& name, const std::string& dataType, long kind, const std::string& value);
+
 // Places code (one line or several joined by CRLF) in the module whose open
 // code pane moduleName names (letter case ignored; "" for the active pane):
 //   line > 0 (a member of the Enum or Type block at the caret): one indent

@@ -119,10 +119,18 @@ bool ErrorHandlingAdd(const std::string& handlerName) {
         // procedures and name none.
         long startLine = 0, startColumn = 0, caretLine = 0, caretColumn = 0;
         pane->GetSelection(startLine, startColumn, caretLine, caretColumn);
-        if (!procFrameHoldsLine(module->lineVector(), procFrameOf(*module, caretLine), caretLine)) {
+        const ProcFrame frame = procFrameOf(*module, caretLine);
+        if (!procFrameHoldsLine(module->lineVector(), frame, caretLine)) {
             editsErrorHandlingSay(
                 "Error handling is added to the procedure at the caret: place the caret on a procedure, from its "
                 "declaration to its End line, and run the command again.");
+            return;
+        }
+        // Its On Error line and labels go into the body, which a procedure
+        // written on one line has not: above its line they would stand
+        // between two procedures.
+        if (frame.oneLine()) {
+            statementPlaceRefused(statementPlaceRefusal(PlaceRefusal::OneLineProcedure), "Error handling");
             return;
         }
         const auto scan = std::make_shared<clsScanProc>();

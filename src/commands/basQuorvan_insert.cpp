@@ -14,6 +14,7 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/modelText.h"
@@ -169,9 +170,12 @@ bool CodeInsert(const std::string& code, const std::string& kind, bool allowInli
     };
     vb::trapReport("basQuorvan.CodeInsert", reportUnlessGone, [&] {
         auto pane = requirePane();
+        // Code written behind a ":" or into the caret line may make it longer
+        // than VBA takes: then it goes out again, said.
+        basGlobal::CodeLinesGuard guard;
         if (kind == "Insert Objectname") {
             nameInsert(*pane, code, addBlank);
-            written = true;
+            written = guard.check();
             return;
         }
         const StatementPlace place =
@@ -187,7 +191,7 @@ bool CodeInsert(const std::string& code, const std::string& kind, bool allowInli
             const long caret = vb::Len(newLine) + 1;
             pane->SetSelection(line, caret, line, caret);
         }
-        written = true;
+        written = guard.check();
     });
     return written;
 }
@@ -199,6 +203,7 @@ bool WithCodeInsert(const std::string& objectName) {
         auto pane = requirePane();
         const auto place = blockPlaceGet();
         if (!place) return;
+        basGlobal::CodeLinesGuard guard;
         const std::string& indent = place->indent;
         const std::string block =
             indent + "With " + objectName + kCrLf + indent + basGlobal::IndentUnitGet() + kCrLf + indent + "End With";
@@ -208,7 +213,7 @@ bool WithCodeInsert(const std::string& objectName) {
         const long line = place->where == PlaceWhere::BlankLine ? first + 1 : first;
         const long caret = vb::Len(pane->CodeModule()->Lines(line, 1)) + 1;
         pane->SetSelection(line, caret, line, caret);
-        written = true;
+        written = guard.check();
     });
     return written;
 }

@@ -20,6 +20,7 @@
 #include "src/base/basGlobal_pane.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/frmSelectFromList.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_prefix.h"
 #include "src/editor/basGlobal_typelists.h"
 #include "src/model/StatementPlace.h"
@@ -319,6 +320,8 @@ bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long
 
         auto pane = basGlobal::activeCodePane();
         if (!pane) throw vb::Error(91);
+        // A Case of many members on one line may be longer than VBA takes.
+        if (!basGlobal::CodeLinesFit(code)) return;
         const long first = statementPlaceWrite(*pane->CodeModule(), place, code);
         const long column = indent + kSelectCaseHeaderWidth;
         pane->SetSelection(first, column, first, column);

@@ -132,6 +132,12 @@ void frmInputBox::cmdOK_Click() {
             txtValue.SetFocus();
             return;
         }
+        // A value (or name) that makes the line longer than VBA takes stays
+        // in the dialog to be shortened.
+        if (!basQuorvan::VarConstCodeFits(name, dataType, kind, value)) {
+            (kind == basQuorvan::kItemConstant ? txtValue : txtName).SetFocus();
+            return;
+        }
         const long answer = basQuorvan::NewNameIsOK(name, kind);
         if (answer == vb::vbNo || answer == basQuorvan::kNameMissingResult) {
             txtName.SetFocus();

@@ -1,5 +1,6 @@
 #include "src/editor/basGlobal_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -10,8 +11,11 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
 #include "platform/vbide/Enums.h"
 #include "src/base/basGlobal_lists.h"
+#include "src/base/basGlobal_pane.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/model/basGlobal_literal.h"
@@ -372,7 +376,7 @@ bool TypeBoxRead(const ui::ComboBox& box, std::string& typeName) {
     return true;
 }
 
-bool CodeLinesFit(const std::string& code) {
+bool CodeLinesFit(const std::string& code, const std::string& advice) {
     const std::size_t number = modelText::lineOverLimits(code);
     if (number == std::string::npos) return true;
     auto lines = vb::Split(code, "\n");
@@ -390,10 +394,110 @@ bool CodeLinesFit(const std::string& code) {
         line = lines[first];
         message = "VBA takes at most 24 line continuations in one statement; this statement would need more:";
     }
-    vb::MsgBox(message + vb::vbCrLf + checksLineShown(line) + vb::vbCrLf +
-                   "Please make the names, types or texts that go into it shorter.",
-               vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
+    vb::MsgBox(message + vb::vbCrLf + checksLineShown(line) + vb::vbCrLf + advice, vb::vbExclamation | vb::vbOKOnly,
+               AppTitleGet());
     return false;
+}
+
+CodeLinesGuard::CodeLinesGuard() {
+    std::shared_ptr<vbide::CodePane> pane;
+    try {
+        pane = activeCodePane();
+        if (pane) watch(pane->CodeModule());
+    } catch (const vb::Error&) {
+        // No pane to read: nothing is watched, and nothing held back.
+    }
+}
+
+CodeLinesGuard::CodeLinesGuard(std::shared_ptr<vbide::CodeModule> module) {
+    try {
+        if (module) watch(std::move(module));
+    } catch (const vb::Error&) {
+    }
+}
+
+CodeLinesGuard::~CodeLinesGuard() {
+    stop();
+}
+
+void CodeLinesGuard::watch(std::shared_ptr<vbide::CodeModule> module) {
+    m_before = module->lineVector();
+    m_written.assign(m_before.size(), 0);
+    m_module = std::move(module);
+    m_shadow = m_before;
+    m_connection = m_module->changed().connect([this](const vbide::LineChange& change) {
+        // The lines as they were before this edit are the shadow's; a line
+        // put back as it was (a range rewritten whole) counts as unwritten.
+        const std::size_t at =
+            static_cast<std::size_t>(std::clamp<long>(change.line - 1, 0, static_cast<long>(m_shadow.size())));
+        const std::size_t removed = std::min<std::size_t>(std::max(change.removed, 0L), m_shadow.size() - at);
+        const std::size_t inserted = static_cast<std::size_t>(std::max(change.inserted, 0L));
+        const std::vector<std::string>& now = m_module->lineVector();
+        std::vector<std::string> texts;
+        std::vector<char> written;
+        for (std::size_t k = 0; k < inserted && at + k < now.size(); ++k) {
+            texts.push_back(now[at + k]);
+            written.push_back(k < removed && m_shadow[at + k] == now[at + k] ? m_written[at + k] : 1);
+        }
+        m_shadow.erase(m_shadow.begin() + static_cast<long>(at), m_shadow.begin() + static_cast<long>(at + removed));
+        m_shadow.insert(m_shadow.begin() + static_cast<long>(at), texts.begin(), texts.end());
+        m_written.erase(m_written.begin() + static_cast<long>(at), m_written.begin() + static_cast<long>(at + removed));
+        m_written.insert(m_written.begin() + static_cast<long>(at), written.begin(), written.end());
+    });
+    if (auto pane = activeCodePane(); pane && pane->CodeModule() == m_module) {
+        m_pane = pane;
+        pane->GetSelection(m_selection[0], m_selection[1], m_selection[2], m_selection[3]);
+    }
+}
+
+void CodeLinesGuard::stop() {
+    if (m_module && m_connection) m_module->changed().disconnect(m_connection);
+    m_connection = 0;
+}
+
+bool CodeLinesGuard::check() {
+    if (!m_module || !m_connection) return true;
+    stop();
+    // Each statement that holds a written line, read whole: a line written
+    // behind a " _" may be the 25th of its statement.
+    const std::vector<std::string> after = m_module->lineVector();
+    const std::size_t count = std::min(after.size(), m_written.size());
+    std::string fault;
+    for (std::size_t i = 0, checkedTo = 0; i < count && fault.empty(); ++i) {
+        if (!m_written[i] || i < checkedTo) continue;
+        std::size_t first = i, last = i;
+        while (first > 0 && modelText::endsInContinuation(after[first - 1])) --first;
+        while (last + 1 < after.size() && modelText::endsInContinuation(after[last])) ++last;
+        std::string statement;
+        for (std::size_t l = first; l <= last; ++l) statement += (l > first ? "\r\n" : "") + after[l];
+        if (modelText::lineOverLimits(statement) != std::string::npos) fault = statement;
+        checkedTo = last + 1;
+    }
+    if (fault.empty()) return true;
+    // Back to the text it had: only the lines between the unchanged head
+    // and tail are put back.
+    std::size_t head = 0;
+    while (head < after.size() && head < m_before.size() && after[head] == m_before[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < after.size() - head && tail < m_before.size() - head &&
+           after[after.size() - 1 - tail] == m_before[m_before.size() - 1 - tail])
+        ++tail;
+    const long line = static_cast<long>(head) + 1;
+    if (after.size() > head + tail) m_module->DeleteLines(line, static_cast<long>(after.size() - head - tail));
+    if (m_before.size() > head + tail) {
+        std::string text;
+        for (std::size_t l = head; l < m_before.size() - tail; ++l) text += (l > head ? "\r\n" : "") + m_before[l];
+        m_module->InsertLines(line, text);
+    }
+    if (m_pane) m_pane->SetSelection(m_selection[0], m_selection[1], m_selection[2], m_selection[3]);
+    CodeLinesFit(fault, "Nothing was written: the command would make the line longer than VBA takes.");
+    return false;
+}
+
+bool CodeLinesGuarded(const std::function<void()>& write) {
+    CodeLinesGuard guard;
+    write();
+    return guard.check();
 }
 
 }  // namespace quorvix::basGlobal

@@ -6,11 +6,18 @@
 // says so and stays open with the user's input instead of writing it.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 class ComboBox;
 }
+
+namespace vbide {
+class CodeModule;
+class CodePane;
+}  // namespace vbide
 
 namespace quorvix::basGlobal {
 
@@ -80,7 +87,51 @@ std::string PublicMemberRefusal(long componentType, const PublicMemberShape& mem
 // Whether code a builder is about to write keeps within VBA's limits on lines
 // (modelText::lineOverLimits: 1,023 characters on a line, 24 continuations in
 // a statement). False, after saying which line would break them, otherwise;
-// the caller writes nothing and keeps the dialog open.
-bool CodeLinesFit(const std::string& code);
+// the caller writes nothing and keeps the dialog open. advice: the message's
+// last line, what the user may do.
+bool CodeLinesFit(const std::string& code,
+                  const std::string& advice = "Please make the names, types or texts that go into it shorter.");
+
+// The same check for a command that edits lines the user wrote (a line
+// number, a comment mark, a statement behind a ":", a name typed at the
+// caret), where the result is only known once it is written: the guard
+// watches the lines written into a module from its making, and check() holds
+// each of them, with the statement it belongs to, to VBA's limits through
+// CodeLinesFit. Where one breaks them the module gets back the text it had
+// (and the caret its place), the user is told which line, and check() is
+// false: the command wrote nothing. Every command that writes into the code
+// passes through one (the dispatcher, the line numbers, the dialogs that
+// write after the dispatcher returned); guards may nest, the inner one
+// checking first. Only the lines written are held to the limits: a long line
+// of the user's own that the command leaves alone stops nothing.
+class CodeLinesGuard {
+public:
+    // Watches the module of the active code pane; nothing without one.
+    CodeLinesGuard();
+    explicit CodeLinesGuard(std::shared_ptr<vbide::CodeModule> module);
+    ~CodeLinesGuard();
+    CodeLinesGuard(const CodeLinesGuard&) = delete;
+    CodeLinesGuard& operator=(const CodeLinesGuard&) = delete;
+
+    // True when every line written since keeps within VBA's limits; else
+    // undoes the writes, says so and gives false. The watch ends here.
+    bool check();
+
+private:
+    void watch(std::shared_ptr<vbide::CodeModule> module);
+    void stop();
+
+    std::shared_ptr<vbide::CodeModule> m_module;
+    std::shared_ptr<vbide::CodePane> m_pane;  // the active pane on the module, whose caret goes back
+    long m_selection[4] = {0, 0, 0, 0};
+    std::vector<std::string> m_before;
+    std::vector<std::string> m_shadow;  // the module's lines as the last edit left them
+    std::vector<char> m_written;        // per line of m_shadow: written since the guard began
+    int m_connection = 0;
+};
+
+// Runs write under a CodeLinesGuard on the active code pane's module: false
+// (nothing written, said) when a line it wrote breaks VBA's limits.
+bool CodeLinesGuarded(const std::function<void()>& write);
 
 }  // namespace quorvix::basGlobal

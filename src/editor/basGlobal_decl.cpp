@@ -130,8 +130,11 @@ std::string targetModuleResolve(const std::string& moduleName) {
 
 bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool moduleLevel, bool useProcAdd,
                      const std::string& replaceable, long insertLine, bool atTop) {
-    // Written indented by up to one unit: a line VBA takes there, or none.
-    if (!CodeLinesFit(IndentUnitGet() + declaration)) return false;
+    // Written with the indent it gets where it goes (a block member one
+    // unit, a local as setting 43 says, a module-level one none): a line
+    // VBA takes there, or none.
+    const std::string indent = insertLine > 0 ? IndentUnitGet() : moduleLevel ? std::string() : localIndent();
+    if (!CodeLinesFit(indent + declaration)) return false;
     long caretLine = 0, caretColumn = 0;
     std::string caretText;
     vb::Ref<vbide::CodePane> pane;
@@ -174,6 +177,7 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
             if (!procName.empty()) bodyLine = active->ProcBodyLine(procName, procKind);
         });
         if (procName.empty() || bodyLine < 1) return false;
+        if (LocalDeclarationRefused(*active, caretLine)) return false;
         long areaStart = 0, areaEnd = 0, declLineCount = 0;
         std::string procText;
         ProcDeclAreaGet(areaStart, areaEnd, bodyLine, declLineCount, true, procText);
@@ -207,6 +211,12 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
     });
 }
 
+bool LocalDeclarationRefused(vbide::CodeModule& module, long line) {
+    if (!procFrameOf(module, line).oneLine()) return false;
+    statementPlaceRefused(statementPlaceRefusal(PlaceRefusal::OneLineProcedure), "A local declaration");
+    return true;
+}
+
 bool qrnProcVariableAdd(const std::string& declaration) {
     bool written = false;
     vb::trapReport("basGlobal.qrnProcVariableAdd", basErrHandler::reporter(), [&] {
@@ -218,7 +228,7 @@ bool qrnProcVariableAdd(const std::string& declaration) {
         auto module = pane->CodeModule();
         long procKind = 0;
         const std::string procName = module->ProcOfLine(caretLine, procKind);
-        if (procName.empty()) return;
+        if (procName.empty() || LocalDeclarationRefused(*module, caretLine)) return;
         long areaStart = 0, areaEnd = 0, declLineCount = 0;
         std::string procText;
         ProcDeclAreaGet(areaStart, areaEnd, module->ProcBodyLine(procName, procKind), declLineCount, false, procText);
@@ -304,6 +314,9 @@ void InstanceAdd(const std::shared_ptr<vbide::CodePane>& pane, std::string& name
             if (vb::Left(after, 1) != ")" && vb::Left(after, 1) != " " && vb::Right(name, 1) != ")" &&
                 vb::Right(name, 1) != " ")
                 name += " ";
+            // The one check of a line's length: a name that would make the
+            // caret line longer than VBA takes is not typed, said.
+            if (!CodeLinesFit(before + name + after, "Nothing was typed at the caret.")) return;
             module->ReplaceLine(startLine, before + name + after);
             const long caret = startColumn + vb::Len(name);
             pane->SetSelection(startLine, caret, startLine, caret);

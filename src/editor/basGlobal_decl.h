@@ -18,8 +18,9 @@
 #include <string>
 
 namespace vbide {
+class CodeModule;
 class CodePane;
-}
+}  // namespace vbide
 
 namespace quorvix::basGlobal {
 
@@ -39,7 +40,9 @@ inline constexpr const char* kNewModuleEntry = "<New Module>";
 //     by one unit when setting 43 says so. False when the caret is in no
 //     procedure.
 //   Either way a local declaration goes no lower than the statement at the
-//     caret, where the code that uses it is written.
+//     caret, where the code that uses it is written, and none goes into a
+//     procedure written on one line (no line of body: said in a message
+//     box, False).
 //   moduleLevel: on the caret line when it is a blank (or `replaceable`) line
 //     outside any procedure of the target module; else into the target
 //     module's declarations section, after its leading Option and comment
@@ -52,11 +55,17 @@ inline constexpr const char* kNewModuleEntry = "<New Module>";
 bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool moduleLevel, bool useProcAdd,
                      const std::string& replaceable = {}, long insertLine = 0, bool atTop = false);
 
+// Whether a local declaration for the procedure whose span holds `line` has
+// no place, said in a message box when so: a procedure written on one line
+// ("Private Sub A_Click(): Beep: End Sub") has no line of body, and above or
+// below its line a Dim would stand between two procedures.
+bool LocalDeclarationRefused(vbide::CodeModule& module, long line);
+
 // Writes a local declaration below the existing ones of the procedure at the
 // caret (above a blank line that ends the area), indented by one unit when
 // setting 43 says so. Nothing happens without a code pane or outside a
-// procedure. Errors are reported ("basGlobal.qrnProcVariableAdd"). Returns
-// whether the line was written.
+// procedure, nor, said in a message box, in a procedure written on one line. Errors are reported
+// ("basGlobal.qrnProcVariableAdd"). Returns whether the line was written.
 bool qrnProcVariableAdd(const std::string& declaration);
 
 // Adds a module to the active project: componentKind 1 standard module, 2

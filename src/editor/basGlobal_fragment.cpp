@@ -322,6 +322,13 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
         // declarations read this scan: nothing is written before them.
         scanner->init(true);
         if (scanner->ProcName().empty()) return;
+        // A procedure written on one line has no body for the top and bottom
+        // parts: above and below its line they would stand between two
+        // procedures.
+        if (procFrameOf(*requiredPane()->CodeModule(), scanner->ProcRealStartLine()).oneLine()) {
+            statementPlaceRefused(statementPlaceRefusal(PlaceRefusal::OneLineProcedure), "A fragment");
+            return;
+        }
         // The part for the caret needs a place there before anything is
         // written: no part of a fragment goes in without the rest.
         const bool caretPart = FragmentHasCaretPart(fragment);
@@ -344,7 +351,12 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
             if (statementPlaceRefused(place)) return;
             if (place.where == PlaceWhere::Inline) {
                 caretPartLine = place.statement;
+                // A caret line that would grow longer than VBA takes keeps
+                // its text (InstanceAdd said so): nothing of the fragment
+                // goes in.
+                const auto edits = module->changeCount();
                 InstanceAdd(pane, fragment, true, false);
+                if (module->changeCount() == edits) return;
             } else {
                 // One line written beside the caret line was not indented by
                 // the caller: it takes the statement's indent.

@@ -25,6 +25,7 @@
 #include "src/base/frmTip.h"
 #include "src/base/modCodeFolders.h"
 #include "src/builders/declarations/initArguments.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_fragment.h"
 #include "src/editor/basGlobal_popup.h"
@@ -1023,6 +1024,9 @@ void frmFragments::cmdOK_Click() {
             inProcedure && place && (place->where == PlaceWhere::Above || place->where == PlaceWhere::Below);
         basGlobal::IndentAddToFragment(text, besideStatement ? static_cast<short>(vb::Len(place->indent)) : -1);
     });
+    // A fragment written into the caret line may make it longer than VBA
+    // takes: then it goes out again and the window stays open with its text.
+    basGlobal::CodeLinesGuard guard(module);
     step(5, [&] {
         if (module->CountOfLines() < line && caretLine.empty()) module->InsertLines(line, "");
     });
@@ -1038,6 +1042,7 @@ void frmFragments::cmdOK_Click() {
             module->InsertLines(line, text);
         }
     });
+    if (!guard.check()) return;
     step(7, [&] { ui::Unload(*this); });
     step(8, [&] {
         long first = 1;

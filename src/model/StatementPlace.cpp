@@ -430,6 +430,13 @@ ProcFrame procFrameRead(const std::vector<std::string>& lines, long header, long
     frame.headerEnd = static_cast<long>(procHeaderLastIndex(lines, static_cast<std::size_t>(header - 1),
                                                             static_cast<std::size_t>(spanEnd - 1))) +
                       1;
+    // "Private Sub A_Click(): Beep: End Sub": the End behind a ":" of the
+    // declaration's own line closes the procedure there.
+    const long declarationEnd = placeLogicalEnd(lines, header, frame.headerEnd);
+    if (placeIsProcEnd(placeCodeOf(placeJoin(lines, header, declarationEnd, false).text).code)) {
+        frame.endLine = declarationEnd;
+        return frame;
+    }
     for (long s = frame.headerEnd + 1; s <= spanEnd;) {
         const long e = placeLogicalEnd(lines, s, spanEnd);
         if (placeIsProcEnd(placeCodeOf(placeJoin(lines, s, e, false).text).code)) {
@@ -470,6 +477,7 @@ StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const Pro
                                 PlaceKind kind, long stepWidth) {
     if (frame.header < 1 || line < frame.header || line > frame.spanEnd || line > static_cast<long>(lines.size()))
         return placeRefusedFor(PlaceRefusal::OutsideProcedure);
+    if (frame.oneLine() && line <= frame.endLine) return placeRefusedFor(PlaceRefusal::OneLineProcedure);
     if (line <= frame.headerEnd) return placeRefusedFor(PlaceRefusal::ProcedureLine);
     const long last = frame.endLine > 0 ? frame.endLine : frame.spanEnd;
     if (line > last) return placeRefusedFor(PlaceRefusal::OutsideProcedure);
@@ -592,13 +600,23 @@ bool nameFitsAt(const std::vector<std::string>& lines, const ProcFrame& frame, l
     return at < code.after.size() && code.after[at] == '=';
 }
 
+StatementPlace statementPlaceRefusal(PlaceRefusal why) {
+    return placeRefusedFor(why);
+}
+
 bool statementPlaceRefused(const StatementPlace& place, const std::string& subject, const std::string& retry) {
     if (!place.refused()) return false;
-    const std::string text =
-        place.refusal == PlaceRefusal::BeforeFirstCase
-            ? subject + " cannot go between Select Case and its first Case: place the caret in a Case and " + retry +
-                  "."
-            : subject + " goes into the body of a procedure: place the caret there and " + retry + ".";
+    std::string text;
+    if (place.refusal == PlaceRefusal::BeforeFirstCase)
+        text =
+            subject + " cannot go between Select Case and its first Case: place the caret in a Case and " + retry + ".";
+    else if (place.refusal == PlaceRefusal::OneLineProcedure)
+        text = subject +
+               " goes into the body of a procedure, and this procedure is written on one line, with no line of "
+               "body: give its statements lines of their own, place the caret in its body and " +
+               retry + ".";
+    else
+        text = subject + " goes into the body of a procedure: place the caret there and " + retry + ".";
     vb::MsgBox(text, vb::vbExclamation | vb::vbOKOnly);
     return true;
 }

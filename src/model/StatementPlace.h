@@ -21,7 +21,10 @@
 // - Only in a procedure's body: below its declaration with the lines it
 //   continues onto (and, when the declaration stands in #If branches, below
 //   their #End If), above its End line. The End line's leading blanks belong
-//   to the body: the new line goes above it there.
+//   to the body: the new line goes above it there. A procedure whose End
+//   stands on its declaration's line ("Private Sub A_Click(): Beep: End Sub")
+//   has no line of body: nothing goes into it, nor above or below its line,
+//   which would be between two procedures.
 // - Never between Select Case and its first Case, the blank lines there
 //   included: VBA takes nothing there.
 //
@@ -59,6 +62,9 @@ enum class PlaceRefusal {
     OutsideProcedure,  // the declarations, between procedures, below the last End line
     ProcedureLine,     // a procedure's declaration (its #If branches included) or its End line
     BeforeFirstCase,   // between Select Case and its first Case
+    OneLineProcedure,  // a procedure whose declaration and End share a line
+                       // ("Private Sub A_Click(): Beep: End Sub"): it has no
+                       // line of body a statement or a declaration could go on
 };
 
 struct StatementPlace {
@@ -81,6 +87,10 @@ struct ProcFrame {
     long headerEnd = 0;  // its last line: continuation lines, and the #End If of twin headers
     long endLine = 0;    // the End line; 0 while the procedure has none
     long spanEnd = 0;    // the last line of the procedure's span
+
+    // The declaration and the End share a line ("Sub A(): Beep: End Sub"):
+    // endLine is the declaration's last line and the body has no line.
+    bool oneLine() const { return header > 0 && endLine > 0 && endLine <= headerEnd; }
 };
 
 // The last line (0-based index) of the declaration that begins at index
@@ -112,7 +122,8 @@ std::size_t procHeaderFirstIndex(const std::vector<std::string>& lines, std::siz
 long directiveDepthAt(const std::vector<std::string>& lines, std::size_t from, std::size_t index);
 
 // The frame of the procedure whose declaration is line `header` and whose
-// span ends at `spanEnd`.
+// span ends at `spanEnd`. A declaration whose line holds the End too (behind a
+// ":") gives a one-line frame (ProcFrame::oneLine).
 ProcFrame procFrameRead(const std::vector<std::string>& lines, long header, long spanEnd);
 
 // The frame of the procedure whose span holds `line` in the module (the
@@ -151,8 +162,13 @@ StatementPlace statementPlaceAtCaret(PlaceKind kind);
 bool nameFitsAt(const std::vector<std::string>& lines, const ProcFrame& frame, long line, long column, long endColumn,
                 long stepWidth);
 
+// A place refused for `why`: what a command that writes into a procedure's
+// body gives where the rule has no place (statementPlaceRefused says it).
+StatementPlace statementPlaceRefusal(PlaceRefusal why);
+
 // When the place is refused, says why in a message box ("<subject> goes into
-// the body of a procedure: place the caret there and <retry>.") and returns
+// the body of a procedure: place the caret there and <retry>."; for a
+// procedure written on one line, that it has no line of body) and returns
 // true; false otherwise.
 bool statementPlaceRefused(const StatementPlace& place, const std::string& subject = "A statement",
                            const std::string& retry = "run the command again");

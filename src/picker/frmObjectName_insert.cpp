@@ -19,6 +19,7 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/picker/frmObjectName.h"
@@ -200,6 +201,8 @@ void frmObjectName::ImplementIntellesense(bool& done) {
         } else {
             return;
         }
+        // The one check of a line's length: VBA takes no longer line.
+        if (!basGlobal::CodeLinesFit(head + replacement + tail, "Nothing was written.")) return;
         module->ReplaceLine(lineNumber, head + replacement + tail);
         const long column = static_cast<long>(vb::Len(head + replacement)) + 1;
         pane->SetSelection(lineNumber, column, lineNumber, column);

@@ -465,6 +465,36 @@ TEST_F(NameDialog, AValueTheTypeCannotHoldIsRefused) {
     EXPECT_EQ(reported(), "");
 }
 
+// A String constant whose value makes its line longer than VBA takes (an
+// 1,100-character value gives a line of 1,134) is refused in the words the
+// builders use; the dialog stays open with the value to be shortened, and
+// nothing is written. A value that makes the line one of 1,023 goes in.
+TEST_F(NameDialog, AConstantLongerThanALineIsRefused) {
+    const std::string module = "Option Explicit\r\n\r\nPublic Sub Calc()\r\n    |\r\nEnd Sub";
+    start(qvtest::TestVbe().withStdModule("basMain", module));
+    const std::string before = code("basMain");
+    // "Public Const cstrLong As String = """ and the closing quote: 36 characters.
+    const std::string fits(1023 - 36, 'v');
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        u.setText(f.txtName, "cstrLong");
+        u.setText(f.txtValue, std::string(1100, 'v'));
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.ActiveControl(), &f.txtValue);
+        EXPECT_EQ(f.txtValue.Text(), std::string(1100, 'v'));
+        EXPECT_EQ(code("basMain"), before);
+        u.setText(f.txtValue, fits);
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox("VBA takes at most 1023 characters on a line; this line would hold 1136");
+    click("mnuhConstString");
+    const std::string line = "Public Const cstrLong As String = \"" + fits + "\"";
+    EXPECT_EQ(line.size(), 1023u);
+    EXPECT_NE(code("basMain").find(line + "\r\n"), std::string::npos) << code("basMain");
+    qvtest::expectBlocksClosed(t->code("basMain"));
+    EXPECT_EQ(reported(), "");
+}
+
 // A String constant's value that reads as a number is text: written bare,
 // "007" would hold "7" and "&H10" "16". A Long keeps its number.
 TEST_F(NameDialog, AStringConstantThatReadsAsANumberIsText) {

@@ -186,6 +186,37 @@ TEST_F(Numbering, EachLineOfAModuleIsNumberedOrNotByItsKind) {
 // Five statements selected on lines 10 to 14 take 100 to 140; a start value
 // counts from the first selected line instead; only the selected lines
 // change, and the selection is as it was.
+// VBA takes at most 1,023 characters on a line: a number that would make a
+// line of the selection longer leaves every line unnumbered, said in words;
+// one that makes it a line of 1,023 goes in. Removing, which only shortens
+// lines, is never stopped.
+TEST_F(Numbering, ANumberThatMakesALineTooLongIsNotWritten) {
+    const struct {
+        std::size_t length;  // of line 2, which takes "20 "
+        bool numbered;
+    } cases[] = {{1020, true}, {1021, false}, {1023, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string wide = "    Debug.Print \"" + std::string(c.length - 18, 'x') + "\"";
+        ASSERT_EQ(wide.size(), c.length);
+        const std::string text = "Sub Run()\r\n" + wide + "\r\n    Beep\r\nEnd Sub";
+        start(qvtest::TestVbe().withStdModule("basMain", text, false));
+        ScriptedUser user;
+        if (!c.numbered)
+            user.expectMsgBox("VBA takes at most 1023 characters on a line; this line would hold " +
+                              std::to_string(c.length + 3));
+        select("basMain", 1, 1, 4, 8);
+        basCommands::LineNumbers(0);
+        const std::string numbered = "Sub Run()\r\n20 " + wide + "\r\n30     Beep\r\nEnd Sub";
+        EXPECT_EQ(t->code("basMain"), c.numbered ? numbered : text);
+        long l1 = 0, c1 = 0, l2 = 0, c2 = 0;
+        t->pane("basMain")->GetSelection(l1, c1, l2, c2);
+        EXPECT_EQ((std::vector<long>{l1, c1, l2, c2}), (std::vector<long>{1, 1, 4, 8}));
+        EXPECT_EQ(reports(), "");
+        EXPECT_EQ(user.pending(), 0u);
+    }
+}
+
 TEST_F(Numbering, ASelectionIsNumberedFromItsOwnLines) {
     std::vector<std::string> lines = {"Option Explicit", "", "Public Sub Run()"};
     for (int i = 4; i <= 16; ++i) lines.push_back("    x" + std::to_string(i) + " = " + std::to_string(i));

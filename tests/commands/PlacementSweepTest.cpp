@@ -25,6 +25,7 @@
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmConst.h"
 #include "src/builders/declarations/frmVar.h"
+#include "src/commands/basCommands.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/frmInputBox.h"
 #include "src/commands/frmSelectFromList.h"
@@ -242,6 +243,15 @@ protected:
                 u.click(f.cmdOk);
             });
         dispatch(command);
+    }
+    // The list dialog's answer: the entry chosen and OK; a dialog that
+    // stayed open (nothing written) is cancelled.
+    void listAnswer(const std::string& entry) {
+        user.onForm<frmSelectFromList>("frmSelectFromList", [entry](frmSelectFromList& f, ui::UserActions& u) {
+            u.choose(f.lstList, entry);
+            u.click(f.cmdOk);
+            if (f.isShown()) u.click(f.cmdCancel);
+        });
     }
     void codeLine(bool) {
         auto& f = ui::defaultInstance<frmCodeLineTLI>();
@@ -543,6 +553,193 @@ void PlacementSweep::builderNamesAtEveryPlace() {
                     EXPECT_EQ(after[i], fixture[i]) << "line " << i + 1;
                 }
             }
+        }
+    }
+}
+
+// The shapes of public code the main fixture has not: procedures written on
+// one line ("Private Sub A_Click(): Debug.Print 1: End Sub"), whose body has
+// no line, and lines at VBA's limit of 1,023 characters and near it. Every
+// command that writes into a body, with the caret at each, says in words why
+// it writes nothing (no body; a line VBA would refuse) or writes what VBA
+// takes: the module passes the compile check, and a refusal leaves it as it
+// was.
+std::string sweepPadded(const std::string& head, const std::string& tail, std::size_t length) {
+    return head + std::string(length - head.size() - tail.size(), 'x') + tail;
+}
+
+const SweepLines kSweepShapes = {
+    "Option Explicit",                                // 1
+    "Private mlngCount As Long",                      // 2
+    "",                                               // 3
+    "Private Sub A_Click(): Debug.Print 1: End Sub",  // 4
+    "Private Sub B_Click(): Beep: End Sub",           // 5
+    "",                                               // 6
+    "Public Sub Wide()",                              // 7
+    sweepPadded("    Debug.Print \"", "\":", 1023),   // 8
+    sweepPadded("    Debug.Print \"", "\"", 1021),    // 9
+    sweepPadded("    Debug.Print \"", "\"", 1023),    // 10
+    "Done:",                                          // 11
+    "End Sub",                                        // 12
+};
+
+TEST_F(PlacementSweep, OneLineProceduresAndLinesAtTheLimit) {
+    ASSERT_EQ(kSweepShapes[7].size(), 1023u);
+    ASSERT_EQ(kSweepShapes[9].size(), 1023u);
+    // What a command does at a place: the message it says ("" for none) and
+    // whether the module changed.
+    struct Result {
+        const char* says;
+        bool writes;
+        bool beforeDialog = false;  // refused before a dialog would open
+    };
+    const Result oneLine{"written on one line", false, true};
+    const Result tooLong{"VBA takes at most 1023 characters on a line", false};
+    const Result writes{"", true};
+    const Result nothing{"", false};
+    // The declaration goes in; the name it types at the caret would make the
+    // line too long and is not typed.
+    const Result nameNotTyped{"VBA takes at most 1023 characters on a line", true};
+    // A builder opens (its place is asked for at OK) and says the same.
+    const Result builderOneLine{"written on one line", false};
+    const struct {
+        const char* what;
+        long line, column;  // column 0: behind the line's last character
+    } places[] = {
+        {"behind a ':' of a one-line procedure", 4, 38},
+        {"behind a one-line procedure's End", 4, 0},
+        {"a one-line procedure's start", 5, 1},
+        {"behind the ':' of a line of 1023", 8, 0},
+        {"behind a line of 1021", 9, 0},
+        {"behind a line of 1023", 10, 0},
+    };
+    // Each command answers its dialogs where one opens (the place is not
+    // refused before it), then expects what is said, then runs.
+    const auto says = [this](const char* text) {
+        if (*text) user.expectMsgBox(text);
+    };
+    const struct {
+        const char* name;
+        std::function<void(bool opens, const char* says)> run;
+        Result at[6];  // per place
+    } commands[] = {
+        {"On Error Resume Next",
+         [&](bool, const char* said) {
+             says(said);
+             dispatch("On Error Resume Next");
+         },
+         {oneLine, oneLine, oneLine, writes, writes, writes}},
+        {"Exit Procedure",
+         [&](bool, const char* said) {
+             says(said);
+             dispatch("Exit");
+         },
+         {oneLine, oneLine, oneLine, tooLong, writes, writes}},
+        {"GoTo",
+         [&](bool opens, const char* said) {
+             if (opens) listAnswer("Done");
+             says(said);
+             dispatch("GoTo");
+         },
+         {oneLine, oneLine, oneLine, tooLong, writes, writes}},
+        {"Debug.Print typed",
+         [&](bool opens, const char* said) {
+             if (opens) listAnswer("<Start Typing>");
+             says(said);
+             dispatch("Debug.Print ");
+         },
+         {oneLine, oneLine, oneLine, tooLong, writes, writes}},
+        {"For Next",
+         [&](bool, const char* said) {
+             says(said);
+             dispatch("ForNext");
+         },
+         {oneLine, oneLine, oneLine, writes, writes, writes}},
+        {"Insert Line Of Code",
+         [&](bool opens, const char* said) {
+             says(said);
+             codeLine(!opens);
+         },
+         {oneLine, oneLine, oneLine, tooLong, writes, writes}},
+        {"Insert Fragment (one line)",
+         [&](bool, const char* said) {
+             says(said);
+             fragment("Beep");
+         },
+         {oneLine, oneLine, oneLine, tooLong, writes, writes}},
+        {"Insert Fragment (top and bottom)",
+         [&](bool, const char* said) {
+             says(said);
+             fragment("Beep\r\n<end_of_top>\r\n<begin_of_bottom>\r\nBeep\r\n");
+         },
+         {oneLine, oneLine, oneLine, writes, writes, writes}},
+        {"Add Error Handling",
+         [&](bool, const char* said) {
+             says(said);
+             dispatch("ErrorHandling");
+         },
+         {oneLine, oneLine, oneLine, writes, writes, writes}},
+        {"the quick name dialog's Dim",
+         [&](bool opens, const char* said) {
+             if (opens)
+                 user.onForm<frmInputBox>("frmInputBox", [](frmInputBox& f, ui::UserActions& u) {
+                     u.setText(f.txtName, "lngNew");
+                     u.click(f.cmdOK);
+                 });
+             says(said);
+             click("mnuhDimLong");
+         },
+         // Behind the ":" the name typed at the caret would make the line
+         // too long: the Dim is written, the name is not typed, said.
+         {oneLine, oneLine, oneLine, nameNotTyped, writes, writes}},
+        {"the Variable Builder's local",
+         [&](bool opens, const char* said) {
+             if (opens)
+                 user.onForm<frmVar>("frmVar", [](frmVar& f, ui::UserActions& u) {
+                     u.choose(f.cboAccessibility, "Dim - Procedure");
+                     u.choose(f.cboDataType, "Long");
+                     u.setText(f.txtName, "lngNew");
+                     u.click(f.cmdOKAndPaste);
+                     if (f.isShown()) u.click(f.cmdCancel);
+                 });
+             says(said);
+             click("mnuhAddVariable");
+         },
+         {builderOneLine, builderOneLine, builderOneLine, nameNotTyped, writes, writes}},
+        {"Comment Lines Add",
+         [&](bool, const char* said) {
+             says(said);
+             dispatch("Comment Lines Add");
+         },
+         {writes, writes, writes, tooLong, writes, tooLong}},
+        // A one-line procedure has no line a number goes on; "90 " makes the
+        // line of 1021 one of 1024.
+        {"Line Numbers Add",
+         [&](bool, const char* said) {
+             says(said);
+             basCommands::LineNumbers(0);
+         },
+         {nothing, nothing, nothing, tooLong, tooLong, tooLong}},
+    };
+    fixture = kSweepShapes;
+    for (const auto& command : commands) {
+        for (std::size_t i = 0; i < std::size(places); ++i) {
+            const auto& p = places[i];
+            const Result& r = command.at[i];
+            SCOPED_TRACE(std::string(command.name) + " at " + p.what);
+            placeCaret({p.what, p.line, p.column, "", {}, {}, {}});
+            clearReports();
+            command.run(!r.beforeDialog, r.says);
+            EXPECT_EQ(user.pending(), 0u);
+            EXPECT_EQ(reported(), "");
+            const std::string code = t->code("basMain");
+            EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code.substr(0, 600);
+            if (r.writes)
+                EXPECT_NE(code, sweepJoin(fixture));
+            else
+                EXPECT_EQ(code, sweepJoin(fixture));
+            for (ui::Form* f : ui::Forms().list())
+                if (f->isLoaded() && f->Name() != "frmTimer") ui::Unload(*f);
         }
     }
 }

@@ -56,12 +56,21 @@ TEST(StatementPlace, ProcedureFrames) {
         {"an End line behind a label", placeLines({"Sub A()", "    x = 1", "Done: End Sub"}), 1, 3, 1, 3},
         {"no End line yet", placeLines({"Sub A()", "    x = 1"}), 1, 2, 1, 0},
         {"an End line continued onto", placeLines({"Sub A()", "    x = 1 + _", "    End Sub"}), 1, 3, 1, 0},
+        // The End on the declaration's own line closes the procedure there.
+        {"a procedure on one line", placeLines({"Private Sub A_Click(): Debug.Print 1: End Sub"}), 1, 1, 1, 1},
+        {"a procedure on one continued line", placeLines({"Sub A(ByVal a As Long, _", "  b): Beep: end sub"}), 1, 2, 2,
+         2},
+        {"an End in the declaration's comment", placeLines({"Sub A() ' Beep: End Sub", "    x = 1", "End Sub"}), 1, 3,
+         1, 3},
+        {"an End in the declaration's literal",
+         placeLines({"Sub A(Optional s = \": End Sub\")", "    x = 1", "End Sub"}), 1, 3, 1, 3},
     };
     for (const auto& c : cases) {
         const ProcFrame frame = procFrameRead(c.lines, c.header, c.spanEnd);
         EXPECT_EQ(frame.header, c.header) << c.what;
         EXPECT_EQ(frame.headerEnd, c.headerEnd) << c.what;
         EXPECT_EQ(frame.endLine, c.endLine) << c.what;
+        EXPECT_EQ(frame.oneLine(), c.endLine > 0 && c.endLine == c.headerEnd) << c.what;
     }
     EXPECT_EQ(procFrameRead({}, 1, 1).header, 0);
 
@@ -111,6 +120,8 @@ const char* refusalName(PlaceRefusal r) {
             return "procedure line";
         case PlaceRefusal::BeforeFirstCase:
             return "before Case";
+        case PlaceRefusal::OneLineProcedure:
+            return "one line";
     }
     return "?";
 }
@@ -192,6 +203,12 @@ TEST_F(Placing, EachCaretAndKind) {
         {sub + "    x = 1\r\nEnd Sub|", "procedure line", "procedure line", "procedure line", ""},
         {sub + "    x = 1\r\nEnd Sub\r\n|", "outside", "outside", "outside", ""},
         {sub + "    x = 1\r\nDone: End Sub|", "procedure line", "procedure line", "procedure line", ""},
+        // A procedure written on one line has no line of body.
+        {"Private Sub B_Click(): Debug.Print 1:| End Sub\r\n" + sub + end, "one line", "one line", "one line", ""},
+        {"Sub B(): Beep: End Sub|\r\n" + sub + end, "one line", "one line", "one line", ""},
+        {"|Sub B(): Beep: End Sub\r\n" + sub + end, "one line", "one line", "one line", ""},
+        {"Sub A(a, _\r\n  b|): Beep: End Sub", "one line", "one line", "one line", ""},
+        {"Sub B(): Beep: End Sub\r\n" + sub + "    x = 1|" + end, "below 3", "below 3", "below 3", "    "},
         {"Option Explicit|\r\n" + sub + end, "outside", "outside", "outside", ""},
         {"|", "outside", "outside", "outside", ""},
         // A selection over lines: from its start, if it ends in the body (or

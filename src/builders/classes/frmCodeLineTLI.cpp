@@ -21,6 +21,7 @@
 #include "src/base/frmTip.h"
 #include "src/builders/classes/CodeLineText.h"
 #include "src/builders/declarations/initArguments.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_popup.h"
@@ -1047,6 +1048,10 @@ void frmCodeLineTLI::cmdOK_Click() {
         if (!m_parent &&
             statementPlaceRefused(statementPlaceAtCaret(PlaceKind::Expression), "A line of code", "press Insert again"))
             return;
+        // The call written into the caret line may make it longer than VBA
+        // takes: then it and its locals go out again, the dialog open.
+        std::optional<basGlobal::CodeLinesGuard> guard;
+        if (!m_parent) guard.emplace();
         const bool explicitNames = chkExplicit.Value() == ui::vbChecked;
         const bool eachLine = chkEachArgumentNewLine.Value() == ui::vbChecked;
         std::string line = codeLineText::RemoveOptional(boxText());
@@ -1180,6 +1185,7 @@ void frmCodeLineTLI::cmdOK_Click() {
             column1 = std::max(column1, 1L);
             pane->SetSelection(std::max(lineOfCaret, 1L), column1, std::max(lineOfCaret, 1L), column1);
         }
+        if (guard && !guard->check()) return;
         if (codeLineAssignsRet(inserted)) ValidateVariableForReturnValue();
         if (p->IsLibraryProcedure()) libraryProcedureCopy(*p);
         ui::Unload(*this);
