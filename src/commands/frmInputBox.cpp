@@ -9,6 +9,8 @@
 #include "src/base/basGlobal_pane.h"
 #include "src/base/clsHtmlHelp.h"
 #include "src/base/clsHtmlHelpForForm.h"
+#include "src/buildmodels/basGlobal_propcode.h"
+#include "src/buildmodels/clsProperty.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_declare.h"
 #include "src/commands/basQuorvan_insert.h"
@@ -137,8 +139,23 @@ void frmInputBox::cmdOK_Click() {
             txtName.SetFocus();
             return;
         }
+        if (answer == vb::vbCancel) {
+            ui::Unload(*this);
+            return;
+        }
+        // A property's member variable that the module declares already
+        // serves when it is a variable of the property's type; as anything
+        // else it would be declared a second time.
+        if (kind == basQuorvan::kItemProperty) {
+            clsProperty property;
+            property.Name(name);
+            property.datatype(dataType);
+            if (basGlobal::PropMemberRefused(property, basGlobal::activeModuleName())) {
+                txtName.SetFocus();
+                return;
+            }
+        }
         ui::Unload(*this);
-        if (answer == vb::vbCancel) return;
         // Written once the dialog has gone, into the code pane it was opened on.
         basQuorvan::VarConstCodeInsert(name, dataType, kind, value);
     });
