@@ -26,27 +26,9 @@ std::string propTypeOrVariant(const std::string& type) {
     return type.empty() ? std::string("Variant") : type;
 }
 
-}  // namespace
-
-PropMemberState PropMemberInModule(const clsProperty& property, const std::string& moduleName) {
-    const ModuleLevelName declared =
-        ModuleLevelNameOf(moduleName, property.PrivPropVarName(property.datatype(), property.Name()));
-    switch (declared.kind) {
-        case ModuleLevelName::Kind::none:
-            return PropMemberState::declare;
-        case ModuleLevelName::Kind::variable:
-            if (!declared.isArray &&
-                vb::textEquals(propTypeOrVariant(declared.type), propTypeOrVariant(property.datatype())))
-                return PropMemberState::reuse;
-            return PropMemberState::taken;
-        default:
-            return PropMemberState::taken;
-    }
-}
-
-std::string PropMemberTakenAs(const clsProperty& property, const std::string& moduleName) {
-    const ModuleLevelName declared =
-        ModuleLevelNameOf(moduleName, property.PrivPropVarName(property.datatype(), property.Name()));
+// What the module declares under the member variable's name, in words, when
+// the property cannot use it; "" when nothing is declared or it serves.
+std::string memberTakenAs(const ModuleLevelName& declared, const clsProperty& property) {
     switch (declared.kind) {
         case ModuleLevelName::Kind::none:
             return {};
@@ -59,6 +41,22 @@ std::string PropMemberTakenAs(const clsProperty& property, const std::string& mo
         default:
             return "a procedure or another declaration";
     }
+}
+
+ModuleLevelName memberDeclared(const clsProperty& property, const std::string& moduleName) {
+    return ModuleLevelNameOf(moduleName, property.PrivPropVarName(property.datatype(), property.Name()));
+}
+
+}  // namespace
+
+PropMemberState PropMemberInModule(const clsProperty& property, const std::string& moduleName) {
+    const ModuleLevelName declared = memberDeclared(property, moduleName);
+    if (!memberTakenAs(declared, property).empty()) return PropMemberState::taken;
+    return declared.kind == ModuleLevelName::Kind::none ? PropMemberState::declare : PropMemberState::reuse;
+}
+
+std::string PropMemberTakenAs(const clsProperty& property, const std::string& moduleName) {
+    return memberTakenAs(memberDeclared(property, moduleName), property);
 }
 
 bool PropMemberRefused(const clsProperty& property, const std::string& moduleName) {

@@ -14,6 +14,7 @@
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_declare.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_prefix.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/clsConstant.h"
@@ -143,14 +144,16 @@ void frmInputBox::cmdOK_Click() {
             ui::Unload(*this);
             return;
         }
-        // A property's member variable that the module declares already
-        // serves when it is a variable of the property's type; as anything
-        // else it would be declared a second time.
+        // A property named as the procedure the error handlers call would be
+        // called by them; its member variable that the module declares
+        // already serves when it is a variable of the property's type, as
+        // anything else it would be declared a second time.
         if (kind == basQuorvan::kItemProperty) {
             clsProperty property;
             property.Name(name);
             property.datatype(dataType);
-            if (basGlobal::PropMemberRefused(property, basGlobal::activeModuleName())) {
+            const std::string module = basGlobal::activeModuleName();
+            if (basGlobal::ErrorHandleNameRefused(name, module) || basGlobal::PropMemberRefused(property, module)) {
                 txtName.SetFocus();
                 return;
             }

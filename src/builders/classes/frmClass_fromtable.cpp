@@ -14,6 +14,7 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/builders/classes/frmSelectTableAndFields.h"
 #include "src/buildmodels/clsClass.h"
 #include "src/buildmodels/clsProcedure.h"
@@ -99,10 +100,11 @@ constexpr const char* kFromTableMemberNames[] = {"Recordset", "Loaded",         
 // IdentifierFromText drops only a first character that is no letter ("2nd"
 // -> "nd", but "12ab" -> "2ab"): it runs again until the name starts with a
 // letter. A reserved word ("Date", "Do"), the name of a member the class has
-// or the copy adds ("Load", "Recordset") and a name whose member variable
-// another property has ("strName" beside "Name", both mstrName) take a
-// number, as a second member of one name would not compile; so does a later
-// field of the same identifier ("Order Date", "OrderDate"). The member
+// or the copy adds ("Load", "Recordset"), the error-handling procedure's
+// ("ErrorHandle") and a name whose member variable another property has
+// ("strName" beside "Name", both mstrName) take a number, as a second member
+// of one name would not compile; so does a later field of the same
+// identifier ("Order Date", "OrderDate"). The member
 // variable is the longest name made of it: the name is cut (before its
 // number) so that the member variable keeps within the 255 characters VBA
 // takes in a name.
@@ -118,6 +120,9 @@ std::string fromTablePropertyName(const std::string& field, const std::string& t
     for (const char* member : {"Recordset", "Loaded"})
         taken.push_back(probe.PrivPropVarName(vb::textEquals(member, "Loaded") ? "Boolean" : member, member));
     for (const auto& method : *cls.Methods()) taken.push_back(method->Name());
+    // The procedure the error handlers call: a property of its name would be
+    // called in its place by every handler of the class.
+    taken.push_back(modIniVarsQuorvan::settingText(5));
     const auto propertyTaken = [&taken](const clsProperty& property) {
         taken.push_back(property.Name());
         taken.push_back(property.PrivPropVarName(property.datatype(), property.Name()));
