@@ -14,6 +14,21 @@ namespace quorvix::basGlobal {
 // PrivPropVarName of its datatype and Name [+ " As " + datatype].
 std::string PropMemberDeclaration(const clsProperty& property);
 
+// How the module that receives a property stands to its member variable
+// (PrivPropVarName): not declared there (declare it), declared there as a
+// variable of the property's type, no array (the property's procedures use
+// it and nothing is declared: a second declaration would not compile), or
+// declared as something else (taken: a constant, a variable of another type,
+// a procedure ...), which the property cannot have.
+enum class PropMemberState { declare, reuse, taken };
+PropMemberState PropMemberInModule(const clsProperty& property, const std::string& moduleName);
+// What the module has under the member variable's name when it is taken,
+// in words for a message ("a constant", "a String variable"); "" otherwise.
+std::string PropMemberTakenAs(const clsProperty& property, const std::string& moduleName);
+// Says (exclamation, OK) that the member variable's name is taken in the
+// module and gives true then; false when the property may be written there.
+bool PropMemberRefused(const clsProperty& property, const std::string& moduleName);
+
 // Writes the property's member variable ("Private " + PrivPropVarName
 // [+ " As " + datatype]) and its property procedures
 // (PropertyProceduresCodeCreate of GetPart and SetPart) into the module
@@ -27,8 +42,11 @@ std::string PropMemberDeclaration(const clsProperty& property);
 //    otherwise);
 //  - else the variable, a line break and the procedures as one block after
 //    the declarations section.
-// True when written; a failure is reported ("basGlobal.BuildPropCodeLines")
-// and gives False.
+// A member variable the module declares already as a variable of the
+// property's type is not declared again; one it has as something else is
+// said (PropMemberRefused) and nothing is written (False). True when
+// written; a failure is reported ("basGlobal.BuildPropCodeLines") and gives
+// False.
 bool BuildPropCodeLines(const std::shared_ptr<clsProperty>& property, bool appendAtEnd);
 
 }  // namespace quorvix::basGlobal

@@ -1,5 +1,7 @@
 #include "src/buildmodels/clsClass.h"
 
+#include <vector>
+
 #include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
@@ -50,6 +52,30 @@ bool clsClass::MemberNamed(const std::string& name, const clsProperty* exceptPro
     for (const auto& method : *Methods())
         if (method && method.get() != exceptMethod && vb::textEquals(method->Name(), name)) return true;
     return false;
+}
+
+std::string clsClass::LevelNameClash(const clsProperty* extra, const clsProperty* replaced) {
+    struct Declared {
+        std::string name;
+        std::string what;
+    };
+    std::vector<Declared> names;
+    if (m_moduleNameConstant)
+        names.push_back({vb::CStr(basGlobal::globals().gSettings[44]), "the module-name constant"});
+    const auto propertyNames = [&names](const clsProperty& p) {
+        names.push_back({p.Name(), "property " + p.Name()});
+        names.push_back({p.PrivPropVarName(p.datatype(), p.Name()), "the member variable of property " + p.Name()});
+    };
+    for (const auto& property : *Properties())
+        if (property && property.get() != replaced && property.get() != extra) propertyNames(*property);
+    if (extra) propertyNames(*extra);
+    for (const auto& method : *Methods())
+        if (method) names.push_back({method->Name(), "method " + method->Name()});
+    for (std::size_t j = 1; j < names.size(); ++j)
+        for (std::size_t i = 0; i < j; ++i)
+            if (!names[j].name.empty() && vb::textEquals(names[i].name, names[j].name))
+                return names[j].name + " is " + names[i].what + " and " + names[j].what + ".";
+    return {};
 }
 
 std::shared_ptr<colProperties> clsClass::Properties() {

@@ -65,6 +65,15 @@ public:
     bool MemberNamed(const std::string& name, const clsProperty* exceptProperty = nullptr,
                      const clsProcedure* exceptMethod = nullptr);
 
+    // The first two names the class module would declare alike (letter case
+    // aside), said in words ("mstrName is the member variable of property
+    // Name and the member variable of property strName."); "" when every
+    // name is its own. The names: the module-name constant (when asked
+    // for), each property's name and member variable (PrivPropVarName),
+    // each method's name. `extra` is a property still to be added, or the
+    // new values of `replaced`, a property of the class being changed.
+    std::string LevelNameClash(const clsProperty* extra = nullptr, const clsProperty* replaced = nullptr);
+
     // Adds the class module to the project and writes its text, then the
     // collection class when asked, both without "<cursor>" markers; then
     // basGlobal::SetCursor on the active code pane. True when the class was

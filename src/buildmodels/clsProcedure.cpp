@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
@@ -111,6 +112,16 @@ std::string clsProcedure::GetArgString(long lngStartPosition) {
         result = text.substr(0, text.size() - 2);
     });
     return result;
+}
+
+std::string clsProcedure::NameConstantClash() {
+    if (!m_procedureNameConstant) return {};
+    const std::string constName = settingText(45);
+    for (const auto& argument : *Arguments())
+        if (argument && vb::textEquals(argument->Name(), constName))
+            return "Argument " + argument->Name() + " of " + m_name + " has the name of the procedure-name constant (" +
+                   constName + ") the procedure declares.";
+    return {};
 }
 
 std::string clsProcedure::GenerateCode() {

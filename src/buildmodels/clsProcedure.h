@@ -126,6 +126,11 @@ public:
     // and gives what was found so far (0).
     long ArgumentsOrderIsBad();
 
+    // With ProcedureNameConstant, an argument named as the constant (setting
+    // 45), which the procedure would then declare twice, said in words; ""
+    // when the names differ or no constant is asked for.
+    std::string NameConstantClash();
+
     // The procedure's text (see the top of this file); "" after a reported
     // failure ("clsProcedure.GenerateCode").
     std::string GenerateCode();

@@ -25,9 +25,12 @@
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_fragment.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_templates.h"
 #include "src/model/StatementPlace.h"
+#include "src/model/clsConstant.h"
 #include "src/model/clsScanProc.h"
+#include "src/model/clsVariable.h"
 #include "src/model/modelText.h"
 
 namespace quorvix::basQuorvan {
@@ -170,10 +173,29 @@ bool ErrorHandlingAdd(const std::string& handlerName) {
         }
 
         std::string moduleName = module->Parent()->Name();
-        if (editsHolds(handler, "{MODULENAME}") && moduleConst) basGlobal::ModuleNameConstEnsure(moduleName, false);
-        if (editsHolds(handler, "{PROCEDURENAME}") && procConst) {
-            std::string line =
-                "Const " + modIniVarsQuorvan::settingText(kEditsProcConstName) + " = \"" + procName + "\"";
+        // The name constants the handler uses are declared only where their
+        // names are free: a module variable cstrModule, or an argument or
+        // local cstrProcedure, would be declared a second time.
+        const bool moduleConstWanted = editsHolds(handler, "{MODULENAME}") && moduleConst;
+        const bool procConstWanted = editsHolds(handler, "{PROCEDURENAME}") && procConst;
+        if (moduleConstWanted) {
+            if (const std::string why = basGlobal::ModuleNameConstRefusal(moduleName); !why.empty()) {
+                editsErrorHandlingSay(why);
+                return;
+            }
+        }
+        const std::string procConstName = modIniVarsQuorvan::settingText(kEditsProcConstName);
+        if (procConstWanted && NameList(scan->ProcVars).holds(procConstName)) {
+            editsErrorHandlingSay("The procedure \"" + procName + "\" declares " + procConstName +
+                                  " already, as an argument or a variable: the procedure-name constant " +
+                                  procConstName + " (Settings, Procedure Name Constant) cannot be declared there.");
+            return;
+        }
+
+        if (editsHolds(handler, "{ERRORHANDLEPROCEDURE}")) basGlobal::ErrorHandleModuleEnsure();
+        if (moduleConstWanted) basGlobal::ModuleNameConstEnsure(moduleName, false);
+        if (procConstWanted && !NameList(scan->ProcConsts).holds(procConstName)) {
+            std::string line = "Const " + procConstName + " = \"" + procName + "\"";
             if (!basGlobal::CodeHasToken(code, line)) {
                 std::string target = moduleName;
                 basGlobal::VarConstCodeAdd(line, target, false, false);

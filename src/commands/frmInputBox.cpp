@@ -9,9 +9,12 @@
 #include "src/base/basGlobal_pane.h"
 #include "src/base/clsHtmlHelp.h"
 #include "src/base/clsHtmlHelpForForm.h"
+#include "src/buildmodels/basGlobal_propcode.h"
+#include "src/buildmodels/clsProperty.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_declare.h"
 #include "src/commands/basQuorvan_insert.h"
+#include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_prefix.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/clsConstant.h"
@@ -143,8 +146,25 @@ void frmInputBox::cmdOK_Click() {
             txtName.SetFocus();
             return;
         }
+        if (answer == vb::vbCancel) {
+            ui::Unload(*this);
+            return;
+        }
+        // A property named as the procedure the error handlers call would be
+        // called by them; its member variable that the module declares
+        // already serves when it is a variable of the property's type, as
+        // anything else it would be declared a second time.
+        if (kind == basQuorvan::kItemProperty) {
+            clsProperty property;
+            property.Name(name);
+            property.datatype(dataType);
+            const std::string module = basGlobal::activeModuleName();
+            if (basGlobal::ErrorHandleNameRefused(name, module) || basGlobal::PropMemberRefused(property, module)) {
+                txtName.SetFocus();
+                return;
+            }
+        }
         ui::Unload(*this);
-        if (answer == vb::vbCancel) return;
         // Written once the dialog has gone, into the code pane it was opened on.
         basQuorvan::VarConstCodeInsert(name, dataType, kind, value);
     });

@@ -177,11 +177,30 @@ bool frmSettings::InputRefused() {
                       lblErrorHandleModule.Caption() + " \"" + txtErrorHandleModule.Text() +
                           "\": a module's name has at most " + std::to_string(basGlobal::kMaxComponentNameLength) +
                           " characters.");
-    // A procedure with the error handler holds both labels.
-    if (vb::textEquals(txtErrorHandler.Text(), txtExitHandler.Text()))
-        return refuse(1, txtExitHandler,
-                      "ErrorHandler and ExitHandler are both \"" + txtExitHandler.Text() +
-                          "\": a procedure cannot hold two labels of one name.");
+    // Names that meet in the code the add-in writes and must differ there:
+    // a procedure with the error handler holds both labels; the handler's
+    // call "ErrorHandle Err..." would name the module, not its procedure,
+    // if the two had one name; and the handler's "cstrModule & "." &
+    // cstrProcedure" would say the module twice ("Calc.Calc"), the one
+    // constant shadowing the other.
+    const struct {
+        ui::TextBox* first;
+        ui::TextBox* second;
+        const char* names;
+        int tab;
+        const char* why;
+    } pairs[] = {
+        {&txtErrorHandler, &txtExitHandler, "ErrorHandler and ExitHandler", 1,
+         "a procedure cannot hold two labels of one name."},
+        {&txtErrorHandleProcedure, &txtErrorHandleModule, "ErrorHandle Procedure and ErrorHandle Module", 1,
+         "every error handler's call of the procedure would name the module instead."},
+        {&txtModuleNameConstant, &txtProcedureNameConstant, "Module Name Constant and Procedure Name Constant", 5,
+         "errors would be reported with the procedure's name in place of the module's."},
+    };
+    for (const auto& pair : pairs)
+        if (vb::textEquals(pair.first->Text(), pair.second->Text()))
+            return refuse(pair.tab, *pair.second,
+                          std::string(pair.names) + " are both \"" + pair.second->Text() + "\": " + pair.why);
 
     // The type prefixes: each line a type, "=" and its prefix.
     const auto lines = vb::Split(txtTypePrefix.Text(), vb::vbCrLf);

@@ -17,6 +17,7 @@
 #include "src/base/basGlobal_shell.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_checks.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_templates.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_area.h"
@@ -287,11 +288,28 @@ bool ModuleNameConstEnsure(const std::string& moduleName, bool checkOnly) {
             return;
         }
         if (checkOnly) return;
+        if (!ModuleNameConstRefusal(moduleName).empty()) return;
         std::string line = "Private Const " + constName + " As String = \"" + moduleName + "\"";
         std::string target = moduleName;
         result = VarConstCodeAdd(line, target, true, false, "", 0, true);
     });
     return result;
+}
+
+std::string ModuleNameConstRefusal(const std::string& moduleName) {
+    const std::string constName = settingText(kSettingModuleNameConstant);
+    const ModuleLevelName declared = ModuleLevelNameOf(moduleName, constName);
+    if (declared.kind == ModuleLevelName::Kind::none || declared.kind == ModuleLevelName::Kind::constant) return {};
+    return "Module " + moduleName + " declares " + constName + " already, as " +
+           (declared.kind == ModuleLevelName::Kind::variable ? "a variable" : "a procedure or another declaration") +
+           ": the module-name constant " + constName + " (Settings, Module Name Constant) cannot be declared there.";
+}
+
+bool ModuleNameConstRefused(const std::string& moduleName) {
+    const std::string why = ModuleNameConstRefusal(moduleName);
+    if (why.empty()) return false;
+    vb::MsgBox(why + vb::vbCrLf + "Nothing was written.", vb::vbExclamation | vb::vbOKOnly);
+    return true;
 }
 
 void InstanceAdd(const std::shared_ptr<vbide::CodePane>& pane, std::string& name, bool insertWithoutSelection,

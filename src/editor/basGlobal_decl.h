@@ -79,9 +79,17 @@ std::string ModuleCreate(const std::string& moduleName, long componentKind, bool
 // True when the declarations of the named module hold "Const " followed by
 // the name of setting 44 (any letter case). Otherwise, unless checkOnly, writes
 //   Private Const cstrModule As String = "<moduleName>"
-// at the top of its declarations section and gives whether that was written.
+// at the top of its declarations section and gives whether that was written;
+// never when the module declares that name as something else (a variable, a
+// procedure ...), which a second declaration would clash with (False).
 // Errors give False, silently.
 bool ModuleNameConstEnsure(const std::string& moduleName, bool checkOnly);
+// The words why the module-name constant cannot go into the named module
+// (it declares the constant's name as something other than a constant); ""
+// when it can. ModuleNameConstRefused says them (exclamation, OK) and gives
+// true then: the callers check before they write anything.
+std::string ModuleNameConstRefusal(const std::string& moduleName);
+bool ModuleNameConstRefused(const std::string& moduleName);
 
 // Types `name` over the selection of `pane` (a selection within one line;
 // without insertWithoutSelection an empty selection does nothing), with a

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/FileSystem.h"
 #include "src/base/basErrHandler.h"
@@ -17,6 +19,8 @@ namespace quorvix::basGlobal {
 
 namespace {
 
+constexpr int kErrorHandleProcedure = 5;
+constexpr int kErrorHandleModule = 6;
 constexpr int kModuleNameConstant = 44;
 constexpr int kProcedureNameConstant = 45;
 
@@ -126,6 +130,21 @@ void NormalizeErrorHandlerCode(std::string& code, const std::string& moduleName,
         code = vb::Replace(code, "\"\" & ", "");
         code = vb::Replace(code, " & \"\"", "");
     });
+}
+
+std::string ErrorHandleNameRefusal(const std::string& name, const std::string& moduleName) {
+    const std::string handlerProcedure = settingText(kErrorHandleProcedure);
+    if (name.empty() || !vb::textEquals(name, handlerProcedure)) return {};
+    if (vb::textEquals(moduleName, settingText(kErrorHandleModule))) return {};
+    return name + " is the name of the procedure the error handlers call (module " + settingText(kErrorHandleModule) +
+           "): every error handler of module " + moduleName + " would call this one instead.";
+}
+
+bool ErrorHandleNameRefused(const std::string& name, const std::string& moduleName) {
+    const std::string why = ErrorHandleNameRefusal(name, moduleName);
+    if (why.empty()) return false;
+    vb::MsgBox(why + vb::vbCrLf + "Please choose another name.", vb::vbExclamation | vb::vbOKOnly);
+    return true;
 }
 
 long OccurrenceCount(const std::string& text, const std::string& part) {

@@ -34,6 +34,16 @@ std::string ErrorHandlerTextGet(const std::string& handlerName);
 void NormalizeErrorHandlerCode(std::string& code, const std::string& moduleName, const std::string& procName,
                                const std::string& procType, bool moduleConst, bool procConst);
 
+// A procedure (a Sub, Function or property, a class's method) the builders
+// would write under the name of the procedure the error handlers call
+// (setting 5), in a module other than the error-handling module (setting
+// 6): every handler of that module would call it, and not the error-handling
+// procedure, with the handler's arguments. The words why ("" when the name
+// is free); ErrorHandleNameRefused says them (exclamation, OK) and gives
+// true then.
+std::string ErrorHandleNameRefusal(const std::string& name, const std::string& moduleName);
+bool ErrorHandleNameRefused(const std::string& name, const std::string& moduleName);
+
 // How often part occurs in text (exact compare): the pieces of a split at
 // part, less one. "" gives 0. (An empty part counts 0.)
 long OccurrenceCount(const std::string& text, const std::string& part);

@@ -19,6 +19,7 @@
 #include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/modCodeFolders.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
@@ -287,6 +288,11 @@ void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanPro
                 std::string type, name, value;
                 if (isFieldText(field.substr(1, field.size() - 2)))
                     FragmentVarParse(field, type, name, value, false, true);
+                // A field that yields no declaration VBA takes (an include
+                // that was not read, "{INCLUDE ..\x.txt}", gives a name and a
+                // type with blanks and dots) stays in the text as written, as
+                // a field that gave no name does.
+                if (!name.empty() && (!NameRefusal(name).empty() || !TypeNameIsValid(type))) name.clear();
                 known = names.emplace(vb::textFold(field), name).first;
                 if (!scanned && !name.empty()) {
                     scan->init(true);

@@ -242,6 +242,53 @@ NameScope ModuleLevelScope(const std::string& moduleName) {
     return scope;
 }
 
+ModuleLevelName ModuleLevelNameOf(const std::string& moduleName, const std::string& name) {
+    ModuleLevelName found;
+    const NameScope scope = ModuleLevelScope(moduleName);
+    if (name.empty() || !NameList(scope.lists).holds(name)) return found;
+    found.kind = ModuleLevelName::Kind::other;
+    vb::trapSilent([&] {
+        const auto component = ComponentFind(moduleName);
+        if (!component) return;
+        StatementList statements;
+        DeclarationStatementsGet(component->CodeModule(), statements);
+        for (const auto& statement : statements) {
+            std::string_view rest = modelText::trimView(statement);
+            const auto take = [&rest](std::string_view keyword) {
+                const std::size_t length = modelText::keywordLength(rest, keyword);
+                if (length == 0) return false;
+                rest = modelText::trimView(rest.substr(length));
+                return true;
+            };
+            const bool access = take("Public") || take("Private") || take("Global");
+            if (take("Const")) {
+                for (const auto& item : modelText::declarationItems(rest)) {
+                    clsConstant constant;
+                    constant.init(item);
+                    if (vb::textEquals(constant.Name(), name)) {
+                        found.kind = ModuleLevelName::Kind::constant;
+                        return;
+                    }
+                }
+            } else if (take("Dim") || take("Static") ||
+                       (access && !take("Event") && !take("Sub") && !take("Function") && !take("Property") &&
+                        !take("Declare") && !take("Enum") && !take("Type") && !take("Implements"))) {
+                for (const auto& item : modelText::declarationItems(withoutWithEvents(std::string(rest)))) {
+                    clsVariable variable;
+                    variable.init(item);
+                    if (vb::textEquals(variable.Name(), name)) {
+                        found.kind = ModuleLevelName::Kind::variable;
+                        found.type = variable.Type_();
+                        found.isArray = variable.IsArray();
+                        return;
+                    }
+                }
+            }
+        }
+    });
+    return found;
+}
+
 NameScope ProcedureScope(const std::string& procName, const std::vector<NameList>& lists, bool returnsValue) {
     // A procedure still being built may have no name yet.
     NameScope scope{procName.empty() ? std::string("this procedure") : "procedure " + procName, lists};

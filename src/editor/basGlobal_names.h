@@ -194,6 +194,22 @@ struct NameScope {
 // here (through basQuorvan::NewNameScope where the level is chosen).
 NameScope ModuleLevelScope(const std::string& moduleName);
 
+// What a module declares at its level under one name (letter case aside),
+// read as ModuleLevelScope reads it: a variable (with its type as written,
+// "" for none, and whether it is an array), a constant, something else (a
+// procedure, an enumeration, a type, a Declare statement), or nothing. The
+// add-in asks before it writes a name of its own making there (a property's
+// member variable, the module-name constant): VBA takes no second
+// declaration of the name, but a variable or constant that is already what
+// would be written may serve.
+struct ModuleLevelName {
+    enum class Kind { none, variable, constant, other };
+    Kind kind = Kind::none;
+    std::string type;
+    bool isArray = false;
+};
+ModuleLevelName ModuleLevelNameOf(const std::string& moduleName, const std::string& name);
+
 // The scope of a local or an argument of the named procedure: its
 // variables, arguments and constants, as the lists hold them, and with
 // returnsValue (a Function, a Property Get) the procedure's own name, which

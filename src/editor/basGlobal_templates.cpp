@@ -74,7 +74,13 @@ std::string readWhole(const std::string& path) {
 // The files whose text is being filled right now, outermost first (folded
 // full paths). A file that includes itself, directly or through others, must
 // not be read again while it is on this chain.
-using IncludeChain = std::vector<std::string>;
+// Once a chain went too deep, the call is refused once: every later field
+// (the same chain met again through the text an outer level put in) stays
+// as it is without another report.
+struct IncludeChain {
+    std::vector<std::string> files;
+    bool tooDeep = false;
+};
 
 bool substituteIn(std::string& code, std::string& moduleName, std::string& procName, std::string& procType,
                   IncludeChain& chain);
@@ -95,17 +101,23 @@ bool fileSubstituteIn(std::string& code, std::string& moduleName, std::string& p
                 const std::string fileName = vb::Mid(code, nameStart, close - nameStart);
                 const std::string path = modCodeFolders::PathCombine({modCodeFolders::AppFolder(), fileName});
                 const std::string key = vb::LCase(path);
-                const bool busy = std::find(chain.begin(), chain.end(), key) != chain.end() || expanded.count(key);
-                if (!busy) {
-                    // Each file includes the next by recursion: a chain of
-                    // files deeper than any template goes is refused.
-                    if (chain.size() >= vb::kMaxNesting)
-                        throw vb::Error(321, vb::nestingTooDeepText() + ": " + vb::Mid(code, at, close - at + 1));
+                const bool busy =
+                    std::find(chain.files.begin(), chain.files.end(), key) != chain.files.end() || expanded.count(key);
+                // Each file includes the next by recursion: a chain of files
+                // deeper than any template goes is refused, once a call.
+                // Once refused, no field of this call is expanded any more:
+                // the outer levels would otherwise meet the refused field in
+                // the text they put in and go one level deeper each.
+                if (!busy && !chain.tooDeep && chain.files.size() >= vb::kMaxNesting) {
+                    chain.tooDeep = true;
+                    throw vb::Error(321, vb::nestingTooDeepText() + ": " + vb::Mid(code, at, close - at + 1));
+                }
+                if (!busy && !chain.tooDeep) {
                     std::string text = readWhole(path);
                     if (!text.empty()) {
-                        chain.push_back(key);
+                        chain.files.push_back(key);
                         substituteIn(text, moduleName, procName, procType, chain);
-                        chain.pop_back();
+                        chain.files.pop_back();
                         const std::string field = vb::Mid(code, at, close - at + 1);
                         code = vb::Replace(code, field, text, 1, -1, vb::vbTextCompare);
                         expanded.insert(key);

@@ -459,6 +459,9 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             auto procedure = procedureFromKeys(pairs);
             auto component = componentOf(project, procedure->ModuleName());
             if (!component) return "unknown module '" + procedure->ModuleName() + "'";
+            if (auto why = basGlobal::ErrorHandleNameRefusal(procedure->Name(), component->Name()); !why.empty())
+                return why;
+            if (auto clash = procedure->NameConstantClash(); !clash.empty()) return clash;
             failure = errorHandlerLoad(*procedure);
             if (failure.empty()) {
                 const std::string code = procedure->GenerateCode();
@@ -469,6 +472,13 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             auto property = propertyFromKeys(pairs);
             auto component = componentOf(project, property->ModuleName());
             if (!component) return "unknown module '" + property->ModuleName() + "'";
+            if (auto why = basGlobal::ErrorHandleNameRefusal(property->Name(), component->Name()); !why.empty())
+                return why;
+            // A member variable the module has as something else is said here,
+            // as the builders say it, rather than asked about in a message.
+            if (auto takenAs = basGlobal::PropMemberTakenAs(*property, component->Name()); !takenAs.empty())
+                return "module " + component->Name() + " has the member variable's name " +
+                       property->PrivPropVarName(property->datatype(), property->Name()) + " already, as " + takenAs;
             failure = errorHandlerLoad(*property);
             if (failure.empty()) {
                 separatorEnsure(*component);
@@ -480,6 +490,17 @@ std::string build(const std::string& what, const KeyValues& pairs) {
         } else {
             if (project->Mode() != vbide::vbext_vm_Design) return "the project is not in design mode";
             auto cls = classFromKeys(pairs);
+            // The names the class makes (member variables, from the settings'
+            // prefixes) must differ from each other and from every other name
+            // it declares, as the class builder checks at OK.
+            if (const std::string clash = cls->LevelNameClash(); !clash.empty()) return clash;
+            for (const auto& property : *cls->Properties())
+                if (auto why = basGlobal::ErrorHandleNameRefusal(property->Name(), cls->Name()); !why.empty())
+                    return why;
+            for (const auto& method : *cls->Methods()) {
+                if (auto why = basGlobal::ErrorHandleNameRefusal(method->Name(), cls->Name()); !why.empty()) return why;
+                if (auto clash = method->NameConstantClash(); !clash.empty()) return clash;
+            }
             // The class builder checks the names before; the editor would
             // quietly give a taken name's module a name of its own.
             // The project's own name and its references' names are taken too.

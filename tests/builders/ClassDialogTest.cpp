@@ -443,6 +443,67 @@ TEST_F(ClassDialog, PropertyNamedLikeAnotherStaysInItsBuilder) {
     EXPECT_EQ(reported(), "");
 }
 
+// The names the class makes must be its own: a property whose member
+// variable another has ("Name" and "strName" both make mstrName) stays in its
+// builder, a method named as the procedure the error handlers call stays in
+// the procedure builder, and OK refuses a class whose model holds such a
+// clash (its Change and the table copy check on the way in), keeping it.
+TEST_F(ClassDialog, NamesTheClassMakesAreItsOwn) {
+    openShop();
+    std::shared_ptr<clsProperty> added;
+    onClass([&](frmClass& f, ui::UserActions& u) {
+        u.setText(f.txtClassName, "Book");
+        u.pickTab(f.TabMain, "&Properties");
+        u.click(f.cmdNewProp);
+        u.click(f.cmdNewProp);
+        EXPECT_EQ(rows(f.lvProperties), (std::vector<std::string>{"Name|String|", "Title|String|"}));
+        u.pickTab(f.TabMain, "&Methods");
+        u.click(f.cmdNewMethod);
+        added = std::make_shared<clsProperty>();
+        added->Name("strName");
+        added->datatype("String");
+        f.Class()->Properties()->Add(added);
+        f.PropertiesList();
+        u.click(f.cmdCreate);
+        EXPECT_TRUE(f.isShown());
+        added->Name("Subtitle");
+        u.click(f.cmdCreate);
+    });
+    propertyTyped("Name", "String");
+    onProperty([&](frmProperty& f, ui::UserActions& u) {
+        u.setText(f.txtName, "strName");
+        u.choose(f.cboDataType, "String");
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.ActiveControl(), &f.txtName);
+        u.setText(f.txtName, "Title");
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox(
+        "mstrName is the member variable of property Name and the member variable of property strName.\r\n"
+        "Please choose another name.");
+    proctest::ProcedureBuilderTest::onProcedure([&](frmProcedure& f, ui::UserActions& u) {
+        u.setText(f.txtName, "errorhandle");
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        u.setText(f.txtName, "Lend");
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox(
+            "errorhandle is the name of the procedure the error handlers call (module basErrorHandle): "
+            "every error handler of module Book would call this one instead.")
+        .expectMsgBox(
+            "mstrName is the member variable of property Name and the member variable of property strName."
+            "\r\nPlease change one of them.");
+    addClass();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+    const std::string code = t->code("Book");
+    EXPECT_NE(code.find("Private mstrName As String\r\n"), std::string::npos) << code;
+    EXPECT_NE(code.find("Private mstrSubtitle As String\r\n"), std::string::npos) << code;
+    EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
+}
+
 // In class mode too a property needs its Get or its Let/Set, and the class
 // as written keeps within VBA's limits on lines: a description of one word
 // too long for a comment line keeps the dialog open with it.

@@ -384,6 +384,40 @@ TEST_F(ClassFromTable, FieldsNamedLikeKeywordsOrMembersTakeANumber) {
     EXPECT_NE(code.find("Me.Load1 = Nz(.Fields(\"Load\").Value)"), std::string::npos) << code;
 }
 
+// The names the copy makes must be ones VBA takes: a field whose property's
+// member variable another has ("Name" and "strName" both make mstrName), or
+// whose name the error handlers call, takes a number, and a name too long
+// for its member variable (VBA takes 255 characters, the prefixes go in
+// front) is cut so that the member variable fits, before its number when two
+// fields cut alike.
+TEST_F(ClassFromTable, TheNamesTheCopyMakesAreUniqueAndFit) {
+    const std::string longA = "Q" + std::string(299, 'a');
+    const std::string longB = "Q" + std::string(298, 'a') + "b";
+    open("long.accdb", ("CREATE TABLE Wide (Name TEXT(5), strName TEXT(5), ErrorHandle LONG, \"" + longA +
+                        "\" TEXT(5), \"" + longB + "\" TEXT(5));")
+                           .c_str());
+    user.onForm<frmSelectTableAndFields>("frmSelectTableAndFields", [](frmSelectTableAndFields& f, ui::UserActions& u) {
+        u.choose(f.cboTables, "Wide");
+        u.click(f.cmdOK);
+    });
+    clsClass cls;
+    cls.Name("clsWide");
+    fromTableApi::TableCopy kept;
+    ASSERT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
+    EXPECT_EQ(kept.TableProperties,
+              (std::vector<std::string>{"Name", "strName1", "ErrorHandle1", "Q" + std::string(250, 'a'),
+                                        "Q" + std::string(249, 'a') + "1"}));
+    EXPECT_EQ(cls.LevelNameClash(), "");
+    fromTableApi::MethodsFromTable(cls, kept);
+    EXPECT_EQ(reported(), "");
+    ASSERT_TRUE(cls.Create(t->project()));
+    auto module = t->project()->VBComponents()->Item("clsWide")->CodeModule();
+    const std::string code = module->Lines(1, module->CountOfLines());
+    EXPECT_NE(code.find("Private mstr" + std::string("Q") + std::string(250, 'a') + " As String\r\n"),
+              std::string::npos);
+    qvtest::expectBlocksClosed(code);
+}
+
 TEST_F(ClassFromTable, PickerUnloadsOutsideAccess) {
     start(qvtest::TestVbe().withStdModule("Module1", "|"));
     auto picker = std::make_shared<frmSelectTableAndFields>();

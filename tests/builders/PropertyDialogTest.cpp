@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/vb/Object.h"
 #include "platform/vbide/VBProject.h"
@@ -182,6 +183,40 @@ TEST_F(PropertyDialog, TheNameIsCheckedInTheTargetModule) {
     const std::string code = t->code("clsShape");
     EXPECT_EQ(code.find("Property Get Count("), code.rfind("Property Get Count(")) << code;
     EXPECT_NE(code.find("Property Get Other() As Long"), std::string::npos) << code;
+    qvtest::expectBlocksClosed(code);
+    EXPECT_EQ(reported(), "");
+}
+
+// The names a property makes in its module must be free there: a member
+// variable the module has as a variable of another type, or the name of the
+// procedure the error handlers call, keeps the dialog open with the name; a
+// member variable of the property's type serves and is not declared again.
+TEST_F(PropertyDialog, TheNamesItMakesAreFreeInTheModuleOrServe) {
+    startWith("Option Explicit\r\nPrivate mlngCount As Long\r\nPrivate mstrTitle As Long\r\n|\r\n");
+    user.onForm<frmProperty>("frmProperty", [&](frmProperty& f, ui::UserActions& u) {
+        u.choose(f.cboModule, "clsShape");
+        for (const auto& [name, type] : {std::pair{"Title", "String"}, std::pair{"ErrorHandle", "Long"}}) {
+            describe(f, u, name, type);
+            u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown()) << name;
+            EXPECT_EQ(f.ActiveControl(), &f.txtName) << name;
+            EXPECT_EQ(f.txtName.Text(), name);
+        }
+        describe(f, u, "Count", "Long");
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox(
+            "The member variable mstrTitle of property Title is declared in module clsShape already, as a "
+            "Long variable.")
+        .expectMsgBox(
+            "ErrorHandle is the name of the procedure the error handlers call (module basErrorHandle): "
+            "every error handler of module clsShape would call this one instead.");
+    click("mnuhAddProperty");
+    EXPECT_FALSE(ui::defaultInstance<frmProperty>().isLoaded());
+    const std::string code = t->code("clsShape");
+    EXPECT_EQ(code.find("mlngCount As Long"), code.rfind("mlngCount As Long")) << code;
+    EXPECT_NE(code.find("    Count = mlngCount\r\n"), std::string::npos) << code;
+    EXPECT_EQ(code.find("Title()"), std::string::npos) << code;
     qvtest::expectBlocksClosed(code);
     EXPECT_EQ(reported(), "");
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/vb/Strings.h"
@@ -98,6 +99,47 @@ protected:
         return n;
     }
 };
+
+// Every name the class module declares must be its own: the names the
+// class makes (member variables, the module-name constant) are checked with
+// the names given, letter case aside; the first clash is said in words.
+TEST_F(ClassBuilder, NamesTheClassMakesMustDifferFromEveryOtherName) {
+    const struct {
+        const char* what;
+        std::function<void(clsClass&)> add;
+        const char* clash;  // "" when the class may be written
+    } cases[] = {
+        {"the usual class", [](clsClass&) {}, ""},
+        {"Name and strName make one member variable",
+         [](clsClass& c) {
+             c.Properties()->Add(property("Name", "String", 8));
+             c.Properties()->Add(property("strName", "String", 8));
+         },
+         "mstrName is the member variable of property Name and the member variable of property strName."},
+        {"a method named as a member variable",
+         [](clsClass& c) { c.Methods()->Add(method("Sub", "MSTRCUSTOMERNAME")); },
+         "MSTRCUSTOMERNAME is the member variable of property CustomerName and method MSTRCUSTOMERNAME."},
+        {"a property named as the module-name constant",
+         [](clsClass& c) { c.Properties()->Add(property("cstrModule", "String", 8)); },
+         "cstrModule is the module-name constant and property cstrModule."},
+        {"a property and a method of one name", [](clsClass& c) { c.Methods()->Add(method("Sub", "orders")); },
+         "orders is property Orders and method orders."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto cls = customerClass();
+        c.add(*cls);
+        EXPECT_EQ(cls->LevelNameClash(), c.clash);
+    }
+    // A property being changed is checked with its new values in place of
+    // its old ones.
+    auto cls = customerClass();
+    auto renamed = property("strCustomerName", "String", 8);
+    EXPECT_EQ(cls->LevelNameClash(renamed.get(), cls->Properties()->Item("CustomerName").get()), "");
+    EXPECT_EQ(cls->LevelNameClash(renamed.get()),
+              "mstrCustomerName is the member variable of property CustomerName and the member variable of property "
+              "strCustomerName.");
+}
 
 TEST_F(ClassBuilder, ClassAndItsCollectionClassFromTheDefaultTemplate) {
     auto t = qvtest::TestVbe().withStdModule("basMain", "Option Explicit");

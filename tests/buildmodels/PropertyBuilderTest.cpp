@@ -14,6 +14,7 @@
 #include "tests/model/ModelTestSupport.h"
 #include "tests/support/BlockCheck.h"
 #include "tests/support/Golden.h"
+#include "tests/support/ui/ScriptedUser.h"
 
 using namespace quorvix;
 
@@ -205,6 +206,53 @@ TEST_F(PropertyBuilder, WrittenWithItsMemberVariable) {
         const std::string text = t.code("clsOrder");
         qvtest::expectBlocksClosed(text);
         qvtest::expectGolden(text, std::string("tests/golden/buildmodels/") + c.golden + ".expected.bas");
+    }
+    qvtest::expectNoReport();
+}
+
+// The member variable a property makes may be declared in its module
+// already: as a variable of the property's type it serves as it stands (a
+// second declaration would not compile); as anything else the property is
+// refused, said in words, and nothing is written.
+TEST_F(PropertyBuilder, AMemberVariableTheModuleHasServesOrRefusesTheProperty) {
+    const struct {
+        const char* declaration;
+        const char* takenAs;  // "" when it serves
+    } cases[] = {
+        {"Private mlngTotal As Long", ""},
+        {"Dim mlngTotal As long", ""},
+        {"Public x As String, mlngTotal As Long", ""},
+        {"Private mlngTotal&", ""},
+        {"Private mlngTotal As String", "a String variable"},
+        {"Private mlngTotal", "a Variant variable"},
+        {"Private mlngTotal(1 To 3) As Long", "an array"},
+        {"Private Const mlngTotal As Long = 1", "a constant"},
+        {"Private Declare PtrSafe Function mlngTotal Lib \"kernel32\" () As Long",
+         "a procedure or another declaration"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        const std::string before = std::string("Option Explicit\r\n") + c.declaration + "\r\n|";
+        auto t = qvtest::TestVbe().withClassModule("clsOrder", before);
+        qvtest::connect(t);
+        auto p = propertyOf({.name = "Total", .type = "Long", .category = 3, .scope = "Public"});
+        ScriptedUser user;
+        EXPECT_EQ(basGlobal::PropMemberTakenAs(*p, "clsOrder"), c.takenAs);
+        if (std::string(c.takenAs).empty()) {
+            EXPECT_TRUE(basGlobal::BuildPropCodeLines(p, true));
+            const std::string text = t.code("clsOrder");
+            // The module's own declaration and nothing else above the procedures.
+            const std::string head = text.substr(0, text.find("Public Property Get Total"));
+            EXPECT_EQ(head.find("mlngTotal"), head.rfind("mlngTotal")) << text;
+            EXPECT_NE(text.find("    mlngTotal = rData\r\n"), std::string::npos) << text;
+            qvtest::expectBlocksClosed(text);
+        } else {
+            user.expectMsgBox(std::string("The member variable mlngTotal of property Total is declared in "
+                                          "module clsOrder already, as ") +
+                              c.takenAs + ".");
+            EXPECT_FALSE(basGlobal::BuildPropCodeLines(p, true));
+            EXPECT_EQ(t.code("clsOrder"), vb::Replace(before, "|", ""));
+        }
     }
     qvtest::expectNoReport();
 }

@@ -390,6 +390,58 @@ TEST_F(Edits, ErrorHandlingAddsOnlyWhatIsMissing) {
     EXPECT_EQ(reported(), "");
 }
 
+// The name constants the handler uses are declared only where their names
+// are free: an argument or a local of the procedure-name constant's name, a
+// module variable of the module-name constant's name (each then declared a
+// second time) is said, and nothing is written. A constant of that name
+// already there serves.
+TEST_F(Edits, ErrorHandlingDeclaresNoNameConstantTwice) {
+    start(qvtest::TestVbe()
+              .withStdModule("basMain",
+                             "Option Explicit\r\n\r\n"
+                             "Public Sub Alpha(ByVal cstrProcedure As String)\r\n    x = 1\r\nEnd Sub\r\n\r\n"
+                             "Public Sub Beta()\r\n    Dim CSTRPROCEDURE As Long\r\n    x = 2\r\nEnd Sub\r\n\r\n"
+                             "Public Sub Gamma()\r\n    Const cstrProcedure As String = \"Gamma\"\r\n    x = 3\r\n"
+                             "End Sub")
+              .withStdModule("basVars",
+                             "Option Explicit\r\nPrivate cstrModule As String\r\n\r\n"
+                             "Public Sub Delta()\r\n    x = 4\r\nEnd Sub"));
+    const struct {
+        const char* module;
+        const char* procedure;
+        const char* message;  // "" when the handler goes in
+    } cases[] = {
+        {"basMain", "Alpha",
+         "The procedure \"Alpha\" declares cstrProcedure already, as an argument or a variable: the procedure-name "
+         "constant cstrProcedure (Settings, Procedure Name Constant) cannot be declared there."},
+        {"basMain", "Beta", "The procedure \"Beta\" declares cstrProcedure already"},
+        {"basVars", "Delta",
+         "Module basVars declares cstrModule already, as a variable: the module-name constant cstrModule (Settings, "
+         "Module Name Constant) cannot be declared there."},
+        {"basMain", "Gamma", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        long kind = 0;
+        const long body = t->module(c.module)->ProcBodyLine(c.procedure, kind);
+        t->pane(c.module)->Show();
+        t->pane(c.module)->SetSelection(body + 1, 5, body + 1, 5);
+        const std::string before = t->code(c.module);
+        if (!std::string(c.message).empty()) user.expectMsgBox(c.message);
+        run("ErrorHandling", "");
+        EXPECT_EQ(user.pending(), 0u);
+        const std::string text = t->code(c.module);
+        if (!std::string(c.message).empty()) {
+            EXPECT_EQ(text, before);
+        } else {
+            EXPECT_EQ(text.find("Const cstrProcedure"), text.rfind("Const cstrProcedure")) << text;
+            EXPECT_NE(text.find("HandleError:"), std::string::npos) << text;
+            qvtest::expectBlocksClosed(text);
+        }
+    }
+    EXPECT_EQ(reported(), "");
+}
+
 // ---- file and folder names -------------------------------------------------------
 
 TEST_F(Edits, FileAndFolderNamesGoInAsStringLiterals) {

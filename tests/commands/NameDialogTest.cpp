@@ -210,6 +210,40 @@ TEST_F(NameDialog, EachCheckRefusesANameUntilTheDeveloperDecides) {
     EXPECT_EQ(reported(), "");
 }
 
+// A property's member variable the module declares already serves when it
+// is a variable of the property's type (declared once, not twice); as
+// anything else, and a property named as the procedure the error handlers
+// call, the dialog says so and stays open with the name.
+TEST_F(NameDialog, APropertysMemberVariableServesOrKeepsTheDialogOpen) {
+    const std::string declarations =
+        "Option Explicit\r\nPrivate mlngCount As Long\r\nPrivate Const mlngTotal As Long = 1\r\n";
+    start(qvtest::TestVbe().withStdModule("basMain", declarations + "|\r\n"));
+    declare("mnuhPropLong", "Count");
+    std::string code = t->code("basMain");
+    EXPECT_EQ(code.find("mlngCount As Long", code.find("mlngCount As Long") + 1), std::string::npos) << code;
+    EXPECT_NE(code.find("Property Let Count(rData As Long)\r\n    mlngCount = rData\r\n"), std::string::npos) << code;
+
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        for (const char* name : {"Total", "ErrorHandle"}) {
+            u.setText(f.txtName, name);
+            u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown());
+            EXPECT_EQ(f.ActiveControl(), &f.txtName);
+            EXPECT_EQ(f.txtName.Text(), name);
+        }
+        u.click(f.cmdCancel);
+    });
+    user.expectMsgBox(
+            "The member variable mlngTotal of property Total is declared in module basMain already, as a constant.")
+        .expectMsgBox(
+            "ErrorHandle is the name of the procedure the error handlers call (module basErrorHandle): "
+            "every error handler of module basMain would call this one instead.");
+    click("mnuhPropLong");
+    EXPECT_EQ(t->code("basMain"), code);
+    qvtest::expectBlocksClosed(code);
+    EXPECT_EQ(reported(), "");
+}
+
 // In a Property Let the value argument is a name of the procedure, whether
 // the Get of its name stands above it or not: a local of that name is refused
 // outright (VBA refuses a second declaration in one scope), the dialog open.

@@ -196,7 +196,9 @@ TEST_F(SettingsDialog, TheTypePrefixEditorWritesTheSectionAndReloadsTheTable) {
 
 // The settings the add-in writes into code as names (the error-handling
 // procedure and module, the two labels, the name constants) must be names
-// VBA takes: "On Error GoTo 1 bad" or "Const  = ..." would not compile. A
+// VBA takes: "On Error GoTo 1 bad" or "Const  = ..." would not compile; the
+// two of a pair (the labels, the procedure and its module, the constants)
+// differ. A
 // refused one stores nothing; the dialog stays open on its tab with the box
 // focused and its text kept. Blanks around a name are dropped.
 TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
@@ -214,6 +216,13 @@ TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
         {1, "txtErrorHandleModule", "bas Errors", "ErrorHandle Module \"bas Errors\": Name is invalid."},
         {1, "txtErrorHandleModule", "basErrorHandlingOfTheWholeProject",
          "ErrorHandle Module \"basErrorHandlingOfTheWholeProject\": a module's name has at most 31 characters."},
+        // Two settings of one name meet in the code the add-in writes.
+        {1, "txtErrorHandleModule", "errorhandle",
+         "ErrorHandle Procedure and ErrorHandle Module are both \"errorhandle\": every error handler's call of the "
+         "procedure would name the module instead."},
+        {5, "txtProcedureNameConstant", "cstrModule",
+         "Module Name Constant and Procedure Name Constant are both \"cstrModule\": errors would be reported with "
+         "the procedure's name in place of the module's."},
         {5, "txtModuleNameConstant", "", "Module Name Constant \"\": Name is missing."},
         {5, "txtProcedureNameConstant", "cstr.Proc", "Procedure Name Constant \"cstr.Proc\": Name is invalid."},
     };

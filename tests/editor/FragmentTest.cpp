@@ -166,6 +166,13 @@ TEST_F(Fragments, FieldsBecomeNamesDeclaredOnce) {
                 "End Sub"})},
         {"fields do not nest", lines({"Sub Work()", "    |", "End Sub"}), "    ' { {LONG:Count}\r\n    x = 1",
          lines({"Sub Work()", "    Dim lngCount As Long", "    |' { lngCount", "    x = 1", "End Sub"})},
+        // An include that was not read gives no declaration VBA takes ("Dim
+        // varTxt As Include outside.txt"): it stays in the text as written
+        // and declares nothing.
+        {"a field that makes no declaration VBA takes stays as written", lines({"Sub Work()", "    |", "End Sub"}),
+         "    ' {INCLUDE outside.txt} {INCLUDE Parts\\missing}\r\n    x = {LONG:Count}",
+         lines({"Sub Work()", "    Dim lngCount As Long", "    |' {INCLUDE outside.txt} {INCLUDE Parts\\missing}",
+                "    x = lngCount", "End Sub"})},
         {"a field without a type declares a Variant", lines({"Sub Work()", "    |", "End Sub"}), "    {:Item} = 1",
          lines({"Sub Work()", "    Dim Item", "    |Item = 1", "End Sub"})},
         // A Let's arguments are its own, also below the Get of its name.

@@ -207,6 +207,25 @@ TEST_F(Templates, IncludeChainsGoAtMost64FilesDeep) {
         << reports();
 }
 
+// A chain too deep is refused once a call: the levels above the refused
+// field meet it again in the text they put in (a line of its own before each
+// include here) and expand nothing more, rather than each going one level
+// deeper and saying so again.
+TEST_F(Templates, AnIncludeChainTooDeepIsRefusedOnce) {
+    for (int i = 1; i <= 70; ++i)
+        put(inAddin("deep" + std::to_string(i) + ".bas"),
+            "' level " + std::to_string(i) + "\r\n{INCLUDE deep" + std::to_string(i + 1) + ".bas}");
+    std::string module = "basX", proc, type;
+    std::string code = "{INCLUDE deep1.bas}";
+    basGlobal::FileSubstitute(code, module, proc, type);
+    const std::string said = reports();
+    const std::string refusal = "nested more than 64 levels deep: {INCLUDE deep65.bas}";
+    EXPECT_NE(said.find(refusal), std::string::npos) << said;
+    EXPECT_EQ(said.find("nested more than", said.find("nested more than") + 1), std::string::npos) << said;
+    EXPECT_NE(code.find("' level 64\r\n{INCLUDE deep65.bas}"), std::string::npos) << code;
+    EXPECT_EQ(code.find("' level 65"), std::string::npos) << code;
+}
+
 TEST_F(Templates, HeaderTemplates) {
     tabWidth(3);
     put(inAddin("vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas"),

@@ -276,4 +276,47 @@ TEST_F(BuildEntry, SaysWhyNothingWasWritten) {
     EXPECT_EQ(t.project()->VBComponents()->Count(), 2);
 }
 
+// The names the models make are checked as the builders check them, before
+// anything is written: each refusal says why and leaves the project as it
+// was.
+TEST_F(BuildEntry, NamesTheModelsMakeAreRefusedWhereVbaWouldRefuseThem) {
+    auto t = qvtest::TestVbe().withStdModule("basMain", "").withClassModule("clsOrder", "Private mlngCount As String");
+    qvtest::connect(t);
+    const struct {
+        const char* kind;
+        KeyValues pairs;
+        const char* why;
+    } cases[] = {
+        {"class",
+         {{"Name", "clsNew"}, {"Property", "Public Name As String"}, {"Property", "Public strName As String"}},
+         "mstrName is the member variable of property Name and the member variable of property strName."},
+        {"class",
+         {{"Name", "clsNew"}, {"Method", "Public Sub ErrorHandle()"}},
+         "ErrorHandle is the name of the procedure the error handlers call (module basErrorHandle): every error "
+         "handler of module clsNew would call this one instead."},
+        {"procedure",
+         {{"ModuleName", "basMain"}, {"Name", "errorHandle"}},
+         "errorHandle is the name of the procedure the error handlers call (module basErrorHandle): every error "
+         "handler of module basMain would call this one instead."},
+        {"procedure",
+         {{"ModuleName", "basMain"},
+          {"Name", "Calc"},
+          {"ProcedureNameConstant", "True"},
+          {"Arg", "ByVal cstrProcedure As String"}},
+         "Argument cstrProcedure of Calc has the name of the procedure-name constant (cstrProcedure) the procedure "
+         "declares."},
+        {"property",
+         {{"ModuleName", "clsOrder"}, {"Name", "Count"}, {"datatype", "Long"}},
+         "module clsOrder has the member variable's name mlngCount already, as a String variable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(buildEntry::build(c.kind, c.pairs), c.why);
+    }
+    EXPECT_EQ(t.code("basMain"), "");
+    EXPECT_EQ(t.code("clsOrder"), "Private mlngCount As String");
+    EXPECT_EQ(t.project()->VBComponents()->Count(), 2);
+    qvtest::expectNoReport();
+}
+
 }  // namespace

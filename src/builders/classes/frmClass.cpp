@@ -383,6 +383,12 @@ void frmClass::cmdCreate_Click() {
             theClass.Add(m_class, m_class->Name());
             if (nameCheck(txtColClassName, {NameList(theClass)}, {m_class->Name()}) != 0) return;
         }
+        // Every name the class declares is its own: two properties whose
+        // member variables come out alike, say, would not compile.
+        if (const std::string clash = m_class->LevelNameClash(); !clash.empty()) {
+            vb::MsgBox(clash + vb::vbCrLf + "Please change one of them.", vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
         // The class as it will be written keeps within VBA's limits on lines
         // (a description of one long word in the header, say).
         if (!basGlobal::CodeLinesFit(m_class->GenerateCode())) return;

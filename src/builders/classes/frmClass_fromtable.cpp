@@ -1,16 +1,20 @@
 #include "src/builders/classes/frmClass_fromtable.h"
 
+#include <iterator>
 #include <memory>
 
 #include "platform/office/Application.h"
 #include "platform/office/HostDocuments.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/Collection.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Strings.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/builders/classes/frmSelectTableAndFields.h"
 #include "src/buildmodels/clsClass.h"
 #include "src/buildmodels/clsProcedure.h"
@@ -93,27 +97,51 @@ constexpr const char* kFromTableMemberNames[] = {"Recordset", "Loaded",         
                                                  "FindFirst", "Class_Initialize", "Class_Terminate"};
 
 // The property name of a field: an identifier of its name that compiles
-// (IdentifierFromText: "2nd" -> "nd", "12ab" -> "ab"). A reserved word ("Date", "Do") and the name of a member the
-// class has or the copy adds ("Load", "Recordset") take a number, as a second member of one name would not compile.
-std::string fromTablePropertyName(const std::string& field, clsClass& cls, const std::vector<std::string>& copied) {
+// (IdentifierFromText: "2nd" -> "nd", "12ab" -> "ab"). A reserved word ("Date", "Do"), the name of a member the class
+// has or the copy adds ("Load", "Recordset"), the error-handling procedure's
+// ("ErrorHandle") and a name whose member variable another property has
+// ("strName" beside "Name", both mstrName) take a number, as a second member
+// of one name would not compile; so does a later field of the same
+// identifier ("Order Date", "OrderDate"). The member
+// variable is the longest name made of it: the name is cut (before its
+// number) so that the member variable keeps within the 255 characters VBA
+// takes in a name.
+std::string fromTablePropertyName(const std::string& field, const std::string& type, clsClass& cls,
+                                  const std::vector<std::shared_ptr<clsProperty>>& copied) {
     std::string name = basGlobal::IdentifierFromText(field);
     if (name.empty()) return name;
-    vb::Collection<std::shared_ptr<clsProcedure>> members;
-    for (const char* member : kFromTableMemberNames) {
-        auto method = std::make_shared<clsProcedure>();
-        method->Name(member);
-        members.Add(method, member);
+    clsProperty probe;
+    std::vector<std::string> taken(std::begin(kFromTableMemberNames), std::end(kFromTableMemberNames));
+    for (const char* member : {"Recordset", "Loaded"})
+        taken.push_back(probe.PrivPropVarName(vb::textEquals(member, "Loaded") ? "Boolean" : member, member));
+    for (const auto& method : *cls.Methods()) taken.push_back(method->Name());
+    // The procedure the error handlers call: a property of its name would be
+    // called in its place by every handler of the class.
+    taken.push_back(modIniVarsQuorvan::settingText(5));
+    const auto propertyTaken = [&taken](const clsProperty& property) {
+        taken.push_back(property.Name());
+        taken.push_back(property.PrivPropVarName(property.datatype(), property.Name()));
+    };
+    for (const auto& property : *cls.Properties()) propertyTaken(*property);
+    for (const auto& property : copied) propertyTaken(*property);
+    const auto isTaken = [&taken](const std::string& candidate) {
+        for (const auto& each : taken)
+            if (vb::textEquals(each, candidate)) return true;
+        return false;
+    };
+    constexpr long kMaxName = 255;
+    for (long counter = 0;; ++counter) {
+        const std::string number = counter == 0 ? std::string() : std::to_string(counter);
+        std::string candidate = name + number;
+        const long prefixLength = vb::Len(probe.PrivPropVarName(type, candidate)) - vb::Len(candidate);
+        if (vb::Len(candidate) + prefixLength > kMaxName)
+            candidate = vb::Left(name, kMaxName - prefixLength - vb::Len(number)) + number;
+        // A property the class has under this very name stops the copy (the
+        // caller says which name): it is not renamed here.
+        if (cls.Properties()->Items().contains(candidate)) return candidate;
+        const std::string member = probe.PrivPropVarName(type, candidate);
+        if (basGlobal::NameRefusal(candidate).empty() && !isTaken(candidate) && !isTaken(member)) return candidate;
     }
-    for (const auto& method : *cls.Methods()) addSkippingDuplicate(members, method, method->Name());
-    // Two fields of one identifier ("Order Date", "OrderDate"): the later
-    // one takes a number too.
-    for (const auto& other : copied) {
-        auto taken = std::make_shared<clsProcedure>();
-        taken->Name(other);
-        addSkippingDuplicate(members, taken, other);
-    }
-    basGlobal::ValidateVarName(name, false, {NameList(members)});
-    return name;
 }
 
 // The first of the copy's properties whose name the class has already, as a
@@ -168,9 +196,9 @@ bool CopyFromPicker(clsClass& cls, frmSelectTableAndFields& picker, TableCopy& k
         for (int i = 0; i < picker.lstFields.ListCount(); ++i) {
             if (!picker.lstFields.Selected(i)) continue;
             const std::string field = picker.lstFields.List(i);
-            const std::string name = fromTablePropertyName(field, cls, copy.TableProperties);
-            if (name.empty()) continue;
             const long code = picker.lstFields.ItemData(i);
+            const std::string name = fromTablePropertyName(field, FieldTypeToVBType(code), cls, properties);
+            if (name.empty()) continue;
             copy.TableFields.push_back(field);
             copy.TableProperties.push_back(name);
             auto property = fromTableProperty(name, FieldTypeToVBType(code), "Public");

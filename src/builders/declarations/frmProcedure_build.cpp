@@ -25,6 +25,7 @@
 #include "src/buildmodels/colProperties.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
+#include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_procs.h"
@@ -134,6 +135,22 @@ bool frmProcedure::ProcBuild() {
             vb::resumeNext({[&] { txtName.SetFocus(); }});
             return;
         }
+        if (basGlobal::ErrorHandleNameRefused(vb::Trim(txtName.Text()), vb::Trim(cboModule.Text()))) {
+            vb::resumeNext({[&] { txtName.SetFocus(); }});
+            return;
+        }
+        // The constants the procedure declares must be names of their own:
+        // the procedure-name constant beside an argument of its name, the
+        // module-name constant beside a module-level name, would each be a
+        // second declaration.
+        if (const std::string clash = Procedure->NameConstantClash(); !clash.empty()) {
+            vb::MsgBox(clash + vb::vbCrLf + "Please rename the argument or untick Procedure Constant.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
+        if (!mfIsMethod && Procedure->ModuleNameConstant() &&
+            basGlobal::ModuleNameConstRefused(vb::Trim(cboModule.Text())))
+            return;
         ErrorHandlerGet();
         // The text as it will be written keeps within VBA's limits on lines
         // (the declaration is laid over continuation lines where it can be);

@@ -498,6 +498,10 @@ bool frmProperty::PressOK() {
             ui::Unload(*this);
             return;
         }
+        if (basGlobal::ErrorHandleNameRefused(name, vb::Trim(cboModule.Text()))) {
+            vb::resumeNext({[&] { txtName.SetFocus(); }});
+            return;
+        }
         // A type typed by hand is a type name; one of the list is taken in
         // the list's spelling, by which the procedures tell VBA's own types.
         std::string typeName;
@@ -530,6 +534,18 @@ bool frmProperty::PressOK() {
             return;
         }
         const auto parent = ParentForm();
+        // In the class the member variable must differ from every other name
+        // the class declares ("Name" and "strName" both make mstrName).
+        if (parent) {
+            const vb::Variant model = vb::CallByName(parent, "Class", vb::VbGet);
+            auto theClass = model.isObject() ? std::dynamic_pointer_cast<clsClass>(model.object()) : nullptr;
+            if (const std::string clash = theClass ? theClass->LevelNameClash(m_property.get(), m_edited.get()) : "";
+                !clash.empty()) {
+                vb::MsgBox(clash + vb::vbCrLf + "Please choose another name.", vb::vbExclamation | vb::vbOKOnly);
+                vb::resumeNext({[&] { txtName.SetFocus(); }});
+                return;
+            }
+        }
         // The type list's category of the chosen type: an enumeration or a
         // user-defined type is passed by value (Get and Let), never with Set.
         m_property->DataType2(dataType2Of(m_property->datatype()));
@@ -543,6 +559,14 @@ bool frmProperty::PressOK() {
         if (!parent) {
             if (cboModule.Text().empty()) {
                 vb::MsgBox("Missing Class Module Name.", vb::vbExclamation | vb::vbOKOnly);
+                return;
+            }
+            // The member variable the module has already serves when it is
+            // a variable of the property's type; as anything else it would
+            // be a second declaration of its name.
+            if (basGlobal::PropMemberRefused(*m_property, vb::Trim(cboModule.Text())) ||
+                basGlobal::ModuleNameConstRefused(vb::Trim(cboModule.Text()))) {
+                vb::resumeNext({[&] { txtName.SetFocus(); }});
                 return;
             }
             const std::string module = TargetModuleGet();
