@@ -133,8 +133,16 @@ void NormalizeErrorHandlerCode(std::string& code, const std::string& moduleName,
 }
 
 std::string ErrorHandleNameRefusal(const std::string& name, const std::string& moduleName) {
+    if (name.empty()) return {};
+    // The name constants the builders declare beside their code: the
+    // module's at its level, the procedure's in the procedure itself.
+    for (const int constant : {kModuleNameConstant, kProcedureNameConstant})
+        if (const std::string constName = settingText(constant); vb::textEquals(name, constName))
+            return name + " is the name of the constant the add-in declares for the " +
+                   (constant == kModuleNameConstant ? "module's" : "procedure's") +
+                   " name (Settings): a procedure of that name would be a second declaration of it.";
     const std::string handlerProcedure = settingText(kErrorHandleProcedure);
-    if (name.empty() || !vb::textEquals(name, handlerProcedure)) return {};
+    if (!vb::textEquals(name, handlerProcedure)) return {};
     if (vb::textEquals(moduleName, settingText(kErrorHandleModule))) return {};
     return name + " is the name of the procedure the error handlers call (module " + settingText(kErrorHandleModule) +
            "): every error handler of module " + moduleName + " would call this one instead.";

@@ -40,7 +40,10 @@ void NormalizeErrorHandlerCode(std::string& code, const std::string& moduleName,
 // 6): every handler of that module would call it, and not the error-handling
 // procedure, with the handler's arguments. The words why ("" when the name
 // is free); ErrorHandleNameRefused says them (exclamation, OK) and gives
-// true then.
+// true then. The names of the module-name and procedure-name constants
+// (settings 44 and 45) are refused too, in any module: a procedure of the
+// module constant's name beside that constant, or a Function whose own
+// constant bears its name, is a second declaration of one name.
 std::string ErrorHandleNameRefusal(const std::string& name, const std::string& moduleName);
 bool ErrorHandleNameRefused(const std::string& name, const std::string& moduleName);
 

@@ -171,6 +171,34 @@ std::string procDeclarationFixedBy(const ModuleEventSources& sources, std::strin
     return {};
 }
 
+int ownEventArgumentCount(long componentType, std::string_view procName) {
+    struct OwnEvent {
+        const char* name;
+        int arguments;
+    };
+    static constexpr OwnEvent kClassEvents[] = {{"Class_Initialize", 0}, {"Class_Terminate", 0}};
+    static constexpr OwnEvent kUserFormEvents[] = {
+        {"UserForm_Initialize", 0}, {"UserForm_Terminate", 0}, {"UserForm_Activate", 0},   {"UserForm_Deactivate", 0},
+        {"UserForm_Click", 0},      {"UserForm_DblClick", 1},  {"UserForm_QueryClose", 2}, {"UserForm_Resize", 0}};
+    // An Access form's and report's own events; a form or report module is
+    // a class too.
+    static constexpr OwnEvent kDocumentEvents[] = {
+        {"Form_Load", 0},        {"Form_Open", 1},     {"Form_Close", 0},       {"Form_Current", 0},
+        {"Form_Unload", 1},      {"Form_Activate", 0}, {"Form_Deactivate", 0},  {"Form_BeforeUpdate", 1},
+        {"Form_AfterUpdate", 0}, {"Form_Resize", 0},   {"Form_Timer", 0},       {"Form_Error", 2},
+        {"Report_Open", 1},      {"Report_Close", 0},  {"Report_Activate", 0},  {"Report_Deactivate", 0},
+        {"Report_NoData", 1},    {"Report_Error", 2},  {"Class_Initialize", 0}, {"Class_Terminate", 0}};
+    const auto find = [procName](const auto& table) {
+        for (const auto& event : table)
+            if (vb::textEquals(procName, event.name)) return event.arguments;
+        return -1;
+    };
+    if (componentType == vbide::vbext_ct_ClassModule) return find(kClassEvents);
+    if (componentType == vbide::vbext_ct_MSForm) return find(kUserFormEvents);
+    if (componentType == vbide::vbext_ct_Document) return find(kDocumentEvents);
+    return -1;
+}
+
 std::string ProcDeclarationFixedBy(const std::shared_ptr<vbide::VBComponent>& component, std::string_view procName) {
     if (!component) return {};
     std::string why;

@@ -55,4 +55,12 @@ std::string procDeclarationFixedBy(const ModuleEventSources& sources, std::strin
 // closed without saving). Errors while the controls are read leave them out.
 std::string ProcDeclarationFixedBy(const std::shared_ptr<vbide::VBComponent>& component, std::string_view procName);
 
+// The count of arguments of the event a procedure of that name handles when
+// it is an event of the module's own object whose declaration is known here
+// (a class's Initialize and Terminate, a UserForm's, an Access form's or
+// report's usual events; such a handler is a Sub), -1 for any other name: a
+// control's, a WithEvents variable's or an interface's member is declared in
+// a library this does not read.
+int ownEventArgumentCount(long componentType, std::string_view procName);
+
 }  // namespace quorvix

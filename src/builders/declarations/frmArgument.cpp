@@ -15,6 +15,7 @@
 #include "src/base/basGlobal_lists.h"
 #include "src/base/clsHtmlHelp.h"
 #include "src/base/clsHtmlHelpForForm.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/buildmodels/ArgumentRules.h"
 #include "src/buildmodels/clsArgument.h"
 #include "src/buildmodels/clsProcedure.h"
@@ -386,17 +387,28 @@ bool frmArgument::PressOK() {
         // one named as the Function (or Property Get) it belongs to. The
         // procedure builder writes its name and kind into the model only at
         // its OK: until then they are what its boxes show.
+        // The procedure-name constant the procedure declares (its box ticked)
+        // is a name of that scope too.
         std::string procName = procedure->Name();
         bool returnsValue = procedure->ReturnsValue();
+        bool nameConstant = procedure->ProcedureNameConstant();
         if (auto parent = std::dynamic_pointer_cast<ui::Form>(ParentForm)) {
             if (auto* box = dynamic_cast<ui::TextBox*>(parent->findControl("txtName"));
                 box && !vb::Trim(box->Text()).empty())
                 procName = vb::Trim(box->Text());
             if (auto* kind = dynamic_cast<ui::ComboBox*>(parent->findControl("cboProcType")))
                 returnsValue = kind->Text() == "Function";
+            if (auto* tick = dynamic_cast<ui::CheckBox*>(parent->findControl("chkAddProcedureConstant")))
+                nameConstant = tick->Value() == ui::vbChecked;
         }
-        const long answer = basGlobal::CheckNewNameIsOK(
-            name, false, false, {}, basGlobal::ProcedureScope(procName, {NameList(arguments)}, returnsValue));
+        std::vector<NameList> declared{NameList(arguments)};
+        if (nameConstant)
+            declared.push_back(
+                NameList::matching([constName = modIniVarsQuorvan::settingText(45)](const std::string& each) {
+                    return vb::textEquals(each, constName);
+                }));
+        const long answer = basGlobal::CheckNewNameIsOK(name, false, false, {},
+                                                        basGlobal::ProcedureScope(procName, declared, returnsValue));
         if (answer == vb::vbCancel) {
             ui::Unload(*this);
             return;

@@ -246,6 +246,9 @@ private:
     bool ProcBuild();
     // Class mode: the method into the class model.
     void methodToClass();
+    // Whether the procedure handles an event of its module's own object whose
+    // declaration it does not keep (a Function, or other arguments); says so.
+    bool eventDeclarationRefused();
     // Whether the module the procedure goes into already has a procedure of
     // that name (any kind, a property's procedures counting as one), or in
     // class mode the class another method or a property of it.

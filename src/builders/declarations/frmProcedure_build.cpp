@@ -16,10 +16,10 @@
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_lists.h"
 #include "src/builders/declarations/frmProcedure.h"
+#include "src/buildmodels/clsArgument.h"
 #include "src/buildmodels/clsClass.h"
 #include "src/buildmodels/clsProcedure.h"
 #include "src/buildmodels/clsProperty.h"
-#include "src/buildmodels/clsArgument.h"
 #include "src/buildmodels/colArguments.h"
 #include "src/buildmodels/colProcedures.h"
 #include "src/buildmodels/colProperties.h"
@@ -27,6 +27,7 @@
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/model/ProcFixed.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
@@ -128,6 +129,10 @@ bool frmProcedure::ProcBuild() {
             vb::resumeNext({[&] { txtName.SetFocus(); }});
             return;
         }
+        if (eventDeclarationRefused()) {
+            vb::resumeNext({[&] { txtName.SetFocus(); }});
+            return;
+        }
         if (memberNameTaken(vb::Trim(txtName.Text()))) {
             // VBA refuses a second procedure of one name in a module
             // ("Ambiguous name detected"), whatever their kinds.
@@ -177,6 +182,29 @@ bool frmProcedure::ProcBuild() {
         built = true;
     });
     return built;
+}
+
+bool frmProcedure::eventDeclarationRefused() {
+    // A method goes into a class still being designed; a module still to be
+    // made has no events to handle.
+    if (mfIsMethod) return false;
+    const auto component = basGlobal::ComponentFind(vb::Trim(cboModule.Text()));
+    if (!component) return false;
+    const std::string name = Procedure->Name();
+    const int arguments = ownEventArgumentCount(component->Type(), name);
+    if (arguments < 0) return false;
+    const long count = Procedure->Arguments() ? Procedure->Arguments()->Count() : 0;
+    if (vb::textEquals(Procedure->ProcType(), "Sub") && count == arguments) return false;
+    // VBA compares a handler with its event and stops the build on any
+    // difference ("Procedure declaration does not match description of event
+    // or procedure having the same name").
+    vb::MsgBox("\"" + name + "\" " + ProcDeclarationFixedBy(component, name) +
+                   ", and VBA fixes its declaration: a Sub " +
+                   (arguments == 0 ? std::string("without arguments")
+                                   : "with " + std::to_string(arguments) + " argument" + (arguments == 1 ? "" : "s")) +
+                   ".",
+               vb::vbExclamation | vb::vbOKOnly);
+    return true;
 }
 
 bool frmProcedure::memberNameTaken(const std::string& name) {
