@@ -290,9 +290,12 @@ void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanPro
                     FragmentVarParse(field, type, name, value, false, true);
                 // A field that yields no declaration VBA takes (an include
                 // that was not read, "{INCLUDE ..\x.txt}", gives a name and a
-                // type with blanks and dots) stays in the text as written, as
-                // a field that gave no name does.
-                if (!name.empty() && (!NameRefusal(name).empty() || !TypeNameIsValid(type))) name.clear();
+                // type with blanks and dots; "{FOO}" a type nothing here
+                // defines) stays in the text as written, as a field that gave
+                // no name does.
+                if (!name.empty() &&
+                    (!NameRefusal(name).empty() || !TypeNameIsValid(type) || (!type.empty() && !TypeNameKnown(type))))
+                    name.clear();
                 known = names.emplace(vb::textFold(field), name).first;
                 if (!scanned && !name.empty()) {
                     scan->init(true);

@@ -8,6 +8,8 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Nothing.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/Enums.h"
+#include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/Vx_IniFile.h"
 #include "src/base/basErrHandler.h"
@@ -350,6 +352,27 @@ bool TypeFind(const std::string& name, const TypeList* moduleTypes) {
     const auto& t = symbolTables();
     if (t.gProjTypes && t.gProjTypes->contains(name)) return true;
     return moduleTypes && moduleTypes->contains(name);
+}
+
+bool TypeNameKnown(const std::string& typeName) {
+    const std::string bare = typeName.substr(typeName.rfind('.') == std::string::npos ? 0 : typeName.rfind('.') + 1);
+    if (bare.empty()) return false;
+    static const char* const own[] = {"Byte",   "Boolean",  "Integer", "Long",   "LongLong", "LongPtr", "Single",
+                                      "Double", "Currency", "Date",    "String", "Variant",  "Object",  "Collection"};
+    for (const char* s : own)
+        if (vb::textEquals(bare, s)) return true;
+    long where = 0;
+    if (EnumFind(bare, nullptr, where) || TypeFind(bare, nullptr)) return true;
+    const auto& t = symbolTables();
+    if (t.gLibClasses)
+        for (const auto& libClass : *t.gLibClasses)
+            if (libClass && vb::textEquals(libClass->Name, bare)) return true;
+    bool component = false;
+    vb::trapSilent([&] {
+        const auto found = ComponentFind(bare);
+        component = found && found->Type() != vbide::vbext_ct_StdModule;
+    });
+    return component;
 }
 
 std::shared_ptr<vbide::VBComponent> ComponentFind(const std::string& name) {

@@ -119,6 +119,11 @@ bool EnumFind(const std::string& name, const EnumList* moduleEnums, long& where)
 std::shared_ptr<clsEnum> EnumGet(const std::string& name, const EnumList* moduleEnums);
 // True when a user-defined type of that name exists in the project or module.
 bool TypeFind(const std::string& name, const TypeList* moduleTypes);
+// True when a declaration "As typeName" names a type VBA knows here: one of
+// its own, an enumeration or user-defined type of the project, a class-like
+// component of the project, or a class or enumeration of a referenced
+// library ("Library.Class" by its part after the dot).
+bool TypeNameKnown(const std::string& typeName);
 // The active project's component of that name (any letter case); nothing
 // when it has none.
 std::shared_ptr<vbide::VBComponent> ComponentFind(const std::string& name);

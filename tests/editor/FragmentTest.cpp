@@ -173,6 +173,11 @@ TEST_F(Fragments, FieldsBecomeNamesDeclaredOnce) {
          "    ' {INCLUDE outside.txt} {INCLUDE Parts\\missing}\r\n    x = {LONG:Count}",
          lines({"Sub Work()", "    Dim lngCount As Long", "    |' {INCLUDE outside.txt} {INCLUDE Parts\\missing}",
                 "    x = lngCount", "End Sub"})},
+        // "Dim varFOO As Foo" would not compile where nothing defines Foo.
+        {"a field of a type nothing defines stays as written", lines({"Sub Work()", "    |", "End Sub"}),
+         "    ' {FOO} {FOO:Bar}\r\n    Set c = New {COLLECTION:Items}",
+         lines({"Sub Work()", "    Dim Items As Collection", "    |' {FOO} {FOO:Bar}", "    Set c = New Items",
+                "End Sub"})},
         {"a field without a type declares a Variant", lines({"Sub Work()", "    |", "End Sub"}), "    {:Item} = 1",
          lines({"Sub Work()", "    Dim Item", "    |Item = 1", "End Sub"})},
         // A Let's arguments are its own, also below the Get of its name.
