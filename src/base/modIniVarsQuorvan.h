@@ -34,6 +34,14 @@ enum IniItemType : long {
 const int* settingNumbers();
 constexpr int kSettingCount = 54;
 
+// The settings the code writers read by number: the procedure the error
+// handlers call and its module, and the names of the module-name and
+// procedure-name constants.
+constexpr int kSettingErrorHandleProcedure = 5;
+constexpr int kSettingErrorHandleModule = 6;
+constexpr int kSettingModuleNameConstant = 44;
+constexpr int kSettingProcedureNameConstant = 45;
+
 std::string IniFile2Name(long iniIndex);
 std::string Section2Name(long section);
 long Section2IniFile(long section);

@@ -29,7 +29,6 @@ namespace quorvix::basGlobal {
 namespace {
 
 constexpr long kSettingDeclarationIndented = 43;
-constexpr long kSettingModuleNameConstant = 44;
 
 // The active project; 91 without an editor or an open project.
 vb::Ref<vbide::VBProject> requireActiveProject() {
@@ -282,7 +281,7 @@ bool ModuleNameConstEnsure(const std::string& moduleName, bool checkOnly) {
     vb::trapSilent([&] {
         auto module = requireActiveProject()->VBComponents()->Item(moduleName)->CodeModule();
         const std::string declarations = module->Lines(1, module->CountOfDeclarationLines());
-        const std::string constName = settingText(kSettingModuleNameConstant);
+        const std::string constName = settingText(modIniVarsQuorvan::kSettingModuleNameConstant);
         if (vb::InStr(declarations, "Const " + constName, vb::vbTextCompare) > 0) {
             result = true;
             return;
@@ -297,7 +296,7 @@ bool ModuleNameConstEnsure(const std::string& moduleName, bool checkOnly) {
 }
 
 std::string ModuleNameConstRefusal(const std::string& moduleName) {
-    const std::string constName = settingText(kSettingModuleNameConstant);
+    const std::string constName = settingText(modIniVarsQuorvan::kSettingModuleNameConstant);
     const ModuleLevelName declared = ModuleLevelNameOf(moduleName, constName);
     if (declared.kind == ModuleLevelName::Kind::none || declared.kind == ModuleLevelName::Kind::constant) return {};
     return "Module " + moduleName + " declares " + constName + " already, as " +

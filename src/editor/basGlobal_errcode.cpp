@@ -19,11 +19,6 @@ namespace quorvix::basGlobal {
 
 namespace {
 
-constexpr int kErrorHandleProcedure = 5;
-constexpr int kErrorHandleModule = 6;
-constexpr int kModuleNameConstant = 44;
-constexpr int kProcedureNameConstant = 45;
-
 using modIniVarsQuorvan::settingText;
 
 // Replaces every occurrence (letter case ignored) of `find` whose name part
@@ -125,8 +120,10 @@ void NormalizeErrorHandlerCode(std::string& code, const std::string& moduleName,
         std::string procedure = procName;
         std::string kind = procType;
         Substitute(code, module, procedure, kind);
-        if (moduleConst && !moduleName.empty()) nameToConstant(code, moduleName, settingText(kModuleNameConstant));
-        if (procConst && !procName.empty()) nameToConstant(code, procName, settingText(kProcedureNameConstant));
+        if (moduleConst && !moduleName.empty())
+            nameToConstant(code, moduleName, settingText(modIniVarsQuorvan::kSettingModuleNameConstant));
+        if (procConst && !procName.empty())
+            nameToConstant(code, procName, settingText(modIniVarsQuorvan::kSettingProcedureNameConstant));
         code = vb::Replace(code, "\"\" & ", "");
         code = vb::Replace(code, " & \"\"", "");
     });
@@ -136,16 +133,18 @@ std::string ErrorHandleNameRefusal(const std::string& name, const std::string& m
     if (name.empty()) return {};
     // The name constants the builders declare beside their code: the
     // module's at its level, the procedure's in the procedure itself.
-    for (const int constant : {kModuleNameConstant, kProcedureNameConstant})
+    for (const int constant :
+         {modIniVarsQuorvan::kSettingModuleNameConstant, modIniVarsQuorvan::kSettingProcedureNameConstant})
         if (const std::string constName = settingText(constant); vb::textEquals(name, constName))
             return name + " is the name of the constant the add-in declares for the " +
-                   (constant == kModuleNameConstant ? "module's" : "procedure's") +
+                   (constant == modIniVarsQuorvan::kSettingModuleNameConstant ? "module's" : "procedure's") +
                    " name (Settings): a procedure of that name would be a second declaration of it.";
-    const std::string handlerProcedure = settingText(kErrorHandleProcedure);
+    const std::string handlerProcedure = settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure);
     if (!vb::textEquals(name, handlerProcedure)) return {};
-    if (vb::textEquals(moduleName, settingText(kErrorHandleModule))) return {};
-    return name + " is the name of the procedure the error handlers call (module " + settingText(kErrorHandleModule) +
-           "): every error handler of module " + moduleName + " would call this one instead.";
+    if (vb::textEquals(moduleName, settingText(modIniVarsQuorvan::kSettingErrorHandleModule))) return {};
+    return name + " is the name of the procedure the error handlers call (module " +
+           settingText(modIniVarsQuorvan::kSettingErrorHandleModule) + "): every error handler of module " +
+           moduleName + " would call this one instead.";
 }
 
 bool ErrorHandleNameRefused(const std::string& name, const std::string& moduleName) {

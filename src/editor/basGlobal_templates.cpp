@@ -39,8 +39,6 @@ constexpr int kDeveloper = 0;
 constexpr int kInitials = 1;
 constexpr int kOrganization = 2;
 constexpr int kCopyright = 3;
-constexpr int kErrorHandleProcedure = 5;
-constexpr int kErrorHandleModule = 6;
 constexpr int kErrorLabel = 7;
 constexpr int kExitLabel = 8;
 
@@ -147,7 +145,7 @@ bool substituteIn(std::string& code, std::string& moduleName, std::string& procN
         // Only the name: the module that holds the procedure comes into the
         // project when code calling it is written (ErrorHandleModuleEnsureFor),
         // never while a builder merely renders or previews its text.
-        fill(code, "{ERRORHANDLEPROCEDURE}", settingText(kErrorHandleProcedure));
+        fill(code, "{ERRORHANDLEPROCEDURE}", settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure));
 
         if (holds(code, "{MODULENAME}")) {
             if (moduleName.empty()) moduleName = activeModuleName();
@@ -269,8 +267,8 @@ bool ErrorHandleModuleAdd() {
         std::string text = readWhole(path);
         if (text.empty()) return;
 
-        const std::string moduleName = settingText(kErrorHandleModule);
-        const std::string procName = settingText(kErrorHandleProcedure);
+        const std::string moduleName = settingText(modIniVarsQuorvan::kSettingErrorHandleModule);
+        const std::string procName = settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure);
         const auto& vbe = globals().gVBE;
         auto project = vbe ? vbe->ActiveVBProject() : nullptr;
         if (!project) throw vb::Error(91);
@@ -301,7 +299,7 @@ void ErrorHandleModuleEnsure() {
         vb::trapSilent([&] {
             const auto& procs = symbolTables().gProjProcs;
             if (!procs) throw vb::Error(91);
-            (void)procs->Item(settingText(kErrorHandleProcedure))->Name();
+            (void)procs->Item(settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure))->Name();
             present = true;
         });
         if (!present) ErrorHandleModuleAdd();
@@ -310,7 +308,7 @@ void ErrorHandleModuleEnsure() {
 
 void ErrorHandleModuleEnsureFor(const std::string& code) {
     vb::trapSilent([&] {
-        const std::string name = settingText(kErrorHandleProcedure);
+        const std::string name = settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure);
         if (name.empty() || !CodeHasToken(code, name)) return;
         // The name as a word of its own ("ErrorHandler" does not call
         // "ErrorHandle").
