@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExample = fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite";
+const fs::path kShopDatabase = fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite";
 
 class PathMessagesScript : public ::testing::Test {
 protected:
@@ -39,7 +39,7 @@ protected:
             << "Attribute VB_Name = \"basMain\"\r\nSub Main()\r\nEnd Sub\r\n";
         std::ofstream(c / "Projects" / "Orders" / "Orders.vbp", std::ios::binary)
             << "Type=Exe\r\nModule=basMain; basMain.bas\r\nName=\"Orders\"\r\n";
-        fs::copy_file(kExample, c / "Shop.sqlite");
+        fs::copy_file(kShopDatabase, c / "Shop.sqlite");
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
