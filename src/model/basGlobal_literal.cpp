@@ -285,8 +285,8 @@ bool ValueFitsType(const std::string& value, const std::string& typeName, const 
         if (IsNumberLiteral(text)) return ValueTypeCheck(numberForConversion(text), typeName);
         return namesNumericConstant(text, constants1, constants2);
     }
-    // An Object's only constant is Nothing.
-    if (type == "object") return vb::textEquals(text, "Nothing");
+    // An object's only constant is Nothing, of Object as of any class.
+    if (type == "object" || TypeNameIsClass(typeName)) return vb::textEquals(text, "Nothing");
     // A Variant's value is written as typed: it must be a constant
     // expression by itself (a literal or a constant), not a bare word.
     if (type == "variant") return variantConstantExpression(text, constants1, constants2);

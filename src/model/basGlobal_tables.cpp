@@ -355,6 +355,7 @@ bool TypeFind(const std::string& name, const TypeList* moduleTypes) {
 }
 
 bool TypeNameKnown(const std::string& typeName) {
+    if (TypeNameIsClass(typeName)) return true;
     const std::string bare = typeName.substr(typeName.rfind('.') == std::string::npos ? 0 : typeName.rfind('.') + 1);
     if (bare.empty()) return false;
     static const char* const own[] = {"Byte",   "Boolean",  "Integer", "Long",   "LongLong", "LongPtr", "Single",
@@ -362,7 +363,13 @@ bool TypeNameKnown(const std::string& typeName) {
     for (const char* s : own)
         if (vb::textEquals(bare, s)) return true;
     long where = 0;
-    if (EnumFind(bare, nullptr, where) || TypeFind(bare, nullptr)) return true;
+    return EnumFind(bare, nullptr, where) || TypeFind(bare, nullptr);
+}
+
+bool TypeNameIsClass(const std::string& typeName) {
+    const std::string bare = typeName.substr(typeName.rfind('.') == std::string::npos ? 0 : typeName.rfind('.') + 1);
+    if (bare.empty()) return false;
+    if (vb::textEquals(bare, "Collection")) return true;
     const auto& t = symbolTables();
     if (t.gLibClasses)
         for (const auto& libClass : *t.gLibClasses)

@@ -124,6 +124,10 @@ bool TypeFind(const std::string& name, const TypeList* moduleTypes);
 // component of the project, or a class or enumeration of a referenced
 // library ("Library.Class" by its part after the dot).
 bool TypeNameKnown(const std::string& typeName);
+// True when typeName is known as a class: Collection, a class-like component
+// of the project, a class of a referenced library (by the part after a dot).
+// A value of such a type is an object, whose only constant is Nothing.
+bool TypeNameIsClass(const std::string& typeName);
 // The active project's component of that name (any letter case); nothing
 // when it has none.
 std::shared_ptr<vbide::VBComponent> ComponentFind(const std::string& name);

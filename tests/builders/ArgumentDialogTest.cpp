@@ -254,6 +254,9 @@ TEST_F(ArgumentDialog, DefaultValuesTheTypeCannotHoldAreRefused) {
         {"Variant", "Null", "Null"},
         {"Object", "abc", nullptr},
         {"Object", "Nothing", "Nothing"},
+        // So is a class's.
+        {"Collection", "abc", nullptr},
+        {"Collection", "Nothing", "Nothing"},
     };
     long added = 0;
     for (const auto& c : cases) {
