@@ -11,7 +11,9 @@
 // the procedure's text as it was (on an error, or with an empty part) or
 // with every line ended by CRLF; indenting puts the indent before every line
 // and leaves no line break at the end; writing a fragment keeps the module's
-// lines before the procedure.
+// lines before the procedure; a field left unfilled is one of the fragment's
+// "{...}", said with why, and a fragment with one writes nothing; text a
+// module holds is Windows-1252 text.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -19,6 +21,8 @@
 #include <string>
 
 #include "fuzz/FuzzAddin.h"
+#include "platform/vb/Encoding.h"
+#include "src/base/basGlobal_text.h"
 #include "src/editor/basGlobal_fragment.h"
 #include "src/model/clsScanProc.h"
 
@@ -46,6 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string inner = g::FragmentVarParse(field, type, name, value, fields % 2 == 0, fields % 3 == 0);
         check(inner == field.substr(1, field.size() - 2), "a field reads as the text between its braces", field);
         open = fragment.find('{', close + 1);
+    }
+
+    // The field left unfilled, and the text a module holds.
+    std::string why;
+    const std::string left = g::FragmentFieldLeft(fragment, why);
+    check(left.empty() == why.empty(), "a field left comes with why", left);
+    check(left.empty() || (left[0] == '{' && fragment.find(left) != std::string::npos),
+          "a field left is a \"{...\" of the fragment", left);
+    const std::string templateLeft = g::TemplateFieldLeft(fragment, why);
+    check(left.empty() || !templateLeft.empty(), "a field a fragment leaves a template leaves too", fragment);
+    if (g::ModuleTextRefusal(fragment).empty()) {
+        bool lossless = false;
+        vb::toCp1252(fragment, &lossless);
+        check(lossless, "text a module holds is Windows-1252 text", fragment);
     }
 
     // Spliced into a procedure's text.
@@ -88,9 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (scanner->ProcName().empty()) return 0;
     const long start = scanner->ProcStartLine();
     const std::string above = start > 1 ? module->Lines(1, start - 1) : std::string();
+    const std::string whole = module->Lines(1, lines);
     std::string frag = fragment;
     g::FragmentToProcedureAdd(frag, scanner);
     check((start > 1 ? module->Lines(1, start - 1) : std::string()) == above,
           "writing a fragment keeps the lines above its procedure");
+    if (!left.empty())
+        check(module->Lines(1, module->CountOfLines()) == whole, "a fragment with a field left writes nothing", left);
     return 0;
 }

@@ -53,6 +53,68 @@ bool FileExists(const std::string& path) {
     return exists;
 }
 
+namespace {
+
+enum class PathKind { Nothing, File, Folder };
+
+PathKind pathKind(const std::string& path) {
+    PathKind kind = PathKind::Nothing;
+    vb::trapSilent([&] { kind = (vb::GetAttr(path) & vb::vbDirectory) ? PathKind::Folder : PathKind::File; });
+    return kind;
+}
+
+std::string withoutTrailingBackslash(std::string path) {
+    while (path.size() > 1 && path.back() == '\\' && path[path.size() - 2] != ':') path.pop_back();
+    return path;
+}
+
+// The first folder above the path that is a file, or "".
+std::string fileAbove(const std::string& path) {
+    std::string at = withoutTrailingBackslash(path);
+    for (;;) {
+        const std::string parent = withoutTrailingBackslash(modCodeFolders::PathFolderPart(at));
+        if (parent.empty() || parent == at) return {};
+        switch (pathKind(parent)) {
+            case PathKind::File:
+                return parent;
+            case PathKind::Folder:
+                return {};
+            case PathKind::Nothing:
+                break;
+        }
+        at = parent;
+    }
+}
+
+}  // namespace
+
+std::string FolderPathRefusal(const std::string& path) {
+    const std::string folder = withoutTrailingBackslash(path);
+    switch (pathKind(folder)) {
+        case PathKind::Folder:
+            return {};
+        case PathKind::File:
+            return folder + " is a file, not a folder";
+        case PathKind::Nothing:
+            break;
+    }
+    if (const std::string file = fileAbove(folder); !file.empty()) return file + " is a file, not a folder";
+    return "there is no folder " + folder;
+}
+
+std::string FilePathRefusal(const std::string& path) {
+    switch (pathKind(path)) {
+        case PathKind::File:
+            return {};
+        case PathKind::Folder:
+            return path + " is a folder, not a file";
+        case PathKind::Nothing:
+            break;
+    }
+    if (const std::string file = fileAbove(path); !file.empty()) return file + " is a file, not a folder";
+    return "there is no file " + path;
+}
+
 bool VBEMainWindowIsActive() {
     bool active = false;
     vb::trapSilent([&] {

@@ -25,6 +25,15 @@ int BoolFromText(const std::string& text, bool checkBoxMode = false);
 std::string PathWithBackslash(const std::string& path);
 // False for folders and for anything that cannot be read.
 bool FileExists(const std::string& path);
+// Why the add-in cannot read a path as the folder it takes it for ("" when it
+// is one): "<path> is a file, not a folder" for the path itself or the first
+// folder above it that a file has replaced, else "there is no folder
+// <path>". FilePathRefusal is the same for a file: "<path> is a folder, not a
+// file", a folder above it replaced by a file, or "there is no file <path>".
+// A library folder replaced by a file, or a list file by a folder, is news
+// for the user, said in these words by what finds nothing there.
+std::string FolderPathRefusal(const std::string& path);
+std::string FilePathRefusal(const std::string& path);
 // Whether the system's active window is the editor (its main window, or a
 // window whose title is the caption of a visible editor window).
 bool VBEMainWindowIsActive();

@@ -1,6 +1,7 @@
 #include "src/base/basGlobal_text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Controls.h"
@@ -20,6 +21,62 @@ std::string CharsRemove(const std::string& text, const std::string& chars) {
     for (char32_t c : vb::toU32(text))
         if (set.find(c) == std::u32string::npos) kept += c;
     return vb::fromU32(kept);
+}
+
+namespace {
+
+std::string codePointText(char32_t c) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
+    return hex;
+}
+
+// Whether the bytes hold a well-formed UTF-8 sequence of two bytes or more.
+bool holdsUtf8Sequence(const std::string& bytes) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = b >= 0xC2 && b <= 0xDF   ? 2
+                                   : b >= 0xE0 && b <= 0xEF ? 3
+                                   : b >= 0xF0 && b <= 0xF4 ? 4
+                                                            : 0;
+        if (length == 0 || i + length > bytes.size()) continue;
+        if (vb::isValidUtf8(std::string_view(bytes).substr(i, length))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ModuleTextRefusal(const std::string& text) {
+    // A UTF-16 file read as Windows-1252 begins with its byte order mark as
+    // two letters: "\xFF\xFE" (little-endian) or "\xFE\xFF".
+    if (text.rfind("\xC3\xBF\xC3\xBE", 0) == 0 || text.rfind("\xC3\xBE\xC3\xBF", 0) == 0)
+        return "the file is UTF-16 text (it begins with a UTF-16 byte order mark), and a module holds Windows-1252 "
+               "text: save it as ANSI text";
+    long line = 1;
+    for (const char32_t c : vb::toU32(text)) {
+        if (c == '\n') ++line;
+        if (c == '\t' || c == '\r' || c == '\n') continue;
+        const std::string where = "line " + std::to_string(line) + " holds ";
+        if (c == 0) return where + "a NUL character, which no module holds (is it UTF-16 text or no text at all?)";
+        if (c < 0x20 || c == 0x7F)
+            return where + "the control character " + codePointText(c) + ", which no module holds";
+        // The five bytes Windows-1252 leaves undefined read as U+0081 ...
+        if (c >= 0x80 && c <= 0x9F) return where + "a byte Windows-1252 does not define (" + codePointText(c) + ")";
+        if (vb::cp1252FromCodePoint(c) < 0)
+            return where + "the character " + vb::utf8Encode(c) + " (" + codePointText(c) +
+                   "), which Windows-1252, the character set of a module, does not have";
+    }
+    // Every character is one of the code page now: these are the file's
+    // bytes when it was read as Windows-1252.
+    const std::string bytes = vb::toCp1252(text);
+    if (!vb::isValidUtf8(bytes) && holdsUtf8Sequence(bytes)) {
+        // A file that is UTF-8 but for a few bytes: read as Windows-1252, its
+        // UTF-8 letters would be written as two or three characters each.
+        return "the file mixes UTF-8 with bytes that are no UTF-8; save it as ANSI (Windows-1252) or UTF-8 text "
+               "throughout";
+    }
+    return {};
 }
 
 void SetFont(ui::Control& control) {

@@ -25,6 +25,17 @@ std::string CharsRemove(const std::string& text, const std::string& chars);
 // that is no number leaves the size as it was).
 void SetFont(ui::Control& control);
 
+// Why a text read from a template or fragment file is no text a code module
+// can hold ("" when it is one): a module holds Windows-1252 text, lines of
+// characters without control characters other than the tab. So a file saved
+// as UTF-16 (its byte order mark read as "\xFF\xFE" or "\xFE\xFF", a NUL
+// beside every letter), a NUL or another control character, a byte the code
+// page leaves undefined, a character outside the code page, and a file that
+// mixes UTF-8 with bytes that are no UTF-8 (read as Windows-1252 throughout,
+// its UTF-8 letters would come out as two or three characters each) are
+// refused, with the line where it happens.
+std::string ModuleTextRefusal(const std::string& text);
+
 // Gives the text box the focus with its line `line` (0-based, lines ended by
 // CRLF) selected: where a dialog refuses one line of what was typed, that
 // line is what the user sees first. A line past the end selects nothing.

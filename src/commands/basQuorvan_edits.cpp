@@ -157,13 +157,14 @@ bool ErrorHandlingAdd(const std::string& handlerName) {
 
         const std::string name =
             handlerName.empty() ? modIniVarsQuorvan::settingText(kEditsDefaultHandler) : handlerName;
-        std::string handler = basGlobal::ErrorHandlerTextGet(name);
-        // A template that is missing (or empty) has nothing to add.
-        if (vb::Trim(vb::Replace(vb::Replace(handler, "\r", ""), "\n", "")).empty()) {
-            editsErrorHandlingSay("The error handler \"" + name +
-                                  "\" is missing or empty: there is nothing to add. Choose another one.");
+        // A template that is missing (or empty) has nothing to add; one that
+        // cannot be read as text, or would leave a field or a jump without its
+        // label in the procedure, adds nothing either.
+        if (const std::string why = basGlobal::ErrorHandlerRefusal(name); !why.empty()) {
+            editsErrorHandlingSay(why);
             return;
         }
+        std::string handler = basGlobal::ErrorHandlerTextGet(name);
         // A template without the error label (one that jumps to the exit
         // label only) would put its labels in a second time.
         if (const std::string label = editsLabelClash(code, handler); !label.empty()) {

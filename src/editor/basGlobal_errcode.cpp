@@ -1,5 +1,6 @@
 #include "src/editor/basGlobal_errcode.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/vb/Encoding.h"
@@ -9,9 +10,12 @@
 #include "platform/win/FileSystem.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/basGlobal_text.h"
 #include "src/base/clsFile.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
+#include "src/editor/basGlobal_fragment.h"
 #include "src/editor/basGlobal_templates.h"
 #include "src/model/modelText.h"
 
@@ -90,6 +94,59 @@ bool liveBefore(const std::string& line, long p) {
     return true;
 }
 
+bool isLabelChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isLabelStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The label a line begins with ("HandleError" of "HandleError:"), "" for
+// none (a named argument's ":=" is no label).
+std::string lineLabel(const std::string& line) {
+    const std::string t = vb::LTrim(line);
+    if (t.empty() || !isLabelStart(t[0])) return {};
+    std::size_t at = 0;
+    while (at < t.size() && isLabelChar(t[at])) ++at;
+    if (at < t.size() && t[at] == ':' && (at + 1 == t.size() || t[at + 1] != '=')) return t.substr(0, at);
+    return {};
+}
+
+// The first jump of a handler's code (GoTo, On Error GoTo, Resume) to a
+// label the code does not define: its statement ("On Error GoTo HandleErr"),
+// or "". The handler brings its labels with it; a jump to one it lacks does
+// not compile in the procedure it goes into.
+std::string jumpWithoutLabel(const std::string& code) {
+    const std::vector<std::string> lines = vb::Split(code, vb::vbCrLf);
+    std::vector<std::string> labels;
+    for (const auto& line : lines)
+        if (std::string label = lineLabel(line); !label.empty()) labels.push_back(vb::textFold(label));
+    for (const auto& line : lines) {
+        for (const char* word : {"GoTo ", "Resume "}) {
+            for (long p = vb::InStr(line, word, vb::vbTextCompare); p > 0;
+                 p = vb::InStr(p + 1, line, word, vb::vbTextCompare)) {
+                const std::size_t at = static_cast<std::size_t>(p - 1);
+                if ((at > 0 && isLabelChar(line[at - 1])) || !liveBefore(line, p)) continue;
+                std::size_t from = at + std::string(word).size();
+                while (from < line.size() && line[from] == ' ') ++from;
+                std::size_t end = from;
+                while (end < line.size() && isLabelChar(line[end])) ++end;
+                const std::string target = line.substr(from, end - from);
+                if (target.empty() || !isLabelStart(target[0]) || vb::textEquals(target, "Next")) continue;
+                if (std::find(labels.begin(), labels.end(), vb::textFold(target)) != labels.end()) continue;
+                std::size_t start = at;
+                if (std::string(word) == "GoTo ") {
+                    const long onError = vb::InStrRev(vb::Left(line, p), "On Error", -1, vb::vbTextCompare);
+                    if (onError > 0) start = static_cast<std::size_t>(onError - 1);
+                }
+                return line.substr(start, end - start);
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<std::string> ErrorHandlersList() {
@@ -111,6 +168,58 @@ std::string ErrorHandlerTextGet(const std::string& handlerName) {
     auto file = std::make_shared<clsFile>();
     file->FullName(modCodeFolders::PathCombine({modCodeFolders::ErrorHandlersFolder(), fileName}));
     return file->Contents();
+}
+
+std::string ErrorHandlerMissingMessage(const std::string& handlerName) {
+    return "The error handler \"" + handlerName +
+           "\" is missing or empty: there is nothing to add. Choose another one.";
+}
+
+std::string ErrorHandlerRefusal(const std::string& handlerName) {
+    std::string refusal;
+    const bool checked = vb::trapSilent([&] {
+        std::string fileName = handlerName;
+        if (vb::StrComp(vb::Right(fileName, 4), ".bas", vb::vbTextCompare) != 0) fileName += ".bas";
+        const std::string path = modCodeFolders::PathCombine({modCodeFolders::ErrorHandlersFolder(), fileName});
+        const std::string what = "The error handler \"" + handlerName + "\" (" + path + ")";
+        // A library folder a file has taken the place of is said as such;
+        // a handler that is not there is the message Add Error Handling has
+        // always given.
+        if (const std::string why = FilePathRefusal(path); !why.empty()) {
+            refusal = vb::InStr(why, " is a f", vb::vbBinaryCompare) > 0 ? TextUnusableMessage(what, why)
+                                                                         : ErrorHandlerMissingMessage(handlerName);
+            return;
+        }
+        clsFile file;
+        file.FullName(path);
+        file.Silent(true);
+        std::string text = file.Contents();
+        if (file.Error() != 0) {
+            refusal = TextUnusableMessage(what, "it cannot be read (" + vb::standardErrorText(file.Error()) + ")");
+            return;
+        }
+        if (vb::Trim(vb::Replace(vb::Replace(text, "\r", ""), "\n", "")).empty()) {
+            refusal = ErrorHandlerMissingMessage(handlerName);
+            return;
+        }
+        if (const std::string why = ModuleTextRefusal(text); !why.empty()) {
+            refusal = TextUnusableMessage(what, why);
+            return;
+        }
+        // Filled as for any procedure: what is left in braces then is left in
+        // every procedure.
+        NormalizeErrorHandlerCode(text, "Module", "Procedure", "Sub", false, false);
+        std::string why;
+        if (const std::string field = TemplateFieldLeft(text, why); !field.empty()) {
+            refusal = TextUnusableMessage(what, FieldLeftRefusal(field, why));
+            return;
+        }
+        if (const std::string jump = jumpWithoutLabel(text); !jump.empty())
+            refusal = TextUnusableMessage(
+                what, "its line \"" + vb::Trim(jump) + "\" jumps to a label the handler does not have");
+    });
+    if (!checked && refusal.empty()) refusal = ErrorHandlerMissingMessage(handlerName);
+    return refusal;
 }
 
 void NormalizeErrorHandlerCode(std::string& code, const std::string& moduleName, const std::string& procName,

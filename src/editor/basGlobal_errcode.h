@@ -21,6 +21,20 @@ std::vector<std::string> ErrorHandlersList();
 // case) or not. "" for a missing file. Errors reach the caller.
 std::string ErrorHandlerTextGet(const std::string& handlerName);
 
+// Why the error handler template of that name cannot go into a procedure,
+// as a whole message ("" when it can). The message for a handler that is
+// not there or holds nothing is the one Add Error Handling has always
+// given (ErrorHandlerMissingMessage); a folder of its path that a file has
+// replaced, a file that cannot be read or is no text a module holds
+// (ModuleTextRefusal), a field left once its placeholders are filled (an
+// unknown placeholder, "{HANDLEERRORLABEL" without its "}", an include that
+// cannot be read or includes itself), and a GoTo or Resume to a label it
+// does not define (its own On Error GoTo without the label's line) are said
+// in TextUnusableMessage's words. Every writer of a handler asks this before
+// it writes: Add Error Handling, the procedure and property builders.
+std::string ErrorHandlerRefusal(const std::string& handlerName);
+std::string ErrorHandlerMissingMessage(const std::string& handlerName);
+
 // Turns template code into the code of one procedure: Substitute with the
 // given names (so {PROCEDURENAME} is procName, not the procedure at the
 // caret); then, with moduleConst, the module name at either end of a string

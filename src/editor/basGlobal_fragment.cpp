@@ -10,6 +10,7 @@
 #include "platform/vb/Collection.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
@@ -24,6 +25,7 @@
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
+#include "src/editor/basGlobal_templates.h"
 #include "src/model/ModelLists.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_area.h"
@@ -92,11 +94,31 @@ bool isFieldText(const std::string& fieldText) {
     return !fieldText.empty() && holdsLetter(fieldText);
 }
 
-// Where a field stands in a fragment: its "{" and its length.
+// Where a field stands in a fragment: its "{" and its length; closed false
+// for a "{" that starts a field ("{" and a letter) but has no "}" on its
+// line (its length is then that of the "{" and the name behind it).
 struct FragmentFieldAt {
     std::size_t at = 0;
     std::size_t size = 0;
+    bool closed = true;
 };
+
+bool isNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// An opened "{" that never closed on its line: a field when a letter
+// follows the brace ("{HANDLEERRORLABEL"), text otherwise ("' { see below").
+void unclosedAdd(const std::string& text, std::size_t open, std::vector<FragmentFieldAt>& fields) {
+    if (open + 1 >= text.size() || !isAsciiLetter(text[open + 1])) return;
+    std::size_t end = open + 1;
+    while (end < text.size() && isNameChar(text[end])) ++end;
+    fields.push_back({open, end - open, false});
+}
 
 // The fill-in fields of a fragment's code, read in one pass. Braces inside a
 // string literal are text: the rule is the fragment editor's own
@@ -104,9 +126,9 @@ struct FragmentFieldAt {
 // insertion takes for one. Quotes are counted from the fragment's start, and
 // after an odd number of them a brace stands in a literal when a quote still
 // follows it (braces behind a last, unclosed quote are code). A field is a
-// "{" in code and the first "}" in code after it, with no other "{" in code
-// between: fields do not nest (of "{ {LONG}" the field is "{LONG}"); a
-// field's value may be a literal ({STRING:Title="Orders"}).
+// "{" in code and the first "}" in code after it on its line, with no other
+// "{" in code between: fields do not nest (of "{ {LONG}" the field is
+// "{LONG}"); a field's value may be a literal ({STRING:Title="Orders"}).
 std::vector<FragmentFieldAt> fragmentFieldsFind(const std::string& fragment) {
     std::vector<FragmentFieldAt> fields;
     const std::size_t lastQuote = fragment.rfind('"');
@@ -118,16 +140,80 @@ std::vector<FragmentFieldAt> fragmentFieldsFind(const std::string& fragment) {
             oddQuotes = !oddQuotes;
             continue;
         }
+        if (c == '\r' || c == '\n') {
+            if (open != std::string::npos) unclosedAdd(fragment, open, fields);
+            open = std::string::npos;
+            continue;
+        }
         if (c != '{' && c != '}') continue;
         if (oddQuotes && lastQuote != std::string::npos && lastQuote > i) continue;
         if (c == '{') {
+            if (open != std::string::npos) unclosedAdd(fragment, open, fields);
             open = i;
         } else if (open != std::string::npos) {
             fields.push_back({open, i - open + 1});
             open = std::string::npos;
         }
     }
+    if (open != std::string::npos) unclosedAdd(fragment, open, fields);
     return fields;
+}
+
+// Whether the text between a field's braces has the form of a field the
+// add-in fills: an include ("INCLUDE file"), or a type of names joined by
+// dots ("LONG", "EXCEL.RANGE", "STRING1"), or none before a ":" ("{:Item}"),
+// optionally followed by ":" and a name and "=" and a value. Other text in
+// braces ("{0}", "{a note}", JSON) is text of the code.
+bool isFieldSyntax(const std::string& content) {
+    if (!holdsLetter(content)) return false;
+    if (vb::StrComp(vb::Left(content, 8), "INCLUDE ", vb::vbTextCompare) == 0) return true;
+    const std::string type = content.substr(0, content.find(':'));
+    if (type.empty()) return content.find(':') != std::string::npos;
+    bool wordStart = true;
+    for (const char c : type) {
+        if (c == '.') {
+            if (wordStart) return false;
+            wordStart = true;
+            continue;
+        }
+        if (wordStart ? !isAsciiLetter(c) : !isNameChar(c)) return false;
+        wordStart = false;
+    }
+    return !wordStart;
+}
+
+bool isIncludeField(const std::string& content) {
+    return vb::StrComp(vb::Left(content, 8), "INCLUDE ", vb::vbTextCompare) == 0;
+}
+
+// Why a field of a text goes in unfilled ("" for text in braces that is no
+// field). typed: whether a typed field is filled (a fragment's fields are,
+// a template's are not: its placeholders were filled already).
+std::string fieldLeftWhy(const std::string& text, const FragmentFieldAt& f, bool typed) {
+    if (!f.closed) return "it has no closing brace on its line";
+    const std::string content = text.substr(f.at + 1, f.size - 2);
+    if (!isFieldSyntax(content)) return {};
+    if (isIncludeField(content)) return IncludeFieldRefusal(content.substr(8));
+    if (!typed) return "it is none of the placeholders the add-in fills";
+    std::string type, name, value;
+    FragmentVarParse(text.substr(f.at, f.size), type, name, value, false, true);
+    if (const std::string why = NameRefusal(name); !name.empty() && !why.empty()) return why;
+    if (!type.empty() && !TypeNameIsValid(type)) return type + " is no type name";
+    if (!type.empty() && !TypeNameKnown(type))
+        return "its type " + content.substr(0, content.find(':')) +
+               " is none that VBA knows in this project (neither one of its own, nor an enumeration, type or class of "
+               "the project, nor a class of a referenced library)";
+    return {};
+}
+
+// The first field of a text that goes in unfilled, and why; "" when none.
+std::string fieldLeft(const std::string& text, bool typed, std::string& why) {
+    for (const FragmentFieldAt& f : fragmentFieldsFind(text)) {
+        why = fieldLeftWhy(text, f, typed);
+        if (!why.empty()) return text.substr(f.at, f.size);
+    }
+    why.clear();
+    return {};
 }
 
 // The active code pane's module, or nothing.
@@ -282,17 +368,17 @@ void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanPro
             fragment = std::move(out);
         });
         for (const FragmentFieldAt& f : fields) {
+            if (!f.closed) continue;
             const std::string field = fragment.substr(f.at, f.size);
             auto known = names.find(vb::textFold(field));
             if (known == names.end()) {
                 std::string type, name, value;
-                if (isFieldText(field.substr(1, field.size() - 2)))
+                if (isFieldSyntax(field.substr(1, field.size() - 2)))
                     FragmentVarParse(field, type, name, value, false, true);
                 // A field that yields no declaration VBA takes (an include
-                // that was not read, "{INCLUDE ..\x.txt}", gives a name and a
-                // type with blanks and dots; "{FOO}" a type nothing here
-                // defines) stays in the text as written, as a field that gave
-                // no name does.
+                // that was not read, "{FOO}" a type nothing here defines) is
+                // refused before anything is written (FragmentFieldRefusal);
+                // should one come here all the same, it declares nothing.
                 if (!name.empty() &&
                     (!NameRefusal(name).empty() || !TypeNameIsValid(type) || (!type.empty() && !TypeNameKnown(type))))
                     name.clear();
@@ -322,6 +408,18 @@ void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanPro
     });
 }
 
+std::string FragmentFieldLeft(const std::string& fragment, std::string& why) {
+    return fieldLeft(fragment, true, why);
+}
+
+std::string TemplateFieldLeft(const std::string& text, std::string& why) {
+    return fieldLeft(text, false, why);
+}
+
+std::string FieldLeftRefusal(const std::string& field, const std::string& why) {
+    return field.empty() ? std::string() : "its field " + field + " cannot be filled: " + why;
+}
+
 bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner) {
     if (!scanner) return false;
     bool written = false;
@@ -342,6 +440,14 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
         // written: no part of a fragment goes in without the rest.
         const bool caretPart = FragmentHasCaretPart(fragment);
         if (caretPart && statementPlaceRefused(FragmentPlaceAtCaret(fragment))) return;
+        // Nothing goes in with a field left in braces: the callers name the
+        // file when they refuse it first; this is what any other text gets.
+        std::string why;
+        if (const std::string field = FragmentFieldLeft(fragment, why); !field.empty()) {
+            vb::MsgBox(TextUnusableMessage("The fragment", FieldLeftRefusal(field, why)),
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
 
         FragmentUseDefaults(fragment, scanner);
         const auto pane = requiredPane();

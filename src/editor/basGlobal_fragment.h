@@ -10,8 +10,15 @@
 // variable (or, with a value, a constant) name, and the procedure gets a Dim
 // or Const line for it unless it already declares that name.
 //
-// A "{...}" whose content holds no letter ("{0}" of a format string, "{}")
-// is not a field: it stays in the text as written and declares nothing.
+// A "{...}" is a field when it has a field's form: "{" and "}" on one line,
+// outside a string literal, around an include ("INCLUDE file") or a type of
+// names joined by dots (none before a ":"), then optionally ":" name and
+// "=" value. Other text in braces ("{0}" of a format string, "{}", "{a
+// note}", JSON) is text of the code: it stays as written and declares
+// nothing. Nothing the add-in writes holds a field: one it cannot fill (a
+// type nothing here defines, a name VBA refuses, an include it cannot read,
+// a "{" and a name without its "}") stops the text going in, said in words
+// that name the field and why.
 
 #include <memory>
 #include <string>
@@ -25,6 +32,18 @@ class clsScanProc;
 
 namespace quorvix::basGlobal {
 
+// The first field of a fragment that would go into code unfilled, and why
+// (words to follow "cannot be filled: "); "" when every field is filled or
+// is text. A typed field is filled where its name and type are ones VBA
+// takes here (TypeNameKnown).
+std::string FragmentFieldLeft(const std::string& fragment, std::string& why);
+// The same for a template whose placeholders were filled (Substitute,
+// HeaderTemplateGet): every field still in it is one nothing fills.
+std::string TemplateFieldLeft(const std::string& text, std::string& why);
+// "its field <field> cannot be filled: <why>", "" for no field: the words
+// TextUnusableMessage takes.
+std::string FieldLeftRefusal(const std::string& field, const std::string& why);
+
 // Writes the fragment into the procedure at the caret of the active code
 // pane: fields first (FragmentUseDefaults), then the middle part at the caret
 // (the START of the selection) by the placement rule (StatementPlace: one
@@ -33,7 +52,8 @@ namespace quorvix::basGlobal {
 // but never below the middle part, the bottom part at the exit line, and
 // finally the caret onto a "<cursor>" marker (all markers are removed). scanner: a scanner of the
 // caret procedure; nothing happens without one. A middle part whose place is
-// refused (said in a message) stops it before anything is written. True once
+// refused, or a field it cannot fill (FragmentFieldLeft), is said in a
+// message and stops it before anything is written. True once
 // written. The fragment leaves holding its middle part. Errors are reported;
 // what was written before stays.
 bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScanProc>& scanner);

@@ -105,11 +105,22 @@ void addEntry(PrefixMap& map, const std::string& key, long scope, const std::str
 }
 
 // The first entry whose key is one of the name's leading lower-case runs,
-// longest first; 0 characters when none is.
+// longest first; 0 characters when none is. A key of no type (a bare scope
+// prefix "m", the bare constant tag "c") is no prefix of a name of lower-case
+// letters alone: so many words begin with one of these letters that "count"
+// or "max" would otherwise lose theirs ("count" read as "c" and "ount"
+// becomes "clngOUNT"). Where a capital, a digit or "_" follows the run
+// ("cName", "cvarName") the run is prefixes.
 std::size_t longestPrefixLength(const PrefixMap* map, const std::u32string& chars, std::shared_ptr<clsPrefix>& entry) {
     if (!map) return 0;
-    for (std::size_t len = lowerRunLength(chars); len > 0; --len)
-        if (KeyedItemGet(vb::fromU32(chars.substr(0, len)), map, entry)) return len;
+    const std::size_t run = lowerRunLength(chars);
+    for (std::size_t len = run; len > 0; --len) {
+        std::shared_ptr<clsPrefix> found;
+        if (!KeyedItemGet(vb::fromU32(chars.substr(0, len)), map, found)) continue;
+        if (found->datatype.empty() && run == chars.size() && len < chars.size()) continue;
+        entry = found;
+        return len;
+    }
     return 0;
 }
 

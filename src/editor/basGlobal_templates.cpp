@@ -8,6 +8,7 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vb/Nesting.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
@@ -22,10 +23,12 @@
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/basGlobal_text.h"
 #include "src/base/clsFile.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_errcode.h"
+#include "src/editor/basGlobal_fragment.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_tables.h"
@@ -46,6 +49,10 @@ const std::string kInclude = "{INCLUDE ";
 
 using modIniVarsQuorvan::settingText;
 
+std::string headerKindWords(long itemKind) {
+    return itemKind == kItemKindProcedure ? "procedure header" : "module header";
+}
+
 // Placeholders are found without regard to letter case, every occurrence.
 void fill(std::string& text, const std::string& placeholder, const std::string& value) {
     text = vb::Replace(text, placeholder, value, 1, -1, vb::vbTextCompare);
@@ -63,10 +70,23 @@ std::string timeNow() {
     return vb::CStr(vb::Variant(vb::Time()));
 }
 
-std::string readWhole(const std::string& path) {
-    auto file = std::make_shared<clsFile>();
-    file->FullName(path);
-    return file->Contents();
+// The text of a template or included file, "" when it cannot be read or is
+// no text a module holds (why says which); a missing file reads as "".
+std::string readAsModuleText(const std::string& path, std::string& why) {
+    why.clear();
+    clsFile file;
+    file.FullName(path);
+    file.Silent(true);
+    std::string text = file.Contents();
+    if (file.Error() != 0) {
+        why = path + " cannot be read (" + vb::standardErrorText(file.Error()) + ")";
+        return {};
+    }
+    if (const std::string refusal = ModuleTextRefusal(text); !refusal.empty()) {
+        why = path + ": " + refusal;
+        return {};
+    }
+    return text;
 }
 
 // The files whose text is being filled right now, outermost first (folded
@@ -111,7 +131,10 @@ bool fileSubstituteIn(std::string& code, std::string& moduleName, std::string& p
                     throw vb::Error(321, vb::nestingTooDeepText() + ": " + vb::Mid(code, at, close - at + 1));
                 }
                 if (!busy && !chain.tooDeep) {
-                    std::string text = readWhole(path);
+                    // A file that is no text a module holds stays out: its
+                    // field stays, and is said where the text is refused.
+                    std::string unreadable;
+                    std::string text = readAsModuleText(path, unreadable);
                     if (!text.empty()) {
                         chain.files.push_back(key);
                         substituteIn(text, moduleName, procName, procType, chain);
@@ -202,32 +225,87 @@ std::string freshTempFile(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The header template of the kind filled for one item; why says what keeps
+// it out of code (it is then ""). No template, or an empty one, is no
+// header and no refusal.
+std::string headerTemplateFilled(long itemKind, const std::string& name, const std::string& description,
+                                 std::string& why) {
+    why.clear();
+    std::string path;
+    if (itemKind == kItemKindProcedure) {
+        path = modCodeFolders::ProcedureHeaderFile();
+    } else if (itemKind == kItemKindModule) {
+        path = modCodeFolders::ModuleHeaderFile();
+    } else {
+        return {};
+    }
+    if (path.empty() || !FileExists(path)) return {};
+    std::string text = readAsModuleText(path, why);
+    if (text.empty()) {
+        if (!why.empty()) why = TextUnusableMessage("The " + headerKindWords(itemKind) + " template", why);
+        return {};
+    }
+    fill(text, "{AUTHOR}", settingText(kDeveloper));
+    fill(text, "{INITIALS}", settingText(kInitials));
+    fill(text, "{COMPANYNAME}", settingText(kOrganization));
+    fill(text, "{COPYRIGHT}", settingText(kCopyright));
+    fill(text, "{MODULENAME}", name);
+    fill(text, "{PROCEDURENAME}", name);
+    fill(text, "{DATE}", today());
+    fill(text, "{TIME}", timeNow());
+    // The description is the user's own text, put in last as it stands: only
+    // the template is looked at for fields left.
+    std::string fieldWhy;
+    if (const std::string field =
+            TemplateFieldLeft(vb::Replace(text, "{DESCRIPTION}", "", 1, -1, vb::vbTextCompare), fieldWhy);
+        !field.empty()) {
+        why = TextUnusableMessage("The " + headerKindWords(itemKind) + " template " + path,
+                                  FieldLeftRefusal(field, fieldWhy));
+        return {};
+    }
+    fill(text, "{DESCRIPTION}", description);
+    return text + IndentUnitGet() + vb::vbCrLf;
+}
+
+}  // namespace
+
 std::string HeaderTemplateGet(long itemKind, const std::string& name, const std::string& description) {
     std::string result;
     vb::trapSilent([&] {
-        std::string path;
-        if (itemKind == kItemKindProcedure) {
-            path = modCodeFolders::ProcedureHeaderFile();
-        } else if (itemKind == kItemKindModule) {
-            path = modCodeFolders::ModuleHeaderFile();
-        } else {
-            return;
-        }
-        if (path.empty() || !FileExists(path)) return;
-        std::string text = readWhole(path);
-        if (text.empty()) return;
-        fill(text, "{AUTHOR}", settingText(kDeveloper));
-        fill(text, "{INITIALS}", settingText(kInitials));
-        fill(text, "{COMPANYNAME}", settingText(kOrganization));
-        fill(text, "{COPYRIGHT}", settingText(kCopyright));
-        fill(text, "{MODULENAME}", name);
-        fill(text, "{PROCEDURENAME}", name);
-        fill(text, "{DATE}", today());
-        fill(text, "{TIME}", timeNow());
-        fill(text, "{DESCRIPTION}", description);
-        result = text + IndentUnitGet() + vb::vbCrLf;
+        std::string why;
+        result = headerTemplateFilled(itemKind, name, description, why);
     });
     return result;
+}
+
+std::string HeaderTemplateRefusal(long itemKind) {
+    std::string why;
+    vb::trapSilent([&] { headerTemplateFilled(itemKind, "Name", "", why); });
+    return why;
+}
+
+bool HeaderTemplateRefused(long itemKind) {
+    const std::string why = HeaderTemplateRefusal(itemKind);
+    if (why.empty()) return false;
+    vb::MsgBox(why + vb::vbCrLf + "Mend the template, or leave the header out.", vb::vbExclamation | vb::vbOKOnly);
+    return true;
+}
+
+std::string IncludeFieldRefusal(const std::string& fileName) {
+    const std::string path = modCodeFolders::PathCombine({modCodeFolders::AppFolder(), fileName});
+    if (const std::string why = FilePathRefusal(path); !why.empty()) return why;
+    std::string why;
+    const std::string text = readAsModuleText(path, why);
+    if (!why.empty()) return why;
+    if (text.empty()) return path + " is empty";
+    return path + " includes itself, directly or through other files, or its includes go deeper than " +
+           std::to_string(vb::kMaxNesting) + " files";
+}
+
+std::string TextUnusableMessage(const std::string& what, const std::string& why) {
+    return what + " cannot be used: " + why + ". Nothing was written.";
 }
 
 bool Substitute(std::string& code, std::string& moduleName, std::string& procName, std::string& procType) {
@@ -264,7 +342,15 @@ bool ErrorHandleModuleAdd() {
     vb::trapReport("basGlobal.ErrorHandleModuleAdd", basErrHandler::reporter(), [&] {
         const std::string path = modCodeFolders::ErrorHandleFile();
         if (path.empty() || !FileExists(path)) return;
-        std::string text = readWhole(path);
+        std::string why;
+        std::string text = readAsModuleText(path, why);
+        // Imported as it stands, a UTF-16 template would become a module of
+        // garbage under a name the editor makes up.
+        if (!why.empty()) {
+            vb::MsgBox(TextUnusableMessage("The template of the error-handling module", why),
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
         if (text.empty()) return;
 
         const std::string moduleName = settingText(modIniVarsQuorvan::kSettingErrorHandleModule);
@@ -278,6 +364,13 @@ bool ErrorHandleModuleAdd() {
         text = vb::Replace(text, "    ", IndentUnitGet());
         if (holds(text, "{MODULEHEADER}"))
             fill(text, "{MODULEHEADER}", HeaderTemplateGet(kItemKindModule, moduleName, ""));
+        std::string fieldWhy;
+        if (const std::string field = TemplateFieldLeft(text, fieldWhy); !field.empty()) {
+            vb::MsgBox(TextUnusableMessage("The template of the error-handling module " + path,
+                                           FieldLeftRefusal(field, fieldWhy)),
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
 
         moduleTextImport(*project->VBComponents(), text);
 

@@ -40,8 +40,28 @@ constexpr long kItemKindModule = 10008;
 // item: settings 0-3, {MODULENAME} and {PROCEDURENAME} both by name, {DATE},
 // {TIME}, {DESCRIPTION} by description; then one indent unit and CRLF are
 // appended (the header ends with a line holding only the indent). Any other
-// kind, a missing or empty template, or an error gives "" (never reported).
+// kind, a missing or empty template, one HeaderTemplateRefusal refuses, or
+// an error gives "" (never reported).
 std::string HeaderTemplateGet(long itemKind, const std::string& name, const std::string& description);
+
+// Why the header template of that kind (10005, 10008) cannot go into code,
+// as a whole message ("" when it can, or when there is none): a file that
+// cannot be read or is no text a module holds (ModuleTextRefusal), or a
+// field left after its placeholders were filled. HeaderTemplateGet gives ""
+// for such a template; a builder asked for a header says this before it
+// writes (HeaderTemplateRefused: exclamation, OK, true when refused).
+std::string HeaderTemplateRefusal(long itemKind);
+bool HeaderTemplateRefused(long itemKind);
+
+// Why the file of an "{INCLUDE fileName}" field did not go into the text in
+// its place, in words: no such file (or a folder, or a file in place of a
+// folder on its path), unreadable, empty, no text a module holds, or, when
+// it is none of these, on a chain of includes that comes back to itself.
+std::string IncludeFieldRefusal(const std::string& fileName);
+
+// The one message for a template or fragment file that cannot go into code:
+// "<what> cannot be used: <why>. Nothing was written."
+std::string TextUnusableMessage(const std::string& what, const std::string& why);
 
 // Fills every placeholder of a code text, in order ({ERRORHANDLEPROCEDURE}
 // with the procedure's name only: see ErrorHandleModuleEnsureFor); includes are expanded
@@ -55,9 +75,10 @@ bool Substitute(std::string& code, std::string& moduleName, std::string& procNam
 // Expands every "{INCLUDE name}" field (letter case of the keyword ignored,
 // the name as written, relative to the add-in's folder): the file's text is
 // filled by Substitute (so its own includes come first) and replaces every
-// occurrence of that field. A missing or empty file, a field without "}",
-// and a file that is already being included (directly or through other
-// files) leave the field as it stands. Errors: reported
+// occurrence of that field. A missing or empty file, one that is no text a
+// module holds, a field without "}", and a file that is already being
+// included (directly or through other files) leave the field as it stands
+// (IncludeFieldRefusal says why, where the text is refused). Errors: reported
 // ("basGlobal.FileSubstitute"), result False.
 bool FileSubstitute(std::string& code, std::string& moduleName, std::string& procName, std::string& procType);
 

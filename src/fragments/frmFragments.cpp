@@ -204,6 +204,15 @@ void frmFragments::init(const std::string& vstrSelectedDir, const std::string& v
     step(1, [&] { basGlobal::SetFont(rtxtContent); });
     bool read = false;
     step(2, [&] { read = root->InitFolder(modCodeFolders::FragmentsFolder(), "*.bas;*.lnk"); });
+    // No library to show (its folder replaced by a file, or gone): said, not
+    // an empty window without a word.
+    if (!read)
+        step(2, [&] {
+            vb::MsgBox("The fragment library cannot be shown: " +
+                           basGlobal::FolderPathRefusal(modCodeFolders::FragmentsFolder()) +
+                           ". Check the Base Folder in the Settings.",
+                       vb::vbExclamation | vb::vbOKOnly, Caption());
+        });
     if (read) {
         vb::Ptr<ui::Node> rootNode = nullptr;
         step(3, [&] {
@@ -376,6 +385,13 @@ void frmFragments::lvList_ItemClick(ui::ListItem& item) {
         text = m_fragment->Contents();
         if (const long failure = m_fragment->Error(); failure != 0)
             FragmentFiles::UnreadableSay(item.Text(), failure, Caption());
+        // Bytes a module cannot hold (a UTF-16 file, a NUL) would be
+        // inserted as they stand: said, and nothing is shown to insert.
+        if (const std::string why = basGlobal::ModuleTextRefusal(text); !why.empty()) {
+            text.clear();
+            vb::MsgBox(basGlobal::TextUnusableMessage("The fragment \"" + item.Text() + "\" (" + item.Key() + ")", why),
+                       vb::vbExclamation | vb::vbOKOnly, Caption());
+        }
     });
     step(4, [&] {
         std::string none1, none2, none3;
@@ -1014,6 +1030,26 @@ void frmFragments::cmdOK_Click() {
     });
     // Refused: the window stays open with its text.
     if (refused) return;
+    // A field left in braces (one nothing here fills, an include not read)
+    // would go into the code as it stands: said, and the window stays open
+    // with its text. Outside a procedure no field is declared: each must be
+    // filled first.
+    {
+        std::string why;
+        std::string field = basGlobal::FragmentFieldLeft(text, why);
+        if (field.empty() && !inProcedure) {
+            field = basGlobal::TemplateFieldLeft(text, why);
+            if (!field.empty()) why = "outside a procedure no variable is declared for a field: fill it first";
+        }
+        if (!field.empty()) {
+            vb::Ptr<ui::ListItem> item = lvList.SelectedItem();
+            const std::string what =
+                item ? "The fragment \"" + item->Text() + "\" (" + item->Key() + ")" : std::string("The fragment");
+            vb::MsgBox(basGlobal::TextUnusableMessage(what, basGlobal::FieldLeftRefusal(field, why)),
+                       vb::vbExclamation | vb::vbOKOnly, Caption());
+            return;
+        }
+    }
     std::string caretLine;
     step(4, [&] {
         if (line <= module->CountOfLines()) caretLine = module->Lines(line, 1);

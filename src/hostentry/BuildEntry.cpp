@@ -190,6 +190,7 @@ std::string errorHandlerLoad(Model& model) {
     if (file.empty()) file = vb::CStr(basGlobal::globals().gSettings[4]);
     const std::string code = basGlobal::ErrorHandlerTextGet(file);
     if (code.empty()) return "no error handler '" + file + "' in the error handlers folder";
+    if (const std::string why = basGlobal::ErrorHandlerRefusal(file); !why.empty()) return why;
     model.ErrorHandlerFile(file);
     model.ErrorHandler(code);
     return {};

@@ -152,6 +152,13 @@ void docDirectAccess::UserDocument_Show() {
         ContextLevel = 100;
         const int loaded = ShortcutsLoad();
         if (loaded < 0) {
+            // No list to show: a file that is not there hides the window; a
+            // folder in its place (or a file in place of a folder above it)
+            // is the user's news.
+            const std::string path = modCodeFolders::PathCombine({modCodeFolders::AppFolder(), kDirectAccessFile});
+            if (const std::string why = basGlobal::FilePathRefusal(path); vb::InStr(why, " is a f") > 0)
+                vb::MsgBox("The shortcut list cannot be read: " + why + ".", vb::vbExclamation | vb::vbOKOnly,
+                           kDirectAccessCaption);
             if (auto& window = basGlobal::globals().gSearchWindow) window->Visible(false);
         } else if (loaded > 0) {
             timer1.Interval(kDirectAccessTick);
@@ -514,7 +521,14 @@ void docDirectAccess::SearchInCollection(const std::vector<std::shared_ptr<Vx_Pr
 
 void docDirectAccess::SearchInFragments(const SearchWords& words, std::vector<SearchRow>& rows) {
     clsFolder root;
-    if (!root.InitFolder(modCodeFolders::FragmentsFolder(), "*.bas")) return;
+    if (!root.InitFolder(modCodeFolders::FragmentsFolder(), "*.bas")) {
+        // The other sources were searched: the fragments' absence is said.
+        vb::MsgBox(
+            "The fragments were not searched: " + basGlobal::FolderPathRefusal(modCodeFolders::FragmentsFolder()) +
+                ". Check the Base Folder in the Settings.",
+            vb::vbExclamation | vb::vbOKOnly, kDirectAccessCaption);
+        return;
+    }
     FragmentHits = vb::Collection<std::shared_ptr<clsFile>>();
     FragmentsGet(root, words, rows);
 }

@@ -14,6 +14,7 @@
 #include "platform/vb/Variant.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
+#include "src/base/modCodeFolders.h"
 #include "src/buildmodels/clsArgument.h"
 #include "src/buildmodels/clsClass.h"
 #include "src/buildmodels/clsProcedure.h"
@@ -138,6 +139,47 @@ TEST_F(ProcedureDialog, FunctionWithByValAndParamArray) {
     const std::string code = t->code("basOrders");
     qvtest::expectGolden(code, "tests/golden/builders/proc17_function_paramarray.expected.bas");
     qvtest::expectBlocksClosed(code);
+}
+
+// The handler the settings ask for cannot be read (a Base Folder that does
+// not exist): the procedure went in without it, without a word. Now the
+// builder says so, in Add Error Handling's words, and asks; a handler chosen
+// that cannot go into code is said and nothing is written.
+TEST_F(ProcedureDialog, AHandlerThatCannotBeReadIsSaid) {
+    openOrders();
+    put(modCodeFolders::ErrorHandlersFolder() + "\\Damaged.bas", "    On Error GoTo {HANDLEERRORLABEL\r\n");
+    onProcedure([&](frmProcedure& f, ui::UserActions& u) {
+        u.setText(f.txtName, "Tidy");
+        u.choose(f.cboProcType, "Sub");
+        u.choose(f.cboAddErrorHandler, "Damaged");
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.Visible());
+        u.choose(f.cboAddErrorHandler, "");
+        u.tick(f.chkAddHeader, 0);
+        u.click(f.cmdOK);
+    });
+    user.expectMsgBox("its field {HANDLEERRORLABEL cannot be filled");
+    addProcedure();
+    EXPECT_NE(t->code("basOrders").find("Sub Tidy()"), std::string::npos);
+    EXPECT_EQ(t->code("basOrders").find("On Error"), std::string::npos);
+
+    g().gSettings[57] = vb::Variant(std::string("C:\\NoSuchFolder\\vbcode"));
+    onProcedure([&](frmProcedure& f, ui::UserActions& u) {
+        EXPECT_EQ(f.cboAddErrorHandler.ListCount(), 1);
+        u.setText(f.txtName, "Sweep");
+        u.choose(f.cboProcType, "Sub");
+        u.click(f.cmdOK);  // answered No: the dialog stays open
+        EXPECT_TRUE(f.Visible());
+        u.click(f.cmdOK);
+    });
+    const std::string said =
+        "The error handler \"On Error GoTo HandleError\" is missing or empty: there is nothing to add. Choose another "
+        "one.\r\nWrite the procedure without an error handler?";
+    user.expectMsgBox(said, vb::vbNo).expectMsgBox(said, vb::vbYes);
+    addProcedure();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_NE(t->code("basOrders").find("Sub Sweep()"), std::string::npos);
+    EXPECT_EQ(reported(), "");
 }
 
 TEST_F(ProcedureDialog, SubIntoANewModule) {

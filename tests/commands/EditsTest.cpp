@@ -7,10 +7,14 @@
 
 #include <string>
 
+#include "platform/vb/Encoding.h"
+#include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBProject.h"
+#include "src/base/DefaultFiles.h"
+#include "src/base/modCodeFolders.h"
 #include "src/commands/basQuorvan.h"
 #include "tests/commands/QuorvanFixture.h"
 #include "tests/support/BlockCheck.h"
@@ -387,6 +391,51 @@ TEST_F(Edits, ErrorHandlingAddsOnlyWhatIsMissing) {
     EXPECT_EQ(count(text, "HandleExit:"), 3) << text;
     EXPECT_EQ(count(text, "On Error GoTo HandleExit"), 1) << text;
     qvtest::expectBlocksClosed(text);
+    EXPECT_EQ(reported(), "");
+}
+
+// A handler template that would leave the procedure not compiling (a field
+// nothing fills, an include not read, no label for its own On Error GoTo,
+// bytes no module holds) writes nothing and says which file and why; the
+// stock handlers go in as ever.
+TEST_F(Edits, ErrorHandlingFromADamagedTemplateWritesNothing) {
+    start(qvtest::TestVbe().withStdModule("basMain", "Sub Run()\r\n    x = 1|\r\nEnd Sub"));
+    const std::string folder = modCodeFolders::ErrorHandlersFolder();
+    const std::string stock = DefaultFiles::errorHandlerTemplates().front().second;
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"an unknown placeholder", vb::Replace(stock, "Resume {HANDLEEXITLABEL}", "Resume {UNKNOWNFIELD}"),
+         "its field {UNKNOWNFIELD} cannot be filled"},
+        {"a placeholder without its brace", vb::Replace(stock, "GoTo {HANDLEERRORLABEL}", "GoTo {HANDLEERRORLABEL"),
+         "its field {HANDLEERRORLABEL cannot be filled: it has no closing brace on its line"},
+        {"an include of no file", "{INCLUDE nothere.bas}\r\n" + stock,
+         "its field {INCLUDE nothere.bas} cannot be filled"},
+        {"no label for its own On Error GoTo", vb::Replace(stock, "{HANDLEERRORLABEL}:", ""),
+         "\"On Error GoTo HandleError\" jumps to a label the handler does not have"},
+        {"UTF-16", "\xFF\xFE" + vb::toUtf16Le(stock), "UTF-16"},
+        {"a NUL byte", vb::Replace(stock, "Exit {PROCEDURETYPE}", std::string("Exit {PROCEDURETYPE}\0", 21)),
+         "holds a NUL character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(folder + "\\Damaged.bas", c.bytes);
+        user.expectMsgBox("The error handler \"Damaged\" (" + folder + "\\Damaged.bas) cannot be used: ");
+        run("ErrorHandling", "Damaged");
+        EXPECT_EQ(code("basMain"), "Sub Run()\r\n    x = 1|\r\nEnd Sub");
+        EXPECT_NE(user.prompts().back().find(c.said), std::string::npos) << user.prompts().back();
+        EXPECT_EQ(t->project()->VBComponents()->Count(), 1);
+    }
+    EXPECT_EQ(user.pending(), 0u);
+    for (const auto& [name, text] : DefaultFiles::errorHandlerTemplates()) {
+        SCOPED_TRACE(name);
+        reset("Sub Run()\r\n    x = 1|\r\nEnd Sub");
+        run("ErrorHandling", vb::Left(name, vb::Len(name) - 4));
+        qvtest::expectBlocksClosed(t->code("basMain"));
+        EXPECT_EQ(t->code("basMain").find('{'), std::string::npos) << t->code("basMain");
+    }
     EXPECT_EQ(reported(), "");
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/vb/Strings.h"
 #include "src/base/DefaultFiles.h"
+#include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_errcode.h"
@@ -56,6 +57,78 @@ TEST_F(ErrorCode, TemplatesAreListedAndReadByName) {
     EXPECT_EQ(basGlobal::ErrorHandlerTextGet("Standard.BAS"), basGlobal::ErrorHandlerTextGet("Standard"));
     EXPECT_EQ(basGlobal::ErrorHandlerTextGet("simple"), "simple\r\n");
     EXPECT_EQ(basGlobal::ErrorHandlerTextGet("Missing"), "");
+}
+
+// A handler template that would not give a procedure that compiles is
+// refused before anything is written, in one message that names the file and
+// the field or what else is wrong; the stock templates go through.
+TEST_F(ErrorCode, DamagedTemplatesAreRefusedWithTheirReason) {
+    std::string stock;
+    for (const auto& [name, text] : DefaultFiles::errorHandlerTemplates()) {
+        put(handlers(name), text);
+        EXPECT_EQ(basGlobal::ErrorHandlerRefusal(vb::Left(name, vb::Len(name) - 4)), "") << name;
+        if (name == "On Error GoTo HandleError.bas") stock = text;
+    }
+    ASSERT_FALSE(stock.empty());
+    auto replaced = [&](const std::string& what, const std::string& with) { return vb::Replace(stock, what, with); };
+    put(inAddin("loop.bas"), "' {INCLUDE loop.bas}\r\n");
+    put(inAddin("wide.bas"), std::string("\xFF\xFE'\0 \0x\0", 8));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"an unknown placeholder",
+         replaced("Err.Number,", "Err.Number, {UNKNOWNFIELD},"),
+         {"its field {UNKNOWNFIELD} cannot be filled: it is none of the placeholders the add-in fills"}},
+        {"a placeholder without its brace",
+         replaced("GoTo {HANDLEERRORLABEL}", "GoTo {HANDLEERRORLABEL"),
+         {"its field {HANDLEERRORLABEL cannot be filled: it has no closing brace on its line"}},
+        {"an include of no file",
+         "{INCLUDE nothere.bas}\r\n" + stock,
+         {"{INCLUDE nothere.bas}", "there is no file C:\\Program Files\\Quorvix\\nothere.bas"}},
+        {"an include that includes itself",
+         "{INCLUDE loop.bas}\r\n" + stock,
+         {"{INCLUDE loop.bas}", "loop.bas includes itself"}},
+        {"an include of UTF-16 text", "{INCLUDE wide.bas}\r\n" + stock, {"{INCLUDE wide.bas}", "wide.bas: ", "UTF-16"}},
+        {"no label for its own On Error GoTo",
+         replaced("{HANDLEERRORLABEL}:", "' no label"),
+         {"its line \"On Error GoTo HandleError\" jumps to a label the handler does not have"}},
+        {"a NUL byte",
+         replaced("Exit {PROCEDURETYPE}", std::string("Exit \0Sub", 9)),
+         {"line 5 holds a NUL character"}},
+        {"UTF-16 with its byte order mark", std::string("\xFF\xFE O\0n\0", 7), {"UTF-16"}},
+        {"UTF-8 with a byte that is no UTF-8", "' caf\xC3\xA9 \xFF\r\n" + stock, {"mixes UTF-8"}},
+        {"a control character", "\x1A" + stock, {"line 1 holds the control character U+001A"}},
+        {"a character outside Windows-1252", "' \xE2\x86\x92\r\n" + stock, {"line 1 holds the character \xE2\x86\x92"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(handlers("Damaged.bas"), c.bytes);
+        const std::string why = basGlobal::ErrorHandlerRefusal("Damaged");
+        EXPECT_EQ(why.rfind("The error handler \"Damaged\" (C:\\Program Files\\Quorvix\\vbcode\\Fragments\\"
+                            "ErrorHandlers\\Damaged.bas) cannot be used: ",
+                            0),
+                  0u)
+            << why;
+        for (const auto& part : c.said) EXPECT_NE(why.find(part), std::string::npos) << why;
+    }
+    // Missing or empty: the words Add Error Handling has always said.
+    put(handlers("Empty.bas"), "\r\n");
+    for (const char* name : {"Missing", "Empty"})
+        EXPECT_EQ(basGlobal::ErrorHandlerRefusal(name), basGlobal::ErrorHandlerMissingMessage(name));
+    EXPECT_EQ(basGlobal::ErrorHandlerMissingMessage("X"),
+              "The error handler \"X\" is missing or empty: there is nothing to add. Choose another one.");
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
+}
+
+// A library folder a file has taken the place of is said as such.
+TEST_F(ErrorCode, AFileInPlaceOfTheLibraryFolderIsSaid) {
+    put(inAddin("vbcode\\Fragments"), "not a folder");
+    EXPECT_TRUE(basGlobal::ErrorHandlersList().empty());
+    const std::string why = basGlobal::ErrorHandlerRefusal("On Error GoTo HandleError");
+    EXPECT_NE(why.find("C:\\Program Files\\Quorvix\\vbcode\\Fragments is a file, not a folder"), std::string::npos)
+        << why;
 }
 
 TEST_F(ErrorCode, NamesInStringLiteralsBecomeTheNameConstants) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Strings.h"
@@ -57,6 +58,7 @@ protected:
         basErrHandler::reportLogClear();
     }
     void setting(int slot, const vb::Variant& v) { g().gSettings[static_cast<size_t>(slot)] = v; }
+    ScriptedUser user;
 
     // An editor with Module1 holding `code` ("|" the caret), given to the add-in.
     qvtest::TestVbe editor(const std::string& code) {
@@ -166,17 +168,10 @@ TEST_F(Fragments, FieldsBecomeNamesDeclaredOnce) {
                 "End Sub"})},
         {"fields do not nest", lines({"Sub Work()", "    |", "End Sub"}), "    ' { {LONG:Count}\r\n    x = 1",
          lines({"Sub Work()", "    Dim lngCount As Long", "    |' { lngCount", "    x = 1", "End Sub"})},
-        // An include that was not read gives no declaration VBA takes ("Dim
-        // varTxt As Include outside.txt"): it stays in the text as written
-        // and declares nothing.
-        {"a field that makes no declaration VBA takes stays as written", lines({"Sub Work()", "    |", "End Sub"}),
-         "    ' {INCLUDE outside.txt} {INCLUDE Parts\\missing}\r\n    x = {LONG:Count}",
-         lines({"Sub Work()", "    Dim lngCount As Long", "    |' {INCLUDE outside.txt} {INCLUDE Parts\\missing}",
-                "    x = lngCount", "End Sub"})},
-        // "Dim varFOO As Foo" would not compile where nothing defines Foo.
-        {"a field of a type nothing defines stays as written", lines({"Sub Work()", "    |", "End Sub"}),
-         "    ' {FOO} {FOO:Bar}\r\n    Set c = New {COLLECTION:Items}",
-         lines({"Sub Work()", "    Dim Items As Collection", "    |' {FOO} {FOO:Bar}", "    Set c = New Items",
+        // Braces around text that has no field's form are the code's text.
+        {"braces around words or a lone brace are text", lines({"Sub Work()", "    |", "End Sub"}),
+         "    ' {a note} { see {LONG:Count}\r\n    x = {LONG:Count}",
+         lines({"Sub Work()", "    Dim lngCount As Long", "    |' {a note} { see lngCount", "    x = lngCount",
                 "End Sub"})},
         {"a field without a type declares a Variant", lines({"Sub Work()", "    |", "End Sub"}), "    {:Item} = 1",
          lines({"Sub Work()", "    Dim Item", "    |Item = 1", "End Sub"})},
@@ -191,6 +186,62 @@ TEST_F(Fragments, FieldsBecomeNamesDeclaredOnce) {
     for (const auto& c : cases) {
         basErrHandler::reportLogClear();
         EXPECT_EQ(insert(c.code, c.fragment), c.expected) << c.what;
+        expectNoReport();
+    }
+}
+
+// A field nothing fills would go into the code in braces, beside the
+// fields that were filled, and the procedure would no longer compile: the
+// fragment is refused before anything of it is written, with one message
+// that names the field and why.
+TEST_F(Fragments, FieldsNothingFillsAreRefused) {
+    const std::string code = lines({"Sub Work()", "    |", "End Sub"});
+    const struct {
+        const char* what;
+        std::string fragment;
+        std::vector<std::string> said;  // what the one message holds
+    } cases[] = {
+        {"a type nothing here defines",
+         "    x = {LONG:Count}\r\n    Set y = {FOO:bar}",
+         {"its field {FOO:bar} cannot be filled", "its type FOO is none that VBA knows in this project"}},
+        {"a library the project does not reference",
+         "    {EXCEL.RANGE}.Value = {LONG:Count}",
+         {"{EXCEL.RANGE}", "its type EXCEL.RANGE is none"}},
+        {"a field in a comment is a field", "    ' {FOO}\r\n    x = {LONG:Count}", {"{FOO}", "FOO"}},
+        {"an include that was not read",
+         "    ' {INCLUDE outside.txt}\r\n    x = {LONG:Count}",
+         {"{INCLUDE outside.txt}", "there is no file C:\\Program Files\\Quorvix\\outside.txt"}},
+        {"an include below a file",
+         "    ' {INCLUDE Parts\\missing}",
+         {"{INCLUDE Parts\\missing}", "Parts is a file, not a folder"}},
+        {"a field without its closing brace",
+         "    x = {LONG:Count\r\n    y = {LONG:Count}",
+         {"its field {LONG cannot be filled: it has no closing brace on its line"}},
+    };
+    put(inAddin("Parts"), "a file where a folder was");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        basErrHandler::reportLogClear();
+        user.expectMsgBox("The fragment cannot be used: ");
+        EXPECT_EQ(insert(code, c.fragment), code);
+        ASSERT_FALSE(user.msgBoxes().empty());
+        for (const auto& part : c.said)
+            EXPECT_NE(user.msgBoxes().back().prompt.find(part), std::string::npos) << user.msgBoxes().back().prompt;
+        EXPECT_NE(user.msgBoxes().back().prompt.find("Nothing was written."), std::string::npos);
+        expectNoReport();
+    }
+}
+
+// With "Set Picked Up Name UCASE" a constant's name is upper-cased behind
+// its prefix; a name that only begins with the constant tag's letter keeps
+// that letter ("count" is no "c" and "ount").
+TEST_F(Fragments, UpperCasedConstantNamesKeepTheirFirstLetter) {
+    setting(21, true);
+    for (const long mode : {1L, 2L}) {
+        SCOPED_TRACE(mode);
+        setting(46, mode);
+        EXPECT_EQ(insert(lines({"Sub Work()", "    |", "End Sub"}), "    x = {LONG:count=10}"),
+                  lines({"Sub Work()", "    Const clngCOUNT As Long = 10", "    |x = clngCOUNT", "End Sub"}));
         expectNoReport();
     }
 }

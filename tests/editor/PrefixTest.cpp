@@ -170,6 +170,12 @@ TEST_F(Prefixes, PrefixesCheckTakesTheLongestKnownPrefix) {
         {"cvarName", true, "c", "varName", "", 3},  // no constant entries for Variant
         {"mcName", true, "mc", "Name", "", 2},
         {"mstrName", true, "?", "?", "?", -1},  // the constant map knows no "m" alone
+        // A word of lower-case letters alone is no bare tag or scope prefix
+        // and the rest of the word; a type's prefix it may begin with.
+        {"count", true, "?", "?", "?", -1},
+        {"mcount", true, "?", "?", "?", -1},
+        {"max", false, "?", "?", "?", -1},
+        {"cstrname", true, "cstr", "name", "String", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + (c.constant ? " const" : ""));

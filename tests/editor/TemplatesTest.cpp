@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
@@ -27,6 +29,7 @@
 #include "tests/support/BlockCheck.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TestVbe.h"
+#include "tests/support/ui/ScriptedUser.h"
 
 using namespace quorvix;
 
@@ -255,6 +258,60 @@ TEST_F(Templates, HeaderTemplates) {
     setting(53, "\\nowhere\\ProcedureHeader.bas");
     EXPECT_EQ(basGlobal::HeaderTemplateGet(10005, "Calc", ""), "");
     EXPECT_EQ(reports(), "");
+}
+
+// A header template that would write a field left unfilled, or bytes no
+// module holds, gives no header; the builders ask why before they write.
+TEST_F(Templates, DamagedHeaderTemplatesGiveNoHeaderAndSayWhy) {
+    const std::string path = inAddin("vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas");
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"an unknown placeholder",
+         "' {PROCEDURENAME} by {UNKNOWNFIELD}\r\n",
+         {"its field {UNKNOWNFIELD} cannot be filled: it is none of the placeholders the add-in fills"}},
+        {"a placeholder without its brace", "' {PROCEDURENAME\r\n", {"its field {PROCEDURENAME cannot be filled"}},
+        {"a NUL byte", std::string("' a\0b\r\n", 7), {"line 1 holds a NUL character"}},
+        {"UTF-16 with its byte order mark", std::string("\xFF\xFE'\0 \0", 6), {"UTF-16"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(path, c.bytes);
+        EXPECT_EQ(basGlobal::HeaderTemplateGet(10005, "Calc", ""), "");
+        const std::string why = basGlobal::HeaderTemplateRefusal(10005);
+        EXPECT_EQ(why.rfind("The procedure header template", 0), 0u) << why;
+        for (const auto& part : c.said) EXPECT_NE(why.find(part), std::string::npos) << why;
+        EXPECT_NE(why.find("Nothing was written."), std::string::npos) << why;
+    }
+    // The description is the user's text: braces in it are no field of the
+    // template.
+    put(path, "' {PROCEDURENAME}: {DESCRIPTION}\r\n");
+    EXPECT_EQ(basGlobal::HeaderTemplateRefusal(10005), "");
+    EXPECT_EQ(basGlobal::HeaderTemplateGet(10005, "Calc", "{x}"), "' Calc: {x}\r\n    \r\n");
+    EXPECT_EQ(reports(), "");
+}
+
+// The error-handling module's template saved as UTF-16 was imported as a
+// module of garbage under a name the editor made up: now it is said, and
+// nothing comes into the project.
+TEST_F(Templates, ErrorHandleModuleTemplateThatIsNoTextIsSaid) {
+    auto t = editor("basMain", "Sub Calc()\r\nEnd Sub");
+    ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
+    ScriptedUser user;
+    const std::string module = vb::toUtf16Le(DefaultFiles::errorHandleModuleText());
+    put(inAddin("vbcode\\ErrorHandlers\\basErrorHandle.bas"), "\xFF\xFE" + module);
+    user.expectMsgBox("The template of the error-handling module cannot be used: ");
+    EXPECT_FALSE(basGlobal::ErrorHandleModuleAdd());
+    EXPECT_NE(user.prompts().back().find("UTF-16"), std::string::npos) << user.prompts().back();
+    EXPECT_EQ(t.project()->VBComponents()->Count(), 1);
+    put(inAddin("vbcode\\ErrorHandlers\\basErrorHandle.bas"),
+        vb::Replace(DefaultFiles::errorHandleModuleText(), "Option Explicit", "Option Explicit {FOO}"));
+    user.expectMsgBox("its field {FOO} cannot be filled");
+    EXPECT_FALSE(basGlobal::ErrorHandleModuleAdd());
+    EXPECT_EQ(t.project()->VBComponents()->Count(), 1);
+    EXPECT_EQ(reports(&t), "");
 }
 
 TEST_F(Templates, WrapTextBreaksAtTheFirstSpaceFromColumnFifty) {

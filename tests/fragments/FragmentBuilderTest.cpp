@@ -367,18 +367,18 @@ TEST_F(FragmentBuilderTest, TopPartStaysAboveThePartAtTheCaretAmongTheDims) {
 }
 
 TEST_F(FragmentBuilderTest, OutsideAProcedureTheTextGoesInAsLines) {
-    put(root + "\\Decl.bas", "Private m{LONG} As Long <end_of_top>\r\n");
+    put(root + "\\Decl.bas", "Private mlngCount As Long <end_of_top>\r\n");
     struct Case {
         const char* code;
         const char* expected;
     } cases[] = {
         // An empty module first gets its line 1, which the text replaces.
-        {"|", "    Private m{LONG} As Long <end_of_top>"},
+        {"|", "    Private mlngCount As Long <end_of_top>"},
         // A line with code: the one-line text goes above it, not indented (its
         // line break kept, as the editor's InsertLines takes it).
-        {"Option Explicit|\r\n", "Private m{LONG} As Long <end_of_top>\r\n\r\nOption Explicit\r\n"},
+        {"Option Explicit|\r\n", "Private mlngCount As Long <end_of_top>\r\n\r\nOption Explicit\r\n"},
         // A line of blanks counts as blank for the indent, not for replacing.
-        {"Option Explicit\r\n  |\r\n", "Option Explicit\r\n  Private m{LONG} As Long <end_of_top>\r\n  \r\n"},
+        {"Option Explicit\r\n  |\r\n", "Option Explicit\r\n  Private mlngCount As Long <end_of_top>\r\n  \r\n"},
     };
     for (const Case& c : cases) {
         editor(c.code);
@@ -387,6 +387,111 @@ TEST_F(FragmentBuilderTest, OutsideAProcedureTheTextGoesInAsLines) {
         EXPECT_EQ(t->code("Module1"), c.expected) << c.code;
         EXPECT_EQ(reports(), std::vector<std::string>{}) << c.code;
     }
+}
+
+// A field left in braces would go into the code as it stands: outside a
+// procedure no variable is declared for one, inside one a field of a type
+// nothing here defines is none VBA takes. The builder says which field of
+// which fragment and why, writes nothing and stays open with its text.
+TEST_F(FragmentBuilderTest, AFieldNothingFillsIsSaidAndNothingIsWritten) {
+    put(root + "\\Decl.bas", "Private m{LONG} As Long\r\n");
+    put(root + "\\Odd.bas", "x = {LONG:Count}\r\nSet y = {FOO:bar}\r\n");
+    const struct {
+        const char* fragment;
+        const char* code;
+        const char* said;
+    } cases[] = {
+        {"Decl", "Option Explicit|\r\n",
+         "its field {LONG} cannot be filled: outside a procedure no variable is declared for a field: fill it first"},
+        {"Odd", "Sub Work()\r\n    |\r\nEnd Sub",
+         "its field {FOO:bar} cannot be filled: its type FOO is none that VBA knows in this project ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        editor(c.code);
+        const std::string before = t->code("Module1");
+        auto& f = open();
+        u().pickItem(f.lvList, c.fragment);
+        const std::string text = f.rtxtContent.Text();
+        user.expectMsgBox("The fragment \"" + std::string(c.fragment) + "\" (" + root + "\\" + c.fragment +
+                          ".bas) cannot be used: " + c.said);
+        u().click(f.cmdOK);
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(t->code("Module1"), before);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.rtxtContent.Text(), text);
+        EXPECT_EQ(reports(), std::vector<std::string>{});
+        ui::Unload(f);
+    }
+}
+
+// A fragment file that is no text a module holds (saved as UTF-16, a NUL in
+// it) was pasted as it stands; now it is said when it is selected, and there
+// is nothing to insert.
+TEST_F(FragmentBuilderTest, AFragmentThatIsNoTextIsSaid) {
+    put(root + "\\Wide.bas", std::string("\xFF\xFE"
+                                         "F\0o\0r\0",
+                                         8));
+    put(root + "\\Nul.bas", std::string("Const count As Long = 1\0"
+                                        "0\r\n",
+                                        27));
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto said = [&](const std::string& name, const std::string& why) {
+        user.expectMsgBox("The fragment \"" + name + "\" (" + root + "\\" + name + ".bas) cannot be used: " + why);
+    };
+    // The first fragment is shown as the builder opens.
+    said("Nul", "line 1 holds a NUL character");
+    auto& f = open();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(f.rtxtContent.Text(), "");
+    EXPECT_FALSE(f.cmdOK.Enabled());
+    said("Wide", "the file is UTF-16 text");
+    u().pickItem(f.lvList, "Wide");
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(f.rtxtContent.Text(), "");
+    EXPECT_FALSE(f.cmdOK.Enabled());
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+// Every stock fragment, inserted with its fields unfilled, gives code that
+// compiles and holds no field; with "Set Picked Up Name UCASE" the constant
+// of "Count Up" keeps its name's first letter.
+TEST_F(FragmentBuilderTest, EveryStockFragmentInsertsCleanly) {
+    ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
+    for (const bool upperCase : {false, true}) {
+        g().gSettings[21] = vb::Variant(upperCase);
+        for (const auto& [path, text] : DefaultFiles::defaultFragments()) {
+            const std::string name = FragmentFiles::ListName(path.substr(path.find('\\') + 1));
+            SCOPED_TRACE(name + (upperCase ? " UCASE" : ""));
+            editor("Sub Work()\r\n    |\r\nEnd Sub");
+            auto& f = open(root + "\\" + path.substr(0, path.find('\\')));
+            u().pickItem(f.lvList, name);
+            u().click(f.cmdOK);
+            const std::string code = t->code("Module1");
+            EXPECT_EQ(code.find('{'), std::string::npos) << code;
+            EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
+            if (name == "Count Up") {
+                EXPECT_NE(code.find(upperCase ? "Const clngCOUNT As Long = 10" : "Const count As Long = 10"),
+                          std::string::npos)
+                    << code;
+            }
+            EXPECT_EQ(reports(), std::vector<std::string>{});
+            if (ui::Forms().find("frmFragments")) ui::Unload(ui::defaultInstance<frmFragments>());
+        }
+    }
+}
+
+// The library's folder replaced by a file: the builder says so instead of
+// opening empty without a word.
+TEST_F(FragmentBuilderTest, ALibraryFolderThatIsAFileIsSaid) {
+    put(inAddin("vbcode"), "a file where the library was");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    user.expectMsgBox("The fragment library cannot be shown: " + inAddin("vbcode") +
+                      " is a file, not a folder. Check the Base Folder in the Settings.");
+    auto& f = open();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(f.lvList.ListItems().Count(), 0);
+    EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
 // The builder is modeless: the code window may be closed before OK. The

@@ -244,6 +244,32 @@ TEST_F(DirectAccess, AMissingShortcutFileHidesTheWindowAnEmptyOneListsNothing) {
     EXPECT_EQ(doc->timer1.Interval(), 0);
 }
 
+// A folder in place of the shortcut list, or a file in place of the
+// fragments folder, left the window empty or the search short without a
+// word: each is said.
+TEST_F(DirectAccess, AFolderInPlaceOfTheListOrAFileInPlaceOfTheFragmentsIsSaid) {
+    auto t = qvtest::TestVbe().withStdModule("basOrders", kDirectCode);
+    connect(t);
+    std::filesystem::remove(linux(inAddin("DirectAccess.txt")));
+    std::filesystem::create_directories(linux(inAddin("DirectAccess.txt")));
+    user.expectMsgBox("The shortcut list cannot be read: " + inAddin("DirectAccess.txt") + " is a folder, not a file.");
+    g().gSearchWindow->Visible(true);
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_FALSE(g().gSearchWindow->Visible());
+
+    std::filesystem::remove(linux(inAddin("DirectAccess.txt")));
+    put(inAddin("DirectAccess.txt"), kShortcutFile);
+    show();
+    std::filesystem::remove_all(linux(modCodeFolders::FragmentsFolder()));
+    put(modCodeFolders::FragmentsFolder(), "a file where the fragments were");
+    user.expectMsgBox("The fragments were not searched: " + modCodeFolders::FragmentsFolder() +
+                      " is a file, not a folder.");
+    const auto rows = search("order");
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "OrderAdd (Current Project)"), rows.end());
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
 TEST_F(DirectAccess, SearchFindsEveryWordInProceduresAndFragmentsAndHitsOpenTheirBuilders) {
     put(inAddin("DirectAccess.txt"), kShortcutFile);
     auto t = qvtest::TestVbe().withStdModule("basOrders", kDirectCode);

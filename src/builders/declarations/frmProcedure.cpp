@@ -137,6 +137,7 @@ void frmProcedure::init(bool fIsMethod) {
         mfIsMethod = fIsMethod;
         m_editedMethod.reset();
         m_defaultErrorHandlerIndex = 0;
+        m_errorHandlerChosen = false;
         Procedure = std::make_shared<clsProcedure>();
         m_comboExpand = std::make_shared<clsComboExpand>();
     });
@@ -433,6 +434,7 @@ void frmProcedure::cboStatic_Click() {
 void frmProcedure::cboAddErrorHandler_Click() {
     if (m_loading) return;
     m_hasErrorHandler = cboAddErrorHandler.ListIndex() > 0;
+    m_errorHandlerChosen = true;
 }
 
 void frmProcedure::ErrorHandlerGet() {

@@ -263,6 +263,8 @@ private:
     long m_accessibility = 0;
     std::string m_defaultErrorHandler;
     int m_defaultErrorHandlerIndex = 0;
+    // Whether the developer chose an entry of the error-handler list.
+    bool m_errorHandlerChosen = false;
     int m_headerTick = 0, m_hourglassTick = 0, m_procConstTick = 0, m_moduleConstTick = 0;
     int m_returnTick = 0, m_separateTick = 0;  // the remembered ticks
     bool m_mouseDown = false;

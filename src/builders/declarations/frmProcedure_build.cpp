@@ -27,6 +27,7 @@
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/editor/basGlobal_templates.h"
 #include "src/model/ProcFixed.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_procs.h"
@@ -156,6 +157,24 @@ bool frmProcedure::ProcBuild() {
         if (!mfIsMethod && Procedure->ModuleNameConstant() &&
             basGlobal::ModuleNameConstRefused(vb::Trim(cboModule.Text())))
             return;
+        // The handler and the header come from the user's templates: one
+        // that cannot go into code is said before anything is written.
+        if (m_hasErrorHandler) {
+            if (const std::string why = basGlobal::ErrorHandlerRefusal(cboAddErrorHandler.Text()); !why.empty()) {
+                vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
+                return;
+            }
+        } else if (!m_errorHandlerChosen && !m_editedMethod && !m_defaultErrorHandler.empty() &&
+                   m_defaultErrorHandlerIndex == 0) {
+            // The handler the settings ask for is not among the templates (no
+            // such file, or no folder of templates at all): the procedure
+            // would go in without it.
+            if (vb::MsgBox(basGlobal::ErrorHandlerRefusal(m_defaultErrorHandler) + vb::vbCrLf +
+                               "Write the procedure without an error handler?",
+                           vb::vbExclamation | vb::vbYesNo | vb::vbDefaultButton2) != vb::vbYes)
+                return;
+        }
+        if (chkAddHeader.Value() == 1 && basGlobal::HeaderTemplateRefused(basGlobal::kItemKindProcedure)) return;
         ErrorHandlerGet();
         // The text as it will be written keeps within VBA's limits on lines
         // (the declaration is laid over continuation lines where it can be);

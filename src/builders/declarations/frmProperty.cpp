@@ -32,6 +32,7 @@
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
+#include "src/editor/basGlobal_templates.h"
 #include "src/editor/basGlobal_typelists.h"
 #include "src/editor/clsComboExpand.h"
 #include "src/model/Vx_ProcDef.h"
@@ -549,6 +550,15 @@ bool frmProperty::PressOK() {
         // The type list's category of the chosen type: an enumeration or a
         // user-defined type is passed by value (Get and Let), never with Set.
         m_property->DataType2(dataType2Of(m_property->datatype()));
+        // The handler and the header come from the user's templates: one
+        // that cannot go into code is said before anything is written.
+        if (m_hasErrorHandler) {
+            if (const std::string why = basGlobal::ErrorHandlerRefusal(cboAddErrorHandler.Text()); !why.empty()) {
+                vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
+                return;
+            }
+        }
+        if (m_property->IncludeHeader() && basGlobal::HeaderTemplateRefused(basGlobal::kItemKindProcedure)) return;
         ErrorHandlerGet();
         // The code as it will be written keeps within VBA's limits on lines.
         m_property->ModuleName(vb::Trim(cboModule.Text()));
