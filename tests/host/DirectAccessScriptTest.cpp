@@ -51,9 +51,11 @@ TEST_F(DirectAccessScript, ShortcutsFollowTheCaretAndSearchListsRows) {
 }
 
 TEST_F(DirectAccessScript, WithoutAShortcutFileTheWindowHidesItself) {
-    // A folder where the file would be: no list is read, and none is written over it.
+    // A folder where the file would be: no list is read, and none is written
+    // over it; the window says so as it hides itself.
     std::filesystem::create_directories(m_home / "C" / "Program Files" / "Quorvix" / "DirectAccess.txt");
-    const auto r = runScript(std::string(kFirstStart) + kOpen + "shortcuts\n");
+    const auto r = runScript(std::string(kFirstStart) + kOpen +
+                             "answer msgbox ok \"DirectAccess.txt is a folder, not a file\"\nshortcuts\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("no DirectAccess.txt beside the add-in"), std::string::npos) << r.err;
 }

@@ -161,7 +161,8 @@ TEST_F(UserReachScript, ShortcutsWindowThatHidesItselfCannotBeUsed) {
     // A folder where the shortcut list would be: none is read, none written.
     std::filesystem::create_directories(addinFolder() / "DirectAccess.txt");
     for (const char* line : {"search order", "dialog docDirectAccess\n  form"}) {
-        const auto r = runScript(std::string(kFirstStart) + kOpen + line + "\n");
+        const auto r = runScript(std::string(kFirstStart) + kOpen +
+                                 "answer msgbox ok \"DirectAccess.txt is a folder, not a file\"\n" + line + "\n");
         EXPECT_EQ(r.code, 1) << line;
         EXPECT_TRUE(holds(r.err, "hid itself")) << line << "\n" << r.err;
     }
