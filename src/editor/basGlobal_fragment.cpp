@@ -164,9 +164,13 @@ std::vector<FragmentFieldAt> fragmentFieldsFind(const std::string& fragment) {
 // dots ("LONG", "EXCEL.RANGE", "STRING1"), or none before a ":" ("{:Item}"),
 // optionally followed by ":" and a name and "=" and a value. Other text in
 // braces ("{0}", "{a note}", JSON) is text of the code.
+bool isIncludeField(const std::string& content) {
+    return vb::StrComp(vb::Left(content, 8), "INCLUDE ", vb::vbTextCompare) == 0;
+}
+
 bool isFieldSyntax(const std::string& content) {
     if (!holdsLetter(content)) return false;
-    if (vb::StrComp(vb::Left(content, 8), "INCLUDE ", vb::vbTextCompare) == 0) return true;
+    if (isIncludeField(content)) return true;
     const std::string type = content.substr(0, content.find(':'));
     if (type.empty()) return content.find(':') != std::string::npos;
     bool wordStart = true;
@@ -180,10 +184,6 @@ bool isFieldSyntax(const std::string& content) {
         wordStart = false;
     }
     return !wordStart;
-}
-
-bool isIncludeField(const std::string& content) {
-    return vb::StrComp(vb::Left(content, 8), "INCLUDE ", vb::vbTextCompare) == 0;
 }
 
 // Why a field of a text goes in unfilled ("" for text in braces that is no
@@ -207,10 +207,15 @@ std::string fieldLeftWhy(const std::string& text, const FragmentFieldAt& f, bool
 }
 
 // The first field of a text that goes in unfilled, and why; "" when none.
+// Each field is looked at once, whatever its letter case: a fragment may
+// hold thousands of them.
 std::string fieldLeft(const std::string& text, bool typed, std::string& why) {
+    std::unordered_set<std::string> seen;
     for (const FragmentFieldAt& f : fragmentFieldsFind(text)) {
+        const std::string field = text.substr(f.at, f.size);
+        if (!seen.insert(vb::textFold(field) + (f.closed ? "" : "\n")).second) continue;
         why = fieldLeftWhy(text, f, typed);
-        if (!why.empty()) return text.substr(f.at, f.size);
+        if (!why.empty()) return field;
     }
     why.clear();
     return {};
@@ -377,7 +382,7 @@ void FragmentUseDefaults(std::string& fragment, const std::shared_ptr<clsScanPro
                     FragmentVarParse(field, type, name, value, false, true);
                 // A field that yields no declaration VBA takes (an include
                 // that was not read, "{FOO}" a type nothing here defines) is
-                // refused before anything is written (FragmentFieldRefusal);
+                // refused before anything is written (FragmentFieldLeft);
                 // should one come here all the same, it declares nothing.
                 if (!name.empty() &&
                     (!NameRefusal(name).empty() || !TypeNameIsValid(type) || (!type.empty() && !TypeNameKnown(type))))
