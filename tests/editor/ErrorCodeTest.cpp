@@ -129,6 +129,7 @@ TEST_F(ErrorCode, AFileInPlaceOfTheLibraryFolderIsSaid) {
     const std::string why = basGlobal::ErrorHandlerRefusal("On Error GoTo HandleError");
     EXPECT_NE(why.find("C:\\Program Files\\Quorvix\\vbcode\\Fragments is a file, not a folder"), std::string::npos)
         << why;
+    EXPECT_TRUE(basErrHandler::reportLog().empty()) << basErrHandler::reportLog().front();
 }
 
 TEST_F(ErrorCode, NamesInStringLiteralsBecomeTheNameConstants) {
