@@ -25,10 +25,12 @@
 // code and are put back there on export.
 //
 // The editor writes the text in Windows-1252 with CRLF line ends, and that is
-// how Export writes it. Reading also accepts UTF-8 (with or without a
-// byte-order mark) and lone CR or LF line ends; a module remembers how its
-// file held its text (ModuleFileForm), so that saving the project writes it
-// back the same way.
+// how Export writes a module of no file. Reading also accepts UTF-8 (with or
+// without a byte-order mark) and lone CR or LF line ends; a module remembers
+// how its file held its text (ModuleFileForm), so that saving the project
+// writes it back the same way, and Export in the same encoding (as the
+// editor, reading and writing bytes in the ANSI code page, gives a file's
+// bytes back).
 
 #include <cstdint>
 #include <filesystem>

@@ -391,7 +391,14 @@ void VBComponent::writeOut(const std::filesystem::path& file, const std::string&
 void VBComponent::exportTo(const std::filesystem::path& file) {
     checkNotLocked();
     const auto out = fileOut(file.stem().string() + ".frx");
-    writeOut(file, encodeFor(file, out.text, ModuleFileForm{}), out);
+    // The editor reads a file's bytes as characters of the ANSI code page and
+    // writes those characters back as the same bytes: a module read from a
+    // UTF-8 file goes out in UTF-8 (its byte-order mark too), so the file it
+    // came from survives an import and an export; a module of no file, or of
+    // a Windows-1252 one, in Windows-1252. The line ends are the editor's CRLF.
+    ModuleFileForm form;
+    form.encoding = m_fileForm.encoding;
+    writeOut(file, encodeFor(file, out.text, form), out);
 }
 
 void VBComponent::saveTo(const std::filesystem::path& file) {

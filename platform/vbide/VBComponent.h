@@ -115,9 +115,10 @@ public:
     void loadModuleFile(ModuleFileData data);
     ModuleFileData moduleFile() const;
     // Export to a Linux path (no drive resolution), as the editor writes a
-    // module file: Windows-1252 with CRLF line ends, the form's own .frx
-    // named after the file. A character Windows-1252 cannot hold raises 5
-    // and writes nothing.
+    // module file: CRLF line ends, the form's own .frx named after the file;
+    // in the encoding (and byte-order mark) of the file the module was read
+    // from, Windows-1252 for a module of no file. A character that encoding
+    // cannot hold raises 5 and writes nothing.
     void exportTo(const std::filesystem::path& file);
     // The project's save of the module to a Linux path. A module that did not
     // change since its file was read (or last saved) writes that file's bytes

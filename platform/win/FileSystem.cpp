@@ -322,7 +322,7 @@ void moveAttrs(const fs::path& from, const fs::path& to) {
 struct Channel {
     fs::path path;
     OpenMode mode = OpenMode::Input;
-    std::string content;  // Input: the whole text, decoded
+    std::string content;  // Input: the whole file, a character of the code page for each byte
     std::size_t pos = 0;
     std::unique_ptr<std::ofstream> out;
 };
@@ -704,12 +704,7 @@ void ChDrive(const std::string& drive) {
 // ---- text files ---------------------------------------------------------------------------
 
 std::string readTextFile(const std::string& pathName, bool* readAsUtf8) {
-    auto abs = absolutePath(pathName);
-    auto p = toLinux(abs);
-    if (!p || !isDir(p->parent_path())) throw Error(76);
-    if (!existsAny(*p)) throw Error(53);
-    if (isDir(*p)) throw Error(75);
-    const std::string bytes = readAll(*p);
+    const std::string bytes = readFileBytes(pathName);
     if (readAsUtf8)
         *readAsUtf8 = isValidUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(),
                                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
@@ -726,6 +721,18 @@ void appendTextFile(const std::string& pathName, const std::string& text) {
 
 void writeUtf8File(const std::string& pathName, const std::string& text) {
     writeBytes(writableFile(pathName), text, false);
+}
+
+std::string readFileBytes(const std::string& pathName) {
+    auto p = toLinux(absolutePath(pathName));
+    if (!p || !isDir(p->parent_path())) throw Error(76);
+    if (!existsAny(*p)) throw Error(53);
+    if (isDir(*p)) throw Error(75);
+    return readAll(*p);
+}
+
+void writeFileBytes(const std::string& pathName, const std::string& bytes) {
+    writeBytes(writableFile(pathName), bytes, false);
 }
 
 // ---- channels -----------------------------------------------------------------------------
@@ -752,7 +759,10 @@ void Open(const std::string& pathName, OpenMode mode, int fileNumber) {
         for (auto& [n, other] : ch)
             if (key(other.path) == key(*p) && other.mode != OpenMode::Input) throw Error(55);
         c.path = *p;
-        c.content = decodeText(readAll(*p));
+        // VB reads a file's bytes as characters of the ANSI code page, one
+        // for each byte, whatever the file's encoding: Print writes each
+        // back as its byte, so a file read and written again keeps its bytes.
+        c.content = fromCp1252(readAll(*p));
     } else {
         auto p = toLinux(abs);
         if (p && openChannelOn(*p)) throw Error(55);
@@ -769,14 +779,15 @@ std::string LineInput(int fileNumber) {
     auto& c = channel(fileNumber);
     if (c.mode != OpenMode::Input) throw Error(54);
     if (c.pos >= c.content.size()) throw Error(62);
-    auto end = c.content.find_first_of("\r\n", c.pos);
+    // A line ends at CR, a CR LF counting as one end; a lone LF is no line
+    // end to VB and stays in the line (a file of LF-only lines reads as one).
+    auto end = c.content.find('\r', c.pos);
     if (end == std::string::npos) end = c.content.size();
     std::string line = c.content.substr(c.pos, end - c.pos);
     c.pos = end;
     if (c.pos < c.content.size()) {
-        const bool cr = c.content[c.pos] == '\r';
         ++c.pos;
-        if (cr && c.pos < c.content.size() && c.content[c.pos] == '\n') ++c.pos;
+        if (c.pos < c.content.size() && c.content[c.pos] == '\n') ++c.pos;
     }
     return line;
 }
@@ -784,7 +795,24 @@ std::string LineInput(int fileNumber) {
 void Print(int fileNumber, const std::string& text, bool newLine) {
     auto& c = channel(fileNumber);
     if (c.mode == OpenMode::Input) throw Error(54);
-    std::string bytes = toCp1252(text);
+    bool lossless = true;
+    std::string bytes = toCp1252(text, &lossless);
+    if (!lossless) {
+        // Never a '?' for a character the code page lacks: nothing of this
+        // Print is written, and the caller is told which character it was.
+        std::string character;
+        for (std::size_t i = 0; i < text.size();) {
+            const auto one = nthChar(std::string_view(text).substr(i), 0);
+            if (cp1252FromCodePoint(toU32(one).front()) < 0) {
+                character = std::string(one);
+                break;
+            }
+            i += one.size();
+        }
+        throw Error(5, "Invalid procedure call or argument: the character \"" + character +
+                           "\" cannot be written in Windows-1252 to '" +
+                           platform::Machine::current().windowsNameOf(c.path) + "'");
+    }
     if (newLine) bytes += "\r\n";
     c.out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     c.out->flush();

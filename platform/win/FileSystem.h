@@ -112,8 +112,19 @@ void appendTextFile(const std::string& pathName, const std::string& text);      
 // Ours: the text as UTF-8 bytes, for our own file formats that must keep
 // every character (shortcuts); same rules and errors as writeTextFile.
 void writeUtf8File(const std::string& pathName, const std::string& text);
+// Ours: a file's bytes whole, for a caller that decodes them itself and
+// writes the file back in the form it had (src/base/clsFile); the errors of
+// readTextFile and writeTextFile.
+std::string readFileBytes(const std::string& pathName);
+void writeFileBytes(const std::string& pathName, const std::string& bytes);
 
 // ---- VB channels: Open ... For Input/Output/Append As #n ---------------------
+// As in VB, a channel reads each byte of the file as the character the ANSI
+// code page (Windows-1252) gives it, whatever the file's encoding, and Print
+// writes each character back as its byte: a file read with Line Input and
+// written again with Print keeps its bytes (its line ends CRLF). A UTF-8
+// file reads as its bytes' Windows-1252 characters (its "é" as "Ã©"), as
+// VB shows it.
 enum class OpenMode { Input, Output, Append };
 
 // The lowest free file number, 1 to 255 (67 when none is free).
@@ -123,10 +134,13 @@ int FreeFile();
 // opened for writing. Input: 53 when missing. Output and Append: 76 when the
 // folder is missing, 75 for a folder or a read-only file.
 void Open(const std::string& pathName, OpenMode mode, int fileNumber);
-// Line Input #n: the next line without its end (CR, LF or CRLF); 62 past the end.
+// Line Input #n: the next line without its end (CR or CRLF; a lone LF is
+// no line end and stays in the line); 62 past the end.
 std::string LineInput(int fileNumber);
 // Print #n, text: the text and CRLF, or only the text when newLine is false
-// (VB's trailing ";"). 54 "Bad file mode" on a file open for Input.
+// (VB's trailing ";"). 54 "Bad file mode" on a file open for Input. A
+// character the code page lacks is never written as '?': 5, naming the
+// character and the file, and nothing of the text is written.
 void Print(int fileNumber, const std::string& text = "", bool newLine = true);
 // VB's EOF(n). Spelt Eof because EOF is a C macro.
 bool Eof(int fileNumber);

@@ -3,6 +3,7 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/ModuleFiles.h"
 #include "platform/win/FileSystem.h"
 #include "src/base/basErrHandler.h"
 
@@ -18,6 +19,14 @@ bool normalFileExists(const std::string& path) {
         ok = (attr & (vb::vbDirectory | vb::vbHidden | vb::vbSystem)) == 0;
     });
     return ok;
+}
+
+// A file's text as the add-in reads it: decoded as a module file is, every
+// line (the last one too) ended with CRLF.
+std::string textOf(std::string_view bytes) {
+    std::string text;
+    for (const auto& line : vbide::splitModuleLines(vbide::decodeModuleBytes(bytes))) text += line + "\r\n";
+    return text;
 }
 
 }  // namespace
@@ -67,10 +76,10 @@ bool clsFile::ReadFile(const std::string& fileName, std::string& text) {
     };
     try {
         if (!normalFileExists(fileName)) return true;
-        int n = vb::FreeFile();
-        vb::Open(fileName, vb::OpenMode::Input, n);
-        platform::ScopeGuard closed([n] { vb::Close(n); });
-        while (!vb::Eof(n)) text += vb::LineInput(n) + "\r\n";
+        // Read whole and decoded here rather than through Line Input, which
+        // reads bytes as Windows-1252 characters: a UTF-8 file shows its
+        // characters, and its form is known again when it is written.
+        text = textOf(vb::readFileBytes(fileName));
         return true;
     } catch (const vb::Error& err) {
         fail(err);
@@ -80,6 +89,7 @@ bool clsFile::ReadFile(const std::string& fileName, std::string& text) {
 
 bool clsFile::WriteFile(const std::string& fileName, const std::string& text) {
     m_error = 0;
+    m_refusal.clear();
     // The new text is written beside the old file first and copied over it
     // only once complete, so a failed write loses nothing. Copied, not
     // renamed into a name freed by Kill: a Linux folder may hold "case.bas"
@@ -87,8 +97,28 @@ bool clsFile::WriteFile(const std::string& fileName, const std::string& text) {
     // other file.
     const std::string fresh = fileName + ".new";
     try {
+        // The form of the file written over: its encoding, byte-order mark
+        // and line break, found as a module file's is.
+        vbide::ModuleFileForm form;
+        if (normalFileExists(fileName)) {
+            const std::string old = vb::readFileBytes(fileName);
+            // Unchanged: every byte stays, whatever its line ends.
+            if (textOf(old) == text) return true;
+            form = vbide::moduleFileFormOf(old);
+        }
+        std::string character;
+        long line = 0;
+        const auto bytes = vbide::encodeModuleText(text, form, &character, &line);
+        if (!bytes) {
+            m_refusal = "the character \"" + character + "\" on line " + std::to_string(line) +
+                        " cannot be written in " + vbide::encodingName(form.encoding) + ", the file's encoding";
+            throw vb::Error(vbide::errInvalidCall, "The character \"" + character + "\" (line " + std::to_string(line) +
+                                                       " of '" + fileName + "') cannot be written in " +
+                                                       vbide::encodingName(form.encoding) +
+                                                       ": the file was not written");
+        }
         if (normalFileExists(fresh)) vb::Kill(fresh);
-        vb::writeTextFile(fresh, text);
+        vb::writeFileBytes(fresh, *bytes);
         {
             platform::FailureGuard freshRemoved([&] { vb::trapSilent([&] { vb::Kill(fresh); }); });
             vb::FileCopy(fresh, fileName);

@@ -4,6 +4,16 @@
 // and system files count as missing. A write never leaves the user without
 // the old text: the new text goes into a file beside the old one, which is
 // replaced only once the write has succeeded.
+//
+// The text is decoded as a module file is (platform/vbide/ModuleFiles.h):
+// UTF-8 with or without a byte-order mark when the bytes are that, else
+// Windows-1252; lines end at CRLF, CR or LF. A write over a file keeps the
+// form the file has: a text that reads the same as the file leaves every
+// byte of it as it was, and a changed one is written in the file's encoding
+// (its byte-order mark too) with the file's line break. A new file is
+// Windows-1252 with CRLF. A character the encoding cannot hold is never
+// written as '?': the write is refused (error 5, Refusal() says why in
+// words) and the file stays as it was.
 
 #include <string>
 
@@ -19,6 +29,11 @@ public:
     void Silent(bool v) { m_silent = v; }
     // The error number of the last failed read or write (0 after success).
     long Error() const { return m_error; }
+    // After a write refused for a character the file's encoding cannot hold:
+    // which character, on which line, and the encoding ("the character "Ω"
+    // on line 3 cannot be written in Windows-1252, the file's encoding");
+    // "" otherwise.
+    const std::string& Refusal() const { return m_refusal; }
     std::string FullName() const { return m_fullName; }
     void FullName(const std::string& v) { m_fullName = v; }
     // Up to the last "\" (without it); "" when the name has none.
@@ -38,6 +53,7 @@ private:
 
     std::string m_fullName;
     long m_error = 0;
+    std::string m_refusal;
     bool m_silent = false;
 };
 

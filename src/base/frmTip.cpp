@@ -11,6 +11,7 @@
 #include "platform/win/VbSettings.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/clsFile.h"
 #include "src/base/modCodeFolders.h"
 
 namespace quorvix {
@@ -119,10 +120,18 @@ void frmTip::init(long tipNo, bool force) {
 void frmTip::LoadTips(const std::string& path, bool& success) {
     success = false;
     if (path.empty() || !basGlobal::FileExists(path)) return;
-    const int file = vb::FreeFile();
-    vb::Open(path, vb::OpenMode::Input, file);
-    while (!vb::Eof(file)) tips.push_back(vb::LineInput(file));
-    vb::Close(file);
+    // Read as the add-in reads its text files: a tip file saved in UTF-8
+    // shows its characters (VB's Line Input would give its bytes).
+    clsFile file;
+    file.Silent(true);
+    file.FullName(path);
+    const std::string text = file.Contents();
+    if (file.Error() != 0) throw vb::Error(file.Error());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto end = text.find("\r\n", at);
+        tips.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
     RandomTipShow();
     success = true;
 }

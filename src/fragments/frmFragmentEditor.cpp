@@ -182,10 +182,19 @@ void frmFragmentEditor::cmdSave_Click() {
         if (target.empty()) return;
         // The text goes beside the file and replaces it once written; a
         // failed write leaves the fragment as it was.
+        // The file keeps its encoding, byte-order mark and line breaks (an
+        // unchanged text its every byte); a character its encoding cannot
+        // hold is the user's to mend, said in words, the file untouched.
         clsFile file;
         file.Silent(true);
         file.FullName(target);
         file.Contents(txtContent.Text());
+        if (!file.Refusal().empty()) {
+            vb::MsgBox("The fragment \"" + FragmentFiles::ListName(file.NameWithExtension()) +
+                           "\" was not saved: " + file.Refusal() + ". Remove or replace that character.",
+                       vb::vbExclamation | vb::vbOKOnly, Caption());
+            return;
+        }
         if (file.Error() != 0) throw vb::Error(file.Error());
         if (ui::Form* builder = ui::Forms().find("frmFragments"))
             vb::CallByName(builder->shared_from_this(), "mstrFilePredefined", vb::VbLet, {vb::Variant(target)});

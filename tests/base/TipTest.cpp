@@ -136,6 +136,30 @@ TEST_F(Tips, TipsAreDrawnFromEveryLineBlankOnesToo) {
     EXPECT_EQ(seen.size(), 3u);
 }
 
+// A tip file is read as the add-in's other text files are: UTF-8 shows its
+// characters (VB's Line Input gives a file's bytes as Windows-1252
+// characters), Windows-1252 its own, and a lone LF ends a tip too.
+TEST_F(Tips, TipFilesOfEitherEncodingShowTheirCharacters) {
+    const struct {
+        std::string bytes;
+        std::vector<std::string> tips;
+    } cases[] = {
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9 \xCE\xA9\r\nna\xC3\xAFve",
+         {"caf\xC3\xA9 \xCE\xA9", "na\xC3\xAFve"}},
+        {"caf\xE9\nna\xEFve\n", {"caf\xC3\xA9", "na\xC3\xAFve"}},
+    };
+    option("Show Tips at Startup", "1");
+    for (const auto& c : cases) {
+        put(inAddin("Quorvix_Startup.txt"), c.bytes);
+        user.onForm<frmTip>("frmTip", [&](frmTip& f, ui::UserActions& u) {
+            EXPECT_EQ(f.tips, c.tips);
+            u.click(f.cmdOK);
+        });
+        ui::defaultInstance<frmTip>().init(0, false);
+    }
+}
+
 TEST_F(Tips, AFreshInstallGetsTipFilesAndKeepsItsOwn) {
     for (long n = 0; n <= 5; ++n) std::filesystem::remove(linux(inAddin(std::string(frmTip::tipBaseName(n)) + ".txt")));
     put(inAddin("VarBuilder.txt"), "my own tip\r\n");

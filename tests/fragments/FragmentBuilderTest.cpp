@@ -560,6 +560,64 @@ TEST_F(FragmentBuilderTest, NewEditAndDeleteThroughTheEditor) {
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
+// A fragment keeps its file's form: Edit, then Save with nothing changed,
+// leaves every byte as it was, whatever the encoding and the line ends (a
+// UTF-8 fragment once came back in Windows-1252 with '?' for what that lacks,
+// its byte-order mark gone and its lines ended with CRLF); a changed one is
+// written in its file's encoding, byte-order mark and line break.
+struct FileFormCase {
+    const char* what;
+    std::string bytes;    // the fragment's file
+    std::string typed;    // typed at the start of the text in the editor ("": nothing)
+    std::string written;  // the file after the save
+};
+
+const FileFormCase kFileFormCases[] = {
+    {"UTF-8 with a byte-order mark",
+     "\xEF\xBB\xBF' Omega \xCE\xA9 caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\nDebug.Print 1\r\n", "", ""},
+    {"UTF-8", "' Omega \xCE\xA9 caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\n", "", ""},
+    {"Windows-1252 beyond ASCII", "' caf\xE9 \x80 na\xEFve \x81\r\n", "", ""},
+    {"LF only", "Do\n    x = x + 1\nLoop\n", "", ""},
+    {"CR only", "Do\r    x = x + 1\rLoop\r", "", ""},
+    {"CRLF", "Do\r\nLoop\r\n", "", ""},
+    {"no final line end", "Do\r\nLoop", "", ""},
+    {"mixed line ends", "Do\r\n    x = 1\nLoop\r", "", ""},
+    {"UTF-8, LF only, no final line end", "' \xCE\xA9\nx = 1", "", ""},
+    {"empty lines at the end", "x\r\n\r\n\r\n", "", ""},
+    {"changed: UTF-8 with a byte-order mark, LF only", "\xEF\xBB\xBF' \xCE\xA9\nx = 1\n", "' \xE6\x97\xA5\r\n",
+     "\xEF\xBB\xBF' \xE6\x97\xA5\n' \xCE\xA9\nx = 1\n"},
+    {"changed: UTF-8", "' caf\xC3\xA9\r\n", "' \xC3\xA9t\xC3\xA9\r\n", "' \xC3\xA9t\xC3\xA9\r\n' caf\xC3\xA9\r\n"},
+    {"changed: Windows-1252, CR only", "' caf\xE9\r", "' \xC3\xA9t\xC3\xA9\r\n", "' \xE9t\xE9\r' caf\xE9\r"},
+    {"changed: mixed line ends take the first", "Do\nLoop\r\n", "' up\r\n", "' up\nDo\nLoop\n"},
+};
+
+TEST_F(FragmentBuilderTest, EditThenSaveKeepsTheFilesEncodingAndLineEnds) {
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    const auto fileOf = [&](std::size_t n) { return root + "\\Loops\\Kept" + std::to_string(n) + ".bas"; };
+    for (std::size_t n = 0; n < std::size(kFileFormCases); ++n) put(fileOf(n), kFileFormCases[n].bytes);
+    auto& f = open(root + "\\Loops");
+    for (std::size_t n = 0; n < std::size(kFileFormCases); ++n) {
+        const auto& c = kFileFormCases[n];
+        SCOPED_TRACE(c.what);
+        u().pickItem(f.lvList, "Kept" + std::to_string(n));
+        ASSERT_NE(f.lvList.SelectedItem(), nullptr);
+        ASSERT_EQ(f.lvList.SelectedItem()->Key(), fileOf(n));
+        user.onForm("frmFragmentEditor", [&](ui::Form& e, ui::UserActions& a) {
+            auto& box = dynamic_cast<ui::RichTextBox&>(a.control(e, "txtContent"));
+            if (!c.typed.empty()) {
+                box.SelStart(0);
+                a.type(box, c.typed);
+            }
+            a.click(a.control(e, "cmdSave"));
+            a.click(a.control(e, "cmdClose"));
+        });
+        u().click(f.cmdEdit);
+        EXPECT_EQ(get(fileOf(n)), c.typed.empty() ? c.bytes : c.written);
+        EXPECT_FALSE(exists(fileOf(n) + ".new"));
+    }
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
 }  // namespace
 
 namespace {

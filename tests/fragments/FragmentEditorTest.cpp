@@ -147,6 +147,34 @@ TEST_F(FragmentEditorTest, ExistingFragmentIsSavedInPlaceByteForByte) {
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
+// A character the file's encoding cannot hold is never written as '?': the
+// save is refused in words and the file stays as it was. A new fragment is
+// written in Windows-1252.
+TEST_F(FragmentEditorTest, ACharacterTheFileCannotHoldIsRefusedInWords) {
+    put(folder + "\\Cafe.bas", "' caf\xE9\r\nDebug.Print 1\r\n");
+    auto& f = open("Cafe.bas");
+    EXPECT_EQ(f.txtContent.Text(), "' caf\xC3\xA9\r\nDebug.Print 1\r\n");
+    f.txtContent.SelStart(static_cast<long>(f.txtContent.Text().size()));
+    u().type(f.txtContent, "' Omega \xCE\xA9");
+    user.expectMsgBox(
+        "The fragment \"Cafe\" was not saved: the character \"\xCE\xA9\" on line 3 cannot be written in "
+        "Windows-1252, the file's encoding. Remove or replace that character.");
+    u().click(f.cmdSave);
+    EXPECT_EQ(get(folder + "\\Cafe.bas"), "' caf\xE9\r\nDebug.Print 1\r\n");
+    EXPECT_FALSE(exists(folder + "\\Cafe.bas.new"));
+    ASSERT_FALSE(user.msgBoxes().empty());
+    EXPECT_EQ(user.msgBoxes().back().title, "Cafe.bas (edit)");
+    ui::Unload(f);
+
+    auto& fresh = open("");
+    u().type(fresh.txtContent, "' \xE6\x97\xA5\xE6\x9C\xAC");
+    user.expectFileDialog(folder + "\\Japan.bas");
+    user.expectMsgBox("The fragment \"Japan\" was not saved: the character \"\xE6\x97\xA5\" on line 1");
+    u().click(fresh.cmdSave);
+    EXPECT_FALSE(exists(folder + "\\Japan.bas"));
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
 // A Linux folder may hold "Case.bas" beside "case.bas": the save replaces
 // the one fragment and leaves the other.
 TEST_F(FragmentEditorTest, SaveReplacesTheOneFragmentOfTwoSpellings) {

@@ -167,13 +167,49 @@ TEST_F(SaveKeepsFiles, ACharacterTheEncodingCannotHoldFailsThatModulesSave) {
               "Attribute VB_Name = \"utf8\"\n' na\xC3\xAFve \xE2\x82\xAC\n' \xCE\xA9 omega\n");
     EXPECT_FALSE(p->Saved());
 
-    // Export writes as the editor does, Windows-1252: the same refusal, and
-    // no file.
-    EXPECT_EQ(errorOf([&] { p->VBComponents()->Item("utf8")->Export("C:\\utf8.bas"); }), errInvalidCall);
-    EXPECT_FALSE(std::filesystem::exists(vbidetest::driveC() / "utf8.bas"));
+    // Export writes in the encoding of the module's file: the same refusal,
+    // and no file.
+    EXPECT_EQ(errorOf([&] { p->VBComponents()->Item("ansi")->Export("C:\\ansi.bas"); }), errInvalidCall);
+    EXPECT_FALSE(std::filesystem::exists(vbidetest::driveC() / "ansi.bas"));
     p->VBComponents()->Item("cr")->Export("C:\\cr.bas");
     EXPECT_EQ(readBytes(vbidetest::driveC() / "cr.bas"),
               "Attribute VB_Name = \"cr\"\r\nSub A()\r\n    Debug.Print 1\r\nEnd Sub\r\n");
+}
+
+// The editor reads a file's bytes as characters of the ANSI code page and
+// Export writes them back as those bytes: a module read from a UTF-8 file
+// (the code library's, imported) goes out in UTF-8 with its byte-order mark,
+// where it once came back in Windows-1252 or was refused; one read from
+// Windows-1252, or made in the editor, in Windows-1252. The line ends are
+// the editor's CRLF.
+TEST_F(SaveKeepsFiles, ExportKeepsTheEncodingOfTheModulesFile) {
+    for (const auto& [name, bytes] : kAsFound) writeBytes(folder / name, bytes);
+    auto p = open();
+    auto exported = [&](const std::string& module) {
+        p->VBComponents()->Item(module)->Export("C:\\" + module + ".bas");
+        return readBytes(vbidetest::driveC() / (module + ".bas"));
+    };
+    EXPECT_EQ(exported("bom"), kAsFound.at("bom.bas"));
+    EXPECT_EQ(exported("utf8"), "Attribute VB_Name = \"utf8\"\r\n' na\xC3\xAFve \xE2\x82\xAC\r\n");
+    EXPECT_EQ(exported("ansi"), kAsFound.at("ansi.bas"));
+    p->VBComponents()->Item("utf8")->CodeModule()->InsertLines(2, "' \xCE\xA9 omega");
+    EXPECT_EQ(exported("utf8"), "Attribute VB_Name = \"utf8\"\r\n' na\xC3\xAFve \xE2\x82\xAC\r\n' \xCE\xA9 omega\r\n");
+    // Imported from the library and exported over its file: the same bytes.
+    const auto library = vbidetest::driveC() / "Library";
+    std::filesystem::create_directories(library);
+    writeBytes(library / "Shared.bas",
+               "\xEF\xBB\xBF"
+               "Attribute VB_Name = \"modShared\"\r\n' \xE6\x97\xA5\xE6\x9C\xAC\r\n");
+    auto shared = p->VBComponents()->Import("C:\\Library\\Shared.bas");
+    shared->Export("C:\\Library\\Shared.bas");
+    EXPECT_EQ(readBytes(library / "Shared.bas"),
+              "\xEF\xBB\xBF"
+              "Attribute VB_Name = \"modShared\"\r\n' \xE6\x97\xA5\xE6\x9C\xAC\r\n");
+    auto fresh = p->VBComponents()->Add(vbext_ct_StdModule);
+    fresh->CodeModule()->AddFromString("' caf\xC3\xA9");
+    fresh->Export("C:\\fresh.bas");
+    EXPECT_EQ(readBytes(vbidetest::driveC() / "fresh.bas"),
+              "Attribute VB_Name = \"" + fresh->Name() + "\"\r\n' caf\xE9\r\n");
 }
 
 // Every .frx a form names goes with it: its own (named by its OleObjectBlob,

@@ -247,7 +247,9 @@ TEST_F(FileSystemTest, TextFilesAreWindowsOneTwoFiveTwoAndReadUtf8Too) {
     EXPECT_EQ(errorOf([] { readTextFile("C:\\none.txt"); }), 53);
 }
 
-TEST_F(FileSystemTest, ChannelsReadLinesEndedByCrLfOrEither) {
+// Line Input ends a line at CR or CR LF, as VB's does; a lone LF is part of
+// the line.
+TEST_F(FileSystemTest, ChannelsReadLinesEndedByCrOrCrLf) {
     putBytes("C:\\in.txt", "one\r\ntwo\rthree\nfour\r\n\r\nlast");
     int n = FreeFile();
     EXPECT_EQ(n, 1);
@@ -257,7 +259,7 @@ TEST_F(FileSystemTest, ChannelsReadLinesEndedByCrLfOrEither) {
     EXPECT_EQ(errorOf([] { Open("C:\\in.txt", OpenMode::Output, 2); }), 55);
     Names lines;
     while (!Eof(n)) lines.push_back(LineInput(n));
-    EXPECT_EQ(lines, (Names{"one", "two", "three", "four", "", "last"}));
+    EXPECT_EQ(lines, (Names{"one", "two", "three\nfour", "", "last"}));
     EXPECT_EQ(errorOf([&] { LineInput(n); }), 62);
     EXPECT_EQ(errorOf([&] { Print(n, "x"); }), 54);
     Close(n);
@@ -277,6 +279,44 @@ TEST_F(FileSystemTest, ChannelsReadLinesEndedByCrLfOrEither) {
     EXPECT_EQ(bytesOf("C:\\out.txt"), "caf\xe9\r\nab\r\nc\r\n");
     EXPECT_EQ(errorOf([] { Open("C:\\none.txt", OpenMode::Input, 1); }), 53);
     EXPECT_EQ(errorOf([] { Open("C:\\x.txt", OpenMode::Output, 512); }), 52);
+}
+
+// VB reads a file's bytes as characters of the ANSI code page and Print
+// writes them back as those bytes: a file of any encoding read with Line
+// Input and written with Print keeps every byte, where a UTF-8 file once came
+// back in Windows-1252 with '?' for what the code page lacks. A character
+// the code page lacks is refused in words, never written as '?'.
+TEST_F(FileSystemTest, LineInputThenPrintKeepsEveryByte) {
+    std::string every;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r') every += static_cast<char>(b);
+    const std::string files[] = {
+        "\xEF\xBB\xBF' Omega \xCE\xA9 caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\r\nSub A()\r\n",  // UTF-8, a byte-order mark
+        "' caf\xE9 \x80\x81\r\n",                                                            // Windows-1252
+        "x = 1\ny = 2\r\n",                                                                  // a lone LF inside a line
+        every + "\r\n",
+    };
+    for (const auto& bytes : files) {
+        putBytes("C:\\in.txt", bytes);
+        Open("C:\\in.txt", OpenMode::Input, 1);
+        Open("C:\\out.txt", OpenMode::Output, 2);
+        while (!Eof(1)) Print(2, LineInput(1));
+        Close();
+        EXPECT_EQ(bytesOf("C:\\out.txt"), bytes);
+    }
+    putBytes("C:\\in.txt", "caf\xC3\xA9\r\n");
+    Open("C:\\in.txt", OpenMode::Input, 1);
+    EXPECT_EQ(LineInput(1), "caf\xC3\x83\xC2\xA9");  // the bytes' characters, as VB shows them
+    Close(1);
+
+    Open("C:\\out.txt", OpenMode::Output, 2);
+    Print(2, "before");
+    std::string refused;
+    EXPECT_EQ(errorOf([] { Print(2, "' Omega \xCE\xA9"); }, &refused), 5);
+    EXPECT_NE(refused.find("\"\xCE\xA9\" cannot be written in Windows-1252 to 'C:\\out.txt'"), std::string::npos)
+        << refused;
+    Close(2);
+    EXPECT_EQ(bytesOf("C:\\out.txt"), "before\r\n");
 }
 
 // A path whose components are dots and spaces never reads or writes a file
