@@ -164,6 +164,15 @@ void AccessControl::Name(const std::string& name) {
         if (const auto other = owner->Controls()->find(name); other && other.get() != this)
             throw vb::Error(2104, "You entered the control name '" + name + "', which is already in use.");
     m_block.setText("Name", name);
+    // What the control holds knows it by name (a tab control's pages, a
+    // page's or a group's controls, an attached label): they follow the new
+    // one, as Access's own do.
+    if (m_pages) {
+        m_pages->setTabName(name);
+        for (const auto& page : *m_pages) page->setParentName(name);
+    }
+    if (m_pageControls)
+        for (const auto& child : *m_pageControls) child->setParentName(name);
 }
 
 bool AccessControl::Visible() const {

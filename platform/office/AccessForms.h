@@ -151,6 +151,8 @@ public:
     // ---- ours -----------------------------------------------------------------
     void add(std::shared_ptr<AccessControl> page) { m_items.push_back(std::move(page)); }
     void setOwner(std::weak_ptr<AccessDocument> owner) { m_owner = std::move(owner); }
+    // The tab control was renamed: Add() finds it under its new name.
+    void setTabName(std::string tabName) { m_tabName = std::move(tabName); }
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 

@@ -9,6 +9,7 @@
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/buildmodels/clsProperty.h"
+#include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_templates.h"
 
@@ -84,6 +85,7 @@ bool BuildPropCodeLines(const std::shared_ptr<clsProperty>& property, bool appen
         const bool declare = member == PropMemberState::declare;
         const std::string declaration = PropMemberDeclaration(*property);
         const std::string procedures = property->PropertyProceduresCodeCreate(property->GetPart(), property->SetPart());
+        if (ErrorHandleCallRefused(procedures, target)) return;
 
         const auto& vbe = globals().gVBE;
         if (!vbe) throw vb::Error(91);

@@ -174,6 +174,15 @@ bool ErrorHandlingAdd(const std::string& handlerName) {
         }
 
         std::string moduleName = module->Parent()->Name();
+        // Filled for this procedure before anything is written: the
+        // handler's call of the error-handling procedure must reach it.
+        std::string filled = handler;
+        basGlobal::NormalizeErrorHandlerCode(filled, moduleName, procName, procType, moduleConst, procConst);
+        if (const std::string why = basGlobal::ErrorHandleCallRefusal(filled, moduleName, {NameList(scan->ProcVars)});
+            !why.empty()) {
+            editsErrorHandlingSay(why);
+            return;
+        }
         // The name constants the handler uses are declared only where their
         // names are free: a module variable cstrModule, or an argument or
         // local cstrProcedure, would be declared a second time.

@@ -127,6 +127,11 @@ bool enumRecordHolds(const Record& record, const std::string& key) {
 std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name,
                               const basGlobal::BoundsConstantKnown& constantKnown) {
     std::string rest;
+    // A comment line of the box is written too.
+    if (std::string why = basGlobal::UnwritableCharacterRefusal(line); !why.empty()) {
+        name.clear();
+        return why;
+    }
     if (!basGlobal::BlockMemberSplit(line, name, rest)) return {};
     // The member is a name as a whole: "a'b" would be read as the member a
     // and the comment 'b, which is not what was typed.

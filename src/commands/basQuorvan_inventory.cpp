@@ -3,12 +3,14 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/office/AccessAdo.h"
 #include "platform/office/AccessForms.h"
 #include "platform/office/Application.h"
 #include "platform/office/HostDocuments.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vb/Like.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
@@ -58,15 +60,22 @@ std::shared_ptr<office::AccessObjects> inventoryObjects(const office::Applicatio
     }
 }
 
+// The names a run of the command left out for want of a literal a Const
+// takes (while the command runs; null otherwise): said when it ends.
+std::vector<std::string>* gInventoryLeftOut = nullptr;
+
 // Adds the identifier to the set and, when it was new there, the constant
 // line to the text.
 bool inventoryLineAdd(std::string& text, std::shared_ptr<InventoryIds>& ids, const std::string& identifier,
                       const std::string& name) {
     if (identifier.empty()) return false;
     // A Const holds no function call: a name with a control character VBA
-    // has no constant for (which Access does not allow in a name) has no
-    // line.
-    if (!basGlobal::StringLiteralIsConstant(name)) return false;
+    // has no constant for (which Access does not allow in a name), or with a
+    // character the module's code page lacks (ChrW), has no line.
+    if (!basGlobal::StringLiteralIsConstant(name)) {
+        if (gInventoryLeftOut) gInventoryLeftOut->push_back(name);
+        return false;
+    }
     if (!basGlobal::CollectionAddSafe(InventoryName{identifier}, identifier, ids)) return false;
     text += "Public Const " + identifier + " As String = " + basGlobal::StringLiteral(name) + "\r\n";
     return true;
@@ -210,11 +219,21 @@ void AccessObjectInventory() {
 
         std::string text;
         std::shared_ptr<InventoryIds> ids;
+        std::vector<std::string> leftOut;
+        gInventoryLeftOut = &leftOut;
+        platform::ScopeGuard stopCollecting([] { gInventoryLeftOut = nullptr; });
         addTables(text, ids);
         addQueries(text, ids);
         addForms(text, ids);
         code->AddFromString(text);
         code->CodePane()->Window()->Visible(false);
+        if (leftOut.empty()) return;
+        std::string names;
+        for (const auto& name : leftOut) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+        vb::MsgBox("These objects have no constant in " + std::string(kInventoryModule) + ": " + names +
+                       ". Their names hold characters a module cannot hold in a literal (written with ChrW or "
+                       "Chr$, which a Const does not take).",
+                   vb::vbInformation | vb::vbOKOnly);
     });
 }
 

@@ -260,9 +260,19 @@ bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long
                 else
                     code += ind + caseWord + " False" + kSelectCrLf + ind + step + kSelectCrLf;
             } else {
+                std::string retyped;
                 for (;;) {
-                    std::string answer = vb::InputBox("Value", "Case");
+                    std::string answer = vb::InputBox("Value", "Case", retyped);
+                    retyped.clear();
                     if (answer.empty()) break;
+                    // Refused as it is typed, and offered again to be mended:
+                    // the module could not hold it.
+                    if (const std::string why = basGlobal::UnwritableCharacterRefusal(answer); !why.empty()) {
+                        vb::MsgBox(why + vb::vbCrLf + "Please type the value without it.",
+                                   vb::vbExclamation | vb::vbOKOnly);
+                        retyped = answer;
+                        continue;
+                    }
                     if (upperCase) answer = vb::UCase(answer);
                     code += ind + caseWord + " " + selectCaseValueCode(answer, type, upperCase) + kSelectCrLf + ind +
                             step + kSelectCrLf;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/ui/Controls.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
@@ -285,7 +287,38 @@ std::string checksLineShown(const std::string& line) {
     return vb::Len(trimmed) > kShown ? vb::Left(trimmed, kShown) + "..." : trimmed;
 }
 
+// The first character of text the editor's code page, Windows-1252, has no
+// byte for (an emoji, a CJK ideograph ...): a module holds its code in that
+// code page, and its save or export refuses the whole module over one such
+// character. npos when there is none; else its byte offset.
+std::size_t unwritableAt(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::string_view one = vb::nthChar(text.substr(i), 0);
+        const std::u32string chars = vb::toU32(one);
+        if (!chars.empty() && vb::cp1252FromCodePoint(chars.front()) < 0) return i;
+        i += std::max<std::size_t>(one.size(), 1);
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
+
+std::string UnwritableCharacterRefusal(const std::string& text) {
+    const std::size_t at = unwritableAt(text);
+    if (at == std::string::npos) return {};
+    const std::string one(vb::nthChar(std::string_view(text).substr(at), 0));
+    const std::u32string chars = vb::toU32(one);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(chars.empty() ? 0 : chars.front()));
+    return "The character \"" + one + "\" (" + code +
+           ") cannot be written into a module: VBA keeps its code in the Windows-1252 code page, which has no such "
+           "character.";
+}
 
 bool TypeNameIsValid(const std::string& text) {
     if (text.empty()) return true;
@@ -377,11 +410,19 @@ bool TypeBoxRead(const ui::ComboBox& box, std::string& typeName) {
 }
 
 bool CodeLinesFit(const std::string& code, const std::string& advice) {
-    const std::size_t number = modelText::lineOverLimits(code);
-    if (number == std::string::npos) return true;
     auto lines = vb::Split(code, "\n");
     for (auto& each : lines)
         if (!each.empty() && each.back() == '\r') each.pop_back();
+    for (const auto& each : lines) {
+        const std::string why = UnwritableCharacterRefusal(each);
+        if (why.empty()) continue;
+        vb::MsgBox(why + " This line would hold it:" + vb::vbCrLf + checksLineShown(each) + vb::vbCrLf +
+                       (advice.empty() ? std::string("Please leave that character out of the text.") : advice),
+                   vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
+        return false;
+    }
+    const std::size_t number = modelText::lineOverLimits(code);
+    if (number == std::string::npos) return true;
     std::string line = number < lines.size() ? lines[number] : std::string();
     std::string message;
     if (vb::charCount(line) > modelText::kMaxLineChars) {
@@ -394,8 +435,10 @@ bool CodeLinesFit(const std::string& code, const std::string& advice) {
         line = lines[first];
         message = "VBA takes at most 24 line continuations in one statement; this statement would need more:";
     }
-    vb::MsgBox(message + vb::vbCrLf + checksLineShown(line) + vb::vbCrLf + advice, vb::vbExclamation | vb::vbOKOnly,
-               AppTitleGet());
+    vb::MsgBox(
+        message + vb::vbCrLf + checksLineShown(line) + vb::vbCrLf +
+            (advice.empty() ? std::string("Please make the names, types or texts that go into it shorter.") : advice),
+        vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
     return false;
 }
 
@@ -471,6 +514,17 @@ bool CodeLinesGuard::check() {
         std::string statement;
         for (std::size_t l = first; l <= last; ++l) statement += (l > first ? "\r\n" : "") + after[l];
         if (modelText::lineOverLimits(statement) != std::string::npos) fault = statement;
+        // A character the code page lacks, unless the module held it before
+        // (a line of the user's own moved or commented).
+        for (std::size_t l = first; l <= last && fault.empty(); ++l) {
+            const std::size_t at = unwritableAt(after[l]);
+            if (at == std::string::npos) continue;
+            const std::string_view one = vb::nthChar(std::string_view(after[l]).substr(at), 0);
+            const bool heldBefore = std::any_of(m_before.begin(), m_before.end(), [&](const std::string& old) {
+                return old.find(one) != std::string::npos;
+            });
+            if (!heldBefore) fault = statement;
+        }
         checkedTo = last + 1;
     }
     if (fault.empty()) return true;
@@ -490,7 +544,9 @@ bool CodeLinesGuard::check() {
         m_module->InsertLines(line, text);
     }
     if (m_pane) m_pane->SetSelection(m_selection[0], m_selection[1], m_selection[2], m_selection[3]);
-    CodeLinesFit(fault, "Nothing was written: the command would make the line longer than VBA takes.");
+    CodeLinesFit(fault, UnwritableCharacterRefusal(fault).empty()
+                            ? "Nothing was written: the command would make the line longer than VBA takes."
+                            : "Nothing was written.");
     return false;
 }
 

@@ -89,8 +89,15 @@ std::string PublicMemberRefusal(long componentType, const PublicMemberShape& mem
 // a statement). False, after saying which line would break them, otherwise;
 // the caller writes nothing and keeps the dialog open. advice: the message's
 // last line, what the user may do.
-bool CodeLinesFit(const std::string& code,
-                  const std::string& advice = "Please make the names, types or texts that go into it shorter.");
+// The same check holds the text to what a module can hold: no character the
+// editor's code page (Windows-1252) lacks, which would keep the module from
+// being saved or exported (a Constant's value of an emoji, CJK text in a Case
+// answer or a description). advice "" gives the fault's own advice.
+bool CodeLinesFit(const std::string& code, const std::string& advice = {});
+
+// What is said of text holding a character a module cannot hold (the first
+// one, named with its code point); "" when the module holds all of it.
+std::string UnwritableCharacterRefusal(const std::string& text);
 
 // The same check for a command that edits lines the user wrote (a line
 // number, a comment mark, a statement behind a ":", a name typed at the

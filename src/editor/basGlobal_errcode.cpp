@@ -7,6 +7,9 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
 #include "platform/win/FileSystem.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
@@ -260,6 +263,78 @@ bool ErrorHandleNameRefused(const std::string& name, const std::string& moduleNa
     const std::string why = ErrorHandleNameRefusal(name, moduleName);
     if (why.empty()) return false;
     vb::MsgBox(why + vb::vbCrLf + "Please choose another name.", vb::vbExclamation | vb::vbOKOnly);
+    return true;
+}
+
+bool CodeCallsErrorHandle(const std::string& code) {
+    const std::string name = settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure);
+    if (name.empty() || !CodeHasToken(code, name)) return false;
+    for (std::size_t at = modelText::findNoCase(code, name); at != std::string::npos;
+         at = modelText::findNoCase(code, name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || !modelText::isNameByte(code[at - 1])) &&
+            (end >= code.size() || !modelText::isNameByte(code[end])))
+            return true;
+    }
+    return false;
+}
+
+std::string ErrorHandleCallRefusal(const std::string& code, const std::string& moduleName,
+                                   const std::vector<NameList>& procedureNames) {
+    if (!CodeCallsErrorHandle(code)) return {};
+    const std::string name = settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure);
+    const std::string handlerModule = settingText(modIniVarsQuorvan::kSettingErrorHandleModule);
+    const std::string what =
+        "The error handler calls " + name + " (Settings, ErrorHandle Procedure) of module " + handlerModule + ", but ";
+    const std::string advice =
+        ": the call would not reach the error-handling procedure. Rename that one, or name "
+        "another procedure in the Settings.";
+    if (NameList(procedureNames).holds(name))
+        return what + "the procedure declares " + name + " itself, as an argument or a variable" + advice;
+    const auto kindWord = [](const ModuleLevelName& declared) -> std::string {
+        switch (declared.kind) {
+            case ModuleLevelName::Kind::variable:
+                return "a variable";
+            case ModuleLevelName::Kind::constant:
+                return "a constant";
+            default:
+                return "a procedure or another declaration";
+        }
+    };
+    // The error-handling module itself: its own procedure is the one meant.
+    if (!vb::textEquals(moduleName, handlerModule)) {
+        const ModuleLevelName own = ModuleLevelNameOf(moduleName, name);
+        if (own.kind != ModuleLevelName::Kind::none)
+            return what + "module " + moduleName + " declares " + name + " itself, as " + kindWord(own) + advice;
+    }
+    // A Public one of another standard module is seen project-wide: it is
+    // called in place of the error-handling module's one when that module is
+    // missing, and beside it ("Ambiguous name detected") when it is there.
+    std::string other;
+    vb::trapSilent([&] {
+        const auto& vbe = globals().gVBE;
+        auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (!project) return;
+        for (const auto& component : *project->VBComponents()) {
+            const std::string componentName = component->Name();
+            if (component->Type() != vbide::vbext_ct_StdModule || vb::textEquals(componentName, handlerModule) ||
+                vb::textEquals(componentName, moduleName))
+                continue;
+            const ModuleLevelName declared = ModuleLevelNameOf(componentName, name);
+            if (declared.kind == ModuleLevelName::Kind::none || !declared.isPublic) continue;
+            other = what + "module " + componentName + " has a Public " + name + " of its own, as " +
+                    kindWord(declared) + advice;
+            return;
+        }
+    });
+    return other;
+}
+
+bool ErrorHandleCallRefused(const std::string& code, const std::string& moduleName,
+                            const std::vector<NameList>& procedureNames) {
+    const std::string why = ErrorHandleCallRefusal(code, moduleName, procedureNames);
+    if (why.empty()) return false;
+    vb::MsgBox(why + vb::vbCrLf + "Nothing was written.", vb::vbExclamation | vb::vbOKOnly);
     return true;
 }
 

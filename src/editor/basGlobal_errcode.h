@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "src/editor/basGlobal_names.h"
+
 namespace quorvix::basGlobal {
 
 // The names of the error handler templates: the "*.bas" files of the error
@@ -60,6 +62,25 @@ void NormalizeErrorHandlerCode(std::string& code, const std::string& moduleName,
 // constant bears its name, is a second declaration of one name.
 std::string ErrorHandleNameRefusal(const std::string& name, const std::string& moduleName);
 bool ErrorHandleNameRefused(const std::string& name, const std::string& moduleName);
+
+// Whether code calls the procedure the error handlers call (setting 5): its
+// name as a word of its own ("ErrorHandler" does not call "ErrorHandle").
+bool CodeCallsErrorHandle(const std::string& code);
+
+// The handler's call of that procedure by its bare name reaches the nearest
+// declaration VBA sees: the procedure's own locals and arguments
+// (`procedureNames`), then whatever moduleName declares of that name at its
+// level (a variable, a constant, a procedure of its own), then a Public one
+// of another standard module, before (or beside: "Ambiguous name detected")
+// the one of the error-handling module (setting 6). The words why code about
+// to be written into moduleName would call something else ("" when it calls
+// no such procedure, or reaches the right one); ErrorHandleCallRefused says
+// them (exclamation, OK) and gives true then. Every writer of error-handling
+// code asks it before anything is written.
+std::string ErrorHandleCallRefusal(const std::string& code, const std::string& moduleName,
+                                   const std::vector<NameList>& procedureNames = {});
+bool ErrorHandleCallRefused(const std::string& code, const std::string& moduleName,
+                            const std::vector<NameList>& procedureNames = {});
 
 // How often part occurs in text (exact compare): the pieces of a split at
 // part, less one. "" gives 0. (An empty part counts 0.)

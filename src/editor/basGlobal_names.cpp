@@ -136,6 +136,9 @@ void NameSyntaxCheck(const std::string& name) {
 }
 
 void NameIsKeywordCheck(const std::string& name) {
+    // The one list of the language's reserved words, whatever ran first: a
+    // name made before the connection filled the table is held to it too.
+    if (namesGlobals().gKeywords.empty()) KeywordsInit();
     bool reserved = false;
     vb::trapSilent([&] {
         for (const auto& word : namesGlobals().gKeywords) {
@@ -260,13 +263,15 @@ ModuleLevelName ModuleLevelNameOf(const std::string& moduleName, const std::stri
                 rest = modelText::trimView(rest.substr(length));
                 return true;
             };
-            const bool access = take("Public") || take("Private") || take("Global");
+            const bool isPublic = take("Public") || take("Global");
+            const bool access = isPublic || take("Private");
             if (take("Const")) {
                 for (const auto& item : modelText::declarationItems(rest)) {
                     clsConstant constant;
                     constant.init(item);
                     if (vb::textEquals(constant.Name(), name)) {
                         found.kind = ModuleLevelName::Kind::constant;
+                        found.isPublic = isPublic;
                         return;
                     }
                 }
@@ -280,11 +285,18 @@ ModuleLevelName ModuleLevelNameOf(const std::string& moduleName, const std::stri
                         found.kind = ModuleLevelName::Kind::variable;
                         found.type = variable.Type_();
                         found.isArray = variable.IsArray();
+                        found.isPublic = isPublic;
                         return;
                     }
                 }
             }
         }
+        // Not a variable or constant: a procedure is public by its own
+        // declaration (the procedure index reads it).
+        auto procComponent = component;
+        if (const auto procedures = ModuleProperProcsGet(procComponent, true))
+            for (const auto& procedure : *procedures)
+                if (vb::textEquals(procedure->Name(), name)) found.isPublic = procedure->ProcIsPublic();
     });
     return found;
 }

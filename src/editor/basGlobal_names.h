@@ -132,7 +132,8 @@ constexpr std::size_t kMaxComponentNameLength = 31;
 // The reserved-word table: the reserved words of the VBA language
 // (platform/vb/ReservedWords.h), in that list's order. Words of the language
 // that are not reserved (Step, Error, Time, Property) are not in it: VBA takes
-// them as names. Empty until KeywordsInit runs (the check then knows no word).
+// them as names (DAO's own Property class is named by one). Filled by
+// KeywordsInit at the connection, or by the first check that finds it empty.
 struct NamesGlobals {
     std::vector<std::string> gKeywords;
 };
@@ -207,6 +208,9 @@ struct ModuleLevelName {
     Kind kind = Kind::none;
     std::string type;
     bool isArray = false;
+    // Declared Public or Global (a variable, a constant), or a Public
+    // procedure: in a standard module, a name the whole project sees.
+    bool isPublic = false;
 };
 ModuleLevelName ModuleLevelNameOf(const std::string& moduleName, const std::string& name);
 

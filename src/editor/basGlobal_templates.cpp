@@ -401,19 +401,7 @@ void ErrorHandleModuleEnsure() {
 
 void ErrorHandleModuleEnsureFor(const std::string& code) {
     vb::trapSilent([&] {
-        const std::string name = settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure);
-        if (name.empty() || !CodeHasToken(code, name)) return;
-        // The name as a word of its own ("ErrorHandler" does not call
-        // "ErrorHandle").
-        for (std::size_t at = modelText::findNoCase(code, name); at != std::string::npos;
-             at = modelText::findNoCase(code, name, at + 1)) {
-            const std::size_t end = at + name.size();
-            if ((at == 0 || !modelText::isNameByte(code[at - 1])) &&
-                (end >= code.size() || !modelText::isNameByte(code[end]))) {
-                ErrorHandleModuleEnsure();
-                return;
-            }
-        }
+        if (CodeCallsErrorHandle(code)) ErrorHandleModuleEnsure();
     });
 }
 

@@ -1028,6 +1028,13 @@ void frmFragments::cmdOK_Click() {
         else
             refused = statementPlaceRefused(*place, "A fragment", "press Insert again");
     });
+    // A handler's call of the error-handling procedure must reach it from
+    // this module and procedure.
+    step(3, [&] {
+        std::vector<NameList> local;
+        if (m_scanProc) local.emplace_back(m_scanProc->ProcVars);
+        refused = refused || basGlobal::ErrorHandleCallRefused(text, module->Parent()->Name(), local);
+    });
     // Refused: the window stays open with its text.
     if (refused) return;
     // A field left in braces (one nothing here fills, an include not read)

@@ -466,6 +466,10 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             failure = errorHandlerLoad(*procedure);
             if (failure.empty()) {
                 const std::string code = procedure->GenerateCode();
+                if (auto why =
+                        basGlobal::ErrorHandleCallRefusal(code, component->Name(), {NameList(procedure->Arguments())});
+                    !why.empty())
+                    return why;
                 if (!code.empty()) separatorEnsure(*component);
                 procedure->Create(code, project, true, false);
             }
@@ -482,6 +486,11 @@ std::string build(const std::string& what, const KeyValues& pairs) {
                        property->PrivPropVarName(property->datatype(), property->Name()) + " already, as " + takenAs;
             failure = errorHandlerLoad(*property);
             if (failure.empty()) {
+                if (auto why = basGlobal::ErrorHandleCallRefusal(
+                        property->PropertyProceduresCodeCreate(property->GetPart(), property->SetPart()),
+                        component->Name());
+                    !why.empty())
+                    return why;
                 separatorEnsure(*component);
                 if (!basGlobal::BuildPropCodeLines(property, true)) failure = "the property could not be written";
                 // A marker the error handler's template may hold has no use here.
@@ -511,6 +520,8 @@ std::string build(const std::string& what, const KeyValues& pairs) {
                 if (project->components()->nameTaken(name, nullptr))
                     return "the name '" + name + "' is taken by the project or one of its references";
             }
+            if (auto why = basGlobal::ErrorHandleCallRefusal(cls->GenerateCode(), cls->Name()); !why.empty())
+                return why;
             cls->Create(project);
         }
     } catch (const vb::Error& e) {

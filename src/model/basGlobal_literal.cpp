@@ -1,7 +1,9 @@
 #include "src/model/basGlobal_literal.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <vector>
 
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
@@ -340,6 +342,13 @@ const char* controlConstant(unsigned char code) {
     }
 }
 
+// A character's UTF-16 code units: one, or a surrogate pair above U+FFFF.
+std::vector<char16_t> utf16Units(char32_t c) {
+    if (c < 0x10000) return {static_cast<char16_t>(c)};
+    const char32_t v = c - 0x10000;
+    return {static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
+}
+
 }  // namespace
 
 std::string StringLiteral(const std::string& text) {
@@ -355,6 +364,22 @@ std::string StringLiteral(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
         const auto code = static_cast<unsigned char>(ch);
+        if (code >= 0x80) {
+            // A character the module's code page (Windows-1252) lacks cannot
+            // stand in the code: ChrW of each of its UTF-16 code units (a
+            // pair of surrogates above U+FFFF) gives it at run time.
+            const std::string_view one = vb::nthChar(std::string_view(text).substr(i), 0);
+            const std::u32string chars = vb::toU32(one);
+            if (!chars.empty() && vb::cp1252FromCodePoint(chars.front()) < 0) {
+                endRun();
+                for (const char16_t unit : utf16Units(chars.front())) join("ChrW(" + std::to_string(unit) + ")");
+            } else {
+                run += one;
+                quoted = true;
+            }
+            i += std::max<std::size_t>(one.size(), 1) - 1;
+            continue;
+        }
         if (code >= 32) {
             run += ch == '"' ? std::string("\"\"") : std::string(1, ch);
             quoted = true;
@@ -379,6 +404,8 @@ bool StringLiteralIsConstant(const std::string& text) {
         const auto code = static_cast<unsigned char>(ch);
         if (code < 32 && !*controlConstant(code)) return false;
     }
+    for (const char32_t c : vb::toU32(text))
+        if (c >= 0x80 && vb::cp1252FromCodePoint(c) < 0) return false;
     return true;
 }
 

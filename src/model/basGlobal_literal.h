@@ -117,13 +117,17 @@ namespace quorvix::basGlobal {
 // double quote doubled; a control character (a line break above all, which
 // no literal may hold) is joined on as VBA's constant for it ("a" & vbCrLf &
 // "b", vbTab, vbLf, vbCr, vbNullChar, vbBack, vbVerticalTab, vbFormFeed), or
-// as Chr$(n) where VBA has none. Text without either gives the plain quoted
-// form. For names read from outside (a database's tables and fields), which
-// must not end the literal early.
+// as Chr$(n) where VBA has none; a character the module's code page
+// (Windows-1252) lacks, which the module could not be saved with, as ChrW of
+// each of its UTF-16 code units ("F" & ChrW(55357) & ChrW(56397) for "F👍").
+// Text without either gives the plain quoted form. For names read from
+// outside (a database's tables and fields, a form's name), which must not end
+// the literal early.
 std::string StringLiteral(const std::string& text);
 
 // Whether StringLiteral gives the text as a constant expression, one a Const
-// may hold: no Chr$ call, so no control character VBA has no constant for.
+// may hold: no Chr$ or ChrW call, so no control character VBA has no
+// constant for and no character the code page lacks.
 bool StringLiteralIsConstant(const std::string& text);
 
 }  // namespace quorvix::basGlobal

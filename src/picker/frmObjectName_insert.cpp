@@ -224,6 +224,18 @@ void frmObjectName::cmdOK_Click() {
             text = NameInNotation(node->Text(), mPrefix, mSuffix);
         else
             return;
+        // Inside a string literal a character the module's code page lacks
+        // is written as ChrW; outside one (no notation, brackets, a member
+        // after "." or "!") the name would be code no module holds.
+        if (const std::string why = basGlobal::UnwritableCharacterRefusal(text); !why.empty()) {
+            vb::MsgBox("The name \"" + (fromList ? item->Text() : node->Text()) +
+                           "\" cannot be written in this notation. " + why + vb::vbCrLf +
+                           "Nothing was written. In a notation between quotes (\") it is written with ChrW.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            // The picker stays, with the name still picked.
+            Visible(true);
+            return;
+        }
 
         if (mParentForm) {
             std::vector<vb::Variant> args = {vb::Variant(text), vb::Variant("String"), vb::Missing(),
@@ -301,6 +313,17 @@ void frmObjectName::cmdConstant_Click() {
         // from a text is: what a name cannot hold (the ":" and "\" of a path,
         // blanks, punctuation) goes, and it begins with a letter.
         const std::string identifier = basGlobal::IdentifierFromText(name);
+        // A Const holds a constant expression only: no ChrW, so no character
+        // the module's code page lacks, nor a control character VBA has no
+        // constant for.
+        if (!basGlobal::StringLiteralIsConstant(name)) {
+            vb::MsgBox("No constant can hold the name \"" + name +
+                           "\": a Const takes only a constant expression, and the name has characters a module "
+                           "cannot hold in a literal (written with ChrW or Chr$, which a Const does not take)." +
+                           vb::vbCrLf + "Nothing was written. Insert the name between quotes (\") instead.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
         const auto& g = basGlobal::globals();
         auto builder = g.formMake ? g.formMake("frmConst", false) : nullptr;
         if (!builder) throw vb::Error(429);

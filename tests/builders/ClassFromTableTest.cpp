@@ -26,6 +26,8 @@
 #include "src/buildmodels/clsProperty.h"
 #include "src/buildmodels/colProcedures.h"
 #include "src/buildmodels/colProperties.h"
+#include "src/commands/basQuorvan_inventory.h"
+#include "src/editor/basGlobal_names.h"
 #include "tests/commands/QuorvanFixture.h"
 #include "tests/support/BlockCheck.h"
 #include "tests/support/Golden.h"
@@ -382,6 +384,41 @@ TEST_F(ClassFromTable, FieldsNamedLikeKeywordsOrMembersTakeANumber) {
             EXPECT_NE(at, std::string::npos) << text << "\n" << code;
     }
     EXPECT_NE(code.find("Me.Load1 = Nz(.Fields(\"Load\").Value)"), std::string::npos) << code;
+}
+
+// Every writer that makes a name from a text keeps to the one list of the
+// language's reserved words, also before a connection filled the keyword
+// table: the class copied from a table, the Access inventory, a generated
+// name made free (the fragments' fields, the line-of-code builder's
+// variables) and the name a builder checks (the picker's Constant button).
+// A word VBA takes as a name (Property, Step) stays in each.
+TEST_F(ClassFromTable, EveryNameMadeFromATextKeepsToTheOneListOfReservedWords) {
+    open("words.accdb", R"(CREATE TABLE Words ("Next" LONG, "Type" LONG, "End" LONG, "Me" LONG, "Property" TEXT(5),
+        "Step" LONG);)");
+    user.onForm<frmSelectTableAndFields>("frmSelectTableAndFields", [](frmSelectTableAndFields& f, ui::UserActions& u) {
+        u.choose(f.cboTables, "Words");
+        u.click(f.cmdOK);
+    });
+    basGlobal::namesGlobals().gKeywords.clear();
+    clsClass cls;
+    cls.Name("clsWords");
+    fromTableApi::TableCopy kept;
+    ASSERT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
+    const std::vector<std::string> expected = {"Next1", "Type1", "End1", "Me1", "Property", "Step"};
+    EXPECT_EQ(kept.TableProperties, expected);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& field = kept.TableFields[i];
+        SCOPED_TRACE(field);
+        basGlobal::namesGlobals().gKeywords.clear();
+        EXPECT_EQ(basQuorvan::InventoryIdentifier(field, 0, nullptr), expected[i]);
+        basGlobal::namesGlobals().gKeywords.clear();
+        std::string made = field;
+        basGlobal::ValidateVarName(made, false);
+        EXPECT_EQ(made, expected[i]);
+        basGlobal::namesGlobals().gKeywords.clear();
+        EXPECT_EQ(basGlobal::NameRefusal(field).empty(), expected[i] == field);
+    }
+    EXPECT_EQ(reported(), "");
 }
 
 // The names the copy makes must be ones VBA takes: a field whose property's

@@ -2,7 +2,8 @@
 // careless inputs (each kind of name the module already declares, the names
 // the add-in makes of its own, reserved words, quotes, a name too long,
 // types that are none, values of the wrong type, the Public members an
-// object module cannot have, event handlers). The user agrees to whatever is
+// object module cannot have, event handlers, free text a module's code page
+// cannot hold). The user agrees to whatever is
 // asked. Each run ends one of two ways: the dialog refused, said why and
 // stayed open with the input kept (nothing written), or what it wrote leaves
 // every module passing the compile check. A run that fails today for a fault
@@ -84,6 +85,7 @@ enum class Field {
     Value,         // a constant's value or an argument's default, for a Long
     PublicMember,  // a Public member of a class: text is "String * 10", "()", "tPoint" or "Const"
     Handler,       // a procedure of this name, with one argument
+    Text,          // free text written into the code: a String's value or default, a description, a comment
 };
 
 struct Careless {
@@ -125,6 +127,10 @@ const std::vector<Careless>& carelessInputs() {
         {"Class_Initialize", Field::Handler, "Class_Initialize", "clsShape"},
         {"an Implements member", Field::Handler, "IShape_Draw", "clsShape"},
         {"Form_Load", Field::Handler, "Form_Load", "Form_frmOrders"},
+        // A module holds the Windows-1252 code page only.
+        {"an emoji", Field::Text, "Smile \xF0\x9F\x98\x80"},
+        {"CJK text", Field::Text, "\xE5\xA3\xB2\xE4\xB8\x8A"},
+        {"accented text of the code page", Field::Text, "K\xC3\xA4se \xE2\x82\xAC"},
     };
     return rows;
 }
@@ -296,6 +302,25 @@ TEST_F(DialogSweep, QuickConstant) {
     sweep("quick Const", [this](const Careless& c) { return quickName("mnuhConstLong", true, c); });
 }
 
+// A String constant of the quick name dialog: its value is free text.
+TEST_F(DialogSweep, QuickStringConstant) {
+    sweep("quick String Const", [this](const Careless& c) {
+        if (c.field != Field::Text && c.field != Field::Name) return false;
+        const std::string name = c.field == Field::Name ? c.text : "cstrGreeting";
+        const std::string value = c.field == Field::Text ? c.text : "Hello";
+        user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+            u.setText(f.txtName, name);
+            u.setText(f.txtValue, value);
+            if (c.field == Field::Text)
+                confirm(f, u, f.cmdOK, f.cmdCancel, f.txtValue, value);
+            else
+                confirm(f, u, f.cmdOK, f.cmdCancel, f.txtName, name);
+        });
+        click("mnuhConstString");
+        return true;
+    });
+}
+
 TEST_F(DialogSweep, QuickProperty) {
     sweep("quick Property", [this](const Careless& c) { return quickName("mnuhPropLong", false, c); });
 }
@@ -304,9 +329,19 @@ TEST_F(DialogSweep, QuickProperty) {
 // Public for an object module's Public member).
 TEST_F(DialogSweep, VariableBuilder) {
     sweep("Variable Builder", [this](const Careless& c) {
-        if (c.field != Field::Name && c.field != Field::Type && c.field != Field::PublicMember) return false;
+        if (c.field != Field::Name && c.field != Field::Type && c.field != Field::PublicMember &&
+            c.field != Field::Text)
+            return false;
         user.onForm<frmVar>("frmVar", [&](frmVar& f, ui::UserActions& u) {
             u.choose(f.cboModule, c.module);
+            if (c.field == Field::Text) {
+                u.choose(f.cboAccessibility, "Private");
+                u.choose(f.cboDataType, "Long");
+                u.setText(f.txtName, "mlngCount");
+                u.setText(f.txtDescription, c.text);
+                confirm(f, u, f.cmdOK, f.cmdCancel, f.txtDescription, c.text);
+                return;
+            }
             const bool isPublic = c.field == Field::PublicMember;
             u.choose(f.cboAccessibility, isPublic ? "Public" : "Private");
             if (c.field == Field::Type) {
@@ -350,15 +385,19 @@ TEST_F(DialogSweep, ConstantBuilder) {
             u.choose(f.cboAccessibility, access);
             if (c.field == Field::Type)
                 u.setText(f.cboDataType, c.text);
+            else if (c.field == Field::Text)
+                u.choose(f.cboDataType, "String");
             else
                 u.choose(f.cboDataType, "Long");
-            const std::string name = c.field == Field::Name ? c.text : "clngLimit";
-            const std::string value = c.field == Field::Value ? c.text : "1";
+            const std::string name = c.field == Field::Name   ? c.text
+                                     : c.field == Field::Text ? "cstrGreeting"
+                                                              : "clngLimit";
+            const std::string value = c.field == Field::Value || c.field == Field::Text ? c.text : "1";
             u.setText(f.txtName, name);
             u.setText(f.txtValue, value);
             if (c.field == Field::Type)
                 confirm(f, u, f.cmdOK, f.cmdCancel, f.cboDataType, c.text);
-            else if (c.field == Field::Value)
+            else if (c.field == Field::Value || c.field == Field::Text)
                 confirm(f, u, f.cmdOK, f.cmdCancel, f.txtValue, value);
             else
                 confirm(f, u, f.cmdOK, f.cmdCancel, f.txtName, name);
@@ -371,9 +410,16 @@ TEST_F(DialogSweep, ConstantBuilder) {
 // The Property Builder: a Long property (Get and Let) of the input's module.
 TEST_F(DialogSweep, PropertyBuilder) {
     sweep("Property Builder", [this](const Careless& c) {
-        if (c.field != Field::Name && c.field != Field::Type) return false;
+        if (c.field != Field::Name && c.field != Field::Type && c.field != Field::Text) return false;
         user.onForm<frmProperty>("frmProperty", [&](frmProperty& f, ui::UserActions& u) {
             u.choose(f.cboModule, c.module);
+            if (c.field == Field::Text) {
+                u.choose(f.cboDataType, "Long");
+                u.setText(f.txtName, "Size");
+                u.setText(f.txtDescription, c.text);
+                confirm(f, u, f.cmdOK, f.cmdCancel, f.txtDescription, c.text);
+                return;
+            }
             if (c.field == Field::Type) {
                 u.setText(f.txtName, "Size");
                 u.setText(f.cboDataType, c.text);
@@ -394,11 +440,19 @@ TEST_F(DialogSweep, PropertyBuilder) {
 // input's return type, or an event handler with one argument.
 TEST_F(DialogSweep, ProcedureBuilder) {
     sweep("Procedure Builder", [this](const Careless& c) {
-        if (c.field != Field::Name && c.field != Field::Type && c.field != Field::Handler) return false;
+        if (c.field != Field::Name && c.field != Field::Type && c.field != Field::Handler && c.field != Field::Text)
+            return false;
         const bool handler = c.field == Field::Handler;
         onProcedure([&](frmProcedure& f, ui::UserActions& u) {
             u.choose(f.cboModule, c.module);
             u.choose(f.cboProcType, handler ? "Sub" : "Function");
+            if (c.field == Field::Text) {
+                u.choose(f.cboReturnValueType, "Long");
+                u.setText(f.txtName, "Report");
+                u.setText(f.txtDescription, c.text);
+                confirm(f, u, f.cmdOK, f.cmdCancel, f.txtDescription, c.text);
+                return;
+            }
             if (c.field == Field::Type) {
                 u.setText(f.txtName, "Report");
                 u.setText(f.cboReturnValueType, c.text);
@@ -424,7 +478,8 @@ TEST_F(DialogSweep, ProcedureBuilder) {
 // input's name, type, or default value (an Optional Long).
 TEST_F(DialogSweep, ArgumentBuilder) {
     sweep("Argument Builder", [this](const Careless& c) {
-        if (c.field != Field::Name && c.field != Field::Type && c.field != Field::Value) return false;
+        if (c.field != Field::Name && c.field != Field::Type && c.field != Field::Value && c.field != Field::Text)
+            return false;
         if (std::string(c.module) != "basMain") return false;
         onProcedure([&](frmProcedure& f, ui::UserActions& u) {
             u.choose(f.cboModule, "basMain");
@@ -433,7 +488,15 @@ TEST_F(DialogSweep, ArgumentBuilder) {
             u.setText(f.txtName, "Report");
             u.click(f.cmdNewArg);
             // The argument refused, the procedure is not written either.
+            const std::size_t shown = user.msgBoxes().size();
             u.click(outcome.refused ? f.cmdCancel : f.cmdOK);
+            // The procedure refused with its argument (one its error
+            // handler's call would reach): said, and the dialog kept.
+            if (f.isShown()) {
+                outcome.refused = true;
+                outcome.refusedBecause = user.msgBoxes().size() > shown ? user.msgBoxes().back().prompt : "";
+                u.click(f.cmdCancel);
+            }
         });
         onArgument([&](frmArgument& f, ui::UserActions& u) {
             if (c.field == Field::Name) {
@@ -443,6 +506,10 @@ TEST_F(DialogSweep, ArgumentBuilder) {
                 u.setText(f.txtName, "vntItem");
                 u.setText(f.cboDataType, c.text);
                 confirm(f, u, f.cmdOK, f.cmdCancel, f.cboDataType, c.text);
+            } else if (c.field == Field::Text) {
+                proctest::typeArgument(f, u, {.name = "strTitle", .type = "String", .optional = true});
+                u.setText(f.cboDefaultValue, c.text);
+                confirm(f, u, f.cmdOK, f.cmdCancel, f.cboDefaultValue, c.text);
             } else {
                 proctest::typeArgument(f, u, {.name = "lngRows", .type = "Long", .optional = true});
                 u.setText(f.cboDefaultValue, c.text);
@@ -474,14 +541,15 @@ TEST_F(DialogSweep, EnumBuilderName) {
 
 TEST_F(DialogSweep, EnumBuilderMember) {
     sweep("Enum Builder member", [this](const Careless& c) {
-        if (c.field != Field::Name) return false;
+        if (c.field != Field::Name && c.field != Field::Text) return false;
         user.onForm<frmEnumOrType>("frmEnumOrType", [&](frmEnumOrType& f, ui::UserActions& u) {
             if (!offers(u, f.cboModule, c.module, f.cmdCancel)) return;
             u.choose(f.cboModule, c.module);
             u.setText(f.txtName, "eSizes");
             u.setText(f.txtPrefix, "");
-            u.setText(f.txtItems, c.text);
-            confirm(f, u, f.cmdOK, f.cmdCancel, f.txtItems, c.text);
+            const std::string items = c.field == Field::Text ? "esOne ' " + c.text : c.text;
+            u.setText(f.txtItems, items);
+            confirm(f, u, f.cmdOK, f.cmdCancel, f.txtItems, items);
         });
         click("mnuhEnum");
         return true;
@@ -549,8 +617,14 @@ TEST_F(DialogSweep, AddItemToType) {
 // type. A refusal of the property builder cancels the class too.
 TEST_F(DialogSweep, ClassBuilderName) {
     sweep("Class Builder name", [this](const Careless& c) {
-        if (c.field != Field::Name || std::string(c.module) != "basMain") return false;
+        if ((c.field != Field::Name && c.field != Field::Text) || std::string(c.module) != "basMain") return false;
         user.onForm<frmClass>("frmClass", [&](frmClass& f, ui::UserActions& u) {
+            if (c.field == Field::Text) {
+                u.setText(f.txtClassName, "clsGreeting");
+                u.setText(f.txtDescription, c.text);
+                confirm(f, u, f.cmdCreate, f.cmdCancel, f.txtDescription, c.text);
+                return;
+            }
             u.setText(f.txtClassName, c.text);
             confirm(f, u, f.cmdCreate, f.cmdCancel, f.txtClassName, c.text);
         });

@@ -491,6 +491,66 @@ TEST_F(Edits, ErrorHandlingDeclaresNoNameConstantTwice) {
     EXPECT_EQ(reported(), "");
 }
 
+// The handler calls the error-handling procedure by its bare name: a name
+// the procedure, its module or another standard module declares (publicly)
+// is what the call would reach. Each is said, and nothing is written; a
+// private one of another module is no obstacle.
+TEST_F(Edits, ErrorHandlingRefusesWhereItsCallReachesAnotherProcedure) {
+    start(qvtest::TestVbe()
+              .withStdModule("basSub",
+                             "Option Explicit\r\n\r\nPrivate Sub ErrorHandle()\r\nEnd Sub\r\n\r\n"
+                             "Public Sub Run()\r\n    x = 1\r\nEnd Sub")
+              .withStdModule("basVar",
+                             "Option Explicit\r\nPrivate ErrorHandle As Long\r\n\r\n"
+                             "Public Sub Run()\r\n    x = 1\r\nEnd Sub")
+              .withStdModule("basArg",
+                             "Option Explicit\r\n\r\n"
+                             "Public Sub Run(ByVal errorhandle As Long)\r\n    x = 1\r\nEnd Sub")
+              .withStdModule("basMath",
+                             "Option Explicit\r\n\r\n"
+                             "Public Function Total(ByVal a As Long, ByVal b As Long) As Long\r\n"
+                             "    Total = a + b\r\nEnd Function")
+              .withStdModule("basMain", "Option Explicit\r\n\r\nPublic Sub Run()\r\n    x = 1\r\nEnd Sub"));
+    const struct {
+        const char* procedureSetting;  // the Settings' ErrorHandle Procedure
+        const char* module;
+        const char* message;  // "" when the handler goes in
+    } cases[] = {
+        {"ErrorHandle", "basSub",
+         "The error handler calls ErrorHandle (Settings, ErrorHandle Procedure) of module basErrorHandle, but module "
+         "basSub declares ErrorHandle itself, as a procedure or another declaration: the call would not reach the "
+         "error-handling procedure. Rename that one, or name another procedure in the Settings."},
+        {"ErrorHandle", "basVar", "but module basVar declares ErrorHandle itself, as a variable"},
+        {"ErrorHandle", "basArg", "but the procedure declares ErrorHandle itself, as an argument or a variable"},
+        {"Total", "basMain", "but module basMath has a Public Total of its own, as a procedure or another declaration"},
+        // basSub's private one does not reach basMain.
+        {"ErrorHandle", "basMain", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.procedureSetting) + " " + c.module);
+        g().gSettings[5] = vb::Variant(std::string(c.procedureSetting));
+        long kind = 0;
+        const long body = t->module(c.module)->ProcBodyLine("Run", kind);
+        t->pane(c.module)->Show();
+        t->pane(c.module)->SetSelection(body + 1, 5, body + 1, 5);
+        const auto before = components();
+        const std::string text = t->code(c.module);
+        if (!std::string(c.message).empty()) user.expectMsgBox(c.message);
+        run("ErrorHandling", "");
+        EXPECT_EQ(user.pending(), 0u);
+        if (!std::string(c.message).empty()) {
+            EXPECT_EQ(t->code(c.module), text);
+            EXPECT_EQ(components(), before);
+        } else {
+            EXPECT_NE(t->code(c.module).find(std::string("    ") + c.procedureSetting + " Err.Number"),
+                      std::string::npos)
+                << t->code(c.module);
+        }
+    }
+    g().gSettings[5] = vb::Variant(std::string("ErrorHandle"));
+    EXPECT_EQ(reported(), "");
+}
+
 // ---- file and folder names -------------------------------------------------------
 
 TEST_F(Edits, FileAndFolderNamesGoInAsStringLiterals) {

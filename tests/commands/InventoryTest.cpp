@@ -248,6 +248,30 @@ TEST_F(Inventory, NoReservedWordBecomesAConstantName) {
     }
 }
 
+// A form named with a character the module's code page lacks gets no
+// constant (a Const takes no ChrW), and the user is told which; what is
+// written is a module the editor can save.
+TEST_F(Inventory, ANameAModuleCannotHoldIsLeftOutAndSaid) {
+    openDatabase();
+    access->LoadFromText(2, "F\xC3\xBCrm \xF0\x9F\x91\x8D", linux("C:\\Data\\form.txt").string());
+    access->LoadFromText(2, "K\xC3\xA4se", linux("C:\\Data\\form.txt").string());
+    user.expectMsgBox(
+        "These objects have no constant in basObjectInventory: \"F\xC3\xBCrm \xF0\x9F\x91\x8D\". "
+        "Their names hold characters a module cannot hold in a literal");
+    basQuorvan::AccessObjectInventory();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+    auto module = inventoryModule();
+    ASSERT_TRUE(module);
+    const std::string text = module->CodeModule()->Lines(1, module->CodeModule()->CountOfLines());
+    // An accented letter of the code page stays, in the name and the value.
+    EXPECT_NE(text.find("Public Const K\xC3\xA4se As String = \"K\xC3\xA4se\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("F\xC3\xBCrm"), std::string::npos) << text;
+    bool lossless = false;
+    (void)vb::toCp1252(text, &lossless);
+    EXPECT_TRUE(lossless) << text;
+}
+
 TEST(InventoryLiteral, NamesBecomeWholeLiterals) {
     EXPECT_EQ(basGlobal::StringLiteral("Order Details"), "\"Order Details\"");
     EXPECT_EQ(basGlobal::StringLiteral("Say \"Hi\""), "\"Say \"\"Hi\"\"\"");
@@ -260,6 +284,16 @@ TEST(InventoryLiteral, NamesBecomeWholeLiterals) {
     EXPECT_TRUE(basGlobal::StringLiteralIsConstant("a\r\n\tb"));
     EXPECT_FALSE(basGlobal::StringLiteralIsConstant("a\x01"));
     EXPECT_EQ(basGlobal::StringLiteral(""), "\"\"");
+    // A character the module's code page lacks is ChrW of its UTF-16 code
+    // units (a surrogate pair above U+FFFF); one the code page has stays.
+    EXPECT_EQ(basGlobal::StringLiteral("F\xC3\xBCrm \xF0\x9F\x91\x8D"), "\"F\xC3\xBCrm \" & ChrW(55357) & ChrW(56397)");
+    EXPECT_EQ(basGlobal::StringLiteral("\xE5\xA3\xB2\"x"), "ChrW(22770) & \"\"\"x\"");
+    EXPECT_EQ(basGlobal::StringLiteral("\xE2\x82\xAC"
+                                       "5"),
+              "\"\xE2\x82\xAC"
+              "5\"");  // the euro sign is in the code page
+    EXPECT_FALSE(basGlobal::StringLiteralIsConstant("F\xC3\xBCrm \xF0\x9F\x91\x8D"));
+    EXPECT_TRUE(basGlobal::StringLiteralIsConstant("F\xC3\xBCrm"));
 }
 
 }  // namespace

@@ -219,6 +219,25 @@ TEST_F(SelectFromList, SelectCaseFromTheExpressionType) {
     }
 }
 
+// A Case answer holding a character the module's code page lacks is said as
+// it is typed, and its box comes again with the answer in it to be mended;
+// the block holds only what a module can hold.
+TEST_F(SelectFromList, ACaseAnswerAModuleCannotHoldIsAskedAgain) {
+    begin(kChecks);
+    expectDialog(pick("strName"));
+    user.expectInputBox("\xE5\xA3\xB2\xE4\xB8\x8A", "Value")
+        .expectMsgBox("The character \"\xE5\xA3\xB2\" (U+58F2) cannot be written into a module")
+        .expectInputBox("Sales", "Value")
+        .expectInputBox("", "Value");
+    run("Select Case");
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(reported(), "");
+    const std::string code = t->code("basMain");
+    EXPECT_NE(code.find("Case \"Sales\""), std::string::npos) << code;
+    EXPECT_EQ(code.find("\xE5\xA3\xB2"), std::string::npos) << code;
+    qvtest::expectBlocksClosed(code);
+}
+
 // What each list offers: only String variables (and a String function) in
 // the UCase mode, the object and user-defined ones for With, the labels of
 // the procedure for the jumps.

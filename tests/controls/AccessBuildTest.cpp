@@ -149,6 +149,34 @@ TEST_F(AccessBuild, TextBoxWithLabelCheckBoxBelowAndButtonOnANewTabPage) {
     qvtest::expectGolden(office::decodeAccessTextFile(readFile(exported)), "tests/golden/controls/access_built.txt");
 }
 
+// A page added to a tab control the dialog made a moment before, in the
+// same session: the tab control was renamed after Access made it, and its
+// pages know it by its new name.
+TEST_F(AccessBuild, APageGoesOnATabControlMadeInTheSameSession) {
+    auto f = open();
+    u().setText(f->cboForm, "frmOrders");
+    u().tick(f->chkOnTab, 1);
+    u().setText(f->cboTab, "TabCtl1");
+    u().setText(f->cboPage, "First");
+    u().type(f->txtName, "City");
+    u().click(f->cmdAdd);
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+    EXPECT_EQ(f->cboLastCtrlName.Text(), "txtCity");
+
+    u().pickItem(f->lvwCtrlTypes, "Page");
+    u().setText(f->cboTab, "TabCtl1");
+    u().setText(f->txtName, "Extra");
+    const std::size_t shown = user.msgBoxes().size();
+    u().click(f->cmdOK);
+    EXPECT_EQ(user.msgBoxes().size(), shown) << user.msgBoxes().back().prompt;
+    EXPECT_FALSE(f->isLoaded());
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+    auto tab = access->Forms("frmOrders")->Controls()->Item("TabCtl1");
+    std::vector<std::string> pages;
+    for (const auto& page : *tab->Pages()) pages.push_back(page->Name() + ":" + page->Caption());
+    EXPECT_EQ(pages, (std::vector<std::string>{"First:First", "pgExtra:Extra"}));
+}
+
 // Access refuses the new name (another form has it in other letters): the
 // form Access made first is deleted again, and nothing else is left.
 TEST_F(AccessBuild, ANameAccessRefusesLeavesNoFormBehind) {

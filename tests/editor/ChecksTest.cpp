@@ -10,11 +10,13 @@
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vbide/CodeModule.h"
 #include "platform/vbide/Enums.h"
 #include "src/base/basGlobal.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/resources/Resources.h"
+#include "tests/support/TestVbe.h"
 #include "tests/support/ui/ScriptedUser.h"
 
 using namespace quorvix;
@@ -207,6 +209,42 @@ TEST_F(Checks, CodeLinesFitSaysWhichLineBreaksVbasLimits) {
         "VBA takes at most 24 line continuations in one statement; this statement would need more:\r\n"
         "Call Report(a, _\r\n");
     EXPECT_FALSE(bg::CodeLinesFit("Sub S()\r\n" + continued + "\r\n    a, _\r\n    a)\r\nEnd Sub"));
+    EXPECT_EQ(user.pending(), 0u);
+}
+
+// A module holds the editor's code page, Windows-1252, and nothing else: a
+// line of code (a literal, a comment) with another character is said, with
+// the character and its code point, before anything is written. The guard
+// of a command puts such a line back unless the module held the character
+// before (a line of the user's own that the command moved).
+TEST_F(Checks, CodeLinesFitSaysACharacterAModuleCannotHold) {
+    ScriptedUser user;
+    EXPECT_TRUE(bg::CodeLinesFit("Const s = \"K\xC3\xA4se \xE2\x82\xAC\" ' \xE2\x80\x9Cquoted\xE2\x80\x9D"));
+    EXPECT_EQ(bg::UnwritableCharacterRefusal("K\xC3\xA4se"), "");
+    user.expectMsgBox(
+        "The character \"\xF0\x9F\x98\x80\" (U+1F600) cannot be written into a module: VBA keeps its "
+        "code in the Windows-1252 code page, which has no such character. This line would hold it:\r\n"
+        "Const s = \"\xF0\x9F\x98\x80\"\r\nPlease leave that character out of the text.");
+    EXPECT_FALSE(bg::CodeLinesFit("Option Explicit\r\nConst s = \"\xF0\x9F\x98\x80\""));
+    user.expectMsgBox("(U+58F2)");
+    EXPECT_FALSE(bg::CodeLinesFit("' \xE5\xA3\xB2", "Nothing was written."));
+    EXPECT_EQ(user.pending(), 0u);
+
+    qvtest::TestVbe vbe = qvtest::TestVbe().withStdModule("Module1", "' mine \xF0\x9F\x98\x80\r\nSub A()\r\nEnd Sub");
+    auto module = vbe.module("Module1");
+    {
+        bg::CodeLinesGuard guard(module);
+        module->InsertLines(2, "' moved \xF0\x9F\x98\x80");
+        EXPECT_TRUE(guard.check());
+    }
+    const std::string held = vbe.code("Module1");
+    user.expectMsgBox("(U+1F44D) cannot be written into a module");
+    {
+        bg::CodeLinesGuard guard(module);
+        module->InsertLines(2, "' new \xF0\x9F\x91\x8D");
+        EXPECT_FALSE(guard.check());
+    }
+    EXPECT_EQ(vbe.code("Module1"), held);
     EXPECT_EQ(user.pending(), 0u);
 }
 

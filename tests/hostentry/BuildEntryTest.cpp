@@ -12,6 +12,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBProject.h"
 #include "src/base/DefaultFiles.h"
+#include "src/base/basGlobal.h"
 #include "src/buildmodels/clsArgument.h"
 #include "src/buildmodels/clsClass.h"
 #include "src/buildmodels/clsProcedure.h"
@@ -274,6 +275,47 @@ TEST_F(BuildEntry, SaysWhyNothingWasWritten) {
     // Nothing of the above reached the project.
     EXPECT_EQ(t.code("basMain"), "");
     EXPECT_EQ(t.project()->VBComponents()->Count(), 2);
+}
+
+// Code whose error handler calls the error-handling procedure by its bare
+// name is refused where that call would reach another declaration: one of
+// the target module's own, or a Public one of another standard module. The
+// project is left as it was.
+TEST_F(BuildEntry, AHandlersCallThatWouldReachAnotherProcedureIsRefused) {
+    auto t = qvtest::TestVbe()
+                 .withStdModule("basVar", "Option Explicit\r\nPrivate ErrorHandle As Long")
+                 .withStdModule("basMain", "Option Explicit");
+    qvtest::connect(t);
+    for (const auto& [file, text] : DefaultFiles::errorHandlerTemplates())
+        put(modCodeFolders::ErrorHandlersFolder() + "\\" + file, text);
+    const auto before = t.project()->VBComponents()->Count();
+    const KeyValues handled = {{"IncludeErrorHandler", "True"}, {"ErrorHandlerFile", "On Error GoTo HandleError"}};
+    auto with = [&](KeyValues pairs) {
+        pairs.insert(pairs.end(), handled.begin(), handled.end());
+        return pairs;
+    };
+    EXPECT_EQ(buildEntry::build("procedure", with({{"ModuleName", "basVar"}, {"Name", "Calc"}})),
+              "The error handler calls ErrorHandle (Settings, ErrorHandle Procedure) of module basErrorHandle, but "
+              "module basVar declares ErrorHandle itself, as a variable: the call would not reach the "
+              "error-handling procedure. Rename that one, or name another procedure in the Settings.");
+    EXPECT_EQ(buildEntry::build("property", with({{"ModuleName", "basVar"}, {"Name", "Count"}, {"datatype", "Long"}})),
+              "The error handler calls ErrorHandle (Settings, ErrorHandle Procedure) of module basErrorHandle, but "
+              "module basVar declares ErrorHandle itself, as a variable: the call would not reach the "
+              "error-handling procedure. Rename that one, or name another procedure in the Settings.");
+    // The Settings name a Function the project has.
+    basGlobal::globals().gSettings[5] = vb::Variant(std::string("Total"));
+    t.module("basMain")->InsertLines(2,
+                                     "Public Function Total(ByVal a As Long, ByVal b As Long) As Long\r\nEnd Function");
+    const std::string mainText = t.code("basMain");
+    EXPECT_EQ(buildEntry::build("procedure", with({{"ModuleName", "basVar"}, {"Name", "Calc"}})),
+              "The error handler calls Total (Settings, ErrorHandle Procedure) of module basErrorHandle, but module "
+              "basMain has a Public Total of its own, as a procedure or another declaration: the call would not "
+              "reach the error-handling procedure. Rename that one, or name another procedure in the Settings.");
+    EXPECT_EQ(t.code("basVar"), "Option Explicit\r\nPrivate ErrorHandle As Long");
+    EXPECT_EQ(t.code("basMain"), mainText);
+    EXPECT_EQ(t.project()->VBComponents()->Count(), before);
+    basGlobal::globals().gSettings[5] = vb::Variant(std::string("ErrorHandle"));
+    qvtest::expectNoReport();
 }
 
 // The names the models make are checked as the builders check them, before

@@ -173,6 +173,69 @@ TEST_F(InsertName, QuotesInTheNameAreDoubledInsideEachNotation) {
     EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 
+// A name holding a character the module's code page lacks: between quotes
+// it is written with ChrW (a surrogate pair above U+FFFF), bare it is code no
+// module holds and nothing is written, said; the Constant button says that
+// no Const holds it and opens no builder.
+TEST_F(InsertName, ANameAModuleCannotHoldIsWrittenWithChrWOrSaid) {
+    const std::string sheet = "F\xC3\xBCrm \xF0\x9F\x91\x8D";
+    auto parts = qvtest::workbookParts();
+    for (auto& [name, text] : parts)
+        if (name == "xl/workbook.xml") text = vb::Replace(text, "name=\"Data\"", "name=\"" + sheet + "\"");
+    qvtest::writeZip(*machine.resolve("C:\\Data\\Emoji.xlsm"), parts);
+    excel->openWorkbookFile("C:\\Data\\Emoji.xlsm");
+    ui::Unload(*picker);
+    picker = std::make_shared<frmObjectName>();
+    ui::Load(*picker);
+    // The notation's closing quote follows the last ChrW as an empty string.
+    const std::string chrW = "ChrW(55357) & ChrW(56397) & \"\"";
+    struct Case {
+        std::string notation;
+        std::string inserted;  // "" when refused
+    };
+    const std::vector<Case> cases = {
+        {"\"", "\"F\xC3\xBCrm \" & " + chrW},
+        {"(\"", "(\"F\xC3\xBCrm \" & " + chrW + ")"},
+        {"\"[", "\"[F\xC3\xBCrm \" & ChrW(55357) & ChrW(56397) & \"]\""},
+        {"", ""},
+        {"[", ""},
+        {"![", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notation);
+        vbe.module("Module1")->ReplaceLine(2, "    x = ");
+        vbe.pane("Module1")->SetSelection(2, 9, 2, 9);
+        use(c.notation);
+        pickNode("C:\\Data\\Emoji.xlsm_Worksheets");
+        if (c.inserted.empty())
+            user.expectMsgBox("The name \"" + sheet + "\" cannot be written in this notation. The character \"" +
+                              "\xF0\x9F\x91\x8D\" (U+1F44D) cannot be written into a module");
+        insertItem(sheet);
+        picker->tmrIntelleSense_Timer();
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(vbe.module("Module1")->Lines(2, 1), "    x = " + c.inserted);
+        if (c.inserted.empty()) {
+            EXPECT_TRUE(picker->Visible());
+        }
+    }
+
+    // No constant holds it: said, and no builder opens.
+    bool opened = false;
+    basGlobal::globals().formMake = [&](const std::string&, bool) -> std::shared_ptr<ui::Form> {
+        opened = true;
+        return nullptr;
+    };
+    use("");
+    pickNode("C:\\Data\\Emoji.xlsm_Worksheets");
+    auto& item = picker->lvNames.ListItems().Item("key:" + sheet);
+    picker->lvNames.SelectedItem(&item);
+    user.expectMsgBox("No constant can hold the name \"" + sheet + "\"");
+    picker->cmdConstant_Click();
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
+}
+
 TEST_F(InsertName, ANotationOutsideTheTableIsRefused) {
     user.expectMsgBox("Illegal string", vb::vbOK);
     use("x");

@@ -380,6 +380,33 @@ private:
 
     void problem(int line, const char* rule, const std::string& reason) { m_problems.push_back({line, rule, reason}); }
 
+    // The first character of the line that Windows-1252 has no byte for (0
+    // when none): the editor keeps a module in that code page, and the
+    // module is not saved with one. Read here from the UTF-8 on its own.
+    static char32_t outsideCodePage(const std::string& line) {
+        static const std::set<char32_t> extras = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
+                                                  0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+                                                  0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+        for (size_t i = 0; i < line.size();) {
+            const auto b = static_cast<unsigned char>(line[i]);
+            int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+            if (i + static_cast<size_t>(length) > line.size()) length = 1;
+            char32_t c = length == 1 ? b : b & (0x3F >> (length - 1));
+            for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(line[i + k]) & 0x3F);
+            i += static_cast<size_t>(length);
+            if (length == 1 || c <= 0xFF || extras.count(c)) continue;
+            return c;
+        }
+        return 0;
+    }
+    static std::string hex(char32_t c) {
+        static const char* digits = "0123456789ABCDEF";
+        std::string out;
+        for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) out += digits[(c >> shift) & 0xF];
+        return out;
+    }
+
     // VBA reads at most 1,023 characters on a physical line (a UTF-8
     // continuation byte is no character) and 24 continuations in a statement.
     void lineLimits(const std::string& code) {
@@ -393,6 +420,9 @@ private:
             if (chars > 1023)
                 problem(number, "line-limits", "a line of " + std::to_string(chars) + " characters (VBA takes 1023)");
             if (continued == 25) problem(number, "line-limits", "a statement of more than 24 line continuations");
+            if (const char32_t c = outsideCodePage(line))
+                problem(number, "code-page",
+                        "the character U+" + hex(c) + ", which a module's code page (Windows-1252) lacks");
             continued = endsWithContinuation(line) ? continued + 1 : 0;
             if (end == std::string::npos) break;
             start = end + 1;

@@ -52,6 +52,8 @@
 // - line-limits: no physical line holds more than 1,023 characters, no
 //   statement goes on over more than 24 line continuations, no name is
 //   longer than 255 characters.
+// - code-page: no character the editor's code page (Windows-1252) lacks,
+//   in code, a literal or a comment: the module would not be saved.
 // - blocks: the block check (tests/support/BlockCheck.h).
 //
 // The text is read as the editor reads it: continued lines (" _") joined, a

@@ -20,6 +20,7 @@
 #include "src/buildmodels/colProcedures.h"
 #include "src/buildmodels/colProperties.h"
 #include "src/editor/basGlobal_checks.h"
+#include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
 
 namespace quorvix {
@@ -392,6 +393,8 @@ void frmClass::cmdCreate_Click() {
         // The class as it will be written keeps within VBA's limits on lines
         // (a description of one long word in the header, say).
         if (!basGlobal::CodeLinesFit(m_class->GenerateCode())) return;
+        // Its handlers' call of the error-handling procedure reaches it.
+        if (basGlobal::ErrorHandleCallRefused(m_class->GenerateCode(), m_class->Name())) return;
         // Code goes in only while nothing runs: the dialog keeps what was
         // typed for an OK once the code has stopped.
         if (project->Mode() != vbide::vbext_vm_Design) {

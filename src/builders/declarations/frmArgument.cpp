@@ -438,6 +438,12 @@ bool frmArgument::PressOK() {
             vb::resumeNext({[&] { cboDefaultValue.SetFocus(); }});
             return;
         }
+        // The default goes into the declaration: refused here, where it was
+        // typed, when the module cannot hold it.
+        if (chkOptional.Value() == 1 && !basGlobal::CodeLinesFit(defaultCode)) {
+            vb::resumeNext({[&] { cboDefaultValue.SetFocus(); }});
+            return;
+        }
         const long count = arguments->Count();
         arguments->Add(name, typeName, chkOptional.Value() == 1, defaultCode, chkArray.Value() == 1,
                        chkParamArray.Value() == 1, count + 1, chkByVal());

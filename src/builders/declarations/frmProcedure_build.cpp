@@ -180,6 +180,13 @@ bool frmProcedure::ProcBuild() {
         // (the declaration is laid over continuation lines where it can be);
         // checked before a module is made for it.
         if (!basGlobal::CodeLinesFit(Procedure->GenerateCode())) return;
+        // The handler's call of the error-handling procedure reaches it from
+        // the module the procedure goes into (a method's class is still to be
+        // made).
+        if (basGlobal::ErrorHandleCallRefused(Procedure->GenerateCode(),
+                                              mfIsMethod ? std::string() : vb::Trim(cboModule.Text()),
+                                              {NameList(Procedure->Arguments())}))
+            return;
         if (mfIsMethod) {
             methodToClass();
             built = true;

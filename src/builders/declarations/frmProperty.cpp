@@ -566,6 +566,15 @@ bool frmProperty::PressOK() {
                 basGlobal::PropMemberDeclaration(*m_property) + "\r\n" +
                 m_property->PropertyProceduresCodeCreate(m_property->GetPart(), m_property->SetPart())))
             return;
+        // The handler's call of the error-handling procedure reaches it from
+        // the module of the box (a class still being designed has no other
+        // names yet).
+        if (basGlobal::ErrorHandleCallRefused(
+                m_property->PropertyProceduresCodeCreate(m_property->GetPart(), m_property->SetPart()),
+                parent ? std::string() : vb::Trim(cboModule.Text()))) {
+            vb::resumeNext({[&] { txtName.SetFocus(); }});
+            return;
+        }
         if (!parent) {
             if (cboModule.Text().empty()) {
                 vb::MsgBox("Missing Class Module Name.", vb::vbExclamation | vb::vbOKOnly);

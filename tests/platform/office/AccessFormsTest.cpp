@@ -272,6 +272,38 @@ TEST_F(AccessFormsTest, FormFromTextDesignedSavedAndExported) {
     EXPECT_EQ(errorOf([&] { access.SaveAsText(2, "Orders", (m_dir / "no" / "such.txt").string()); }), 2285);
 }
 
+// A control renamed in design view is what holds it knows: a new tab
+// control's pages (a page added to it afterwards), a page's controls and an
+// attached label follow the new name.
+TEST_F(AccessFormsTest, WhatAControlHoldsFollowsItsNewName) {
+    office::Application access(office::OfficeHost::Access);
+    access.OpenCurrentDatabase(m_database);
+    auto form = access.CreateForm();
+    auto tab = access.CreateControl(form->Name(), 123, 0, "", "", 0, 0, 4000, 3000);
+    tab->Name("tabMain");
+    auto added = tab->Pages()->Add();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(tab->Pages()->Count(), 3);
+    EXPECT_EQ(added->ControlName(), "tabMain");
+    EXPECT_EQ(tab->Pages()->Item(0L)->ControlName(), "tabMain");
+    auto page = tab->Pages()->Item(0L);
+    page->Name("pgFirst");
+    auto box = access.CreateControl(form->Name(), 109, 0, "pgFirst");
+    box->Name("txtCity");
+    auto label = access.CreateControl(form->Name(), 100, 0, "txtCity", "City:");
+    EXPECT_EQ(label->ControlName(), "txtCity");
+    box->Name("txtTown");
+    EXPECT_EQ(label->ControlName(), "txtTown");
+    page->Name("pgMain");
+    EXPECT_EQ(box->ControlName(), "pgMain");
+    // Deleting the page takes its controls and their labels along.
+    access.DeleteControl(form->Name(), "pgMain");
+    EXPECT_EQ(form->Controls()->find("txtTown"), nullptr);
+    EXPECT_EQ(form->Controls()->find(label->Name()), nullptr);
+    EXPECT_EQ(tab->Pages()->Count(), 2);
+    access.DoCmd()->Close(2, form->Name(), office::ac::acSaveNo);
+}
+
 TEST_F(AccessFormsTest, NewFormsRenameDeleteAndTheApplication) {
     office::Application access(office::OfficeHost::Access);
     access.OpenCurrentDatabase(m_database);
