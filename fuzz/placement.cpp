@@ -23,7 +23,11 @@
 //  - a line written at a place stands in the same procedure's body, below
 //    its declaration and above its End line, and never under a line that
 //    continues onto the next;
-//  - nothing else of the module changes.
+//  - nothing else of the module changes;
+//  - a module-level declaration's line (moduleDeclarationsFirstLine,
+//    moduleDeclarationsTopLine, moduleDeclarationFitsAt) lies below every
+//    Option statement of the declarations section, and the module-name
+//    constant the add-in writes (ModuleNameConstEnsure) lands there.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -32,12 +36,45 @@
 #include <vector>
 
 #include "fuzz/FuzzAddin.h"
+#include "src/editor/basGlobal_decl.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/modelText.h"
 
 namespace {
 
 using qvfuzz::check;
+
+// The module-level rule: no declaration goes above or on an Option
+// statement of the declarations section; the module-name constant lands
+// below them. The module is left as it was.
+void moduleDeclarationsCheck(vbide::CodeModule& module) {
+    const std::vector<std::string> lines = module.lineVector();
+    const long count = static_cast<long>(lines.size());
+    const long section = std::min(module.CountOfDeclarationLines(), count);
+    const long first = quorvix::moduleDeclarationsFirstLine(lines, section);
+    const long top = quorvix::moduleDeclarationsTopLine(lines, section);
+    check(first >= 1 && (section < 1 || first <= top), "the top of the declarations lies below the Options");
+    long lastOption = 0;
+    for (long l = 1; l <= section; ++l) {
+        const bool continued = l > 1 && quorvix::modelText::endsInContinuation(lines[static_cast<std::size_t>(l - 2)]);
+        if (!continued && quorvix::modelText::startsWithKeyword(
+                              quorvix::modelText::blankTrimmed(lines[static_cast<std::size_t>(l - 1)]), "Option"))
+            lastOption = l;
+    }
+    check(first > lastOption, "the first line for a declaration lies below every Option statement");
+    for (long l = 1; l <= count + 1; ++l)
+        if (quorvix::moduleDeclarationFitsAt(lines, section, l))
+            check(l > lastOption, "a declaration fits only below every Option statement");
+
+    const std::size_t before = lines.size();
+    quorvix::basGlobal::ModuleNameConstEnsure(module.Name(), false);
+    const std::vector<std::string>& after = module.lineVector();
+    if (after.size() != before + 1) return;
+    std::size_t at = 0;
+    while (at < before && after[at] == lines[at]) ++at;
+    check(static_cast<long>(at) + 1 > lastOption, "the module-name constant goes below every Option statement");
+    module.DeleteLines(static_cast<long>(at) + 1, 1);
+}
 
 }  // namespace
 
@@ -91,6 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(frame.header > 0 && line > frame.headerEnd && (frame.endLine == 0 || line <= frame.endLine),
               "a name fits only in a body");
     quorvix::caretCodeRead(lines, line, column);
+
+    moduleDeclarationsCheck(*module);
 
     const quorvix::StatementPlace place = quorvix::statementPlaceAtCaret(kind);
     check(place.refused() == (place.where == quorvix::PlaceWhere::Refused), "a refused place is nowhere");

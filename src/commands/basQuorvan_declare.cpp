@@ -19,6 +19,7 @@
 #include "src/commands/basQuorvan_insert.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
@@ -122,7 +123,11 @@ bool AddCodeLine(const std::string& code, const std::string& name, bool noClipbo
                     afterDeclarations();
                     caretLine = true;
                 } else if (((!selected.empty() && trimmed == selected) || trimmed.empty()) &&
-                           declareAboveProcedures(*module, caret)) {
+                           declareAboveProcedures(*module, caret) &&
+                           moduleDeclarationFitsAt(module->lineVector(), module->CountOfDeclarationLines(), caret)) {
+                    // A blank line of the module's header above its Option
+                    // statements is no place for a declaration: it goes
+                    // after the declarations then.
                     module->ReplaceLine(caret, code);
                     caretLine = true;
                 } else {

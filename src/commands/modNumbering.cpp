@@ -429,15 +429,7 @@ bool IsProcedureHeader(const std::string& text) {
 }
 
 std::string LabelOf(const std::string& text) {
-    const std::string trimmed = modelText::blankTrimmed(text);
-    if (trimmed.empty() || !numberingIsIdentifierChar(trimmed[0]) || (trimmed[0] >= '0' && trimmed[0] <= '9') ||
-        trimmed[0] == '_')
-        return {};
-    std::size_t at = 0;
-    while (at < trimmed.size() && numberingIsIdentifierChar(trimmed[at])) ++at;
-    if (at < trimmed.size() && trimmed[at] == ':' && (at + 1 == trimmed.size() || trimmed[at + 1] != '='))
-        return trimmed.substr(0, at);
-    return {};
+    return modelText::lineLabel(text);
 }
 
 bool IsLabelLine(const std::string& text) {

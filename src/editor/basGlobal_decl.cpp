@@ -55,38 +55,15 @@ bool replaceableLine(const std::string& text, const std::string& replaceable) {
     return trimmed.empty() || vb::textEquals(trimmed, replaceable);
 }
 
-// Where a declaration goes into a module's declarations section. At the top:
-// after the leading Option statements and comments (line 1 of a module
-// without declarations). Otherwise after the whole section.
+// Where a declaration goes into a module's declarations section, by the one
+// rule for module-level declarations (moduleDeclarationsTopLine of the
+// placement rule): at the top, below the Option statements and the comments
+// right below them (line 1 of a module without declarations); otherwise
+// after the whole section.
 long declarationsInsertLine(const vbide::CodeModule& module, bool atTop) {
     const long count = module.CountOfDeclarationLines();
     if (!atTop) return count + 1;
-    if (count == 0) return 1;
-    for (long line = 1; line <= count; ++line) {
-        const std::string trimmed = vb::Trim(module.Lines(line, 1));
-        if (!modelText::startsWithKeyword(trimmed, "Option") && !vb::Like(trimmed, "'*")) return line;
-    }
-    return count + 1;
-}
-
-// Runs the statement that writes the declaration. The editor may refuse it
-// (the module was removed or renamed meanwhile, the project got locked ...):
-// then the caller must hear False, never True, and the failure is reported.
-// Whether a line of the declarations section lies inside an Enum or Type
-// block: walking up, a block header comes before any End Enum / End Type.
-// A blank line there is no place for a keyword declaration ("Dim x As Long"
-// inside a Type block does not compile).
-bool declInsideBlock(vbide::CodeModule& module, long line) {
-    for (long at = line - 1; at >= 1; --at) {
-        const std::string text = module.Lines(at, 1);
-        if (modelText::startsWithKeyword(text, "End Enum") || modelText::startsWithKeyword(text, "End Type"))
-            return false;
-        for (const char* scope : {"Public ", "Private ", ""})
-            if (modelText::startsWithKeyword(text, std::string(scope) + "Enum") ||
-                modelText::startsWithKeyword(text, std::string(scope) + "Type"))
-                return true;
-    }
-    return false;
+    return moduleDeclarationsTopLine(module.lineVector(), count);
 }
 
 // The line a local declaration goes at, no lower than the statement at the
@@ -101,6 +78,9 @@ long declarationLineAboveCaretCode(long line) {
     return std::min(line, place.statement);
 }
 
+// Runs the statement that writes the declaration. The editor may refuse it
+// (the module was removed or renamed meanwhile, the project got locked ...):
+// then the caller must hear False, never True, and the failure is reported.
 bool writeDeclaration(const std::function<void()>& write) {
     return vb::trapReport("basGlobal.VarConstCodeAdd", basErrHandler::reporter(), write);
 }
@@ -197,8 +177,11 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
     skip([&] {
         if (!active || caretLine < 1 || !vb::textEquals(active->Name(), moduleName)) return;
         long procKind = 0;
+        // Below the Option statements (a blank line of a module's header
+        // above them is no place), and not inside an Enum or Type block,
+        // where "Dim x As Long" does not compile.
         onFreeLine = active->ProcOfLine(caretLine, procKind).empty() && replaceableLine(caretText, replaceable) &&
-                     !declInsideBlock(*active, caretLine);
+                     moduleDeclarationFitsAt(active->lineVector(), active->CountOfDeclarationLines(), caretLine);
     });
     if (onFreeLine) return writeDeclaration([&] { active->ReplaceLine(caretLine, declaration); });
 

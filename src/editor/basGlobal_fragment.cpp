@@ -312,6 +312,13 @@ StatementPlace FragmentPlaceAtCaret(const std::string& fragment) {
     return statementPlaceAtCaret(fragmentPlaceKind(fragmentMiddle(fragment)));
 }
 
+CodeTextKind FragmentTextKind(const std::string& fragment) {
+    if (findNoCase(fragment, kEndOfTop) != std::string::npos ||
+        findNoCase(fragment, kBeginOfBottom) != std::string::npos)
+        return CodeTextKind::Statements;
+    return codeTextKind(vb::Replace(fragment, "<cursor>", "", 1, -1, vb::vbTextCompare));
+}
+
 std::string FragmentVarParse(const std::string& field, std::string& type, std::string& name, std::string& value,
                              bool constant, bool constantFromValue) {
     std::string fieldText;

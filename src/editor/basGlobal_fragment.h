@@ -65,6 +65,11 @@ bool FragmentHasCaretPart(const std::string& fragment);
 // The place at the caret of the active code pane for that part.
 StatementPlace FragmentPlaceAtCaret(const std::string& fragment);
 
+// What a fragment holds read as module text (codeTextKind of the placement
+// rule), for one written outside every procedure: a fragment with a top or a
+// bottom part wraps a procedure's body (statements); "<cursor>" is no code.
+CodeTextKind FragmentTextKind(const std::string& fragment);
+
 // Replaces every field of the fragment by its name (FragmentVarParse) and
 // declares, in the procedure at the caret, each name the procedure does not
 // already declare (as a local variable, argument or constant). Each field

@@ -26,6 +26,7 @@
 #include "src/base/modCodeFolders.h"
 #include "src/builders/declarations/initArguments.h"
 #include "src/editor/basGlobal_checks.h"
+#include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_fragment.h"
 #include "src/editor/basGlobal_popup.h"
@@ -55,6 +56,22 @@ vb::Reporter reportAs(const std::string& procedure) {
     return [procedure](const vb::Error& err, long line, const std::string&) {
         basErrHandler::ErrorReport(err, line, "frmFragments." + procedure, "", "");
     };
+}
+
+// Whether the caret of the active code pane (the selection's start, where
+// the fragment goes) stands on one of a procedure's own lines, from its
+// declaration to its End line (procFrameHoldsLine). Errors: none named.
+bool caretProcedureNamed() {
+    bool named = false;
+    vb::trapSilent([&] {
+        auto pane = basGlobal::activeCodePane();
+        if (!pane) return;
+        long line = 0, column = 0, endLine = 0, endColumn = 0;
+        pane->GetSelection(line, column, endLine, endColumn);
+        auto module = pane->CodeModule();
+        named = procFrameHoldsLine(module->lineVector(), procFrameOf(*module, line), line);
+    });
+    return named;
 }
 
 // Whether a fragment path may be shown in the active project (its folders'
@@ -167,10 +184,12 @@ void frmFragments::Form_Load() {
         m_scanProc.reset();
         ProcVars.reset();
         ProcConsts.reset();
-        std::string procName;
-        long bodyLine = 0, kind = 0;
-        bool onDeclaration = false;
-        if (basGlobal::CursorProcGet(false, procName, bodyLine, onDeclaration, kind) && !procName.empty()) {
+        // The procedure the fragment goes into is the one whose fields fill
+        // it: one decision, made here. It is the procedure whose own lines
+        // hold the caret (its declaration to its End line, as Add Error
+        // Handling names it); the comment and blank lines above a
+        // declaration stand between two procedures and name none.
+        if (caretProcedureNamed()) {
             m_scanProc = std::make_shared<clsScanProc>();
             m_scanProc->init(true);
             ProcVars = m_scanProc->ProcVars;
@@ -394,8 +413,14 @@ void frmFragments::lvList_ItemClick(ui::ListItem& item) {
         }
     });
     step(4, [&] {
-        std::string none1, none2, none3;
-        basGlobal::Substitute(text, none1, none2, none3);
+        // The procedure the fragment goes into (Form_Load) fills its names;
+        // without one the caret names none either.
+        std::string moduleName, procName, procType;
+        if (m_scanProc) {
+            procName = m_scanProc->ProcName();
+            procType = m_scanProc->ProcTypeStr();
+        }
+        basGlobal::Substitute(text, moduleName, procName, procType);
     });
     step(5, [&] {
         rtxtContent.Text(text);
@@ -1013,20 +1038,27 @@ void frmFragments::cmdOK_Click() {
     });
     // No code window to insert into (reported above): the dialog stays open.
     if (!module) return;
-    // The part that goes at the caret follows the placement rule: outside
-    // every procedure the fragment goes in as lines (a procedure or
-    // declarations of its own), into a procedure's declaration or End line
-    // or before a Select Case's first Case nowhere.
-    bool inProcedure = m_scanProc != nullptr;
+    // The part that goes at the caret follows the placement rule: into the
+    // procedure the caret names (Form_Load), not into its declaration or End
+    // line nor before a Select Case's first Case. Outside every procedure
+    // only module text goes in: declarations where module-level declarations
+    // go, procedures (or comments) as lines at the caret; statements are
+    // refused there, as they are by every command that writes one.
+    const bool inProcedure = m_scanProc != nullptr;
     std::optional<StatementPlace> place;
+    CodeTextKind outsideKind = CodeTextKind::Nothing;
     bool refused = false;
     step(3, [&] {
-        if (!inProcedure || !basGlobal::FragmentHasCaretPart(text)) return;
+        if (!inProcedure) {
+            outsideKind = basGlobal::FragmentTextKind(text);
+            if (outsideKind == CodeTextKind::Statements)
+                refused = statementPlaceRefused(statementPlaceRefusal(PlaceRefusal::OutsideProcedure), "A fragment",
+                                                "press Insert again");
+            return;
+        }
+        if (!basGlobal::FragmentHasCaretPart(text)) return;
         place = basGlobal::FragmentPlaceAtCaret(text);
-        if (place->refusal == PlaceRefusal::OutsideProcedure)
-            inProcedure = false;
-        else
-            refused = statementPlaceRefused(*place, "A fragment", "press Insert again");
+        refused = statementPlaceRefused(*place, "A fragment", "press Insert again");
     });
     // A handler's call of the error-handling procedure must reach it from
     // this module and procedure.
@@ -1057,9 +1089,14 @@ void frmFragments::cmdOK_Click() {
             return;
         }
     }
+    // Declarations go where every module-level declaration goes: on a free
+    // line of the declarations section, below the Option statements, or
+    // after the section (VarConstCodeAdd), without an indent.
+    const bool declarations = !inProcedure && outsideKind == CodeTextKind::Declarations;
     std::string caretLine;
     step(4, [&] {
         if (line <= module->CountOfLines()) caretLine = module->Lines(line, 1);
+        if (declarations) return;
         const std::string trimmed = basGlobal::StrTrimToken(text, "\r\n", 1);
         if (trimmed.find("\r\n") == std::string::npos && !vb::Trim(caretLine).empty()) return;
         // Lines beside a statement line up with it.
@@ -1079,6 +1116,14 @@ void frmFragments::cmdOK_Click() {
         basGlobal::ErrorHandleModuleEnsureFor(text);
         if (inProcedure) {
             basGlobal::FragmentToProcedureAdd(text, m_scanProc);
+        } else if (declarations) {
+            std::string declaration = basGlobal::StrTrimToken(text, "\r\n", 1);
+            std::string moduleName = module->Name();
+            basGlobal::VarConstCodeAdd(declaration, moduleName, true, false);
+        } else if (outsideKind == CodeTextKind::Procedures && line <= module->CountOfDeclarationLines()) {
+            // A procedure stands below every declaration (and the Option
+            // statements): from the declarations section it goes after it.
+            module->InsertLines(module->CountOfDeclarationLines() + 1, text);
         } else if (caretLine.empty()) {
             module->ReplaceLine(line, text);
         } else {

@@ -86,7 +86,8 @@ private:
 
 // The runs of the lines from first to last that go, the last run first: all
 // but the conditional-compilation lines outside a whole #If block among them.
-std::vector<LineRun> spanOwnedRuns(const SpanLines& lines, long first, long last) {
+// withConsts: a "#Const" goes in any case (what a page shows of the code).
+std::vector<LineRun> spanOwnedRuns(const SpanLines& lines, long first, long last, bool withConsts = false) {
     if (last < first) return {};
     const std::size_t n = static_cast<std::size_t>(last - first + 1);
     std::vector<bool> goes(n, true);
@@ -116,6 +117,8 @@ std::vector<LineRun> spanOwnedRuns(const SpanLines& lines, long first, long last
             mark(d, true);
             for (const Directive& each : open.back().directives) mark(each, true);
             open.pop_back();
+        } else if (withConsts && c == SpanLine::OtherDirective) {
+            mark(d, true);
         } else if (!open.empty()) {
             open.back().directives.push_back(d);
         }
@@ -145,9 +148,8 @@ long spanCommentsAbove(const SpanLines& lines, long line, long top) {
     return line;
 }
 
-}  // namespace
-
-std::vector<LineRun> procOwnLines(const vbide::CodeModule& module, const std::string& procName, long procKind) {
+std::vector<LineRun> procLines(const vbide::CodeModule& module, const std::string& procName, long procKind,
+                               bool withConsts) {
     const long spanStart = module.ProcStartLine(procName, procKind);
     const long spanEnd = spanStart + module.ProcCountLines(procName, procKind) - 1;
     const long body = module.ProcBodyLine(procName, procKind);
@@ -176,7 +178,13 @@ std::vector<LineRun> procOwnLines(const vbide::CodeModule& module, const std::st
         }
     }
     if (wrapping < first) first = spanCommentsAbove(lines, wrapping, spanStart);
-    return spanOwnedRuns(lines, first, last);
+    return spanOwnedRuns(lines, first, last, withConsts);
+}
+
+}  // namespace
+
+std::vector<LineRun> procOwnLines(const vbide::CodeModule& module, const std::string& procName, long procKind) {
+    return procLines(module, procName, procKind, false);
 }
 
 std::vector<LineRun> linesOwned(const vbide::CodeModule& module, long first, long last) {
@@ -187,6 +195,13 @@ std::vector<LineRun> linesOwned(const vbide::CodeModule& module, long first, lon
 std::vector<LineRun> itemOwnLines(const vbide::CodeModule& module, const std::string& procName, long procKind) {
     return procName.empty() ? linesOwned(module, 1, module.CountOfDeclarationLines())
                             : procOwnLines(module, procName, procKind);
+}
+
+std::vector<LineRun> itemShownLines(const vbide::CodeModule& module, const std::string& procName, long procKind) {
+    if (!procName.empty()) return procLines(module, procName, procKind, true);
+    const long last = module.CountOfDeclarationLines();
+    if (last < 1) return {};
+    return spanOwnedRuns(SpanLines(module, 1, last), 1, last, true);
 }
 
 void linesDelete(vbide::CodeModule& module, const std::vector<LineRun>& runs) {

@@ -48,6 +48,11 @@ std::vector<LineRun> linesOwned(const vbide::CodeModule& module, long first, lon
 // its lines) when procName is "", else the procedure's (procOwnLines).
 std::vector<LineRun> itemOwnLines(const vbide::CodeModule& module, const std::string& procName, long procKind);
 
+// The lines a page of a code item shows (the HTML view): its own lines
+// (itemOwnLines) and every "#Const" among them, which Remove leaves standing
+// for the code that may read it but which is a line of the item's code.
+std::vector<LineRun> itemShownLines(const vbide::CodeModule& module, const std::string& procName, long procKind);
+
 // Deletes the runs in their order.
 void linesDelete(vbide::CodeModule& module, const std::vector<LineRun>& runs);
 

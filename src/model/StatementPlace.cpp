@@ -473,6 +473,127 @@ bool procFrameHoldsLine(const std::vector<std::string>& lines, const ProcFrame& 
     return line >= static_cast<long>(top) + 1;
 }
 
+namespace {
+
+// The code of the logical line first..last: its literals blanked, its
+// comment cut off, trimmed.
+std::string placeLogicalCode(const std::vector<std::string>& lines, long first, long last) {
+    return modelText::blankTrimmed(placeCodeOf(placeJoin(lines, first, last, false).text).code);
+}
+
+// A statement's words after the modifiers a module-level declaration or a
+// procedure's declaration may begin with.
+std::string_view placeWithoutModifiers(std::string_view statement) {
+    for (bool stripped = true; stripped;) {
+        stripped = false;
+        const std::size_t at = placeSkipBlanks(statement, 0);
+        const std::string_view word = placeWordAt(statement, at);
+        if (placeWordIn(word, {"Public", "Private", "Friend", "Global", "Static"})) {
+            statement = statement.substr(placeSkipBlanks(statement, at + word.size()));
+            stripped = true;
+        }
+    }
+    return statement.substr(placeSkipBlanks(statement, 0));
+}
+
+bool placeIsProcHeader(std::string_view statement) {
+    return placeWordIn(placeWordAt(placeWithoutModifiers(statement), 0), {"Sub", "Function", "Property"});
+}
+
+// An Enum or Type block's header ("Private Enum Colour", "Type Point"); "Private TypeCount As Long" declares a
+// variable.
+bool placeIsBlockHeader(std::string_view statement) {
+    std::string_view first, second;
+    placeFirstWords(placeWithoutModifiers(statement), first, second);
+    return placeWordIn(first, {"Enum", "Type"}) && !second.empty() && !modelText::equalsNoCase(second, "As");
+}
+
+bool placeIsBlockEnd(std::string_view statement) {
+    std::string_view first, second;
+    placeFirstWords(statement, first, second);
+    return modelText::equalsNoCase(first, "End") && placeWordIn(second, {"Enum", "Type"});
+}
+
+// The statements VBA takes outside a procedure besides a procedure's and a
+// block's: declarations, the Option and Def statements, Attribute lines.
+bool placeIsModuleStatement(std::string_view statement) {
+    std::string_view first, second;
+    placeFirstWords(statement, first, second);
+    if (placeWordIn(first,
+                    {"Dim",    "Private",   "Public",  "Global",  "Const",   "Declare", "Event",     "Implements",
+                     "Option", "Attribute", "DefBool", "DefByte", "DefInt",  "DefLng",  "DefLngLng", "DefLngPtr",
+                     "DefCur", "DefSng",    "DefDbl",  "DefDec",  "DefDate", "DefStr",  "DefObj",    "DefVar"}))
+        return true;
+    return false;
+}
+
+}  // namespace
+
+long moduleDeclarationsFirstLine(const std::vector<std::string>& lines, long declarationLines) {
+    const long count = static_cast<long>(lines.size());
+    const long section = std::min(declarationLines, count);
+    long first = 1;
+    for (long line = 1; line <= section;) {
+        const long end = placeLogicalEnd(lines, line, count);
+        if (modelText::startsWithKeyword(modelText::blankTrimmed(lines[static_cast<std::size_t>(line - 1)]), "Option"))
+            first = end + 1;
+        line = end + 1;
+    }
+    return first;
+}
+
+long moduleDeclarationsTopLine(const std::vector<std::string>& lines, long declarationLines) {
+    const long count = static_cast<long>(lines.size());
+    const long section = std::min(declarationLines, count);
+    if (section < 1) return 1;
+    long line = moduleDeclarationsFirstLine(lines, section);
+    while (line <= section && placeCommentLine(lines[static_cast<std::size_t>(line - 1)]))
+        line = placeLogicalEnd(lines, line, count) + 1;
+    return line;
+}
+
+bool moduleDeclarationFitsAt(const std::vector<std::string>& lines, long declarationLines, long line) {
+    const long count = static_cast<long>(lines.size());
+    if (line < moduleDeclarationsFirstLine(lines, declarationLines)) return false;
+    if (line > 1 && line - 1 <= count && modelText::endsInContinuation(lines[static_cast<std::size_t>(line - 2)]))
+        return false;
+    for (long at = std::min(line - 1, count); at >= 1; --at) {
+        const std::string code = placeLogicalCode(lines, at, at);
+        if (placeIsBlockEnd(code)) return true;
+        if (placeIsBlockHeader(code)) return false;
+    }
+    return true;
+}
+
+CodeTextKind codeTextKind(const std::string& text) {
+    const std::vector<std::string> lines = vb::Split(vb::Replace(text, "\r\n", "\n"), "\n");
+    const long count = static_cast<long>(lines.size());
+    bool declarations = false, procedures = false;
+    bool inProcedure = false, inBlock = false;
+    for (long line = 1; line <= count;) {
+        const long end = placeLogicalEnd(lines, line, count);
+        const std::string code = placeLogicalCode(lines, line, end);
+        line = end + 1;
+        if (code.empty() || code.front() == '#') continue;
+        if (inProcedure) {
+            inProcedure = !placeIsProcEnd(code);
+        } else if (inBlock) {
+            inBlock = !placeIsBlockEnd(code);
+        } else if (placeIsProcHeader(code)) {
+            procedures = true;
+            inProcedure = !placeIsProcEnd(code);
+        } else if (placeIsBlockHeader(code)) {
+            declarations = true;
+            inBlock = true;
+        } else if (placeIsModuleStatement(code)) {
+            declarations = true;
+        } else {
+            return CodeTextKind::Statements;
+        }
+    }
+    return procedures ? CodeTextKind::Procedures : declarations ? CodeTextKind::Declarations : CodeTextKind::Nothing;
+}
+
 StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const ProcFrame& frame, long line, long column,
                                 PlaceKind kind, long stepWidth) {
     if (frame.header < 1 || line < frame.header || line > frame.spanEnd || line > static_cast<long>(lines.size()))

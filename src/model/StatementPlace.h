@@ -139,6 +139,45 @@ ProcFrame procFrameOf(vbide::CodeModule& module, long line);
 // procFrameOf).
 bool procFrameHoldsLine(const std::vector<std::string>& lines, const ProcFrame& frame, long line);
 
+// Where a module-level declaration the add-in writes goes (a variable, a
+// constant, an Enum or Type block, a property's member variable, the
+// module-name constant): into the declarations section (its first
+// `declarationLines` lines, the editor's CountOfDeclarationLines), below the
+// last Option statement. VBA takes Option Explicit and the other Option
+// statements only before every statement that declares something, and a
+// module's header often puts comment and blank lines above them:
+//   ' header comment
+//
+//   Option Explicit
+//
+// The first line a declaration may stand on: the one below the last Option
+// statement of the section (and the lines it continues onto); 1 without one.
+long moduleDeclarationsFirstLine(const std::vector<std::string>& lines, long declarationLines);
+
+// The line a declaration wanted at the top of the declarations section goes
+// on: below the Option statements and the comment lines directly below them;
+// without Option statements below the comment lines the module begins with;
+// line 1 of a module without declarations.
+long moduleDeclarationsTopLine(const std::vector<std::string>& lines, long declarationLines);
+
+// Whether a declaration may go at `line` (on it when it is blank, or on new
+// lines pushing it down): not above moduleDeclarationsFirstLine, not inside
+// an Enum or Type block (walking up, a block's header comes before its End),
+// not below a line that continues onto the next. Whether the line lies above
+// the first procedure is the caller's to ask (the editor's procedure index).
+bool moduleDeclarationFitsAt(const std::vector<std::string>& lines, long declarationLines, long line);
+
+// What a text of code holds, read as module text (outside a procedure), as a
+// command that writes it outside every procedure's body must know: code that
+// VBA takes only in a procedure's body is written nowhere else.
+enum class CodeTextKind {
+    Nothing,       // blank and comment lines, directives
+    Declarations,  // declarations only (Dim, Private, Const, Declare, Type and Enum blocks, Option ...)
+    Procedures,    // whole procedures, with or without declarations
+    Statements,    // a statement only a procedure's body takes ("For i = 1 To 10", "Beep", a label)
+};
+CodeTextKind codeTextKind(const std::string& text);
+
 // The place for code of `kind` with the caret at line, column (the editor's:
 // 1-based, columns counted in characters) in the procedure `frame`.
 // stepWidth: one indent step, for a blank line with nothing to line up with.

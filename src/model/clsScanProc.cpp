@@ -99,6 +99,13 @@ void clsScanProc::init(bool addArguments) {
         std::string pending;
         std::vector<std::string> parts;
         auto flush = [&] {
+            // A label with a statement or a comment behind it ("Done: s =
+            // 1") is a label as one alone on its line: splitting at the colon
+            // would leave its name without the colon that makes it one.
+            if (const std::string label = lineLabel(pending); !label.empty()) {
+                statements.push_back(label + ":");
+                pending = blankTrimmed(pending.substr(pending.find(':') + 1));
+            }
             basGlobal::LineDisjunction(pending, parts);
             for (auto& p : parts)
                 if (!p.empty()) statements.push_back(p);
@@ -148,7 +155,9 @@ void clsScanProc::init(bool addArguments) {
                 constants = true;
             } else if (equalsNoCase(keyword, "RETURN")) {
                 if (current) current->HasReturn = true;
-            } else if (vb::Like(keyword, "[!']*:")) {
+            } else if (keyword.back() == ':' && !lineLabel(keyword).empty()) {
+                // A name and its colon ("Done:"), no piece of a statement cut
+                // at a colon ('="a:' of 'MsgBox Prompt:="a: b"'), no keyword.
                 labelCandidate = keyword;
             }
 

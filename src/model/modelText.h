@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/vb/Encoding.h"
+#include "platform/vb/ReservedWords.h"
 #include "platform/vb/Strings.h"
 
 namespace quorvix::modelText {
@@ -155,6 +156,23 @@ inline std::string blankTrimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return std::string(s);
+}
+
+// The label a line begins with ("HandleError" of "HandleError:", of "  Done:
+// s = 1" and of "Done: ' the end"), "" when it begins with none: a name (no
+// digit or "_" first, no reserved word: "Else: x = 1" is an Else) followed
+// by ":" that names no argument (":="). VBA takes a name and a colon at a
+// line's start for a label, whatever follows.
+inline std::string lineLabel(std::string_view line) {
+    const std::string trimmed = blankTrimmed(line);
+    if (trimmed.empty() || !isNameByte(trimmed[0]) || (trimmed[0] >= '0' && trimmed[0] <= '9') || trimmed[0] == '_')
+        return {};
+    std::size_t at = 0;
+    while (at < trimmed.size() && isNameByte(trimmed[at])) ++at;
+    if (at < trimmed.size() && trimmed[at] == ':' && (at + 1 == trimmed.size() || trimmed[at + 1] != '=') &&
+        !vb::isReservedWord(std::string_view(trimmed).substr(0, at)))
+        return trimmed.substr(0, at);
+    return {};
 }
 
 // The same without a copy.

@@ -89,9 +89,10 @@ std::string convert2htmlProcedureCode(docCodeExplorer& explorer, ui::Node& node,
         // The item's own lines, as Remove takes them (procSpan): a header
         // declared in #If branches with its #If, the comments above it, never
         // a directive that pairs with code around it nor the lines below the
-        // module's last End line. A procedure gone from the module since the
-        // tree was filled raises here.
-        code = procSpan::runsText(*module, procSpan::itemOwnLines(*module, name, kind));
+        // module's last End line; and its #Const lines, which Remove leaves
+        // but which are lines of its code. A procedure gone from the module
+        // since the tree was filled raises here.
+        code = procSpan::runsText(*module, procSpan::itemShownLines(*module, name, kind));
     });
     return code;
 }

@@ -548,6 +548,35 @@ TEST_F(Edits, ErrorHandlingRefusesWhereItsCallReachesAnotherProcedure) {
         }
     }
     g().gSettings[5] = vb::Variant(std::string("ErrorHandle"));
+// The module-name constant goes below the module's Option statements, however
+// many comment and blank lines its header puts above them (a real header's
+// shape): above Option Explicit the module would not compile.
+TEST_F(Edits, ErrorHandlingDeclaresTheModuleConstantBelowTheOptions) {
+    start(qvtest::TestVbe().withStdModule("basMain", ""));
+    const std::string body = "\r\nPublic Sub Calc()\r\n    Beep|\r\nEnd Sub";
+    const std::string constant = "Private Const cstrModule As String = \"basMain\"";
+    const struct {
+        const char* header;
+        const char* expected;  // the header with the constant (#) and the blank line above Calc
+    } cases[] = {
+        {"' header comment\r\n\r\nOption Explicit\r\n", "' header comment\r\n\r\nOption Explicit\r\n#\r\n\r\n"},
+        {"' header comment\r\n\r\nOption Explicit\r\nOption Compare Text\r\n",
+         "' header comment\r\n\r\nOption Explicit\r\nOption Compare Text\r\n#\r\n\r\n"},
+        {"'---\r\n' basMain\r\n'---\r\n\r\n\r\nOption Compare Text\r\n\r\noption explicit\r\n\r\n"
+         "Private mlngRows As Long\r\n",
+         "'---\r\n' basMain\r\n'---\r\n\r\n\r\nOption Compare Text\r\n\r\noption explicit\r\n#\r\n\r\n"
+         "Private mlngRows As Long\r\n\r\n"},
+        // Without declarations the module's first line, as ever.
+        {"' header comment\r\n\r\n", "#\r\n' header comment\r\n\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        reset(c.header + body);
+        run("ErrorHandling", "");
+        const std::string text = t->code("basMain");
+        EXPECT_EQ(text.substr(0, text.find("Public Sub Calc()")), vb::Replace(c.expected, "#", constant)) << text;
+        EXPECT_EQ(qvtest::describe(qvtest::compileCheck(text)), "") << text;
+    }
     EXPECT_EQ(reported(), "");
 }
 

@@ -82,6 +82,10 @@ const DeclareCase kDeclareCases[] = {
      "Option Explicit\r\nDim mlngTotal As Long\r\n\r\nPublic Sub Calc()\r\nEnd Sub\r\n|\r\nPublic Sub "
      "Other()\r\nEnd Sub",
      "mlngTotal", "mlng"},
+    {"Dim on a blank line of the module's header above Option Explicit: below the Options", false,
+     "' header comment\r\n|\r\nOption Explicit\r\n\r\nPublic Sub Calc()\r\nEnd Sub", "mnuhDimLong", "mlngTotal", "",
+     "' header comment\r\n|\r\nOption Explicit\r\nDim mlngTotal As Long\r\n\r\nPublic Sub Calc()\r\nEnd Sub",
+     "mlngTotal", "mlng"},
     {"Dim on a procedure's declaration: its declaration area, nothing typed into the header", false,
      "Option Explicit\r\n\r\nPublic Sub Calc(|)\r\n    x = 1\r\nEnd Sub", "mnuhDimLong", "lngTotal", "",
      "Option Explicit\r\n\r\nPublic Sub Calc(|)\r\n    Dim lngTotal As Long\r\n    x = 1\r\nEnd Sub", "lngTotal",

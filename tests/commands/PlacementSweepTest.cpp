@@ -7,7 +7,10 @@
 // stands in, at its indent; in place of a blank line; into the line where VBA
 // takes a statement; nowhere (with a message) outside a body or before the
 // first Case. The fixture runs as the editor writes it and with its keywords
-// in lower case, as modules written outside the editor hold them.
+// in lower case, as modules written outside the editor hold them, and below
+// module headers of comment and blank lines above its Option statements: no
+// command writes above or among the Option statements, and every
+// module-level declaration lands below the last of them.
 
 #include <gtest/gtest.h>
 
@@ -24,9 +27,12 @@
 #include "src/base/basGlobal.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmConst.h"
+#include "src/builders/declarations/frmProcedure.h"
+#include "src/builders/declarations/frmProperty.h"
 #include "src/builders/declarations/frmVar.h"
 #include "src/commands/basCommands.h"
 #include "src/commands/basQuorvan.h"
+#include "src/commands/frmEnumOrType.h"
 #include "src/commands/frmInputBox.h"
 #include "src/commands/frmSelectFromList.h"
 #include "src/fragments/frmFragments.h"
@@ -112,6 +118,41 @@ SweepLines sweepKeywordsLowered(const SweepLines& lines) {
     return out;
 }
 
+// Module headers as real modules have them: comment and blank lines above
+// the Option statements (of one line, of several with a second Option).
+const SweepLines kSweepHeaderShort = {"' header comment", ""};
+const SweepLines kSweepHeaderLong = {"'---------------------------------------------------",
+                                     "' basMain: the sweep's module",
+                                     "'---------------------------------------------------",
+                                     "",
+                                     "",
+                                     "Option Compare Text",
+                                     ""};
+
+SweepLines sweepWithHeader(const SweepLines& header, const SweepLines& lines) {
+    SweepLines out = header;
+    out.insert(out.end(), lines.begin(), lines.end());
+    return out;
+}
+
+// The index of a fixture's last Option line (the lines above the fixture's
+// own first line are its header).
+std::size_t sweepLastOption(const SweepLines& lines) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (vb::LCase(vb::Left(vb::Trim(lines[i]), 7)) == "option ") last = i;
+    return last;
+}
+
+// Nothing written above or among the Option statements: the lines up to the
+// last of them stand as they stood, so every module-level declaration went
+// below them.
+void expectOptionsFirst(const SweepLines& before, const SweepLines& after) {
+    const std::size_t last = sweepLastOption(before);
+    ASSERT_GT(after.size(), last);
+    for (std::size_t i = 0; i <= last; ++i) EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+}
+
 std::string sweepJoin(const SweepLines& lines) {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
@@ -189,6 +230,16 @@ const SweepPlace kSweepPlaces[] = {
     {"between procedures", 32, 1, "", kOutside, kOutside, kOutside, true},
 };
 
+// The lines of a fixture's header: outside every procedure (line numbers
+// of the fixture without header, so 0 and below).
+std::vector<SweepPlace> sweepHeaderPlaces(long headerLines) {
+    std::vector<SweepPlace> places;
+    for (long k = 0; k < headerLines; ++k)
+        places.push_back(
+            {"a line of the module's header", k + 1 - headerLines, 0, "", kOutside, kOutside, kOutside, true});
+    return places;
+}
+
 class PlacementSweep : public quorvantest::QuorvanTest {
 protected:
     void SetUp() override {
@@ -212,14 +263,30 @@ protected:
             module->DeleteLines(1, module->CountOfLines());
             module->InsertLines(1, text);
         }
-        const long column = p.column > 0 ? p.column : vb::Len(fixture[static_cast<std::size_t>(p.line - 1)]) + 1;
+        const long line = lineOf(p);
+        const long column = p.column > 0 ? p.column : caretColumnOf(p);
         t->pane("basMain")->Show();
-        t->pane("basMain")->SetSelection(p.line, column, p.line, column);
+        t->pane("basMain")->SetSelection(line, column, line, column);
     }
-    // The module's lines: the fixture as written, or with its keywords in
-    // lower case.
+    // The line of a place in the fixture (below its header).
+    long lineOf(const SweepPlace& p) const { return p.line + offset; }
+    long caretColumnOf(const SweepPlace& p) const {
+        return p.column > 0 ? p.column : vb::Len(fixture[static_cast<std::size_t>(lineOf(p) - 1)]) + 1;
+    }
+    Expected shifted(const Expected& e) const { return {e.outcome, e.line > 0 ? e.line + offset : e.line}; }
+    // Every place of the fixture: the main ones and its header's lines.
+    std::vector<SweepPlace> places() const {
+        std::vector<SweepPlace> all(std::begin(kSweepPlaces), std::end(kSweepPlaces));
+        for (const SweepPlace& p : sweepHeaderPlaces(offset)) all.push_back(p);
+        return all;
+    }
+    // The module's lines: the fixture as written, with its keywords in lower
+    // case, and below a module header (offset: the header's lines).
     SweepLines fixture = kSweepModule;
-    const std::vector<SweepLines> fixtures = {kSweepModule, sweepKeywordsLowered(kSweepModule)};
+    long offset = 0;
+    const std::vector<SweepLines> fixtures = {kSweepModule, sweepKeywordsLowered(kSweepModule),
+                                              sweepWithHeader(kSweepHeaderShort, kSweepModule),
+                                              sweepKeywordsLowered(sweepWithHeader(kSweepHeaderLong, kSweepModule))};
     // The sweeps over the fixture in place.
     void everyCommandAtEveryPlace();
     void namesAtEveryPlace();
@@ -228,9 +295,12 @@ protected:
     void forEachFixture(const std::function<void()>& sweep) {
         for (const SweepLines& lines : fixtures) {
             fixture = lines;
-            SCOPED_TRACE(fixture[0]);
+            offset = static_cast<long>(lines.size() - kSweepModule.size());
+            SCOPED_TRACE(fixture[0] + " (" + std::to_string(offset) + " lines of header)");
             sweep();
         }
+        fixture = kSweepModule;
+        offset = 0;
     }
 
     void dispatch(const std::string& command, std::string dataType = "") {
@@ -278,7 +348,6 @@ protected:
         const char* name;
         Writes kind;
         std::function<void(bool refused)> run;
-        bool moduleTextOutside = false;  // outside every procedure a fragment is module text
     };
     // One command of each writer: the Error menu's statements share
     // On Error Resume Next's route (On Error GoTo 0) or On Error GoTo's
@@ -311,8 +380,10 @@ protected:
                  dispatch("Select Case");
              }},
             {"Insert Line Of Code", Writes::Call, [this](bool r) { codeLine(r); }},
-            {"Insert Fragment (one line)", Writes::Call, [this](bool) { fragment("Beep"); }, true},
-            {"Insert Fragment (lines)", Writes::Line, [this](bool) { fragment("Beep\r\nBeep\r\n"); }, true},
+            // A fragment of statements goes into a body only, as every
+            // statement does (outside every procedure only module text goes in).
+            {"Insert Fragment (one line)", Writes::Call, [this](bool) { fragment("Beep"); }},
+            {"Insert Fragment (lines)", Writes::Line, [this](bool) { fragment("Beep\r\nBeep\r\n"); }},
         };
     }
 };
@@ -371,14 +442,11 @@ TEST_F(PlacementSweep, EveryCommandAtEveryPlace) {
 
 void PlacementSweep::everyCommandAtEveryPlace() {
     for (const auto& command : commands()) {
-        for (const auto& p : kSweepPlaces) {
-            SCOPED_TRACE(std::string(command.name) + " at " + p.what);
-            const Expected& e = command.kind == Writes::Line        ? p.asLine
-                                : command.kind == Writes::Statement ? p.asStatement
-                                                                    : p.asCall;
-            // A fragment outside every procedure is module text (declarations
-            // or procedures of its own), which the rule leaves to the user.
-            if (command.moduleTextOutside && p.outsideProcedures) continue;
+        for (const auto& p : places()) {
+            SCOPED_TRACE(std::string(command.name) + " at " + p.what + " (line " + std::to_string(lineOf(p)) + ")");
+            const Expected e = shifted(command.kind == Writes::Line        ? p.asLine
+                                       : command.kind == Writes::Statement ? p.asStatement
+                                                                           : p.asCall);
             placeCaret(p);
             clearReports();
             const bool refused = e.outcome == Outcome::OutsideBody || e.outcome == Outcome::BeforeCase;
@@ -389,8 +457,8 @@ void PlacementSweep::everyCommandAtEveryPlace() {
             EXPECT_EQ(reported(), "");
             const std::string code = t->code("basMain");
             EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
-            const long column = p.column > 0 ? p.column : vb::Len(fixture[static_cast<std::size_t>(p.line - 1)]) + 1;
-            expectWrittenAt(fixture, sweepSplit(code), e, p.indent, column);
+            expectWrittenAt(fixture, sweepSplit(code), e, p.indent, caretColumnOf(p));
+            expectOptionsFirst(fixture, sweepSplit(code));
             EXPECT_EQ(t->code("basMore"), "Option Explicit\r\n\r\nPublic Sub Beat()\r\nEnd Sub");
         }
     }
@@ -449,6 +517,112 @@ TEST_F(PlacementSweep, LocalsOfTheCodeStandAboveIt) {
     }
 }
 
+// Every other writer of module-level declarations, with the fixture below
+// module headers: Add Error Handling's module-name constant, the Procedure
+// and Property Builders' (with a property's member variable), the Enum and
+// Type Builders' blocks and a fragment of declarations, with the caret on the
+// header's lines, in the declarations, in a body and between procedures. The
+// declaration lands below the last Option statement (nothing written above
+// or among them) and the module compiles; outside a body Add Error Handling
+// names no procedure and says so.
+TEST_F(PlacementSweep, ModuleLevelDeclarationsGoBelowTheOptions) {
+    int runs = 0;
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        const char* declared;  // a part of the declaration's line
+        bool bodyOnly;         // outside a body: said, nothing written
+    } writers[] = {
+        {"Add Error Handling", [this] { dispatch("ErrorHandling"); },
+         "Private Const cstrModule As String = \"basMain\"", true},
+        {"the Procedure Builder",
+         [this] {
+             user.onForm<frmProcedure>("frmProcedure", [](frmProcedure& f, ui::UserActions& u) {
+                 u.choose(f.cboModule, "basMain");
+                 u.choose(f.cboProcType, "Function");
+                 u.choose(f.cboReturnValueType, "Long");
+                 u.setText(f.txtName, "Report");
+                 u.click(f.cmdOK);
+             });
+             click("mnuhAddProcedure");
+         },
+         "Private Const cstrModule As String = \"basMain\"", false},
+        {"the Property Builder",
+         [this] {
+             user.onForm<frmProperty>("frmProperty", [](frmProperty& f, ui::UserActions& u) {
+                 u.choose(f.cboModule, "basMain");
+                 u.choose(f.cboDataType, "Long");
+                 u.setText(f.txtName, "Size");
+                 u.click(f.cmdOK);
+             });
+             click("mnuhAddProperty");
+         },
+         "Private mlngSize As Long", false},
+        // The blocks' names are new at each run: the symbol tables still
+        // know those of the runs before.
+        {"the Enum Builder",
+         [this, &runs] {
+             user.onForm<frmEnumOrType>("frmEnumOrType", [&runs](frmEnumOrType& f, ui::UserActions& u) {
+                 u.choose(f.cboModule, "basMain");
+                 u.setText(f.txtName, "eSizes" + std::to_string(++runs));
+                 u.setText(f.txtPrefix, "");
+                 u.setText(f.txtItems, "esOne");
+                 u.click(f.cmdOK);
+             });
+             click("mnuhEnum");
+         },
+         "Enum eSizes", false},
+        {"the Type Builder",
+         [this, &runs] {
+             user.onForm<frmEnumOrType>("frmEnumOrType", [&runs](frmEnumOrType& f, ui::UserActions& u) {
+                 u.choose(f.cboModule, "basMain");
+                 u.setText(f.txtName, "tLine" + std::to_string(++runs));
+                 f.txtItems.Text("Item As Long");  // typed, " As " would open the list of types
+                 u.click(f.cmdOK);
+             });
+             click("mnuhType");
+         },
+         "Type tLine", false},
+        {"a fragment of declarations", [this] { fragment("Private mlngHits As Long\r\n"); }, "Private mlngHits As Long",
+         false},
+    };
+    const SweepPlace bodyAndAround[] = {
+        {"the declarations", 2, 0, "", kOutside, kOutside, kOutside, true},
+        {"a blank line", 22, 1, "    ", {}, {}, {}},
+        {"between procedures", 32, 1, "", kOutside, kOutside, kOutside, true},
+    };
+    for (std::size_t f = 2; f < fixtures.size(); ++f) {
+        fixture = fixtures[f];
+        offset = static_cast<long>(fixture.size() - kSweepModule.size());
+        std::vector<SweepPlace> at = sweepHeaderPlaces(offset);
+        at.insert(at.end(), std::begin(bodyAndAround), std::end(bodyAndAround));
+        for (const auto& w : writers) {
+            for (const auto& p : at) {
+                SCOPED_TRACE(std::string(w.name) + " at " + p.what + " (line " + std::to_string(lineOf(p)) + ") of " +
+                             fixture[0]);
+                const bool inBody = p.asLine.outcome != Outcome::OutsideBody;
+                placeCaret(p);
+                clearReports();
+                if (w.bodyOnly && !inBody) user.expectMsgBox("Error handling is added to the procedure at the caret");
+                w.run();
+                EXPECT_EQ(user.pending(), 0u);
+                EXPECT_EQ(reported(), "");
+                const std::string code = t->code("basMain");
+                EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
+                expectOptionsFirst(fixture, sweepSplit(code));
+                if (w.bodyOnly && !inBody)
+                    EXPECT_EQ(code, sweepJoin(fixture));
+                else
+                    EXPECT_NE(code.find(w.declared), std::string::npos) << code;
+                for (ui::Form* form : ui::Forms().list())
+                    if (form->isLoaded() && form->Name() != "frmTimer") ui::Unload(*form);
+            }
+        }
+    }
+    fixture = kSweepModule;
+    offset = 0;
+}
+
 // The explicit argument names at the same places: no argument name goes
 // outside a body, and in one the call's procedure must be there.
 TEST_F(PlacementSweep, NamesAtEveryPlace) {
@@ -456,7 +630,7 @@ TEST_F(PlacementSweep, NamesAtEveryPlace) {
 }
 
 void PlacementSweep::namesAtEveryPlace() {
-    for (const auto& p : kSweepPlaces) {
+    for (const auto& p : places()) {
         SCOPED_TRACE(p.what);
         const bool inBody = p.asLine.outcome != Outcome::OutsideBody;
         placeCaret(p);
@@ -518,8 +692,8 @@ void PlacementSweep::builderNamesAtEveryPlace() {
     };
     for (const auto& b : builders) {
         const std::string name = b.typed;
-        for (const auto& p : kSweepPlaces) {
-            SCOPED_TRACE(std::string(b.name) + " at " + p.what);
+        for (const auto& p : places()) {
+            SCOPED_TRACE(std::string(b.name) + " at " + p.what + " (line " + std::to_string(lineOf(p)) + ")");
             const bool inBody = p.asLine.outcome != Outcome::OutsideBody;
             const bool typed = p.asCall.outcome == Outcome::Inline || p.asCall.outcome == Outcome::Blank;
             const std::string declared = inBody || !b.declaredOutside ? b.declared : b.declaredOutside;
@@ -531,6 +705,7 @@ void PlacementSweep::builderNamesAtEveryPlace() {
             EXPECT_EQ(reported(), "");
             const std::string code = t->code("basMain");
             EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
+            expectOptionsFirst(fixture, sweepSplit(code));
             // One declaration came in; with it taken out, only the caret line
             // may differ, by the name typed where it fits.
             SweepLines after = sweepSplit(code);
@@ -546,7 +721,7 @@ void PlacementSweep::builderNamesAtEveryPlace() {
             EXPECT_EQ(declarations, 1u) << code;
             ASSERT_EQ(after.size(), fixture.size()) << code;
             for (std::size_t i = 0; i < after.size(); ++i) {
-                if (typed && static_cast<long>(i + 1) == p.line) {
+                if (typed && static_cast<long>(i + 1) == lineOf(p)) {
                     EXPECT_NE(after[i].find(name), std::string::npos) << after[i];
                     EXPECT_EQ(vb::Replace(vb::Replace(after[i], name, ""), " ", ""), vb::Replace(fixture[i], " ", ""));
                 } else {

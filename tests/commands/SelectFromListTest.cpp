@@ -240,7 +240,7 @@ TEST_F(SelectFromList, ACaseAnswerAModuleCannotHoldIsAskedAgain) {
 
 // What each list offers: only String variables (and a String function) in
 // the UCase mode, the object and user-defined ones for With, the labels of
-// the procedure for the jumps.
+// the procedure for the jumps (every label of it).
 TEST_F(SelectFromList, EachModeListsItsEntries) {
     begin(
         "Option Explicit\r\n"
@@ -251,7 +251,9 @@ TEST_F(SelectFromList, EachModeListsItsEntries) {
         "    Dim colItems As Collection\r\n"
         "    Dim udtPair As tPair\r\n"
         "    |\r\n"
+        "Again: Title = \"a\"\r\n"
         "Done:\r\n"
+        "Noted: ' the end\r\n"
         "End Function");
     const auto listed = [&](const std::string& command) {
         Strings seen;
@@ -269,7 +271,9 @@ TEST_F(SelectFromList, EachModeListsItsEntries) {
     EXPECT_EQ(listed("Select Case").first, (Strings{"<Start Typing>", "<New Variable>", "<Expression>", "mstrTitle",
                                                     "colItems", "udtPair", "lngId", "Title"}));
     EXPECT_EQ(listed("With").first, (Strings{"<New Variable>", "colItems", "udtPair"}));
-    EXPECT_EQ(listed("GoTo").first, (Strings{"<New Label>", "Done"}));
+    // Every label, also one with a statement or a comment on its line.
+    EXPECT_EQ(listed("GoTo").first, (Strings{"<New Label>", "Again", "Done", "Noted"}));
+    EXPECT_EQ(listed("Resume").first, (Strings{"<New Label>", "Again", "Done", "Noted"}));
     EXPECT_EQ(listed("Debug.Print ").first,
               (Strings{"<Start Typing>", "<New Variable>", "mstrTitle", "colItems", "udtPair", "lngId", "Title"}));
     // A later mode is not held to the String of "Select Case UCase".

@@ -218,6 +218,20 @@ TEST_F(DeclInsert, ModuleLevelPlacement) {
         {"blank line above a procedure is its own", "Option Explicit\r\nDim a\r\n|\r\nSub S()\r\nEnd Sub", false, "",
          "Option Explicit\r\nDim a\r\nDIM\r\n\r\nSub S()\r\nEnd Sub"},
         {"empty module", "|", false, "", "DIM"},
+        // A module's header above its Option statements: the at-top form
+        // goes below them, and a blank line of the header is no place.
+        {"at top below a header and the Options",
+         "' header comment\r\n\r\nOption Explicit\r\nOption Compare Text\r\n\r\nSub S()\r\n|End Sub", true, "",
+         "' header comment\r\n\r\nOption Explicit\r\nOption Compare Text\r\nDIM\r\n\r\nSub S()\r\nEnd Sub"},
+        {"at top below the Options and a blank line",
+         "' header comment\r\n\r\nOption Explicit\r\n\r\nDim a\r\nSub S()\r\n|End Sub", true, "",
+         "' header comment\r\n\r\nOption Explicit\r\nDIM\r\n\r\nDim a\r\nSub S()\r\nEnd Sub"},
+        {"a header's blank line above the Options is not taken",
+         "' header comment\r\n|\r\nOption Explicit\r\nDim a\r\nSub S()\r\nEnd Sub", true, "",
+         "' header comment\r\n\r\nOption Explicit\r\nDIM\r\nDim a\r\nSub S()\r\nEnd Sub"},
+        {"nor when the section's end is asked for",
+         "' header comment\r\n|\r\nOption Explicit\r\nDim a\r\nSub S()\r\nEnd Sub", false, "",
+         "' header comment\r\n\r\nOption Explicit\r\nDim a\r\nDIM\r\nSub S()\r\nEnd Sub"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -366,26 +366,60 @@ TEST_F(FragmentBuilderTest, TopPartStaysAboveThePartAtTheCaretAmongTheDims) {
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
-TEST_F(FragmentBuilderTest, OutsideAProcedureTheTextGoesInAsLines) {
-    put(root + "\\Decl.bas", "Private mlngCount As Long <end_of_top>\r\n");
+// Outside every procedure's body only module text goes in. Declarations go
+// where every module-level declaration the add-in writes goes: on a blank
+// line of the declarations section below the Option statements, else after
+// the section. Procedures go in as lines at the caret. A fragment of
+// statements (a loop, one with a top or bottom part for a body) is refused
+// in words, and the builder stays open with its text.
+TEST_F(FragmentBuilderTest, OutsideAProcedureOnlyModuleTextGoesIn) {
+    const char* refused = "A fragment goes into the body of a procedure: place the caret there and press Insert again.";
     struct Case {
+        const char* fragment;
         const char* code;
-        const char* expected;
+        const char* expected;  // nullptr: refused, the module as it was
     } cases[] = {
-        // An empty module first gets its line 1, which the text replaces.
-        {"|", "    Private mlngCount As Long <end_of_top>"},
-        // A line with code: the one-line text goes above it, not indented (its
-        // line break kept, as the editor's InsertLines takes it).
-        {"Option Explicit|\r\n", "Private mlngCount As Long <end_of_top>\r\n\r\nOption Explicit\r\n"},
-        // A line of blanks counts as blank for the indent, not for replacing.
-        {"Option Explicit\r\n  |\r\n", "Option Explicit\r\n  Private mlngCount As Long <end_of_top>\r\n  \r\n"},
+        // An empty module first gets its line 1, which the declaration takes.
+        {"Private mlngRows As Long\r\n", "|", "Private mlngRows As Long"},
+        // A line with code: after the declarations section.
+        {"Private mlngRows As Long\r\n", "Option Explicit|\r\n", "Option Explicit\r\nPrivate mlngRows As Long\r\n"},
+        // A blank line of a module's header above its Options is no place.
+        {"Private mlngRows As Long\r\nPrivate mstrName As String\r\n",
+         "' header comment\r\n|\r\nOption Explicit\r\n\r\nSub A()\r\nEnd Sub",
+         "' header comment\r\n\r\nOption Explicit\r\nPrivate mlngRows As Long\r\nPrivate mstrName As "
+         "String\r\n\r\nSub A()\r\nEnd Sub"},
+        // A blank line of the section below the Options is taken, without
+        // an indent.
+        {"Private Const cMax As Long = 10\r\n", "Option Explicit\r\n|\r\nDim b\r\nSub A()\r\nEnd Sub",
+         "Option Explicit\r\nPrivate Const cMax As Long = 10\r\nDim b\r\nSub A()\r\nEnd Sub"},
+        {"For lngCount = 1 To 10\r\n    <cursor>\r\nNext\r\n", "Option Explicit\r\n|\r\nSub A()\r\nEnd Sub", nullptr},
+        {"Beep", "Sub A()\r\nEnd Sub\r\n|\r\nSub B()\r\nEnd Sub", nullptr},
+        {"Private mlngRows As Long <end_of_top>\r\n", "Option Explicit|\r\n", nullptr},
+        // A procedure on a blank line between two others: lines at the
+        // caret, at its indent.
+        {"Sub C()\r\nEnd Sub", "Sub A()\r\nEnd Sub\r\n|\r\nSub B()\r\nEnd Sub",
+         "Sub A()\r\nEnd Sub\r\n    Sub C()\r\n    End Sub\r\nSub B()\r\nEnd Sub"},
+        // From the declarations section (a blank line of the header above
+        // the Options) it goes after the section.
+        {"Sub C()\r\nEnd Sub", "' header comment\r\n|\r\nOption Explicit\r\nSub A()\r\nEnd Sub",
+         "' header comment\r\n\r\nOption Explicit\r\n    Sub C()\r\n    End Sub\r\nSub A()\r\nEnd Sub"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fragment) + " into " + c.code);
+        put(root + "\\Outside.bas", c.fragment);
         editor(c.code);
+        const std::string before = t->code("Module1");
         auto& f = open();
+        if (!c.expected) user.expectMsgBox(refused);
         u().click(f.cmdOK);
-        EXPECT_EQ(t->code("Module1"), c.expected) << c.code;
-        EXPECT_EQ(reports(), std::vector<std::string>{}) << c.code;
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(t->code("Module1"), c.expected ? c.expected : before);
+        EXPECT_EQ(f.isShown(), c.expected == nullptr);
+        if (c.expected) {
+            EXPECT_EQ(qvtest::describe(qvtest::compileCheck(t->code("Module1"))), "");
+        }
+        EXPECT_EQ(reports(), std::vector<std::string>{});
+        ui::Unload(f);
     }
 }
 
@@ -491,6 +525,40 @@ TEST_F(FragmentBuilderTest, ALibraryFolderThatIsAFileIsSaid) {
     auto& f = open();
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(f.lvList.ListItems().Count(), 0);
+// Where a fragment goes and which procedure fills its fields are one
+// decision: the procedure whose own lines hold the caret, from its
+// declaration to its End line. The comment and blank lines above a
+// declaration name none (as for Add Error Handling): an error handler is
+// refused there, never written into the procedure below with the fields of
+// no procedure (a bare "Exit", the module's name alone).
+TEST_F(FragmentBuilderTest, TheProcedureAFragmentGoesIntoFillsItsFields) {
+    put(root + "\\Handler.bas",
+        "    On Error GoTo {HANDLEERRORLABEL}\r\n<end_of_top>\r\n<begin_of_bottom>\r\n{HANDLEEXITLABEL}:\r\n"
+        "    Exit {PROCEDURETYPE}\r\n\r\n{HANDLEERRORLABEL}:\r\n    MsgBox \"{MODULENAME}.{PROCEDURENAME}\"\r\n"
+        "    Resume {HANDLEEXITLABEL}\r\n");
+    const std::string procedure = "Public Function Calc() As Long\r\n    Calc = 1\r\nEnd Function";
+    for (const char* above : {"Option Explicit\r\n\r\n' Calculates.|\r\n", "Option Explicit\r\n|\r\n"}) {
+        SCOPED_TRACE(above);
+        editor(std::string(above) + procedure);
+        const std::string before = t->code("Module1");
+        auto& f = open();
+        EXPECT_NE(f.rtxtContent.Text().find("    Exit \r\n"), std::string::npos) << f.rtxtContent.Text();
+        user.expectMsgBox("A fragment goes into the body of a procedure");
+        u().click(f.cmdOK);
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(t->code("Module1"), before);
+        ui::Unload(f);
+    }
+    // On the declaration line the procedure is that one: in the preview and
+    // in the code.
+    editor("Option Explicit\r\n\r\n' Calculates.\r\nPublic Function Calc|() As Long\r\n    Calc = 1\r\nEnd Function");
+    auto& f = open();
+    EXPECT_NE(f.rtxtContent.Text().find("    Exit Function\r\n"), std::string::npos) << f.rtxtContent.Text();
+    u().click(f.cmdOK);
+    const std::string code = t->code("Module1");
+    EXPECT_NE(code.find("    Exit Function\r\n"), std::string::npos) << code;
+    EXPECT_NE(code.find("MsgBox \"Module1.Calc\""), std::string::npos) << code;
+    EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 

@@ -233,6 +233,12 @@ TEST(CompileCheck, OnlyDeclarationsStandOutsideProcedures) {
         {"Sub A()\nEnd Sub\nPrivate mlngA As Long\n", "line 3: [outside-procedure]"},
         {"Sub A()\nEnd Sub\n    x = 1\nSub B()\nEnd Sub\n", "line 3: [outside-procedure]"},
         {"HandleExit:\nSub A()\nEnd Sub\n", "line 1: [outside-procedure]"},
+        // Option statements first, however many comments and blank lines
+        // stand above them.
+        {"' header comment\n\nOption Explicit\n\nOption Compare Text\nPrivate Const c = 1\n", ""},
+        {"' header comment\nPrivate Const cstrModule As String = \"EdgeMod\"\n\nOption Explicit\n",
+         "line 4: [option-first]"},
+        {"Dim a\nOption Explicit\nOption Base 1\n", "line 2: [option-first]"},
     });
 }
 

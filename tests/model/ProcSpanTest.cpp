@@ -100,4 +100,29 @@ TEST(ProcSpan, TheTextOfTheRunsKeepsALeadingBlankLine) {
     EXPECT_EQ(procSpan::runsText(module, runs), "\r\nDim x As Long");
 }
 
+// What a page of a code item shows: every line of its code, its "#Const"
+// lines among them (Remove leaves those standing, for the code that reads
+// them); never a directive that pairs with code around it.
+TEST(ProcSpan, APageShowsTheItemsConstDirectives) {
+    platform::Machine machine;
+    const struct {
+        const char* what;
+        const char* proc;  // "" for the declarations
+        const char* shown;
+    } cases[] = {
+        {"the declarations", "", "#Const DEV = 1\r\nOption Explicit\r\n#Const TRACE = DEV\r\nPrivate mlngRows As Long"},
+        {"a procedure", "Work", "' Works.\r\nSub Work()\r\n#Const LOCAL_TRACE = 1\r\n    Beep\r\nEnd Sub"},
+        {"a procedure in an #If block", "Mac", "Sub Mac()\r\nEnd Sub"},
+    };
+    const char* code =
+        "#Const DEV = 1\r\nOption Explicit\r\n#Const TRACE = DEV\r\nPrivate mlngRows As Long\r\n' Works.\r\n"
+        "Sub Work()\r\n#Const LOCAL_TRACE = 1\r\n    Beep\r\nEnd Sub\r\n#If DEV Then\r\nSub Mac()\r\nEnd Sub\r\n#End "
+        "If\r\n";
+    ASSERT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
+    for (const auto& c : cases) {
+        vbide::CodeModule module(code);
+        EXPECT_EQ(procSpan::runsText(module, procSpan::itemShownLines(module, c.proc, 0)), c.shown) << c.what;
+    }
+}
+
 }  // namespace

@@ -59,6 +59,15 @@ TEST(clsScanProc, DeclarationsAndLabelsOfTheProcedure) {
          "ProcVars d : Type_=Long"},
         {"label then Dim, Const then Return", "Lbl:\r\n    Dim z\r\n    Const K = 1\r\n    Return\r\n",
          "ProcVars z\nProcConsts K\nProcLabels Lbl\n", "ProcLabels Lbl : HasReturn=True"},
+        // VBA takes a name and a colon at a line's start for a label, also
+        // with a statement or a comment behind it.
+        {"labels with a statement or a comment behind them",
+         "Done: s = \"d\"\r\nAgain: Return\r\n  Indented: Dim w As Long ' w\r\nNoted: ' the end\r\n    x = 1: y = "
+         "2\r\n",
+         "ProcVars w\nProcLabels Done\nProcLabels Again\nProcLabels Indented\nProcLabels Noted\n",
+         "ProcLabels Again : HasReturn=True"},
+        {"a named argument and an Else are no labels",
+         "    MsgBox Prompt:=\"a: b\"\r\n    If x Then\r\n        y = 1\r\n    Else: y = 2\r\n    End If\r\n", "", ""},
         {"comment with a comma", "    Dim i As Long ' rows, columns\r\n", "ProcVars i\n", "ProcVars i : Type_=Long"},
         {"strings with colons, quotes and apostrophes",
          "    s = \"a: b \"\" 'c: d\": Dim after As Long ' note: x\r\n    Const Q As String = \"it's: \"\"q\"\"\"\r\n",

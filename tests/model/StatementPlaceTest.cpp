@@ -28,6 +28,92 @@ TEST(StatementPlace, TwinHeadersBeginAtTheirIf) {
     EXPECT_EQ(procHeaderFirstIndex(lines, 3, lines.size() - 1), 1u);
 }
 
+// A module-level declaration goes below the last Option statement, however
+// many comment and blank lines a module's header puts above it: VBA takes
+// the Option statements only before every declaration.
+TEST(StatementPlace, ModuleDeclarationsGoBelowTheOptions) {
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        long declarationLines;  // the editor's CountOfDeclarationLines
+        long first, top;
+        std::vector<long> fits;  // the lines a declaration may take
+    } cases[] = {
+        {"a header comment and a blank line",
+         placeLines({"' header comment", "", "Option Explicit", "Sub A()"}),
+         3,
+         4,
+         4,
+         {4}},
+        {"two Options, comments and blank lines",
+         placeLines({"'---", "' basMain", "'---", "", "", "Option Explicit", "", "Option Compare Text", "' vars",
+                     "Dim a As Long"}),
+         10,
+         9,
+         10,
+         {9, 10, 11}},
+        {"lower case, a continued Option",
+         placeLines({"' h", "option _", "  explicit", "", "dim a"}),
+         5,
+         4,
+         4,
+         {4, 5, 6}},
+        {"no Option: below the leading comments",
+         placeLines({"' header", "", "Dim a", "Sub A()"}),
+         3,
+         1,
+         2,
+         {1, 2, 3, 4}},
+        {"no declarations", placeLines({"' header", "", "Sub A()"}), 0, 1, 1, {1}},
+        {"an Enum block and a continued Dim",
+         placeLines({"Option Explicit", "Enum E", "    Red", "End Enum", "Dim a, _", "    b"}),
+         6,
+         2,
+         2,
+         {2, 5, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(moduleDeclarationsFirstLine(c.lines, c.declarationLines), c.first);
+        EXPECT_EQ(moduleDeclarationsTopLine(c.lines, c.declarationLines), c.top);
+        std::vector<long> fits;
+        for (long line = 1; line <= static_cast<long>(c.lines.size()) + 1; ++line)
+            if (moduleDeclarationFitsAt(c.lines, c.declarationLines, line)) fits.push_back(line);
+        // Past the section the caller asks the procedure index.
+        std::erase_if(fits, [&](long line) { return line > c.declarationLines + 1 && line > c.first; });
+        EXPECT_EQ(fits, c.fits);
+    }
+}
+
+// What a text holds read as module text: statements go into a procedure's
+// body only.
+TEST(StatementPlace, CodeTextKinds) {
+    const struct {
+        const char* text;
+        CodeTextKind kind;
+    } cases[] = {
+        {"", CodeTextKind::Nothing},
+        {"' a comment\r\n\r\nRem another\r\n#Const DEV = 1", CodeTextKind::Nothing},
+        {"Private mlngCount As Long\r\nPublic Const cMax As Long = 10 ' ten\r\nDim a, _\r\n    b",
+         CodeTextKind::Declarations},
+        {"Private Declare PtrSafe Function F Lib \"k\" () As Long\r\nOption Explicit\r\nDefLng A-Z",
+         CodeTextKind::Declarations},
+        {"Private Type Point\r\n    X As Long\r\n    Beep As Long\r\nEnd Type\r\nEnum E\r\n    Red\r\nEnd Enum",
+         CodeTextKind::Declarations},
+        {"Private WithEvents mApp As Application\r\n\r\nPrivate Sub mApp_Quit()\r\n    Beep\r\nEnd Sub",
+         CodeTextKind::Procedures},
+        {"Public Static Function F() As Long: F = 1: End Function", CodeTextKind::Procedures},
+        {"For lngCount = 1 To clngCOUNT\r\n    \r\nNext", CodeTextKind::Statements},
+        {"Beep", CodeTextKind::Statements},
+        {"Static n As Long", CodeTextKind::Statements},
+        {"Done:", CodeTextKind::Statements},
+        {"Dim a As Long\r\na = 1", CodeTextKind::Statements},
+        {"Private TypeCount As Long", CodeTextKind::Declarations},
+        {"Sub A()\r\nEnd Sub\r\nBeep", CodeTextKind::Statements},
+    };
+    for (const auto& c : cases) EXPECT_EQ(codeTextKind(c.text), c.kind) << c.text;
+}
+
 TEST(StatementPlace, ProcedureFrames) {
     const struct {
         const char* what;

@@ -702,8 +702,15 @@ private:
     bool declaration(const std::vector<Token>& t, size_t i, const std::string& access, int line) {
         const std::string head = i < t.size() ? t[i].low : "";
         const bool modifiers = !access.empty();
-        if (head == "option" || (head.rfind("def", 0) == 0 && head.size() <= 9 && reservedWords().count(head) > 0))
+        if (head == "option") {
+            if (!m_declared.empty())
+                problem(line, "option-first",
+                        "an Option statement below the declaration on line " + m_declared +
+                            ": VBA takes Option statements only before every declaration");
             return true;
+        }
+        if (head.rfind("def", 0) == 0 && head.size() <= 9 && reservedWords().count(head) > 0) return true;
+        if (m_declared.empty()) m_declared = std::to_string(line);
         objectModuleMember(access, head, t, i, line);
         if (head == "implements") return true;
         if (head == "const") {
@@ -908,6 +915,7 @@ private:
     std::set<std::string> m_typeNames;       // the user types the module declares
     std::vector<PublicTyped> m_publicTyped;  // Public variables of an object module and their types
     Mode m_mode = Mode::Declarations;
+    std::string m_declared;  // the line of the section's first declaration that is no Option statement
     int m_headerDepth = 0;
     bool m_started = false;
     int m_procedures = 0;

@@ -33,6 +33,8 @@
 // - argument-order: an Optional argument is followed only by Optional ones
 //   (the value of a Property Let/Set excepted); a ParamArray is the last
 //   argument and never in a list with an Optional one.
+// - option-first: the Option statements (Option Explicit, Option Compare ...)
+//   stand before every other declaration of the module.
 // - outside-procedure: before the first procedure only declarations (Option,
 //   Def..., variables, constants, Declare, Enum and Type blocks, Implements,
 //   Event), conditional compilation and Attribute lines; after it only

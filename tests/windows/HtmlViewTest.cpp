@@ -346,6 +346,47 @@ TEST_F(HtmlView, AnItemsPageIsTheTextRemoveTakes) {
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
+// The page shows every line of the code it names, "#Const" lines among them
+// (the whole module's page had them, the declarations' and a procedure's
+// left them out): Remove leaves a #Const standing for the code that reads it,
+// but it is a line of the item's code.
+TEST_F(HtmlView, APageShowsTheItemsConstDirectives) {
+    const std::string code =
+        "#Const DEV = 1\r\n"
+        "Option Explicit\r\n"
+        "#Const TRACE = DEV\r\n"
+        "Private mlngRows As Long\r\n"
+        "' Works.\r\n"
+        "Public Sub Work()\r\n"
+        "#Const LOCAL_TRACE = 1\r\n"
+        "#If LOCAL_TRACE Then\r\n"
+        "    Debug.Print mlngRows\r\n"
+        "#End If\r\n"
+        "End Sub\r\n";
+    ASSERT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
+    const struct {
+        const char* item;
+        const char* page;
+    } cases[] = {
+        {"(Declaration)", "#Const DEV = 1\r\nOption Explicit\r\n#Const TRACE = DEV\r\nPrivate mlngRows As Long"},
+        {"Work",
+         "' Works.\r\nPublic Sub Work()\r\n#Const LOCAL_TRACE = 1\r\n#If LOCAL_TRACE Then\r\n    Debug.Print "
+         "mlngRows\r\n#End If\r\nEnd Sub"},
+    };
+    auto t = qvtest::TestVbe().savedAs("C:\\Data\\Api.xlsm").withStdModule("basApi", code, false);
+    connect(t);
+    const std::string bas = "VBAProject(C:\\Data\\Api.xlsm)..basApi";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        node(bas).Expanded(false);
+        node(bas).Expanded(true);
+        const std::string html = convert(bas + ".." + c.item);
+        const std::string body = html.substr(html.find("<body>") + 6, html.rfind("</body>") - html.find("<body>") - 6);
+        EXPECT_EQ(htmltext::bodyText(body), c.page);
+    }
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
 // The page file is written in the ANSI code page and declares the browser's
 // character set: a character neither holds was a "?" on the page, and one
 // the code page holds showed as another character in any other set. The
