@@ -210,7 +210,20 @@ bool frmSettings::InputRefused() {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (vb::Trim(lines[i]).empty()) continue;
         const long equals = vb::InStr(lines[i], "=");
-        if (equals > 0 && !vb::Trim(vb::Left(lines[i], equals - 1)).empty()) continue;
+        if (equals > 0 && !vb::Trim(vb::Left(lines[i], equals - 1)).empty()) {
+            // Each prefix (the part before a second "=" is stored, its pieces
+            // split at commas) must be one a name can start with.
+            std::string why;
+            for (const auto& piece : vb::Split(vb::Split(vb::Mid(lines[i], equals + 1), "=")[0], ","))
+                if (why.empty()) why = basGlobal::PrefixRefusal(vb::Trim(piece));
+            if (why.empty()) continue;
+            vb::MsgBox("Type Prefixes, line " + std::to_string(i + 1) + " \"" + vb::Trim(lines[i]) + "\": " + why +
+                           vb::vbCrLf + "The add-in puts it before the names it proposes.",
+                       vb::vbExclamation | vb::vbOKOnly, basGlobal::AppTitleGet());
+            tabOptions.Tab(3);
+            basGlobal::TextBoxLineSelect(txtTypePrefix, static_cast<long>(i));
+            return true;
+        }
         vb::MsgBox("Type Prefixes, line " + std::to_string(i + 1) + " \"" + vb::Trim(lines[i]) +
                        "\": " + (equals > 0 ? "no type before \"=\"." : "no \"=\".") + vb::vbCrLf +
                        "Each line is a type, \"=\" and its prefix, as \"String Prefix = str\".",

@@ -77,6 +77,17 @@ std::string pathRefusal(const std::string& text, bool file, bool tokens) {
 
 }  // namespace
 
+std::string PrefixRefusal(const std::string& text) {
+    if (text.empty()) return {};
+    try {
+        NameSyntaxCheck(text);
+    } catch (const vb::Error& e) {
+        if (e.Number() != kNameInvalid) throw;
+        return "A prefix goes before a name: it begins with a letter and holds only letters, digits and _.";
+    }
+    return {};
+}
+
 std::string SettingRefusal(long item, const std::string& text) {
     switch (modIniVarsQuorvan::SettingCheckOf(item)) {
         case SettingCheck::Name:
@@ -90,16 +101,7 @@ std::string SettingRefusal(long item, const std::string& text) {
                 return "a module's name has at most " + std::to_string(kMaxComponentNameLength) + " characters.";
             return {};
         case SettingCheck::Prefix:
-            // A prefix or tag goes before a name: "" adds none; any other
-            // text must be the start of a name.
-            if (text.empty()) return {};
-            try {
-                NameSyntaxCheck(text);
-            } catch (const vb::Error& e) {
-                if (e.Number() != kNameInvalid) throw;
-                return "A prefix goes before a name: it begins with a letter and holds only letters, digits and _.";
-            }
-            return {};
+            return PrefixRefusal(text);
         case SettingCheck::File:
             return pathRefusal(text, true, true);
         case SettingCheck::Folder:

@@ -13,6 +13,10 @@ namespace quorvix::basGlobal {
 // Why the text cannot be setting item's, as a sentence ("Name is invalid.");
 // empty when it can.
 std::string SettingRefusal(long item, const std::string& text);
+// Why the text cannot be a prefix or tag (which goes before a name: "" adds
+// none; any other text must be the start of a name); empty when it can. The
+// scope and argument prefixes, the constant tag and each type prefix.
+std::string PrefixRefusal(const std::string& text);
 // Why the two settings of a pair of modIniVarsQuorvan::kSettingPairs cannot
 // hold these texts ("ErrorHandler and ExitHandler are both "X": ..."); empty
 // when they differ.

@@ -174,11 +174,16 @@ TEST_F(SettingsDialog, TheTypePrefixEditorWritesTheSectionAndReloadsTheTable) {
             u.click(f.cmdApply);
             EXPECT_TRUE(f.cmdApply.Enabled());
             EXPECT_EQ(f.txtTypePrefix.SelText(), " = x");
+            // A prefix no name can start with would go into every name proposed.
+            u.setText(f.txtTypePrefix, "String Prefix = s, str\r\nLong Prefix = lng, l'g\r\n");
+            u.click(f.cmdApply);
+            EXPECT_EQ(f.txtTypePrefix.SelText(), "Long Prefix = lng, l'g");
             u.setText(f.txtTypePrefix, "String Prefix = s, str\r\n\r\n   \r\nLong Prefix= l =ignored\r\n");
             u.click(f.cmdOK);
         },
         {"Type Prefixes, line 5 \"no equals sign\": no \"=\".\r\nEach line is a type, \"=\" and its prefix",
-         "Type Prefixes, line 5 \"= x\": no type before \"=\"."});
+         "Type Prefixes, line 5 \"= x\": no type before \"=\".",
+         "Type Prefixes, line 2 \"Long Prefix = lng, l'g\": A prefix goes before a name"});
     const std::string tp = get(inAddin("qrntp.ini"));
     EXPECT_NE(tp.find("[Prefix]\r\nString Prefix=s, str\r\nLong Prefix=l\r\n"), std::string::npos) << tp;
     EXPECT_EQ(tp.find("Boolean Prefix"), std::string::npos) << tp;
