@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <vector>
 
+#include "platform/core/Machine.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -24,9 +27,12 @@ struct Section {
     std::vector<std::string> lines;
 };
 
+// How a file was read, and so how it is written back.
+enum class FileEncoding { Cp1252, Utf8, Utf16 };
+
 struct IniFile {
     std::vector<Section> sections;
-    bool utf8 = false;  // read as UTF-8, and so written back
+    FileEncoding encoding = FileEncoding::Cp1252;
 };
 
 std::string trim(const std::string& s) {
@@ -89,12 +95,35 @@ std::string keyOf(const std::string& line) {
     return trim(eq == std::string::npos ? line : line.substr(0, eq));
 }
 
-// The file's sections, or nullopt when it cannot be read (missing).
+// The UTF-16 byte-order mark (little-endian), which Notepad writes at the
+// start of a file saved as "Unicode".
+const std::string kUtf16Bom = "\xFF\xFE";
+
+// The text of a file that starts with the UTF-16 byte-order mark; nullopt for
+// any other file (and for one that cannot be read).
+std::optional<std::string> utf16Text(const std::string& fullPath) {
+    auto p = platform::Machine::current().resolve(fullPath);
+    if (!p) return std::nullopt;
+    std::ifstream in(*p, std::ios::binary);
+    std::string bom(2, '\0');
+    if (!in || !in.read(bom.data(), 2) || bom != kUtf16Bom) return std::nullopt;
+    const std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return vb::fromUtf16Le(rest);
+}
+
+// The file's sections, or nullopt when it cannot be read (missing). Windows
+// reads a file that starts with the UTF-16 byte-order mark as UTF-16 and
+// writes it back so; any other file is ANSI text (here: UTF-8 when it is).
 std::optional<IniFile> load(const std::string& fullPath) {
     try {
+        if (auto text = utf16Text(fullPath)) {
+            IniFile f = parse(*text);
+            f.encoding = FileEncoding::Utf16;
+            return f;
+        }
         bool utf8 = false;
         IniFile f = parse(vb::readTextFile(fullPath, &utf8));
-        f.utf8 = utf8;
+        f.encoding = utf8 ? FileEncoding::Utf8 : FileEncoding::Cp1252;
         return f;
     } catch (const vb::Error&) {
         return std::nullopt;
@@ -151,10 +180,18 @@ bool store(const std::string& fullPath, const IniFile& f) {
     try {
         // In the encoding the file was read in: a UTF-8 file written in Windows-1252 would lose the
         // characters the code page lacks, and could read back differently.
-        if (f.utf8)
-            vb::writeUtf8File(fullPath, serialize(f));
-        else
-            vb::writeTextFile(fullPath, serialize(f));
+        switch (f.encoding) {
+            case FileEncoding::Utf16:
+                // writeUtf8File writes the bytes it is given as they are.
+                vb::writeUtf8File(fullPath, kUtf16Bom + vb::toUtf16Le(serialize(f)));
+                break;
+            case FileEncoding::Utf8:
+                vb::writeUtf8File(fullPath, serialize(f));
+                break;
+            case FileEncoding::Cp1252:
+                vb::writeTextFile(fullPath, serialize(f));
+                break;
+        }
         return true;
     } catch (const vb::Error& e) {
         SetLastError(e.Number() == 76 ? ERROR_PATH_NOT_FOUND : e.Number() == 52 ? 123 : ERROR_ACCESS_DENIED);

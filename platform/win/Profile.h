@@ -2,7 +2,9 @@
 // The profile (INI file) functions. A file is a list of "[section]" headers
 // and lines; section and key names are found without regard to case, the
 // first section of a name wins. Files are Windows-1252 text with CRLF lines
-// (a UTF-8 file is read as UTF-8); a write rewrites the file in the encoding
+// (a UTF-8 file is read as UTF-8, and one that starts with the UTF-16
+// byte-order mark FF FE as UTF-16, as Windows reads a file saved as
+// "Unicode"); a write rewrites the file in the encoding
 // it was read in (a new file: Windows-1252), keeping the lines it does not
 // touch, and creates the file when it is missing. A file name that is not a full path ("qrnusr.ini",
 // "sub\x.ini") is taken from the Windows folder, "C:\Windows".

@@ -36,6 +36,9 @@ std::string readList(Call call) {
     }
 }
 
+// The UTF-16 byte-order mark FF FE as readTextFile gives it (two Windows-1252 characters).
+const std::string kUtf16BomRead = "\xC3\xBF\xC3\xBE";
+
 bool isComment(const std::string& line) {
     return vb::Left(vb::Trim(line), 1) == "#";
 }
@@ -190,15 +193,41 @@ void Vx_IniFile::ReadData() {
         // file they could not read; find that out before trusting "no sections".
         if (basGlobal::FileExists(m_name)) {
             std::string text;
+            bool utf8 = false;
             try {
-                text = vb::readTextFile(m_name);
+                text = vb::readTextFile(m_name, &utf8);
             } catch (const vb::Error& e) {
                 m_readFailed = true;
                 throw vb::Error(e.Number(), "The INI file '" + m_name + "' cannot be read");
             }
-            if (text.find('\0') != std::string::npos) {
-                m_readFailed = true;
-                throw vb::Error(75, "The INI file '" + m_name + "' is damaged");
+            // A file saved as "Unicode" starts with the UTF-16 byte-order mark
+            // (read here as the characters 0xFF 0xFE); the profile functions
+            // read it as Windows does, and its NULs are its encoding.
+            const bool utf16 = vb::Left(text, 2) == kUtf16BomRead;
+            if (!utf16 && text.find('\0') != std::string::npos) {
+                // Keep the file as it is, then read the rest: the settings the
+                // user made are in there, and the NULs are no part of them.
+                const std::string copy = DamagedCopyKeep();
+                std::string cleaned = text;
+                std::erase(cleaned, '\0');
+                try {
+                    if (copy.empty()) throw vb::Error(75);
+                    if (utf8)
+                        vb::writeUtf8File(m_name, cleaned);
+                    else
+                        vb::writeTextFile(m_name, cleaned);
+                } catch (const vb::Error&) {
+                    m_readFailed = true;
+                    throw vb::Error(75, "The INI file '" + m_name +
+                                            "' is damaged: it holds NUL bytes, which are no text, and could not "
+                                            "be mended. It is left as it is; its settings keep their defaults.");
+                }
+                basErrHandler::ErrorReport(
+                    vb::Error(75, "The INI file '" + m_name +
+                                      "' held NUL bytes, which are no text: they were left out and the rest was "
+                                      "read. The file as it was is kept as '" +
+                                      copy + "'."),
+                    0, "Vx_IniFile.ReadData");
             }
         }
         std::string names = readList(
@@ -206,6 +235,28 @@ void Vx_IniFile::ReadData() {
         if (names.empty()) return;
         for (auto& name : splitPieces(names, kNul)) AddSection(name, false);
     });
+}
+
+std::string Vx_IniFile::DamagedCopyKeep() {
+    if (!m_damagedCopy.empty() || m_name.empty()) return m_damagedCopy;
+    vb::trapSilent([&] {
+        const std::string folder = modCodeFolders::PathFolderPart(m_name);
+        std::string stem = vb::Mid(m_name, vb::Len(folder) + 1);
+        std::string extension;
+        if (const long dot = vb::InStrRev(stem, "."); dot > 1) {
+            extension = vb::Mid(stem, dot);
+            stem = vb::Left(stem, dot - 1);
+        }
+        for (int n = 1; n < 1000; ++n) {
+            const std::string copy =
+                folder + stem + " (damaged" + (n == 1 ? std::string() : " " + std::to_string(n)) + ")" + extension;
+            if (win::PathFileExistsA(copy)) continue;
+            vb::FileCopy(m_name, copy);
+            m_damagedCopy = copy;
+            return;
+        }
+    });
+    return m_damagedCopy;
 }
 
 std::shared_ptr<Vx_IniFileSection> Vx_IniFile::AddSection(const std::string& name, bool noRead) {

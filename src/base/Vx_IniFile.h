@@ -16,9 +16,11 @@
 // section is not taken (the first one wins).
 //
 // Two refusals protect the user's files: a file that exists but cannot be
-// read (or holds NUL characters, which no text INI file does) is reported and
-// never written back, so that defaults cannot replace what could not be read;
-// and an object without a file name (its folder is missing) writes nothing.
+// read is reported and never written back, so that defaults cannot replace
+// what could not be read; and an object without a file name (its folder is
+// missing) writes nothing. A file that holds NUL bytes (which no text INI
+// file does; a file saved as UTF-16 begins with its byte-order mark and is no
+// such file) is kept as a copy beside it, said, and read without them.
 
 #include <memory>
 #include <optional>
@@ -132,6 +134,11 @@ public:
 
     // Ours: the file exists but could not be read; it is never written back.
     bool readFailed() const { return m_readFailed; }
+    // Ours: keeps a copy of the file as it is now beside it ("qrnusr
+    // (damaged).ini", numbered when that name is taken), once for this object,
+    // before something the user cannot use is written over; the copy's path,
+    // empty when none could be made.
+    std::string DamagedCopyKeep();
 
 private:
     friend class Vx_IniFileSection;
@@ -141,6 +148,7 @@ private:
 
     std::string m_name;
     bool m_readFailed = false;
+    std::string m_damagedCopy;
     IniSections m_sections;
 };
 

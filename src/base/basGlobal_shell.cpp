@@ -1,11 +1,17 @@
 #include "src/base/basGlobal_shell.h"
 
+#include <set>
+#include <tuple>
+
+#include "platform/core/Machine.h"
 #include "platform/vb/App.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/VbSettings.h"
 #include "platform/win/WindowManager.h"
+#include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/modCodeFolders.h"
 
@@ -30,6 +36,56 @@ std::string HelpFileNameGet() {
 
 std::string HelpFilePathGet() {
     return modCodeFolders::PathCombine({modCodeFolders::AppFolder(), HelpFileNameGet()});
+}
+
+namespace {
+
+// The stored values already said in this session: a value read at every
+// opening of a dialog is said once, not at every opening.
+struct StoredValuesSaid {
+    std::set<std::tuple<std::string, std::string, std::string>> said;
+};
+
+}  // namespace
+
+void StoredValueSay(const std::string& where, const std::string& value, const std::string& text, const std::string& why,
+                    const std::string& used, const std::string& source, const std::string& after) {
+    auto& said = platform::Machine::current().state<StoredValuesSaid>().said;
+    if (!said.insert({vb::LCase(where), vb::LCase(value), text}).second) return;
+    std::string message = "The value \"" + value + "\" in " + where + " holds \"" + text + "\", " + why + "; " + used +
+                          " is used instead.";
+    if (!after.empty()) message += " " + after;
+    // 13: the text is not of the kind the value takes.
+    basErrHandler::ErrorReport(vb::Error(13, message), 0, source);
+}
+
+std::string StoredSettingPlace(const std::string& app, const std::string& section) {
+    return "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\" + app + "\\" + section;
+}
+
+long StoredNumberGet(const std::string& app, const std::string& section, const std::string& value, long fallback,
+                     long low, long high, const std::string& meaning, const std::string& source) {
+    // A marker no stored text is: a missing value is no fault.
+    const std::string missing(1, '\x01');
+    const std::string text = vb::GetSetting(app, section, value, missing);
+    if (text == missing) return fallback;
+    long number = 0;
+    bool whole = false;
+    vb::trapSilent([&] {
+        const vb::Variant v(text);
+        if (!vb::IsNumeric(v)) return;
+        const double d = vb::CDbl(v);
+        if (!(d >= static_cast<double>(low) && d <= static_cast<double>(high))) return;
+        if (d != static_cast<double>(static_cast<long long>(d))) return;
+        number = static_cast<long>(d);
+        whole = true;
+    });
+    if (whole) return number;
+    StoredValueSay(
+        StoredSettingPlace(app, section), value, text,
+        "which is no " + meaning + " (a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ")",
+        std::to_string(fallback), source);
+    return fallback;
 }
 
 int BoolFromText(const std::string& text, bool checkBoxMode) {

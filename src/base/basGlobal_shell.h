@@ -41,6 +41,23 @@ bool VBEMainWindowIsActive();
 // the editor's first window.
 void OutlookWindowMinimize();
 
+// A value the add-in keeps outside its code (the per-user settings store, the
+// editor's options in the registry, an INI file) that it cannot use. Reported
+// through the error reporter in words, once in the session for each value and
+// text: where the value is kept, its name, the text it holds, why it cannot be
+// used (why reads "which is no ..."), and what is used instead; the source is
+// the reporting routine. after, when given, is a further sentence.
+void StoredValueSay(const std::string& where, const std::string& value, const std::string& text, const std::string& why,
+                    const std::string& used, const std::string& source, const std::string& after = {});
+// A whole number kept in the per-user settings store (GetSetting of app,
+// section and value). A missing value gives fallback; one that is no whole
+// number from low to high is said (StoredValueSay, meaning naming what it
+// should be) and gives fallback too.
+long StoredNumberGet(const std::string& app, const std::string& section, const std::string& value, long fallback,
+                     long low, long high, const std::string& meaning, const std::string& source);
+// Where GetSetting keeps a value, as the registry names it.
+std::string StoredSettingPlace(const std::string& app, const std::string& section);
+
 // The focus handle of the Immediate window while it is the editor's active
 // window; 0 when it cannot be made active.
 long ImmediateWindowHwndGet();

@@ -11,6 +11,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "src/base/basErrHandler.h"
+#include "src/base/basGlobal_shell.h"
 #include "src/base/basRegistry.h"
 
 namespace quorvix::basGlobal {
@@ -90,8 +91,30 @@ void SetFont(ui::Control& control) {
         control.Font().Name = face;
     });
     steps(0, [&] {
+        // A height that is no font size (a text, a number no font has) is
+        // said once and the editor's own default used.
+        constexpr int kDefaultHeight = 10;
+        constexpr int kLargestHeight = 1638;  // the largest point size Windows' fonts take
         const std::string height = option("FontHeight");
-        control.Font().Size = height.empty() ? 10 : vb::CInt(vb::Variant(height));
+        int size = kDefaultHeight;
+        if (!height.empty()) {
+            bool fits = false;
+            vb::trapSilent([&] {
+                const vb::Variant v(height);
+                if (!vb::IsNumeric(v)) return;
+                const double d = vb::CDbl(v);
+                if (!(d >= 1 && d <= kLargestHeight)) return;
+                size = vb::CInt(v);
+                fits = true;
+            });
+            if (!fits) {
+                size = kDefaultHeight;
+                StoredValueSay("HKEY_CURRENT_USER\\" + std::string(basRegistry::kEditorOptionsKey), "FontHeight",
+                               height, "which is no font size (1 to " + std::to_string(kLargestHeight) + ")",
+                               std::to_string(kDefaultHeight), "basGlobal.SetFont");
+            }
+        }
+        control.Font().Size = size;
     });
 }
 

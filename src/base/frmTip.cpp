@@ -35,11 +35,18 @@ TipState& tipState() {
 
 // The per-user value read as a number; a missing one defaults to setting 49.
 long storedTipOption(const char* value) {
-    const std::string fallback = vb::CStr(vb::CLng(basGlobal::globals().gSettings[49]));
-    return vb::CLng(vb::Variant(vb::GetSetting(kApp, kSection, value, fallback)));
+    return tipsetting::StoredOption(value, "frmTip.init");
 }
 
 }  // namespace
+
+long tipsetting::StoredOption(const char* value, const std::string& source) {
+    long fallback = 0;
+    vb::trapSilent([&] { fallback = vb::CLng(basGlobal::globals().gSettings[49]); });
+    // Any whole number: 0 is off, the rest on.
+    return basGlobal::StoredNumberGet(kApp, kSection, value, fallback, -2147483647L - 1, 2147483647L, "yes/no value",
+                                      source);
+}
 
 const char* frmTip::tipBaseName(long tipNo) {
     static const char* const names[kTipFiles] = {"Quorvix_Startup", "VarBuilder",  "CodeLineBuilder",

@@ -21,6 +21,10 @@ inline constexpr const char* kApp = "Quorvan";
 inline constexpr const char* kSection = "Quorvix";
 inline constexpr const char* kAtStartup = "Show Tips at Startup";
 inline constexpr const char* kAtBuilderOpen = "Show Tips at Builder Open";
+// The choice kept under value as a number (0: off), setting 49 when there is
+// none; a value that is no number is said once, as from source, and the
+// default used.
+long StoredOption(const char* value, const std::string& source);
 }  // namespace tipsetting
 
 class frmTip : public ui::Form {

@@ -176,12 +176,16 @@ std::string PathAppRelative(const std::string& path) {
 
 bool CodeFoldersCreate() {
     return vb::trapSilent([] {
+        // The default library belongs to the install: it is written when the
+        // base folder is made (a fresh install's first start, or a base
+        // folder named anew), never at a later start, so that a file or
+        // folder the user deleted or renamed in it stays deleted or renamed.
+        const bool fresh = !win::PathFileExistsA(CodeFolder());
         for (const std::string& folder : {CodeFolder(), LibraryFolder(), FragmentsFolder(), ClassesFolder(),
                                           TemplatesFolder(), ErrorHandlersFolder()}) {
             if (!win::PathFileExistsA(folder)) vb::MkDir(folder);
         }
-        // A fresh tree gets the default templates; files already there stay.
-        DefaultFiles::DefaultFilesInstall();
+        if (fresh) DefaultFiles::DefaultFilesInstall();
     });
 }
 

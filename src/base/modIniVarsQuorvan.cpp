@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <vector>
+#include "platform/core/Machine.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -183,6 +184,10 @@ void firstStartQuestions(bool firstStart) {
 
 }  // namespace
 
+SettingChecks& settingChecks() {
+    return platform::Machine::current().state<SettingChecks>();
+}
+
 const int* settingNumbers() {
     return numbers();
 }
@@ -282,6 +287,39 @@ long Item2IniItemType(long item) {
     return 0;
 }
 
+SettingCheck SettingCheckOf(long item) {
+    switch (item) {
+        case 5:
+        case 7:
+        case 8:
+        case kSettingModuleNameConstant:
+        case kSettingProcedureNameConstant:
+            return SettingCheck::Name;
+        case kSettingErrorHandleModule:
+            return SettingCheck::ModuleName;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 22:
+            return SettingCheck::Prefix;
+        case 51:
+        case 52:
+        case 53:
+        case 54:
+        case 55:
+            return SettingCheck::File;
+        case 56:
+            return SettingCheck::Folder;
+        case 57:
+            return SettingCheck::BaseFolder;
+        case 46:
+            return SettingCheck::Mode;
+        default:
+            return SettingCheck::Text;
+    }
+}
+
 std::string AutoPrefixModeText(long mode) {
     switch (mode) {
         case 0:
@@ -374,6 +412,51 @@ std::string settingText(int item) {
     return vb::CStr(setting(item));
 }
 
+namespace {
+
+// The setting's default, put back into gSettings.
+void defaultOf(long item) {
+    auto& s = basGlobal::globals().gSettings;
+    const auto held = s;
+    SettingsDefaultsSet();
+    const vb::Variant value = s[static_cast<size_t>(item)];
+    s = held;
+    s[static_cast<size_t>(item)] = value;
+}
+
+// The clause a refusal's reason is said in ("Name is invalid." gives "which
+// the add-in cannot take: Name is invalid"); empty for none.
+std::string cannotTake(std::string reason) {
+    if (reason.empty()) return reason;
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+    return "which the add-in cannot take: " + reason;
+}
+
+// A stored text the setting cannot take: said in words (the key, its
+// section and file, the text, why, the default used), and the default
+// written over it once the file as it was is kept beside it. The setting
+// already holds its default. True when the file was changed.
+bool refuse(Vx_IniFile& ini, long item, const std::string& text, const std::string& why) {
+    const std::string key = Item2Name(item);
+    const std::string section = Section2Name(ItemInSection(item));
+    const std::string used = "its default \"" + settingText(item) + "\"";
+    std::string after;
+    bool written = false;
+    if (!ini.readFailed()) {
+        const std::string copy = ini.DamagedCopyKeep();
+        if (!copy.empty()) {
+            ini.Value(section, key, settingText(item));
+            written = true;
+            after = "The default is written there; the file as it was is kept as " + copy + ".";
+        }
+    }
+    basGlobal::StoredValueSay("section [" + section + "] of " + ini.Name(), key, text, why, used,
+                              kSource + key + ":" + text, after);
+    return written;
+}
+
+}  // namespace
+
 void InitializeGlobalVars(bool& askFirstStart) {
     bool firstStart = false;
     std::string detail;
@@ -416,6 +499,9 @@ void InitializeGlobalVars(bool& askFirstStart) {
                         continue;
                     }
                     std::string text = ini->Value(section, key);
+                    // What the setting's kind cannot hold, or the add-in could not
+                    // use (a label "-5", a folder "CON"), keeps the default.
+                    std::string why;
                     try {
                         switch (r.kind) {
                             case iitBoolean:
@@ -428,12 +514,31 @@ void InitializeGlobalVars(bool& askFirstStart) {
                                 if (!text.empty()) setting(r.number) = vb::CDate(text);
                                 break;
                             default:
-                                setting(r.number) = text;
+                                if (auto& refusal = settingChecks().refusal) why = cannotTake(refusal(r.number, text));
+                                if (why.empty()) setting(r.number) = text;
                                 break;
                         }
-                    } catch (const vb::Error& err) {
-                        // This one setting keeps its default; the rest still load.
-                        basErrHandler::ErrorReport(err, 0, kSource + key + ":" + text);
+                    } catch (const vb::Error&) {
+                        why = r.kind == iitBoolean ? "which is no yes/no value"
+                              : r.kind == iitDate  ? "which is no date"
+                                                   : "which is no number";
+                    }
+                    if (!why.empty()) changed = refuse(*ini, r.number, text, why) || changed;
+                }
+                // Two settings of a pair that meet in one piece of code must
+                // differ there: the second gives way (and the first, when the
+                // second's default is what the first holds).
+                for (const auto& pair : kSettingPairs) {
+                    if (vb::StrComp(iniFileOf(pair.first), file, vb::vbTextCompare) != 0) continue;
+                    auto& clash = settingChecks().pairRefusal;
+                    if (!clash) break;
+                    for (int item : {pair.second, pair.first}) {
+                        const std::string why = cannotTake(
+                            clash(pair.first, pair.second, settingText(pair.first), settingText(pair.second)));
+                        if (why.empty()) break;
+                        const std::string text = settingText(item);
+                        defaultOf(item);
+                        changed = refuse(*ini, item, text, why) || changed;
                     }
                 }
                 // A prefix standards file made now starts with the usual data-type

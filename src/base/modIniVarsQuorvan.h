@@ -11,6 +11,7 @@
 // others still load, so a later save cannot write defaults over the user's
 // values.
 
+#include <functional>
 #include <string>
 
 namespace ui {
@@ -41,6 +42,36 @@ constexpr int kSettingErrorHandleProcedure = 5;
 constexpr int kSettingErrorHandleModule = 6;
 constexpr int kSettingModuleNameConstant = 44;
 constexpr int kSettingProcedureNameConstant = 45;
+
+// What a setting's text must be beyond its kind, when it is read and when the
+// Settings dialog stores it (basGlobal::SettingRefusal makes the check):
+// a name the add-in writes into code (the error-handling module also a module's
+// name), the start of a name (a prefix or tag, which may be empty), a path
+// to a file or folder (the base folder without folder tokens), the
+// auto-prefix mode, or any text.
+enum class SettingCheck { Text, Name, ModuleName, Prefix, File, Folder, BaseFolder, Mode };
+SettingCheck SettingCheckOf(long item);
+// The pairs of settings that must differ (first, second), in the order the
+// checks go: the error and exit labels, the error-handling procedure and its
+// module, the module- and procedure-name constants.
+struct SettingPair {
+    int first;
+    int second;
+};
+inline constexpr SettingPair kSettingPairs[] = {{7, 8}, {5, 6}, {44, 45}};
+
+// Ours: a call up. The settings model as it reads a stored setting asks the
+// one check the Settings dialog makes too (basGlobal::SettingRefusal and
+// SettingPairRefusal, src/editor/basGlobal_settingcheck.h, which know VBA's
+// names): why a text cannot be the setting's, why two settings of a pair
+// cannot hold theirs; empty when they can. Set by the connection before the
+// settings load, per session; while unset, only the kinds are checked.
+struct SettingChecks {
+    std::function<std::string(long item, const std::string& text)> refusal;
+    std::function<std::string(long first, long second, const std::string& firstText, const std::string& secondText)>
+        pairRefusal;
+};
+SettingChecks& settingChecks();
 
 std::string IniFile2Name(long iniIndex);
 std::string Section2Name(long section);

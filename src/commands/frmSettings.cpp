@@ -22,6 +22,7 @@
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
+#include "src/editor/basGlobal_settingcheck.h"
 
 namespace quorvix {
 
@@ -97,11 +98,8 @@ void frmSettings::Form_Load() {
         m_loadSignature = Signature();
     });
     step(0, [&] {
-        const std::string fallback = vb::CStr(vb::CLng(basGlobal::globals().gSettings[49]));
-        const long atStartup = vb::CLng(
-            vb::Variant(vb::GetSetting(tipsetting::kApp, tipsetting::kSection, tipsetting::kAtStartup, fallback)));
-        const long atBuilderOpen = vb::CLng(
-            vb::Variant(vb::GetSetting(tipsetting::kApp, tipsetting::kSection, tipsetting::kAtBuilderOpen, fallback)));
+        const long atStartup = tipsetting::StoredOption(tipsetting::kAtStartup, "frmSettings.Form_Load");
+        const long atBuilderOpen = tipsetting::StoredOption(tipsetting::kAtBuilderOpen, "frmSettings.Form_Load");
         chkViewTipOfTheDay.Value(atStartup == 0 && atBuilderOpen == 0 ? ui::vbUnchecked : ui::vbChecked);
     });
 }
@@ -136,21 +134,40 @@ std::string frmSettings::Signature() const {
 }
 
 bool frmSettings::InputRefused() {
-    // The settings the add-in writes into code as names: the error-handling
-    // procedure and module, the two labels of the error handler, and the
-    // name constants. "On Error GoTo 1 bad", "Const  = ..." or a call
-    // "Next Err.Number" would not compile in any procedure they went into.
+    // The settings the add-in writes into code as names (the error-handling
+    // procedure and module, the two labels of the error handler, the name
+    // constants: "On Error GoTo 1 bad", "Const  = ..." or a call "Next
+    // Err.Number" would not compile in any procedure they went into), puts
+    // before the names it proposes (the prefixes and the constant tag), or
+    // looks for its files in (the paths): checked as the settings model
+    // checks them when it reads them.
+    enum Use { asName, asPrefix, asPath };
     const struct {
+        int item;
         ui::TextBox* box;
         ui::Label* label;
         int tab;
-    } names[] = {
-        {&txtErrorHandleProcedure, &lblErrorHandleProcedure, 1},
-        {&txtErrorHandleModule, &lblErrorHandleModule, 1},
-        {&txtErrorHandler, &lblErrorHandler, 1},
-        {&txtExitHandler, &lblExitHandler, 1},
-        {&txtModuleNameConstant, &lblModuleNameConstant, 5},
-        {&txtProcedureNameConstant, &lblProcedureNameConstant, 5},
+        Use use;
+    } checked[] = {
+        {5, &txtErrorHandleProcedure, &lblErrorHandleProcedure, 1, asName},
+        {6, &txtErrorHandleModule, &lblErrorHandleModule, 1, asName},
+        {7, &txtErrorHandler, &lblErrorHandler, 1, asName},
+        {8, &txtExitHandler, &lblExitHandler, 1, asName},
+        {57, &txtBaseFolder, &lblBaseFolder, 2, asPath},
+        {56, &txtLibraryFolder, &lblLibraryFolder, 2, asPath},
+        {55, &txtPrefixStandardsFile, &lblPrefixStandardsFile, 2, asPath},
+        {54, &txtModuleHeaderFile, &lblModuleHeaderFile, 2, asPath},
+        {52, &txtCollectionClassTemplate, &lblCollectionClassTemplate, 2, asPath},
+        {53, &txtProcedureHeaderFile, &lblProcedureHeaderFile, 2, asPath},
+        {51, &txtErrorHandleFile, &lblErrorHandleFile, 2, asPath},
+        {11, &txtPrefixModule, &lblPrefixModule, 3, asPrefix},
+        {12, &txtPrefixGlobal, &lblPrefixGlobal, 3, asPrefix},
+        {14, &txtPrefixByVal, &lblPrefixByVal, 3, asPrefix},
+        {13, &txtPrefixByRef, &lblPrefixByRef, 3, asPrefix},
+        {22, &txtConstTag, &lblConstTag, 4, asPrefix},
+        {modIniVarsQuorvan::kSettingModuleNameConstant, &txtModuleNameConstant, &lblModuleNameConstant, 5, asName},
+        {modIniVarsQuorvan::kSettingProcedureNameConstant, &txtProcedureNameConstant, &lblProcedureNameConstant, 5,
+         asName},
     };
     auto refuse = [&](int tab, ui::TextBox& box, const std::string& message) {
         vb::MsgBox(message, vb::vbExclamation | vb::vbOKOnly, basGlobal::AppTitleGet());
@@ -160,54 +177,53 @@ bool frmSettings::InputRefused() {
         box.SelLength(vb::Len(box.Text()));
         return true;
     };
-    for (const auto& n : names) {
+    for (const auto& c : checked) {
         // Blanks around a name are layout, never part of it.
-        if (const std::string trimmed = vb::Trim(n.box->Text()); trimmed != n.box->Text()) n.box->Text(trimmed);
-        const std::string why = basGlobal::NameRefusal(n.box->Text());
-        if (!why.empty())
-            return refuse(n.tab, *n.box,
-                          n.label->Caption() + " \"" + n.box->Text() + "\": " + why + vb::vbCrLf +
-                              "The add-in writes it into code as a name.");
+        if (c.use != asPath)
+            if (const std::string trimmed = vb::Trim(c.box->Text()); trimmed != c.box->Text()) c.box->Text(trimmed);
+        const std::string why = basGlobal::SettingRefusal(c.item, c.box->Text());
+        if (why.empty()) continue;
+        const char* use = c.use == asName     ? "The add-in writes it into code as a name."
+                          : c.use == asPrefix ? "The add-in puts it before the names it proposes."
+                                              : "The add-in reads and writes its files there.";
+        return refuse(c.tab, *c.box, c.label->Caption() + " \"" + c.box->Text() + "\": " + why + vb::vbCrLf + use);
     }
-    // The editor names a module with at most kMaxComponentNameLength
-    // characters: a longer one could not be added when the error handler is
-    // first written.
-    if (vb::Len(txtErrorHandleModule.Text()) > static_cast<long>(basGlobal::kMaxComponentNameLength))
-        return refuse(1, txtErrorHandleModule,
-                      lblErrorHandleModule.Caption() + " \"" + txtErrorHandleModule.Text() +
-                          "\": a module's name has at most " + std::to_string(basGlobal::kMaxComponentNameLength) +
-                          " characters.");
-    // Names that meet in the code the add-in writes and must differ there:
-    // a procedure with the error handler holds both labels; the handler's
-    // call "ErrorHandle Err..." would name the module, not its procedure,
-    // if the two had one name; and the handler's "cstrModule & "." &
-    // cstrProcedure" would say the module twice ("Calc.Calc"), the one
-    // constant shadowing the other.
-    const struct {
-        ui::TextBox* first;
-        ui::TextBox* second;
-        const char* names;
-        int tab;
-        const char* why;
-    } pairs[] = {
-        {&txtErrorHandler, &txtExitHandler, "ErrorHandler and ExitHandler", 1,
-         "a procedure cannot hold two labels of one name."},
-        {&txtErrorHandleProcedure, &txtErrorHandleModule, "ErrorHandle Procedure and ErrorHandle Module", 1,
-         "every error handler's call of the procedure would name the module instead."},
-        {&txtModuleNameConstant, &txtProcedureNameConstant, "Module Name Constant and Procedure Name Constant", 5,
-         "errors would be reported with the procedure's name in place of the module's."},
-    };
-    for (const auto& pair : pairs)
-        if (vb::textEquals(pair.first->Text(), pair.second->Text()))
-            return refuse(pair.tab, *pair.second,
-                          std::string(pair.names) + " are both \"" + pair.second->Text() + "\": " + pair.why);
+    // Names that meet in the code the add-in writes and must differ there.
+    for (const auto& pair : modIniVarsQuorvan::kSettingPairs) {
+        ui::TextBox* first = nullptr;
+        ui::TextBox* second = nullptr;
+        int tab = 0;
+        for (const auto& c : checked) {
+            if (c.item == pair.first) first = c.box;
+            if (c.item == pair.second) {
+                second = c.box;
+                tab = c.tab;
+            }
+        }
+        if (!first || !second) continue;
+        const std::string why = basGlobal::SettingPairRefusal(pair.first, pair.second, first->Text(), second->Text());
+        if (!why.empty()) return refuse(tab, *second, why);
+    }
 
     // The type prefixes: each line a type, "=" and its prefix.
     const auto lines = vb::Split(txtTypePrefix.Text(), vb::vbCrLf);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (vb::Trim(lines[i]).empty()) continue;
         const long equals = vb::InStr(lines[i], "=");
-        if (equals > 0 && !vb::Trim(vb::Left(lines[i], equals - 1)).empty()) continue;
+        if (equals > 0 && !vb::Trim(vb::Left(lines[i], equals - 1)).empty()) {
+            // Each prefix (the part before a second "=" is stored, its pieces
+            // split at commas) must be one a name can start with.
+            std::string why;
+            for (const auto& piece : vb::Split(vb::Split(vb::Mid(lines[i], equals + 1), "=")[0], ","))
+                if (why.empty()) why = basGlobal::PrefixRefusal(vb::Trim(piece));
+            if (why.empty()) continue;
+            vb::MsgBox("Type Prefixes, line " + std::to_string(i + 1) + " \"" + vb::Trim(lines[i]) + "\": " + why +
+                           vb::vbCrLf + "The add-in puts it before the names it proposes.",
+                       vb::vbExclamation | vb::vbOKOnly, basGlobal::AppTitleGet());
+            tabOptions.Tab(3);
+            basGlobal::TextBoxLineSelect(txtTypePrefix, static_cast<long>(i));
+            return true;
+        }
         vb::MsgBox("Type Prefixes, line " + std::to_string(i + 1) + " \"" + vb::Trim(lines[i]) +
                        "\": " + (equals > 0 ? "no type before \"=\"." : "no \"=\".") + vb::vbCrLf +
                        "Each line is a type, \"=\" and its prefix, as \"String Prefix = str\".",

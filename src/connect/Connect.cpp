@@ -18,6 +18,7 @@
 #include "src/base/frmTip.h"
 #include "src/base/modClipboard.h"
 #include "src/base/modCodeFolders.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/builders/classes/frmClass.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmArgument.h"
@@ -35,6 +36,7 @@
 #include "src/connect/frmTimer.h"
 #include "src/controls/frmControlBuilder.h"
 #include "src/editor/basGlobal_errcode.h"
+#include "src/editor/basGlobal_settingcheck.h"
 #include "src/fragments/frmFragments.h"
 #include "src/picker/frmObjectName.h"
 #include "src/resources/Resources.h"
@@ -401,6 +403,8 @@ void Connect::OnConnection(std::shared_ptr<vb::Object> Application, com::ext_Con
         };
         // A first start shows the Settings dialog from the settings model.
         g.settingsDialogShow = &frmSettings::FirstStartShow;
+        // The settings are checked as they are read, as the dialog checks them.
+        modIniVarsQuorvan::settingChecks() = {&basGlobal::SettingRefusal, &basGlobal::SettingPairRefusal};
         // The commands reach the dialogs above them by class name.
         g.formMake = &dialogMake;
         // The code explorer adds its pop-up menu's items as the bar's are added.

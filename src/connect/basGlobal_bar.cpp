@@ -23,6 +23,8 @@ std::shared_ptr<office::CommandBarControl> AddMenuCommand(const std::shared_ptr<
         vb::DoEvents();
         caption = vb::LoadResString(captionId);
         part = 30;
+        // A bar that was never made holds no control.
+        if (!parent && !bar) throw vb::Error(91);
         auto controls = parent ? parent->Controls() : bar->Controls();
         auto control = controls->Add(controlType);
         if (bitmapId != 0) {

@@ -7,6 +7,7 @@
 #include "platform/win/VbSettings.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_shell.h"
 #include "src/base/clsPrefix.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
@@ -65,15 +66,26 @@ namespace {
 constexpr const char* kSettingsApp = "Quorvan";
 constexpr const char* kSettingsSection = "Quorvix";
 constexpr const char* kBarName = "Quorvan";
+// A VB Long.
+constexpr long kLongMax = 2147483647L;
+constexpr long kLongMin = -2147483647L - 1;
 }  // namespace
 
 void ToolBarCreate(const std::shared_ptr<vb::Object>& app, const std::string& suffix) {
     auto bars = commandBarsOf(app);
     if (!bars) throw vb::Error(438);
-    long position = vb::CLng(vb::GetSetting(kSettingsApp, kSettingsSection, "ToolbarPos" + suffix, "1"));
-    long rowIndex = vb::CLng(vb::GetSetting(kSettingsApp, kSettingsSection, "ToolbarIndex" + suffix, "0"));
-    long left = vb::CLng(vb::GetSetting(kSettingsApp, kSettingsSection, "ToolbarLeft" + suffix, "0"));
-    long top = vb::CLng(vb::GetSetting(kSettingsApp, kSettingsSection, "ToolbarTop" + suffix, "0"));
+    // The saved place is whatever the store holds: a value that is no place
+    // for a bar (a pop-up's 5, a text, a number past a Long) is said and the
+    // bar goes where a fresh install puts it, so that it is always made.
+    auto stored = [&](const char* stem, long fallback, long low, long high, const char* meaning) {
+        return StoredNumberGet(kSettingsApp, kSettingsSection, stem + suffix, fallback, low, high, meaning,
+                               "basGlobal.ToolBarCreate");
+    };
+    const long position =
+        stored("ToolbarPos", office::msoBarTop, office::msoBarLeft, office::msoBarFloating, "command-bar position");
+    const long rowIndex = stored("ToolbarIndex", 0, office::msoBarRowLast, kLongMax, "command-bar row");
+    const long left = stored("ToolbarLeft", 0, kLongMin, kLongMax, "command-bar left edge");
+    const long top = stored("ToolbarTop", 0, kLongMin, kLongMax, "command-bar top edge");
     std::string name;
     vb::ResumeNext skip;
     skip([&] { name = bars->Item(kBarName)->Name(); });

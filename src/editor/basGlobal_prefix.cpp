@@ -1,5 +1,8 @@
 #include "src/editor/basGlobal_prefix.h"
 
+#include "src/base/basGlobal_shell.h"
+#include "src/editor/basGlobal_settingcheck.h"
+
 #include <memory>
 
 #include "platform/ui/Controls.h"
@@ -15,6 +18,7 @@
 #include "src/base/clsPrefix.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
+#include "src/editor/basGlobal_settingcheck.h"
 
 namespace quorvix::basGlobal {
 
@@ -140,7 +144,20 @@ void TypePrefixFromIniFile() {
                 TypePrefixTable::Row row{};
                 row[0] = typeNameFromKey(item->Name());
                 const auto parts = vb::Split(item->Value(), ",");
-                for (std::size_t i = 0; i < parts.size() && i < 4; ++i) row[i + 1] = vb::Trim(parts[i]);
+                for (std::size_t i = 0; i < parts.size() && i < 4; ++i) {
+                    // A prefix no name can start with ("l'ng") would go into
+                    // every name proposed for the type: it is left out, said.
+                    const std::string prefix = vb::Trim(parts[i]);
+                    if (const std::string why = PrefixRefusal(prefix); !why.empty()) {
+                        StoredValueSay("section [" + std::string(kPrefixSection) + "] of " + ini->Name(), item->Name(),
+                                       item->Value(),
+                                       "whose prefix \"" + prefix +
+                                           "\" the add-in cannot take: " + vb::Left(why, vb::Len(why) - 1),
+                                       "no such prefix", "basGlobal.TypePrefixFromIniFile");
+                        continue;
+                    }
+                    row[i + 1] = prefix;
+                }
                 table.AddRow(row);
             }
         }

@@ -128,17 +128,28 @@ TEST_F(IniFile, FailuresAreReportedAndLeaveTheFileAlone) {
               std::string::npos)
         << g().gImmediateLog;
 
-    // A damaged file is reported on reading and never written back.
+    // A file with NUL bytes (no text file holds them) is kept beside it as it
+    // was, said, and read without them; what it held can be saved again.
     const std::string damaged = std::string("[S]\r\na=1\r\n\0\0\x01garbage", 21);
     put(inAddin("bad.ini"), damaged);
     g().gImmediateLog.clear();
     auto bad = open("bad.ini");
-    EXPECT_TRUE(bad->readFailed());
-    EXPECT_NE(g().gImmediateLog.find("Vx_IniFile.ReadData"), std::string::npos) << g().gImmediateLog;
+    EXPECT_FALSE(bad->readFailed());
+    EXPECT_NE(g().gImmediateLog.find("75: The INI file 'C:\\Program Files\\Quorvix\\bad.ini' held NUL bytes, which "
+                                     "are no text: they were left out and the rest was read. The file as it was is "
+                                     "kept as 'C:\\Program Files\\Quorvix\\bad (damaged).ini'."),
+              std::string::npos)
+        << g().gImmediateLog;
+    EXPECT_EQ(get(inAddin("bad (damaged).ini")), damaged);
+    EXPECT_EQ(bad->Value("S", "a"), "1");
     bad->Value("S", "a", "2");
     bad->Save();
-    bad->Item("S")->Item("a")->Save();
-    EXPECT_EQ(get(inAddin("bad.ini")), damaged);
+    EXPECT_EQ(get(inAddin("bad.ini")), "[S]\r\na=2\r\n\x01garbage=\r\n");
+    // Damaged again: the first copy stays, the second goes beside it.
+    put(inAddin("bad.ini"), damaged + "x");
+    open("bad.ini");
+    EXPECT_EQ(get(inAddin("bad (damaged).ini")), damaged);
+    EXPECT_EQ(get(inAddin("bad (damaged 2).ini")), damaged + "x");
 
     // An object without a file writes nowhere.
     auto nowhere = open("C:\\No Such Folder\\x.ini");

@@ -134,24 +134,45 @@ TEST_F(Settings, AValueOfTheWrongKindIsReportedAndTheRestStillLoad) {
     put(inAddin("qrnusr.ini"), text);
     g().gImmediateLog.clear();
     load(false);
-    EXPECT_NE(g().gImmediateLog.find("13: Type mismatch\r\nmodIniVarsQuorvan.InitializeGlobalVarsView Quorvan "
-                                     "Window:abc"),
+    // Said in words naming the key, its section and file; its default used
+    // and written there once the file as it was is kept beside it.
+    EXPECT_NE(g().gImmediateLog.find(
+                  "13: The value \"View Quorvan Window\" in section [Other] of C:\\Program Files\\Quorvix\\qrnusr.ini "
+                  "holds \"abc\", which is no yes/no value; its default \"0\" is used instead. The default is "
+                  "written there; the file as it was is kept as C:\\Program Files\\Quorvix\\qrnusr (damaged).ini."
+                  "\r\nmodIniVarsQuorvan.InitializeGlobalVarsView Quorvan Window:abc"),
               std::string::npos)
         << g().gImmediateLog;
     EXPECT_EQ(setting(0), "Ann");
     EXPECT_EQ(g().gSettings[47], vb::Variant(0));  // its default
     EXPECT_EQ(g().gSettings[48], vb::Variant(true));
     EXPECT_EQ(setting(57), "D:\\Code");
+    EXPECT_EQ(get(inAddin("qrnusr (damaged).ini")), text);
+    set("View Quorvan Window", "0");
     EXPECT_EQ(get(inAddin("qrnusr.ini")), text);
 }
 
 TEST_F(Settings, UnreadableFilesAndAMissingFolderAreReportedAndLeftAlone) {
+    // NUL bytes: the file as it was is kept beside it, and what the user
+    // typed is read without them.
     const std::string damaged = std::string("[Developer]\r\nDeveloper=Ann\r\n\0\0", 31);
     put(inAddin("qrnusr.ini"), damaged);
     load(false);
-    EXPECT_EQ(get(inAddin("qrnusr.ini")), damaged);
-    EXPECT_NE(g().gImmediateLog.find("Vx_IniFile.ReadData"), std::string::npos);
+    EXPECT_EQ(get(inAddin("qrnusr (damaged).ini")), damaged);
+    EXPECT_EQ(get(inAddin("qrnusr.ini")).substr(0, 30), "[Developer]\r\nDeveloper=Ann\r\nIn");
+    EXPECT_EQ(setting(0), "Ann");
+    EXPECT_NE(g().gImmediateLog.find("held NUL bytes"), std::string::npos);
     EXPECT_TRUE(exists(inAddin("qrntp.ini")));  // the other file still loads
+
+    // A file that cannot be read at all (a folder holds its name) is said and
+    // left alone; its settings keep their defaults.
+    std::filesystem::remove(linux(inAddin("qrnusr.ini")));
+    std::filesystem::create_directories(linux(inAddin("qrnusr.ini")));
+    g().gImmediateLog.clear();
+    load(false);
+    EXPECT_TRUE(std::filesystem::is_directory(linux(inAddin("qrnusr.ini"))));
+    EXPECT_EQ(setting(0), "");
+    std::filesystem::remove(linux(inAddin("qrnusr.ini")));
 
     g().gImmediateLog.clear();
     vb::App().Path = "C:\\Gone\\Quorvix";

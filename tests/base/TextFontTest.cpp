@@ -51,12 +51,20 @@ TEST_F(TextAndFont, SetFontTakesTheEditorsCodeFont) {
         {win::RegValue::sz("courier new (Western)"), win::RegValue::dword(12), "courier new (Western)", 12, {}},
         {win::RegValue::sz("Lucida Console"), win::RegValue::sz("9"), "Lucida Console", 9, {}},
         {win::RegValue::sz(""), win::RegValue::sz(""), "Courier New", 10, {}},
-        // A height that is no number leaves the size; the face is set all the same.
+        // A height that is no font size is said in words, naming the value and
+        // its key, and the editor's default size used; the face is set all the same.
         {win::RegValue::sz("Consolas"),
          win::RegValue::sz("big"),
          "Consolas",
-         8.25,
-         {"13: Type mismatch | basGlobal.SetFont"}},
+         10,
+         {"13: The value \"FontHeight\" in HKEY_CURRENT_USER\\Software\\Microsoft\\VBA\\6.0\\Common holds "
+          "\"big\", which is no font size (1 to 1638); 10 is used instead. | basGlobal.SetFont"}},
+        {win::RegValue::sz("Consolas"),
+         win::RegValue::sz("0"),
+         "Consolas",
+         10,
+         {"13: The value \"FontHeight\" in HKEY_CURRENT_USER\\Software\\Microsoft\\VBA\\6.0\\Common holds "
+          "\"0\", which is no font size (1 to 1638); 10 is used instead. | basGlobal.SetFont"}},
     };
     for (const auto& c : cases) {
         auto& reg = win::registry();

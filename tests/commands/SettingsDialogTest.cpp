@@ -13,6 +13,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/win/HtmlHelp.h"
 #include "platform/win/VbSettings.h"
+#include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
@@ -173,11 +174,16 @@ TEST_F(SettingsDialog, TheTypePrefixEditorWritesTheSectionAndReloadsTheTable) {
             u.click(f.cmdApply);
             EXPECT_TRUE(f.cmdApply.Enabled());
             EXPECT_EQ(f.txtTypePrefix.SelText(), " = x");
+            // A prefix no name can start with would go into every name proposed.
+            u.setText(f.txtTypePrefix, "String Prefix = s, str\r\nLong Prefix = lng, l'g\r\n");
+            u.click(f.cmdApply);
+            EXPECT_EQ(f.txtTypePrefix.SelText(), "Long Prefix = lng, l'g");
             u.setText(f.txtTypePrefix, "String Prefix = s, str\r\n\r\n   \r\nLong Prefix= l =ignored\r\n");
             u.click(f.cmdOK);
         },
         {"Type Prefixes, line 5 \"no equals sign\": no \"=\".\r\nEach line is a type, \"=\" and its prefix",
-         "Type Prefixes, line 5 \"= x\": no type before \"=\"."});
+         "Type Prefixes, line 5 \"= x\": no type before \"=\".",
+         "Type Prefixes, line 2 \"Long Prefix = lng, l'g\": A prefix goes before a name"});
     const std::string tp = get(inAddin("qrntp.ini"));
     EXPECT_NE(tp.find("[Prefix]\r\nString Prefix=s, str\r\nLong Prefix=l\r\n"), std::string::npos) << tp;
     EXPECT_EQ(tp.find("Boolean Prefix"), std::string::npos) << tp;
@@ -225,6 +231,24 @@ TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
          "the procedure's name in place of the module's."},
         {5, "txtModuleNameConstant", "", "Module Name Constant \"\": Name is missing."},
         {5, "txtProcedureNameConstant", "cstr.Proc", "Procedure Name Constant \"cstr.Proc\": Name is invalid."},
+        // Prefixes and tags go before names: what no name can start with is refused.
+        {3, "txtPrefixModule", "m'",
+         "Prefix Module \"m'\": A prefix goes before a name: it begins with a letter and holds only letters, digits "
+         "and _.\r\nThe add-in puts it before the names it proposes."},
+        {3, "txtPrefixGlobal", "1", "Prefix Global \"1\": A prefix goes before a name"},
+        {3, "txtPrefixByVal", "v-", "Prefix ByVal \"v-\": A prefix goes before a name"},
+        {4, "txtConstTag", "c x", "Const Tag \"c x\": A prefix goes before a name"},
+        // Paths the add-in could not keep its files in.
+        {2, "txtBaseFolder", "abc",
+         "Base Folder \"abc\": It is no full path (such as C:\\Code\\ or \\\\server\\share\\) and does not "
+         "begin with \\ (a path below the add-in's folder).\r\nThe add-in reads and writes its files there."},
+        {2, "txtBaseFolder", "", "Base Folder \"\": No path is given."},
+        {2, "txtBaseFolder", "\\<code>\\", "Base Folder \"\\<code>\\\": It holds a character Windows takes in no"},
+        {2, "txtLibraryFolder", "D:\\Code\\com1\\",
+         "Library Folder \"D:\\Code\\com1\\\": \"com1\" is a name Windows keeps for a device"},
+        {2, "txtErrorHandleFile", "\\CON.bas",
+         "Global ErrorHandle File \"\\CON.bas\": \"CON.bas\" is a name Windows keeps for a device"},
+        {2, "txtModuleHeaderFile", "\\vbcode\\", "Module Header File \"\\vbcode\\\": It names a folder, not a file."},
     };
     const std::string usr = get(inAddin("qrnusr.ini"));
     for (const auto& c : refused) {
@@ -257,13 +281,37 @@ TEST_F(SettingsDialog, TheTipBoxFollowsBothPerUserOptions) {
         const char* atStartup;
         const char* atBuilderOpen;
         int shown;
-    } cases[] = {{"0", "1", 1}, {"0", "0", 0}, {"2", "0", 1}};
+        const char* said;  // the report of a value that is no number
+    } cases[] = {{"0", "1", 1, ""},
+                 {"0", "0", 0, ""},
+                 {"2", "0", 1, ""},
+                 // No yes/no value: said in words, the default (setting 49, on since
+                 // the Apply before) used.
+                 {"maybe", "0", 1, "\"Show Tips at Startup\""},
+                 {"1", "", 1, "\"Show Tips at Builder Open\""}};
     for (const auto& c : cases) {
         vb::SaveSetting("Quorvan", "Quorvix", "Show Tips at Startup", c.atStartup);
         vb::SaveSetting("Quorvan", "Quorvix", "Show Tips at Builder Open", c.atBuilderOpen);
+        basErrHandler::reportLogClear();
         open([&](frmSettings& f, ui::UserActions& u) {
+            const auto& log = basErrHandler::reportLog();
+            if (*c.said) {
+                ASSERT_EQ(log.size(), 1u);
+                EXPECT_NE(log[0].find(c.said), std::string::npos) << log[0];
+                EXPECT_NE(log[0].find("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Quorvan\\Quorvix"),
+                          std::string::npos)
+                    << log[0];
+                EXPECT_NE(log[0].find("which is no yes/no value"), std::string::npos) << log[0];
+            } else {
+                EXPECT_TRUE(log.empty()) << log[0];
+            }
             EXPECT_EQ(f.chkViewTipOfTheDay.Value(), c.shown) << c.atStartup << c.atBuilderOpen;
             u.pickTab(f.tabOptions, 5);
+            if (!f.cmdApply.Enabled()) {
+                // The box shows what the dialog loaded: the user ticks it again to store it.
+                u.setValue(f.chkViewTipOfTheDay, std::to_string(1 - c.shown));
+                u.setValue(f.chkViewTipOfTheDay, std::to_string(c.shown));
+            }
             u.click(f.cmdApply);
             u.click(f.cmdOK);
         });

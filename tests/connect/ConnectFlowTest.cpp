@@ -17,6 +17,8 @@
 #include "platform/vbide/VBE.h"
 #include "platform/win/Registry.h"
 #include "platform/win/VbSettings.h"
+#include "src/base/basErrHandler.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/connect/frmTimer.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/ZipFixture.h"
@@ -141,6 +143,120 @@ TEST_F(ConnectFlow, TheSettingsDialogShowsAndHidesTheToolWindows) {
     EXPECT_FALSE(g().gSearchWindow->Visible());
     EXPECT_NE(get(inAddin("qrnusr.ini")).find("View Code Explorer Window=-1"), std::string::npos);
     disconnect();
+}
+
+// Whatever the stored settings hold, the add-in connects with its bar: each
+// value damaged on its own (the bar's place and the tip options in the
+// per-user store, bytes and texts of the two settings files) is said once,
+// in words that name the value and where it is kept, its default is used,
+// and a damaged settings file is kept beside it before it is written over.
+TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
+    ScriptedUser user;
+    shelltest::cancelFirstStart(user);
+    connect();
+    disconnect();
+    // The user's files as a later start finds them (no first-start question).
+    auto replaced = [](std::string text, const std::string& key, const std::string& value) {
+        const auto at = text.find("\r\n" + key + "=");
+        const auto end = text.find("\r\n", at + 2);
+        return text.replace(at + 2, end - at - 2, key + "=" + value);
+    };
+    const std::string usr = replaced(get(inAddin("qrnusr.ini")), "Developer", "Tester");
+    const std::string tp = get(inAddin("qrntp.ini"));
+    const std::string store = "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Quorvan\\Quorvix";
+    auto utf16 = [](const std::string& text) {
+        std::string bytes = "\xFF\xFE";
+        for (char c : text) bytes += std::string{c, '\0'};
+        return bytes;
+    };
+    const struct Case {
+        const char* what;
+        const char* stored;  // registry value name; empty: a settings file
+        std::string text;    // the registry value's text, or the settings file's bytes
+        const char* file;    // the settings file
+        int setting;         // the setting that takes its default (-1: none)
+        const char* named;   // what the report names ("" for no report)
+    } cases[] = {
+        {"row not a number", "ToolbarIndex", "abc", "", -1, "\"ToolbarIndex\""},
+        {"position empty", "ToolbarPos", "", "", -1, "\"ToolbarPos\""},
+        {"position not a number", "ToolbarPos", "abc", "", -1, "\"ToolbarPos\""},
+        {"position -1", "ToolbarPos", "-1", "", -1, "\"ToolbarPos\""},
+        {"position of a pop-up", "ToolbarPos", "5", "", -1, "\"ToolbarPos\""},
+        {"position 7", "ToolbarPos", "7", "", -1, "\"ToolbarPos\""},
+        {"position past a Double", "ToolbarPos", "1e400", "", -1, "\"ToolbarPos\""},
+        {"left not a number", "ToolbarLeft", "x", "", -1, "\"ToolbarLeft\""},
+        {"left past a Long", "ToolbarLeft", "2147483648", "", -1, "\"ToolbarLeft\""},
+        {"top past a Long", "ToolbarTop", "2147483648", "", -1, "\"ToolbarTop\""},
+        {"start-up tip option", "Show Tips at Startup", "maybe", "", -1, "\"Show Tips at Startup\""},
+        {"NUL at the start", "", std::string(1, '\0') + usr, "qrnusr.ini", -1, "NUL"},
+        {"NUL in the middle", "", usr.substr(0, 40) + std::string(1, '\0') + usr.substr(40), "qrnusr.ini", -1, "NUL"},
+        {"saved as UTF-16", "", utf16(usr), "qrnusr.ini", -1, ""},
+        {"label a number", "", replaced(usr, "ErrorHandler", "-5"), "qrnusr.ini", 7, "\"ErrorHandler\""},
+        {"label not a name", "", replaced(usr, "ExitHandler", "1 bad-name"), "qrnusr.ini", 8, "\"ExitHandler\""},
+        {"procedure with signs", "", replaced(usr, "ErrorHandle Procedure", "a<>|\"*?b"), "qrnusr.ini", 5,
+         "\"ErrorHandle Procedure\""},
+        {"constant empty", "", replaced(usr, "Module Name Constant", ""), "qrnusr.ini", 44, "\"Module Name Constant\""},
+        {"constant a path", "", replaced(usr, "Procedure Name Constant", "C:\\x\\y"), "qrnusr.ini", 45,
+         "\"Procedure Name Constant\""},
+        {"labels alike", "", replaced(usr, "ExitHandler", "HandleError"), "qrnusr.ini", 8, "\"ExitHandler\""},
+        {"handler file a device", "", replaced(usr, "ErrorHandle File", "CON"), "qrnusr.ini", 51,
+         "\"ErrorHandle File\""},
+        {"base folder no path", "", replaced(usr, "Base Folder", "abc"), "qrnusr.ini", 57, "\"Base Folder\""},
+        {"base folder empty", "", replaced(usr, "Base Folder", ""), "qrnusr.ini", 57, "\"Base Folder\""},
+        {"library a device", "", replaced(usr, "Library Folder", "\\vbcode\\NUL\\"), "qrnusr.ini", 56,
+         "\"Library Folder\""},
+        {"auto-prefix mode", "", replaced(usr, "Auto Prefix Variable Name", "7"), "qrnusr.ini", 46,
+         "\"Auto Prefix Variable Name\""},
+        {"tag with a blank", "", replaced(usr, "Const Tag", "c x"), "qrnusr.ini", 22, "\"Const Tag\""},
+        {"prefix with a quote", "", replaced(tp, "Prefix Module", "m'"), "qrntp.ini", 11, "\"Prefix Module\""},
+        {"prefix a digit", "", replaced(tp, "Prefix Global", "1"), "qrntp.ini", 12, "\"Prefix Global\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(inAddin("qrnusr.ini"), usr);
+        put(inAddin("qrntp.ini"), tp);
+        for (const auto& n : {"qrnusr (damaged).ini", "qrntp (damaged).ini"}) fs::remove(linux(inAddin(n)));
+        for (const auto& [value, text] :
+             {std::pair{"ToolbarPos", "1"}, {"ToolbarIndex", "0"}, {"ToolbarLeft", "0"}, {"ToolbarTop", "0"}})
+            vb::SaveSetting("Quorvan", "Quorvix", value, text);
+        if (*c.stored)
+            vb::SaveSetting("Quorvan", "Quorvix", c.stored, c.text);
+        else
+            put(inAddin(c.file), c.text);
+        basErrHandler::reportLogClear();
+        connect();
+        // Connected, with its bar where a fresh install puts it.
+        auto bar = vbe->CommandBars()->Item("Quorvan");
+        EXPECT_TRUE(bar->Visible());
+        EXPECT_EQ(bar->Controls()->Count(), 12);
+        EXPECT_EQ(bar->Position(), office::msoBarTop);
+        EXPECT_TRUE(g().gSearchWindow && g().gExplorerWindow && g().gTimerForm);
+        // Said once, naming the value and where it is kept.
+        const auto& log = basErrHandler::reportLog();
+        if (*c.named) {
+            ASSERT_EQ(log.size(), 1u) << (log.empty() ? "" : log[0]);
+            EXPECT_NE(log[0].find(c.named), std::string::npos) << log[0];
+            EXPECT_NE(log[0].find(*c.stored ? store : inAddin(c.file)), std::string::npos) << log[0];
+        } else {
+            EXPECT_TRUE(log.empty()) << log[0];
+        }
+        // The user's own values still count; the refused one has its default.
+        EXPECT_EQ(vb::CStr(g().gSettings[0]), "Tester");
+        if (c.setting >= 0) {
+            const auto held = g().gSettings;
+            modIniVarsQuorvan::SettingsDefaultsSet();
+            EXPECT_EQ(vb::CStr(held[static_cast<size_t>(c.setting)]),
+                      vb::CStr(g().gSettings[static_cast<size_t>(c.setting)]));
+            g().gSettings = held;
+        }
+        // A settings file that was written over is kept as it was beside it.
+        if (!*c.stored && *c.named) {
+            const std::string stem = std::string(c.file).substr(0, std::string(c.file).size() - 4);
+            EXPECT_EQ(get(inAddin(stem + " (damaged).ini")), c.text);
+            EXPECT_EQ(get(inAddin(c.file)).find('\0'), std::string::npos);
+        }
+        disconnect();
+    }
 }
 
 TEST_F(ConnectFlow, OfficeHostsHandOverTheirApplication) {

@@ -15,6 +15,7 @@
 #include "src/base/basGlobal_shell.h"
 #include "src/base/frmTip.h"
 #include "src/base/modCodeFolders.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/builders/classes/frmClass.h"
 #include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmArgument.h"
@@ -467,6 +468,9 @@ TEST_F(MenuBar, WebsiteItemsOpenTheirConfiguredAddressNotTheTooltip) {
 }
 
 TEST_F(MenuBar, ErrorHandlingDropDownOffersTheTemplatesAndPassesTheChosenOne) {
+    // The install's templates, then two of the user's own.
+    modIniVarsQuorvan::SettingsDefaultsSet();
+    ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
     put(inAddin("vbcode\\Fragments\\ErrorHandlers\\Standard.bas"), "");
     put(inAddin("vbcode\\Fragments\\ErrorHandlers\\Logging.bas"), "");
     connect();

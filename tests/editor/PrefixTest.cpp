@@ -17,6 +17,7 @@
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/connect/basGlobal_connect.h"
 #include "src/editor/basGlobal_prefix.h"
+#include "src/resources/Resources.h"
 #include "tests/base/ShellTestSupport.h"
 
 using namespace quorvix;
@@ -145,6 +146,25 @@ TEST_F(Prefixes, TableAndMapsFromThePrefixStandardsFile) {
     bg::PrefixesCheck("mstrName", type, scope, prefix, false, rest);
     EXPECT_EQ(prefix, "?");
     EXPECT_TRUE(reportLog().empty());
+}
+
+// A type prefix no name can start with would go into every name proposed
+// for the type ("l'ngCount"): it is left out and said, naming the key and
+// the file; the type's other prefixes stay.
+TEST_F(Prefixes, APrefixNoNameCanStartWithIsLeftOutAndSaid) {
+    resources::install();  // the name check's words
+    put(inAddin("qrntp.ini"), "[Prefix]\r\nLong Prefix=l'ng, lng\r\nString Prefix=str\r\n");
+    bg::TypePrefixFromIniFile();
+    const auto& table = bg::prefixGlobals().gTypePrefixes;
+    ASSERT_EQ(table.LastRow(), 2);
+    EXPECT_EQ(table.Cell(1, 2), "");
+    EXPECT_EQ(table.Cell(1, 3), "lng");
+    EXPECT_FALSE(bg::prefixGlobals().gVarPrefixMap->contains("l'ng"));
+    EXPECT_TRUE(bg::prefixGlobals().gVarPrefixMap->contains("lng"));
+    EXPECT_NE(reportLog().find("\"Long Prefix\" in section [Prefix] of C:\\Program Files\\Quorvix\\qrntp.ini "
+                               "holds \"l'ng, lng\", whose prefix \"l'ng\" the add-in cannot take"),
+              std::string::npos)
+        << reportLog();
 }
 
 TEST_F(Prefixes, PrefixesCheckTakesTheLongestKnownPrefix) {

@@ -428,10 +428,12 @@ TEST_F(Templates, TempPathIsTheUsersOwnFolder) {
 }
 
 TEST_F(Templates, DefaultFilesGoWhereTheSettingsLookAndNeverOverwrite) {
-    put(inAddin("vbcode\\Fragments\\Headers And Comments\\ModuleHeader.bas"), "' mine\r\n");
     ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
-    EXPECT_EQ(get(inAddin("vbcode\\Fragments\\Headers And Comments\\ModuleHeader.bas")), "' mine\r\n");
     for (const auto& file : DefaultFiles::defaultFiles()) EXPECT_TRUE(exists(file.path)) << file.path;
+    // The user's own header stays the user's.
+    put(inAddin("vbcode\\Fragments\\Headers And Comments\\ModuleHeader.bas"), "' mine\r\n");
+    EXPECT_EQ(DefaultFiles::DefaultFilesInstall(), 0);
+    EXPECT_EQ(get(inAddin("vbcode\\Fragments\\Headers And Comments\\ModuleHeader.bas")), "' mine\r\n");
     EXPECT_EQ(get(inAddin("vbcode\\ErrorHandlers\\basErrorHandle.bas")), DefaultFiles::errorHandleModuleText());
     EXPECT_EQ(basGlobal::ErrorHandlersList().size(), 3u);
     // A second run writes nothing; an edited default stays edited.

@@ -117,16 +117,31 @@ TEST_F(FragmentFilesTest, ListNames) {
 }
 
 TEST_F(FragmentFilesTest, FreshInstallGetsALibraryAndKeepsTheUsersFiles) {
-    put(root + "\\Loops\\Count Up.bas", "' mine\r\n");
     ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
     for (const auto& [name, text] : DefaultFiles::defaultFragments()) {
         const std::string path = root + "\\" + name;
         ASSERT_TRUE(exists(path)) << name;
-        if (name != "Loops\\Count Up.bas") {
-            EXPECT_EQ(get(path), text) << name;
-        }
+        EXPECT_EQ(get(path), text) << name;
     }
-    EXPECT_EQ(get(root + "\\Loops\\Count Up.bas"), "' mine\r\n");
+    // The user edits a fragment, deletes one, renames one, deletes a folder
+    // of them and the collection-class template: the next starts leave all
+    // of it as the user left it.
+    put(root + "\\Files\\Read Lines.bas", "' mine\r\n");
+    std::filesystem::remove(linux(root + "\\Strings\\Split Lines.bas"));
+    std::filesystem::rename(linux(root + "\\Strings\\Contains Text.bas"), linux(root + "\\Strings\\Has Text.bas"));
+    std::filesystem::remove_all(linux(root + "\\Loops"));
+    std::filesystem::remove(linux(modCodeFolders::CollectionClassTemplateFile()));
+    for (int start = 0; start < 2; ++start) ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
+    EXPECT_EQ(get(root + "\\Files\\Read Lines.bas"), "' mine\r\n");
+    EXPECT_FALSE(exists(root + "\\Strings\\Split Lines.bas"));
+    EXPECT_FALSE(exists(root + "\\Strings\\Contains Text.bas"));
+    EXPECT_TRUE(exists(root + "\\Strings\\Has Text.bas"));
+    EXPECT_FALSE(exists(root + "\\Loops"));
+    EXPECT_FALSE(exists(modCodeFolders::CollectionClassTemplateFile()));
+    // A base folder named anew is a library first made: it gets the defaults.
+    g().gSettings[57] = "\\code2\\";
+    ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
+    EXPECT_TRUE(exists(modCodeFolders::PathCombine({modCodeFolders::FragmentsFolder(), "Strings\\Split Lines.bas"})));
 }
 
 }  // namespace

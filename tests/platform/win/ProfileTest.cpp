@@ -152,6 +152,25 @@ TEST_F(ProfileTest, AUtf8FileStaysUtf8) {
     EXPECT_EQ(std::string(buf.c_str()), "\xce\xa9");
 }
 
+// A file saved as "Unicode" (UTF-16 with its byte-order mark) is read as
+// Windows reads it, and written back as UTF-16.
+TEST_F(ProfileTest, AUtf16FileIsReadAndStaysUtf16) {
+    const char* file = "C:\\cfg\\utf16.ini";
+    auto utf16 = [](const std::string& ascii) {
+        std::string bytes = "\xFF\xFE";
+        for (char c : ascii) bytes += std::string{c, '\0'};
+        return bytes;
+    };
+    const std::string omega("\xA9\x03\r\0\n\0", 6);  // a line "Ω"
+    putBytes(file, utf16("[S]\r\nname=Ann\r\n") + omega);
+    std::string buf(32, '\0');
+    EXPECT_EQ(GetPrivateProfileStringA("s", "NAME", "", buf.data(), 32, file), 3u);
+    EXPECT_EQ(std::string(buf.c_str()), "Ann");
+    EXPECT_EQ(GetPrivateProfileSectionNamesA(buf.data(), 32, file), 2u);
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", file));
+    EXPECT_EQ(bytesOf(file), utf16("[S]\r\nname=Ann\r\n") + omega + utf16("k=v\r\n").substr(2));
+}
+
 TEST_F(ProfileTest, ABareNameLivesInTheWindowsFolder) {
     ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", "bare.ini"));
     EXPECT_EQ(bytesOf("C:\\Windows\\bare.ini"), "[S]\r\nk=v\r\n");
