@@ -343,6 +343,9 @@ std::filesystem::path Host::projectFolderOf(const std::string& folder, const std
     // what it means.
     if (drive && !m_machine.driveRoot(folder[0]))
         throw ScriptError(where, "no drive " + folder.substr(0, 2) + " in the session: " + folder);
+    // A device name or a path past MAX_PATH: Windows makes no such folder.
+    if (windows && platform::Machine::refusedPath(folder) != platform::Machine::PathRefusal::None)
+        throw ScriptError(where, "no folder " + folder + " (" + describe(vb::Error(52)) + ")");
     auto native = windows ? m_machine.resolve(folder) : std::nullopt;
     if (!native)
         throw ScriptError(where, "not a folder of the session's drives: " + folder +
