@@ -334,7 +334,7 @@ std::shared_ptr<vbide::VBComponent> Host::component(const ScriptLine& line, cons
     throw ScriptError(line.where, "unknown module '" + name + "'");
 }
 
-std::filesystem::path Host::projectFolderOf(const std::string& folder, const std::string& where) const {
+std::filesystem::path Host::projectFolderOf(const std::string& folder, const std::string& where, bool toBeMade) const {
     const bool drive = folder.size() >= 2 && folder[1] == ':' && std::isalpha(static_cast<unsigned char>(folder[0]));
     const bool windows = drive || folder.rfind('\\', 0) == 0;
     if (!windows && folder.find('\\') == std::string::npos) return std::filesystem::absolute(folder);
@@ -343,6 +343,10 @@ std::filesystem::path Host::projectFolderOf(const std::string& folder, const std
     // what it means.
     if (drive && !m_machine.driveRoot(folder[0]))
         throw ScriptError(where, "no drive " + folder.substr(0, 2) + " in the session: " + folder);
+    // A device name or a path past MAX_PATH: Windows makes no such folder.
+    if (windows && platform::Machine::refusedPath(folder) != platform::Machine::PathRefusal::None)
+        throw ScriptError(
+            where, "no folder " + folder + (toBeMade ? " can be made" : "") + " (" + describe(vb::Error(52)) + ")");
     auto native = windows ? m_machine.resolve(folder) : std::nullopt;
     if (!native)
         throw ScriptError(where, "not a folder of the session's drives: " + folder +
@@ -439,7 +443,7 @@ void Host::save(const ScriptLine& line) {
     auto project = activeProject(line);
     std::filesystem::path folder;
     if (line.words.size() > 1) {
-        folder = projectFolderOf(line.words[1], line.where);
+        folder = projectFolderOf(line.words[1], line.where, true);
         std::error_code made, there;
         std::filesystem::create_directories(folder, made);
         if (!std::filesystem::is_directory(folder, there))

@@ -111,7 +111,10 @@ private:
     // The Linux folder `open`, `--project` and `save` name: a Linux path, or
     // a Windows path ("C:\out", "\out" on C:) of the session's drives. A
     // path with a backslash is a Windows one, never a Linux folder named so.
-    std::filesystem::path projectFolderOf(const std::string& folder, const std::string& where) const;
+    // A path Windows refuses (a device name, past MAX_PATH) is "no folder
+    // FOLDER (error 52: ...)", with " can be made" when `save` is to make it.
+    std::filesystem::path projectFolderOf(const std::string& folder, const std::string& where,
+                                          bool toBeMade = false) const;
     int registerOne(const std::filesystem::path& file, bool doRegister);
     std::filesystem::path registryFile() const { return m_machine.home() / "registry.reg"; }
     void saveRegistry() const;

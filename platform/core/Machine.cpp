@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -162,6 +163,7 @@ std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath
     } else if (p.rfind("\\\\", 0) == 0 || p.empty() || p[0] != '\\') {
         return std::nullopt;
     }
+    if (refusedPath(p) != PathRefusal::None) return std::nullopt;
     auto root = driveRoot(letter);
     if (!root) return std::nullopt;
     std::filesystem::path cur = *root;
@@ -226,6 +228,31 @@ std::string Machine::windowsLeafName(std::string name) {
 bool Machine::refusedInNames(char c) {
     const auto code = static_cast<unsigned char>(c);
     return code < 32 || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' || c == '*';
+}
+
+Machine::PathRefusal Machine::refusedPath(const std::string& winPath) {
+    // Characters, not bytes: MAX_PATH counts what the user sees.
+    const auto characters = static_cast<std::size_t>(std::count_if(
+        winPath.begin(), winPath.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    if (characters > kMaxPathLength) return PathRefusal::TooLong;
+    static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+    std::size_t pos = 0;
+    while (pos <= winPath.size()) {
+        std::size_t next = winPath.find_first_of("\\/", pos);
+        if (next == std::string::npos) next = winPath.size();
+        // Windows takes the part before the first dot, without its trailing
+        // blanks, as the device: "nul.txt", "COM1 .bas" and "con." all are.
+        std::string stem = winPath.substr(pos, std::min(winPath.find('.', pos), next) - pos);
+        while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+        pos = next + 1;
+        for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (std::find(std::begin(kDevices), std::end(kDevices), stem) != std::end(kDevices))
+            return PathRefusal::DeviceName;
+        if (stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) && stem[3] >= '1' &&
+            stem[3] <= '9')
+            return PathRefusal::DeviceName;
+    }
+    return PathRefusal::None;
 }
 
 std::string Machine::reachWindowsPath(const std::filesystem::path& path, const std::filesystem::path& root) {

@@ -59,7 +59,8 @@ public:
     // them. nullopt for a relative path, a UNC path, an unmapped drive, a
     // component made only of dots and spaces other than "." and ".."
     // ("...", ".. .") or one holding a character Windows refuses in names
-    // (<>:"|?* and control characters), which names no file.
+    // (<>:"|?* and control characters), which names no file, and for a path
+    // refusedPath refuses (a device name, a path past MAX_PATH).
     std::optional<std::filesystem::path> resolve(const std::string& winPath) const;
     // The entry of a Linux folder that a name names, as Windows finds it: the
     // entry of that exact name, else the first one whose name is the same
@@ -75,6 +76,16 @@ public:
     // A character Windows refuses in a file name: <>:"|?* and the control
     // characters ('*' and '?' being wildcards, only in patterns).
     static bool refusedInNames(char c);
+    // Why Windows refuses a whole path it is given, whatever the file
+    // function: a component that names a device (CON, PRN, AUX, NUL, COM1 to
+    // COM9, LPT1 to LPT9, in any letter case, with or without an extension or
+    // trailing dots and blanks: "con", "Aux.bas", "C:\NUL\x"), which opens
+    // the device instead of a file, or a path longer than MAX_PATH allows
+    // (259 characters and the NUL), which Windows' file functions do not take.
+    enum class PathRefusal { None, DeviceName, TooLong };
+    static PathRefusal refusedPath(const std::string& winPath);
+    // The longest path Windows' file functions take, in characters.
+    static constexpr std::size_t kMaxPathLength = 259;
     // The Windows spelling of a Linux path below some drive's root ("" if none).
     std::string toWindowsPath(const std::filesystem::path& path) const;
     // The Windows spelling of a Linux path, as a session shows a file the user

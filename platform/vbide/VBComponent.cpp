@@ -455,10 +455,20 @@ void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile,
     m_homeText = m_homeNamedOtherwise ? m_fileText : std::string();
 }
 
+namespace {
+// A file the drives do not reach: a name Windows refuses (a device, a path
+// past MAX_PATH) is a bad file name, any other a path not found.
+vb::Error unreachableFile(const std::string& fileName) {
+    if (platform::Machine::refusedPath(fileName) != platform::Machine::PathRefusal::None)
+        return vb::Error(52, "Bad file name or number: '" + fileName + "'");
+    return vb::Error(errPathNotFound, "Path not found: '" + fileName + "'");
+}
+}  // namespace
+
 void VBComponent::Export(const std::string& fileName) {
     checkNotLocked();
     auto file = platform::Machine::current().resolve(fileName);
-    if (!file) throw vb::Error(errPathNotFound, "Path not found: '" + fileName + "'");
+    if (!file) throw unreachableFile(fileName);
     exportTo(*file);
 }
 
@@ -624,7 +634,7 @@ void VBComponents::Remove(const std::shared_ptr<VBComponent>& component) {
 
 std::shared_ptr<VBComponent> VBComponents::Import(const std::string& fileName) {
     auto file = platform::Machine::current().resolve(fileName);
-    if (!file) throw vb::Error(errPathNotFound, "Path not found: '" + fileName + "'");
+    if (!file) throw unreachableFile(fileName);
     return importFrom(*file);
 }
 

@@ -110,6 +110,12 @@ bool isDataFormat(int f) {
     }
 }
 
+// The formats VB's GetData and SetData take: the file list and the link
+// data are the clipboard's, but not VB's to read or write as a picture.
+bool isPictureFormat(int f) {
+    return isDataFormat(f) && f != vbCFFiles && f != vbCFLink;
+}
+
 bool isKnownFormat(int f) {
     return isTextFormat(f) || isDataFormat(f);
 }
@@ -153,6 +159,7 @@ vb::ObjectPtr ClipboardObject::GetData(int format) const {
         return nullptr;
     }
     if (!isDataFormat(format)) throw Error(5);
+    if (!isPictureFormat(format)) throw Error(461, "Specified format doesn't match format of data");
     auto* e = cb.get(storeFormat(format));
     return e ? e->data : nullptr;
 }
@@ -168,6 +175,7 @@ void ClipboardObject::SetData(const vb::ObjectPtr& picture, int format) {
         }
     }
     if (!isDataFormat(format)) throw Error(5);
+    if (!isPictureFormat(format)) throw Error(461, "Specified format doesn't match format of data");
     auto& cb = openStore();
     auto* old = cb.get(storeFormat(format));
     cb.set(storeFormat(format), {old ? old->text : std::string(), picture});

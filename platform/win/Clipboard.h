@@ -94,13 +94,15 @@ public:
     // format raises 5.
     std::string GetText(int format = vbCFText) const;
     void SetText(const std::string& text, int format = vbCFText);
-    // Picture and data formats (vbCFBitmap, vbCFMetafile, vbCFDIB, vbCFPalette,
-    // vbCFEMetafile, vbCFFiles, vbCFLink); format 0 takes the first picture
-    // present of bitmap, DIB, metafile, enhanced metafile. Nothing (null) when
-    // absent; a text format raises 5.
+    // Picture formats (vbCFBitmap, vbCFMetafile, vbCFDIB, vbCFPalette,
+    // vbCFEMetafile); format 0 takes the first picture present of bitmap,
+    // DIB, metafile, enhanced metafile. Nothing (null) when absent; a text
+    // format raises 5. VB takes no other format here: vbCFFiles and vbCFLink
+    // raise 461 "Specified format doesn't match format of data", even when
+    // the clipboard holds them.
     vb::ObjectPtr GetData(int format = 0) const;
     // format 0 puts the picture as a bitmap. Nothing raises 5. A text format
-    // raises 5.
+    // raises 5; vbCFFiles and vbCFLink raise 461, as for GetData.
     void SetData(const vb::ObjectPtr& picture, int format = 0);
 };
 

@@ -1,6 +1,8 @@
 #include "platform/win/CommonDialog.h"
 
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Machine.h"
@@ -44,6 +46,40 @@ std::string nameOf(const std::string& path) {
     return pos == std::string::npos ? path : path.substr(pos + 1);
 }
 
+// What the Save As dialog makes of a name the user chose: the name to hand
+// back, or nullopt when the dialog stays open for another choice (the user
+// answered a message, or named a folder, which the dialog opens instead).
+// A folder that is not there is refused with Windows' message; a file that
+// is there is, with OFN_OVERWRITEPROMPT, replaced only when the user says
+// Yes to Windows' question. The name of a file that is there comes back as
+// the disk spells it, as the dialog takes a typed name for the item it
+// names: a replace of "Contains Text.bas" chosen as "contains text.bas"
+// writes over that file, which keeps its name, as NTFS keeps it.
+std::optional<std::string> saveChoice(const std::string& chosen, DWORD flags, const std::string& title) {
+    auto& machine = platform::Machine::current();
+    const std::string folder = folderOf(chosen);
+    const std::string name = nameOf(chosen);
+    auto ask = [&](const std::string& prompt, int buttons, const std::string& caption) {
+        machine.pump();  // a message box runs a modal loop: timers get their turn
+        return platform::currentUser().msgBox({prompt, caption, buttons});
+    };
+    constexpr int kOkOnly = 0, kYesNo = 4, kExclamation = 48, kYes = 6;
+    std::error_code ec;
+    const auto folderOnDisk = folder.empty() ? std::nullopt : machine.resolve(folder);
+    if (!folderOnDisk || !std::filesystem::is_directory(*folderOnDisk, ec)) {
+        ask(chosen + "\nPath does not exist.\nCheck the path and try again.", kOkOnly | kExclamation,
+            title.empty() ? "Save As" : title);
+        return std::nullopt;
+    }
+    const auto existing = platform::Machine::findEntry(*folderOnDisk, platform::Machine::windowsLeafName(name));
+    if (!existing) return chosen;
+    if (std::filesystem::is_directory(*existing, ec)) return std::nullopt;
+    if ((flags & OFN_OVERWRITEPROMPT) &&
+        ask(name + " already exists.\nDo you want to replace it?", kYesNo | kExclamation, "Confirm Save As") != kYes)
+        return std::nullopt;
+    return folder + (folder.back() == '\\' ? "" : "\\") + existing->filename().string();
+}
+
 BOOL showDialog(OPENFILENAMEA* ofn, bool save) {
     lastError() = 0;
     if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) {
@@ -59,14 +95,23 @@ BOOL showDialog(OPENFILENAMEA* ofn, bool save) {
     request.fileName = std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
     request.defaultExt = text::fromBuffer(ofn->lpstrDefExt);
     request.flags = static_cast<long>(ofn->Flags);
-    auto answer = platform::currentUser().fileDialog(request);
-    if (!answer || answer->files.empty()) return 0;  // Cancel
-
-    std::vector<std::string> files = answer->files;
-    const bool multi = !save && (ofn->Flags & OFN_ALLOWMULTISELECT) && files.size() > 1;
-    if (!multi) files.resize(1);
-    if (save && !request.defaultExt.empty() && nameOf(files[0]).find('.') == std::string::npos)
-        files[0] += "." + request.defaultExt;
+    std::optional<platform::FileDialogResult> answer;
+    std::vector<std::string> files;
+    // The dialog stays up until the user cancels or makes a choice it takes.
+    for (;;) {
+        answer = platform::currentUser().fileDialog(request);
+        if (!answer || answer->files.empty()) return 0;  // Cancel
+        files = answer->files;
+        if (save || !(ofn->Flags & OFN_ALLOWMULTISELECT) || files.size() == 1) files.resize(1);
+        if (!save) break;
+        if (!request.defaultExt.empty() && nameOf(files[0]).find('.') == std::string::npos)
+            files[0] += "." + request.defaultExt;
+        if (auto taken = saveChoice(files[0], ofn->Flags, request.title)) {
+            files[0] = *taken;
+            break;
+        }
+    }
+    const bool multi = files.size() > 1;
 
     std::string result;
     WORD offset = 0;

@@ -58,7 +58,13 @@ struct OPENFILENAMEA {
 // full path) and an empty lpstrFileTitle; without OFN_EXPLORER the names are
 // separated by spaces. When the result does not fit in nMaxFile the call
 // fails with FNERR_BUFFERTOOSMALL and the first two bytes of lpstrFile hold
-// the size needed. Save As adds lpstrDefExt to a name without an extension.
+// the size needed. Save As adds lpstrDefExt to a name without an extension
+// and, as Windows' dialog does, stays open for another choice (the user is
+// asked again) when the name's folder is not there ("<path>\nPath does not
+// exist.\nCheck the path and try again.", OK), when it names a folder, or,
+// with OFN_OVERWRITEPROMPT, when the file is there and the user answers No
+// to "<name> already exists.\nDo you want to replace it?" (title "Confirm
+// Save As", Yes and No). A file that is there comes back spelt as on disk.
 BOOL GetOpenFileNameA(OPENFILENAMEA* ofn);
 BOOL GetSaveFileNameA(OPENFILENAMEA* ofn);
 DWORD CommDlgExtendedError();

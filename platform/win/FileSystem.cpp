@@ -97,6 +97,9 @@ std::string absolutePath(const std::string& pathIn, bool allowPattern = false) {
     std::string out = base.substr(0, 2);
     for (auto& part : parts) out += "\\" + part;
     if (parts.empty()) out += "\\";
+    // A device name or a path past MAX_PATH: Windows' file functions make no
+    // such file or folder, so none of VB's does either.
+    if (platform::Machine::refusedPath(out) != platform::Machine::PathRefusal::None) throw Error(52);
     return out;
 }
 
@@ -442,14 +445,19 @@ std::string readAll(const fs::path& p) {
 }
 
 // The Linux path of a file about to be written: 76 when its folder is
-// missing, 75 when it is a folder or read-only, 55 when it is open.
-fs::path writableFile(const std::string& pathName) {
+// missing, 75 when it is a folder or read-only, 55 when it is open. A file
+// written anew (replacing: Open For Output) may not be hidden or system
+// either: Windows creates a file over an existing one only when the new one
+// is to have its hidden and system attributes, and VB asks for none, so
+// CreateFile is denied (75) where it would otherwise take on the old file's.
+fs::path writableFile(const std::string& pathName, bool replacing) {
     auto abs = absolutePath(pathName);
     if (isRoot(abs)) throw Error(75);
     auto p = toLinuxOr(abs, 76);
     if (!isDir(p.parent_path())) throw Error(76);
     if (isDir(p)) throw Error(75);
-    if (existsAny(p) && (attrsOf(p) & vbReadOnly)) throw Error(75);
+    const int refused = vbReadOnly | (replacing ? vbHidden | vbSystem : 0);
+    if (existsAny(p) && (attrsOf(p) & refused)) throw Error(75);
     if (openChannelOn(p)) throw Error(55);
     return p;
 }
@@ -602,7 +610,9 @@ void FileCopy(const std::string& source, const std::string& destination) {
     if (!isDir(dst.parent_path())) throw Error(76);
     if (isDir(dst)) throw Error(75);
     if (openChannelOn(src) || openChannelOn(dst)) throw Error(70);
-    if (existsAny(dst) && (attrsOf(dst) & vbReadOnly)) throw Error(75);
+    // CopyFile is denied (ERROR_ACCESS_DENIED) over a read-only or hidden
+    // file, rather than replacing it and taking its hidden attribute off.
+    if (existsAny(dst) && (attrsOf(dst) & (vbReadOnly | vbHidden))) throw Error(75);
     if (key(src) == key(dst)) throw Error(70);
     std::error_code ec;
     fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
@@ -712,15 +722,15 @@ std::string readTextFile(const std::string& pathName, bool* readAsUtf8) {
 }
 
 void writeTextFile(const std::string& pathName, const std::string& text) {
-    writeBytes(writableFile(pathName), toCp1252(text), false);
+    writeBytes(writableFile(pathName, true), toCp1252(text), false);
 }
 
 void appendTextFile(const std::string& pathName, const std::string& text) {
-    writeBytes(writableFile(pathName), toCp1252(text), true);
+    writeBytes(writableFile(pathName, false), toCp1252(text), true);
 }
 
 void writeUtf8File(const std::string& pathName, const std::string& text) {
-    writeBytes(writableFile(pathName), text, false);
+    writeBytes(writableFile(pathName, true), text, false);
 }
 
 std::string readFileBytes(const std::string& pathName) {
@@ -766,7 +776,7 @@ void Open(const std::string& pathName, OpenMode mode, int fileNumber) {
     } else {
         auto p = toLinux(abs);
         if (p && openChannelOn(*p)) throw Error(55);
-        c.path = writableFile(pathName);
+        c.path = writableFile(pathName, mode == OpenMode::Output);
         c.out = std::make_unique<std::ofstream>(
             c.path, std::ios::binary | (mode == OpenMode::Append ? std::ios::app : std::ios::trunc));
         if (!*c.out) throw Error(75);

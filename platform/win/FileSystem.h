@@ -9,6 +9,11 @@
 // its home folder (file "attributes.txt") so that vbehost sessions keep them.
 // A file without an entry reads as vbArchive, a folder as vbDirectory.
 //
+// A path Windows refuses whatever the function (Machine::refusedPath: a
+// device name such as CON or "nul.bas" in any component, a path longer than
+// MAX_PATH) raises 52 in every one of them, as a name with a character
+// Windows refuses does.
+//
 // Errors are VB's: 52 bad file name or number, 53 file not found, 55 file
 // already open, 58 file already exists, 62 input past end of file, 67 too
 // many files, 74 can't rename with different drive, 75 path/file access
@@ -76,7 +81,7 @@ void SetAttr(const std::string& pathName, int attributes);
 long FileLen(const std::string& pathName);       // bytes; 53 when missing
 Date FileDateTime(const std::string& pathName);  // last write, local time
 // 53 when the source is missing, 76 when the target folder is missing, 75
-// when the target is read-only or a folder, 70 "Permission denied" when
+// when the target is read-only, hidden or a folder, 70 "Permission denied" when
 // either file is open. The copy keeps the source's attributes, as Windows does.
 void FileCopy(const std::string& source, const std::string& destination);
 // One level: 75 when the path exists, 76 when its parent is missing.
@@ -107,8 +112,9 @@ void ChDrive(const std::string& drive);  // 68 "Device unavailable" for an unmap
 // tells whether the file was read as UTF-8 (valid UTF-8 beyond ASCII), so that
 // a caller that rewrites it can keep its encoding (writeUtf8File).
 std::string readTextFile(const std::string& pathName, bool* readAsUtf8 = nullptr);  // 53, 76
-void writeTextFile(const std::string& pathName, const std::string& text);           // creates or replaces
-void appendTextFile(const std::string& pathName, const std::string& text);          // creates when missing
+// creates or replaces (as Open For Output: 75 over a hidden or system file)
+void writeTextFile(const std::string& pathName, const std::string& text);
+void appendTextFile(const std::string& pathName, const std::string& text);  // creates when missing
 // Ours: the text as UTF-8 bytes, for our own file formats that must keep
 // every character (shortcuts); same rules and errors as writeTextFile.
 void writeUtf8File(const std::string& pathName, const std::string& text);
@@ -132,7 +138,8 @@ int FreeFile();
 // Numbers are 1 to 511 (else 52). A number already in use raises 55, and so
 // does a file already open for Output or Append, or one open for Input being
 // opened for writing. Input: 53 when missing. Output and Append: 76 when the
-// folder is missing, 75 for a folder or a read-only file.
+// folder is missing, 75 for a folder or a read-only file; Output also 75 for
+// a hidden or system file, which Windows does not create anew.
 void Open(const std::string& pathName, OpenMode mode, int fileNumber);
 // Line Input #n: the next line without its end (CR or CRLF; a lone LF is
 // no line end and stays in the line); 62 past the end.

@@ -1,5 +1,6 @@
 #include "platform/win/Shell.h"
 
+#include <filesystem>
 #include <map>
 
 #include "platform/core/Machine.h"
@@ -95,7 +96,16 @@ PIDLIST_ABSOLUTE SHBrowseForFolderA(BROWSEINFOA* bi) {
         platform::FolderDialogRequest request;
         request.title = text::fromBuffer(bi->lpszTitle);
         request.initialPath = startPath;
-        chosen = platform::currentUser().folderDialog(request);
+        // With BIF_RETURNONLYFSDIRS the OK button stays disabled on anything
+        // but a folder of the file system: a file, or a folder that is not
+        // there, is no choice, and the browser waits for another.
+        for (;;) {
+            chosen = platform::currentUser().folderDialog(request);
+            if (!chosen || chosen->empty() || !(bi->ulFlags & BIF_RETURNONLYFSDIRS)) break;
+            std::error_code ec;
+            const auto onDisk = platform::Machine::current().resolve(*chosen);
+            if (onDisk && std::filesystem::is_directory(*onDisk, ec)) break;
+        }
     }
     if (!chosen || chosen->empty()) return 0;
     std::string path = *chosen;

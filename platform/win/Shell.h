@@ -68,7 +68,9 @@ struct BROWSEINFOA {
 };
 
 // Shows the folder browser (a dialog window of class "#32770" while it is up)
-// and returns an item list for the chosen folder, 0 on Cancel.
+// and returns an item list for the chosen folder, 0 on Cancel. With
+// BIF_RETURNONLYFSDIRS only an existing folder of the drives is a choice: the
+// browser goes on asking the user until one is chosen or the user cancels.
 PIDLIST_ABSOLUTE SHBrowseForFolderA(BROWSEINFOA* bi);
 // The folder path of an item list into path, which Windows assumes holds
 // MAX_PATH bytes: a path that does not fit, or an unknown list, gives 0 and

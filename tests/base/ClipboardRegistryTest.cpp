@@ -57,6 +57,25 @@ TEST_F(Keeping, TheFirstPresentFormatIsKeptAndPutBack) {
     }
 }
 
+// A file list (Explorer's Copy) or link data is no data VB's Clipboard
+// reads (461): the save ends there silently with nothing kept, as on
+// Windows, and the restore leaves the clipboard as the add-in's use left it.
+TEST_F(Keeping, AFileListOrLinkDataIsNotKept) {
+    for (const int format : {win::CF_HDROP, static_cast<int>(win::RegisterClipboardFormatA("Link"))}) {
+        win::clipboard().clear();
+        win::clipboard().set(format, {"", picture(5)});
+        long kept = 0;
+        vb::Variant data;
+        std::string text;
+        modClipboard::ClipboardSave(kept, data, text);
+        EXPECT_EQ(kept, 0) << format;
+        win::setClipboardText("the add-in's own use");
+        modClipboard::ClipboardRestore(kept, data, text);
+        EXPECT_EQ(vb::Clipboard().GetText(), "the add-in's own use") << format;
+        EXPECT_EQ(win::clipboard().formats(), std::vector<int>{win::CF_TEXT}) << format;
+    }
+}
+
 TEST_F(Keeping, NestedSavesKeepTheirOwnPictures) {
     auto& cb = vb::Clipboard();
     cb.Clear();

@@ -9,6 +9,7 @@
 
 #include "platform/core/Machine.h"
 #include "platform/win/CommonDialog.h"
+#include "platform/win/FileSystem.h"
 #include "src/base/ComDlg.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/modFolderChoose.h"
@@ -207,6 +208,7 @@ TEST_F(FileDialogs, SaveAsIsOneFileWithTheOverwritePrompt) {
     ComDlg dlg;
     dlg.AllowMultiSelect(true);
     dlg.Extension("bas");
+    vb::MkDir("C:\\Out");  // the dialog saves only into a folder that is there
     user.expectFileDialog(std::string("C:\\Out\\basOrders"));
     ASSERT_TRUE(dlg.ShowSave());
     const auto& asked = user.fileDialogs().at(0);
@@ -221,6 +223,8 @@ TEST_F(FileDialogs, SaveAsIsOneFileWithTheOverwritePrompt) {
 }
 
 TEST_F(FileDialogs, TheFolderBrowserOpensOnTheStartFolder) {
+    vb::MkDir("C:\\Code");  // the browser chooses only a folder that is there
+    vb::MkDir("C:\\Code\\Library");
     user.expectFolderDialog("C:\\Code\\Library");
     EXPECT_EQ(modFolderChoose::BrowseForFolder("Library folder", "C:\\Code", 0), "C:\\Code\\Library");
     user.expectFolderDialogCancel();

@@ -482,7 +482,7 @@ TEST_F(Commands, AModuleGoesOutAndComesBackThroughTheFileDialogs) {
     editor.vbe()->selectComponent(editor.component("Person"));
     // An older export is there; the user agrees to replace it.
     put(library("Person.cls"), "old text\r\n");
-    user.expectFileDialog(library("Person.cls"));
+    user.expectFileDialog(library("Person.cls")).expectMsgBox("Person.cls already exists.", vb::vbYes);
     EXPECT_TRUE(basCommands::ExportFile());
     EXPECT_NE(get(library("Person.cls")).find("Greeting = \"Hello, \" & Name"), std::string::npos);
     EXPECT_EQ(folderNames(kCommandsLibrary), std::vector<std::string>{"Person.cls"});  // nothing left beside it
@@ -541,6 +541,8 @@ TEST_F(Commands, AFailedExportLeavesTheOldFileAsItWas) {
             ProjectLockingUser locking;
             if (c.lockDuringDialog) locking.lockOnSave = editor.project();
             locking.expectFileDialog(c.chosen ? c.chosen : target);
+            // Windows' Save As asks before the old file is replaced.
+            if (!c.chosen) locking.expectMsgBox("basTools.bas already exists.", vb::vbYes);
             EXPECT_FALSE(basCommands::ExportFile());
         }
         EXPECT_EQ(get(target), old);

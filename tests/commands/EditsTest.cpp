@@ -594,9 +594,9 @@ TEST_F(Edits, FileAndFolderNamesGoInAsStringLiterals) {
     // A selection over several lines goes as a whole; a drive's root keeps
     // its backslash.
     reset("Sub Run()\r\n    ChDir [[\"x\"\r\n    y = 1]]\r\nEnd Sub");
-    user.expectFolderDialog("D:\\");
+    user.expectFolderDialog("C:\\");
     run("Folder");
-    EXPECT_EQ(code("basMain"), "Sub Run()\r\n    ChDir \"D:\\\"|\r\nEnd Sub");
+    EXPECT_EQ(code("basMain"), "Sub Run()\r\n    ChDir \"C:\\\"|\r\nEnd Sub");
 
     // Cancel changes nothing.
     const std::string before = code("basMain");

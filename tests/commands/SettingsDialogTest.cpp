@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
+#include "platform/core/Machine.h"
 #include "platform/ui/SSTab.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/HtmlHelp.h"
@@ -365,6 +368,8 @@ TEST_F(SettingsDialog, PathButtonsAskForAFileOrFolderAndKeepItRelativeToTheAddin
         {7, "txtErrorHandleFile", "C:\\Program Files\\Quorvix\\eh.bas", "\\eh.bas", "ErrorHandle File", "*.bas|*.bas",
          app + "\\vbcode\\ErrorHandlers\\"},
     };
+    // The folder browser chooses only a folder that is there.
+    std::filesystem::create_directories(*platform::Machine::current().resolve("C:\\Program Files\\Quorvix\\Code"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         user.onForm<frmSettings>("frmSettings", [&](frmSettings& f, ui::UserActions& u) {

@@ -203,6 +203,26 @@ TEST_F(FragmentEditorTest, FailedSaveLeavesTheFragmentAsItWas) {
     EXPECT_NE(reports()[0].find("frmFragmentEditor.cmdSave_Click"), std::string::npos) << reports()[0];
 }
 
+// A hidden ".new" left over by a save that failed: Windows writes no new
+// file over it, so the save fails in words before the fragment is touched,
+// and the fragment neither takes the leftover's hidden attribute nor
+// vanishes from the list.
+TEST_F(FragmentEditorTest, AHiddenLeftoverOfAFailedSaveIsNotWrittenInto) {
+    put(folder + "\\Loop.bas", "Do\r\nLoop\r\n");
+    put(folder + "\\Loop.bas.new", "left over");
+    vb::SetAttr(folder + "\\Loop.bas.new", vb::vbHidden);
+    auto& f = open("Loop.bas");
+    u().type(f.txtContent, "changed");
+    u().click(f.cmdSave);
+    EXPECT_EQ(get(folder + "\\Loop.bas"), "Do\r\nLoop\r\n");
+    EXPECT_EQ(vb::GetAttr(folder + "\\Loop.bas") & vb::vbHidden, 0);
+    EXPECT_EQ(vb::Dir(folder + "\\*.bas"), "Loop.bas");
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_NE(reports()[0].find("75"), std::string::npos) << reports()[0];
+    EXPECT_NE(reports()[0].find("Path/File access error"), std::string::npos) << reports()[0];
+    EXPECT_NE(f.txtContent.Text().find("changed"), std::string::npos);  // the user's text is still there
+}
+
 // A fragment that cannot be read (hidden, gone, a link to a file that is
 // gone) is said to the user in plain words, as the Fragment Builder says it,
 // not logged as a fault of the add-in; Save is not offered, so the empty box

@@ -34,15 +34,16 @@ protected:
 
 TEST_F(DriveBoundsScript, TheAddinWritesNothingOutsideTheDrive) {
     ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    // Export File: the module goes nowhere, and the add-in says why.
+    // Export File: the Save As dialog finds no such folder and says so, as
+    // Windows' does; the module goes nowhere.
     auto r = runScript(std::string(kFirstStart) +
                        "open examples/Orders\n"
                        "caret basText 1 1\n"
                        "answer save \"C:\\...\\...\\exported.bas\"\n"
+                       "answer msgbox ok \"Path does not exist.\"\n"
+                       "answer save cancel\n"
                        "click \"Quorvan/&Quorvan/Export File...\"\n");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("the add-in reported 76: "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("basCommands.ExportFile"), std::string::npos) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(beside(), "");
 
     // The Fragment Editor's Save As of a new fragment.
@@ -57,10 +58,63 @@ TEST_F(DriveBoundsScript, TheAddinWritesNothingOutsideTheDrive) {
         "  click cmdSave\n"
         "  close\n"
         "answer save \"C:\\....\\.. .\\fragment.bas\"\n"
+        "answer msgbox ok \"Path does not exist.\"\n"
+        "answer save cancel\n"
         "click \"Quorvan/Insert Fragme&nt...\"\n");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("frmFragmentEditor.cmdSave_Click"), std::string::npos) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(beside(), "");
+}
+
+// Windows makes no file or folder of a device's name (with an extension or
+// without) and none past MAX_PATH: Export File, the Fragment Editor's Save
+// As and `save` refuse them in words and make nothing. (A name past MAX_PATH
+// does not fit the Save As dialog's buffer: the dialog fails before it.)
+TEST_F(DriveBoundsScript, NamesWindowsRefusesAreRefusedInWords) {
+    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    const std::string deep = "C:\\" + std::string(120, 'd') + "\\" + std::string(120, 'e');
+    const struct {
+        const char* what;
+        std::string script;
+        std::string says;
+    } cases[] = {
+        {"Export File to a printer port",
+         "caret basText 1 1\nanswer save C:\\lpt1\nclick \"Quorvan/&Quorvan/Export File...\"\n",
+         "the add-in reported 52: Bad file name or number: 'C:\\lpt1.bas' | basCommands.ExportFile"},
+        {"Export File to the console with an extension",
+         "caret clsOrder 1 1\nanswer save C:\\CON.cls\nclick \"Quorvan/&Quorvan/Export File...\"\n",
+         "the add-in reported 52: Bad file name or number: 'C:\\CON.cls' | basCommands.ExportFile"},
+        {"the Fragment Editor's Save As",
+         "caret basOrders 44 5\n"
+         "dialog frmFragments\n"
+         "  set tvFiles Fragments\\Strings\n"
+         "  click cmdNew\n"
+         "  close\n"
+         "dialog frmFragmentEditor\n"
+         "  set txtContent \"' a fragment\"\n"
+         "  click cmdSave\n"
+         "  close\n"
+         "answer save aux\n"
+         "click \"Quorvan/Insert Fragme&nt...\"\n",
+         "the add-in reported 52: Bad file name or number | frmFragmentEditor.cmdSave_Click"},
+        {"save", "save C:\\NUL\\x\n", "no folder C:\\NUL\\x can be made (error 52: Bad file name or number)"},
+        {"save past MAX_PATH", "save \"" + deep + "\\" + std::string(30, 'f') + "\"\n",
+         "no folder " + deep + "\\" + std::string(30, 'f') + " can be made (error 52: Bad file name or number)"},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = runScript(std::string(first ? kFirstStart : "") + "open examples/Orders\n" + c.script);
+        first = false;
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        // Nothing of the refused names was made on drive C:.
+        for (const auto& e : fs::recursive_directory_iterator(m_home / "C")) {
+            const std::string name = e.path().filename().string();
+            const std::string stem = name.substr(0, name.find('.'));
+            for (const char* device : {"lpt1", "CON", "aux", "NUL"}) EXPECT_NE(stem, device) << e.path();
+            EXPECT_LE(e.path().lexically_relative(m_home / "C").string().size(), 256u) << e.path();
+        }
+    }
 }
 
 TEST_F(DriveBoundsScript, TheScriptReadsAndWritesNothingOutsideTheDrive) {

@@ -87,6 +87,7 @@ TEST_F(FileDialogsScript, AnExportThatFailsKeepsTheOldFile) {
         "open examples/Orders\n"
         "caret basOrders 1 1\n"
         "answer save basText.bas\n"
+        "answer msgbox yes \"basText.bas already exists.\"\n"
         "click \"Quorvan/&Quorvan/Export File...\"\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(
@@ -98,6 +99,65 @@ TEST_F(FileDialogsScript, AnExportThatFailsKeepsTheOldFile) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(library())) ++entries;
     EXPECT_EQ(entries, 1u);
+}
+
+// Export File and the Fragment Editor's Save As ask the system's Save As
+// dialog to confirm a replace: pointed at a file that is there, the dialog
+// asks as Windows asks; No returns to the dialog and leaves the file as it
+// was, Yes replaces it, and the file keeps the name it had on the disk.
+TEST_F(FileDialogsScript, TheSaveDialogAsksBeforeAFileIsReplaced) {
+    auto r = runScript(std::string(kFirstStart) +
+                       "open examples/Orders\n"
+                       "caret basText 1 1\n"
+                       "answer save basText\n"
+                       "click \"Quorvan/&Quorvan/Export File...\"\n"
+                       "caret basOrders 1 1\n"
+                       // No: the dialog again, then Cancel.
+                       "answer save bastext\n"
+                       "answer msgbox no \"bastext.bas already exists.\"\n"
+                       "answer save cancel\n"
+                       "click \"Quorvan/&Quorvan/Export File...\"\n"
+                       "cat \"C:\\Program Files\\Quorvix\\vbcode\\Library\\basText.bas\"\n"
+                       // Yes: replaced, under the name it had.
+                       "answer save bastext.bas\n"
+                       "answer msgbox yes \"bastext.bas already exists.\"\n"
+                       "click \"Quorvan/&Quorvan/Export File...\"\n"
+                       "ls \"C:\\Program Files\\Quorvix\\vbcode\\Library\"\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Attribute VB_Name = \"basText\"\n"), std::string::npos) << r.out;
+    EXPECT_EQ(fileText(library() / "basText.bas").find("Attribute VB_Name = \"basOrders\""), 0u);
+    EXPECT_NE(r.out.find("\nbasText.bas\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("bastext.bas"), std::string::npos) << r.out;
+
+    // The Fragment Editor's Save As of a new fragment onto a stock one.
+    const auto fragments = m_home / "C" / "Program Files" / "Quorvix" / "vbcode" / "Fragments" / "Strings";
+    const std::string stock = fileText(fragments / "Split Lines.bas");
+    ASSERT_NE(stock, "");
+    r = runScript(
+        "open examples/Orders\n"
+        "caret basOrders 44 5\n"
+        "dialog frmFragments\n"
+        "  set tvFiles Fragments\\Strings\n"
+        "  click cmdNew\n"
+        "  close\n"
+        "dialog frmFragmentEditor\n"
+        "  set txtContent \"' mine\"\n"
+        "  click cmdSave\n"
+        "  click cmdSave\n"
+        "  close\n"
+        "answer save \"Split Lines\"\n"
+        "answer msgbox no \"Split Lines.bas already exists.\"\n"
+        "answer save cancel\n"
+        "answer save \"split lines.bas\"\n"
+        "answer msgbox yes \"split lines.bas already exists.\"\n"
+        "click \"Quorvan/Insert Fragme&nt...\"\n"
+        "ls \"C:\\Program Files\\Quorvix\\vbcode\\Fragments\\Strings\"\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(fileText(fragments / "Split Lines.bas"), "' mine");
+    EXPECT_NE(r.out.find("\nSplit Lines.bas\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("split lines.bas"), std::string::npos) << r.out;
 }
 
 }  // namespace

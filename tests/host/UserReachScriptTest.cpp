@@ -39,8 +39,12 @@ protected:
 
 // A fragment renamed by its pop-up menu's Rename and its label: the label and
 // the file take the new name. A name the folder has already (in another
-// letter case) is refused in words; the label and the file keep the old name.
+// letter case) is refused in words, and so is a device's name, of which
+// Windows makes no file; the label and the file keep the old name.
 TEST_F(UserReachScript, FragmentRenamedThroughItsPopUpMenu) {
+    static const std::string kLongName(215, 'n');
+    static constexpr const char* kRefused =
+        "answer msgbox ok \"keeps its name: the file could not be renamed (Bad file name or number)\"\n";
     const struct {
         const char* what;
         const char* answers;  // the script's answers before the dialog
@@ -58,6 +62,12 @@ TEST_F(UserReachScript, FragmentRenamedThroughItsPopUpMenu) {
          "split lines",
          {"    *\"Contains Text\"\n", "\nContains Text.bas\nSplit Lines.bas\n"},
          {}},
+        // Devices' names, which Windows makes no file of.
+        {"a device's name", kRefused, "CON", {"    *\"Contains Text\"\n", "\nContains Text.bas\n"}, {}},
+        {"a device's name in lower case", kRefused, "nul", {"    *\"Contains Text\"\n", "\nContains Text.bas\n"}, {}},
+        {"a port's name", kRefused, "COM1", {"    *\"Contains Text\"\n", "\nContains Text.bas\n"}, {}},
+        // A full path past MAX_PATH, which Windows opens no file by.
+        {"a name too long", kRefused, kLongName.c_str(), {"    *\"Contains Text\"\n", "\nContains Text.bas\n"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -42,13 +42,22 @@ TEST_F(ClipboardTest, DataFormatsAndTheirChecks) {
     auto& cb = Clipboard();
     cb.SetData(picture(vbPicTypeMetafile));  // the format follows the picture
     EXPECT_TRUE(cb.GetFormat(vbCFMetafile));
-    auto files = picture();
-    cb.SetData(files, vbCFFiles);
-    cb.SetData(files, vbCFLink);
-    cb.SetData(files, vbCFPalette);
+    auto palette = picture();
+    cb.SetData(palette, vbCFPalette);
     cb.SetData(picture(vbPicTypeEMetafile), vbCFEMetafile);
+    // A file list and link data, as another program (Explorer's Copy, a DDE
+    // server) puts them there.
+    win::clipboard().set(win::CF_HDROP, {"", picture()});
+    win::clipboard().set(static_cast<int>(win::RegisterClipboardFormatA("Link")), {"", picture()});
     for (int f : {vbCFFiles, vbCFLink, vbCFPalette, vbCFEMetafile}) EXPECT_TRUE(cb.GetFormat(f)) << f;
-    EXPECT_EQ(cb.GetData(vbCFLink), files);
+    EXPECT_EQ(cb.GetData(vbCFPalette), palette);
+    // VB reads and writes pictures there, and no file list or link data.
+    std::string said;
+    for (int f : {vbCFFiles, vbCFLink}) {
+        EXPECT_EQ(errorOf([&] { cb.GetData(f); }, &said), 461) << f;
+        EXPECT_EQ(said, "Specified format doesn't match format of data");
+        EXPECT_EQ(errorOf([&] { cb.SetData(palette, f); }), 461) << f;
+    }
 
     EXPECT_EQ(errorOf([&] { cb.GetText(vbCFBitmap); }), 5);
     EXPECT_EQ(errorOf([&] { cb.SetText("x", vbCFDIB); }), 5);

@@ -1,4 +1,5 @@
 #include <deque>
+#include <filesystem>
 #include <stdexcept>
 
 #include "WinTestSupport.h"
@@ -18,7 +19,17 @@ public:
     std::vector<platform::FileDialogRequest> fileRequests;
     std::vector<platform::FolderDialogRequest> folderRequests;
 
-    int msgBox(const platform::MsgBoxRequest&) override { throw std::logic_error("unexpected MsgBox"); }
+    // Answers to message boxes; none queued: a message box was not expected.
+    std::deque<int> buttons;
+    std::vector<platform::MsgBoxRequest> messages;
+
+    int msgBox(const platform::MsgBoxRequest& r) override {
+        if (buttons.empty()) throw std::logic_error("unexpected MsgBox: " + r.prompt);
+        messages.push_back(r);
+        const int b = buttons.front();
+        buttons.pop_front();
+        return b;
+    }
     std::optional<std::string> inputBox(const platform::InputBoxRequest&) override {
         throw std::logic_error("unexpected InputBox");
     }
@@ -26,12 +37,14 @@ public:
     void modelessForm(ui::Form&) override { throw std::logic_error("unexpected form"); }
     std::optional<platform::FileDialogResult> fileDialog(const platform::FileDialogRequest& r) override {
         fileRequests.push_back(r);
+        if (files.empty()) throw std::logic_error("unexpected file dialog");
         auto a = files.front();
         files.pop_front();
         return a;
     }
     std::optional<std::string> folderDialog(const platform::FolderDialogRequest& r) override {
         folderRequests.push_back(r);
+        if (folders.empty()) throw std::logic_error("unexpected folder browser");
         auto a = folders.front();
         folders.pop_front();
         return a;
@@ -109,6 +122,7 @@ TEST_F(DialogTest, SaveAddsTheDefaultExtension) {
     std::string file(261, '\0');
     std::string title(261, '\0');
     auto ofn = record(file, title, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER);
+    std::filesystem::create_directories(onDisk("C:\\out"));
     user.files.push_back(platform::FileDialogResult{{"C:\\out\\Module1"}, 1});
     ASSERT_TRUE(GetSaveFileNameA(&ofn));
     EXPECT_TRUE(user.fileRequests.at(0).save);
@@ -117,6 +131,7 @@ TEST_F(DialogTest, SaveAddsTheDefaultExtension) {
 }
 
 TEST_F(DialogTest, FolderBrowserStartsWhereTheCallbackSays) {
+    std::filesystem::create_directories(onDisk("C:\\vbcode\\Fragments"));
     user.folders.push_back("C:\\vbcode\\Fragments\\");
     std::string start = "C:\\vbcode";
     BROWSEINFOA bi;
@@ -142,6 +157,83 @@ TEST_F(DialogTest, FolderBrowserStartsWhereTheCallbackSays) {
     user.folders.push_back(std::nullopt);
     EXPECT_EQ(SHBrowseForFolderA(&bi), 0);
     EXPECT_EQ(FindWindowA("#32770", ""), 0);  // the dialog window is gone
+}
+
+// Windows' Save As dialog takes a name only when it can save there: it
+// asks before a file is replaced (OFN_OVERWRITEPROMPT) and stays open on No,
+// refuses a folder that is not there, and opens a folder the name names.
+TEST_F(DialogTest, SaveAsksBeforeItReplacesAndRefusesAMissingFolder) {
+    putBytes("C:\\vbcode\\Contains Text.bas", "old");
+    std::string file(261, '\0');
+    std::string title(261, '\0');
+    auto ofn = record(file, title, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER);
+    auto choose = [&](const std::string& path) { user.files.push_back(platform::FileDialogResult{{path}, 1}); };
+
+    // No: the dialog asks again; Cancel then leaves it.
+    choose("C:\\vbcode\\contains text.bas");
+    user.buttons.push_back(7);  // No
+    user.files.push_back(std::nullopt);
+    EXPECT_FALSE(GetSaveFileNameA(&ofn));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].prompt, "contains text.bas already exists.\nDo you want to replace it?");
+    EXPECT_EQ(user.messages[0].title, "Confirm Save As");
+    EXPECT_EQ(user.messages[0].buttons, 4 | 48);  // Yes and No, a warning
+    EXPECT_EQ(user.fileRequests.size(), 2u);
+
+    // Yes: the file as the disk spells it, so a replace keeps its name.
+    choose("C:\\vbcode\\contains text");
+    user.buttons.push_back(6);  // Yes
+    ASSERT_TRUE(GetSaveFileNameA(&ofn));
+    EXPECT_EQ(std::string(file.c_str()), "C:\\vbcode\\Contains Text.bas");
+    EXPECT_EQ(std::string(title.c_str()), "Contains Text.bas");
+
+    // A folder that is not there: Windows' message, then the dialog again; a
+    // name that names a folder opens it (the dialog asks again, silently).
+    user.messages.clear();
+    choose("C:\\nowhere\\x.bas");
+    user.buttons.push_back(1);  // OK
+    choose("C:\\NUL\\x.bas");
+    user.buttons.push_back(1);
+    std::filesystem::create_directories(onDisk("C:\\vbcode\\Lib.bas"));
+    choose("C:\\vbcode\\Lib.bas");
+    choose("C:\\vbcode\\New.bas");
+    ASSERT_TRUE(GetSaveFileNameA(&ofn));
+    EXPECT_EQ(std::string(file.c_str()), "C:\\vbcode\\New.bas");
+    ASSERT_EQ(user.messages.size(), 2u);
+    EXPECT_EQ(user.messages[0].prompt, "C:\\nowhere\\x.bas\nPath does not exist.\nCheck the path and try again.");
+    EXPECT_EQ(user.messages[0].title, "Import");
+    EXPECT_EQ(user.messages[1].prompt, "C:\\NUL\\x.bas\nPath does not exist.\nCheck the path and try again.");
+    EXPECT_TRUE(user.buttons.empty());
+    EXPECT_TRUE(user.files.empty());
+    EXPECT_EQ(bytesOf("C:\\vbcode\\Contains Text.bas"), "old");
+
+    // Without the flag nothing is asked.
+    ofn.Flags = OFN_EXPLORER;
+    choose("C:\\vbcode\\CONTAINS TEXT.BAS");
+    ASSERT_TRUE(GetSaveFileNameA(&ofn));
+    EXPECT_EQ(std::string(file.c_str()), "C:\\vbcode\\Contains Text.bas");
+    EXPECT_TRUE(user.messages.size() == 2u);
+}
+
+// With BIF_RETURNONLYFSDIRS (what the add-in passes) the browser's OK takes
+// only a folder of the file system: a file or a folder that is not there is
+// no choice, and the browser waits for one.
+TEST_F(DialogTest, FolderBrowserReturnsOnlyFolders) {
+    putBytes("C:\\vbcode\\Trim.bas", "x");
+    BROWSEINFOA bi;
+    bi.ulFlags = BIF_RETURNONLYFSDIRS;
+    user.folders = {"C:\\vbcode\\Trim.bas", "C:\\vbcode\\none", "C:\\CON", "C:\\vbcode"};
+    PIDLIST_ABSOLUTE pidl = SHBrowseForFolderA(&bi);
+    ASSERT_NE(pidl, 0);
+    EXPECT_EQ(user.folderRequests.size(), 4u);
+    std::string path(260, ' ');
+    EXPECT_TRUE(SHGetPathFromIDListA(pidl, path.data()));
+    EXPECT_EQ(std::string(path.c_str()), "C:\\vbcode");
+    CoTaskMemFree(pidl);
+
+    user.folders = {"C:\\vbcode\\Trim.bas", std::nullopt};
+    EXPECT_EQ(SHBrowseForFolderA(&bi), 0);
+    EXPECT_TRUE(user.folders.empty());
 }
 
 }  // namespace

@@ -360,6 +360,117 @@ TEST_F(FileSystemTest, DotsNeverLeadOutOfTheDrive) {
     EXPECT_FALSE(exists("C:\\copy.txt"));
 }
 
+// Windows makes no file or folder of a device's name (CON, PRN, AUX, NUL,
+// COM1-9, LPT1-9, with an extension or without, in any component) and none
+// past MAX_PATH; every file function refuses such a path with VB's 52 and
+// makes nothing on the disk.
+TEST_F(FileSystemTest, DeviceNamesAndPathsPastMaxPathAreRefusedByEveryFunction) {
+    namespace fs = std::filesystem;
+    const auto longPath = [](std::size_t length) { return "C:\\d\\" + std::string(length - 5, 'x'); };
+    const std::string refused[] = {
+        "C:\\d\\CON",      "C:\\d\\nul",         "C:\\d\\COM1",
+        "C:\\d\\aux.bas",  "C:\\d\\lpt1",        "C:\\CON.cls",
+        "C:\\d\\Prn .txt", "C:\\d\\com9.tar.gz", "C:\\d\\LPT3.",
+        "C:\\NUL\\x",      "C:\\d\\con\\y.bas",  longPath(260),
+        longPath(265),     longPath(275),        "C:\\d\\" + std::string(200, 'y') + "\\" + std::string(60, 'z'),
+    };
+    struct Operation {
+        const char* what;
+        std::function<void(const std::string&)> call;
+    };
+    const Operation operations[] = {
+        {"writeTextFile", [](const std::string& p) { writeTextFile(p, "x"); }},
+        {"appendTextFile", [](const std::string& p) { appendTextFile(p, "x"); }},
+        {"Open For Output",
+         [](const std::string& p) {
+             Open(p, OpenMode::Output, 1);
+             Close(1);
+         }},
+        {"Open For Append",
+         [](const std::string& p) {
+             Open(p, OpenMode::Append, 1);
+             Close(1);
+         }},
+        {"Open For Input", [](const std::string& p) { Open(p, OpenMode::Input, 1); }},
+        {"readTextFile", [](const std::string& p) { readTextFile(p); }},
+        {"MkDir", [](const std::string& p) { MkDir(p); }},
+        {"Name as", [](const std::string& p) { Name("C:\\d\\b.bas", p); }},
+        {"Name from", [](const std::string& p) { Name(p, "C:\\d\\renamed.bas"); }},
+        {"FileCopy to", [](const std::string& p) { FileCopy("C:\\d\\b.bas", p); }},
+        {"FileCopy from", [](const std::string& p) { FileCopy(p, "C:\\d\\copied.bas"); }},
+        {"Kill", [](const std::string& p) { Kill(p); }},
+        {"GetAttr", [](const std::string& p) { GetAttr(p); }},
+        {"SetAttr", [](const std::string& p) { SetAttr(p, vbHidden); }},
+        {"FileLen", [](const std::string& p) { FileLen(p); }},
+        {"Dir", [](const std::string& p) { Dir(p); }},
+        {"ChDir", [](const std::string& p) { ChDir(p); }},
+    };
+    auto onDiskNow = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(machine.home() / "C"))
+            names.push_back(e.path().lexically_relative(machine.home()).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = onDiskNow();
+    for (const auto& path : refused) {
+        EXPECT_EQ(machine.resolve(path), std::nullopt) << path;
+        for (const auto& op : operations) EXPECT_EQ(errorOf([&] { op.call(path); }), 52) << op.what << " " << path;
+    }
+    Close();
+    EXPECT_EQ(onDiskNow(), before);
+
+    // Names that only look like one, and a path of 259 characters, are files.
+    for (const auto& path :
+         {std::string("C:\\d\\CONSOLE.bas"), std::string("C:\\d\\com10"), std::string("C:\\d\\lpt0.txt"),
+          std::string("C:\\d\\xnul"), std::string("C:\\d\\a.con"), longPath(259)}) {
+        EXPECT_EQ(errorOf([&] { writeTextFile(path, "x"); }), 0) << path;
+        EXPECT_EQ(FileLen(path), 1) << path;
+    }
+}
+
+// Windows replaces no hidden file with a new one: CopyFile is denied over a
+// hidden destination, and a file created anew (Open For Output) over a
+// hidden or system one; the file keeps its bytes and its attributes.
+TEST_F(FileSystemTest, AHiddenFileIsNotReplaced) {
+    struct Case {
+        const char* what;
+        const char* target;
+        std::function<void(const std::string&)> call;
+        long error;
+    } cases[] = {
+        {"FileCopy over hidden", "C:\\d\\hidden.bas", [](const std::string& p) { FileCopy("C:\\d\\b.bas", p); }, 75},
+        {"Open For Output over hidden", "C:\\d\\hidden.bas",
+         [](const std::string& p) {
+             Open(p, OpenMode::Output, 1);
+             Close(1);
+         },
+         75},
+        {"Open For Output over system", "C:\\d\\sys.bas",
+         [](const std::string& p) {
+             Open(p, OpenMode::Output, 1);
+             Close(1);
+         },
+         75},
+        {"writeTextFile over hidden", "C:\\d\\hidden.bas", [](const std::string& p) { writeTextFile(p, "new"); }, 75},
+        {"writeUtf8File over system", "C:\\d\\sys.bas", [](const std::string& p) { writeUtf8File(p, "new"); }, 75},
+    };
+    putBytes("C:\\d\\b.bas", "copied");
+    for (const auto& c : cases) {
+        const int attributes = GetAttr(c.target);
+        EXPECT_EQ(errorOf([&] { c.call(c.target); }), c.error) << c.what;
+        EXPECT_EQ(bytesOf(c.target), "x") << c.what;
+        EXPECT_EQ(GetAttr(c.target), attributes) << c.what;
+    }
+    // Append opens the file that is there: that Windows allows.
+    appendTextFile("C:\\d\\hidden.bas", "y");
+    EXPECT_EQ(bytesOf("C:\\d\\hidden.bas"), "xy");
+    EXPECT_EQ(GetAttr("C:\\d\\hidden.bas"), vbHidden | vbArchive);
+    // Over a system file that is not hidden, CopyFile goes ahead.
+    FileCopy("C:\\d\\b.bas", "C:\\d\\sys.bas");
+    EXPECT_EQ(bytesOf("C:\\d\\sys.bas"), "copied");
+}
+
 }  // namespace
 
 namespace {
