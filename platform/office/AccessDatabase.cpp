@@ -177,6 +177,9 @@ void DatabaseFile::fail(int code, long errorNumber) const {
             } else if (const auto function = named("no such function: ")) {
                 number = 3085;
                 text = "Undefined function '" + *function + "' in expression.";
+            } else if (said.find("syntax error") != std::string::npos) {
+                number = 3129;
+                text = "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.";
             } else {
                 number = 3000;
                 text = "Reserved error (" + std::to_string(code) + "); there is no message for this error.";

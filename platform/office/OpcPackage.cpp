@@ -54,7 +54,7 @@ std::string xmlProblem(pugi::xml_parse_status status) {
         case pugi::status_out_of_memory:
             return "there is not enough memory to read it";
         case pugi::status_unrecognized_tag:
-            return "a tag is not one";
+            return "a tag cannot be read";
         case pugi::status_bad_pi:
             return "a processing instruction is malformed";
         case pugi::status_bad_comment:
