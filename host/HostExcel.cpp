@@ -82,7 +82,7 @@ void printExcel(const office::Application& app, std::ostream& out) {
 
 std::shared_ptr<office::Application> openExcel(const std::vector<std::string>& files) {
     auto excel = std::make_shared<office::Application>(office::OfficeHost::Excel);
-    for (const auto& file : files) excel->openWorkbookFile(file);
+    openEachDocument(files, [&](const std::string& file) { excel->openWorkbookFile(file); });
     return excel;
 }
 

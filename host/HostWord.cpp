@@ -95,7 +95,7 @@ void printWord(const office::Application& app, std::ostream& out) {
 
 std::shared_ptr<office::Application> openWord(const std::vector<std::string>& files) {
     auto app = std::make_shared<office::Application>(office::OfficeHost::Word);
-    for (const auto& file : files) app->word().Open(file);
+    openEachDocument(files, [&](const std::string& file) { app->word().Open(file); });
     return app;
 }
 

@@ -50,6 +50,16 @@ void addHostDocument(vbide::VBProject& project, const std::string& name, const s
     }
 }
 
+void openEachDocument(const std::vector<std::string>& files, const std::function<void(const std::string&)>& open) {
+    for (const auto& file : files) {
+        try {
+            open(file);
+        } catch (const vb::Error& e) {
+            reportFailure(file + ": not opened: error " + std::to_string(e.Number()) + ": " + e.Description());
+        }
+    }
+}
+
 std::string sessionPathOf(const std::string& argument) {
     if (argument.size() >= 3 && std::isalpha(static_cast<unsigned char>(argument[0])) && argument[1] == ':' &&
         (argument[2] == '\\' || argument[2] == '/'))

@@ -58,6 +58,12 @@ struct OfficeHostKindEntry {
 // the others go on.
 void addHostDocument(vbide::VBProject& project, const std::string& name, const std::string& code = "");
 
+// Opens each document of the command line with `open` (Windows paths). One
+// the host cannot open (its error raised) is reported as a failure the run
+// goes on after, naming the file, and the others are opened, as the
+// application reports a damaged file among several and opens the rest.
+void openEachDocument(const std::vector<std::string>& files, const std::function<void(const std::string&)>& open);
+
 // A document named on the command line as a Windows path of the session's
 // drives. A Linux path (absolute, or relative to the working folder) below a
 // drive's root takes that drive's spelling; one outside every drive is

@@ -2,7 +2,8 @@
 # Builds vbehost and the add-in's libraries and runs the stand-in editor inside
 # Access with the example database open on the sample project with the demo
 # script, then one session for each script of examples/demo (the builders and
-# commands), then inside Excel on the example workbook. The session's home (drive C: and the registry) is made afresh in
+# commands), then inside Excel on the example workbook and inside Word on the
+# example letter. The session's home (drive C: and the registry) is made afresh in
 # build/demo-home. The clock is fixed so that the code the add-in writes (dated
 # headers) comes out the same on every run.
 set -euo pipefail
@@ -30,4 +31,9 @@ for script in examples/demo/*.vbh; do
 done
 # The editor inside Excel with the example workbook open: the add-in's Excel
 # connection runs as Excel starts, and `host` prints what Excel holds.
-exec build/default/bin/vbehost --home "$home" --clock "2026-01-05 09:00:00" --host excel examples/Sales.xlsm -e host
+echo "=== Excel: examples/Sales.xlsm"
+build/default/bin/vbehost --home "$home" --clock "2026-01-05 09:00:00" --host excel examples/Sales.xlsm -e host
+# The same inside Word with the example letter open; its template, which the
+# letter names, lies beside it and gives the AutoText entries.
+echo "=== Word: examples/Letter.docx"
+exec build/default/bin/vbehost --home "$home" --clock "2026-01-05 09:00:00" --host word examples/Letter.docx -e host

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Encoding.h"
@@ -116,13 +117,80 @@ DatabaseFile::~DatabaseFile() {
     sqlite3_close_v2(m_db);
 }
 
+// What Access says of a failure SQLite reports: the one place SQLite's
+// result codes and messages become Access's errors, so that none of SQLite's
+// own text reaches the user. A file another program holds locked is in use
+// (Access's 3045), never damaged; SQL the engine cannot run is said as the
+// engine says it of a query (a missing table 3078, a name that is no column
+// is a parameter nobody gave: 3061). errorNumber: the caller's number for
+// what the engine refuses (ADO's keeps its own), 2239 while the file is
+// being opened (what is not a lock is then damage).
 void DatabaseFile::fail(int code, long errorNumber) const {
+    const std::string file = windowsNameOf(m_path);
     const int primary = code & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw vb::Error(3045, "Could not use '" + file +
+                                  "'; file already in use. Another program holds the database open exclusively: "
+                                  "close it there, then open the database again.");
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || errorNumber == 2239)
-        throw vb::Error(2239, "The database '" + windowsNameOf(m_path) +
-                                  "' needs to be repaired or isn't a Microsoft Access database file.");
-    std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
-    throw vb::Error(errorNumber, message);
+        throw vb::Error(2239,
+                        "The database '" + file + "' needs to be repaired or isn't a Microsoft Access database file.");
+    const std::string said = m_db ? sqlite3_errmsg(m_db) : "";
+    auto named = [&](std::string_view prefix) -> std::optional<std::string> {
+        if (said.rfind(prefix, 0) != 0) return std::nullopt;
+        std::string name = said.substr(prefix.size());
+        if (name.rfind("main.", 0) == 0) name.erase(0, 5);
+        return name;
+    };
+    long number = 3000;
+    std::string text;
+    switch (primary) {
+        case SQLITE_READONLY:
+            number = 3027;
+            text = "Cannot update. Database or object is read-only.";
+            break;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            number = 3051;
+            text = "The Microsoft Jet database engine cannot open the file '" + file +
+                   "'. It is already opened exclusively by another user, or you need permission to view its data.";
+            break;
+        case SQLITE_IOERR:
+            number = 3043;
+            text = "Disk or network error.";
+            break;
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+        case SQLITE_TOOBIG:
+            number = 3035;
+            text = "System resource exceeded.";
+            break;
+        default:
+            if (const auto table = named("no such table: ")) {
+                number = 3078;
+                text = "The Microsoft Jet database engine cannot find the input table or query '" + *table +
+                       "'. Make sure it exists and that its name is spelled correctly.";
+            } else if (named("no such column: ")) {
+                number = 3061;
+                text = "Too few parameters. Expected 1.";
+            } else if (const auto function = named("no such function: ")) {
+                number = 3085;
+                text = "Undefined function '" + *function + "' in expression.";
+            } else if (said.find("syntax error") != std::string::npos) {
+                number = 3129;
+                text = "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.";
+            } else {
+                number = 3000;
+                text = "Reserved error (" + std::to_string(code) + "); there is no message for this error.";
+            }
+            break;
+    }
+    throw vb::Error(errorNumber == 3000 ? number : errorNumber, text);
+}
+
+bool cannotRunQuery(const vb::Error& e) {
+    return e.Number() == 3078 || e.Number() == 3061 || e.Number() == 3085;
 }
 
 std::string DatabaseFile::quoteIdentifier(std::string_view name) {
@@ -183,21 +251,11 @@ std::vector<ColumnInfo> DatabaseFile::columns(const std::string& relation) const
     for (const auto& r : relations()) known = known || r.name == relation;
     if (!known) raiseItemNotFound();
     // The table function takes the name as a bound parameter.
-    QueryResult result;
-    try {
-        result =
-            query("SELECT name, coalesce(type, ''), pk, \"notnull\", hidden FROM pragma_table_xinfo(?1) ORDER BY cid",
-                  {vb::Variant(relation)});
-    } catch (const vb::Error& e) {
-        // A query whose SQL names a table that is not there is kept and
-        // listed; it fails when it is opened, as the engine says then.
-        const std::string missing = "no such table: ";
-        if (e.Number() != 3000 || e.Description().rfind(missing, 0) != 0) throw;
-        std::string table = e.Description().substr(missing.size());
-        if (table.rfind("main.", 0) == 0) table.erase(0, 5);
-        throw vb::Error(3078, "The Microsoft Jet database engine cannot find the input table or query '" + table +
-                                  "'. Make sure it exists and that its name is spelled correctly.");
-    }
+    // A query whose SQL names a table or column that is not there is kept
+    // and listed; it fails when it is opened, as the engine says then.
+    const auto result =
+        query("SELECT name, coalesce(type, ''), pk, \"notnull\", hidden FROM pragma_table_xinfo(?1) ORDER BY cid",
+              {vb::Variant(relation)});
     int keyColumns = 0;
     for (const auto& row : result.rows) keyColumns += vb::CLng(row[2]) > 0 ? 1 : 0;
     std::vector<ColumnInfo> out;
@@ -239,7 +297,7 @@ void DatabaseFile::addDataProjectCatalogue() {
         try {
             readable = columns(vb::CStr(row[0]));
         } catch (const vb::Error& e) {
-            if (e.Number() != 3078) throw;
+            if (!cannotRunQuery(e)) throw;
         }
         long colid = 0;
         for (const auto& column : readable)

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vb/Error.h"
 #include "platform/vb/Object.h"
 #include "platform/vb/Variant.h"
 
@@ -64,8 +65,9 @@ struct QueryResult {
 class DatabaseFile {
 public:
     // Opens the file. Errors (the host's): 7866 when there is no such file,
-    // 2239 when it is not a database (not SQLite, or damaged), both naming
-    // the file.
+    // 2239 when it is not a database (not SQLite, or damaged), 3045 when
+    // another program holds it locked (opened exclusively), each naming the
+    // file.
     static std::shared_ptr<DatabaseFile> open(const std::string& path, bool writable = false);
     ~DatabaseFile();
     DatabaseFile(const DatabaseFile&) = delete;
@@ -78,10 +80,13 @@ public:
     std::vector<RelationInfo> relations() const;
     // The columns of a table or view in their order; 3265 when there is none
     // of that name, 3078 for a view whose SQL names a table that is not
-    // there (the query is listed; reading it fails).
+    // there, 3061 for one naming a column that is not there (the query is
+    // listed; reading it fails: cannotRunQuery).
     std::vector<ColumnInfo> columns(const std::string& relation) const;
     // Runs one statement with its parameters bound (?1, ?2 ...). A failure
-    // raises errorNumber with SQLite's message; a damaged file raises 2239.
+    // raises Access's error for it (fail: 3078, 3061, 3027 ...; errorNumber
+    // instead when it is not 3000, ADO's own), in Access's words; a damaged
+    // file raises 2239, a locked one 3045.
     QueryResult query(const std::string& sql, const std::vector<vb::Variant>& params = {},
                       long errorNumber = 3000) const;
     // Runs statements that change the file; 3027 when it was opened read-only.
@@ -104,6 +109,10 @@ private:
     bool m_writable;
     sqlite3* m_db = nullptr;
 };
+
+// Whether the error is the engine's for a query that cannot run (a table,
+// column or function its SQL names is not there): the query is still listed.
+bool cannotRunQuery(const vb::Error& e);
 
 // A file as Access names it to VB code and in its messages: its Windows path
 // when it lies on one of the session's drives (Machine::windowsNameOf), else

@@ -281,9 +281,15 @@ std::shared_ptr<Workbook> readPackage(const OpcPackage& package, const std::stri
     return book;
 }
 
-// What Excel says of a file it cannot open: 1004 with the file named.
+// What Excel says of a file it cannot open: 1004 with the file named, and
+// what is wrong with it in our words.
 [[noreturn]] void cannotOpen(const PackageError& e) {
-    throw vb::Error(1004, "Excel cannot open the file " + std::string(e.what()), "Microsoft Office Excel");
+    throw vb::Error(1004,
+                    "Excel cannot open the file '" + e.file() +
+                        "' because the file format or file extension is not valid. Verify that the file has not been "
+                        "corrupted and that the file extension matches the format of the file. (" +
+                        e.detail() + ")",
+                    "Microsoft Office Excel");
 }
 
 }  // namespace

@@ -18,12 +18,66 @@ namespace {
 // smaller, and a crafted archive can claim (or inflate to) any size.
 constexpr zip_uint64_t kMaxPartBytes = 64u * 1024u * 1024u;
 
-std::string zipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
+// What is wrong with an archive or an entry, in our words, by libzip's error
+// code: no text of the library reaches the user.
+std::string zipProblem(int code) {
+    switch (code) {
+        case ZIP_ER_NOZIP:
+            return "it is not a zip archive";
+        case ZIP_ER_NOENT:
+        case ZIP_ER_OPEN:
+        case ZIP_ER_READ:
+        case ZIP_ER_SEEK:
+            return "it cannot be read";
+        case ZIP_ER_CRC:
+            return "its data does not match its checksum";
+        case ZIP_ER_COMPNOTSUPP:
+            return "it is compressed in a way that cannot be read";
+        case ZIP_ER_ENCRNOTSUPP:
+        case ZIP_ER_NOPASSWD:
+        case ZIP_ER_WRONGPASSWD:
+            return "it is encrypted";
+        case ZIP_ER_MEMORY:
+            return "there is not enough memory to read it";
+        default:
+            return "its zip archive is damaged";
+    }
+}
+
+int zipErrorCode(zip_error_t* error) {
+    return error ? zip_error_code_zip(error) : ZIP_ER_INTERNAL;
+}
+
+// What is wrong with XML that does not parse, in our words, by pugixml's status.
+std::string xmlProblem(pugi::xml_parse_status status) {
+    switch (status) {
+        case pugi::status_out_of_memory:
+            return "there is not enough memory to read it";
+        case pugi::status_unrecognized_tag:
+            return "a tag cannot be read";
+        case pugi::status_bad_pi:
+            return "a processing instruction is malformed";
+        case pugi::status_bad_comment:
+            return "a comment is malformed";
+        case pugi::status_bad_cdata:
+            return "a CDATA section is malformed";
+        case pugi::status_bad_doctype:
+            return "the document type declaration is malformed";
+        case pugi::status_bad_pcdata:
+            return "text between tags is malformed";
+        case pugi::status_bad_start_element:
+            return "a start tag is malformed";
+        case pugi::status_bad_attribute:
+            return "an attribute of an element is malformed";
+        case pugi::status_bad_end_element:
+            return "an end tag is malformed";
+        case pugi::status_end_element_mismatch:
+            return "an end tag does not close the element it should, or is missing";
+        case pugi::status_no_document_element:
+            return "it holds no element";
+        default:
+            return "it is not XML";
+    }
 }
 
 std::string relsPartOf(std::string_view sourcePart) {
@@ -36,10 +90,15 @@ std::string relsPartOf(std::string_view sourcePart) {
 
 }  // namespace
 
-PackageError::PackageError(std::string file, std::string part, const std::string& problem)
+PackageError::PackageError(std::string file, std::string part, std::string problem)
     : std::runtime_error("'" + file + "'" + (part.empty() ? std::string() : ", part '" + part + "'") + ": " + problem),
       m_file(std::move(file)),
-      m_part(std::move(part)) {}
+      m_part(std::move(part)),
+      m_problem(std::move(problem)) {}
+
+std::string PackageError::detail() const {
+    return m_part.empty() ? m_problem : "part '" + m_part + "': " + m_problem;
+}
 
 struct OpcPackage::Zip {
     zip_t* archive = nullptr;
@@ -65,7 +124,7 @@ OpcPackage::OpcPackage(std::unique_ptr<Zip> zip, std::string fileName)
         m_zipIndex.push_back(static_cast<std::uint64_t>(i));
     }
     // An empty file opens as an empty archive; no document is that.
-    if (m_parts.empty()) fail("", "the file is not an Open XML package (no parts)");
+    if (m_parts.empty()) fail("", "the file is not an Open XML package: it holds no parts");
 }
 
 OpcPackage::~OpcPackage() = default;
@@ -75,8 +134,8 @@ std::unique_ptr<OpcPackage> OpcPackage::openFile(const std::string& nativePath, 
     zip_t* archive = zip_open(nativePath.c_str(), ZIP_RDONLY, &code);
     if (!archive) {
         if (code == ZIP_ER_NOENT || code == ZIP_ER_OPEN || code == ZIP_ER_READ)
-            throw PackageError(fileName, "", "the file cannot be read (" + zipErrorText(code) + ")");
-        throw PackageError(fileName, "", "the file is not an Open XML package (" + zipErrorText(code) + ")");
+            throw PackageError(fileName, "", "the file cannot be read");
+        throw PackageError(fileName, "", "the file is not an Open XML package: " + zipProblem(code));
     }
     auto zip = std::make_unique<Zip>();
     zip->archive = archive;
@@ -90,12 +149,11 @@ std::unique_ptr<OpcPackage> OpcPackage::openBytes(std::string bytes, const std::
     zip_error_init(&error);
     platform::ScopeGuard finiError([&] { zip_error_fini(&error); });
     zip_source_t* source = zip_source_buffer_create(zip->bytes.data(), zip->bytes.size(), 0, &error);
-    if (!source) throw PackageError(fileName, "", zip_error_strerror(&error));
+    if (!source) throw PackageError(fileName, "", "the file cannot be read: " + zipProblem(zipErrorCode(&error)));
     zip->archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!zip->archive) {
         zip_source_free(source);
-        throw PackageError(fileName, "",
-                           std::string("the file is not an Open XML package (") + zip_error_strerror(&error) + ")");
+        throw PackageError(fileName, "", "the file is not an Open XML package: " + zipProblem(zipErrorCode(&error)));
     }
     return std::unique_ptr<OpcPackage>(new OpcPackage(std::move(zip), fileName));
 }
@@ -120,13 +178,13 @@ std::string OpcPackage::readPart(std::string_view name) const {
     if (it == m_index.end()) fail(name, "the part is missing");
     zip_uint64_t index = m_zipIndex[it->second];
     zip_file_t* file = zip_fopen_index(m_zip->archive, index, 0);
-    if (!file) fail(name, std::string("the part cannot be read (") + zip_strerror(m_zip->archive) + ")");
+    if (!file) fail(name, "the part cannot be read: " + zipProblem(zipErrorCode(zip_get_error(m_zip->archive))));
     platform::ScopeGuard close([&] { zip_fclose(file); });
     std::string text;
     char buffer[16384];
     for (;;) {
         zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
-        if (got < 0) fail(name, std::string("the part cannot be read (") + zip_file_strerror(file) + ")");
+        if (got < 0) fail(name, "the part cannot be read: " + zipProblem(zipErrorCode(zip_file_get_error(file))));
         if (got == 0) break;
         if (text.size() + static_cast<zip_uint64_t>(got) > kMaxPartBytes) fail(name, "the part is too large");
         text.append(buffer, static_cast<std::size_t>(got));
@@ -143,7 +201,8 @@ std::unique_ptr<pugi::xml_document> OpcPackage::readXml(std::string_view name) c
         doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
     if (!result) {
         std::ostringstream problem;
-        problem << "the part is not well-formed XML (" << result.description() << " at byte " << result.offset << ")";
+        problem << "the part is not well-formed XML: " << xmlProblem(result.status) << " (at byte " << result.offset
+                << ")";
         fail(name, problem.str());
     }
     if (!doc->document_element()) fail(name, "the part has no root element");

@@ -32,12 +32,17 @@ namespace office {
 class PackageError : public std::runtime_error {
 public:
     // file: the document as the user named it; part: "" for the package itself.
-    PackageError(std::string file, std::string part, const std::string& problem);
+    PackageError(std::string file, std::string part, std::string problem);
     const std::string& file() const { return m_file; }
     const std::string& part() const { return m_part; }
+    // What is wrong, in our words (never a library's text), with the part
+    // it lies in: "part 'xl/workbook.xml': the part is not well-formed XML:
+    // an attribute of an element is malformed (at byte 140)". The hosts put
+    // it after their own message for a file they cannot open.
+    std::string detail() const;
 
 private:
-    std::string m_file, m_part;
+    std::string m_file, m_part, m_problem;
 };
 
 struct Relationship {

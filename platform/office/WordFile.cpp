@@ -700,7 +700,8 @@ WordFile readWordFile(const std::string& path) {
     } catch (const PackageError& e) {
         // Word names the file and gives up on it; the session goes on.
         throw vb::Error(5792, "The file " + leafOf(path) +
-                                  " cannot be opened because there are problems with the contents. (" + e.what() + ")");
+                                  " cannot be opened because there are problems with the contents. (" + e.detail() +
+                                  ")");
     }
     readDataSourceColumns(file);
     return file;

@@ -52,6 +52,33 @@ std::size_t blockEnd(const std::vector<std::string>& lines, std::size_t pos) {
     badFormat("the designer block has no End");
 }
 
+// The module's attributes follow a form's designer block at once. A line of
+// a damaged layout left between them (a stray "End", a property line) would
+// make the form lose the name its VB_Name attribute gives and turn the
+// layout's lines into code: such a file is refused, naming the form as its
+// attribute does (else as its Begin line does) and the line. Blank lines
+// are no layout.
+void checkAfterDesignerBlock(const std::vector<std::string>& lines, std::size_t beginAt, std::size_t after) {
+    if (after >= lines.size() || isAttributeLine(lines[after]) || trim(lines[after]).empty()) return;
+    const auto nameLine = std::find_if(lines.begin() + static_cast<long>(after), lines.end(),
+                                       [](const std::string& l) { return isAttributeLine(l) && isNameAttribute(l); });
+    if (nameLine == lines.end() && !iequals(trim(lines[after]), "End")) return;
+    std::string name;
+    if (nameLine != lines.end()) {
+        const auto eq = nameLine->find('=');
+        if (eq != std::string::npos) name = text::unquote(std::string_view(*nameLine).substr(eq + 1));
+    }
+    if (name.empty()) {
+        // "Begin {GUID} frmForm20": the form's name follows the class id.
+        auto words = trim(trim(lines[beginAt]).substr(5));
+        words = trim(words.substr(std::min(words.size(), words.find_first_of(" \t"))));
+        name = std::string(words.substr(0, words.find_first_of(" \t")));
+    }
+    badFormat("the designer block of the form " + name + " is followed by a line of no block (line " +
+              std::to_string(after + 1) + ": '" + std::string(trim(lines[after])) +
+              "'); the form's attributes belong there");
+}
+
 vbext_ComponentType formType(std::string_view beginLine) {
     auto t = trim(beginLine).substr(6);
     t = trim(t);
@@ -178,6 +205,7 @@ ModuleFileData parseModuleText(std::string_view textIn) {
             data.type = formType(lines[pos]);
             std::size_t end = blockEnd(lines, pos);
             data.designerBlock.assign(lines.begin() + static_cast<long>(pos), lines.begin() + static_cast<long>(end));
+            checkAfterDesignerBlock(lines, pos, end);
             pos = end;
         }
     }

@@ -36,6 +36,13 @@ std::string extensionOf(const std::filesystem::path& p) {
     return e.empty() ? e : lower(e.substr(1));
 }
 
+// A file as the editor's messages name it: its Windows path when it lies on
+// one of the session's drives, never the Linux folder a drive stands on.
+std::string shownName(const std::filesystem::path& file) {
+    auto* machine = platform::Machine::tryCurrent();
+    return machine ? machine->windowsNameOf(file) : file.string();
+}
+
 // The project's file as the editor shows it: a Windows path, on a drive
 // mapped to the folder's parent when the folder lies outside every drive.
 std::string shownFileName(const std::filesystem::path& folder, const std::filesystem::path& file) {
@@ -152,7 +159,7 @@ bool lineNamesFile(const ProjectFileLine& line, const std::filesystem::path& fol
 // A file the project's folder listed (or the save just found there): one
 // that has gone since is no "File not found" of the user's naming.
 std::string readBytes(const std::filesystem::path& file) {
-    return readFileBytes(file, file.string(), MissingFile::AccessError);
+    return readFileBytes(file, shownName(file), MissingFile::AccessError);
 }
 
 // Whether a component is saved to the file it lives in rather than to one
@@ -178,18 +185,31 @@ bool staysInHomeFile(const VBComponent& c) {
 
 // The name of a component's module file in the project's folder ("" for a
 // component of no module file): the file it lives in when it stays there
-// (staysInHomeFile) and no other component's name now calls for that very
-// file; else its name and its type's extension.
+// (staysInHomeFile), no other component's name now calls for that very file
+// and no component before it keeps that file; else its name and its type's
+// extension. Two modules never share a file: one file imported twice gives
+// two modules ("stdCallback" and "stdCallback1", both read from r06.cls),
+// and only the one the file names keeps it (the first of them, if none
+// does); the other is saved under its own name, as Export names its file.
 std::string moduleFileNameOf(VBProject& project, const VBComponent& c) {
     const auto ext = moduleFileExtension(c.Type());
     if (ext.empty()) return {};
     const std::string own = c.name() + "." + ext;
     if (!staysInHomeFile(c)) return own;
     const std::string kept = c.homeFile().filename().string();
-    for (const auto& other : *project.components())
-        if (other.get() != &c && iequals(other->name() + "." + moduleFileExtension(other->Type()), kept) &&
-            !staysInHomeFile(*other))
+    bool before = true;  // `other` comes before c in the project
+    for (const auto& other : *project.components()) {
+        if (other.get() == &c) {
+            before = false;
+            continue;
+        }
+        if (iequals(other->name() + "." + moduleFileExtension(other->Type()), kept) && !staysInHomeFile(*other))
             return own;
+        if (!iequals(other->homeFile().filename().string(), kept) || !staysInHomeFile(*other)) continue;
+        // Another module keeps the same file: the one the file names wins.
+        const bool otherNamed = !other->homeNamesItOtherwise(), named = !c.homeNamesItOtherwise();
+        if (otherNamed != named ? otherNamed : before) return own;
+    }
     return kept;
 }
 
@@ -256,9 +276,9 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
     std::vector<std::string> frx;
     for (const auto& name : frxNamedByOnDisk(file.parent_path(), bytes))
         if (name != fileName && std::filesystem::is_regular_file(file.parent_path() / name, ec)) frx.push_back(name);
-    writeFileBytes(folder / fileName, bytes, (folder / fileName).string());
+    writeFileBytes(folder / fileName, bytes, shownName(folder / fileName));
     for (const auto& name : frx)
-        writeFileBytes(folder / name, readBytes(file.parent_path() / name), (folder / name).string());
+        writeFileBytes(folder / name, readBytes(file.parent_path() / name), shownName(folder / name));
 }
 
 // The project file written to the folder as the project now stands, the
@@ -440,7 +460,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
         take(static_cast<std::ptrdiff_t>(i));
     }
     const auto bytes = projectFileBytes(written);
-    writeFileBytes(folder / record.fileName, bytes, record.fileName);
+    writeFileBytes(folder / record.fileName, bytes, shownName(folder / record.fileName));
     // Saved where it came from, the file written is the one the next save
     // starts from.
     std::error_code ec;
@@ -461,7 +481,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
 }  // namespace
 
 std::string FolderProblem::message() const {
-    return file.string() + (opened ? ": opened without its binary properties" : ": not opened") + ": error " +
+    return shownName(file) + (opened ? ": opened without its binary properties" : ": not opened") + ": error " +
            std::to_string(number) + ": " + description;
 }
 
@@ -469,8 +489,12 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                                              std::vector<FolderProblem>* problems) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
-        throw vb::Error(errPathNotFound, "Path not found: '" + folder.string() + "'");
+        throw vb::Error(errPathNotFound, "Path not found: '" + shownName(folder) + "'");
 
+    // A folder outside the session's drives is reached through a drive of
+    // its own, as the project's FileName shows it: every message names its
+    // files by that drive too.
+    shownFileName(folder, folder);
     std::vector<FolderProblem> found;
     std::vector<std::filesystem::path> modules, others;
     std::filesystem::path projectFile;
@@ -488,14 +512,14 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             others.push_back(entry.path());
         }
     }
-    if (ec) throw vb::Error(errPathFileAccess, "Path/File access error: '" + folder.string() + "'");
+    if (ec) throw vb::Error(errPathFileAccess, "Path/File access error: '" + shownName(folder) + "'");
     auto byName = [](const auto& a, const auto& b) {
         return lower(a.filename().string()) < lower(b.filename().string());
     };
     std::sort(modules.begin(), modules.end(), byName);
     std::sort(others.begin(), others.end(), byName);
     for (const auto& file : others)
-        found.push_back({file, false, errInvalidFileFormat, "Not a module file: '" + file.string() + "'"});
+        found.push_back({file, false, errInvalidFileFormat, "Not a module file: '" + shownName(file) + "'"});
 
     std::string name = folderProjectName(folder);
     std::string vbpBytes;
@@ -521,7 +545,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 name = text::unquote(value);
                 if (!isValidIdentifier(name, 128))
                     throw vb::Error(errInvalidPropertyValue,
-                                    "Invalid project name '" + name + "' in '" + projectFile.string() + "'");
+                                    "Invalid project name '" + name + "' in '" + shownName(projectFile) + "'");
             } else if (iequals(key, "Reference")) {
                 Reference::Info info;
                 if (parseReference(value, info)) references.push_back(info);
@@ -555,10 +579,10 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 unopened.push_back({path, line.text});
                 if (std::any_of(others.begin(), others.end(), named)) continue;  // reported above
                 if (!std::filesystem::exists(path, ec))
-                    found.push_back({path, false, errFileNotFound, "File not found: '" + path.string() + "'"});
+                    found.push_back({path, false, errFileNotFound, "File not found: '" + shownName(path) + "'"});
                 else
                     found.push_back({path, false, errPathFileAccess,
-                                     "Only the module files of the project's folder open: '" + path.string() + "'"});
+                                     "Only the module files of the project's folder open: '" + shownName(path) + "'"});
             }
         }
     }
@@ -594,7 +618,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 if (component) listed.push_back({component, component->name(), lines});
             } catch (const vb::Error& e) {
                 auto desc = e.Description();
-                if (desc.find(file.filename().string()) == std::string::npos) desc += " ('" + file.string() + "')";
+                if (desc.find(file.filename().string()) == std::string::npos) desc += " ('" + shownName(file) + "')";
                 found.push_back({file, false, e.Number(), desc});
                 unopened.push_back({file, lines.empty() ? std::string() : vbp.lines[lines.front()].text});
             }
@@ -632,7 +656,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
 void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
-        throw vb::Error(errPathNotFound, "Path not found: '" + folder.string() + "'");
+        throw vb::Error(errPathNotFound, "Path not found: '" + shownName(folder) + "'");
     if (project.Protection() == vbext_pp_locked) throw vb::Error(errProjectLocked);
     // Written over a file of the name in any letter case, as Windows does.
     auto fileOf = [&](const VBComponent& c) {
@@ -728,7 +752,7 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             attempt([&] {
                 std::error_code failed;
                 if (!std::filesystem::remove(file, failed) && failed)
-                    throw vb::Error(errPathFileAccess, "Path/File access error: '" + file.string() + "'");
+                    throw vb::Error(errPathFileAccess, "Path/File access error: '" + shownName(file) + "'");
             });
         };
         std::erase_if(moves,

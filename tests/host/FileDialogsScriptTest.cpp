@@ -158,6 +158,41 @@ TEST_F(FileDialogsScript, TheSaveDialogAsksBeforeAFileIsReplaced) {
     EXPECT_EQ(fileText(fragments / "Split Lines.bas"), "' mine");
     EXPECT_NE(r.out.find("\nSplit Lines.bas\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("split lines.bas"), std::string::npos) << r.out;
+// One exported class imported twice is two modules, stdCallback and
+// stdCallback1, and each keeps a file of its own: the one the file names
+// keeps it, the other is saved under its own name as Export names its file,
+// and the folder opens again with both.
+TEST_F(FileDialogsScript, AFileImportedTwiceGivesTwoModulesWithAFileEach) {
+    const auto c = m_home / "C";
+    fs::create_directories(c / "Exports");
+    fs::create_directories(c / "hp");
+    const std::string exported =
+        "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"stdCallback\"\r\n"
+        "Attribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = False\r\n"
+        "Attribute VB_PredeclaredId = False\r\nAttribute VB_Exposed = False\r\nPublic Sub Run()\r\nEnd Sub\r\n";
+    std::ofstream(c / "Exports" / "r06.cls", std::ios::binary) << exported;
+    std::ofstream(c / "hp" / "hp.vbp", std::ios::binary)
+        << "Type=Exe\r\nModule=basMain; basMain.bas\r\nName=\"hp\"\r\n";
+    std::ofstream(c / "hp" / "basMain.bas", std::ios::binary) << "Attribute VB_Name = \"basMain\"\r\n";
+    auto r = runScript(std::string(kFirstStart) +
+                       "open C:\\hp\n"
+                       "answer open C:\\Exports\\r06.cls\n"
+                       "click \"Quorvan/&Quorvan/I&mport File...\"\n"
+                       "answer open C:\\Exports\\r06.cls\n"
+                       "click \"Quorvan/&Quorvan/I&mport File...\"\n"
+                       "modules\n"
+                       "save\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "basMain\t1\t0\nstdCallback\t2\t2\nstdCallback1\t2\t2\n");
+    EXPECT_EQ(fileText(c / "hp" / "hp.vbp"),
+              "Type=Exe\r\nModule=basMain; basMain.bas\r\nClass=stdCallback; r06.cls\r\n"
+              "Class=stdCallback1; stdCallback1.cls\r\nName=\"hp\"\r\n");
+    EXPECT_EQ(fileText(c / "hp" / "r06.cls"), exported);
+    const auto second = fileText(c / "hp" / "stdCallback1.cls");
+    EXPECT_NE(second.find("Attribute VB_Name = \"stdCallback1\"\r\n"), std::string::npos) << second;
+    r = run("-e 'open C:\\hp' -e modules");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "basMain\t1\t0\nstdCallback\t2\t2\nstdCallback1\t2\t2\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // errors of a bad start or a bad line.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -178,6 +179,25 @@ TEST_F(VbehostAccess, BadStartsAndLinesSayWhy) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
     }
     EXPECT_FALSE(fs::exists(m_dir / "x.txt"));
+}
+
+// A database another program holds open exclusively (a lock this test holds
+// on the file) is in use: Access says so and points at the lock, not at a
+// repair. Once the lock is gone the database opens.
+TEST_F(VbehostAccess, ADatabaseHeldOpenExclusivelyIsInUse) {
+    const auto database = shop();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE; CREATE TABLE Held (A INTEGER);", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    const auto held = run("--host access '" + database + "' -e host");
+    sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(held.code, 1);
+    EXPECT_EQ(held.err.rfind("vbehost: error 3045: Could not use 'D:\\Shop.sqlite'; file already in use.", 0), 0u)
+        << held.err;
+    EXPECT_EQ(held.err.find("repaired"), std::string::npos) << held.err;
+    EXPECT_EQ(run("--host access '" + database + "' -e host").code, 0);
 }
 
 // The host's Access, in this process: CreateObject makes ADOX's Catalog and

@@ -102,23 +102,56 @@ TEST_F(VbehostExcel, TheExampleWorkbookIsTheFixture) {
     EXPECT_EQ(fromExample.out, fromFixture.out);
 }
 
+// A workbook Excel cannot open is reported, naming it, and the session goes
+// on (exit code 2 at its end); a bad command line stops it.
 TEST_F(VbehostExcel, BadStartsSayWhy) {
     std::ofstream(m_dir / "Notes.xlsx") << "not a workbook";
     struct Case {
         std::string args;
         std::string says;
+        int code;
     } cases[] = {
         {"--host excel '" + (m_dir / "Notes.xlsx").string() + "'",
-         "error 1004: Excel cannot open the file 'D:\\Notes.xlsx'"},
-        {"--host excel 'C:\\Missing.xlsx'", "error 1004: 'C:\\Missing.xlsx' could not be found"},
-        {"--host lotus x.wk1", "unknown host 'lotus'"},
-        {"-e host", "no Office host: start with --host"},
+         "vbehost: D:\\Notes.xlsx: not opened: error 1004: Excel cannot open the file 'D:\\Notes.xlsx'", 2},
+        {"--host excel 'C:\\Missing.xlsx'", "error 1004: 'C:\\Missing.xlsx' could not be found", 2},
+        {"--host lotus x.wk1", "unknown host 'lotus'", 1},
+        {"-e host", "no Office host: start with --host", 1},
     };
     for (const auto& c : cases) {
         const auto r = run(c.args);
-        EXPECT_EQ(r.code, 1) << c.args;
+        EXPECT_EQ(r.code, c.code) << c.args;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
     }
+}
+
+// One damaged workbook among several: Excel says what is wrong with it in
+// its words ("the file format or file extension is not valid", what is wrong
+// in ours, never the zip or XML library's text) and opens the others.
+TEST_F(VbehostExcel, ADamagedWorkbookAmongSeveralIsReportedAndTheOthersOpen) {
+    qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
+    std::ofstream(m_dir / "Notes.xlsx") << "not a workbook";
+    auto parts = qvtest::workbookParts("Budget");
+    for (auto& [name, text] : parts)
+        if (name == "xl/workbook.xml") text.insert(text.find("<sheets>"), "<bookViews x=\"1\" y></bookViews>");
+    qvtest::writeZip(m_dir / "Budget.xlsm", parts);
+    const auto r = run("--host excel '" + (m_dir / "Notes.xlsx").string() + "' '" + (m_dir / "Sales.xlsm").string() +
+                       "' '" + (m_dir / "Budget.xlsm").string() + "' -e host");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.out.find("  Workbooks: 1\n    Sales.xlsm (D:\\Sales.xlsm, CodeName ThisWorkbook)\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(
+        r.err.rfind("vbehost: D:\\Notes.xlsx: not opened: error 1004: Excel cannot open the file 'D:\\Notes.xlsx' "
+                    "because the file format or file extension is not valid. Verify that the file has not been "
+                    "corrupted and that the file extension matches the format of the file. (the file is not an "
+                    "Open XML package: it is not a zip archive)\n"
+                    "vbehost: D:\\Budget.xlsm: not opened: error 1004: Excel cannot open the file "
+                    "'D:\\Budget.xlsm' because the file format or file extension is not valid. Verify that the "
+                    "file has not been corrupted and that the file extension matches the format of the file. "
+                    "(part 'xl/workbook.xml': the part is not well-formed XML: an attribute of an element is "
+                    "malformed (at byte ",
+                    0),
+        0u)
+        << r.err;
 }
 
 // The session's first project plays the active workbook's: Excel gives it the

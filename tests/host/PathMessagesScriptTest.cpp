@@ -128,4 +128,25 @@ TEST_F(PathMessagesScript, HostListsAQueryThatDoesNotOpenAndEverythingAfterIt) {
     EXPECT_NE(printed.find("  AllReports: 1\n    rptCustomers\n"), std::string::npos) << printed;
 }
 
+// What SQLite says never reaches the user: a query naming a column that is
+// not there does not open with the engine's error for a query that cannot
+// run (a name that is no column is a parameter nobody gave).
+TEST_F(PathMessagesScript, AQueryNamingAMissingColumnDoesNotOpenInAccesssWords) {
+    const auto database = m_home / "C" / "Shop.sqlite";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE VIEW NoColumn AS SELECT NoCol FROM Orders;", nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    std::string printed;
+    EXPECT_EQ(run("host\n", &printed), "");
+    EXPECT_NE(printed.find("    NoColumn (Type 0, does not open: error 3061: Too few parameters. Expected 1.)\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("no such"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("error 3000"), std::string::npos) << printed;
+
+    sqlite3_close(db);
+}
+
 }  // namespace

@@ -135,8 +135,9 @@ TEST_F(Vbehost, AFormWithoutItsFrxOpensAndIsReportedOnStandardError) {
     auto r = run("-e 'open \"" + folder.string() + "\"' -e modules");
     EXPECT_EQ(r.code, 2) << r.err;  // a failure reported on the way
     EXPECT_EQ(r.out, "basMain\t1\t2\nfrmAsk\t3\t0\n");
-    EXPECT_NE(r.err.find("vbehost: " + (folder / "frmAsk.frm").string() +
-                         ": opened without its binary properties: error 53: File not found: "),
+    // Named by the Windows path of the drive the folder is reached through.
+    EXPECT_NE(r.err.find("vbehost: D:\\Broken\\frmAsk.frm: opened without its binary properties: error 53: File not "
+                         "found: 'D:\\Broken\\frmAsk.frx'"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("frmAsk.frx"), std::string::npos) << r.err;
@@ -189,9 +190,9 @@ TEST_F(Vbehost, ReportedFailuresEndTheRunWithExitCodeTwo) {
     auto r = run("-e 'open \"" + folder.string() + "\"' -e modules");
     EXPECT_EQ(r.code, 2) << r.err;
     EXPECT_EQ(r.out, "basMain\t1\t1\n");
-    EXPECT_EQ(r.err, "vbehost: " + (folder / "frmDeep.frm").string() +
-                         ": not opened: error 321: Invalid file format: nested more than 64 levels deep ('" +
-                         (folder / "frmDeep.frm").string() + "')\n");
+    EXPECT_EQ(r.err,
+              "vbehost: D:\\Deep\\frmDeep.frm: not opened: error 321: Invalid file format: nested more than 64 levels "
+              "deep ('D:\\Deep\\frmDeep.frm')\n");
 
     // An add-in that does not connect: its library is not there.
     fs::create_directories(m_home);
@@ -244,6 +245,57 @@ TEST_F(Vbehost, SaveKeepsTheFilesAsTheyWere) {
     EXPECT_EQ(saved.rfind(lf, 0), 0u) << saved;
     EXPECT_NE(saved.find("\xCE\xA9 and \xC3\xBC\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find('\r'), std::string::npos) << saved;
+}
+
+}  // namespace
+
+namespace {
+
+class VbehostMessages : public qvtest::VbehostProcess {};
+
+// A project given by its session path: every message of a module that did
+// not open (or opened without its .frx) names the file by its Windows path,
+// never by the Linux folder of the session's home; so does a form whose
+// layout is damaged (stray End lines after its designer block), which is
+// refused in words, named by its attribute, rather than opened as UserForm1
+// with the layout's lines as code.
+TEST_F(VbehostMessages, ModulesThatDidNotOpenAreNamedByTheirWindowsPaths) {
+    const auto folder = m_home / "C" / "hp";
+    fs::create_directories(folder);
+    std::ofstream(folder / "hp.vbp", std::ios::binary)
+        << "Type=Exe\r\nModule=basMain; basMain.bas\r\nModule=gone; gone.bas\r\nForm=frmAsk.frm\r\n"
+           "Form=frmForm20.frm\r\nName=\"hp\"\r\n";
+    std::ofstream(folder / "basMain.bas", std::ios::binary) << "Attribute VB_Name = \"basMain\"\r\n";
+    std::ofstream(folder / "frmAsk.frm", std::ios::binary)
+        << "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmAsk \r\n"
+           "   OleObjectBlob   =   \"frmAsk.frx\":0000\r\nEnd\r\nAttribute VB_Name = \"frmAsk\"\r\n";
+    const std::string damaged =
+        "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmForm20 \r\n"
+        "   Caption         =   \"Twenty\"\r\n   OleObjectBlob   =   \"frmForm20.frx\":0000\r\nEnd\r\nEnd\r\nEnd\r\n"
+        "Attribute VB_Name = \"frmForm20\"\r\nAttribute VB_PredeclaredId = True\r\nPrivate Sub UserForm_Click()\r\n"
+        "End Sub\r\n";
+    std::ofstream(folder / "frmForm20.frm", std::ios::binary) << damaged;
+    std::ofstream(folder / "frmForm20.frx", std::ios::binary) << "FRX";
+    const auto r = run("--project 'C:\\hp' -e modules");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.out, "basMain\t1\t0\nfrmAsk\t3\t0\n");
+    EXPECT_EQ(r.err.find(m_home.string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("vbehost: C:\\hp\\gone.bas: not opened: error 53: File not found: 'C:\\hp\\gone.bas'\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("vbehost: C:\\hp\\frmAsk.frm: opened without its binary properties: error 53: File not "
+                         "found: 'C:\\hp\\frmAsk.frx'\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("vbehost: C:\\hp\\frmForm20.frm: not opened: error 321: Invalid file format: the designer "
+                         "block of the form frmForm20 is followed by a line of no block (line 6: 'End'); the form's "
+                         "attributes belong there ('C:\\hp\\frmForm20.frm')\n"),
+              std::string::npos)
+        << r.err;
+    // The form that did not open keeps its file and its line.
+    EXPECT_EQ(run("--project 'C:\\hp' -e save").code, 2);
+    EXPECT_EQ(fileText(folder / "frmForm20.frm"), damaged);
+    EXPECT_NE(fileText(folder / "hp.vbp").find("Form=frmForm20.frm\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/host/VbehostProcess.h"
+#include "tests/support/DocumentFixture.h"
 #include "tests/support/ZipFixture.h"
 
 namespace {
@@ -62,14 +66,32 @@ TEST_F(WordHost, OpensTheDocumentsAndPrintsWhatWordHolds) {
               "  ActiveDocument Memo.docx\n");
 }
 
-TEST_F(WordHost, AFileWordCannotReadStopsTheRunNamingIt) {
+// A file Word cannot read is reported naming it, in Word's words and what is
+// wrong in ours (never the zip or XML library's text); the documents after it
+// open, and the run ends with exit code 2.
+TEST_F(WordHost, AFileWordCannotReadIsReportedAndTheOthersOpen) {
     std::ofstream(m_dir / "Notes.docx") << "plain text, not a zip";
-    auto r = run("--host word '" + (m_dir / "Notes.docx").string() + "' -e host");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("error 5792: The file Notes.docx cannot be opened"), std::string::npos) << r.err;
+    qvtest::writeZip(m_dir / "Memo.docx", memo());
+    auto broken = memo();
+    broken[2].second = "<w:document" W_NS R"(><w:body><w:p w:rsidR=></w:p></w:body></w:document>)";
+    qvtest::writeZip(m_dir / "Broken.docx", broken);
+    auto r = run("--host word '" + (m_dir / "Notes.docx").string() + "' '" + (m_dir / "Broken.docx").string() + "' '" +
+                 (m_dir / "Memo.docx").string() + "' -e host");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("  Documents\n    Memo.docx\tD:\\Memo.docx\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Notes.docx"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.rfind("vbehost: D:\\Notes.docx: not opened: error 5792: The file Notes.docx cannot be opened "
+                          "because there are problems with the contents. (the file is not an Open XML package: it is "
+                          "not a zip archive)\n"
+                          "vbehost: D:\\Broken.docx: not opened: error 5792: The file Broken.docx cannot be opened "
+                          "because there are problems with the contents. (part 'word/document.xml': the part is not "
+                          "well-formed XML: an attribute of an element is malformed (at byte ",
+                          0),
+              0u)
+        << r.err;
 
     r = run("--host word '" + (m_dir / "None.docx").string() + "'");
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("error 5174: This file could not be found."), std::string::npos) << r.err;
 
     r = run("--host writer x.docx");
@@ -89,6 +111,64 @@ TEST_F(WordHost, TheProjectHasTheDocumentsModule) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "ThisDocument\t100\t0\n");
+}
+
+// examples/Letter.docx and its template examples/Letter.dotm, which the
+// README's example and the demo open, are the fixtures of DocumentFixture.h;
+// QV_UPDATE_GOLDEN=1 writes them again from the fixtures.
+TEST_F(WordHost, TheExampleLetterAndTemplateAreTheFixtures) {
+    const auto examples = std::filesystem::path(QV_SOURCE_DIR) / "examples";
+    if (const char* update = std::getenv("QV_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        qvtest::writeZip(examples / "Letter.docx", qvtest::letterParts());
+        qvtest::writeZip(examples / "Letter.dotm", qvtest::letterTemplateParts());
+    }
+    std::filesystem::create_directories(m_dir / "examples");
+    qvtest::writeZip(m_dir / "examples" / "Letter.docx", qvtest::letterParts());
+    qvtest::writeZip(m_dir / "examples" / "Letter.dotm", qvtest::letterTemplateParts());
+    const auto fromFixture = run("--host word '" + (m_dir / "examples" / "Letter.docx").string() + "' -e host");
+    const auto fromExample = run("--host word examples/Letter.docx -e host");
+    ASSERT_EQ(fromExample.code, 0) << fromExample.err;
+    EXPECT_EQ(fromExample.out, fromFixture.out);
+}
+
+// The README's example: the letter, the template it names (found beside it,
+// on the drive the letter is reached through) with its AutoText entries.
+TEST_F(WordHost, TheReadmesExampleShowsTheLetterAndItsTemplate) {
+    const auto r = run("--host word examples/Letter.docx -e host");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "Microsoft Word\n"
+              "  Documents\n"
+              "    Letter.docx\tD:\\Letter.docx\n"
+              "      AttachedTemplate Letter.dotm\n"
+              "      Bookmarks\n"
+              "        OrderNumber\n"
+              "        Recipient\n"
+              "      Styles\n"
+              "        Normal\n"
+              "        Heading 1\n"
+              "        Address\n"
+              "        (154 more built-in styles not in use)\n"
+              "      Sections\n"
+              "        Index=1\n"
+              "      Variables\n"
+              "        CustomerID\n"
+              "      BuiltInDocumentProperties\n"
+              "        Title = Order confirmation\n"
+              "        Author = Ann Baker\n"
+              "        Template = Letter.dotm\n"
+              "        Creation Date = 1/5/2026 9:00:00 AM\n"
+              "        Company = Shop\n"
+              "      CustomDocumentProperties\n"
+              "        Customer = Northwind Traders\n"
+              "  Templates\n"
+              "    Normal.dotm\tC:\\Users\\User\\AppData\\Roaming\\Microsoft\\Templates\\Normal.dotm\n"
+              "    Letter.dotm\tD:\\Letter.dotm\n"
+              "      AutoTextEntries\n"
+              "        Closing\n"
+              "        Signature\n"
+              "  ActiveDocument Letter.docx\n");
 }
 
 }  // namespace

@@ -149,8 +149,10 @@ TEST_F(AccessDatabaseTest, RecordsetsReadRowsAndNeverWriteTheFile) {
     // SQL that would change the file is refused by the read-only connection.
     std::string message;
     EXPECT_EQ(errorOf([&] { rs.Open("DELETE FROM Customers", connection); }, &message), -2147217900);
-    EXPECT_NE(message.find("readonly"), std::string::npos) << message;
-    EXPECT_EQ(errorOf([&] { rs.Open("SELEC nonsense", connection); }), -2147217900);
+    EXPECT_NE(message.find("read-only"), std::string::npos) << message;
+    EXPECT_EQ(errorOf([&] { rs.Open("SELEC nonsense", connection); }, &message), -2147217900);
+    // In the engine's words, not SQLite's.
+    EXPECT_EQ(message, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
     EXPECT_EQ(access.CurrentDb()->TableDefs()->Count(), 4);
     // A database only gets the server's catalogue in a data project.
     EXPECT_EQ(errorOf([&] { connection->Execute("SELECT Name FROM sysobjects"); }), -2147217900);

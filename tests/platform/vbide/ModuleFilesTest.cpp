@@ -378,6 +378,37 @@ TEST_F(ModuleFiles, DesignerBlocksNestedTooDeepAreRefused) {
         << problems[0].message();
 }
 
+// Lines a damaged layout leaves between a form's designer block and its
+// attributes refuse the file, naming the form as its attribute (else its
+// Begin line) does; blank lines there and a form without attributes read.
+TEST(ModuleText, AFormsAttributesFollowItsDesignerBlock) {
+    const std::string begin = "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmForm20 \r\n";
+    const struct {
+        std::string after;  // the lines after the designer block's End
+        const char* refused;
+    } cases[] = {
+        {"End\r\nEnd\r\nAttribute VB_Name = \"frmTwenty\"\r\n",
+         "the form frmTwenty is followed by a line of no block "
+         "(line 4: 'End')"},
+        {"End\r\n", "the form frmForm20 is followed by a line of no block (line 4: 'End')"},
+        {"   Caption = \"x\"\r\nAttribute VB_Name = \"frmForm20\"\r\n", "(line 4: 'Caption = \"x\"')"},
+        {"Attribute VB_Name = \"frmForm20\"\r\nSub A()\r\nEnd\r\nEnd Sub\r\n", nullptr},
+        {"\r\nAttribute VB_Name = \"frmForm20\"\r\n", nullptr},
+        {"Sub A()\r\nEnd Sub\r\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        std::string message;
+        const long error = errorOf([&] { parseModuleText(begin + "End\r\n" + c.after); }, &message);
+        if (!c.refused) {
+            EXPECT_EQ(error, 0) << message;
+            continue;
+        }
+        EXPECT_EQ(error, errInvalidFileFormat);
+        EXPECT_NE(message.find(c.refused), std::string::npos) << message;
+    }
+}
+
 TEST(ModuleText, LineEndsAndFinalLine) {
     struct Case {
         const char* text;

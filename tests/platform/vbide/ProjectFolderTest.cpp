@@ -167,7 +167,9 @@ TEST_F(ProjectFolder, BadFilesAreReportedAndTheOthersOpen) {
         EXPECT_EQ(got.opened, want[i].opened);
         EXPECT_EQ(got.number, want[i].number);
         EXPECT_NE(got.description.find(want[i].named), std::string::npos) << got.description;
-        EXPECT_EQ(got.message().rfind((folder / want[i].file).string() + ": ", 0), 0u) << got.message();
+        // Named as the project's file is: by the Windows path of the drive
+        // the folder is reached through.
+        EXPECT_EQ(got.message().rfind(std::string("D:\\Orders\\") + want[i].file + ": ", 0), 0u) << got.message();
     }
 
     // Saved back, the form keeps its text; there is no binary part to write.

@@ -350,8 +350,10 @@ TEST_F(SaveKeepsFiles, AModuleThatDidNotOpenKeepsItsLine) {
     EXPECT_EQ(problems[0].file, folder / "basGone.bas");
     EXPECT_FALSE(problems[0].opened);
     EXPECT_EQ(problems[0].number, errFileNotFound);
-    EXPECT_EQ(problems[0].message(), (folder / "basGone.bas").string() + ": not opened: error 53: File not found: '" +
-                                         (folder / "basGone.bas").string() + "'");
+    // Named by the Windows path of the drive the folder is reached through,
+    // as the project's file is.
+    EXPECT_EQ(problems[0].message(),
+              "D:\\Project\\basGone.bas: not opened: error 53: File not found: 'D:\\Project\\basGone.bas'");
 
     const std::string kept = vbp;
     for (const auto& to : {folder, elsewhere}) {
