@@ -742,7 +742,7 @@ std::string readFileBytes(const std::string& pathName) {
 }
 
 void writeFileBytes(const std::string& pathName, const std::string& bytes) {
-    writeBytes(writableFile(pathName), bytes, false);
+    writeBytes(writableFile(pathName, true), bytes, false);
 }
 
 // ---- channels -----------------------------------------------------------------------------
