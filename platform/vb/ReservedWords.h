@@ -4,7 +4,10 @@
 // answers "Expected: identifier" to them). A word of the language that is not
 // reserved (Step, Error, Time, Object, Binary ...) is an ordinary identifier
 // wherever the statement does not give it a meaning, and code uses it as one
-// ("Public Property Get Step() As Long").
+// ("Public Property Get Step() As Long"). Property is kept among the statement
+// keywords: the editor reads it as the start of a property procedure's
+// statement, so a name made from a text (a table's field "Property") is
+// renamed rather than written as one.
 //
 // The groups, in the order the list holds them: statement keywords, the Rem
 // keyword, marker keywords, operators, special forms, reserved type names,

@@ -391,7 +391,8 @@ TEST_F(ClassFromTable, FieldsNamedLikeKeywordsOrMembersTakeANumber) {
 // table: the class copied from a table, the Access inventory, a generated
 // name made free (the fragments' fields, the line-of-code builder's
 // variables) and the name a builder checks (the picker's Constant button).
-// A word VBA takes as a name (Property, Step) stays in each.
+// A word VBA takes as a name (Step) stays in each; Property, which begins
+// the statement of a property procedure, is renamed like Next.
 TEST_F(ClassFromTable, EveryNameMadeFromATextKeepsToTheOneListOfReservedWords) {
     open("words.accdb", R"(CREATE TABLE Words ("Next" LONG, "Type" LONG, "End" LONG, "Me" LONG, "Property" TEXT(5),
         "Step" LONG);)");
@@ -404,7 +405,7 @@ TEST_F(ClassFromTable, EveryNameMadeFromATextKeepsToTheOneListOfReservedWords) {
     cls.Name("clsWords");
     fromTableApi::TableCopy kept;
     ASSERT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
-    const std::vector<std::string> expected = {"Next1", "Type1", "End1", "Me1", "Property", "Step"};
+    const std::vector<std::string> expected = {"Next1", "Type1", "End1", "Me1", "Property1", "Step"};
     EXPECT_EQ(kept.TableProperties, expected);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::string& field = kept.TableFields[i];

@@ -548,6 +548,9 @@ TEST_F(Edits, ErrorHandlingRefusesWhereItsCallReachesAnotherProcedure) {
         }
     }
     g().gSettings[5] = vb::Variant(std::string("ErrorHandle"));
+    EXPECT_EQ(reported(), "");
+}
+
 // The module-name constant goes below the module's Option statements, however
 // many comment and blank lines its header puts above them (a real header's
 // shape): above Option Explicit the module would not compile.

@@ -115,11 +115,11 @@ TEST_F(Names, SyntaxAndKeywordChecks) {
         {"LBound", 0, bg::kNameIsKeyword},
         {"CLng", 0, bg::kNameIsKeyword},
         {"VB_Name", 0, bg::kNameIsKeyword},
+        {"Property", 0, bg::kNameIsKeyword},
         // Words of the language that VBA takes as names.
         {"Step", 0, 0},
         {"Error", 0, 0},
         {"Time", 0, 0},
-        {"Property", 0, 0},
         {"Object", 0, 0},
         {"Collection", 0, 0},
         {"Binary", 0, 0},

@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/WshShell.h"
 #include "src/base/DefaultFiles.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_text.h"
 #include "src/base/clsPrefix.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
@@ -466,15 +468,15 @@ TEST_F(FragmentBuilderTest, AFragmentThatIsNoTextIsSaid) {
     put(root + "\\Wide.bas", std::string("\xFF\xFE"
                                          "F\0o\0r\0",
                                          8));
-    put(root + "\\Nul.bas", std::string("Const count As Long = 1\0"
-                                        "0\r\n",
-                                        27));
+    put(root + "\\NulByte.bas", std::string("Const count As Long = 1\0"
+                                            "0\r\n",
+                                            27));
     editor("Sub Work()\r\n    |\r\nEnd Sub");
     auto said = [&](const std::string& name, const std::string& why) {
         user.expectMsgBox("The fragment \"" + name + "\" (" + root + "\\" + name + ".bas) cannot be used: " + why);
     };
     // The first fragment is shown as the builder opens.
-    said("Nul", "line 1 holds a NUL character");
+    said("NulByte", "line 1 holds a NUL character");
     auto& f = open();
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(f.rtxtContent.Text(), "");
@@ -525,6 +527,9 @@ TEST_F(FragmentBuilderTest, ALibraryFolderThatIsAFileIsSaid) {
     auto& f = open();
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(f.lvList.ListItems().Count(), 0);
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
 // Where a fragment goes and which procedure fills its fields are one
 // decision: the procedure whose own lines hold the caret, from its
 // declaration to its End line. The comment and blank lines above a
@@ -663,11 +668,24 @@ TEST_F(FragmentBuilderTest, EditThenSaveKeepsTheFilesEncodingAndLineEnds) {
     editor("Sub Work()\r\n    |\r\nEnd Sub");
     const auto fileOf = [&](std::size_t n) { return root + "\\Loops\\Kept" + std::to_string(n) + ".bas"; };
     for (std::size_t n = 0; n < std::size(kFileFormCases); ++n) put(fileOf(n), kFileFormCases[n].bytes);
+    // A fragment holding what a module cannot hold is said as it is shown
+    // (it cannot be inserted); Edit still opens it as it is. The first one
+    // is shown as the builder opens.
+    const auto saidWhenShown = [&](std::size_t n) {
+        const std::string& bytes = kFileFormCases[n].bytes;
+        const std::string decoded = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes;
+        if (!basGlobal::ModuleTextRefusal(vb::decodeText(decoded)).empty())
+            user.expectMsgBox("(" + fileOf(n) + ") cannot be used: ");
+    };
+    saidWhenShown(0);
     auto& f = open(root + "\\Loops");
+    EXPECT_EQ(user.pending(), 0u);
     for (std::size_t n = 0; n < std::size(kFileFormCases); ++n) {
         const auto& c = kFileFormCases[n];
         SCOPED_TRACE(c.what);
+        if (n > 0) saidWhenShown(n);
         u().pickItem(f.lvList, "Kept" + std::to_string(n));
+        EXPECT_EQ(user.pending(), 0u);
         ASSERT_NE(f.lvList.SelectedItem(), nullptr);
         ASSERT_EQ(f.lvList.SelectedItem()->Key(), fileOf(n));
         user.onForm("frmFragmentEditor", [&](ui::Form& e, ui::UserActions& a) {
@@ -679,7 +697,10 @@ TEST_F(FragmentBuilderTest, EditThenSaveKeepsTheFilesEncodingAndLineEnds) {
             a.click(a.control(e, "cmdSave"));
             a.click(a.control(e, "cmdClose"));
         });
+        // Closing the editor shows the fragment again.
+        saidWhenShown(n);
         u().click(f.cmdEdit);
+        EXPECT_EQ(user.pending(), 0u);
         EXPECT_EQ(get(fileOf(n)), c.typed.empty() ? c.bytes : c.written);
         EXPECT_FALSE(exists(fileOf(n) + ".new"));
     }

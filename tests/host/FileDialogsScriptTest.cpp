@@ -158,6 +158,8 @@ TEST_F(FileDialogsScript, TheSaveDialogAsksBeforeAFileIsReplaced) {
     EXPECT_EQ(fileText(fragments / "Split Lines.bas"), "' mine");
     EXPECT_NE(r.out.find("\nSplit Lines.bas\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("split lines.bas"), std::string::npos) << r.out;
+}
+
 // One exported class imported twice is two modules, stdCallback and
 // stdCallback1, and each keeps a file of its own: the one the file names
 // keeps it, the other is saved under its own name as Export names its file,

@@ -50,8 +50,8 @@ const std::set<std::string>& reservedWords() {
             "deflng", "deflnglng", "deflngptr", "defobj", "defsng", "defstr", "defvar", "dim", "do", "else", "elseif",
             "end", "endif", "enum", "erase", "event", "exit", "for", "friend", "function", "get", "global", "gosub",
             "goto", "if", "implements", "input", "let", "lock", "loop", "lset", "next", "on", "open", "option", "print",
-            "private", "public", "put", "raiseevent", "redim", "resume", "return", "rset", "seek", "select", "set",
-            "static", "stop", "sub", "type", "unlock", "wend", "while", "with", "write",
+            "private", "property", "public", "put", "raiseevent", "redim", "resume", "return", "rset", "seek", "select",
+            "set", "static", "stop", "sub", "type", "unlock", "wend", "while", "with", "write",
             // Rem
             "rem",
             // marker keywords

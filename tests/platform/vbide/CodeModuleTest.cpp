@@ -272,7 +272,6 @@ TEST_F(CodeModuleTest, OnlyReservedWordsNameNoProcedure) {
     } cases[] = {
         {"Public Property Get Step() As Long", "Step", vbext_pk_Get},
         {"Public Property Let Error(ByVal v As Long)", "Error", vbext_pk_Let},
-        {"Public Function Property() As Long", "Property", vbext_pk_Proc},
         {"Private Sub Time()", "Time", vbext_pk_Proc},
         {"Friend Function Object() As Object", "Object", vbext_pk_Proc},
         {"Sub Binary()", "Binary", vbext_pk_Proc},
@@ -285,6 +284,7 @@ TEST_F(CodeModuleTest, OnlyReservedWordsNameNoProcedure) {
         {"Sub GoSub()", "", vbext_pk_Proc},
         {"Sub Open()", "", vbext_pk_Proc},
         {"Function Currency() As Long", "", vbext_pk_Proc},
+        {"Public Function Property() As Long", "", vbext_pk_Proc},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.declaration);
