@@ -2,8 +2,10 @@
 // read when its name is set, then saved whole.
 //
 // Invariants:
-//  - a file that could not be read (one with NUL characters) is never
-//    written: its bytes stay as they were;
+//  - a file that could not be read is never written: its bytes stay as they
+//    were;
+//  - a file with NUL bytes (not UTF-16) is kept as it was in a copy beside it
+//    ("fuzz (damaged).ini") and read without them;
 //  - a file read and saved reads back as the same sections and items;
 //  - saving keeps every line the model does not hold: the lines before the
 //    first section, and those of a section given again under a name already
@@ -12,6 +14,7 @@
 //  page holds, written as bytes that do not also read as UTF-8.
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -84,6 +87,9 @@ std::map<std::string, int> linesOutsideModel(const std::string& text, const Mode
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::beginInput();
     const auto file = qvfuzz::addinFolder() / "fuzz.ini";
+    // The copy an earlier input's damaged file left would make this one's
+    // "fuzz (damaged 2).ini".
+    std::filesystem::remove(qvfuzz::addinFolder() / "fuzz (damaged).ini");
     const std::string input = qvfuzz::bytes(data, size);
     qvfuzz::writeFile(file, input);
 
@@ -97,6 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
 
+    // What the model read: the file's text, without the NULs of a damaged
+    // file, whose bytes as they were stay in the copy beside it.
+    std::string read = input;
+    const bool utf16 = input.rfind("\xFF\xFE", 0) == 0;
+    if (!utf16 && input.find('\0') != std::string::npos) {
+        const auto copy = qvfuzz::addinFolder() / "fuzz (damaged).ini";
+        check(qvfuzz::readFile(copy) == input, "a file with NUL bytes is kept as it was beside it");
+        std::erase(read, '\0');
+    }
+
     const Model before = modelOf(*ini);
     ini->Save();
     const std::string saved = qvfuzz::readFile(file);
@@ -104,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Characters the code page lacks are written as '?'; and text the code
     // page writes as bytes that are also valid UTF-8 reads back as UTF-8.
     bool lossless = true;
-    const std::string text = vb::decodeText(input);
+    const std::string text = vb::decodeText(read);
     vb::toCp1252(text, &lossless);
     if (!lossless || vb::decodeText(saved) != vb::fromCp1252(saved)) return 0;
 
