@@ -144,31 +144,31 @@ std::string fileAbove(const std::string& path) {
 
 }  // namespace
 
-std::string FolderPathRefusal(const std::string& path) {
-    const std::string folder = withoutTrailingBackslash(path);
-    switch (pathKind(folder)) {
-        case PathKind::Folder:
-            return {};
-        case PathKind::File:
-            return folder + " is a file, not a folder";
+namespace {
+
+// Why the path is not of the kind wanted ("" when it is): the other kind in
+// its place, a file standing where a folder above it should be, or nothing.
+std::string pathRefusal(const std::string& path, PathKind wanted) {
+    const char* const wantedWord = wanted == PathKind::Folder ? "folder" : "file";
+    switch (const PathKind kind = pathKind(path)) {
         case PathKind::Nothing:
             break;
+        default:
+            if (kind == wanted) return {};
+            return path + " is a " + (kind == PathKind::Folder ? "folder" : "file") + ", not a " + wantedWord;
     }
-    if (const std::string file = fileAbove(folder); !file.empty()) return file + " is a file, not a folder";
-    return "there is no folder " + folder;
+    if (const std::string file = fileAbove(path); !file.empty()) return file + " is a file, not a folder";
+    return std::string("there is no ") + wantedWord + " " + path;
+}
+
+}  // namespace
+
+std::string FolderPathRefusal(const std::string& path) {
+    return pathRefusal(withoutTrailingBackslash(path), PathKind::Folder);
 }
 
 std::string FilePathRefusal(const std::string& path) {
-    switch (pathKind(path)) {
-        case PathKind::File:
-            return {};
-        case PathKind::Folder:
-            return path + " is a folder, not a file";
-        case PathKind::Nothing:
-            break;
-    }
-    if (const std::string file = fileAbove(path); !file.empty()) return file + " is a file, not a folder";
-    return "there is no file " + path;
+    return pathRefusal(path, PathKind::File);
 }
 
 bool VBEMainWindowIsActive() {
