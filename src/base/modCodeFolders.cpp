@@ -25,12 +25,6 @@ bool isAbsolute(const std::string& path) {
     return vb::Like(path, "?:\\*") || vb::Like(path, "\\\\*\\*");
 }
 
-// A folder setting made full: relative ones lie below the add-in's folder.
-std::string resolvedSetting(int n) {
-    std::string value = settingText(n);
-    return isAbsolute(value) ? value : PathResolve(value, "");
-}
-
 constexpr int kBaseFolder = 57;
 constexpr int kLibraryFolder = 56;
 constexpr int kPrefixStandardsFile = 55;
@@ -39,15 +33,24 @@ constexpr int kProcedureHeaderFile = 53;
 constexpr int kCollectionClassTemplate = 52;
 constexpr int kErrorHandleFile = 51;
 
+// A file or folder setting made full: relative ones lie below the add-in's folder.
+std::string resolvedSetting(int n) {
+    return SettingPathFull(n, settingText(n));
+}
+
 }  // namespace
+
+std::string SettingPathFull(long item, const std::string& text) {
+    if (isAbsolute(text)) return text;
+    return item == kBaseFolder ? PathCombine({AppFolder(), text}) : PathResolve(text, "");
+}
 
 std::string AppFolder() {
     return vb::App().Path;
 }
 
 std::string CodeFolder() {
-    std::string value = settingText(kBaseFolder);
-    return isAbsolute(value) ? value : PathCombine({AppFolder(), value});
+    return resolvedSetting(kBaseFolder);
 }
 
 std::string LibraryFolder() {

@@ -27,6 +27,12 @@ std::string ClassesFolder();
 std::string TemplatesFolder();
 std::string ErrorHandlersFolder();
 
+// The full path a file or folder setting (51 to 57) stands for when it holds
+// the text: the base folder as it stands when absolute, else joined to the
+// add-in's folder (its tokens kept); the others as they stand when absolute,
+// else resolved (PathResolve), so that "" is the add-in's folder.
+std::string SettingPathFull(long item, const std::string& text);
+
 std::string PrefixStandardsFile();
 std::string ModuleHeaderFile();
 std::string ProcedureHeaderFile();

@@ -1,5 +1,6 @@
 #include "src/editor/basGlobal_settingcheck.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
+#include "src/base/clsFolder.h"
+#include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_names.h"
 
@@ -20,58 +23,61 @@ using modIniVarsQuorvan::SettingCheck;
 const char* const kFolderTokens[] = {"<root>",    "<code>",      "<library>",      "<fragments>",
                                      "<classes>", "<templates>", "<errorhandlers>"};
 
-// A name Windows keeps for a device, with or without an extension: no file
-// or folder can have it.
-bool isDeviceName(const std::string& component) {
-    std::string stem = component.substr(0, component.find('.'));
-    while (!stem.empty() && (stem.back() == ' ' || stem.back() == '.')) stem.pop_back();
-    const std::string upper = vb::UCase(stem);
-    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
-    return upper.size() == 4 && (upper.rfind("COM", 0) == 0 || upper.rfind("LPT", 0) == 0) && upper[3] >= '1' &&
-           upper[3] <= '9';
-}
+using platform::Machine;
 
-// Why the text is no path the add-in can use for a file or folder setting.
-// Such a setting is a full path (a drive "C:\..." or a share "\\srv\share\..."),
-// a path below the add-in's folder ("\vbcode\"), or, where tokens are
-// expanded, one that starts with a folder token ("<code>\Lib").
-std::string pathRefusal(const std::string& text, bool file, bool tokens) {
-    if (vb::Trim(text).empty()) return "No path is given.";
+// Why the text is no path the add-in can use for file or folder setting
+// item. Any path Windows takes is one: a full one ("C:\Code\"), one below
+// the add-in's folder ("\vbcode\", "vbcode\", or "" for the folder itself)
+// and, where tokens are expanded, one with folder tokens ("<code>\Lib").
+// What no path can be is refused: a character Windows takes in no name, a
+// device name, a place this machine cannot reach (a share, a drive it does
+// not have), a full path past what Windows takes, and a folder for a file.
+std::string pathRefusal(long item, const std::string& text) {
+    const SettingCheck check = modIniVarsQuorvan::SettingCheckOf(item);
+    const bool file = check == SettingCheck::File;
+    // The base folder is what the tokens stand for: it holds none.
+    const bool tokens = check != SettingCheck::BaseFolder;
+    if (text.empty()) return {};
     std::string rest = text;
     // Tokens stand for folders; what is left around them is checked.
-    bool startsWithToken = false;
     if (tokens) {
         if (text.find("<library>") != std::string::npos && !file)
             return "The token <library> stands for this very folder.";
-        for (const char* token : kFolderTokens) {
-            if (rest.rfind(token, 0) == 0) startsWithToken = true;
+        for (const char* token : kFolderTokens)
             for (auto at = rest.find(token); at != std::string::npos; at = rest.find(token))
                 rest.replace(at, std::string(token).size(), "\\");
-        }
     }
-    std::string path;
-    if (rest.size() >= 3 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':' && rest[2] == '\\')
-        path = rest.substr(2);
-    else if (rest.rfind("\\\\", 0) == 0)
-        path = rest.substr(1);
-    else if (rest.rfind("\\", 0) == 0 || startsWithToken)
-        path = rest;
-    else
-        return "It is no full path (such as C:\\Code\\ or \\\\server\\share\\) and does not begin with \\ (a path "
-               "below the add-in's folder).";
-    for (char c : path)
-        if (c != '\\' && platform::Machine::refusedInNames(c))
+    const bool drive =
+        rest.size() >= 3 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':' && rest[2] == '\\';
+    for (std::size_t i = drive ? 2 : 0; i < rest.size(); ++i)
+        if (rest[i] != '\\' && Machine::refusedInNames(rest[i]))
             return "It holds a character Windows takes in no file or folder name (< > : \" | ? * or a control "
                    "character).";
+    const std::string full = modCodeFolders::SettingPathFull(item, text);
     std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto end = std::min(path.find('\\', start), path.size());
-        const std::string component = path.substr(start, end - start);
-        if (!component.empty() && isDeviceName(component))
+    while (start <= full.size()) {
+        const auto end = std::min(full.find('\\', start), full.size());
+        const std::string component = full.substr(start, end - start);
+        if (!component.empty() && Machine::refusedPath(component) == Machine::PathRefusal::DeviceName)
             return "\"" + component + "\" is a name Windows keeps for a device, never a file or folder.";
         start = end + 1;
     }
-    if (file && path.back() == '\\') return "It names a folder, not a file.";
+    if (full.rfind("\\\\", 0) == 0)
+        return "It lies on a network share (" + full + "), which this machine cannot reach.";
+    if (full.size() >= 2 && full[1] == ':') {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(full[0])));
+        if (!Machine::current().driveRoot(letter))
+            return "This machine has no drive " + std::string(1, letter) + ": (" + full + ").";
+    }
+    // The base folder holds the folders the add-in keeps its files in; the
+    // deepest, the error handlers' folder, is listed at every start.
+    const std::string longest =
+        tokens ? full : modCodeFolders::PathCombine({full, "Fragments", "ErrorHandlers", "*.bas"});
+    if (Machine::refusedPath(longest) == Machine::PathRefusal::TooLong)
+        return "Windows takes paths of at most " + std::to_string(Machine::kMaxPathLength) +
+               " characters, and the full path " + longest + " is longer.";
+    if (!Machine::current().resolve(full)) return "Windows takes " + full + " for no path.";
+    if (file && (full.back() == '\\' || clsFolder::FolderExists(full))) return "It names a folder, not a file.";
     return {};
 }
 
@@ -103,12 +109,9 @@ std::string SettingRefusal(long item, const std::string& text) {
         case SettingCheck::Prefix:
             return PrefixRefusal(text);
         case SettingCheck::File:
-            return pathRefusal(text, true, true);
         case SettingCheck::Folder:
-            return pathRefusal(text, false, true);
         case SettingCheck::BaseFolder:
-            // The base folder is what the tokens stand for: it holds none.
-            return pathRefusal(text, false, false);
+            return pathRefusal(item, text);
         case SettingCheck::Mode: {
             bool mode = false;
             vb::trapSilent([&] {

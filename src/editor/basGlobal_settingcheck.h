@@ -4,7 +4,9 @@
 // at start (through basGlobal::globals().settingRefusal) and when the Settings
 // dialog stores them. What it refuses would go into code VBA refuses (a label
 // "-5", a constant without a name, a prefix "m'"), or make the add-in look
-// for its files where none can be (a device name, a path that is no path).
+// for its files where none can be (a device name, a share or drive this
+// machine lacks, a path longer than Windows takes, a folder for a file).
+// A path relative to the add-in's folder and an empty one are paths.
 
 #include <string>
 

@@ -214,8 +214,8 @@ TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
     const struct {
         int tab;
         const char* control;
-        const char* value;
-        const char* message;
+        std::string value;
+        std::string message;
     } refused[] = {
         {1, "txtErrorHandler", "1 bad", "ErrorHandler \"1 bad\": Name is invalid."},
         {1, "txtExitHandler", "Next", "ExitHandler \"Next\": Name coincides with VB keyword."},
@@ -242,10 +242,15 @@ TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
         {3, "txtPrefixByVal", "v-", "Prefix ByVal \"v-\": A prefix goes before a name"},
         {4, "txtConstTag", "c x", "Const Tag \"c x\": A prefix goes before a name"},
         // Paths the add-in could not keep its files in.
-        {2, "txtBaseFolder", "abc",
-         "Base Folder \"abc\": It is no full path (such as C:\\Code\\ or \\\\server\\share\\) and does not "
-         "begin with \\ (a path below the add-in's folder).\r\nThe add-in reads and writes its files there."},
-        {2, "txtBaseFolder", "", "Base Folder \"\": No path is given."},
+        {2, "txtBaseFolder", "\\\\srv\\share\\code\\",
+         "Base Folder \"\\\\srv\\share\\code\\\": It lies on a network share (\\\\srv\\share\\code\\), which this "
+         "machine cannot reach.\r\nThe add-in reads and writes its files there."},
+        {2, "txtBaseFolder", "D:\\code\\", "Base Folder \"D:\\code\\\": This machine has no drive D: (D:\\code\\)."},
+        {2, "txtBaseFolder", "C:\\" + std::string(256, 'b') + "\\",
+         "Base Folder \"C:\\" + std::string(256, 'b') + "\\\": Windows takes paths of at most 259 characters"},
+        {2, "txtErrorHandleFile", std::string(240, 'e') + ".bas",
+         "Global ErrorHandle File \"" + std::string(240, 'e') + ".bas\": Windows takes paths of at most 259"},
+        {2, "txtProcedureHeaderFile", "\\\\srv\\share\\ProcedureHeader.bas", "network share"},
         {2, "txtBaseFolder", "\\<code>\\", "Base Folder \"\\<code>\\\": It holds a character Windows takes in no"},
         {2, "txtLibraryFolder", "D:\\Code\\com1\\",
          "Library Folder \"D:\\Code\\com1\\\": \"com1\" is a name Windows keeps for a device"},
@@ -277,6 +282,36 @@ TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
         u.click(f.cmdOK);
     });
     EXPECT_EQ(setting(8), "ExitHere");
+}
+
+// A path below the add-in's folder may be written without its leading "\",
+// and an empty one stands for that folder: the dialog stores them as typed.
+TEST_F(SettingsDialog, PathsRelativeToTheAddinOrEmptyAreStoredAsTyped) {
+    const struct {
+        const char* control;
+        const char* value;
+        int setting;
+        const char* key;
+    } paths[] = {
+        {"txtBaseFolder", "vbcode\\", 57, "Base Folder"},
+        {"txtBaseFolder", "MyCode\\", 57, "Base Folder"},
+        {"txtBaseFolder", "", 57, "Base Folder"},
+        {"txtLibraryFolder", "vbcode\\Library\\", 56, "Library Folder"},
+        {"txtLibraryFolder", "", 56, "Library Folder"},
+        {"txtModuleHeaderFile", "", 54, "Module Header File"},
+    };
+    for (const auto& c : paths) {
+        SCOPED_TRACE(c.control + std::string(" '") + c.value + "'");
+        open([&](frmSettings& f, ui::UserActions& u) {
+            setValue(u, f, 0, "txtDeveloper", "Ann");
+            setValue(u, f, 2, c.control, c.value);
+            u.click(f.cmdOK);
+            EXPECT_FALSE(f.isShown());
+        });
+        EXPECT_EQ(setting(c.setting), c.value);
+        EXPECT_NE(get(inAddin("qrnusr.ini")).find("\r\n" + std::string(c.key) + "=" + c.value + "\r\n"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(SettingsDialog, TheTipBoxFollowsBothPerUserOptions) {

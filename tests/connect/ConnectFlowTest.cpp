@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -145,6 +146,13 @@ TEST_F(ConnectFlow, TheSettingsDialogShowsAndHidesTheToolWindows) {
     disconnect();
 }
 
+// A settings file's text with the key's value replaced.
+std::string replaced(std::string text, const std::string& key, const std::string& value) {
+    const auto at = text.find("\r\n" + key + "=");
+    const auto end = text.find("\r\n", at + 2);
+    return text.replace(at + 2, end - at - 2, key + "=" + value);
+}
+
 // Whatever the stored settings hold, the add-in connects with its bar: each
 // value damaged on its own (the bar's place and the tip options in the
 // per-user store, bytes and texts of the two settings files) is said once,
@@ -156,11 +164,6 @@ TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
     connect();
     disconnect();
     // The user's files as a later start finds them (no first-start question).
-    auto replaced = [](std::string text, const std::string& key, const std::string& value) {
-        const auto at = text.find("\r\n" + key + "=");
-        const auto end = text.find("\r\n", at + 2);
-        return text.replace(at + 2, end - at - 2, key + "=" + value);
-    };
     const std::string usr = replaced(get(inAddin("qrnusr.ini")), "Developer", "Tester");
     const std::string tp = get(inAddin("qrntp.ini"));
     const std::string store = "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Quorvan\\Quorvix";
@@ -201,8 +204,8 @@ TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
         {"labels alike", "", replaced(usr, "ExitHandler", "HandleError"), "qrnusr.ini", 8, "\"ExitHandler\""},
         {"handler file a device", "", replaced(usr, "ErrorHandle File", "CON"), "qrnusr.ini", 51,
          "\"ErrorHandle File\""},
-        {"base folder no path", "", replaced(usr, "Base Folder", "abc"), "qrnusr.ini", 57, "\"Base Folder\""},
-        {"base folder empty", "", replaced(usr, "Base Folder", ""), "qrnusr.ini", 57, "\"Base Folder\""},
+        {"base folder a device", "", replaced(usr, "Base Folder", "\\vbcode\\AUX\\"), "qrnusr.ini", 57,
+         "\"Base Folder\""},
         {"library a device", "", replaced(usr, "Library Folder", "\\vbcode\\NUL\\"), "qrnusr.ini", 56,
          "\"Library Folder\""},
         {"auto-prefix mode", "", replaced(usr, "Auto Prefix Variable Name", "7"), "qrnusr.ini", 46,
@@ -255,6 +258,77 @@ TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
             EXPECT_EQ(get(inAddin(stem + " (damaged).ini")), c.text);
             EXPECT_EQ(get(inAddin(c.file)).find('\0'), std::string::npos);
         }
+        disconnect();
+    }
+}
+
+// A file or folder setting holds any path Windows takes, relative to the
+// add-in's folder or empty too; one no path can be (on a share or a drive
+// this machine lacks, longer than Windows takes, a folder for a file) is said
+// once at start, naming the key and the file, and its default is written
+// back with the file as it was kept beside it: the next start is clean.
+TEST_F(ConnectFlow, StoredPathsAreTakenWhereverWindowsTakesThem) {
+    ScriptedUser user;
+    shelltest::cancelFirstStart(user);
+    connect();
+    disconnect();
+    const std::string usr = replaced(get(inAddin("qrnusr.ini")), "Developer", "Tester");
+    const struct Case {
+        const char* key;
+        std::string value;
+        bool taken;
+    } cases[] = {
+        {"Base Folder", "vbcode\\", true},
+        {"Base Folder", "MyCode\\", true},
+        {"Base Folder", "", true},
+        {"Library Folder", "vbcode\\Library\\", true},
+        {"Library Folder", "", true},
+        {"Procedure Header File", "", true},
+        {"Base Folder", "C:\\" + std::string(300, 'b') + "\\", false},
+        {"Base Folder", "C:\\" + std::string(240, 'b') + "\\", false},
+        {"Base Folder", "\\\\srv\\share\\code\\", false},
+        {"Base Folder", "D:\\code\\", false},
+        {"Library Folder", "\\\\srv\\share\\Library\\", false},
+        {"ErrorHandle File", "C:\\" + std::string(300, 'e') + ".bas", false},
+        {"Procedure Header File", std::string(240, 'h') + ".bas", false},
+        {"Module Header File", "\\vbcode\\", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        const std::string text = replaced(usr, c.key, c.value);
+        put(inAddin("qrnusr.ini"), text);
+        fs::remove(linux(inAddin("qrnusr (damaged).ini")));
+        basErrHandler::reportLogClear();
+        connect();
+        const auto& log = basErrHandler::reportLog();
+        const int* numbers = modIniVarsQuorvan::settingNumbers();
+        const auto* found = std::find_if(numbers, numbers + modIniVarsQuorvan::kSettingCount,
+                                         [&](int n) { return modIniVarsQuorvan::Item2Name(n) == c.key; });
+        ASSERT_NE(found, numbers + modIniVarsQuorvan::kSettingCount);
+        const long item = *found;
+        if (c.taken) {
+            EXPECT_TRUE(log.empty()) << log[0];
+            EXPECT_EQ(vb::CStr(g().gSettings[static_cast<size_t>(item)]), c.value);
+            EXPECT_EQ(get(inAddin("qrnusr.ini")), text);
+            EXPECT_FALSE(exists(inAddin("qrnusr (damaged).ini")));
+        } else {
+            ASSERT_EQ(log.size(), 1u) << (log.empty() ? "" : log[0] + " | " + log.back());
+            EXPECT_NE(log[0].find("\"" + std::string(c.key) + "\""), std::string::npos) << log[0];
+            EXPECT_NE(log[0].find(inAddin("qrnusr.ini")), std::string::npos) << log[0];
+            const auto held = g().gSettings;
+            modIniVarsQuorvan::SettingsDefaultsSet();
+            const std::string fallback = vb::CStr(g().gSettings[static_cast<size_t>(item)]);
+            g().gSettings = held;
+            EXPECT_EQ(vb::CStr(g().gSettings[static_cast<size_t>(item)]), fallback);
+            EXPECT_EQ(get(inAddin("qrnusr.ini")), replaced(text, c.key, fallback));
+            EXPECT_EQ(get(inAddin("qrnusr (damaged).ini")), text);
+        }
+        EXPECT_EQ(vb::CStr(g().gSettings[0]), "Tester");
+        disconnect();
+        // The next start finds nothing to say.
+        basErrHandler::reportLogClear();
+        connect();
+        EXPECT_TRUE(basErrHandler::reportLog().empty()) << basErrHandler::reportLog()[0];
         disconnect();
     }
 }

@@ -92,6 +92,50 @@ TEST_F(SettingsScript, WhatCannotBeWrittenKeepsTheDialogOpenOnItsTab) {
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
 }
 
+// The base and library folders may lie below the add-in's folder without a
+// leading "\": the dialog stores them as typed, and a start makes the code
+// folders there. A base folder stored where this machine has nothing (a
+// share) is said at the next start, naming the key and the file, and its
+// default written back: the start after that is clean.
+TEST_F(SettingsScript, TheBaseFolderIsTakenWhereverItCanBe) {
+    const auto first = runScript(
+        "answer msgbox ok\n"
+        "dialog frmSettings\n"
+        "  set txtDeveloper Tester\n"
+        "  set tabOptions 2\n"
+        "  set txtBaseFolder MyCode\n"
+        "  set txtLibraryFolder MyCode\\Library\n"
+        "  click cmdOK\n"
+        "open examples/Orders\n");
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    const fs::path usr = m_home / "C/Program Files/Quorvix/qrnusr.ini";
+    std::string text = fileText(usr);
+    const auto at = text.find("\r\nBase Folder=MyCode\r\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nLibrary Folder=MyCode\\Library\r\n"), std::string::npos) << text;
+    // The next start makes the code folders there.
+    const auto next = runScript("open examples/Orders\n");
+    EXPECT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(next.err, "");
+    EXPECT_TRUE(fs::is_directory(m_home / "C/Program Files/Quorvix/MyCode/Fragments/ErrorHandlers"));
+
+    text.replace(at, std::string("\r\nBase Folder=MyCode").size(), "\r\nBase Folder=\\\\srv\\share\\code\\");
+    std::ofstream(usr, std::ios::binary) << text;
+    const auto damaged = runScript("open examples/Orders\n");
+    EXPECT_NE(damaged.code, 0);
+    EXPECT_NE(damaged.err.find("The value \"Base Folder\" in section [File Locations] of C:\\Program "
+                               "Files\\Quorvix\\qrnusr.ini holds \"\\\\srv\\share\\code\\\""),
+              std::string::npos)
+        << damaged.err;
+    EXPECT_EQ(damaged.err.find("52:"), std::string::npos) << damaged.err;
+    EXPECT_NE(fileText(usr).find("\r\nBase Folder=\\vbcode\\\r\n"), std::string::npos);
+
+    const auto clean = runScript("open examples/Orders\n");
+    EXPECT_EQ(clean.code, 0) << clean.err;
+    EXPECT_EQ(clean.err, "");
+}
+
 TEST_F(SettingsScript, FormPrintsALoadedFormAndCatAFile) {
     // In test mode the Settings command opens the dialog modeless: it stays
     // loaded for `form` to print.
