@@ -284,6 +284,8 @@ TEST_F(ConnectFlow, StoredPathsAreTakenWhereverWindowsTakesThem) {
         {"Library Folder", "vbcode\\Library\\", true},
         {"Library Folder", "", true},
         {"Procedure Header File", "", true},
+        {"Prefix Standards File", "", true},
+        {"ErrorHandle File", "", true},
         {"Base Folder", "C:\\" + std::string(300, 'b') + "\\", false},
         {"Base Folder", "C:\\" + std::string(240, 'b') + "\\", false},
         {"Base Folder", "\\\\srv\\share\\code\\", false},
