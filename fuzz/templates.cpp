@@ -7,7 +7,8 @@
 // other may include); the first file is also the procedure header template.
 //
 // Invariants: substitution ends (an include chain that comes back to a file
-// stops there); a header ends with its indent line; wrapped text is comment
+// stops there); a header ends with its indent line, and a template with text
+// that gives none is one the builders say why of; wrapped text is comment
 // lines ended by CRLF.
 
 #include <cstdint>
@@ -68,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::string header = g::HeaderTemplateGet(g::kItemKindProcedure, "Total", code);
             check(header.empty() || header.compare(header.size() - 2, 2, "\r\n") == 0,
                   "a header ends with its indent line");
+            // A template with text gives a header, or the builders say why not.
+            if (!parts[1].empty())
+                check(header.empty() != g::HeaderTemplateRefusal(g::kItemKindProcedure).empty(),
+                      "a header left out is said", parts[1]);
         }
     }
 

@@ -109,6 +109,9 @@ bool clsClass::Create(const std::shared_ptr<vbide::VBProject>& project) {
         if (!code.empty()) component->CodeModule()->AddFromString(code);
 
         written = true;
+        // A header template that cannot go into code left the class (and its
+        // collection class) without a header: said, not dropped quietly.
+        basGlobal::HeaderTemplateDroppedSay(basGlobal::kItemKindModule, m_name);
         if (m_makeCollectionClass) CollectionClassModuleAdd(project);
 
         long startLine = 1;

@@ -243,6 +243,7 @@ std::string ModuleCreate(const std::string& moduleName, long componentKind, bool
         });
     }
     skip([&] { component->CodeModule()->AddFromString(HeaderTemplateGet(kItemKindModule, name, "")); });
+    skip([&] { HeaderTemplateDroppedSay(kItemKindModule, name); });
     // The header ends with a line holding only the indent; the first blank
     // line of the new module goes.
     skip([&] {

@@ -209,11 +209,12 @@ std::string ErrorHandlerRefusal(const std::string& handlerName) {
             refusal = TextUnusableMessage(what, why);
             return;
         }
-        // Filled as for any procedure: what is left in braces then is left in
-        // every procedure.
-        NormalizeErrorHandlerCode(text, "Module", "Procedure", "Sub", false, false);
+        // Filled as for any procedure: what the template leaves in braces
+        // then is left in every procedure (a setting's braces are text).
         std::string why;
-        if (const std::string field = TemplateFieldLeft(text, why); !field.empty()) {
+        const std::string field = FilledTemplateFieldLeft(text, why);
+        NormalizeErrorHandlerCode(text, "Module", "Procedure", "Sub", false, false);
+        if (!field.empty()) {
             refusal = TextUnusableMessage(what, FieldLeftRefusal(field, why));
             return;
         }

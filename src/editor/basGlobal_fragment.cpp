@@ -101,6 +101,9 @@ struct FragmentFieldAt {
     std::size_t at = 0;
     std::size_t size = 0;
     bool closed = true;
+    // In a comment: text VBA takes as it stands, filled where it can be and
+    // otherwise kept as written.
+    bool inComment = false;
 };
 
 bool isNameChar(char c) {
@@ -113,11 +116,26 @@ bool isAsciiLetter(char c) {
 
 // An opened "{" that never closed on its line: a field when a letter
 // follows the brace ("{HANDLEERRORLABEL"), text otherwise ("' { see below").
-void unclosedAdd(const std::string& text, std::size_t open, std::vector<FragmentFieldAt>& fields) {
+void unclosedAdd(const std::string& text, std::size_t open, bool inComment, std::vector<FragmentFieldAt>& fields) {
     if (open + 1 >= text.size() || !isAsciiLetter(text[open + 1])) return;
     std::size_t end = open + 1;
     while (end < text.size() && isNameChar(text[end])) ++end;
-    fields.push_back({open, end - open, false});
+    fields.push_back({open, end - open, false, inComment});
+}
+
+// Whether the line [start, end) goes on in the next one: it ends with a
+// blank and "_" (blanks behind it aside). A comment continued so goes on too.
+bool lineContinues(const std::string& text, std::size_t start, std::size_t end) {
+    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    return end >= start + 2 && text[end - 1] == '_' && (text[end - 2] == ' ' || text[end - 2] == '\t');
+}
+
+// Whether the statement at `at` (its first character that is no blank) is a
+// Rem comment.
+bool isRemAt(const std::string& text, std::size_t at) {
+    if (text.size() < at + 3 || vb::StrComp(text.substr(at, 3), "Rem", vb::vbTextCompare) != 0) return false;
+    return at + 3 == text.size() || text[at + 3] == ' ' || text[at + 3] == '\t' || text[at + 3] == '\r' ||
+           text[at + 3] == '\n';
 }
 
 // The fill-in fields of a fragment's code, read in one pass. Braces inside a
@@ -134,28 +152,63 @@ std::vector<FragmentFieldAt> fragmentFieldsFind(const std::string& fragment) {
     const std::size_t lastQuote = fragment.rfind('"');
     bool oddQuotes = false;
     std::size_t open = std::string::npos;
+    // A comment runs from an apostrophe in code, or a Rem statement, to the
+    // end of its line (and on over continued lines). An apostrophe between a
+    // "{" and its "}" is the field's text ({STRING:Title='x'}); when no "}"
+    // comes, it started a comment after all.
+    bool inComment = false;
+    bool openInComment = false;
+    bool apostropheInOpen = false;
+    std::size_t lineStart = 0;
+    bool statementStart = true;
+    auto unclosed = [&] {
+        if (open == std::string::npos) return;
+        unclosedAdd(fragment, open, openInComment, fields);
+        inComment = inComment || apostropheInOpen;
+        open = std::string::npos;
+        apostropheInOpen = false;
+    };
     for (std::size_t i = 0; i < fragment.size(); ++i) {
         const char c = fragment[i];
+        if (c == '\n' && i > 0 && fragment[i - 1] == '\r') {
+            lineStart = i + 1;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            unclosed();
+            inComment = inComment && lineContinues(fragment, lineStart, i);
+            lineStart = i + 1;
+            statementStart = true;
+            continue;
+        }
+        const bool inString = oddQuotes && lastQuote != std::string::npos && lastQuote > i;
+        if (statementStart && c != ' ' && c != '\t') {
+            statementStart = false;
+            if (!inString && isRemAt(fragment, i)) inComment = true;
+        }
         if (c == '"') {
             oddQuotes = !oddQuotes;
             continue;
         }
-        if (c == '\r' || c == '\n') {
-            if (open != std::string::npos) unclosedAdd(fragment, open, fields);
-            open = std::string::npos;
-            continue;
+        if (c == '\'' && !inString && !inComment) {
+            if (open == std::string::npos)
+                inComment = true;
+            else
+                apostropheInOpen = true;
         }
         if (c != '{' && c != '}') continue;
-        if (oddQuotes && lastQuote != std::string::npos && lastQuote > i) continue;
+        if (inString) continue;
         if (c == '{') {
-            if (open != std::string::npos) unclosedAdd(fragment, open, fields);
+            unclosed();
             open = i;
+            openInComment = inComment;
         } else if (open != std::string::npos) {
-            fields.push_back({open, i - open + 1});
+            fields.push_back({open, i - open + 1, true, openInComment});
             open = std::string::npos;
+            apostropheInOpen = false;
         }
     }
-    if (open != std::string::npos) unclosedAdd(fragment, open, fields);
+    unclosed();
     return fields;
 }
 
@@ -212,6 +265,8 @@ std::string fieldLeftWhy(const std::string& text, const FragmentFieldAt& f, bool
 std::string fieldLeft(const std::string& text, bool typed, std::string& why) {
     std::unordered_set<std::string> seen;
     for (const FragmentFieldAt& f : fragmentFieldsFind(text)) {
+        // A comment holds any text: what is left there stays as written.
+        if (f.inComment) continue;
         const std::string field = text.substr(f.at, f.size);
         if (!seen.insert(vb::textFold(field) + (f.closed ? "" : "\n")).second) continue;
         why = fieldLeftWhy(text, f, typed);

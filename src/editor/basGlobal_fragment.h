@@ -15,10 +15,13 @@
 // names joined by dots (none before a ":"), then optionally ":" name and
 // "=" value. Other text in braces ("{0}" of a format string, "{}", "{a
 // note}", JSON) is text of the code: it stays as written and declares
-// nothing. Nothing the add-in writes holds a field: one it cannot fill (a
-// type nothing here defines, a name VBA refuses, an include it cannot read,
-// a "{" and a name without its "}") stops the text going in, said in words
-// that name the field and why.
+// nothing. Nothing the add-in writes holds a field in code: one it cannot
+// fill there (a type nothing here defines, a name VBA refuses, an include it
+// cannot read, a "{" and a name without its "}") stops the text going in,
+// said in words that name the field and why. A comment (an apostrophe in
+// code or a Rem statement, to the end of its line and on over continued
+// lines) takes any text: what stands there and nothing fills stays as
+// written.
 
 #include <memory>
 #include <string>
@@ -34,7 +37,7 @@ namespace quorvix::basGlobal {
 
 // The first field of a fragment that would go into code unfilled, and why
 // (words to follow "cannot be filled: "); "" when every field is filled or
-// is text. A typed field is filled where its name and type are ones VBA
+// is text (in a comment or a string literal). A typed field is filled where its name and type are ones VBA
 // takes here (TypeNameKnown).
 std::string FragmentFieldLeft(const std::string& fragment, std::string& why);
 // The same for a template whose placeholders were filled (Substitute,

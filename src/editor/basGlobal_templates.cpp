@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
+#include <cctype>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/ScopeGuard.h"
@@ -53,15 +56,6 @@ std::string headerKindWords(long itemKind) {
     return itemKind == kItemKindProcedure ? "procedure header" : "module header";
 }
 
-// Placeholders are found without regard to letter case, every occurrence.
-void fill(std::string& text, const std::string& placeholder, const std::string& value) {
-    text = vb::Replace(text, placeholder, value, 1, -1, vb::vbTextCompare);
-}
-
-bool holds(const std::string& text, const std::string& placeholder) {
-    return vb::InStr(text, placeholder, vb::vbTextCompare) > 0;
-}
-
 std::string today() {
     return vb::CStr(vb::Variant(vb::Today()));
 }
@@ -89,127 +83,226 @@ std::string readAsModuleText(const std::string& path, std::string& why) {
     return text;
 }
 
-// The files whose text is being filled right now, outermost first (folded
-// full paths). A file that includes itself, directly or through others, must
-// not be read again while it is on this chain.
-// Once a chain went too deep, the call is refused once: every later field
-// (the same chain met again through the text an outer level put in) stays
-// as it is without another report.
-struct IncludeChain {
-    std::vector<std::string> files;
-    bool tooDeep = false;
+// A placeholder and how its value is got: at most once a fill, and only
+// when the text holds it (the value may ask the editor for the caret).
+struct Placeholder {
+    std::string text;
+    std::function<std::string()> value;
+    std::optional<std::string> got = std::nullopt;
 };
 
-bool substituteIn(std::string& code, std::string& moduleName, std::string& procName, std::string& procType,
-                  IncludeChain& chain);
+// What an "{INCLUDE name}" field becomes: the included text, or nothing when
+// the field stays as it is. room: the characters the text may still grow by.
+using IncludeFill = std::function<std::optional<std::string>(const std::string& fileName, std::size_t room)>;
 
-bool fileSubstituteIn(std::string& code, std::string& moduleName, std::string& procName, std::string& procType,
-                      IncludeChain& chain) {
-    return vb::trapReport("basGlobal.FileSubstitute", basErrHandler::reporter(), [&] {
-        // Files this level has put in already: a field of one of them found
-        // later can only come from text put in here (its own includes were
-        // expanded before, so such a field is one the inner level left on
-        // purpose), and expanding it again would never end.
-        std::set<std::string> expanded;
-        long at = vb::InStr(code, kInclude, vb::vbTextCompare);
-        while (at > 0) {
-            const long nameStart = at + vb::Len(kInclude);
-            const long close = vb::InStr(nameStart, code, "}");
-            if (close > 0) {
-                const std::string fileName = vb::Mid(code, nameStart, close - nameStart);
-                const std::string path = modCodeFolders::PathCombine({modCodeFolders::AppFolder(), fileName});
-                const std::string key = vb::LCase(path);
-                const bool busy =
-                    std::find(chain.files.begin(), chain.files.end(), key) != chain.files.end() || expanded.count(key);
-                // Each file includes the next by recursion: a chain of files
-                // deeper than any template goes is refused, once a call.
-                // Once refused, no field of this call is expanded any more:
-                // the outer levels would otherwise meet the refused field in
-                // the text they put in and go one level deeper each.
-                if (!busy && !chain.tooDeep && chain.files.size() >= vb::kMaxNesting) {
-                    chain.tooDeep = true;
-                    throw vb::Error(321, vb::nestingTooDeepText() + ": " + vb::Mid(code, at, close - at + 1));
-                }
-                if (!busy && !chain.tooDeep) {
-                    // A file that is no text a module holds stays out: its
-                    // field stays, and is said where the text is refused.
-                    std::string unreadable;
-                    std::string text = readAsModuleText(path, unreadable);
-                    if (!text.empty()) {
-                        chain.files.push_back(key);
-                        substituteIn(text, moduleName, procName, procType, chain);
-                        chain.files.pop_back();
-                        const std::string field = vb::Mid(code, at, close - at + 1);
-                        code = vb::Replace(code, field, text, 1, -1, vb::vbTextCompare);
-                        expanded.insert(key);
-                    }
+bool startsNoCase(const std::string& text, std::size_t at, const std::string& word) {
+    if (text.size() - at < word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(text[at + k])) != std::tolower(static_cast<unsigned char>(word[k])))
+            return false;
+    return true;
+}
+
+// The files whose text is being filled right now, outermost first (folded
+// full paths). A file that includes itself, directly or through others, must
+// not be read again while it is on this chain. Once a chain went too deep, or
+// the text grew past what a module holds, the call is refused once: no
+// further field is expanded in it, and nothing more is said.
+struct IncludeChain {
+    std::vector<std::string> files;
+    std::vector<std::string> paths;
+    bool stopped = false;
+    // The text grew past what a module holds: no included text of the call
+    // goes in, the fields stay as written.
+    bool tooLarge = false;
+};
+
+// Reads the text once, from its start: each placeholder of the table (letter
+// case ignored) becomes its value, each "{INCLUDE name}" field what include
+// gives for it (nothing: the field stays), and with fourSpaces each run of
+// four spaces one indent unit. What is put in is never read again: a value
+// is text, whatever braces it holds, and an included text comes filled
+// already. A text growing past room raises tooLarge's error. On an error the
+// text keeps the replacements made so far.
+void fillOnce(std::string& code, std::vector<Placeholder>& table, bool fourSpaces, const IncludeFill& include,
+              std::size_t room, const std::function<void()>& tooLarge) {
+    std::string out;
+    std::size_t i = 0;
+    platform::FailureGuard keep([&] { code = out + code.substr(std::min(i, code.size())); });
+    std::optional<std::string> indent;
+    auto put = [&](const std::string& text, std::size_t from) {
+        out += text;
+        i = from;
+        if (out.size() > room) tooLarge();
+    };
+    while (i < code.size()) {
+        const char c = code[i];
+        if (c == ' ' && fourSpaces && code.compare(i, 4, "    ") == 0) {
+            if (!indent) indent = IndentUnitGet();
+            put(*indent, i + 4);
+            continue;
+        }
+        if (c != '{') {
+            // Plain text up to the next place where something may be filled.
+            const std::size_t next = code.find_first_of(fourSpaces ? "{ " : "{", i + 1);
+            const std::size_t stop = next == std::string::npos ? code.size() : next;
+            put(code.substr(i, stop - i), stop);
+            continue;
+        }
+        if (include && startsNoCase(code, i, kInclude)) {
+            const std::size_t nameStart = i + kInclude.size();
+            const std::size_t close = code.find('}', nameStart);
+            if (close != std::string::npos) {
+                const std::size_t used = out.size();
+                if (auto text = include(code.substr(nameStart, close - nameStart), room > used ? room - used : 0)) {
+                    put(*text, close + 1);
+                    continue;
                 }
             }
-            if (at + 1 > vb::Len(code)) break;
-            at = vb::InStr(at + 1, code, kInclude, vb::vbTextCompare);
         }
-    });
+        bool filled = false;
+        for (Placeholder& p : table) {
+            if (!startsNoCase(code, i, p.text)) continue;
+            if (!p.got) p.got = p.value();
+            put(*p.got, i + p.text.size());
+            filled = true;
+            break;
+        }
+        if (!filled) put("{", i + 1);
+    }
+    code = std::move(out);
+}
+
+// The characters a text filled from templates may have: what a module holds
+// (65,534 lines of at most 1,023 characters and their line breaks).
+constexpr std::size_t kMaxFilledChars = 65534UL * (modelText::kMaxLineChars + 2);
+
+// Which file made the text too large: the outermost file of the chain
+// (the field the text holds) and the one being put in when it grew past.
+std::string tooLargeText(const IncludeChain& chain, const std::string& lastPath = {}) {
+    std::vector<std::string> paths = chain.paths;
+    if (!lastPath.empty()) paths.push_back(lastPath);
+    std::string what = paths.empty() ? std::string("The text")
+                                     : "The text included from " + paths.front() +
+                                           (paths.size() > 1 ? " (through " + paths.back() + ")" : std::string());
+    return what + " would be larger than a module holds (" + std::to_string(kMaxFilledChars) +
+           " characters): its includes were not put in";
+}
+
+// neutral: every placeholder is filled with "" and nothing is asked of the
+// editor: what is left then in braces is left by the template itself, not
+// by a value filled in (a setting that holds braces is text).
+bool substituteIn(std::string& code, std::string& moduleName, std::string& procName, std::string& procType,
+                  IncludeChain& chain, bool neutral, std::size_t room);
+
+// The include fill of one text: each file read and filled once for all its
+// fields in that text, relative to the add-in's folder.
+IncludeFill includeFill(std::string& moduleName, std::string& procName, std::string& procType, IncludeChain& chain,
+                        bool neutral) {
+    auto done = std::make_shared<std::unordered_map<std::string, std::optional<std::string>>>();
+    return [&, done, neutral](const std::string& fileName, std::size_t room) -> std::optional<std::string> {
+        std::optional<std::string> result;
+        vb::trapReport("basGlobal.FileSubstitute", basErrHandler::reporter(), [&] {
+            if (chain.stopped) return;
+            const std::string path = modCodeFolders::PathCombine({modCodeFolders::AppFolder(), fileName});
+            const std::string key = vb::LCase(path);
+            if (std::find(chain.files.begin(), chain.files.end(), key) != chain.files.end()) return;
+            if (auto known = done->find(key); known != done->end()) {
+                if (known->second && known->second->size() > room) {
+                    chain.stopped = chain.tooLarge = true;
+                    throw vb::Error(7, tooLargeText(chain, path));
+                }
+                result = known->second;
+                return;
+            }
+            // Each file includes the next by recursion: a chain of files
+            // deeper than any template goes is refused, once a call.
+            if (chain.files.size() >= vb::kMaxNesting) {
+                chain.stopped = true;
+                throw vb::Error(321, vb::nestingTooDeepText() + ": {INCLUDE " + fileName + "}");
+            }
+            // A file that is no text a module holds stays out: its field
+            // stays, and is said where the text is refused.
+            std::string unreadable;
+            std::string text = readAsModuleText(path, unreadable);
+            if (!text.empty()) {
+                chain.files.push_back(key);
+                chain.paths.push_back(path);
+                platform::ScopeGuard off([&] {
+                    chain.files.pop_back();
+                    chain.paths.pop_back();
+                });
+                substituteIn(text, moduleName, procName, procType, chain, neutral, room);
+                if (!chain.tooLarge) result = std::move(text);
+            }
+            (*done)[key] = result;
+        });
+        return result;
+    };
 }
 
 bool substituteIn(std::string& code, std::string& moduleName, std::string& procName, std::string& procType,
-                  IncludeChain& chain) {
-    bool ranToEnd = vb::trapReport("basGlobal.Substitute", basErrHandler::reporter(), [&] {
-        fill(code, "{AUTHOR}", settingText(kDeveloper));
-        fill(code, "{INITIALS}", settingText(kInitials));
-        fill(code, "{COMPANYNAME}", settingText(kOrganization));
-        fill(code, "{COPYRIGHT}", settingText(kCopyright));
-        fill(code, "{DATE}", today());
-        fill(code, "{TIME}", timeNow());
-        fill(code, "{DESCRIPTION}", "");
-        code = vb::Replace(code, "    ", IndentUnitGet());
-        fill(code, "{HANDLEEXITLABEL}", settingText(kExitLabel));
-        fill(code, "{HANDLEERRORLABEL}", settingText(kErrorLabel));
-
+                  IncludeChain& chain, bool neutral, std::size_t room) {
+    // The procedure at the caret, when the name is wanted and not given.
+    bool nameFromCaret = false;
+    long caretKind = 0;
+    auto caretProcedure = [&] {
+        long bodyLine = 0;
+        bool onDeclaration = false;
+        CursorProcGet(true, procName, bodyLine, onDeclaration, caretKind);
+        nameFromCaret = true;
+    };
+    auto setting = [](int slot) { return [slot] { return settingText(slot); }; };
+    std::vector<Placeholder> table = {
+        {"{AUTHOR}", setting(kDeveloper)},
+        {"{INITIALS}", setting(kInitials)},
+        {"{COMPANYNAME}", setting(kOrganization)},
+        {"{COPYRIGHT}", setting(kCopyright)},
+        {"{DATE}", today},
+        {"{TIME}", timeNow},
+        {"{DESCRIPTION}", [] { return std::string(); }},
+        {"{HANDLEEXITLABEL}", setting(kExitLabel)},
+        {"{HANDLEERRORLABEL}", setting(kErrorLabel)},
         // Only the name: the module that holds the procedure comes into the
         // project when code calling it is written (ErrorHandleModuleEnsureFor),
         // never while a builder merely renders or previews its text.
-        fill(code, "{ERRORHANDLEPROCEDURE}", settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure));
-
-        if (holds(code, "{MODULENAME}")) {
-            if (moduleName.empty()) moduleName = activeModuleName();
-            fill(code, "{MODULENAME}", moduleName);
-        }
-
-        // The procedure at the caret, when the name is wanted and not given.
-        bool nameFromCaret = false;
-        long caretKind = 0;
-        auto caretProcedure = [&] {
-            long bodyLine = 0;
-            bool onDeclaration = false;
-            CursorProcGet(true, procName, bodyLine, onDeclaration, caretKind);
-            nameFromCaret = true;
-        };
-        if (holds(code, "{PROCEDURENAME}")) {
-            if (procName.empty()) caretProcedure();
-            fill(code, "{PROCEDURENAME}", procName);
-        }
-
-        if (holds(code, "{PROCEDURETYPE}")) {
-            if (procType.empty()) {
-                if (procName.empty()) caretProcedure();
-                if (!procName.empty()) {
-                    const auto& vbe = globals().gVBE;
-                    auto pane = vbe ? vbe->ActiveCodePane() : nullptr;
-                    if (!pane) throw vb::Error(91);
-                    auto module = pane->CodeModule();
-                    // A name the caller gave is taken as a Sub or Function.
-                    const long kind = nameFromCaret ? caretKind : 0;
-                    const std::string line = module->Lines(module->ProcBodyLine(procName, kind), 1);
-                    procType = ProcedureTypeGet(procName, line);
-                }
-            }
-            fill(code, "{PROCEDURETYPE}", procType);
-        }
+        {"{ERRORHANDLEPROCEDURE}", setting(modIniVarsQuorvan::kSettingErrorHandleProcedure)},
+        {"{MODULENAME}",
+         [&] {
+             if (moduleName.empty()) moduleName = activeModuleName();
+             return moduleName;
+         }},
+        {"{PROCEDURENAME}",
+         [&] {
+             if (procName.empty()) caretProcedure();
+             return procName;
+         }},
+        {"{PROCEDURETYPE}",
+         [&] {
+             if (procType.empty()) {
+                 if (procName.empty()) caretProcedure();
+                 if (!procName.empty()) {
+                     const auto& vbe = globals().gVBE;
+                     auto pane = vbe ? vbe->ActiveCodePane() : nullptr;
+                     if (!pane) throw vb::Error(91);
+                     auto module = pane->CodeModule();
+                     // A name the caller gave is taken as a Sub or Function.
+                     const long kind = nameFromCaret ? caretKind : 0;
+                     const std::string line = module->Lines(module->ProcBodyLine(procName, kind), 1);
+                     procType = ProcedureTypeGet(procName, line);
+                 }
+             }
+             return procType;
+         }},
+    };
+    if (neutral)
+        for (Placeholder& p : table) p.value = [] { return std::string(); };
+    return vb::trapReport("basGlobal.Substitute", basErrHandler::reporter(), [&] {
+        fillOnce(code, table, true, includeFill(moduleName, procName, procType, chain, neutral), room, [&] {
+            chain.stopped = chain.tooLarge = true;
+            throw vb::Error(7, tooLargeText(chain));
+        });
     });
-    if (!ranToEnd) return false;
-    // Includes come last, with the names found above.
-    if (holds(code, kInclude)) fileSubstituteIn(code, moduleName, procName, procType, chain);
-    return true;
 }
 
 // Writes text into a file no other program can have made: GetTempFileNameA
@@ -231,7 +324,8 @@ namespace {
 // it out of code (it is then ""). No template, or an empty one, is no
 // header and no refusal.
 std::string headerTemplateFilled(long itemKind, const std::string& name, const std::string& description,
-                                 std::string& why) {
+                                 std::string& what, std::string& why) {
+    what.clear();
     why.clear();
     std::string path;
     if (itemKind == kItemKindProcedure) {
@@ -244,28 +338,44 @@ std::string headerTemplateFilled(long itemKind, const std::string& name, const s
     if (path.empty() || !FileExists(path)) return {};
     std::string text = readAsModuleText(path, why);
     if (text.empty()) {
-        if (!why.empty()) why = TextUnusableMessage("The " + headerKindWords(itemKind) + " template", why);
+        if (!why.empty()) what = "The " + headerKindWords(itemKind) + " template";
         return {};
     }
-    fill(text, "{AUTHOR}", settingText(kDeveloper));
-    fill(text, "{INITIALS}", settingText(kInitials));
-    fill(text, "{COMPANYNAME}", settingText(kOrganization));
-    fill(text, "{COPYRIGHT}", settingText(kCopyright));
-    fill(text, "{MODULENAME}", name);
-    fill(text, "{PROCEDURENAME}", name);
-    fill(text, "{DATE}", today());
-    fill(text, "{TIME}", timeNow());
-    // The description is the user's own text, put in last as it stands: only
-    // the template is looked at for fields left.
+    // Includes are filled as any template's (Substitute), with the item's
+    // name for the module and the procedure.
+    auto filled = [&](std::string out, bool neutral) {
+        auto value = [neutral](std::function<std::string()> f) {
+            return neutral ? std::function<std::string()>([] { return std::string(); }) : f;
+        };
+        auto setting = [&](int slot) { return value([slot] { return settingText(slot); }); };
+        std::vector<Placeholder> table = {
+            {"{AUTHOR}", setting(kDeveloper)},
+            {"{INITIALS}", setting(kInitials)},
+            {"{COMPANYNAME}", setting(kOrganization)},
+            {"{COPYRIGHT}", setting(kCopyright)},
+            {"{MODULENAME}", value([&] { return name; })},
+            {"{PROCEDURENAME}", value([&] { return name; })},
+            {"{DATE}", value(today)},
+            {"{TIME}", value(timeNow)},
+            {"{DESCRIPTION}", value([&] { return description; })},
+        };
+        std::string moduleName = name, procName = name, procType;
+        IncludeChain chain;
+        fillOnce(out, table, false, includeFill(moduleName, procName, procType, chain, neutral), kMaxFilledChars, [&] {
+            chain.stopped = chain.tooLarge = true;
+            throw vb::Error(7, tooLargeText(chain));
+        });
+        return out;
+    };
+    // Only the template is looked at for fields left: a value filled in (a
+    // setting, the user's description) is text, whatever braces it holds.
     std::string fieldWhy;
-    if (const std::string field =
-            TemplateFieldLeft(vb::Replace(text, "{DESCRIPTION}", "", 1, -1, vb::vbTextCompare), fieldWhy);
-        !field.empty()) {
-        why = TextUnusableMessage("The " + headerKindWords(itemKind) + " template " + path,
-                                  FieldLeftRefusal(field, fieldWhy));
+    if (const std::string field = TemplateFieldLeft(filled(text, true), fieldWhy); !field.empty()) {
+        what = "The " + headerKindWords(itemKind) + " template " + path;
+        why = FieldLeftRefusal(field, fieldWhy);
         return {};
     }
-    fill(text, "{DESCRIPTION}", description);
+    text = filled(text, false);
     return text + IndentUnitGet() + vb::vbCrLf;
 }
 
@@ -274,16 +384,25 @@ std::string headerTemplateFilled(long itemKind, const std::string& name, const s
 std::string HeaderTemplateGet(long itemKind, const std::string& name, const std::string& description) {
     std::string result;
     vb::trapSilent([&] {
-        std::string why;
-        result = headerTemplateFilled(itemKind, name, description, why);
+        std::string what, why;
+        result = headerTemplateFilled(itemKind, name, description, what, why);
     });
     return result;
 }
 
 std::string HeaderTemplateRefusal(long itemKind) {
-    std::string why;
-    vb::trapSilent([&] { headerTemplateFilled(itemKind, "Name", "", why); });
-    return why;
+    std::string what, why;
+    vb::trapSilent([&] { headerTemplateFilled(itemKind, "Name", "", what, why); });
+    return why.empty() ? std::string() : TextUnusableMessage(what, why);
+}
+
+void HeaderTemplateDroppedSay(long itemKind, const std::string& moduleName) {
+    std::string what, why;
+    vb::trapSilent([&] { headerTemplateFilled(itemKind, moduleName, "", what, why); });
+    if (why.empty()) return;
+    vb::MsgBox(what + " cannot be used: " + why + ". The module " + moduleName +
+                   " was made without a header: mend the template for the next one.",
+               vb::vbExclamation | vb::vbOKOnly);
 }
 
 bool HeaderTemplateRefused(long itemKind) {
@@ -301,7 +420,7 @@ std::string IncludeFieldRefusal(const std::string& fileName) {
     if (!why.empty()) return why;
     if (text.empty()) return path + " is empty";
     return path + " includes itself, directly or through other files, or its includes go deeper than " +
-           std::to_string(vb::kMaxNesting) + " files";
+           std::to_string(vb::kMaxNesting) + " files or make a text larger than a module holds";
 }
 
 std::string TextUnusableMessage(const std::string& what, const std::string& why) {
@@ -310,12 +429,25 @@ std::string TextUnusableMessage(const std::string& what, const std::string& why)
 
 bool Substitute(std::string& code, std::string& moduleName, std::string& procName, std::string& procType) {
     IncludeChain chain;
-    return substituteIn(code, moduleName, procName, procType, chain);
+    return substituteIn(code, moduleName, procName, procType, chain, false, kMaxFilledChars);
+}
+
+std::string FilledTemplateFieldLeft(const std::string& text, std::string& why) {
+    std::string filled = text, moduleName, procName, procType;
+    IncludeChain chain;
+    substituteIn(filled, moduleName, procName, procType, chain, true, kMaxFilledChars);
+    return TemplateFieldLeft(filled, why);
 }
 
 bool FileSubstitute(std::string& code, std::string& moduleName, std::string& procName, std::string& procType) {
     IncludeChain chain;
-    return fileSubstituteIn(code, moduleName, procName, procType, chain);
+    std::vector<Placeholder> none;
+    return vb::trapReport("basGlobal.FileSubstitute", basErrHandler::reporter(), [&] {
+        fillOnce(code, none, false, includeFill(moduleName, procName, procType, chain, false), kMaxFilledChars, [&] {
+            chain.stopped = chain.tooLarge = true;
+            throw vb::Error(7, tooLargeText(chain));
+        });
+    });
 }
 
 std::string WrapText(const std::string& text) {
@@ -358,19 +490,30 @@ bool ErrorHandleModuleAdd() {
         const auto& vbe = globals().gVBE;
         auto project = vbe ? vbe->ActiveVBProject() : nullptr;
         if (!project) throw vb::Error(91);
-        fill(text, "{MODULENAME}", moduleName);
-        fill(text, "{PROCEDURENAME}", procName);
-        fill(text, "{PROJECTNAME}", project->Name());
-        text = vb::Replace(text, "    ", IndentUnitGet());
-        if (holds(text, "{MODULEHEADER}"))
-            fill(text, "{MODULEHEADER}", HeaderTemplateGet(kItemKindModule, moduleName, ""));
+        // The names and the module header are values: text, never read
+        // again for placeholders, and no field the template leaves.
+        auto filled = [&](std::string out, bool neutral) {
+            auto value = [neutral](std::function<std::string()> f) {
+                return neutral ? std::function<std::string()>([] { return std::string(); }) : f;
+            };
+            std::vector<Placeholder> table = {
+                {"{MODULENAME}", value([&] { return moduleName; })},
+                {"{PROCEDURENAME}", value([&] { return procName; })},
+                {"{PROJECTNAME}", value([&] { return project->Name(); })},
+                {"{MODULEHEADER}", value([&] { return HeaderTemplateGet(kItemKindModule, moduleName, ""); })},
+            };
+            fillOnce(out, table, true, nullptr, kMaxFilledChars,
+                     [] { throw vb::Error(7, "The text would be larger than a module holds"); });
+            return out;
+        };
         std::string fieldWhy;
-        if (const std::string field = TemplateFieldLeft(text, fieldWhy); !field.empty()) {
+        if (const std::string field = TemplateFieldLeft(filled(text, true), fieldWhy); !field.empty()) {
             vb::MsgBox(TextUnusableMessage("The template of the error-handling module " + path,
                                            FieldLeftRefusal(field, fieldWhy)),
                        vb::vbExclamation | vb::vbOKOnly);
             return;
         }
+        text = filled(text, false);
 
         moduleTextImport(*project->VBComponents(), text);
 

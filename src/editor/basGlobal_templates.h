@@ -38,7 +38,9 @@ constexpr long kItemKindModule = 10008;
 
 // The procedure (10005) or module (10008) header template filled for one
 // item: settings 0-3, {MODULENAME} and {PROCEDURENAME} both by name, {DATE},
-// {TIME}, {DESCRIPTION} by description; then one indent unit and CRLF are
+// {TIME}, {DESCRIPTION} by description, each include by its file's text
+// filled as Substitute fills it (the name for module and procedure), all in
+// one reading (a value is text); then one indent unit and CRLF are
 // appended (the header ends with a line holding only the indent). Any other
 // kind, a missing or empty template, one HeaderTemplateRefusal refuses, or
 // an error gives "" (never reported).
@@ -47,11 +49,16 @@ std::string HeaderTemplateGet(long itemKind, const std::string& name, const std:
 // Why the header template of that kind (10005, 10008) cannot go into code,
 // as a whole message ("" when it can, or when there is none): a file that
 // cannot be read or is no text a module holds (ModuleTextRefusal), or a
-// field left after its placeholders were filled. HeaderTemplateGet gives ""
+// field the template leaves in code after its placeholders were filled (one
+// in a comment or a string literal stays as written: FilledTemplateFieldLeft).
+// HeaderTemplateGet gives ""
 // for such a template; a builder asked for a header says this before it
 // writes (HeaderTemplateRefused: exclamation, OK, true when refused).
 std::string HeaderTemplateRefusal(long itemKind);
 bool HeaderTemplateRefused(long itemKind);
+// For a module made with its header (a new module, a class): when the
+// template is refused, says so and that the module was made without it.
+void HeaderTemplateDroppedSay(long itemKind, const std::string& moduleName);
 
 // Why the file of an "{INCLUDE fileName}" field did not go into the text in
 // its place, in words: no such file (or a folder, or a file in place of a
@@ -59,13 +66,24 @@ bool HeaderTemplateRefused(long itemKind);
 // it is none of these, on a chain of includes that comes back to itself.
 std::string IncludeFieldRefusal(const std::string& fileName);
 
+// The first field a template leaves once its placeholders are filled (as
+// Substitute fills them, includes too), and why; "" when none. Only the
+// template is looked at: a value filled in (a setting holding braces) is
+// text, never a field.
+std::string FilledTemplateFieldLeft(const std::string& text, std::string& why);
+
 // The one message for a template or fragment file that cannot go into code:
 // "<what> cannot be used: <why>. Nothing was written."
 std::string TextUnusableMessage(const std::string& what, const std::string& why);
 
-// Fills every placeholder of a code text, in order ({ERRORHANDLEPROCEDURE}
-// with the procedure's name only: see ErrorHandleModuleEnsureFor); includes are expanded
-// last (FileSubstitute). moduleName / procName / procType: when empty and the
+// Fills every placeholder of a code text ({ERRORHANDLEPROCEDURE} with the
+// procedure's name only: see ErrorHandleModuleEnsureFor) and every include
+// (as FileSubstitute), reading the text once: a value put in (a setting, a
+// name, an included file's text, filled already) is never read again, so
+// braces in a value stay as text. A text growing past what a module holds
+// (65,534 lines of 1,023 characters) stops: the includes not yet put in stay
+// as fields, and the file that made it grow is said (error 7) once.
+// moduleName / procName / procType: when empty and the
 // text needs them they are taken from the active code pane (its module, the
 // procedure at the caret and that procedure's kind word) and stay filled for
 // the caller. True when it ran to the end; an error is reported
@@ -77,8 +95,11 @@ bool Substitute(std::string& code, std::string& moduleName, std::string& procNam
 // filled by Substitute (so its own includes come first) and replaces every
 // occurrence of that field. A missing or empty file, one that is no text a
 // module holds, a field without "}", and a file that is already being
-// included (directly or through other files) leave the field as it stands
-// (IncludeFieldRefusal says why, where the text is refused). Errors: reported
+// included (directly or through other files), a chain deeper than
+// vb::kMaxNesting files and includes that would make the text larger than a
+// module holds leave the field as it stands (IncludeFieldRefusal says why,
+// where the text is refused). Each file is read and filled once for all its
+// fields in one text. Errors: reported
 // ("basGlobal.FileSubstitute"), result False.
 bool FileSubstitute(std::string& code, std::string& moduleName, std::string& procName, std::string& procType);
 

@@ -20,6 +20,7 @@
 #include "src/buildmodels/colProperties.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_errcode.h"
+#include "src/editor/basGlobal_templates.h"
 #include "src/hostentry/HostEntryPoints.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/modelText.h"
@@ -463,6 +464,10 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             if (auto why = basGlobal::ErrorHandleNameRefusal(procedure->Name(), component->Name()); !why.empty())
                 return why;
             if (auto clash = procedure->NameConstantClash(); !clash.empty()) return clash;
+            // A header asked for and refused is said, as the builder says it.
+            if (procedure->IncludeComment())
+                if (auto why = basGlobal::HeaderTemplateRefusal(basGlobal::kItemKindProcedure); !why.empty())
+                    return why;
             failure = errorHandlerLoad(*procedure);
             if (failure.empty()) {
                 const std::string code = procedure->GenerateCode();
@@ -484,6 +489,9 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             if (auto takenAs = basGlobal::PropMemberTakenAs(*property, component->Name()); !takenAs.empty())
                 return "module " + component->Name() + " has the member variable's name " +
                        property->PrivPropVarName(property->datatype(), property->Name()) + " already, as " + takenAs;
+            if (property->IncludeHeader())
+                if (auto why = basGlobal::HeaderTemplateRefusal(basGlobal::kItemKindProcedure); !why.empty())
+                    return why;
             failure = errorHandlerLoad(*property);
             if (failure.empty()) {
                 if (auto why = basGlobal::ErrorHandleCallRefusal(
@@ -506,6 +514,12 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             if (const std::string clash = cls->LevelNameClash(); !clash.empty()) return clash;
             for (const auto& property : *cls->Properties())
                 if (auto why = basGlobal::ErrorHandleNameRefusal(property->Name(), cls->Name()); !why.empty())
+                    return why;
+            bool procedureHeaders = false;
+            for (const auto& property : *cls->Properties()) procedureHeaders |= property->IncludeHeader();
+            for (const auto& method : *cls->Methods()) procedureHeaders |= method->IncludeComment();
+            if (procedureHeaders)
+                if (auto why = basGlobal::HeaderTemplateRefusal(basGlobal::kItemKindProcedure); !why.empty())
                     return why;
             for (const auto& method : *cls->Methods()) {
                 if (auto why = basGlobal::ErrorHandleNameRefusal(method->Name(), cls->Name()); !why.empty()) return why;

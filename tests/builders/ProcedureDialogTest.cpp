@@ -182,6 +182,29 @@ TEST_F(ProcedureDialog, AHandlerThatCannotBeReadIsSaid) {
     EXPECT_EQ(reported(), "");
 }
 
+// A header template with a field nothing fills in a comment, or with an
+// include of a file that is there, and a developer's name in braces: the
+// procedure goes in with its header, the comment as written, the include
+// filled and the name as text.
+TEST_F(ProcedureDialog, HeaderCommentsIncludesAndBracedSettingsGoIn) {
+    openOrders();
+    put(modCodeFolders::ProcedureHeaderFile(), "' Version {VERSION}\r\n' {INCLUDE ok.txt}\r\n");
+    put(shelltest::kAddinFolder + "\\ok.txt", "' by {AUTHOR}");
+    g().gSettings[0] = vb::Variant(std::string("{NOSUCHFIELD}"));
+    onProcedure([&](frmProcedure& f, ui::UserActions& u) {
+        noOptions(f, u);
+        u.setText(f.txtName, "Tidy");
+        u.choose(f.cboProcType, "Sub");
+        u.tick(f.chkAddHeader, 1);
+        u.click(f.cmdOK);
+    });
+    addProcedure();
+    EXPECT_EQ(user.pending(), 0u);
+    const std::string code = t->code("basOrders");
+    EXPECT_NE(code.find("Sub Tidy()\r\n' Version {VERSION}\r\n' ' by {NOSUCHFIELD}\r\n"), std::string::npos) << code;
+    EXPECT_EQ(reported(), "");
+}
+
 TEST_F(ProcedureDialog, SubIntoANewModule) {
     openOrders();
     onProcedure([&](frmProcedure& f, ui::UserActions& u) {

@@ -335,6 +335,28 @@ TEST_F(DeclInsert, ModuleCreateGivesTheRealName) {
     EXPECT_NE(reports(t).find("basGlobal.ModuleCreate"), std::string::npos);
 }
 
+// A module header template that cannot go into code (a field in code that
+// nothing fills) gave a new module no header without a word: now the module
+// is made without it and the user is told why.
+TEST_F(DeclInsert, ANewModuleWithoutItsHeaderIsSaid) {
+    auto t = qvtest::TestVbe().withStdModule("Module1", "");
+    connect(t);
+    const auto header = machine.home() / "C" / "Program Files" / "Quorvix" / "vbcode" / "Fragments" /
+                        "Headers And Comments" / "ModuleHeader.bas";
+    std::ofstream(header, std::ios::binary) << "' {MODULENAME} {NOTE}\r\nConst Version = {VERSION}\r\n";
+    user.expectMsgBox(
+        "its field {VERSION} cannot be filled: it is none of the placeholders the add-in fills. The "
+        "module modData was made without a header");
+    EXPECT_EQ(basGlobal::ModuleCreate("modData", 1, false), "modData");
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(t.code("modData").find("Version"), std::string::npos);
+    // A field in a comment is text: the header goes in as written.
+    std::ofstream(header, std::ios::binary) << "' {MODULENAME} {NOTE}\r\n";
+    EXPECT_EQ(basGlobal::ModuleCreate("modMore", 1, false), "modMore");
+    EXPECT_EQ(t.code("modMore"), "' modMore {NOTE}\r\n");
+    EXPECT_EQ(user.pending(), 0u);
+}
+
 // A line chosen by the caller: replaced when blank or the replaceable text,
 // else the declaration goes below it; always with one indent unit, and the
 // caret goes to column 1 of that line.

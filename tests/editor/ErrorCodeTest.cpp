@@ -71,7 +71,7 @@ TEST_F(ErrorCode, DamagedTemplatesAreRefusedWithTheirReason) {
     }
     ASSERT_FALSE(stock.empty());
     auto replaced = [&](const std::string& what, const std::string& with) { return vb::Replace(stock, what, with); };
-    put(inAddin("loop.bas"), "' {INCLUDE loop.bas}\r\n");
+    put(inAddin("loop.bas"), "{INCLUDE loop.bas}\r\n");
     put(inAddin("wide.bas"), std::string("\xFF\xFE'\0 \0x\0", 8));
     const struct {
         const char* what;

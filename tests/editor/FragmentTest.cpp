@@ -207,13 +207,14 @@ TEST_F(Fragments, FieldsNothingFillsAreRefused) {
         {"a library the project does not reference",
          "    {EXCEL.RANGE}.Value = {LONG:Count}",
          {"{EXCEL.RANGE}", "its type EXCEL.RANGE is none"}},
-        {"a field in a comment is a field", "    ' {FOO}\r\n    x = {LONG:Count}", {"{FOO}", "FOO"}},
         {"an include that was not read",
-         "    ' {INCLUDE outside.txt}\r\n    x = {LONG:Count}",
+         "    {INCLUDE outside.txt}\r\n    x = {LONG:Count}",
          {"{INCLUDE outside.txt}", "there is no file C:\\Program Files\\Quorvix\\outside.txt"}},
         {"an include below a file",
-         "    ' {INCLUDE Parts\\missing}",
+         "    {INCLUDE Parts\\missing}",
          {"{INCLUDE Parts\\missing}", "Parts is a file, not a folder"}},
+        {"a field in code before a comment", "    x = {FOO} ' {BAR}", {"{FOO}", "FOO"}},
+        {"a quote's apostrophe in a field's value is no comment", "    x = {FOO:bar='a'}", {"{FOO:bar='a'}", "FOO"}},
         {"a field without its closing brace",
          "    x = {LONG:Count\r\n    y = {LONG:Count}",
          {"its field {LONG cannot be filled: it has no closing brace on its line"}},
@@ -228,6 +229,35 @@ TEST_F(Fragments, FieldsNothingFillsAreRefused) {
         for (const auto& part : c.said)
             EXPECT_NE(user.msgBoxes().back().prompt.find(part), std::string::npos) << user.msgBoxes().back().prompt;
         EXPECT_NE(user.msgBoxes().back().prompt.find("Nothing was written."), std::string::npos);
+        expectNoReport();
+    }
+}
+
+// A comment takes any text: what a fragment has there in braces and nothing
+// fills (a note, an include of no file, a brace without its end) stays as
+// written, and the rest of the fragment goes in with its fields filled.
+TEST_F(Fragments, TextInCommentsStaysAsWritten) {
+    const std::string code = lines({"Sub Work()", "    |", "End Sub"});
+    const struct {
+        const char* what;
+        const char* fragment;
+        std::string expected;
+    } cases[] = {
+        {"a note behind code", "    x = 1 ' see {docs}\r\n    y = 2",
+         lines({"Sub Work()", "    |x = 1 ' see {docs}", "    y = 2", "End Sub"})},
+        {"an include of no file", "    '{INCLUDE Missing.bas}\r\n    x = {LONG:Count}",
+         lines(
+             {"Sub Work()", "    Dim lngCount As Long", "    |'{INCLUDE Missing.bas}", "    x = lngCount", "End Sub"})},
+        {"a brace without its end", "    ' {HANDLEERRORLABEL\r\n    x = 1",
+         lines({"Sub Work()", "    |' {HANDLEERRORLABEL", "    x = 1", "End Sub"})},
+        {"Rem, continued onto the next line", "    Rem {FOO} _\r\n        {BAR}\r\n    x = 1",
+         lines({"Sub Work()", "    |Rem {FOO} _", "        {BAR}", "    x = 1", "End Sub"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        basErrHandler::reportLogClear();
+        EXPECT_EQ(insert(code, c.fragment), c.expected);
+        EXPECT_TRUE(user.msgBoxes().empty()) << user.msgBoxes().front().prompt;
         expectNoReport();
     }
 }

@@ -82,9 +82,7 @@ protected:
 
 TEST_F(Templates, PlaceholdersAreFilledInTheirOrder) {
     tabWidth(2);
-    // Each value is put in before the placeholders after it are looked for:
-    // a value holding a later placeholder gets it filled, one holding an
-    // earlier placeholder keeps it.
+    // A value is text: whatever placeholder it holds stays as it is.
     setting(0, "Ada {INITIALS}");
     setting(1, "{AUTHOR}");
     setting(8, "Exit_{HANDLEERRORLABEL}");
@@ -96,18 +94,18 @@ TEST_F(Templates, PlaceholdersAreFilledInTheirOrder) {
         const char* result;
     } cases[] = {
         {"' {author} / {Initials} / {COMPANYNAME} / {copyright}", "", "", "",
-         "' Ada {AUTHOR} / {AUTHOR} / Engines Ltd / (c) 2026"},
+         "' Ada {INITIALS} / {AUTHOR} / Engines Ltd / (c) 2026"},
         {"' {DATE} {TIME}{DESCRIPTION}.", "", "", "", "' 1/5/2026 9:00:00 AM."},
-        {"GoTo {HANDLEEXITLABEL}", "", "", "", "GoTo Exit_HandleError"},
+        {"GoTo {HANDLEEXITLABEL}", "", "", "", "GoTo Exit_{HANDLEERRORLABEL}"},
         {"{HandleErrorLabel}:", "", "", "", "HandleError:"},
         {"\"{MODULENAME}.{PROCEDURENAME}\" ' {PROCEDURETYPE}", "basMain", "Calc", "Function",
          "\"basMain.Calc\" ' Function"},
-        {"{MODULENAME}", "x{PROCEDURENAME}", "Calc", "", "xCalc"},
+        {"{MODULENAME}", "x{PROCEDURENAME}", "Calc", "", "x{PROCEDURENAME}"},
         {"{PROCEDURENAME}", "", "{MODULENAME}", "", "{MODULENAME}"},
         // Four spaces are one indent unit; markers and fields pass untouched.
         {"        x = 1\r\n    <cursor>{LONG:n}<end_of_top>", "", "", "",
          "    x = 1\r\n  <cursor>{LONG:n}<end_of_top>"},
-        {"   {AUTHOR}", "", "", "", "   Ada {AUTHOR}"},
+        {"   {AUTHOR}", "", "", "", "   Ada {INITIALS}"},
     };
     for (const auto& c : cases) EXPECT_EQ(filled(c.code, c.module, c.proc, c.type), c.result) << c.code;
 }
@@ -269,10 +267,15 @@ TEST_F(Templates, DamagedHeaderTemplatesGiveNoHeaderAndSayWhy) {
         std::string bytes;
         std::vector<std::string> said;
     } cases[] = {
-        {"an unknown placeholder",
-         "' {PROCEDURENAME} by {UNKNOWNFIELD}\r\n",
+        {"an unknown placeholder in code",
+         "' {PROCEDURENAME}\r\nConst Version = {UNKNOWNFIELD}\r\n",
          {"its field {UNKNOWNFIELD} cannot be filled: it is none of the placeholders the add-in fills"}},
-        {"a placeholder without its brace", "' {PROCEDURENAME\r\n", {"its field {PROCEDURENAME cannot be filled"}},
+        {"a placeholder without its brace in code",
+         "' header\r\nConst Name = {PROCEDURENAME\r\n",
+         {"its field {PROCEDURENAME cannot be filled"}},
+        {"an include that is missing, in code",
+         "' header\r\n{INCLUDE NoSuchPart.txt}\r\n",
+         {"its field {INCLUDE NoSuchPart.txt} cannot be filled"}},
         {"a NUL byte", std::string("' a\0b\r\n", 7), {"line 1 holds a NUL character"}},
         {"UTF-16 with its byte order mark", std::string("\xFF\xFE'\0 \0", 6), {"UTF-16"}},
     };
@@ -291,6 +294,101 @@ TEST_F(Templates, DamagedHeaderTemplatesGiveNoHeaderAndSayWhy) {
     EXPECT_EQ(basGlobal::HeaderTemplateRefusal(10005), "");
     EXPECT_EQ(basGlobal::HeaderTemplateGet(10005, "Calc", "{x}"), "' Calc: {x}\r\n    \r\n");
     EXPECT_EQ(reports(), "");
+}
+
+// A comment (or a string literal) takes any text: a field nothing fills
+// stays there as written, and the header goes in. Only what would stand in
+// code VBA refuses keeps the header out.
+TEST_F(Templates, FieldsInCommentsAndStringsOfAHeaderStayAsWritten) {
+    const std::string path = inAddin("vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas");
+    const struct {
+        const char* what;
+        const char* bytes;
+        const char* header;
+    } cases[] = {
+        {"an unknown field in a comment", "' Version {VERSION}\r\n' {PROCEDURENAME}\r\n",
+         "' Version {VERSION}\r\n' Calc\r\n    \r\n"},
+        {"an include of no file in a comment", "'{INCLUDE Missing.bas}\r\n", "'{INCLUDE Missing.bas}\r\n    \r\n"},
+        {"a brace without its end in a comment", "' see {PROCEDURENAME\r\n", "' see {PROCEDURENAME\r\n    \r\n"},
+        {"a Rem comment, continued", "Rem {A} _\r\n    {B}\r\n", "Rem {A} _\r\n    {B}\r\n    \r\n"},
+        {"a field in a string literal", "Const Tag = \"{TAG}\"\r\n", "Const Tag = \"{TAG}\"\r\n    \r\n"},
+        {"a comment behind code", "Const Tag = 1 ' {TAG}\r\n", "Const Tag = 1 ' {TAG}\r\n    \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(path, c.bytes);
+        EXPECT_EQ(basGlobal::HeaderTemplateRefusal(10005), "");
+        EXPECT_EQ(basGlobal::HeaderTemplateGet(10005, "Calc", ""), c.header);
+    }
+    EXPECT_EQ(reports(), "");
+}
+
+// An include in a header template is filled as in any template: the file's
+// text, itself filled.
+TEST_F(Templates, IncludesOfAHeaderTemplateAreFilled) {
+    put(inAddin("ok.txt"), "by {AUTHOR} for {PROCEDURENAME}");
+    put(inAddin("vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas"), "' X {INCLUDE ok.txt}\r\n");
+    put(inAddin("vbcode\\Fragments\\Headers And Comments\\ModuleHeader.bas"),
+        "' {MODULENAME}\r\n' {include OK.TXT}\r\n");
+    EXPECT_EQ(basGlobal::HeaderTemplateRefusal(10005), "");
+    EXPECT_EQ(basGlobal::HeaderTemplateGet(10005, "Calc", ""), "' X by Ada Lovelace for Calc\r\n\r\n    \r\n");
+    EXPECT_EQ(basGlobal::HeaderTemplateGet(10008, "basMain", ""),
+              "' basMain\r\n' by Ada Lovelace for basMain\r\n\r\n    \r\n");
+    EXPECT_EQ(reports(), "");
+}
+
+// A value filled into a placeholder (a setting, a description) is text: a
+// template is never blamed for the braces it holds, and no placeholder or
+// include in it is filled again.
+TEST_F(Templates, ValuesFilledInAreText) {
+    put(inAddin("ok.txt"), "included");
+    setting(0, "{NOSUCHFIELD}");
+    setting(1, "{DATE} {INCLUDE ok.txt}");
+    const std::string header = inAddin("vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas");
+    put(header, "' {PROCEDURENAME} by {AUTHOR} ({INITIALS})\r\n' {DESCRIPTION}\r\n");
+    EXPECT_EQ(basGlobal::HeaderTemplateRefusal(10005), "");
+    EXPECT_EQ(basGlobal::HeaderTemplateGet(10005, "Calc", "{TIME}"),
+              "' Calc by {NOSUCHFIELD} ({DATE} {INCLUDE ok.txt})\r\n' {TIME}\r\n    \r\n");
+    EXPECT_EQ(filled("' {AUTHOR}, {INITIALS}, {INCLUDE ok.txt}"),
+              "' {NOSUCHFIELD}, {DATE} {INCLUDE ok.txt}, included\r\n");
+    // The template's own field is still said, named as the template's.
+    put(header, "' by {AUTHOR}\r\nConst Version = {VERSION}\r\n");
+    const std::string why = basGlobal::HeaderTemplateRefusal(10005);
+    EXPECT_NE(why.find("its field {VERSION} cannot be filled"), std::string::npos) << why;
+    EXPECT_EQ(why.find("NOSUCHFIELD"), std::string::npos) << why;
+    // The error-handling module's template alike.
+    auto t = editor("basMain", "Sub Calc()\r\nEnd Sub");
+    ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
+    put(modCodeFolders::ErrorHandleFile(), DefaultFiles::errorHandleModuleText());
+    put(header, "' {PROCEDURENAME} by {AUTHOR}\r\n");
+    put(inAddin("vbcode\\Fragments\\Headers And Comments\\ModuleHeader.bas"), "' {MODULENAME} by {AUTHOR}\r\n");
+    EXPECT_TRUE(basGlobal::ErrorHandleModuleAdd());
+    EXPECT_EQ(reports(&t), "");
+}
+
+// Includes are bounded in size as they are in depth: twelve files each
+// including the next ten times would make a text of 10^11 copies. The text
+// stops at what a module holds, the include stays as written, and the file
+// is said once.
+TEST_F(Templates, IncludesStopAtWhatAModuleHolds) {
+    for (int i = 0; i < 12; ++i) {
+        std::string text;
+        for (int k = 0; k < 10; ++k) text += "{INCLUDE L" + std::to_string(i + 1) + ".txt}";
+        put(inAddin("L" + std::to_string(i) + ".txt"), text);
+    }
+    put(inAddin("L12.txt"), "x");
+    std::string code = "' a\r\n{INCLUDE L0.txt}\r\n' {AUTHOR}", module = "basX", proc, type;
+    EXPECT_TRUE(basGlobal::Substitute(code, module, proc, type));
+    EXPECT_EQ(code, "' a\r\n{INCLUDE L0.txt}\r\n' Ada Lovelace");
+    const std::string said = reports();
+    EXPECT_NE(said.find("The text included from " + inAddin("L0.txt")), std::string::npos) << said;
+    EXPECT_NE(said.find("would be larger than a module holds"), std::string::npos) << said;
+    EXPECT_EQ(said.find("larger", said.find("larger") + 1), std::string::npos) << said;
+    // A header template holding it gives no header, with why.
+    put(inAddin("vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas"), "{INCLUDE L0.txt}\r\n");
+    const std::string why = basGlobal::HeaderTemplateRefusal(10005);
+    EXPECT_NE(why.find("{INCLUDE L0.txt} cannot be filled"), std::string::npos) << why;
+    EXPECT_NE(why.find("larger than a module holds"), std::string::npos) << why;
 }
 
 // The error-handling module's template saved as UTF-16 was imported as a

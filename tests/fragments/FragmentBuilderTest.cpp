@@ -461,6 +461,55 @@ TEST_F(FragmentBuilderTest, AFieldNothingFillsIsSaidAndNothingIsWritten) {
     }
 }
 
+// What a fragment holds in a comment is text VBA takes: a note in braces or
+// an include of no file stays there as written, inside a procedure or out.
+TEST_F(FragmentBuilderTest, FieldsInCommentsGoInAsWritten) {
+    put(root + "\\Note.bas", "x = 1 ' see {docs}\r\n");
+    put(root + "\\Missing.bas", "'{INCLUDE Missing.bas}\r\n' {FOO} by {AUTHOR}\r\n");
+    const struct {
+        const char* fragment;
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"Note", "Sub Work()\r\n    |\r\nEnd Sub", "Sub Work()\r\n    x = 1 ' see {docs}\r\nEnd Sub"},
+        {"Missing", "Sub Work()\r\n    |\r\nEnd Sub",
+         "Sub Work()\r\n    '{INCLUDE Missing.bas}\r\n    ' {FOO} by \r\nEnd Sub"},
+        {"Missing", "Option Explicit\r\n|", "Option Explicit\r\n    '{INCLUDE Missing.bas}\r\n    ' {FOO} by "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fragment) + " in " + c.code);
+        editor(c.code);
+        auto& f = open();
+        u().pickItem(f.lvList, c.fragment);
+        u().click(f.cmdOK);
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(t->code("Module1"), c.expected);
+        EXPECT_EQ(reports(), std::vector<std::string>{});
+        if (ui::Forms().find("frmFragments")) ui::Unload(ui::defaultInstance<frmFragments>());
+    }
+}
+
+// Twelve files each including the next ten times: showing the fragment
+// stops at what a module holds and says which file, and the include stays
+// in the preview as written.
+TEST_F(FragmentBuilderTest, IncludesThatGrowPastAModuleAreSaid) {
+    for (int i = 0; i < 12; ++i) {
+        std::string text;
+        for (int k = 0; k < 10; ++k) text += "{INCLUDE L" + std::to_string(i + 1) + ".txt}";
+        put(inAddin("L" + std::to_string(i) + ".txt"), text);
+    }
+    put(inAddin("L12.txt"), "x");
+    put(root + "\\Bomb.bas", "' {INCLUDE L0.txt}\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open();
+    u().pickItem(f.lvList, "Bomb");
+    EXPECT_EQ(f.rtxtContent.Text(), "' {INCLUDE L0.txt}\r\n");
+    const auto said = reports();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("The text included from " + inAddin("L0.txt")), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("larger than a module holds"), std::string::npos) << said[0];
+}
+
 // A fragment file that is no text a module holds (saved as UTF-16, a NUL in
 // it) was pasted as it stands; now it is said when it is selected, and there
 // is nothing to insert.

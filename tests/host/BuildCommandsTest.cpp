@@ -86,6 +86,32 @@ TEST_F(BuildCommands, HeadersAreDatedByTheSessionsClock) {
     EXPECT_TRUE(r.out.find(before) != std::string::npos || r.out.find(after) != std::string::npos) << before << r.out;
 }
 
+// Header templates as the build commands write them: a field in a comment
+// stays as written, an include of a file that is there is filled, and a
+// module header that cannot go into code is said, not dropped quietly.
+TEST_F(BuildCommands, HeaderTemplatesKeepCommentsFillIncludesAndSayWhatTheyDrop) {
+    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    const fs::path addin = m_home / "C/Program Files/Quorvix";
+    const fs::path headers = addin / "vbcode/Fragments/Headers And Comments";
+    fs::create_directories(headers);
+    std::ofstream(headers / "ProcedureHeader.bas") << "' Version {VERSION}\r\n' X {INCLUDE ok.txt}\r\n";
+    std::ofstream(addin / "ok.txt") << "for {PROCEDURENAME}\r\n";
+    std::ofstream(headers / "ModuleHeader.bas") << "Const Version = {VERSION}\r\n";
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "build procedure ModuleName=basOrders Name=OrderCount ProcType=Sub IncludeComment=True\n"
+                             "answer msgbox ok \"cannot be used: its field {VERSION} cannot be filled: it is none "
+                             "of the placeholders the add-in fills. The module clsCustomer was made without a "
+                             "header\"\n"
+                             "build class Name=clsCustomer\n"
+                             "print basOrders\n"
+                             "print clsCustomer\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Sub OrderCount()\n' Version {VERSION}\n' X for OrderCount\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Const Version"), std::string::npos) << r.out;
+}
+
 TEST_F(BuildCommands, BadPairsStopTheScriptWithTheirLine) {
     const struct {
         const char* line;
