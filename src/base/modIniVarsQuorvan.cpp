@@ -487,7 +487,12 @@ void InitializeGlobalVars(bool& askFirstStart) {
                     basErrHandler::ErrorReport(vb::Error(76), 0, kSource + detail);
                     continue;
                 }
-                if (ini->readFailed()) continue;
+                if (ini->readFailed()) {
+                    // The developer's data cannot be read (nor what the
+                    // first start asks be kept): it is not asked for.
+                    if (vb::StrComp(iniFileOf(0), file, vb::vbTextCompare) == 0) askFirstStart = false;
+                    continue;
+                }
                 bool changed = false;
                 const bool fresh = ini->Sections().Count() == 0;
                 for (auto& r : kSettings) {

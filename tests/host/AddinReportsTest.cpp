@@ -79,10 +79,10 @@ TEST_F(AddinReports, ACommandThatReportsFailsItsClick) {
 TEST_F(AddinReports, ReportsWhileConnectingAreSaidAndTheSessionGoesOn) {
     // The user settings file is a folder: the add-in can read no settings
     // and save none. It says so once, naming the file and what stands there,
-    // and the session goes on to run the script (exit code 2 at its end).
+    // asks none of a first start's questions, whose answers it could not
+    // keep, and the session goes on to run the script (exit code 2 at its end).
     fs::create_directories(m_home / "C/Program Files/Quorvix/qrnusr.ini");
-    const std::string script =
-        "-e 'answer msgbox ok' -e 'dialog frmSettings\n  click cmdCancel' -e 'open examples/Orders' -e modules";
+    const std::string script = "-e 'open examples/Orders' -e modules";
     const std::string said =
         "vbehost: start-up: the add-in reported 75: The INI file cannot be read or written: C:\\Program "
         "Files\\Quorvix\\qrnusr.ini is a folder, not a file. Its settings keep their defaults. | Vx_IniFile.ReadData\n";
