@@ -81,15 +81,18 @@ ReportWatch::ReportWatch() {
     m_before = fn ? fn(0, nullptr, nullptr) : 0;
 }
 
+std::vector<std::string> ReportWatch::reports() const {
+    std::vector<std::string> made;
+    if (auto fn = reportsEntry()) fn(m_before, collect, &made);
+    return made;
+}
+
 void ReportWatch::check(const std::string& where) const {
-    auto fn = reportsEntry();
-    if (!fn) return;
-    std::vector<std::string> reports;
-    fn(m_before, collect, &reports);
-    if (reports.empty()) return;
+    const auto made = reports();
+    if (made.empty()) return;
     // One line for each report, each naming the script line.
     std::string message;
-    for (const auto& report : reports)
+    for (const auto& report : made)
         message += (message.empty() ? "" : "\n" + where + ": ") + "the add-in reported " + report;
     throw ScriptError(where, message);
 }

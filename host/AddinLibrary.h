@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "host/Script.h"
 
@@ -37,6 +38,8 @@ public:
     ReportWatch();
     // ScriptError naming `where` with each report made since the watch began.
     void check(const std::string& where) const;
+    // Each report made since the watch began ("NUMBER: DESCRIPTION | SOURCE").
+    std::vector<std::string> reports() const;
 
 private:
     long m_before;

@@ -257,7 +257,9 @@ int Host::run(const std::vector<std::string>& projects, const std::vector<Script
     }
     vbide::connectStartupAddins(*m_vbe);
     reportAddinFailures();
-    startUp.check("start-up");
+    // What the add-in says as it connects goes to its log and the editor goes
+    // on, as for its user: each report is said, and the session runs on.
+    for (const auto& report : startUp.reports()) reportFailure("start-up: the add-in reported " + report);
     for (auto& p : projects) openProject(p, "--project " + p);
     for (; next < script.size(); ++next) runLine(script[next]);
     m_user.setCurrentLine("shut-down");

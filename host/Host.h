@@ -39,7 +39,8 @@ public:
     // found beside it, as its setup does.
     int registerLibrary(const std::string& library, bool doRegister);
     // Opens the projects, then runs the script; returns the exit code: 0, or
-    // 2 when a failure was reported on the way (reportFailure). A bad line is
+    // 2 when a failure was reported on the way (reportFailure; what the add-ins
+    // report while they connect is one). A bad line is
     // reported before anything runs; a failing one stops the run (exit code 1
     // from main), and the session's registry is then left as it was.
     int run(const std::vector<std::string>& projects, const std::vector<ScriptLine>& script);

@@ -189,6 +189,18 @@ void Vx_IniFile::Name(const std::string& givenPath) {
 
 void Vx_IniFile::ReadData() {
     report("Vx_IniFile.ReadData", [&] {
+        // A folder where the file should be: nothing can be read from it or
+        // written to it, and the user's folder is not the add-in's to move.
+        // Said once in the session, naming it, however often it is opened.
+        bool folder = false;
+        vb::trapSilent([&] { folder = (vb::GetAttr(m_name) & vb::vbDirectory) != 0; });
+        if (folder) {
+            m_readFailed = true;
+            if (basGlobal::FirstSaying("INI file read\n" + vb::LCase(m_name)))
+                throw vb::Error(75, "The INI file cannot be read or written: " + basGlobal::FilePathRefusal(m_name) +
+                                        ". Its settings keep their defaults.");
+            return;
+        }
         // The profile functions read what they can and say nothing about a
         // file they could not read; find that out before trusting "no sections".
         if (basGlobal::FileExists(m_name)) {

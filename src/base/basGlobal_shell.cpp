@@ -1,7 +1,6 @@
 #include "src/base/basGlobal_shell.h"
 
 #include <set>
-#include <tuple>
 
 #include "platform/core/Machine.h"
 #include "platform/vb/App.h"
@@ -40,20 +39,38 @@ std::string HelpFilePathGet() {
 
 namespace {
 
-// The stored values already said in this session: a value read at every
-// opening of a dialog is said once, not at every opening.
-struct StoredValuesSaid {
-    std::set<std::tuple<std::string, std::string, std::string>> said;
+// What was already said in this session: a value read at every opening of a
+// dialog, or a file every start opens, is said once, not at every reading.
+struct ThingsSaid {
+    std::set<std::string> said;
 };
+
+// The longest text a report quotes whole: a path Windows takes fits.
+constexpr long kQuotedChars = 260;
 
 }  // namespace
 
+bool FirstSaying(const std::string& what) {
+    return platform::Machine::current().state<ThingsSaid>().said.insert(what).second;
+}
+
+std::string TextCut(const std::string& text, long chars) {
+    if (vb::Len(text) <= chars) return text;
+    return vb::Left(text, chars) + "...";
+}
+
+std::string QuotedValue(const std::string& text) {
+    const long length = vb::Len(text);
+    if (length <= kQuotedChars) return "\"" + text + "\"";
+    return "\"" + TextCut(text, kQuotedChars) + "\" (" + std::to_string(length) + " characters)";
+}
+
 void StoredValueSay(const std::string& where, const std::string& value, const std::string& text, const std::string& why,
                     const std::string& used, const std::string& source, const std::string& after) {
-    auto& said = platform::Machine::current().state<StoredValuesSaid>().said;
-    if (!said.insert({vb::LCase(where), vb::LCase(value), text}).second) return;
-    std::string message = "The value \"" + value + "\" in " + where + " holds \"" + text + "\", " + why + "; " + used +
-                          " is used instead.";
+    if (!FirstSaying(vb::LCase(where) + '\0' + vb::LCase(value) + '\0' + text)) return;
+    // A reason that repeats the text (a path, a name) is cut short as the quote is.
+    std::string message = "The value " + QuotedValue(value) + " in " + where + " holds " + QuotedValue(text) + ", " +
+                          TextCut(why, 2 * kQuotedChars) + "; " + used + " is used instead.";
     if (!after.empty()) message += " " + after;
     // 13: the text is not of the kind the value takes.
     basErrHandler::ErrorReport(vb::Error(13, message), 0, source);
@@ -81,10 +98,17 @@ long StoredNumberGet(const std::string& app, const std::string& section, const s
         whole = true;
     });
     if (whole) return number;
+    // The default goes back into the store, so that the next start finds a
+    // value it can use and says nothing.
+    std::string after;
+    vb::trapSilent([&] {
+        vb::SaveSetting(app, section, value, std::to_string(fallback));
+        after = "It is written there.";
+    });
     StoredValueSay(
         StoredSettingPlace(app, section), value, text,
         "which is no " + meaning + " (a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ")",
-        std::to_string(fallback), source);
+        std::to_string(fallback), source, after);
     return fallback;
 }
 

@@ -41,18 +41,31 @@ bool VBEMainWindowIsActive();
 // the editor's first window.
 void OutlookWindowMinimize();
 
+// True the first time in the session it is asked for what (a key naming a
+// thing said), false after: what the add-in finds wrong at every reading is
+// said once.
+bool FirstSaying(const std::string& what);
+// The text whole when it has at most chars characters, else its first chars
+// characters followed by "...".
+std::string TextCut(const std::string& text, long chars);
+// A stored text as a report quotes it: in double quotes, whole up to 260
+// characters (any path Windows takes); a longer one cut there, followed by
+// its length ("\"abc...\" (100000 characters)").
+std::string QuotedValue(const std::string& text);
+
 // A value the add-in keeps outside its code (the per-user settings store, the
 // editor's options in the registry, an INI file) that it cannot use. Reported
 // through the error reporter in words, once in the session for each value and
 // text: where the value is kept, its name, the text it holds, why it cannot be
 // used (why reads "which is no ..."), and what is used instead; the source is
-// the reporting routine. after, when given, is a further sentence.
+// the reporting routine. after, when given, is a further sentence. The value's
+// name and text are quoted with QuotedValue.
 void StoredValueSay(const std::string& where, const std::string& value, const std::string& text, const std::string& why,
                     const std::string& used, const std::string& source, const std::string& after = {});
 // A whole number kept in the per-user settings store (GetSetting of app,
 // section and value). A missing value gives fallback; one that is no whole
 // number from low to high is said (StoredValueSay, meaning naming what it
-// should be) and gives fallback too.
+// should be) and gives fallback too, which is written over it in the store.
 long StoredNumberGet(const std::string& app, const std::string& section, const std::string& value, long fallback,
                      long low, long high, const std::string& meaning, const std::string& source);
 // Where GetSetting keeps a value, as the registry names it.

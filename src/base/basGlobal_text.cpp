@@ -80,42 +80,41 @@ std::string ModuleTextRefusal(const std::string& text) {
     return {};
 }
 
+int EditorFontSize(const std::string& source) {
+    // A height that is no font size (a text, a number no font has) is said
+    // once in the session and the editor's own default used; the add-in never
+    // writes the editor's options.
+    constexpr int kDefaultHeight = 10;
+    constexpr int kLargestHeight = 1638;  // the largest point size Windows' fonts take
+    const std::string height =
+        basRegistry::RegistryValueGet(win::HKEY_CURRENT_USER, basRegistry::kEditorOptionsKey, "FontHeight");
+    if (height.empty()) return kDefaultHeight;
+    int size = kDefaultHeight;
+    bool fits = false;
+    vb::trapSilent([&] {
+        const vb::Variant v(height);
+        if (!vb::IsNumeric(v)) return;
+        const double d = vb::CDbl(v);
+        if (!(d >= 1 && d <= kLargestHeight)) return;
+        size = vb::CInt(v);
+        fits = true;
+    });
+    if (fits) return size;
+    StoredValueSay("HKEY_CURRENT_USER\\" + std::string(basRegistry::kEditorOptionsKey), "FontHeight", height,
+                   "which is no font size (1 to " + std::to_string(kLargestHeight) + ")",
+                   std::to_string(kDefaultHeight), source);
+    return kDefaultHeight;
+}
+
 void SetFont(ui::Control& control) {
     vb::ResumeReporting steps("basGlobal.SetFont", basErrHandler::reporter());
-    auto option = [](const char* name) {
-        return basRegistry::RegistryValueGet(win::HKEY_CURRENT_USER, basRegistry::kEditorOptionsKey, name);
-    };
     steps(0, [&] {
-        std::string face = option("FontFace");
+        std::string face =
+            basRegistry::RegistryValueGet(win::HKEY_CURRENT_USER, basRegistry::kEditorOptionsKey, "FontFace");
         if (face.empty() || vb::Like(face, "Courier New*")) face = "Courier New";
         control.Font().Name = face;
     });
-    steps(0, [&] {
-        // A height that is no font size (a text, a number no font has) is
-        // said once and the editor's own default used.
-        constexpr int kDefaultHeight = 10;
-        constexpr int kLargestHeight = 1638;  // the largest point size Windows' fonts take
-        const std::string height = option("FontHeight");
-        int size = kDefaultHeight;
-        if (!height.empty()) {
-            bool fits = false;
-            vb::trapSilent([&] {
-                const vb::Variant v(height);
-                if (!vb::IsNumeric(v)) return;
-                const double d = vb::CDbl(v);
-                if (!(d >= 1 && d <= kLargestHeight)) return;
-                size = vb::CInt(v);
-                fits = true;
-            });
-            if (!fits) {
-                size = kDefaultHeight;
-                StoredValueSay("HKEY_CURRENT_USER\\" + std::string(basRegistry::kEditorOptionsKey), "FontHeight",
-                               height, "which is no font size (1 to " + std::to_string(kLargestHeight) + ")",
-                               std::to_string(kDefaultHeight), "basGlobal.SetFont");
-            }
-        }
-        control.Font().Size = size;
-    });
+    steps(0, [&] { control.Font().Size = EditorFontSize("basGlobal.SetFont"); });
 }
 
 void TextBoxLineSelect(ui::TextBox& box, long line) {

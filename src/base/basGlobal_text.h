@@ -24,6 +24,12 @@ std::string CharsRemove(const std::string& text, const std::string& chars);
 // A failing step is reported and the next one still runs (a "FontHeight"
 // that is no number leaves the size as it was).
 void SetFont(ui::Control& control);
+// The point size of the editor's code font ("FontHeight" as above, 10 when it
+// is not set); one that is no font size is said once in the session
+// (StoredValueSay, as from source) and 10 used. The connection reads it as it
+// starts, so that a damaged option is said then and the dialogs open without
+// a word.
+int EditorFontSize(const std::string& source);
 
 // Why a text read from a template or fragment file is no text a code module
 // can hold ("" when it is one): a module holds Windows-1252 text, lines of

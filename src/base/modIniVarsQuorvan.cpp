@@ -113,6 +113,8 @@ vb::Variant& setting(int item) {
 }
 
 constexpr const char* kSource = "modIniVarsQuorvan.InitializeGlobalVars";
+// The most of a refused text the report's source repeats (its message quotes it).
+constexpr long kQuotedInSource = 60;
 
 const char* const kExplorerQuestion =
     "Quorvan Code Explorer is a replacement of the VB Project Explorer\r\n"
@@ -451,7 +453,7 @@ bool refuse(Vx_IniFile& ini, long item, const std::string& text, const std::stri
         }
     }
     basGlobal::StoredValueSay("section [" + section + "] of " + ini.Name(), key, text, why, used,
-                              kSource + key + ":" + text, after);
+                              kSource + key + ":" + basGlobal::TextCut(text, kQuotedInSource), after);
     return written;
 }
 
@@ -485,7 +487,12 @@ void InitializeGlobalVars(bool& askFirstStart) {
                     basErrHandler::ErrorReport(vb::Error(76), 0, kSource + detail);
                     continue;
                 }
-                if (ini->readFailed()) continue;
+                if (ini->readFailed()) {
+                    // The developer's data cannot be read (nor what the
+                    // first start asks be kept): it is not asked for.
+                    if (vb::StrComp(iniFileOf(0), file, vb::vbTextCompare) == 0) askFirstStart = false;
+                    continue;
+                }
                 bool changed = false;
                 const bool fresh = ini->Sections().Count() == 0;
                 for (auto& r : kSettings) {

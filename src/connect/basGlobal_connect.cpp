@@ -8,7 +8,9 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/basGlobal_text.h"
 #include "src/base/clsPrefix.h"
+#include "src/base/frmTip.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_names.h"
@@ -26,6 +28,12 @@ void AddInInitialize() {
     step(0, [] { TypePrefixFromIniFile(); });
     step(0, [] { KeywordsInit(); });
     step(0, [] { modCodeFolders::CodeFoldersCreate(); });
+    // The stored values the session reads later (the builders' tip option,
+    // the editor's code font for the dialogs) are read once now: what the
+    // add-in cannot use is said while it starts, the tip option is mended in
+    // its store, and the first builder opens without a word.
+    step(0, [] { tipsetting::StoredOption(tipsetting::kAtBuilderOpen, "basGlobal.AddInInitialize"); });
+    step(0, [] { EditorFontSize("basGlobal.AddInInitialize"); });
 }
 
 void GlobalsRelease() {

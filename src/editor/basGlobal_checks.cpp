@@ -283,8 +283,7 @@ private:
 // The start of a line of code for a message: its first characters.
 std::string checksLineShown(const std::string& line) {
     constexpr long kShown = 60;
-    const std::string trimmed = vb::Trim(line);
-    return vb::Len(trimmed) > kShown ? vb::Left(trimmed, kShown) + "..." : trimmed;
+    return TextCut(vb::Trim(line), kShown);
 }
 
 // The first character of text the editor's code page, Windows-1252, has no
@@ -425,9 +424,20 @@ bool CodeLinesFit(const std::string& code, const std::string& advice) {
     if (number == std::string::npos) return true;
     std::string line = number < lines.size() ? lines[number] : std::string();
     std::string message;
+    std::string cause = advice;
     if (vb::charCount(line) > modelText::kMaxLineChars) {
         message = "VBA takes at most 1023 characters on a line; this line would hold " +
                   std::to_string(vb::charCount(line)) + ":";
+        // Indented by a tab width far past the usual, the line would fit at
+        // four spaces a level: the names are not what is too long.
+        constexpr std::size_t kUsualUnit = 4;
+        const std::size_t unit = static_cast<std::size_t>(vb::Len(IndentUnitGet()));
+        const std::size_t blanks =
+            line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' ');
+        if (unit > kUsualUnit && blanks >= unit &&
+            vb::charCount(line) - blanks + blanks / unit * kUsualUnit <= modelText::kMaxLineChars)
+            cause = "The editor's tab width, " + std::to_string(unit) + ", puts " + std::to_string(blanks) +
+                    " spaces in front of it. Please set a smaller tab width in the editor's options.";
     } else {
         // The statement's first line names it.
         std::size_t first = number;
@@ -437,7 +447,7 @@ bool CodeLinesFit(const std::string& code, const std::string& advice) {
     }
     vb::MsgBox(
         message + vb::vbCrLf + checksLineShown(line) + vb::vbCrLf +
-            (advice.empty() ? std::string("Please make the names, types or texts that go into it shorter.") : advice),
+            (cause.empty() ? std::string("Please make the names, types or texts that go into it shorter.") : cause),
         vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
     return false;
 }

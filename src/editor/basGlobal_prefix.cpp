@@ -9,6 +9,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
+#include "src/base/DefaultFiles.h"
 #include "src/base/Vx_IniFile.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
@@ -139,28 +140,54 @@ void TypePrefixFromIniFile() {
         table.Clear();
         if (!ini || !ini->SectionExists(kPrefixSection)) return;
         auto section = ini->Sections().Item(kPrefixSection);
+        bool mended = false;
         if (const IniItems* items = section->Items()) {
             for (const auto& item : *items) {
                 TypePrefixTable::Row row{};
                 row[0] = typeNameFromKey(item->Name());
-                const auto parts = vb::Split(item->Value(), ",");
-                for (std::size_t i = 0; i < parts.size() && i < 4; ++i) {
-                    // A prefix no name can start with ("l'ng") would go into
-                    // every name proposed for the type: it is left out, said.
+                const std::string stored = item->Value();
+                const auto parts = vb::Split(stored, ",");
+                std::string refusal;
+                std::vector<std::string> kept;
+                for (std::size_t i = 0; i < parts.size(); ++i) {
                     const std::string prefix = vb::Trim(parts[i]);
-                    if (const std::string why = PrefixRefusal(prefix); !why.empty()) {
-                        StoredValueSay("section [" + std::string(kPrefixSection) + "] of " + ini->Name(), item->Name(),
-                                       item->Value(),
-                                       "whose prefix \"" + prefix +
-                                           "\" the add-in cannot take: " + vb::Left(why, vb::Len(why) - 1),
-                                       "no such prefix", "basGlobal.TypePrefixFromIniFile");
+                    if (i >= 4) {
+                        kept.push_back(prefix);
                         continue;
                     }
+                    // A prefix no name can start with ("l'ng") would go into
+                    // every name proposed for the type: it is left out, said.
+                    if (const std::string why = PrefixRefusal(prefix); !why.empty()) {
+                        if (refusal.empty())
+                            refusal = "whose prefix " + QuotedValue(prefix) +
+                                      " the add-in cannot take: " + vb::Left(why, vb::Len(why) - 1);
+                        continue;
+                    }
+                    kept.push_back(prefix);
                     row[i + 1] = prefix;
                 }
                 table.AddRow(row);
+                if (refusal.empty()) continue;
+                // The file keeps the type's other prefixes (the usual ones of
+                // the type when none is left), once the file as it was is
+                // kept beside it: the next start finds nothing to say.
+                std::string value = vb::Join(kept, ", ");
+                if (kept.empty())
+                    for (const auto& [key, usual] : DefaultFiles::defaultTypePrefixes())
+                        if (vb::StrComp(key, item->Name(), vb::vbTextCompare) == 0) value = usual;
+                std::string after;
+                if (!ini->readFailed()) {
+                    if (const std::string copy = ini->DamagedCopyKeep(); !copy.empty()) {
+                        item->Value(value);
+                        mended = true;
+                        after = QuotedValue(value) + " is written there; the file as it was is kept as " + copy + ".";
+                    }
+                }
+                StoredValueSay("section [" + std::string(kPrefixSection) + "] of " + ini->Name(), item->Name(), stored,
+                               refusal, "no such prefix", "basGlobal.TypePrefixFromIniFile", after);
             }
         }
+        if (mended) section->Save();
         PrefixesCollectionsCreate();
     });
 }

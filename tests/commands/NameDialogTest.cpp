@@ -9,6 +9,7 @@
 #include "platform/vbide/VBProject.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/HtmlHelp.h"
+#include "platform/win/Registry.h"
 #include "src/base/basGlobal.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_declare.h"
@@ -530,6 +531,27 @@ TEST_F(NameDialog, AConstantLongerThanALineIsRefused) {
     EXPECT_EQ(line.size(), 1023u);
     EXPECT_NE(code("basMain").find(line + "\r\n"), std::string::npos) << code("basMain");
     qvtest::expectBlocksClosed(t->code("basMain"));
+    EXPECT_EQ(reported(), "");
+}
+
+// A tab width far past the usual indents a declaration past the length of a
+// line VBA takes: the refusal names the tab width, not the names, and
+// nothing is written.
+TEST_F(NameDialog, AnIndentPastALineNamesTheTabWidth) {
+    win::registry().setValue("HKEY_CURRENT_USER\\Software\\Microsoft\\VBA\\6.0\\Common", "TabWidth",
+                             win::RegValue::dword(32767));
+    start(qvtest::TestVbe().withStdModule("basMain", "Option Explicit\r\n\r\nPublic Sub Calc()\r\n    |\r\nEnd Sub"));
+    const std::string before = code("basMain");
+    user.onForm<frmInputBox>("frmInputBox", [&](frmInputBox& f, ui::UserActions& u) {
+        u.setText(f.txtName, "lngTotal");
+        u.click(f.cmdOK);
+        if (f.isShown()) u.click(f.cmdCancel);
+    });
+    user.expectMsgBox(
+        "The editor's tab width, 32767, puts 32767 spaces in front of it. Please set a smaller tab "
+        "width in the editor's options.");
+    click("mnuhDimLong");
+    EXPECT_EQ(code("basMain"), before);
     EXPECT_EQ(reported(), "");
 }
 

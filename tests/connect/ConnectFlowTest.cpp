@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
@@ -153,49 +155,55 @@ std::string replaced(std::string text, const std::string& key, const std::string
     return text.replace(at + 2, end - at - 2, key + "=" + value);
 }
 
-// Whatever the stored settings hold, the add-in connects with its bar: each
-// value damaged on its own (the bar's place and the tip options in the
-// per-user store, bytes and texts of the two settings files) is said once,
-// in words that name the value and where it is kept, its default is used,
-// and a damaged settings file is kept beside it before it is written over.
-TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
-    ScriptedUser user;
-    shelltest::cancelFirstStart(user);
-    connect();
-    disconnect();
-    // The user's files as a later start finds them (no first-start question).
-    const std::string usr = replaced(get(inAddin("qrnusr.ini")), "Developer", "Tester");
-    const std::string tp = get(inAddin("qrntp.ini"));
-    const std::string store = "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Quorvan\\Quorvix";
+// Where the add-in keeps the bar's place and the tip options, and where the
+// editor keeps its options.
+const std::string kStore = "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Quorvan\\Quorvix";
+const std::string kEditorOptions = "HKEY_CURRENT_USER\\Software\\Microsoft\\VBA\\6.0\\Common";
+
+// One stored value damaged on its own.
+struct DamagedValue {
+    const char* what;
+    const char* stored;        // registry value name; empty: a settings file
+    std::string text;          // the registry value's text, or the settings file's bytes
+    const char* file;          // the settings file
+    int setting;               // the setting that takes its default (-1: none)
+    const char* named;         // what the report names ("" for no report)
+    std::string key = kStore;  // the registry key of a registry value
+    const char* mended = "";   // the registry value's text once mended ("": an option the add-in never writes)
+};
+
+// The damaged values, made from the user's two settings files as a later
+// start finds them.
+std::vector<DamagedValue> damagedValues(const std::string& usr, const std::string& tp) {
     auto utf16 = [](const std::string& text) {
         std::string bytes = "\xFF\xFE";
         for (char c : text) bytes += std::string{c, '\0'};
         return bytes;
     };
-    const struct Case {
-        const char* what;
-        const char* stored;  // registry value name; empty: a settings file
-        std::string text;    // the registry value's text, or the settings file's bytes
-        const char* file;    // the settings file
-        int setting;         // the setting that takes its default (-1: none)
-        const char* named;   // what the report names ("" for no report)
-    } cases[] = {
-        {"row not a number", "ToolbarIndex", "abc", "", -1, "\"ToolbarIndex\""},
-        {"position empty", "ToolbarPos", "", "", -1, "\"ToolbarPos\""},
-        {"position not a number", "ToolbarPos", "abc", "", -1, "\"ToolbarPos\""},
-        {"position -1", "ToolbarPos", "-1", "", -1, "\"ToolbarPos\""},
-        {"position of a pop-up", "ToolbarPos", "5", "", -1, "\"ToolbarPos\""},
-        {"position 7", "ToolbarPos", "7", "", -1, "\"ToolbarPos\""},
-        {"position past a Double", "ToolbarPos", "1e400", "", -1, "\"ToolbarPos\""},
-        {"left not a number", "ToolbarLeft", "x", "", -1, "\"ToolbarLeft\""},
-        {"left past a Long", "ToolbarLeft", "2147483648", "", -1, "\"ToolbarLeft\""},
-        {"top past a Long", "ToolbarTop", "2147483648", "", -1, "\"ToolbarTop\""},
-        {"start-up tip option", "Show Tips at Startup", "maybe", "", -1, "\"Show Tips at Startup\""},
+    const std::string huge(100000, 'x');
+    return {
+        {"row not a number", "ToolbarIndex", "abc", "", -1, "\"ToolbarIndex\"", kStore, "0"},
+        {"position empty", "ToolbarPos", "", "", -1, "\"ToolbarPos\"", kStore, "1"},
+        {"position not a number", "ToolbarPos", "abc", "", -1, "\"ToolbarPos\"", kStore, "1"},
+        {"position -1", "ToolbarPos", "-1", "", -1, "\"ToolbarPos\"", kStore, "1"},
+        {"position of a pop-up", "ToolbarPos", "5", "", -1, "\"ToolbarPos\"", kStore, "1"},
+        {"position 7", "ToolbarPos", "7", "", -1, "\"ToolbarPos\"", kStore, "1"},
+        {"position past a Double", "ToolbarPos", "1e400", "", -1, "\"ToolbarPos\"", kStore, "1"},
+        {"left not a number", "ToolbarLeft", "x", "", -1, "\"ToolbarLeft\"", kStore, "0"},
+        {"left a letter after a digit", "ToolbarLeft", "x1", "", -1, "\"ToolbarLeft\"", kStore, "0"},
+        {"left past a Long", "ToolbarLeft", "2147483648", "", -1, "\"ToolbarLeft\"", kStore, "0"},
+        {"left of 100,000 characters", "ToolbarLeft", huge, "", -1, "\"ToolbarLeft\"", kStore, "0"},
+        {"top past a Long", "ToolbarTop", "2147483648", "", -1, "\"ToolbarTop\"", kStore, "0"},
+        {"start-up tip option", "Show Tips at Startup", "maybe", "", -1, "\"Show Tips at Startup\"", kStore, "0"},
+        {"builder tip option", "Show Tips at Builder Open", "maybe", "", -1, "\"Show Tips at Builder Open\"", kStore,
+         "0"},
+        {"editor font height", "FontHeight", "big", "", -1, "\"FontHeight\"", kEditorOptions, ""},
         {"NUL at the start", "", std::string(1, '\0') + usr, "qrnusr.ini", -1, "NUL"},
         {"NUL in the middle", "", usr.substr(0, 40) + std::string(1, '\0') + usr.substr(40), "qrnusr.ini", -1, "NUL"},
         {"saved as UTF-16", "", utf16(usr), "qrnusr.ini", -1, ""},
         {"label a number", "", replaced(usr, "ErrorHandler", "-5"), "qrnusr.ini", 7, "\"ErrorHandler\""},
         {"label not a name", "", replaced(usr, "ExitHandler", "1 bad-name"), "qrnusr.ini", 8, "\"ExitHandler\""},
+        {"label of 100,000 characters", "", replaced(usr, "ExitHandler", huge), "qrnusr.ini", 8, "\"ExitHandler\""},
         {"procedure with signs", "", replaced(usr, "ErrorHandle Procedure", "a<>|\"*?b"), "qrnusr.ini", 5,
          "\"ErrorHandle Procedure\""},
         {"constant empty", "", replaced(usr, "Module Name Constant", ""), "qrnusr.ini", 44, "\"Module Name Constant\""},
@@ -210,22 +218,52 @@ TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
          "\"Library Folder\""},
         {"auto-prefix mode", "", replaced(usr, "Auto Prefix Variable Name", "7"), "qrnusr.ini", 46,
          "\"Auto Prefix Variable Name\""},
+        {"yes/no of 100,000 characters", "", replaced(usr, "Declaration Indented", huge), "qrnusr.ini", -1,
+         "\"Declaration Indented\""},
         {"tag with a blank", "", replaced(usr, "Const Tag", "c x"), "qrnusr.ini", 22, "\"Const Tag\""},
         {"prefix with a quote", "", replaced(tp, "Prefix Module", "m'"), "qrntp.ini", 11, "\"Prefix Module\""},
         {"prefix a digit", "", replaced(tp, "Prefix Global", "1"), "qrntp.ini", 12, "\"Prefix Global\""},
+        {"type prefix with a blank", "", replaced(tp, "Long Prefix", "abc xyz"), "qrntp.ini", -1, "\"Long Prefix\""},
+        {"type prefix of 100,000 characters", "", replaced(tp, "String Prefix", "str, " + huge), "qrntp.ini", -1,
+         "\"String Prefix\""},
     };
-    for (const auto& c : cases) {
+}
+
+// The value's damage as the user's files and registry hold it before a start.
+void damage(win::Registry& reg, const DamagedValue& c) {
+    for (const auto& [value, text] :
+         {std::pair{"ToolbarPos", "1"}, {"ToolbarIndex", "0"}, {"ToolbarLeft", "0"}, {"ToolbarTop", "0"}})
+        reg.setValue(kStore, value, win::RegValue::sz(text));
+    for (const char* value : {"Show Tips at Startup", "Show Tips at Builder Open"}) reg.deleteValue(kStore, value);
+    reg.deleteValue(kEditorOptions, "FontHeight");
+    if (*c.stored) reg.setValue(c.key, c.stored, win::RegValue::sz(c.text));
+}
+
+// Whatever the stored settings hold, the add-in connects with its bar: each
+// value damaged on its own (the bar's place and the tip options in the
+// per-user store, the editor's font, bytes and texts of the two settings
+// files) is said once, in words that name the value and where it is kept,
+// quoting a long text cut short; its default is used and written back (a
+// damaged settings file is kept beside it before it is written over), so
+// that the next start says nothing. An option of the editor's, which the
+// add-in never writes, is said once in each session.
+TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
+    ScriptedUser user;
+    shelltest::cancelFirstStart(user);
+    connect();
+    disconnect();
+    // The user's files as a later start finds them (no first-start question).
+    const std::string usr0 = get(inAddin("qrnusr.ini"));
+    const auto at = usr0.find("\r\nDeveloper=");
+    const std::string usr = usr0.substr(0, at) + "\r\nDeveloper=Tester" + usr0.substr(usr0.find("\r\n", at + 2));
+    const std::string tp = get(inAddin("qrntp.ini"));
+    for (const auto& c : damagedValues(usr, tp)) {
         SCOPED_TRACE(c.what);
         put(inAddin("qrnusr.ini"), usr);
         put(inAddin("qrntp.ini"), tp);
         for (const auto& n : {"qrnusr (damaged).ini", "qrntp (damaged).ini"}) fs::remove(linux(inAddin(n)));
-        for (const auto& [value, text] :
-             {std::pair{"ToolbarPos", "1"}, {"ToolbarIndex", "0"}, {"ToolbarLeft", "0"}, {"ToolbarTop", "0"}})
-            vb::SaveSetting("Quorvan", "Quorvix", value, text);
-        if (*c.stored)
-            vb::SaveSetting("Quorvan", "Quorvix", c.stored, c.text);
-        else
-            put(inAddin(c.file), c.text);
+        damage(win::registry(), c);
+        if (!*c.stored) put(inAddin(c.file), c.text);
         basErrHandler::reportLogClear();
         connect();
         // Connected, with its bar where a fresh install puts it.
@@ -234,12 +272,13 @@ TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
         EXPECT_EQ(bar->Controls()->Count(), 12);
         EXPECT_EQ(bar->Position(), office::msoBarTop);
         EXPECT_TRUE(g().gSearchWindow && g().gExplorerWindow && g().gTimerForm);
-        // Said once, naming the value and where it is kept.
+        // Said once, naming the value and where it is kept, a long text cut short.
         const auto& log = basErrHandler::reportLog();
         if (*c.named) {
             ASSERT_EQ(log.size(), 1u) << (log.empty() ? "" : log[0]);
             EXPECT_NE(log[0].find(c.named), std::string::npos) << log[0];
-            EXPECT_NE(log[0].find(*c.stored ? store : inAddin(c.file)), std::string::npos) << log[0];
+            EXPECT_NE(log[0].find(*c.stored ? c.key : inAddin(c.file)), std::string::npos) << log[0];
+            EXPECT_LT(log[0].size(), 1500u);
         } else {
             EXPECT_TRUE(log.empty()) << log[0];
         }
@@ -257,7 +296,19 @@ TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
             const std::string stem = std::string(c.file).substr(0, std::string(c.file).size() - 4);
             EXPECT_EQ(get(inAddin(stem + " (damaged).ini")), c.text);
             EXPECT_EQ(get(inAddin(c.file)).find('\0'), std::string::npos);
+            EXPECT_NE(get(inAddin(c.file)), c.text);
         }
+        // A value of the store holds its default now; the editor's option is as it was.
+        if (*c.stored) {
+            const auto held = win::registry().getValue(c.key, c.stored);
+            ASSERT_TRUE(held);
+            EXPECT_EQ(held->text, *c.mended ? std::string(c.mended) : c.text);
+        }
+        disconnect();
+        // The next start finds nothing to say.
+        basErrHandler::reportLogClear();
+        connect();
+        EXPECT_TRUE(basErrHandler::reportLog().empty()) << basErrHandler::reportLog()[0];
         disconnect();
     }
 }
@@ -392,6 +443,81 @@ TEST(Vbehost, RegisterConnectListDisconnect) {
     r = vbehost(home, "-e 'ls \"C:\\No Folder\"'");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("no folder C:\\No Folder"), std::string::npos) << r.out;
+}
+
+// The same damaged values as a user meets them in vbehost: the add-in says
+// each as it connects (on standard error, exit code 2) and the session goes
+// on to run the script, a builder with the editor's font among it; what the
+// session wrote is kept, so the next run is clean, but for an option of the
+// editor's, which is said again.
+TEST(Vbehost, EveryStoredValueIsSaidOnceAndTheSessionGoesOn) {
+    platform::Machine machine;  // only for its private home folder
+    const fs::path home = machine.home() / "session";
+    auto r = vbehost(home, std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    r = vbehost(home, "-e 'answer msgbox ok' -e 'dialog frmSettings\n  set txtDeveloper Tester\n  click cmdOK'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const fs::path addin = home / "C/Program Files/Quorvix";
+    const fs::path registryFile = home / "registry.reg";
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string usr = read(addin / "qrnusr.ini");
+    const std::string tp = read(addin / "qrntp.ini");
+    ASSERT_NE(usr.find("Developer=Tester"), std::string::npos);
+    const std::string script =
+        "-e 'open examples/Orders' -e 'caret basOrders 44 5' -e 'dialog frmFragments\n  close' -e 'click "
+        "\"Quorvan/Insert Fragme&nt...\"' -e modules";
+    auto reports = [](const std::string& out) {
+        size_t n = 0;
+        for (size_t at = out.find("start-up: the add-in reported"); at != std::string::npos;
+             at = out.find("start-up: the add-in reported", at + 1))
+            ++n;
+        return n;
+    };
+    for (const auto& c : damagedValues(usr, tp)) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(addin / "qrnusr.ini", std::ios::binary) << usr;
+        std::ofstream(addin / "qrntp.ini", std::ios::binary) << tp;
+        for (const char* n : {"qrnusr (damaged).ini", "qrntp (damaged).ini"}) fs::remove(addin / n);
+        {
+            win::Registry reg;
+            reg.load(registryFile);
+            damage(reg, c);
+            reg.save(registryFile);
+        }
+        if (!*c.stored) std::ofstream(addin / c.file, std::ios::binary) << c.text;
+        r = vbehost(home, script);
+        // The script ran to its end.
+        EXPECT_NE(r.out.find("basOrders\t1\t"), std::string::npos) << r.out.substr(0, 2000);
+        if (*c.named) {
+            EXPECT_EQ(r.code, 2) << r.out.substr(0, 2000);
+            EXPECT_EQ(reports(r.out), 1u) << r.out.substr(0, 2000);
+            EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out.substr(0, 2000);
+            EXPECT_LT(r.out.size(), 3000u);
+        } else {
+            EXPECT_EQ(r.code, 0) << r.out.substr(0, 2000);
+        }
+        if (*c.stored) {
+            win::Registry reg;
+            reg.load(registryFile);
+            const auto held = reg.getValue(c.key, c.stored);
+            ASSERT_TRUE(held);
+            if (!*c.mended) {
+                EXPECT_EQ(held->text, c.text);
+            } else if (std::string(c.stored).rfind("Toolbar", 0) != 0) {
+                // (The bar's place is written as the bar stands when the add-in disconnects.)
+                EXPECT_EQ(held->text, c.mended);
+            }
+        }
+        // The next run: nothing to say but an option of the editor's.
+        r = vbehost(home, script);
+        const bool again = *c.stored && !*c.mended;
+        EXPECT_EQ(r.code, again ? 2 : 0) << r.out.substr(0, 2000);
+        EXPECT_EQ(reports(r.out), again ? 1u : 0u) << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find("basOrders\t1\t"), std::string::npos) << r.out.substr(0, 2000);
+    }
 }
 
 TEST(Vbehost, InsideWordTheAddinsWordPartConnects) {

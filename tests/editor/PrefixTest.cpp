@@ -167,6 +167,31 @@ TEST_F(Prefixes, APrefixNoNameCanStartWithIsLeftOutAndSaid) {
         << reportLog();
 }
 
+// The refused prefix is said once and left out of the file too, once the
+// file as it was is kept beside it: the type keeps its other prefixes, or
+// the usual ones when none is left, and the next reading says nothing.
+TEST_F(Prefixes, ARefusedPrefixIsMendedInTheFile) {
+    resources::install();  // the name check's words
+    const std::string file = "[Prefix]\r\nLong Prefix=abc xyz\r\nString Prefix=str, s t, s\r\nMy Prefix=a b\r\n";
+    put(inAddin("qrntp.ini"), file);
+    bg::TypePrefixFromIniFile();
+    const std::string said = reportLog();
+    for (const char* part :
+         {"\"Long Prefix\" in section [Prefix] of C:\\Program Files\\Quorvix\\qrntp.ini holds \"abc xyz\", whose "
+          "prefix \"abc xyz\" the add-in cannot take",
+          "\"lng\" is written there; the file as it was is kept as C:\\Program Files\\Quorvix\\qrntp (damaged).ini.",
+          "\"String Prefix\" in section [Prefix]", "\"str, s\" is written there", "\"My Prefix\" in section [Prefix]",
+          "\"\" is written there"})
+        EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
+    EXPECT_EQ(get(inAddin("qrntp (damaged).ini")), file);
+    EXPECT_EQ(get(inAddin("qrntp.ini")), "[Prefix]\r\nLong Prefix=lng\r\nString Prefix=str, s\r\nMy Prefix=\r\n");
+    g().gImmediateLog.clear();
+    bg::TypePrefixFromIniFile();
+    EXPECT_EQ(reportLog(), "");
+    EXPECT_EQ(bg::prefixGlobals().gTypePrefixes.Cell(1, 2), "lng");
+    EXPECT_EQ(bg::prefixGlobals().gTypePrefixes.Cell(2, 3), "s");
+}
+
 TEST_F(Prefixes, PrefixesCheckTakesTheLongestKnownPrefix) {
     exampleTable();
     struct Case {

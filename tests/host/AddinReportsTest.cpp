@@ -1,7 +1,8 @@
 // An error the add-in reports while a script line runs fails that line: the
 // add-in traps it, reports it and carries on, as it does for its user, but a
 // script must not pass over it. vbehost prints each report with the line and
-// exits with 1; the lines after it never run.
+// exits with 1; the lines after it never run. What the add-in reports while it
+// connects is said and the session goes on, as the editor does: exit code 2.
 
 #include <gtest/gtest.h>
 
@@ -75,19 +76,25 @@ TEST_F(AddinReports, ACommandThatReportsFailsItsClick) {
     EXPECT_EQ(ok.err, "");
 }
 
-TEST_F(AddinReports, ReportsWhileConnectingFailTheStartUp) {
+TEST_F(AddinReports, ReportsWhileConnectingAreSaidAndTheSessionGoesOn) {
     // The user settings file is a folder: the add-in can read no settings
-    // and save none, and says so for each section.
+    // and save none. It says so once, naming the file and what stands there,
+    // asks none of a first start's questions, whose answers it could not
+    // keep, and the session goes on to run the script (exit code 2 at its end).
     fs::create_directories(m_home / "C/Program Files/Quorvix/qrnusr.ini");
-    const auto r =
-        run("-e 'answer msgbox ok' -e 'dialog frmSettings\n  click cmdCancel' -e 'open examples/Orders' -e modules");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err.rfind("vbehost: start-up: the add-in reported 5: Unable to save INI file section 'Developer' | "
-                          "Vx_IniFileSection.Save\nstart-up: the add-in reported ",
-                          0),
-              0u)
-        << r.err;
-    EXPECT_EQ(r.out, "");
+    const std::string script = "-e 'open examples/Orders' -e modules";
+    const std::string said =
+        "vbehost: start-up: the add-in reported 75: The INI file cannot be read or written: C:\\Program "
+        "Files\\Quorvix\\qrnusr.ini is a folder, not a file. Its settings keep their defaults. | Vx_IniFile.ReadData\n";
+    auto r = run(script);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, said);
+    EXPECT_NE(r.out.find("basOrders"), std::string::npos) << r.out;
+    // The folder is the user's: it stays, and the next start says so again.
+    EXPECT_TRUE(fs::is_directory(m_home / "C/Program Files/Quorvix/qrnusr.ini"));
+    r = run(script);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, said);
 }
 
 }  // namespace
