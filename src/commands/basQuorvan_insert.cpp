@@ -113,8 +113,11 @@ bool inlineKind(const std::string& kind) {
 // developer's text on both sides: a blank before it unless one is there
 // already (also at column 1), and one after it when the rest of the line
 // would otherwise run on into it ("GoTo HandleErrorx = 1").
+// blankAfter: a blank goes after the code where the rest of the line would
+// run on into it ("GoTo HandleErrorx = 1"); not inside a string literal,
+// whose text is the user's.
 void inlineWrite(vbide::CodePane& pane, long line, long column, const std::string& text, const std::string& code,
-                 bool addBlank) {
+                 bool addBlank, bool blankAfter = true) {
     std::string working = code;
     long offset = 1;
     const std::string left = vb::Left(text, column - 1);
@@ -123,7 +126,8 @@ void inlineWrite(vbide::CodePane& pane, long line, long column, const std::strin
         working = " " + working;
         offset = 2;
     }
-    if (!right.empty() && vb::Left(right, 1) != " " && vb::Left(right, 1) != ")" && vb::Right(working, 1) != " ")
+    if (blankAfter && !right.empty() && vb::Left(right, 1) != " " && vb::Left(right, 1) != ")" &&
+        vb::Right(working, 1) != " ")
         working += " ";
     pane.CodeModule()->ReplaceLine(line, left + working + right);
     const long caret = (column - 1) + vb::Len(code) + offset;
@@ -158,7 +162,10 @@ void nameInsert(vbide::CodePane& pane, const std::string& code, bool addBlank) {
         pane.SetSelection(line, caret, line, caret);
         return;
     }
-    inlineWrite(pane, line, column, text, code, addBlank);
+    // A name picked into a string literal is text of that string: nothing
+    // but the name goes in after the caret.
+    const bool inLiteral = caretCodeRead(module->lineVector(), line, column).inLiteral;
+    inlineWrite(pane, line, column, text, code, addBlank, !inLiteral);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "src/base/modCodeFolders.h"
 #include "src/base/modFolderChoose.h"
 #include "src/base/modIniVarsQuorvan.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
@@ -39,6 +40,15 @@ bool windowSettingOn(int item) {
 // outside the add-in's folder).
 std::string prefixStandardsFile() {
     return modCodeFolders::PrefixStandardsFile();
+}
+
+// The tab a control stands on, also inside a frame on it; -1 for none.
+int tabHolding(const ui::SSTab& tabs, const ui::Control& control) {
+    for (int tab = 0; tab < tabs.Tabs(); ++tab)
+        for (const ui::Control* on : tabs.controlsOnTab(tab))
+            for (const ui::Control* c = &control; c; c = c->Container())
+                if (c == on) return tab;
+    return -1;
 }
 
 }  // namespace
@@ -177,6 +187,28 @@ bool frmSettings::InputRefused() {
         box.SelLength(vb::Len(box.Text()));
         return true;
     };
+    // Every text of the dialog is kept in the settings files and written
+    // into code (headers, names, Case Else lines) in the Windows-1252 code
+    // page: a character it lacks would be stored as '?'.
+    for (auto& control : Controls()) {
+        auto* text = dynamic_cast<ui::TextBox*>(&control);
+        auto* combo = dynamic_cast<ui::ComboBox*>(&control);
+        if (!text && !combo) continue;
+        const std::string typed = text ? text->Text() : combo->Text();
+        const std::string why = basGlobal::UnwritableCharacterRefusal(typed);
+        if (why.empty()) continue;
+        const auto* label = dynamic_cast<const ui::Label*>(findControl("lbl" + control.Name().substr(3)));
+        vb::MsgBox((label ? label->Caption() + " " : std::string()) + "\"" + typed + "\": " + why + vb::vbCrLf +
+                       "The settings are kept in that code page. Nothing was stored.",
+                   vb::vbExclamation | vb::vbOKOnly, basGlobal::AppTitleGet());
+        if (const int tab = tabHolding(tabOptions, control); tab >= 0) tabOptions.Tab(tab);
+        control.SetFocus();
+        if (text) {
+            text->SelStart(0);
+            text->SelLength(vb::Len(typed));
+        }
+        return true;
+    }
     for (const auto& c : checked) {
         // Blanks around a name are layout, never part of it.
         if (c.use != asPath)

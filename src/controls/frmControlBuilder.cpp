@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/office/Application.h"
@@ -22,6 +23,7 @@
 #include "src/base/clsHtmlHelp.h"
 #include "src/base/clsHtmlHelpForForm.h"
 #include "src/controls/clsFormBuilderVBA.h"
+#include "src/editor/basGlobal_checks.h"
 #include "src/model/basGlobal_literal.h"
 
 namespace quorvix {
@@ -449,6 +451,28 @@ bool frmControlBuilder::FormNameCheck() {
     return false;
 }
 
+// The form's text, as its designer keeps it and the form file holds it, is
+// Windows-1252: a name, caption or page text with a character that code page
+// lacks would keep the form from being saved or exported.
+bool frmControlBuilder::TextsWritable() {
+    std::vector<std::pair<ui::Control*, std::string>> boxes = {
+        {&cboForm, cboForm.Text()}, {&txtPrefix, txtPrefix.Text()}, {&txtName, txtName.Text()}};
+    if (txtALCaption.Enabled()) boxes.emplace_back(&txtALCaption, txtALCaption.Text());
+    if (chkOnTab.Value() == ui::vbChecked) {
+        boxes.emplace_back(&cboTab, cboTab.Text());
+        if (cboPage.Enabled()) boxes.emplace_back(&cboPage, cboPage.Text());
+    }
+    for (const auto& [box, text] : boxes) {
+        const std::string why = basGlobal::UnwritableCharacterRefusal(text);
+        if (why.empty()) continue;
+        errorBox("\"" + text + "\": " + why + vb::vbCrLf +
+                 "A form keeps its names and captions in that code page too. Nothing was added.");
+        focusTo(*box);
+        return false;
+    }
+    return true;
+}
+
 bool frmControlBuilder::NameValidate() {
     const std::string name = vb::Trim(txtName.Text());
     if (name.empty()) {
@@ -533,6 +557,7 @@ void frmControlBuilder::CreateRun(bool andNew) {
     vb::trapReport(
         andNew ? "frmControlBuilder.cmdAdd_Click" : "frmControlBuilder.cmdOK_Click", basErrHandler::reporter(), [&] {
             if (!FormNameCheck()) return;
+            if (!TextsWritable()) return;
             if (!NameValidate()) return;
             std::string tabName, pageText;
             if (chkOnTab.Value() == ui::vbChecked) {

@@ -235,6 +235,7 @@ private:
 
     // The checks: false (after their message) when the input will not do.
     bool FormNameCheck();
+    bool TextsWritable();
     bool NameValidate();
     bool TabPageNameCheck();
     bool PageTabCheck(const std::string& tabName);

@@ -799,4 +799,39 @@ CaretCode caretCodeRead(const std::vector<std::string>& lines, long line, long c
     return result;
 }
 
+bool caretWantsConstant(const CaretCode& code) {
+    if (code.inComment || code.inLiteral) return false;
+    std::string_view text = modelText::trimView(code.before);
+    // The scope words in front of a declaration.
+    for (bool more = true; more;) {
+        more = false;
+        for (std::string_view word : {"Public", "Private", "Global", "Friend", "Static"}) {
+            if (const std::size_t length = modelText::keywordLength(text, word); length > 0) {
+                text = modelText::trimView(text.substr(length));
+                more = true;
+            }
+        }
+    }
+    if (modelText::startsWithKeyword(text, "Const") || modelText::startsWithKeyword(text, "#Const"))
+        return text.find('=') != std::string_view::npos;
+    if (!modelText::beginsWithAnyKeyword(text, {"Sub", "Function", "Property", "Declare", "Event"})) return false;
+    // In a declaration: behind the "=" of the argument the caret is in.
+    const std::size_t open = text.find('(');
+    if (open == std::string_view::npos) return false;
+    int depth = 0;
+    std::size_t argumentStart = open + 1;
+    for (std::size_t i = open + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth == 0) return false;  // the argument list closed before the caret
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            argumentStart = i + 1;
+        }
+    }
+    return text.find('=', argumentStart) != std::string_view::npos;
+}
+
 }  // namespace quorvix

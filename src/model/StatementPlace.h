@@ -229,4 +229,10 @@ struct CaretCode {
 };
 CaretCode caretCodeRead(const std::vector<std::string>& lines, long line, long column);
 
+// Whether what goes in at the caret is part of a constant expression, which
+// VBA evaluates when it compiles and which takes no call (ChrW, Chr$): the
+// value of a Const or #Const, the default of an Optional argument in a
+// procedure's declaration.
+bool caretWantsConstant(const CaretCode& code);
+
 }  // namespace quorvix

@@ -159,6 +159,9 @@ public:
     void cmdConstant_Click();
     void SetIntelleSense(bool armed);
     void ImplementIntellesense(bool& done);
+    // Whether the caret of the active code pane stands where VBA takes only a
+    // constant expression.
+    bool caretWantsConstantHere() const;
     void tmrIntelleSense_Timer();
     CaretPosition CaretPositionGet() const;
     bool CaretPositionUnchanged(const CaretPosition& saved) const;

@@ -21,6 +21,7 @@
 #include "src/commands/basQuorvan_insert.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/picker/frmObjectName.h"
 
@@ -201,13 +202,30 @@ void frmObjectName::ImplementIntellesense(bool& done) {
         } else {
             return;
         }
-        // The one check of a line's length: VBA takes no longer line.
-        if (!basGlobal::CodeLinesFit(head + replacement + tail, "Nothing was written.")) return;
+        // The one check of a line's length: VBA takes no longer line. A
+        // refused rewrite writes nothing, neither the rewrite nor the second
+        // name on its own beside the first: the picker stays with its pick.
+        if (!basGlobal::CodeLinesFit(head + replacement + tail, "Nothing was written.")) {
+            done = true;
+            Visible(true);
+            return;
+        }
         module->ReplaceLine(lineNumber, head + replacement + tail);
         const long column = static_cast<long>(vb::Len(head + replacement)) + 1;
         pane->SetSelection(lineNumber, column, lineNumber, column);
         done = true;
     });
+}
+
+bool frmObjectName::caretWantsConstantHere() const {
+    bool wants = false;
+    vb::trapSilent([&] {
+        const auto pane = activePane();
+        if (!pane) return;
+        const CaretPosition caret = CaretPositionGet();
+        wants = caretWantsConstant(caretCodeRead(pane->CodeModule()->lineVector(), caret.StartLine, caret.StartColumn));
+    });
+    return wants;
 }
 
 void frmObjectName::cmdOK_Click() {
@@ -217,22 +235,36 @@ void frmObjectName::cmdOK_Click() {
         vb::Ptr<ui::ListItem> item = lvNames.SelectedItem();
         vb::Ptr<ui::Node> node = tvObjects.SelectedItem();
         const bool fromList = item && item->Selected();
-        std::string text;
+        std::string picked;
         if (fromList)
-            text = NameInNotation(item->Text(), mPrefix, mSuffix);
+            picked = item->Text();
         else if (node)
-            text = NameInNotation(node->Text(), mPrefix, mSuffix);
+            picked = node->Text();
         else
             return;
+        const std::string text = NameInNotation(picked, mPrefix, mSuffix);
         // Inside a string literal a character the module's code page lacks
         // is written as ChrW; outside one (no notation, brackets, a member
         // after "." or "!") the name would be code no module holds.
         if (const std::string why = basGlobal::UnwritableCharacterRefusal(text); !why.empty()) {
-            vb::MsgBox("The name \"" + (fromList ? item->Text() : node->Text()) +
-                           "\" cannot be written in this notation. " + why + vb::vbCrLf +
+            vb::MsgBox("The name \"" + picked + "\" cannot be written in this notation. " + why + vb::vbCrLf +
                            "Nothing was written. In a notation between quotes (\") it is written with ChrW.",
                        vb::vbExclamation | vb::vbOKOnly);
             // The picker stays, with the name still picked.
+            Visible(true);
+            return;
+        }
+
+        // Where VBA wants a constant expression (a Const's value, an
+        // argument's default), a name written with ChrW would not compile.
+        if (!mParentForm && !basGlobal::StringLiteralIsConstant(picked) && caretWantsConstantHere()) {
+            vb::MsgBox("The name \"" + picked +
+                           "\" cannot be written here: VBA takes only a constant expression at the caret (the value "
+                           "of a Const, the default of an Optional argument), and the name has characters a module "
+                           "cannot hold in a literal, written with ChrW or Chr$, which a constant expression does "
+                           "not take." +
+                           vb::vbCrLf + "Nothing was written.",
+                       vb::vbExclamation | vb::vbOKOnly);
             Visible(true);
             return;
         }

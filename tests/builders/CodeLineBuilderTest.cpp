@@ -528,6 +528,55 @@ TEST_F(CodeLineBuilderTest, AStatementVbaWouldRefuseIsNotInserted) {
     }
 }
 
+// Text the module's code page lacks, typed into the statement box, is
+// refused in words: never written with "?" in its place. Letters of the code
+// page outside ASCII are the user's statement as typed.
+TEST_F(CodeLineBuilderTest, TextOutsideTheCodePageIsRefusedInWords) {
+    editor("Sub Work()\r\n    Dim Ret As String\r\n    |\r\nEnd Sub");
+    const std::string before = marked();
+    const struct {
+        const char* what;
+        std::string typed;
+        std::string character;
+        bool keyByKey;  // typed over the statement, else put in whole (pasted)
+    } cases[] = {
+        {"CJK letters typed", "\xE5\x90\x8D\xE5\x89\x8D", "\xE5\x90\x8D", true},
+        {"an emoji typed", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", true},
+        {"CJK in a literal", "Ret = Left(\"\xE5\x90\x8D\xE5\x89\x8D\", 1)", "\xE5\x90\x8D", false},
+        {"an emoji after an accented letter", "Ret = \"\xC3\x9Cnd \xF0\x9F\x98\x80\"", "\xF0\x9F\x98\x80", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& f = open();
+        pick(f, "Strings", "Left");
+        if (c.keyByKey) {
+            u().setText(f.txtProcLine, c.typed);
+        } else {
+            u().focus(f.txtProcLine);
+            f.txtProcLine.Text(c.typed);
+        }
+        user.expectMsgBox("The character \"" + c.character + "\"");
+        u().click(f.cmdOK);
+        EXPECT_EQ(user.pending(), 0u);
+        ASSERT_FALSE(user.msgBoxes().empty());
+        EXPECT_NE(user.msgBoxes().back().prompt.find("Nothing was written."), std::string::npos);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.txtProcLine.Text(), c.typed);
+        EXPECT_EQ(marked(), before);
+        EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+        ui::Unload(f);
+    }
+    // Letters of the code page go in as typed.
+    auto& f = open();
+    pick(f, "Strings", "Left");
+    u().focus(f.txtProcLine);
+    f.txtProcLine.Text("Ret = Left(\"K\xC3\xA4se \xE2\x82\xAC\", 2)");
+    u().click(f.cmdOK);
+    EXPECT_FALSE(f.isShown());
+    EXPECT_EQ(code(),
+              "Sub Work()\r\n    Dim Ret As String\r\n    Ret = Left(\"K\xC3\xA4se \xE2\x82\xAC\", 2)\r\nEnd Sub");
+}
+
 // An unfilled array argument becomes a local array of the element type: a
 // scalar would not be taken for it.
 TEST_F(CodeLineBuilderTest, UnfilledArrayArgumentBecomesALocalArray) {

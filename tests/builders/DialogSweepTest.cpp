@@ -18,19 +18,23 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBProject.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/builders/classes/frmClass.h"
+#include "src/builders/classes/frmCodeLineTLI.h"
 #include "src/builders/declarations/frmConst.h"
 #include "src/builders/declarations/frmProperty.h"
 #include "src/builders/declarations/frmVar.h"
 #include "src/commands/frmEnumOrType.h"
 #include "src/commands/frmInputBox.h"
 #include "src/commands/frmItemAdd.h"
+#include "src/commands/frmSettings.h"
 #include "tests/builders/ProcedureBuilderFixture.h"
 #include "tests/support/BlockCheck.h"
 #include "tests/support/CompileCheck.h"
@@ -665,6 +669,82 @@ TEST_F(DialogSweep, ClassBuilderProperty) {
         click("mnuhAddClass");
         return true;
     });
+}
+
+// The Line of Code Builder: Left of a String literal typed into the
+// statement, written below the caret in Calc.
+TEST_F(DialogSweep, LineOfCodeBuilder) {
+    sweep("Line of Code Builder", [this](const Careless& c) {
+        if (c.field != Field::Text || std::string(c.module) != "basMain") return false;
+        t->pane("basMain")->SetSelection(14, 23, 14, 23);  // behind "lngRows = mclngMax"
+        user.onForm<frmCodeLineTLI>("frmCodeLineTLI", [&](frmCodeLineTLI& f, ui::UserActions& u) {
+            u.choose(f.lstGroups, "Strings");
+            u.choose(f.lstProcs, "Left");
+            // Put into the box whole, as pasted: typed key by key, the box
+            // would take each letter into the slot at the caret.
+            const std::string statement = "Debug.Print Left(\"" + c.text + "\", 2)";
+            u.focus(f.txtProcLine);
+            f.txtProcLine.Text(statement);
+            confirm(f, u, f.cmdOK, f.cmdCancel, f.txtProcLine, statement);
+        });
+        click("mnuhCodeLines");
+        return true;
+    });
+}
+
+// The Settings dialog's free-text boxes: the personal data the headers are
+// written with and the Case Else line. Nothing goes into a module; a text
+// the code page holds is stored as typed, any other refused and kept.
+TEST_F(DialogSweep, SettingsDialog) {
+    int stored = 0, refused = 0;
+    for (const Careless& c : carelessInputs()) {
+        if (c.field != Field::Text) continue;
+        for (const auto& [box, tab] : std::vector<std::pair<const char*, int>>{{"txtDeveloper", 0},
+                                                                               {"txtInitials", 0},
+                                                                               {"txtOrganization", 0},
+                                                                               {"txtCopyright", 0},
+                                                                               {"txtCodeCaseElse", 10}}) {
+            const std::string where = std::string("DialogSweep Settings | ") + c.what + " | " + box;
+            SCOPED_TRACE(where);
+            clearReports();
+            const auto before = modules();
+            std::vector<std::string> kept;
+            for (const auto& setting : g().gSettings) kept.push_back(vb::CStr(setting));
+            bool wasRefused = false;
+            std::string because;
+            user.onForm<frmSettings>("frmSettings", [&](frmSettings& f, ui::UserActions& u) {
+                u.pickTab(f.tabOptions, tab);
+                auto& text = dynamic_cast<ui::TextBox&>(u.control(f, box));
+                u.setText(text, c.text);
+                const std::size_t shown = user.msgBoxes().size();
+                u.click(f.cmdOK);
+                if (!f.isShown()) return;
+                wasRefused = true;
+                EXPECT_EQ(text.Text(), c.text);
+                because = user.msgBoxes().size() > shown ? user.msgBoxes().back().prompt : "";
+                u.click(f.cmdCancel);
+            });
+            click("mnuhSetting");
+            EXPECT_EQ(user.pending(), 0u);
+            EXPECT_EQ(reported(), "");
+            EXPECT_EQ(modules(), before);
+            if (wasRefused) {
+                ++refused;
+                EXPECT_NE(because, "") << "refused without a word";
+                for (std::size_t n = 0; n < kept.size(); ++n) EXPECT_EQ(vb::CStr(g().gSettings[n]), kept[n]);
+            } else {
+                ++stored;
+                for (int i = 0; i < modIniVarsQuorvan::kSettingCount; ++i) {
+                    const int n = modIniVarsQuorvan::settingNumbers()[i];
+                    if (modIniVarsQuorvan::ControlNameGet(n) == box) {
+                        EXPECT_EQ(vb::CStr(g().gSettings[static_cast<std::size_t>(n)]), c.text);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(stored, 0);
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Machine.h"
@@ -312,6 +314,66 @@ TEST_F(SettingsDialog, PathsRelativeToTheAddinOrEmptyAreStoredAsTyped) {
         EXPECT_NE(get(inAddin("qrnusr.ini")).find("\r\n" + std::string(c.key) + "=" + c.value + "\r\n"),
                   std::string::npos);
     }
+}
+
+// Every box of the dialog the user types into, on every tab: a text with a
+// character the Windows-1252 code page lacks is refused in words with its box
+// shown and selected, and nothing is stored (it would be stored as "?" and
+// written into headers and code so).
+TEST_F(SettingsDialog, TextOutsideTheCodePageIsRefusedInEveryBox) {
+    const std::string usr = get(inAddin("qrnusr.ini")), tp = get(inAddin("qrntp.ini"));
+    const std::string texts[] = {"\xE5\x90\x8D\xE5\x89\x8D", "Ann \xF0\x9F\x98\x80"};
+    // The boxes and the tab each stands on.
+    std::vector<std::pair<std::string, int>> boxes;
+    open([&](frmSettings& f, ui::UserActions& u) {
+        for (int tab = 0; tab < f.tabOptions.Tabs(); ++tab)
+            for (ui::Control* on : f.tabOptions.controlsOnTab(tab))
+                for (auto& control : f.Controls()) {
+                    auto* combo = dynamic_cast<ui::ComboBox*>(&control);
+                    if (!dynamic_cast<ui::TextBox*>(&control) && !(combo && combo->Style() != ui::vbComboDropdownList))
+                        continue;
+                    for (const ui::Control* c = &control; c; c = c->Container())
+                        if (c == on) boxes.emplace_back(control.Name(), tab);
+                }
+        u.click(f.cmdCancel);
+    });
+    for (const char* named : {"txtDeveloper", "txtInitials", "txtOrganization", "txtCopyright", "txtCodeCaseElse",
+                              "txtBaseFolder", "cboDefaultErrorHandle", "txtTypePrefix"})
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const auto& b) { return b.first == named; })) << named;
+    for (const auto& [name, tab] : boxes) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(name + " '" + text + "'");
+            open(
+                [&](frmSettings& f, ui::UserActions& u) {
+                    setValue(u, f, 0, "txtDeveloper", "Ann");
+                    setValue(u, f, tab, name.c_str(), text);
+                    u.click(f.cmdOK);
+                    EXPECT_TRUE(f.isShown());
+                    EXPECT_EQ(f.tabOptions.Tab(), tab);
+                    EXPECT_EQ(f.ActiveControl(), &u.control(f, name));
+                    if (auto* box = dynamic_cast<ui::TextBox*>(&u.control(f, name))) {
+                        EXPECT_EQ(box->Text(), text);
+                        EXPECT_EQ(box->SelLength(), vb::Len(text));
+                    }
+                    ASSERT_FALSE(user.msgBoxes().empty());
+                    EXPECT_NE(user.msgBoxes().back().prompt.find("\"" + text + "\": The character"), std::string::npos);
+                    EXPECT_NE(user.msgBoxes().back().prompt.find("Nothing was stored."), std::string::npos);
+                    u.click(f.cmdCancel);
+                },
+                {"cannot be written"});
+            EXPECT_EQ(get(inAddin("qrnusr.ini")), usr);
+            EXPECT_EQ(get(inAddin("qrntp.ini")), tp);
+            EXPECT_EQ(setting(0), "");
+        }
+    }
+    // The letters of the code page are stored as typed.
+    open([&](frmSettings& f, ui::UserActions& u) {
+        setValue(u, f, 0, "txtDeveloper", "J\xC3\xBCrgen M\xC3\xBCller");
+        setValue(u, f, 0, "txtCopyright", "\xC2\xA9 2026");
+        u.click(f.cmdOK);
+    });
+    EXPECT_EQ(setting(0), "J\xC3\xBCrgen M\xC3\xBCller");
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
 }
 
 TEST_F(SettingsDialog, TheTipBoxFollowsBothPerUserOptions) {

@@ -94,6 +94,83 @@ TEST_F(UserFormBuild, EachCheckSaysWhatIsMissingAndCreatesNothing) {
     EXPECT_TRUE(city->Name() == "txtCity");
 }
 
+// A form's names and captions are kept in Windows-1252 like its code: text
+// with a character that code page lacks is refused in words, with the box
+// that holds it focused, and nothing is made (the form could no longer be
+// saved or exported).
+TEST_F(UserFormBuild, TextOutsideTheCodePageIsRefusedInEveryBox) {
+    auto tabs = designer()->Controls()->Add("Forms.MultiPage.1", "mpgMain", true);
+    const auto before = controlNames(*designer());
+    const auto forms = t->project()->VBComponents()->Count();
+    const std::string cjk = "\xE5\x90\x8D\xE5\x89\x8D";  // two CJK letters
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    struct Case {
+        const char* what;
+        std::function<void(Dialog&, ui::UserActions&)> input;
+        std::string character;
+        const char* focus;
+    };
+    const std::vector<Case> cases = {
+        {"a label's caption",
+         [&](Dialog& f, ui::UserActions& u) {
+             u.pickItem(f.lvwCtrlTypes, "Label");
+             u.setText(f.txtName, "Title");
+             u.setText(f.txtALCaption, cjk);
+         },
+         "\xE5\x90\x8D", "txtALCaption"},
+        {"an attached label's caption",
+         [&](Dialog& f, ui::UserActions& u) {
+             u.setText(f.txtName, "City");
+             u.setText(f.txtALCaption, "Stadt " + emoji);
+         },
+         emoji, "txtALCaption"},
+        {"the control's name", [&](Dialog& f, ui::UserActions& u) { u.setText(f.txtName, "City" + cjk); },
+         "\xE5\x90\x8D", "txtName"},
+        {"the prefix",
+         [&](Dialog& f, ui::UserActions& u) {
+             u.setText(f.txtName, "City");
+             u.setText(f.txtPrefix, emoji);
+         },
+         emoji, "txtPrefix"},
+        {"a new form's name",
+         [&](Dialog& f, ui::UserActions& u) {
+             u.setText(f.cboForm, "frm" + cjk);
+             u.setText(f.txtName, "City");
+         },
+         "\xE5\x90\x8D", "cboForm"},
+        {"a page's text",
+         [&](Dialog& f, ui::UserActions& u) {
+             u.setText(f.txtName, "City");
+             u.tick(f.chkOnTab, 1);
+             u.setText(f.cboTab, "mpgMain");
+             u.setText(f.cboPage, "Seite " + emoji);
+         },
+         emoji, "cboPage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto f = openOn("UserForm1");
+        ASSERT_TRUE(f);
+        c.input(*f, u());
+        const std::string name = f->txtName.Text();
+        user.expectMsgBox("The character \"" + c.character + "\"");
+        u().click(f->cmdAdd);
+        EXPECT_EQ(user.pending(), 0u);
+        ASSERT_FALSE(user.msgBoxes().empty());
+        EXPECT_NE(user.msgBoxes().back().prompt.find("Nothing was added."), std::string::npos);
+        EXPECT_EQ(user.msgBoxes().back().title, "Error");
+        ASSERT_NE(f->ActiveControl(), nullptr);
+        EXPECT_EQ(f->ActiveControl()->Name(), c.focus);
+        EXPECT_EQ(f->txtName.Text(), name);
+        EXPECT_TRUE(f->isLoaded());
+        ui::Unload(*f);
+    }
+    EXPECT_EQ(controlNames(*designer()), before);
+    EXPECT_EQ(t->project()->VBComponents()->Count(), forms);
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+    EXPECT_EQ(tabs->Name(), "mpgMain");
+}
+
 // A box left with a text that is no number (Enter pressed in it, so that it
 // never checked itself) stops the command before the new form is made: the
 // box is checked as any typed number is, and says so.

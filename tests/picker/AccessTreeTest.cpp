@@ -23,6 +23,7 @@
 #include "tests/picker/PickerTestSupport.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TestVbe.h"
+#include "tests/support/ui/ScriptedUser.h"
 
 namespace {
 
@@ -183,6 +184,40 @@ TEST_F(AccessTree, ChainingAFormOrTableAndItsNames) {
         picker->cmdOK_Click();
         EXPECT_EQ(t.module("Module1")->Lines(2, 1), c.line) << c.node;
     }
+}
+
+// A form and a control whose names the bracketed reference cannot hold (an
+// emoji, CJK letters), picked with the quote notation: the rewrite is refused
+// in words and nothing is written, neither the reference nor the second name
+// beside the first.
+TEST_F(AccessTree, AChainedReferenceAModuleCannotHoldWritesNothing) {
+    ScriptedUser user;
+    auto t = qvtest::TestVbe().hostedIn("Access").withStdModule("Module1", "Sub A()\r\n    x = |\r\nEnd Sub");
+    basGlobal::globals().gVBE = t.vbe();
+    vb::setSendKeysHandler([](const std::string&, bool) {});
+    open("shop.accdb");
+    const std::string form = "frm\xC3\x89t\xC3\xA9 \xC3\x9Cn\xC3\xAF";
+    const std::string control = "lbl\xF0\x9F\x98\x80\xE5\x90\x8D";
+    access->CurrentProject()->AllForms()->add(form, {control});
+    ui::Load(*picker);
+    picker->txtUse.Text("\"");
+    bool cancel = false;
+    picker->txtUse_Validate(cancel);
+    t.pane("Module1")->SetSelection(2, 9, 2, 9);
+    listAfterClick("AllForms_" + form);
+    picker->cmdOK_Click();
+    const std::string first = "    x = \"" + form + "\"";
+    ASSERT_EQ(t.module("Module1")->Lines(2, 1), first);
+    auto& item = picker->lvNames.ListItems().Item("key:" + control);
+    picker->lvNames.SelectedItem(&item);
+    user.expectMsgBox("Forms![" + form + "]![" + control + "]");
+    picker->cmdOK_Click();
+    EXPECT_EQ(user.pending(), 0u);
+    ASSERT_FALSE(user.msgBoxes().empty());
+    EXPECT_NE(user.msgBoxes().back().prompt.find("Nothing was written."), std::string::npos);
+    EXPECT_EQ(t.module("Module1")->Lines(2, 1), first);
+    EXPECT_TRUE(picker->Visible());
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 
 // The application's collections and those of Access and DAO that count from

@@ -18,6 +18,7 @@
 #include "platform/ui/UserActions.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/Keyboard.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/editor/basGlobal_names.h"
@@ -233,6 +234,76 @@ TEST_F(InsertName, ANameAModuleCannotHoldIsWrittenWithChrWOrSaid) {
     picker->cmdConstant_Click();
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_FALSE(opened);
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
+}
+
+// Where VBA takes only a constant expression, a name written with ChrW would
+// not compile: said, and nothing written. Elsewhere on the same line (behind
+// a ":") the name goes in.
+TEST_F(InsertName, ANameWrittenWithChrWIsRefusedWhereVbaWantsAConstant) {
+    const std::string sheet = "\xE6\x97\xA5\xE6\x9C\xAC";  // two CJK letters
+    auto parts = qvtest::workbookParts();
+    for (auto& [name, text] : parts)
+        if (name == "xl/workbook.xml") text = vb::Replace(text, "name=\"Data\"", "name=\"" + sheet + "\"");
+    qvtest::writeZip(*machine.resolve("C:\\Data\\Cjk.xlsm"), parts);
+    excel->openWorkbookFile("C:\\Data\\Cjk.xlsm");
+    ui::Unload(*picker);
+    picker = std::make_shared<frmObjectName>();
+    ui::Load(*picker);
+    const std::string chrW = "\"\" & ChrW(26085) & ChrW(26412) & \"\"";
+    struct Case {
+        std::string line;      // the caret at its end
+        std::string inserted;  // "" when refused
+    };
+    const std::vector<Case> cases = {
+        {"    Const cName As String = ", ""},
+        {"    Private Const cName As String = \"a\" & ", ""},
+        {"    #Const cName = ", ""},
+        {"    x = ", chrW},
+        {"    Const cA As String = \"a\": x = ", chrW},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        vbe.module("Module1")->ReplaceLine(2, c.line);
+        const long column = static_cast<long>(vb::Len(c.line)) + 1;
+        vbe.pane("Module1")->SetSelection(2, column, 2, column);
+        use("\"");
+        pickNode("C:\\Data\\Cjk.xlsm_Worksheets");
+        if (c.inserted.empty())
+            user.expectMsgBox("The name \"" + sheet +
+                              "\" cannot be written here: VBA takes only a constant expression");
+        insertItem(sheet);
+        picker->tmrIntelleSense_Timer();
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(vbe.module("Module1")->Lines(2, 1), c.line + c.inserted);
+        if (c.inserted.empty()) {
+            EXPECT_TRUE(picker->Visible());
+            ASSERT_FALSE(user.msgBoxes().empty());
+            EXPECT_NE(user.msgBoxes().back().prompt.find("Nothing was written."), std::string::npos);
+        }
+    }
+    // The default of an Optional argument is a constant expression too.
+    vbe.module("Module1")->ReplaceLine(1, "Sub A(Optional s As String = )");
+    vbe.pane("Module1")->SetSelection(1, 30, 1, 30);
+    pickNode("C:\\Data\\Cjk.xlsm_Worksheets");
+    user.expectMsgBox("The name \"" + sheet + "\" cannot be written here");
+    insertItem(sheet);
+    EXPECT_EQ(user.pending(), 0u);
+    EXPECT_EQ(vbe.module("Module1")->Lines(1, 1), "Sub A(Optional s As String = )");
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
+}
+
+// The picker's blank-and-backspace keystrokes reach the code window as the
+// user's keys would: they leave the line as the insert wrote it, also in the
+// middle of a line.
+TEST_F(InsertName, TheBlankAndBackspaceKeystrokesLeaveNothingBehind) {
+    vbide::installKeyboard();
+    vbe.module("Module1")->ReplaceLine(2, "    s = \"ab\"");
+    vbe.pane("Module1")->SetSelection(2, 11, 2, 11);  // between a and b
+    pickNode("C:\\Data\\Sales.xlsm_Worksheets");
+    insertItem("Data");
+    vb::DoEvents();
+    EXPECT_EQ(line(), "Sub A()\r\n    s = \"a Data|b\"\r\nEnd Sub");
     EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 

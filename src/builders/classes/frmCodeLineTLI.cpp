@@ -1035,7 +1035,13 @@ void frmCodeLineTLI::cmdOK_Click() {
         // is written only into the module, and not for a function called as
         // a Sub; a nested builder hands back the call alone.
         const bool targetWritten = !m_parent && chkCallFunctionAsSub.Value() != ui::vbChecked;
-        if (const std::string fault = codeLineText::statementFault(boxText(), targetWritten); !fault.empty()) {
+        // Read before the box's text goes into the code page: a character
+        // it lacks would come out as '?'.
+        std::string fault = basGlobal::UnwritableCharacterRefusal(txtProcLine.Text());
+        if (!fault.empty())
+            fault += vb::vbCrLf + std::string("Nothing was written. Please leave it out of the statement.");
+        if (fault.empty()) fault = codeLineText::statementFault(boxText(), targetWritten);
+        if (!fault.empty()) {
             vb::MsgBox(fault, vb::vbExclamation | vb::vbOKOnly);
             vb::resumeNext({[&] { txtProcLine.SetFocus(); }});
             return;
