@@ -684,6 +684,9 @@ WordFile readWordFile(const std::string& path) {
         const std::string main = package->mainPart();
         {
             auto xml = package->readXml(main);
+            // A workbook or a presentation renamed .docx has a main part too.
+            if (localName(xml->document_element()) != "document")
+                throw PackageError(package->fileName(), main, "the main part is not a Word document");
             resolveAlternateContent(xml->document_element(), kWordNamespaces);
             DocumentWalker walker(*package, main, file);
             xml->traverse(walker);

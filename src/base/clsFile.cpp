@@ -64,7 +64,16 @@ void clsFile::Contents(const std::string& text) {
 }
 
 bool clsFile::Delete() {
-    return vb::trapSilent([&] { vb::Kill(m_fullName); });
+    m_error = 0;
+    m_refusal.clear();
+    try {
+        vb::Kill(m_fullName);
+        return true;
+    } catch (const vb::Error& e) {
+        m_error = e.Number();
+        m_refusal = e.Description();
+        return false;
+    }
 }
 
 bool clsFile::ReadFile(const std::string& fileName, std::string& text) {

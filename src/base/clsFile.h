@@ -44,7 +44,8 @@ public:
     // The whole text; "" for a missing file.
     std::string Contents();
     void Contents(const std::string& text);
-    // False when the file could not be deleted; never reported.
+    // False when the file could not be deleted, Refusal() then saying why
+    // (the error's text); never reported.
     bool Delete();
 
 private:

@@ -473,7 +473,13 @@ void frmFragments::cmdDel_Click() {
         if (vb::MsgBox(prompt + file->Name() + "'?", vb::vbYesNo | vb::vbDefaultButton2 | vb::vbQuestion, Caption()) !=
             vb::vbYes)
             return;
-        file->Delete();
+        if (!file->Delete()) {
+            // The file is still there: the user hears why.
+            vb::MsgBox("The fragment '" + file->Name() + "' was not deleted: " + file->Refusal() + ".",
+                       vb::vbExclamation | vb::vbOKOnly, Caption());
+            init();
+            return;
+        }
         m_fragment.reset();
         init();
     });

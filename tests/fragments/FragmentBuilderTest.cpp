@@ -13,6 +13,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/WshShell.h"
 #include "src/base/DefaultFiles.h"
 #include "src/base/basErrHandler.h"
@@ -674,6 +675,13 @@ TEST_F(FragmentBuilderTest, NewEditAndDeleteThroughTheEditor) {
     user.expectMsgBox("Do you want to delete the original fragment 'Beep Twice'?", vb::vbNo);
     u().click(f.cmdDel);
     EXPECT_TRUE(exists(target));
+    // A read-only file stays, and the user hears why.
+    vb::SetAttr(target, vb::vbReadOnly);
+    user.expectMsgBox("Do you want to delete the original fragment 'Beep Twice'?", vb::vbYes);
+    user.expectMsgBox("The fragment 'Beep Twice' was not deleted: Path/File access error.");
+    u().click(f.cmdDel);
+    EXPECT_TRUE(exists(target));
+    vb::SetAttr(target, vb::vbNormal);
     user.expectMsgBox("Do you want to delete the original fragment 'Beep Twice'?", vb::vbYes);
     u().click(f.cmdDel);
     EXPECT_FALSE(exists(target));

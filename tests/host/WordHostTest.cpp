@@ -90,6 +90,21 @@ TEST_F(WordHost, AFileWordCannotReadIsReportedAndTheOthersOpen) {
               0u)
         << r.err;
 
+    // A workbook renamed .docx is a sound package with no Word document in it.
+    qvtest::writeZip(
+        m_dir / "Book.docx",
+        {{"_rels/.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/)"
+                         R"(2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+         {"xl/workbook.xml",
+          R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheets/></workbook>)"}});
+    r = run("--host word '" + (m_dir / "Book.docx").string() + "' '" + (m_dir / "Memo.docx").string() + "' -e host");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("  Documents\n    Memo.docx\tD:\\Memo.docx\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err,
+              "vbehost: D:\\Book.docx: not opened: error 5792: The file Book.docx cannot be opened because there "
+              "are problems with the contents. (part 'xl/workbook.xml': the main part is not a Word document)\n");
+
     r = run("--host word '" + (m_dir / "None.docx").string() + "'");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("error 5174: This file could not be found."), std::string::npos) << r.err;

@@ -405,6 +405,16 @@ TEST_F(WordDocuments, AnUnreadableFileGivesWordsErrorNamingIt) {
     write("BadStyles.docx", withPart(letterParts(), "word/styles.xml", "<w:styles><w:style></w:styles>"));
     write("BadLink.docx", withPart(letterParts(), "word/document.xml",
                                    "<w:document" W_NS "><w:body><w:hyperlink r:id=\"rId99\"/></w:body></w:document>"));
+    // A workbook renamed .docx: a sound package whose main part is no Word document.
+    write("Book.docx",
+          ZipParts{{"[Content_Types].xml", kWordTypes},
+                   {"_rels/.rels",
+                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+                   {"xl/workbook.xml",
+                    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                    "<sheets/></workbook>"}});
     std::filesystem::create_directories(docs() / "Folder.docx");
 
     auto good = word().Open("C:\\Docs\\Good.docx");
@@ -413,8 +423,8 @@ TEST_F(WordDocuments, AnUnreadableFileGivesWordsErrorNamingIt) {
         long error;
     };
     const Case cases[] = {
-        {"Missing.docx", 5174}, {"Folder.docx", 5174},    {"Text.docx", 5792},
-        {"NoBody.docx", 5792},  {"BadStyles.docx", 5792}, {"BadLink.docx", 5792},
+        {"Missing.docx", 5174},   {"Folder.docx", 5174},  {"Text.docx", 5792}, {"NoBody.docx", 5792},
+        {"BadStyles.docx", 5792}, {"BadLink.docx", 5792}, {"Book.docx", 5792},
     };
     for (const auto& c : cases) {
         std::string text;
