@@ -114,8 +114,12 @@ constexpr long kExportPathMost = 259;
 // as long), whose files inside keep within MAX_PATH: in the target's folder,
 // or, where the scratch name would make the path too long there, in the
 // nearest folder above it that leaves room. Its name no file or folder held
-// ("~qv<n>"). "" when no folder on the way up takes one.
+// ("~qv<n>"). "" when no folder on the way up takes one, or the target's own
+// path is too long.
 std::string exportScratchFolder(const std::string& folder, const std::string& fileTitle) {
+    // A target Windows takes no file by is left to the editor's export, which
+    // refuses it in words that name it.
+    if (vb::Len(folder) + vb::Len(fileTitle) > kExportPathMost) return {};
     for (std::string base = folder; !base.empty();) {
         for (int n = 1;; ++n) {
             const std::string candidate = base + "~qv" + std::to_string(n);
