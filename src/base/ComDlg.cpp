@@ -150,6 +150,9 @@ bool ComDlg::ShowDialog(bool open) {
     // One file: "C:\Code\a.bas\0\0..."; several: "C:\Code\0a.bas\0b.bas\0\0".
     const auto end = file.find(std::string(2, '\0'));
     std::string name = file.substr(0, end);
+    // A name that fills the buffer ends in its one terminating NUL, which is
+    // no character of the name.
+    while (!name.empty() && name.back() == '\0') name.pop_back();
     const std::string fileTitle = title.substr(0, title.find('\0'));
     // The folder ends before the "\" in front of the (first) name; a name
     // without a folder has none.

@@ -5,6 +5,8 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/ModuleFiles.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/Shell.h"
+#include "platform/win/System.h"
 #include "src/base/basErrHandler.h"
 
 namespace quorvix {
@@ -19,6 +21,24 @@ bool normalFileExists(const std::string& path) {
         ok = (attr & (vb::vbDirectory | vb::vbHidden | vb::vbSystem)) == 0;
     });
     return ok;
+}
+
+// A new, empty file made for the text about to replace fileName, which no
+// file held before (GetTempFileNameA makes it exclusively, so no file of the
+// user's is ever taken for it, nor removed as it). Beside the file where its
+// folder leaves room for the scratch name within MAX_PATH, else in the
+// user's temporary folder: the text is copied over the file, so the scratch
+// file may lie anywhere, and a name the user's path takes is never refused
+// for the length of the scratch file's.
+std::string scratchFileMake(const std::string& fileName) {
+    const auto cut = fileName.find_last_of('\\');
+    std::string name(win::MAX_PATH + 1, '\0');
+    if (cut == std::string::npos || win::GetTempFileNameA(fileName.substr(0, cut + 1), "qv", 0, name.data()) == 0) {
+        if (win::GetTempFileNameA(win::tempFolder(), "qv", 0, name.data()) == 0)
+            throw vb::Error(75, "Path/File access error: '" + fileName + "'");
+    }
+    name.resize(name.find('\0'));
+    return name;
 }
 
 // A file's text as the add-in reads it: decoded as a module file is, every
@@ -99,12 +119,12 @@ bool clsFile::ReadFile(const std::string& fileName, std::string& text) {
 bool clsFile::WriteFile(const std::string& fileName, const std::string& text) {
     m_error = 0;
     m_refusal.clear();
-    // The new text is written beside the old file first and copied over it
-    // only once complete, so a failed write loses nothing. Copied, not
-    // renamed into a name freed by Kill: a Linux folder may hold "case.bas"
-    // beside "Case.bas", and once "Case.bas" were gone its name would find the
-    // other file.
-    const std::string fresh = fileName + ".new";
+    // The new text is written into a scratch file first and copied over the
+    // old file only once complete, so a failed write loses nothing. Copied,
+    // not renamed into a name freed by Kill: a Linux folder may hold
+    // "case.bas" beside "Case.bas", and once "Case.bas" were gone its name
+    // would find the other file.
+    std::string fresh;
     try {
         // The form of the file written over: its encoding, byte-order mark
         // and line break, found as a module file's is.
@@ -126,13 +146,10 @@ bool clsFile::WriteFile(const std::string& fileName, const std::string& text) {
                                                        vbide::encodingName(form.encoding) +
                                                        ": the file was not written");
         }
-        if (normalFileExists(fresh)) vb::Kill(fresh);
+        fresh = scratchFileMake(fileName);
+        platform::ScopeGuard freshRemoved([&] { vb::trapSilent([&] { vb::Kill(fresh); }); });
         vb::writeFileBytes(fresh, *bytes);
-        {
-            platform::FailureGuard freshRemoved([&] { vb::trapSilent([&] { vb::Kill(fresh); }); });
-            vb::FileCopy(fresh, fileName);
-        }
-        vb::Kill(fresh);
+        vb::FileCopy(fresh, fileName);
         return true;
     } catch (const vb::Error& err) {
         m_error = err.Number();

@@ -2,8 +2,11 @@
 // clsFile: one text file by its full path, read and written whole. A read
 // goes line by line, so every line (the last one too) ends with CRLF; hidden
 // and system files count as missing. A write never leaves the user without
-// the old text: the new text goes into a file beside the old one, which is
-// replaced only once the write has succeeded.
+// the old text: the new text goes into a scratch file that the write itself
+// makes under a name no file held (GetTempFileNameA: beside the old one, or
+// in the temporary folder where the folder's path leaves no room for the
+// scratch name), and the old file is replaced only once that write has
+// succeeded. No file but the scratch file is ever removed.
 //
 // The text is decoded as a module file is (platform/vbide/ModuleFiles.h):
 // UTF-8 with or without a byte-order mark when the bytes are that, else

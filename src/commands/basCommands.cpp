@@ -106,25 +106,67 @@ bool exportFileKind(vbide::vbext_ComponentType type, std::string& filterPair, st
     }
 }
 
+// The longest path Windows' file functions take (MAX_PATH less the NUL), in
+// characters.
+constexpr long kExportPathMost = 259;
+
+// A new folder for an export of the file fileTitle (its .frx, named after it,
+// as long), whose files inside keep within MAX_PATH: in the target's folder,
+// or, where the scratch name would make the path too long there, in the
+// nearest folder above it that leaves room. Its name no file or folder held
+// ("~qv<n>"). "" when no folder on the way up takes one, or the target's own
+// path is too long.
+std::string exportScratchFolder(const std::string& folder, const std::string& fileTitle) {
+    // A target Windows takes no file by is left to the editor's export, which
+    // refuses it in words that name it.
+    if (vb::Len(folder) + vb::Len(fileTitle) > kExportPathMost) return {};
+    for (std::string base = folder; !base.empty();) {
+        for (int n = 1;; ++n) {
+            const std::string candidate = base + "~qv" + std::to_string(n);
+            if (vb::Len(candidate) + 1 + vb::Len(fileTitle) > kExportPathMost) break;
+            if (win::PathFileExistsA(candidate)) continue;
+            if (vb::trapSilent([&] { vb::MkDir(candidate); })) return candidate;
+            // Made by another meanwhile: the next name; else no folder can
+            // be made here.
+            if (!win::PathFileExistsA(candidate)) break;
+        }
+        const auto up = base.find_last_of('\\', base.size() >= 2 ? base.size() - 2 : 0);
+        if (up == std::string::npos || up + 1 >= base.size()) break;
+        base = base.substr(0, up + 1);
+    }
+    return {};
+}
+
+// Windows refuses to write over a read-only, hidden or system file, as it
+// refuses to write a file where a folder is: every file to be replaced must
+// be replaceable before the first one goes.
+void exportReplaceableCheck(const std::string& destination) {
+    constexpr int kNotReplaceable = vb::vbDirectory | vb::vbReadOnly | vb::vbHidden | vb::vbSystem;
+    if (win::PathFileExistsA(destination) && (vb::GetAttr(destination) & kNotReplaceable))
+        throw vb::Error(75, "Path/File access error: '" + destination + "'");
+}
+
 // Writes the component's module file to target without ever leaving the
 // user without the file that was there. The editor writes the file in place
 // (and a form's binary part beside it, named after the file), so a failing
 // export would otherwise leave a half-written or missing file. The export
-// goes into a scratch folder next to the target instead, under the target's
-// own name (a .frm names its .frx by the file's name, so the name must not
-// change); only once it is complete do its files replace those in the
-// target's folder. The scratch folder goes however the call ends.
+// goes into a scratch folder instead (exportScratchFolder), under the
+// target's own name (a .frm names its .frx by the file's name, so the name
+// must not change); only once it is complete do its files replace those in
+// the target's folder. The scratch folder goes however the call ends. A
+// target so long that no folder on its way up leaves room for a scratch
+// folder is written in place, as the editor writes it.
 void exportReplacing(vbide::VBComponent& component, const std::string& target) {
     const auto cut = target.find_last_of('\\');
     const std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
     const std::string fileTitle = target.substr(folder.size());
 
-    std::string scratch;
-    for (int n = 1; scratch.empty(); ++n) {
-        const std::string candidate = folder + "~qvexport" + std::to_string(n);
-        if (!win::PathFileExistsA(candidate)) scratch = candidate;
+    const std::string scratch = exportScratchFolder(folder, fileTitle);
+    if (scratch.empty()) {
+        exportReplaceableCheck(target);
+        component.Export(target);
+        return;
     }
-    vb::MkDir(scratch);
     platform::ScopeGuard scratchRemoved([&] {
         vb::trapSilent([&] { vb::Kill(scratch + "\\*.*"); });
         vb::trapSilent([&] { vb::RmDir(scratch); });
@@ -141,15 +183,7 @@ void exportReplacing(vbide::VBComponent& component, const std::string& target) {
 
     std::vector<std::string> written;
     for (auto name = vb::Dir(scratch + "\\*.*"); !name.empty(); name = vb::Dir()) written.push_back(name);
-    // Every file to be replaced must be replaceable before the first one goes.
-    // Windows refuses to write over a read-only, hidden or system file, as it
-    // refuses to write a file where a folder is.
-    constexpr int kNotReplaceable = vb::vbDirectory | vb::vbReadOnly | vb::vbHidden | vb::vbSystem;
-    for (const auto& name : written) {
-        const std::string destination = folder + name;
-        if (win::PathFileExistsA(destination) && (vb::GetAttr(destination) & kNotReplaceable))
-            throw vb::Error(75, "Path/File access error: '" + destination + "'");
-    }
+    for (const auto& name : written) exportReplaceableCheck(folder + name);
     for (const auto& name : written) {
         const std::string destination = folder + name;
         if (win::PathFileExistsA(destination)) vb::Kill(destination);

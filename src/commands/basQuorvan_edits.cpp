@@ -82,6 +82,7 @@ struct CommentRange {
     long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
     bool endsBeforeLine = false;  // the selection ends in column 1 of the line below the range
     bool bareCaret = false;
+    bool widened = false;  // the selection began or ended inside a continued statement
     std::vector<std::string> lines;
 };
 
@@ -97,6 +98,25 @@ CommentRange commentRangeGet() {
         r.endsBeforeLine = true;
     }
     r.bareCaret = r.startColumn == r.endColumn && r.startLine == r.endLine;
+    // A statement continued over lines is taken whole: a comment mark put on
+    // a part of it leaves a line VBA refuses (a continuation of nothing), or
+    // turns the lines it continues onto into comment as well.
+    const long count = r.module->CountOfLines();
+    const auto& all = r.module->lineVector();
+    const auto continues = [&](long line) {
+        return line >= 1 && line <= count && modelText::endsInContinuation(all[static_cast<std::size_t>(line - 1)]);
+    };
+    long first = r.startLine;
+    while (continues(first - 1)) --first;
+    long last = r.endLine;
+    while (last < count && continues(last)) ++last;
+    if (first != r.startLine || last != r.endLine) {
+        r.widened = true;
+        r.bareCaret = false;
+        r.startLine = first;
+        r.startColumn = 1;
+        r.endLine = last;
+    }
     for (long l = r.startLine; l <= r.endLine; ++l)
         r.lines.push_back(l <= r.module->CountOfLines() ? r.module->Lines(l, 1) : std::string());
     return r;
@@ -106,6 +126,17 @@ void commentRangeWrite(CommentRange& r) {
     if (r.endLine > r.module->CountOfLines()) r.module->InsertLines(r.endLine, "");
     for (long l = r.startLine; l <= r.endLine; ++l)
         r.module->ReplaceLine(l, r.lines[static_cast<std::size_t>(l - r.startLine)]);
+}
+
+// A range widened to whole statements is selected whole afterwards: from the
+// start of its first line to the start of the line below it (the end of its
+// last line at the end of the module).
+void commentRangeSelectWhole(CommentRange& r) {
+    if (r.endLine < r.module->CountOfLines()) {
+        r.pane->SetSelection(r.startLine, 1, r.endLine + 1, 1);
+        return;
+    }
+    r.pane->SetSelection(r.startLine, 1, r.endLine, vb::Len(r.lines.back()) + 1);
 }
 
 }  // namespace
@@ -245,6 +276,7 @@ void CommentLinesAdd() {
         CommentRange r = commentRangeGet();
         for (auto& line : r.lines) line = "'" + line;
         commentRangeWrite(r);
+        if (r.widened) return commentRangeSelectWhole(r);
         if (r.endsBeforeLine)
             ++r.endLine;
         else
@@ -267,6 +299,7 @@ void CommentLinesRemove() {
             if (i + 1 == r.lines.size() && !r.endsBeforeLine) --r.endColumn;
         }
         if (changed > 0) commentRangeWrite(r);
+        if (r.widened) return commentRangeSelectWhole(r);
         if (r.endsBeforeLine) ++r.endLine;
         if (r.bareCaret) r.endColumn = r.startColumn;
         r.pane->SetSelection(r.startLine, r.startColumn, r.endLine, r.endColumn);

@@ -79,6 +79,64 @@ std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsC
     return {};
 }
 
+// The names a value reads (outside its string literals, not the digits of a
+// number nor the letters after "&" of a hexadecimal or octal one), each with
+// whether it stands alone as the whole value. A qualified name
+// ("basMain.kMax") is one name.
+std::vector<std::string> enumValueNames(const std::string& value) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < value.size();) {
+        const char c = value[i];
+        if (c == '"') {
+            const std::size_t close = value.find('"', i + 1);
+            i = close == std::string::npos ? value.size() : close + 1;
+        } else if (c == '[') {
+            const std::size_t close = value.find(']', i + 1);
+            const std::size_t end = close == std::string::npos ? value.size() : close + 1;
+            names.push_back(value.substr(i, end - i));
+            i = end;
+        } else if ((c >= '0' && c <= '9') || c == '&') {
+            ++i;
+            while (i < value.size() && (modelText::isNameByte(value[i]) || value[i] == '.')) ++i;
+        } else if (modelText::isNameByte(c)) {
+            const std::size_t from = i;
+            while (i < value.size() && (modelText::isNameByte(value[i]) || value[i] == '.')) ++i;
+            names.push_back(value.substr(from, i - from));
+        } else {
+            ++i;
+        }
+    }
+    return names;
+}
+
+// The last part of a qualified name, without square brackets.
+std::string enumNameBare(const std::string& name) {
+    std::string last = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
+    if (last.size() >= 2 && last.front() == '[' && last.back() == ']') last = last.substr(1, last.size() - 2);
+    return last;
+}
+
+// Why VBA would refuse the value of the Enum member `name`, "" when it takes
+// it. A member is a Long: a number must be one (ValueFitsType, the Constant
+// Builder's check of a Long); a value that is one name must be a constant
+// code there sees (`known`); and no value names the member itself.
+std::string enumValueRefusal(const std::string& name, const std::string& value,
+                             const basGlobal::BoundsConstantKnown& known) {
+    const std::string own = enumNameBare(name);
+    const auto names = enumValueNames(value);
+    for (const auto& each : names)
+        if (vb::textEquals(enumNameBare(each), own))
+            return own + " cannot be its own value: VBA takes no member whose value names the member itself.";
+    if (basGlobal::IsNumberLiteral(value)) {
+        if (basGlobal::ValueFitsType(value, "Long", nullptr, nullptr)) return {};
+        return value + " is no Long: an Enum member's value is a whole number from -2147483648 to 2147483647.";
+    }
+    if (names.size() == 1 && names.front() == value && known && !known(enumNameBare(value)))
+        return "\"" + value +
+               "\" is no constant the module sees: an Enum member's value is a whole number or a constant.";
+    return {};
+}
+
 // An item line with the prefix put after its leading blanks: the blanks are
 // only layout, and "cl  Red" would not be a name. A comment keeps its
 // apostrophe first.
@@ -140,15 +198,17 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
         typed.find('\'') != std::string::npos)
         name = typed;
     if (std::string why = basGlobal::NameRefusal(name); !why.empty()) return why;
-    if (isEnum) {
-        // An Enum member takes a value, never a type.
-        if (rest.empty() || (rest[0] == '=' && !modelText::blankTrimmed(rest.substr(1)).empty())) return {};
-        return kEnumMemberForm;
-    }
-    // A Type member always names its type.
     const basGlobal::BoundsConstantKnown known = constantKnown ? constantKnown : [](const std::string& constant) {
         return basGlobal::ConstantIsKnown(constant, nullptr, nullptr);
     };
+    if (isEnum) {
+        // An Enum member takes a value, never a type.
+        if (rest.empty()) return {};
+        const std::string value = rest[0] == '=' ? modelText::blankTrimmed(rest.substr(1)) : std::string();
+        if (value.empty()) return kEnumMemberForm;
+        return enumValueRefusal(name, value, known);
+    }
+    // A Type member always names its type.
     return enumTypeMemberTailRefusal(rest, known);
 }
 
@@ -158,19 +218,62 @@ std::string BlockItemsRefusal(const std::string& items, const std::string& prefi
     refusedLine = -1;
     std::vector<std::string> names;
     const auto parts = vb::Split(items, "\r\n");
+    // Checked as TypeEnumCodeInsert writes them: with the prefix.
+    std::vector<std::string> written;
+    for (const auto& part : parts) written.push_back(enumItemPrefixed(part, prefix));
+    // An Enum member's value may name any other member of its block, one
+    // below it too.
+    std::vector<std::string> blockNames;
+    std::vector<std::string> values;  // each line's value, "" for none
+    for (const auto& line : written) {
+        std::string name, rest;
+        basGlobal::BlockMemberSplit(line, name, rest);
+        blockNames.push_back(name);
+        values.push_back(!rest.empty() && rest[0] == '=' ? modelText::blankTrimmed(rest.substr(1)) : std::string());
+    }
+    const basGlobal::BoundsConstantKnown fallback = [](const std::string& constant) {
+        return basGlobal::ConstantIsKnown(constant, nullptr, nullptr);
+    };
+    const basGlobal::BoundsConstantKnown& outside = constantKnown ? constantKnown : fallback;
+    const basGlobal::BoundsConstantKnown known = [&](const std::string& constant) {
+        for (const auto& member : blockNames)
+            if (!member.empty() && vb::textEquals(member, constant)) return true;
+        return outside(constant);
+    };
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        // Checked as TypeEnumCodeInsert writes it: with the prefix.
-        const std::string written = enumItemPrefixed(parts[i], prefix);
         std::string name;
-        const std::string why = MemberLineRefusal(written, isEnum, name, constantKnown);
+        const std::string why = MemberLineRefusal(written[i], isEnum, name, isEnum ? known : constantKnown);
         refusedLine = static_cast<long>(i);
-        if (!why.empty()) return "\"" + modelText::blankTrimmed(written) + "\": " + why;
+        if (!why.empty()) return "\"" + modelText::blankTrimmed(written[i]) + "\": " + why;
         if (name.empty()) continue;
         for (const auto& other : names)
             if (vb::textEquals(other, name)) return "\"" + name + "\": " + vb::LoadResString(1002);
         if (isEnum)
             if (std::string taken = basGlobal::NameDeclaredRefusal(name, moduleScope); !taken.empty()) return taken;
         names.push_back(name);
+    }
+    // Members whose values name each other in a ring ("A = B", "B = A") have
+    // no value VBA could work out.
+    if (isEnum) {
+        const auto valueOf = [&](const std::string& member) -> const std::string* {
+            for (std::size_t k = 0; k < blockNames.size(); ++k)
+                if (!blockNames[k].empty() && vb::textEquals(blockNames[k], member)) return &values[k];
+            return nullptr;
+        };
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (blockNames[i].empty() || values[i].empty()) continue;
+            std::string step = values[i];
+            for (std::size_t hops = 0; hops < blockNames.size(); ++hops) {
+                if (vb::textEquals(step, blockNames[i])) {
+                    refusedLine = static_cast<long>(i);
+                    return "\"" + modelText::blankTrimmed(written[i]) + "\": the value of " + blockNames[i] +
+                           " comes back to " + blockNames[i] + " through the members it names: VBA takes no such ring.";
+                }
+                const std::string* next = valueOf(step);
+                if (!next || next->empty()) break;
+                step = *next;
+            }
+        }
     }
     refusedLine = -1;
     if (!names.empty()) return {};

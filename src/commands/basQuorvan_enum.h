@@ -31,7 +31,10 @@ std::string PrefixAdd(const std::string& name, const std::string& prefix);
 // Type member's bounds, type and String length to the Variable Builder's
 // checks (basGlobal_checks: ArrayBoundsAreValid with constantKnown, by
 // default the project's and the libraries' constants; TypeNameIsValid;
-// StringLengthIsValid). A comment may follow after a blank; a blank or
+// StringLengthIsValid). An Enum member is a Long: a number as its value must
+// be one (the Constant Builder's check of a Long), a value of one name must
+// be a constant code there sees (constantKnown), and no value names the
+// member itself ("One = One", "One = One + 1"). A comment may follow after a blank; a blank or
 // comment line is no member and passes. name receives the member's name (""
 // for no member).
 std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name,
@@ -46,7 +49,10 @@ basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string& module);
 // (MemberLineRefusal), no name twice (letter case ignored), an Enum's member
 // no name `moduleScope` declares (the level of the module the block goes
 // into, basGlobal::ModuleLevelScope: VBA reads an Enum's members as the
-// module's constants), and at least one member, as VBA takes no block
+// module's constants), an Enum's member's value of one name either such a
+// constant or another member of the block (one below it too), no ring of
+// members whose values name each other ("A = B", "B = A"), and at least one
+// member, as VBA takes no block
 // without one. Returns "" or the message to show; refusedLine receives the
 // 0-based number of the line at fault in the box (the line split at CRLF),
 // -1 for a block without a member.

@@ -199,7 +199,22 @@ std::vector<LineRun> itemOwnLines(const vbide::CodeModule& module, const std::st
 
 std::vector<LineRun> itemShownLines(const vbide::CodeModule& module, const std::string& procName, long procKind) {
     if (!procName.empty()) return procLines(module, procName, procKind, true);
-    const long last = module.CountOfDeclarationLines();
+    // The declarations run down to the first procedure's own lines: the
+    // editor ends them at their last declaration, but "#Const" lines below it
+    // (and the blank and comment lines between) are theirs too, and no
+    // procedure's. Without a procedure, the module's lines are all theirs.
+    long last = module.CountOfDeclarationLines();
+    const long count = module.CountOfLines();
+    if (last < count) {
+        long kind = 0;
+        const std::string first = module.ProcOfLine(last + 1, kind);
+        if (first.empty()) {
+            last = count;
+        } else {
+            const auto own = procLines(module, first, kind, true);
+            if (!own.empty()) last = std::max(last, own.back().start - 1);
+        }
+    }
     if (last < 1) return {};
     return spanOwnedRuns(SpanLines(module, 1, last), 1, last, true);
 }

@@ -50,7 +50,11 @@ std::vector<LineRun> itemOwnLines(const vbide::CodeModule& module, const std::st
 
 // The lines a page of a code item shows (the HTML view): its own lines
 // (itemOwnLines) and every "#Const" among them, which Remove leaves standing
-// for the code that may read it but which is a line of the item's code.
+// for the code that may read it but which is a line of the item's code. The
+// declarations' page runs down to the first procedure's own lines (all the
+// module's lines without a procedure): "#Const" lines below the last
+// declaration are lines of the declarations, so every line of a module stands
+// on one page.
 std::vector<LineRun> itemShownLines(const vbide::CodeModule& module, const std::string& procName, long procKind);
 
 // Deletes the runs in their order.

@@ -175,6 +175,11 @@ TEST_F(FileDialogs, TheDialogIsAskedWithTheSettings) {
     user.expectFileDialogCancel();
     dlg.ShowOpen();
     EXPECT_EQ(user.fileDialogs().at(2).fileName, longest);
+    // Chosen, it fills the buffer to its one NUL, which is no part of it.
+    user.expectFileDialog(longest);
+    ASSERT_TRUE(dlg.ShowSave());
+    EXPECT_EQ(dlg.FileName(), longest);
+    EXPECT_EQ(dlg.FileTitle(), std::string(253, 'n') + ".bas");
 }
 
 TEST_F(FileDialogs, TheFilterReadsBackThePairChosen) {

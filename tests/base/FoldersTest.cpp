@@ -146,12 +146,21 @@ TEST_F(Folders, FileNamePartsAndWholeTexts) {
     EXPECT_EQ(f.Contents(), "");  // hidden files count as missing
     vb::SetAttr("C:\\Add\\t.txt", vb::vbNormal);
 
-    // A write that fails leaves the old text in place.
+    // A write that fails (Windows writes over no read-only file) leaves the
+    // old text in place. A folder or file beside it named as a scratch file
+    // might be is the user's: it is in no write's way and stays.
     std::filesystem::create_directories(linux("C:\\Add\\t.txt.new"));
+    vb::SetAttr("C:\\Add\\t.txt", vb::vbReadOnly);
     f.Silent(true);
     f.Contents("new text");
     EXPECT_NE(f.Error(), 0);
     EXPECT_EQ(get("C:\\Add\\t.txt"), "abc");
+    vb::SetAttr("C:\\Add\\t.txt", vb::vbNormal);
+    f.Contents("new text");
+    EXPECT_EQ(f.Error(), 0);
+    EXPECT_EQ(get("C:\\Add\\t.txt"), "new text");
+    EXPECT_TRUE(std::filesystem::is_directory(linux("C:\\Add\\t.txt.new")));
+    EXPECT_EQ(vb::Dir("C:\\Add\\*.tmp"), "");
     EXPECT_TRUE(f.Delete() == true);
     EXPECT_FALSE(f.Delete());
 }

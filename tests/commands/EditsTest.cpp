@@ -63,6 +63,25 @@ TEST_F(Edits, CommentLinesGoInAndOutOverTheSelection) {
         {"an empty line", "Sub Run()\r\n|\r\nEnd Sub", "Sub Run()\r\n|'\r\nEnd Sub", "Sub Run()\r\n|\r\nEnd Sub"},
         {"a comment line is commented twice", "Sub Run()\r\n[[    ' note\r\n]]End Sub",
          "Sub Run()\r\n[['    ' note\r\n]]End Sub", "Sub Run()\r\n[[    ' note\r\n]]End Sub"},
+        // A statement continued over lines goes whole, wherever the selection
+        // begins or ends in it.
+        {"the second line of a continued statement", "Sub Run()\r\n    x = 1 + _\r\n[[        2]]\r\nEnd Sub",
+         "Sub Run()\r\n[['    x = 1 + _\r\n'        2\r\n]]End Sub",
+         "Sub Run()\r\n[[    x = 1 + _\r\n        2\r\n]]End Sub"},
+        {"a caret on the first line of a continued statement",
+         "Sub Run()\r\n    x = |1 + _\r\n        2\r\n    y = 3\r\nEnd Sub",
+         "Sub Run()\r\n[['    x = 1 + _\r\n'        2\r\n]]    y = 3\r\nEnd Sub",
+         "Sub Run()\r\n[[    x = 1 + _\r\n        2\r\n]]    y = 3\r\nEnd Sub"},
+        {"a selection ending inside a continued statement",
+         "Sub Run()\r\n[[    y = 3\r\n    MsgBox _\r\n        \"a\"]], _\r\n        \"b\"\r\nEnd Sub",
+         "Sub Run()\r\n[['    y = 3\r\n'    MsgBox _\r\n'        \"a\", _\r\n'        \"b\"\r\n]]End Sub",
+         "Sub Run()\r\n[[    y = 3\r\n    MsgBox _\r\n        \"a\", _\r\n        \"b\"\r\n]]End Sub"},
+        {"a continued statement ending the module", "    x = 1 + _\r\n        |2", "[['    x = 1 + _\r\n'        2]]",
+         "[[    x = 1 + _\r\n        2]]"},
+        {"a line below a continued one is no part of it",
+         "Sub Run()\r\n    x = 1 + _\r\n        2\r\n    [[y = 3]]\r\nEnd Sub",
+         "Sub Run()\r\n    x = 1 + _\r\n        2\r\n'   [[ y = 3]]\r\nEnd Sub",
+         "Sub Run()\r\n    x = 1 + _\r\n        2\r\n    [[y = 3]]\r\nEnd Sub"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

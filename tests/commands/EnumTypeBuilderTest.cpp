@@ -241,6 +241,23 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
         {"mnuhEnum", "", "a'b", "\"a'b\": Name is invalid.", "a'b"},
         {"mnuhEnum", "", "Red\r\nmlngCount", "Name mlngCount is already declared in module basMain.", "mlngCount"},
         {"mnuhEnum", "", "CALC = 2", "Name CALC is already declared in module basMain.", "CALC = 2"},
+        {"mnuhEnum", "", "Red\r\nOne = 99999999999",
+         "\"One = 99999999999\": 99999999999 is no Long: an Enum member's value is a whole number from -2147483648 "
+         "to 2147483647.",
+         "One = 99999999999"},
+        {"mnuhEnum", "", "One = -2147483649", "\"One = -2147483649\": -2147483649 is no Long", "One = -2147483649"},
+        {"mnuhEnum", "", "One = &H1FFFFFFFF", "\"One = &H1FFFFFFFF\": &H1FFFFFFFF is no Long", "One = &H1FFFFFFFF"},
+        {"mnuhEnum", "", "One = One",
+         "\"One = One\": One cannot be its own value: VBA takes no member whose value names the member itself.",
+         "One = One"},
+        {"mnuhEnum", "", "Zero\r\nOne = (one + 1) ' next", "\"One = (one + 1) ' next\": One cannot be its own value",
+         "One = (one + 1) ' next"},
+        {"mnuhEnum", "cl", "Red = clRed", "\"clRed = clRed\": clRed cannot be its own value", "Red = clRed"},
+        {"mnuhEnum", "", "One = Nowhere",
+         "\"One = Nowhere\": \"Nowhere\" is no constant the module sees: an Enum member's value is a whole number or "
+         "a constant.",
+         "One = Nowhere"},
+        {"mnuhEnum", "", "A = 1\r\nB = C\r\nC = B", "\"B = C\": the value of B comes back to B", "B = C"},
         {"mnuhType", "", "Z As Nonsense Type", "\"Z As Nonsense Type\": \"Nonsense Type\" is not a type name.",
          "Z As Nonsense Type"},
         {"mnuhType", "", "S As String * 0", "\"S As String * 0\": \"0\" is not the length of a String.",
@@ -277,7 +294,9 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
                 EXPECT_EQ(t->code("basMain"), before);
             }
             if (f.txtPrefix.Visible()) u.setText(f.txtPrefix, "");
-            f.txtItems.Text(std::string(source) == "mnuhEnum" ? "Red\r\nGreen = 5 ' five\r\n' a comment\r\nBlue=7"
+            f.txtItems.Text(std::string(source) == "mnuhEnum" ? "Red\r\nGreen = 5 ' five\r\n' a comment\r\nBlue=7\r\n"
+                                                                "Most = 2147483647\r\nLeast = -2147483648\r\n"
+                                                                "Opened = osOpen\r\nNext_ = Later + 1\r\nLater = Blue"
                                                               : "Days(1 To 7) As String\r\nCount As Long ' how many\r\n"
                                                                 "mlngCount As String * 10");
             u.click(f.cmdOK);
@@ -289,7 +308,9 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
         t->pane("basMain")->SetSelection(3, 1, 3, 1);
     }
     const std::string code = t->code("basMain");
-    EXPECT_NE(code.find("Enum Shape\r\n    Red\r\n    Green = 5 ' five\r\n    ' a comment\r\n    Blue=7\r\nEnd Enum"),
+    EXPECT_NE(code.find("Enum Shape\r\n    Red\r\n    Green = 5 ' five\r\n    ' a comment\r\n    Blue=7\r\n    Most = "
+                        "2147483647\r\n    Least = -2147483648\r\n    Opened = osOpen\r\n    Next_ = Later + 1\r\n    "
+                        "Later = Blue\r\nEnd Enum"),
               std::string::npos)
         << code;
     // A Type's members are its own: one may be named as a module variable.
@@ -412,6 +433,9 @@ TEST_F(EnumTypeBuilder, AddItemRefusesWhatVbaWouldRefuse) {
         {"mnuhEnumItem", "OrderState", "a'b", "\"a'b\": Name is invalid."},
         {"mnuhEnumItem", "OrderState", "other = 2", "Name other is already declared in module basTypes."},
         {"mnuhEnumItem", "OrderState", "tPoint", "Name tPoint is already declared in module basTypes."},
+        {"mnuhEnumItem", "OrderState", "osNew = 99999999999", "\"osNew = 99999999999\": 99999999999 is no Long"},
+        {"mnuhEnumItem", "OrderState", "osNew = osNew", "\"osNew = osNew\": osNew cannot be its own value"},
+        {"mnuhEnumItem", "OrderState", "osNew = Nowhere", "\"osNew = Nowhere\": \"Nowhere\" is no constant"},
         {"mnuhTypeItem", "tPoint", "Z As Nonsense Type", "\"Z As Nonsense Type\": \"Nonsense Type\" is not a type"},
         {"mnuhTypeItem", "tPoint", "S As String * 0", "\"S As String * 0\": \"0\" is not the length of a String."},
         {"mnuhTypeItem", "tPoint", "x = 5", "\"x = 5\": A Type member is a name"},

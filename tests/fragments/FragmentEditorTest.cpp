@@ -193,34 +193,57 @@ TEST_F(FragmentEditorTest, SaveReplacesTheOneFragmentOfTwoSpellings) {
 TEST_F(FragmentEditorTest, FailedSaveLeavesTheFragmentAsItWas) {
     put(folder + "\\Loop.bas", "Do\r\nLoop\r\n");
     auto& f = open("Loop.bas");
-    // Something in the way of the new text: the write fails before the old
-    // file is touched.
-    std::filesystem::create_directories(linux(folder + "\\Loop.bas.new"));
+    // Windows writes over no read-only file: the save fails, the fragment
+    // stays as it was and no scratch file stays behind.
+    vb::SetAttr(folder + "\\Loop.bas", vb::vbReadOnly);
     u().type(f.txtContent, "changed");
     u().click(f.cmdSave);
     EXPECT_EQ(get(folder + "\\Loop.bas"), "Do\r\nLoop\r\n");
+    EXPECT_EQ(vb::Dir(folder + "\\*.*"), "Loop.bas");
+    EXPECT_EQ(vb::Dir(), "");
     ASSERT_EQ(reports().size(), 1u);
     EXPECT_NE(reports()[0].find("frmFragmentEditor.cmdSave_Click"), std::string::npos) << reports()[0];
+    EXPECT_NE(f.txtContent.Text().find("changed"), std::string::npos);  // the user's text is still there
 }
 
-// A hidden ".new" left over by a save that failed: Windows writes no new
-// file over it, so the save fails in words before the fragment is touched,
-// and the fragment neither takes the leftover's hidden attribute nor
-// vanishes from the list.
-TEST_F(FragmentEditorTest, AHiddenLeftoverOfAFailedSaveIsNotWrittenInto) {
-    put(folder + "\\Loop.bas", "Do\r\nLoop\r\n");
-    put(folder + "\\Loop.bas.new", "left over");
-    vb::SetAttr(folder + "\\Loop.bas.new", vb::vbHidden);
-    auto& f = open("Loop.bas");
-    u().type(f.txtContent, "changed");
-    u().click(f.cmdSave);
-    EXPECT_EQ(get(folder + "\\Loop.bas"), "Do\r\nLoop\r\n");
-    EXPECT_EQ(vb::GetAttr(folder + "\\Loop.bas") & vb::vbHidden, 0);
-    EXPECT_EQ(vb::Dir(folder + "\\*.bas"), "Loop.bas");
-    ASSERT_EQ(reports().size(), 1u);
-    EXPECT_NE(reports()[0].find("75"), std::string::npos) << reports()[0];
-    EXPECT_NE(reports()[0].find("Path/File access error"), std::string::npos) << reports()[0];
-    EXPECT_NE(f.txtContent.Text().find("changed"), std::string::npos);  // the user's text is still there
+// A file beside the fragment named as a scratch file once was ("Loop.bas.new",
+// the user's notes, hidden or not, even a folder) is the user's: the save
+// writes through a scratch file of its own making and leaves it as it was.
+TEST_F(FragmentEditorTest, AFileBesideTheFragmentIsNeverTakenForTheScratchFile) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::function<void(const std::string&)> check;
+    } cases[] = {
+        {"the user's notes", [&](const std::string& p) { put(p, "my notes"); },
+         [&](const std::string& p) { EXPECT_EQ(get(p), "my notes"); }},
+        {"hidden notes",
+         [&](const std::string& p) {
+             put(p, "hidden notes");
+             vb::SetAttr(p, vb::vbHidden);
+         },
+         [&](const std::string& p) {
+             EXPECT_EQ(get(p), "hidden notes");
+             EXPECT_NE(vb::GetAttr(p) & vb::vbHidden, 0);
+         }},
+        {"a folder", [&](const std::string& p) { std::filesystem::create_directories(linux(p)); },
+         [&](const std::string& p) { EXPECT_TRUE(std::filesystem::is_directory(linux(p))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(folder + "\\Loop.bas", "Do\r\nLoop\r\n");
+        c.make(folder + "\\Loop.bas.new");
+        auto& f = open("Loop.bas");
+        f.txtContent.SelStart(0);
+        u().type(f.txtContent, "' counts\r\n");
+        u().click(f.cmdSave);
+        EXPECT_EQ(get(folder + "\\Loop.bas"), "' counts\r\nDo\r\nLoop\r\n");
+        c.check(folder + "\\Loop.bas.new");
+        EXPECT_EQ(vb::Dir(folder + "\\*.tmp"), "");
+        ui::Unload(f);
+        std::filesystem::remove_all(linux(folder + "\\Loop.bas.new"));
+    }
+    EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
 // A fragment that cannot be read (hidden, gone, a link to a file that is

@@ -117,6 +117,65 @@ TEST_F(DriveBoundsScript, NamesWindowsRefusesAreRefusedInWords) {
     }
 }
 
+// Every path Windows takes (up to 259 characters) is taken by Export File and
+// the Fragment Editor's Save As: the scratch files they write through never
+// make a path too long that the user's own is not. A path of 260 characters
+// is refused in words that name it whole.
+TEST_F(DriveBoundsScript, PathsUpToMaxPathAreWrittenAndLongerOnesRefusedWhole) {
+    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    const std::string d(120, 'd'), e(100, 'e');
+    fs::create_directories(m_home / "C" / d / e);
+    const std::string folder = "C:\\" + d + "\\" + e + "\\";  // 225 characters
+    const auto pathOf = [&](std::size_t length, char fill) {
+        return folder + std::string(length - folder.size() - 4, fill) + ".bas";
+    };
+    const auto onDisk = [&](const std::string& path) { return m_home / "C" / d / e / path.substr(folder.size()); };
+    bool first = true;
+    for (std::size_t length = 249; length <= 260; ++length) {
+        SCOPED_TRACE(length);
+        const std::string exported = pathOf(length, 'x');
+        const std::string saved = pathOf(length, 'y');
+        const auto r = runScript(std::string(first ? kFirstStart : "") +
+                                 "open examples/Orders\n"
+                                 "caret basText 1 1\n"
+                                 "answer save \"" +
+                                 exported +
+                                 "\"\n"
+                                 "click \"Quorvan/&Quorvan/Export File...\"\n"
+                                 "caret basOrders 44 5\n"
+                                 "dialog frmFragments\n"
+                                 "  click cmdNew\n"
+                                 "  close\n"
+                                 "dialog frmFragmentEditor\n"
+                                 "  set txtContent \"' a fragment\"\n"
+                                 "  click cmdSave\n"
+                                 "  close\n"
+                                 "answer save \"" +
+                                 saved +
+                                 "\"\n"
+                                 "click \"Quorvan/Insert Fragme&nt...\"\n");
+        first = false;
+        if (length <= 259) {
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_TRUE(fs::exists(onDisk(exported)));
+            EXPECT_TRUE(fs::exists(onDisk(saved)));
+        } else {
+            EXPECT_EQ(r.code, 1);
+            EXPECT_NE(r.err.find("the add-in reported 52: Bad file name or number: '" + exported +
+                                 "' | basCommands.ExportFile"),
+                      std::string::npos)
+                << r.err;
+        }
+        // Nothing but the files asked for: no scratch file or folder stays.
+        for (const auto& entry : fs::directory_iterator(m_home / "C" / d / e)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name.find_first_not_of('x') == name.size() - 4 ||
+                        name.find_first_not_of('y') == name.size() - 4)
+                << name;
+        }
+    }
+}
+
 TEST_F(DriveBoundsScript, TheScriptReadsAndWritesNothingOutsideTheDrive) {
     std::ofstream(m_dir / "secret.txt") << "secret\n";
     // cat

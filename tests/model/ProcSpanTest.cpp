@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Machine.h"
 #include "platform/vbide/CodeModule.h"
@@ -126,3 +127,39 @@ TEST(ProcSpan, APageShowsTheItemsConstDirectives) {
 }
 
 }  // namespace
+
+// Every line of a module stands on one page, and on one only: the
+// declarations' page takes the "#Const" lines below the last declaration,
+// which the editor counts to no procedure's body and to no declaration.
+TEST(ProcSpan, EveryLineStandsOnOnePage) {
+    platform::Machine machine;
+    const char* modules[] = {
+        "Private Const A = 1\r\n#Const DEBUGGING = 1\r\n\r\nPublic Function F(ByVal x As Long) As Long\r\n    F = x\r\n"
+        "End Function",
+        "Option Explicit\r\nPrivate Const A = 1\r\n#Const DEBUGGING = 1\r\n#Const TRACE = 0\r\n' F doubles.\r\n"
+        "Public Function F(ByVal x As Long) As Long\r\n    F = 2 * x\r\nEnd Function\r\n\r\nSub G()\r\nEnd Sub",
+        "Option Explicit\r\n#Const DEBUGGING = 1\r\n' nothing below",
+        "#Const DEBUGGING = 1\r\nSub G()\r\nEnd Sub",
+    };
+    for (const char* code : modules) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
+        vbide::CodeModule module(code);
+        std::vector<int> pages(static_cast<std::size_t>(module.CountOfLines()) + 1, 0);
+        const auto count = [&](const std::vector<procSpan::LineRun>& runs) {
+            for (const auto& run : runs)
+                for (long l = run.start; l < run.start + run.count; ++l) ++pages[static_cast<std::size_t>(l)];
+        };
+        count(procSpan::itemShownLines(module, "", 0));
+        std::string previous;
+        for (long line = 1; line <= module.CountOfLines(); ++line) {
+            long kind = 0;
+            const std::string proc = module.ProcOfLine(line, kind);
+            if (proc.empty() || proc == previous) continue;
+            previous = proc;
+            count(procSpan::itemShownLines(module, proc, kind));
+        }
+        for (long line = 1; line <= module.CountOfLines(); ++line)
+            EXPECT_EQ(pages[static_cast<std::size_t>(line)], 1) << "line " << line << ": " << module.Lines(line, 1);
+    }
+}

@@ -387,6 +387,39 @@ TEST_F(HtmlView, APageShowsTheItemsConstDirectives) {
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
+// "#Const" lines that end the declarations are lines of the declarations:
+// the "(Declaration)" page takes them, and the first procedure's page begins
+// below them, so each stands on one page.
+TEST_F(HtmlView, ConstDirectivesEndingTheDeclarationsStandOnTheirPage) {
+    const std::string code =
+        "Private Const A = 1\r\n"
+        "#Const DEBUGGING = 1\r\n"
+        "\r\n"
+        "Public Function F(ByVal x As Long) As Long\r\n"
+        "    F = x + A\r\n"
+        "End Function\r\n";
+    ASSERT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
+    const struct {
+        const char* item;
+        const char* page;
+    } cases[] = {
+        {"(Declaration)", "Private Const A = 1\r\n#Const DEBUGGING = 1"},
+        {"F", "\r\nPublic Function F(ByVal x As Long) As Long\r\n    F = x + A\r\nEnd Function"},
+    };
+    auto t = qvtest::TestVbe().savedAs("C:\\Data\\Api.xlsm").withStdModule("basApi", code, false);
+    connect(t);
+    const std::string bas = "VBAProject(C:\\Data\\Api.xlsm)..basApi";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        node(bas).Expanded(false);
+        node(bas).Expanded(true);
+        const std::string html = convert(bas + ".." + c.item);
+        const std::string body = html.substr(html.find("<body>") + 6, html.rfind("</body>") - html.find("<body>") - 6);
+        EXPECT_EQ(htmltext::bodyText(body), c.page);
+    }
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
 // The page file is written in the ANSI code page and declares the browser's
 // character set: a character neither holds was a "?" on the page, and one
 // the code page holds showed as another character in any other set. The
