@@ -1110,10 +1110,13 @@ void frmFragments::cmdOK_Click() {
     step(5, [&] {
         if (module->CountOfLines() < line && caretLine.empty()) module->InsertLines(line, "");
     });
+    bool handlerReady = true;
     step(6, [&] {
         // The preview filled the error-handling procedure's name only: its
-        // module comes in now that code calling it is written.
-        basGlobal::ErrorHandleModuleEnsureFor(text);
+        // module comes in now that code calling it is written (where it
+        // cannot, that was said and no call goes in).
+        handlerReady = basGlobal::ErrorHandleModuleEnsureFor(text);
+        if (!handlerReady) return;
         if (inProcedure) {
             basGlobal::FragmentToProcedureAdd(text, m_scanProc);
         } else if (declarations) {
@@ -1130,7 +1133,7 @@ void frmFragments::cmdOK_Click() {
             module->InsertLines(line, text);
         }
     });
-    if (!guard.check()) return;
+    if (!guard.check() || !handlerReady) return;
     step(7, [&] { ui::Unload(*this); });
     step(8, [&] {
         long first = 1;
