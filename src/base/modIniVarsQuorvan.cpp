@@ -509,14 +509,18 @@ void InitializeGlobalVars(bool& askFirstStart) {
                 bool changed = false;
                 const bool fresh = ini->Sections().Count() == 0;
                 // The error-handler names are looked up in the folder the
-                // base folder (read in the first pass) gives.
+                // base folder (read in the first pass) gives: they are read
+                // in the second (a missing key is written in the first, in
+                // its place among the others).
                 for (int pass = 0; pass < 2; ++pass)
                     for (auto& r : kSettings) {
                         if (vb::StrComp(iniFileOf(r.number), file, vb::vbTextCompare) != 0) continue;
-                        if ((SettingCheckOf(r.number) == SettingCheck::Handler) != (pass == 1)) continue;
                         std::string section = Section2Name(r.section);
                         std::string key = r.key;
-                        if (!ini->ValueExists(section, key)) {
+                        const bool exists = ini->ValueExists(section, key);
+                        const bool late = SettingCheckOf(r.number) == SettingCheck::Handler && exists;
+                        if (late != (pass == 1)) continue;
+                        if (!exists) {
                             ini->Value(section, key, settingText(r.number));
                             changed = true;
                             firstStart = true;
