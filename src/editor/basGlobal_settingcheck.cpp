@@ -8,6 +8,8 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_errcode.h"
@@ -127,7 +129,9 @@ std::string SettingRefusal(long item, const std::string& text) {
             // "" writes no handler. Another text names a template of the
             // error-handlers folder that a builder can write; the default
             // stands even when its template is gone, as nothing better can.
-            if (text.empty()) return {};
+            // Before the code folders are made (a first start) there is
+            // nothing yet to tell a name by.
+            if (text.empty() || !FolderPathRefusal(modCodeFolders::ErrorHandlersFolder()).empty()) return {};
             const std::string why = ErrorHandlerRefusal(text);
             if (why.empty() || vb::textEquals(text, modIniVarsQuorvan::settingDefaultText(static_cast<int>(item))))
                 return {};
