@@ -6,6 +6,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
@@ -317,6 +318,16 @@ SettingCheck SettingCheckOf(long item) {
             return SettingCheck::BaseFolder;
         case 46:
             return SettingCheck::Mode;
+        case 4:
+        case 18:
+        case 24:
+        case 29:
+            return SettingCheck::Handler;
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            return SettingCheck::Developer;
         default:
             return SettingCheck::Text;
     }
@@ -414,6 +425,15 @@ std::string settingText(int item) {
     return vb::CStr(setting(item));
 }
 
+std::string settingDefaultText(int item) {
+    auto& s = basGlobal::globals().gSettings;
+    const auto held = s;
+    SettingsDefaultsSet();
+    const std::string text = settingText(item);
+    s = held;
+    return text;
+}
+
 namespace {
 
 // The setting's default, put back into gSettings.
@@ -495,57 +515,73 @@ void InitializeGlobalVars(bool& askFirstStart) {
                 }
                 bool changed = false;
                 const bool fresh = ini->Sections().Count() == 0;
-                for (auto& r : kSettings) {
-                    if (vb::StrComp(iniFileOf(r.number), file, vb::vbTextCompare) != 0) continue;
-                    std::string section = Section2Name(r.section);
-                    std::string key = r.key;
-                    if (!ini->ValueExists(section, key)) {
-                        ini->Value(section, key, settingText(r.number));
-                        changed = true;
-                        firstStart = true;
-                        continue;
-                    }
-                    std::string text = ini->Value(section, key);
-                    // What the setting's kind cannot hold, or the add-in could not
-                    // use (a label "-5", a folder "CON"), keeps the default.
-                    std::string why;
-                    try {
-                        switch (r.kind) {
-                            case iitBoolean:
-                                if (!text.empty()) setting(r.number) = vb::CBool(text);
-                                break;
-                            case iitLong:
-                                if (!text.empty()) setting(r.number) = vb::CLng(text);
-                                break;
-                            case iitDate:
-                                if (!text.empty()) setting(r.number) = vb::CDate(text);
-                                break;
-                            default:
-                                if (auto& refusal = settingChecks().refusal) why = cannotTake(refusal(r.number, text));
-                                if (why.empty()) setting(r.number) = text;
-                                break;
+                // The error-handler names are looked up in the folder the
+                // base folder (read in the first pass) gives: they are read
+                // in the second (a missing key is written in the first, in
+                // its place among the others).
+                for (int pass = 0; pass < 2; ++pass)
+                    for (auto& r : kSettings) {
+                        if (vb::StrComp(iniFileOf(r.number), file, vb::vbTextCompare) != 0) continue;
+                        std::string section = Section2Name(r.section);
+                        std::string key = r.key;
+                        const bool exists = ini->ValueExists(section, key);
+                        const bool late = SettingCheckOf(r.number) == SettingCheck::Handler && exists;
+                        if (late != (pass == 1)) continue;
+                        if (!exists) {
+                            ini->Value(section, key, settingText(r.number));
+                            changed = true;
+                            firstStart = true;
+                            continue;
                         }
-                    } catch (const vb::Error&) {
-                        why = r.kind == iitBoolean ? "which is no yes/no value"
-                              : r.kind == iitDate  ? "which is no date"
-                                                   : "which is no number";
+                        std::string text = ini->Value(section, key);
+                        // What the setting's kind cannot hold, or the add-in could not
+                        // use (a label "-5", a folder "CON"), keeps the default.
+                        std::string why;
+                        try {
+                            switch (r.kind) {
+                                case iitBoolean:
+                                    if (!text.empty()) setting(r.number) = vb::CBool(text);
+                                    break;
+                                case iitLong:
+                                    if (!text.empty()) setting(r.number) = vb::CLng(text);
+                                    break;
+                                case iitDate:
+                                    if (!text.empty()) setting(r.number) = vb::CDate(text);
+                                    break;
+                                default:
+                                    if (auto& refusal = settingChecks().refusal)
+                                        why = cannotTake(refusal(r.number, text));
+                                    if (why.empty()) setting(r.number) = text;
+                                    break;
+                            }
+                        } catch (const vb::Error&) {
+                            why = r.kind == iitBoolean ? "which is no yes/no value"
+                                  : r.kind == iitDate  ? "which is no date"
+                                                       : "which is no number";
+                        }
+                        if (!why.empty()) changed = refuse(*ini, r.number, text, why) || changed;
                     }
-                    if (!why.empty()) changed = refuse(*ini, r.number, text, why) || changed;
-                }
                 // Two settings of a pair that meet in one piece of code must
                 // differ there: the second gives way (and the first, when the
-                // second's default is what the first holds).
-                for (const auto& pair : kSettingPairs) {
-                    if (vb::StrComp(iniFileOf(pair.first), file, vb::vbTextCompare) != 0) continue;
-                    auto& clash = settingChecks().pairRefusal;
-                    if (!clash) break;
-                    for (int item : {pair.second, pair.first}) {
-                        const std::string why = cannotTake(
-                            clash(pair.first, pair.second, settingText(pair.first), settingText(pair.second)));
-                        if (why.empty()) break;
-                        const std::string text = settingText(item);
-                        defaultOf(item);
-                        changed = refuse(*ini, item, text, why) || changed;
+                // second's default is what the first holds). A default taken
+                // may meet a pair checked before: the pairs go again until
+                // none gives way (the defaults all differ).
+                for (bool gaveWay = true; gaveWay;) {
+                    gaveWay = false;
+                    for (const auto& pair : kSettingPairs) {
+                        if (vb::StrComp(iniFileOf(pair.first), file, vb::vbTextCompare) != 0) continue;
+                        auto& clash = settingChecks().pairRefusal;
+                        if (!clash) break;
+                        for (int item : {pair.second, pair.first}) {
+                            const std::string why = cannotTake(
+                                clash(pair.first, pair.second, settingText(pair.first), settingText(pair.second)));
+                            if (why.empty()) break;
+                            const std::string text = settingText(item);
+                            defaultOf(item);
+                            if (vb::textEquals(text, settingText(item))) continue;
+                            gaveWay = true;
+                            changed = refuse(*ini, item, text, why) || changed;
+                        }
                     }
                 }
                 // A prefix standards file made now starts with the usual data-type

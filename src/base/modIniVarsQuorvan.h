@@ -48,17 +48,22 @@ constexpr int kSettingProcedureNameConstant = 45;
 // a name the add-in writes into code (the error-handling module also a module's
 // name), the start of a name (a prefix or tag, which may be empty), a path
 // to a file or folder (the base folder without folder tokens), the
-// auto-prefix mode, or any text.
-enum class SettingCheck { Text, Name, ModuleName, Prefix, File, Folder, BaseFolder, Mode };
+// auto-prefix mode, the name of an error-handler template ("" for none), the
+// developer's data the header templates write into comments, or any text.
+enum class SettingCheck { Text, Name, ModuleName, Prefix, File, Folder, BaseFolder, Mode, Handler, Developer };
 SettingCheck SettingCheckOf(long item);
 // The pairs of settings that must differ (first, second), in the order the
 // checks go: the error and exit labels, the error-handling procedure and its
-// module, the module- and procedure-name constants.
+// module, the module- and procedure-name constants; then every other two of
+// the names the error handler's code uses (the procedure it calls, the two
+// constants, the two labels), which would stand for two things in one
+// procedure.
 struct SettingPair {
     int first;
     int second;
 };
-inline constexpr SettingPair kSettingPairs[] = {{7, 8}, {5, 6}, {44, 45}};
+inline constexpr SettingPair kSettingPairs[] = {{7, 8}, {5, 6},  {44, 45}, {5, 44}, {5, 45}, {5, 7},
+                                                {5, 8}, {44, 7}, {44, 8},  {45, 7}, {45, 8}};
 
 // Ours: a call up. The settings model as it reads a stored setting asks the
 // one check the Settings dialog makes too (basGlobal::SettingRefusal and
@@ -90,5 +95,7 @@ void Form_Save_Settings(ui::Form& form);
 
 // The text a setting is written with: "True"/"False", a number in decimal, a text as it is.
 std::string settingText(int item);
+// The text of the setting's default, as settingText gives it.
+std::string settingDefaultText(int item);
 
 }  // namespace quorvix::modIniVarsQuorvan

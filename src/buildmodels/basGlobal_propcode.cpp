@@ -93,7 +93,7 @@ bool BuildPropCodeLines(const std::shared_ptr<clsProperty>& property, bool appen
         if (!project) throw vb::Error(91);
         auto module = project->VBComponents()->Item(target)->CodeModule();
         // What the procedures call comes in as they are written.
-        ErrorHandleModuleEnsureFor(procedures);
+        if (!ErrorHandleModuleEnsureFor(procedures)) return;
 
         if (appendAtEnd) {
             if (declare) module->InsertLines(module->CountOfDeclarationLines() + 1, declaration);

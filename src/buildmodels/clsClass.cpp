@@ -105,7 +105,10 @@ bool clsClass::Create(const std::shared_ptr<vbide::VBProject>& project) {
         // new module: its markers are taken out here, or they would stay.
         const std::string code = replaceNoCase(GenerateCode(), "<cursor>", "");
         // What the methods call comes in with the class, not before.
-        basGlobal::ErrorHandleModuleEnsureFor(code);
+        if (!basGlobal::ErrorHandleModuleEnsureFor(code)) {
+            project->VBComponents()->Remove(component);
+            return;
+        }
         if (!code.empty()) component->CodeModule()->AddFromString(code);
 
         written = true;

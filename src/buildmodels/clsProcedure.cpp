@@ -227,7 +227,7 @@ void clsProcedure::Create(const std::string& strCode, const std::shared_ptr<vbid
         auto module = component->CodeModule();
         // What the procedure calls comes in as it is written, not when its
         // text was made (a builder may still be cancelled then).
-        basGlobal::ErrorHandleModuleEnsureFor(strCode);
+        if (!basGlobal::ErrorHandleModuleEnsureFor(strCode)) return;
         if (blnToEndOfModule)
             module->InsertLines(module->CountOfLines() + 1, strCode);
         else

@@ -233,7 +233,9 @@ bool ErrorHandlingAdd(const std::string& handlerName) {
             return;
         }
 
-        if (editsHolds(handler, "{ERRORHANDLEPROCEDURE}")) basGlobal::ErrorHandleModuleEnsure();
+        // The procedure the handler calls comes first: where it cannot come
+        // (said), nothing is written.
+        if (editsHolds(handler, "{ERRORHANDLEPROCEDURE}") && !basGlobal::ErrorHandleModuleEnsure()) return;
         if (moduleConstWanted) basGlobal::ModuleNameConstEnsure(moduleName, false);
         if (procConstWanted && !NameList(scan->ProcConsts).holds(procConstName)) {
             std::string line = "Const " + procConstName + " = \"" + procName + "\"";
@@ -243,7 +245,7 @@ bool ErrorHandlingAdd(const std::string& handlerName) {
             }
         }
         basGlobal::NormalizeErrorHandlerCode(handler, moduleName, procName, procType, moduleConst, procConst);
-        basGlobal::ErrorHandleModuleEnsureFor(handler);
+        if (!basGlobal::ErrorHandleModuleEnsureFor(handler)) return;
         added = basGlobal::FragmentToProcedureAdd(handler, scan);
     });
     return added;

@@ -1,5 +1,6 @@
 #include "src/commands/frmSettings.h"
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/ui/SSTab.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
@@ -151,7 +152,7 @@ bool frmSettings::InputRefused() {
     // before the names it proposes (the prefixes and the constant tag), or
     // looks for its files in (the paths): checked as the settings model
     // checks them when it reads them.
-    enum Use { asName, asPrefix, asPath };
+    enum Use { asName, asPrefix, asPath, asComment };
     const struct {
         int item;
         ui::TextBox* box;
@@ -159,6 +160,10 @@ bool frmSettings::InputRefused() {
         int tab;
         Use use;
     } checked[] = {
+        {0, &txtDeveloper, &lblDeveloper, 0, asComment},
+        {1, &txtInitials, &lblInitials, 0, asComment},
+        {2, &txtOrganization, &lblOrganization, 0, asComment},
+        {3, &txtCopyright, &lblCopyright, 0, asComment},
         {5, &txtErrorHandleProcedure, &lblErrorHandleProcedure, 1, asName},
         {6, &txtErrorHandleModule, &lblErrorHandleModule, 1, asName},
         {7, &txtErrorHandler, &lblErrorHandler, 1, asName},
@@ -211,14 +216,45 @@ bool frmSettings::InputRefused() {
     }
     for (const auto& c : checked) {
         // Blanks around a name are layout, never part of it.
-        if (c.use != asPath)
+        if (c.use != asPath && c.use != asComment)
             if (const std::string trimmed = vb::Trim(c.box->Text()); trimmed != c.box->Text()) c.box->Text(trimmed);
         const std::string why = basGlobal::SettingRefusal(c.item, c.box->Text());
         if (why.empty()) continue;
-        const char* use = c.use == asName     ? "The add-in writes it into code as a name."
-                          : c.use == asPrefix ? "The add-in puts it before the names it proposes."
-                                              : "The add-in reads and writes its files there.";
+        const char* use = c.use == asName      ? "The add-in writes it into code as a name."
+                          : c.use == asPrefix  ? "The add-in puts it before the names it proposes."
+                          : c.use == asComment ? "The add-in writes it into the header comments of the code."
+                                               : "The add-in reads and writes its files there.";
         return refuse(c.tab, *c.box, c.label->Caption() + " \"" + c.box->Text() + "\": " + why + vb::vbCrLf + use);
+    }
+    // The error handlers the builders and Add Error Handling write: each a
+    // template of the error-handlers folder (of the base folder in its box).
+    {
+        auto& base = basGlobal::globals().gSettings[57];
+        const vb::Variant held = base;
+        base = vb::Variant(txtBaseFolder.Text());
+        platform::ScopeGuard back([&] { base = held; });
+        const struct {
+            int item;
+            ui::ComboBox* box;
+            ui::Label* label;
+            int tab;
+        } handlers[] = {
+            {4, &cboDefaultErrorHandle, &lblDefaultErrorHandle, 1},
+            {29, &cboAddErrorHandlingProcedure, &lblAddErrorHandlingProcedure, 6},
+            {18, &cboAddErrorHandlingProperty, &lblAddErrorHandlingProperty, 7},
+            {24, &cboAddErrorHandlingMethod, &lblAddErrorHandlingMethod, 8},
+        };
+        for (const auto& h : handlers) {
+            const std::string why = basGlobal::SettingRefusal(h.item, h.box->Text());
+            if (why.empty()) continue;
+            vb::MsgBox(h.label->Caption() + " \"" + h.box->Text() + "\": " + why, vb::vbExclamation | vb::vbOKOnly,
+                       basGlobal::AppTitleGet());
+            tabOptions.Tab(h.tab);
+            h.box->SetFocus();
+            h.box->SelStart(0);
+            h.box->SelLength(vb::Len(h.box->Text()));
+            return true;
+        }
     }
     // Names that meet in the code the add-in writes and must differ there.
     for (const auto& pair : modIniVarsQuorvan::kSettingPairs) {

@@ -328,7 +328,12 @@ std::string ErrorHandleCallRefusal(const std::string& code, const std::string& m
             return;
         }
     });
-    return other;
+    if (!other.empty()) return other;
+    // The procedure comes with the error-handling module when the code is
+    // written; where it cannot come, a call of it would call nothing.
+    if (ErrorHandleProcedurePresent()) return {};
+    if (const std::string why = ErrorHandleModuleRefusal(); !why.empty()) return ErrorHandleModuleMessage(why);
+    return {};
 }
 
 bool ErrorHandleCallRefused(const std::string& code, const std::string& moduleName,

@@ -9,9 +9,12 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
+#include "src/base/basGlobal_shell.h"
 #include "src/base/clsFolder.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
+#include "src/editor/basGlobal_checks.h"
+#include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
 
 namespace quorvix::basGlobal {
@@ -124,6 +127,27 @@ std::string SettingRefusal(long item, const std::string& text) {
             return "It is no auto-prefix mode (0 " + modIniVarsQuorvan::AutoPrefixModeText(0) + ", 1 " +
                    modIniVarsQuorvan::AutoPrefixModeText(1) + ", 2 " + modIniVarsQuorvan::AutoPrefixModeText(2) + ").";
         }
+        case SettingCheck::Handler: {
+            // "" writes no handler. Another text names a template of the
+            // error-handlers folder that a builder can write; the default
+            // stands even when its template is gone, as nothing better can.
+            // Before the code folders are made (a first start) there is
+            // nothing yet to tell a name by.
+            if (text.empty() || !FolderPathRefusal(modCodeFolders::ErrorHandlersFolder()).empty()) return {};
+            const std::string why = ErrorHandlerRefusal(text);
+            if (why.empty() || vb::textEquals(text, modIniVarsQuorvan::settingDefaultText(static_cast<int>(item))))
+                return {};
+            return why;
+        }
+        case SettingCheck::Developer:
+            // Filled into the header comments of every procedure and module
+            // written: a module holds only Windows-1252 text, and a line at
+            // most 1,023 characters, of which the header's words take some.
+            if (auto why = UnwritableCharacterRefusal(text); !why.empty()) return why;
+            if (vb::Len(text) > kMaxDeveloperTextLength)
+                return "It has " + std::to_string(vb::Len(text)) + " characters; the add-in writes at most " +
+                       std::to_string(kMaxDeveloperTextLength) + " into the header comments.";
+            return {};
         case SettingCheck::Text:
             return {};
     }
@@ -138,15 +162,37 @@ std::string SettingPairRefusal(long first, long second, const std::string& first
     // two had one name; and the handler's "cstrModule & "." & cstrProcedure"
     // would say the module twice ("Calc.Calc"), the one constant shadowing
     // the other.
+    const auto is = [&](long a, long b) { return first == a && second == b; };
+    const auto isLabel = [](long item) { return item == 7 || item == 8; };
+    const auto role = [](long item) -> std::string {
+        switch (item) {
+            case 7:
+                return "the error label";
+            case 8:
+                return "the exit label";
+            case modIniVarsQuorvan::kSettingErrorHandleProcedure:
+                return "the procedure the handler calls";
+            case modIniVarsQuorvan::kSettingModuleNameConstant:
+                return "the module-name constant";
+            case modIniVarsQuorvan::kSettingProcedureNameConstant:
+                return "the procedure-name constant";
+            default:
+                return modIniVarsQuorvan::Item2Name(item);
+        }
+    };
     std::string why;
-    if (first == 7 && second == 8)
+    if (is(7, 8))
         why = "a procedure cannot hold two labels of one name.";
-    else if (first == modIniVarsQuorvan::kSettingErrorHandleProcedure &&
-             second == modIniVarsQuorvan::kSettingErrorHandleModule)
+    else if (is(modIniVarsQuorvan::kSettingErrorHandleProcedure, modIniVarsQuorvan::kSettingErrorHandleModule))
         why = "every error handler's call of the procedure would name the module instead.";
-    else if (first == modIniVarsQuorvan::kSettingModuleNameConstant &&
-             second == modIniVarsQuorvan::kSettingProcedureNameConstant)
+    else if (is(modIniVarsQuorvan::kSettingModuleNameConstant, modIniVarsQuorvan::kSettingProcedureNameConstant))
         why = "errors would be reported with the procedure's name in place of the module's.";
+    else if (first == modIniVarsQuorvan::kSettingErrorHandleProcedure && !isLabel(second))
+        // "cstrModule Err.Number, ..." calls no procedure: VBA refuses it.
+        why = "every error handler's call of the procedure would name " + role(second) + " instead.";
+    else if (isLabel(first) || isLabel(second))
+        why = "every procedure with the error handler would use one name for " + role(first) + " and " + role(second) +
+              ".";
     else
         return {};
     return modIniVarsQuorvan::Item2Name(first) + " and " + modIniVarsQuorvan::Item2Name(second) + " are both \"" +

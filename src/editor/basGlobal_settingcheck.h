@@ -12,6 +12,11 @@
 
 namespace quorvix::basGlobal {
 
+// The most characters each of the developer's data (Developer, Initials,
+// Organization, Copyright) may have: a header line holds several of them
+// and its own words, within VBA's 1,023 characters.
+inline constexpr long kMaxDeveloperTextLength = 255;
+
 // Why the text cannot be setting item's, as a sentence ("Name is invalid.");
 // empty when it can.
 std::string SettingRefusal(long item, const std::string& text);

@@ -16,6 +16,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
+#include "platform/vbide/ModuleFiles.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
@@ -32,6 +33,7 @@
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_fragment.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_tables.h"
@@ -469,51 +471,188 @@ std::string WrapText(const std::string& text) {
     return ok ? result : std::string();
 }
 
+namespace {
+
+// Whether a line of module code declares a procedure of that name the whole
+// project can call: a Sub or Function, Public or without a word of scope.
+bool declaresPublicProcedure(const std::string& line, const std::string& name) {
+    std::string rest = vb::Trim(line);
+    const auto take = [&](const char* word) {
+        const std::string w = word;
+        if (vb::textEquals(vb::Left(rest, vb::Len(w)), w)) {
+            rest = vb::LTrim(vb::Mid(rest, vb::Len(w) + 1));
+            return true;
+        }
+        return false;
+    };
+    take("Public ");
+    take("Static ");
+    if (!take("Sub ") && !take("Function ")) return false;
+    if (!vb::textEquals(vb::Left(rest, vb::Len(name)), name)) return false;
+    const std::string after = vb::Mid(rest, vb::Len(name) + 1);
+    return after.empty() || after[0] == '(' || after[0] == ' ';
+}
+
+// The error-handling module's text as it is imported: its template (setting
+// 51) with {MODULENAME}, {PROCEDURENAME}, {PROJECTNAME} and {MODULEHEADER}
+// filled and four spaces made an indent unit. "" and why (words that follow
+// "cannot be added: ") where that text could not bring the procedure the
+// error handlers call into the project under the module's name.
+std::string errorHandleModuleText(std::string& why) {
+    why.clear();
+    const std::string path = modCodeFolders::ErrorHandleFile();
+    const std::string moduleName = settingText(modIniVarsQuorvan::kSettingErrorHandleModule);
+    const std::string procName = settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure);
+    const std::string its = "its template " + path;
+    if (vb::Trim(path).empty()) {
+        why = "no template is named for it (Settings, Global ErrorHandle File)";
+        return {};
+    }
+    if (const std::string refusal = FilePathRefusal(path); !refusal.empty()) {
+        why = "its template cannot be read: " + refusal;
+        return {};
+    }
+    std::string text = readAsModuleText(path, why);
+    if (!why.empty()) {
+        why = "its template " + why;
+        return {};
+    }
+    if (vb::Trim(vb::Replace(vb::Replace(vb::Replace(text, "\r", ""), "\n", ""), "\t", "")).empty()) {
+        why = its + " is empty";
+        return {};
+    }
+    std::string projectName;
+    vb::trapSilent([&] {
+        const auto& vbe = globals().gVBE;
+        if (auto project = vbe ? vbe->ActiveVBProject() : nullptr) projectName = project->Name();
+    });
+    // The names and the module header are values: text, never read again
+    // for placeholders, and no field the template leaves.
+    auto filled = [&](std::string out, bool neutral) {
+        auto value = [neutral](std::function<std::string()> f) {
+            return neutral ? std::function<std::string()>([] { return std::string(); }) : f;
+        };
+        std::vector<Placeholder> table = {
+            {"{MODULENAME}", value([&] { return moduleName; })},
+            {"{PROCEDURENAME}", value([&] { return procName; })},
+            {"{PROJECTNAME}", value([&] { return projectName; })},
+            {"{MODULEHEADER}", value([&] { return HeaderTemplateGet(kItemKindModule, moduleName, ""); })},
+        };
+        fillOnce(out, table, true, nullptr, kMaxFilledChars,
+                 [] { throw vb::Error(7, "The text would be larger than a module holds"); });
+        return out;
+    };
+    std::string fieldWhy;
+    if (const std::string field = TemplateFieldLeft(filled(text, true), fieldWhy); !field.empty()) {
+        why = its + ": " + FieldLeftRefusal(field, fieldWhy);
+        return {};
+    }
+    try {
+        text = filled(text, false);
+    } catch (const vb::Error& e) {
+        why = its + ": " + e.Description();
+        return {};
+    }
+    if (const std::size_t number = modelText::lineOverLimits(text); number != std::string::npos) {
+        const auto lines = vb::Split(vb::Replace(text, "\r\n", "\n"), "\n");
+        const long chars = number < lines.size() ? vb::Len(lines[number]) : 0;
+        why = its + ": its line " + std::to_string(number + 1) +
+              (chars > static_cast<long>(modelText::kMaxLineChars)
+                   ? " holds " + std::to_string(chars) + " characters, and VBA takes at most 1023 on a line"
+                   : " continues a statement more often than the 24 times VBA takes");
+        return {};
+    }
+    vbide::ModuleFileData data;
+    try {
+        data = vbide::parseModuleText(text);
+    } catch (const vb::Error& e) {
+        why = its + " is no module file (" + e.Description() + ")";
+        return {};
+    }
+    if (data.type != vbide::vbext_ct_StdModule) {
+        why = its + " is no standard module";
+        return {};
+    }
+    if (!vb::textEquals(data.name, moduleName)) {
+        why = its +
+              (data.name.empty() ? std::string(" names no module (Attribute VB_Name)")
+                                 : " names its module \"" + data.name + "\"") +
+              ", not " + moduleName + " (Settings, ErrorHandle Module)";
+        return {};
+    }
+    if (std::none_of(data.code.begin(), data.code.end(),
+                     [&](const std::string& line) { return declaresPublicProcedure(line, procName); })) {
+        why = its + " declares no Public procedure " + procName;
+        return {};
+    }
+    return text;
+}
+
+}  // namespace
+
+bool ErrorHandleProcedurePresent() {
+    bool present = false;
+    vb::trapSilent([&] {
+        const std::string procName = settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure);
+        if (const auto& procs = symbolTables().gProjProcs) {
+            vb::trapSilent([&] {
+                (void)procs->Item(procName)->Name();
+                present = true;
+            });
+            if (present) return;
+        }
+        // Added to the error-handling module since the tables were built.
+        const ModuleLevelName declared =
+            ModuleLevelNameOf(settingText(modIniVarsQuorvan::kSettingErrorHandleModule), procName);
+        present = declared.kind == ModuleLevelName::Kind::other && declared.isPublic;
+    });
+    return present;
+}
+
+std::string ErrorHandleModuleRefusal() {
+    std::string why;
+    errorHandleModuleText(why);
+    if (!why.empty()) return why;
+    // The editor would import the module under another name ("basText1"),
+    // where the calls reach it by chance and every check takes it for
+    // someone else's.
+    const std::string moduleName = settingText(modIniVarsQuorvan::kSettingErrorHandleModule);
+    vb::trapSilent([&] {
+        const auto& vbe = globals().gVBE;
+        auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (!project) return;
+        for (const auto& component : *project->VBComponents())
+            if (vb::textEquals(component->Name(), moduleName))
+                why = "the project has a module " + component->Name() +
+                      " of its own, which holds no Public procedure of that name";
+    });
+    return why;
+}
+
+std::string ErrorHandleModuleMessage(const std::string& why) {
+    return "The error handler calls " + settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure) +
+           " (Settings, ErrorHandle Procedure) of module " + settingText(modIniVarsQuorvan::kSettingErrorHandleModule) +
+           ", which the project does not have, and the error-handling module cannot be added: " + why +
+           ". Mend that, or name another procedure or module in the Settings.";
+}
+
 bool ErrorHandleModuleAdd() {
     bool added = false;
     vb::trapReport("basGlobal.ErrorHandleModuleAdd", basErrHandler::reporter(), [&] {
-        const std::string path = modCodeFolders::ErrorHandleFile();
-        if (path.empty() || !FileExists(path)) return;
-        std::string why;
-        std::string text = readAsModuleText(path, why);
-        // Imported as it stands, a UTF-16 template would become a module of
-        // garbage under a name the editor makes up.
-        if (!why.empty()) {
-            vb::MsgBox(TextUnusableMessage("The template of the error-handling module", why),
-                       vb::vbExclamation | vb::vbOKOnly);
-            return;
-        }
-        if (text.empty()) return;
-
-        const std::string moduleName = settingText(modIniVarsQuorvan::kSettingErrorHandleModule);
-        const std::string procName = settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure);
         const auto& vbe = globals().gVBE;
         auto project = vbe ? vbe->ActiveVBProject() : nullptr;
         if (!project) throw vb::Error(91);
-        // The names and the module header are values: text, never read
-        // again for placeholders, and no field the template leaves.
-        auto filled = [&](std::string out, bool neutral) {
-            auto value = [neutral](std::function<std::string()> f) {
-                return neutral ? std::function<std::string()>([] { return std::string(); }) : f;
-            };
-            std::vector<Placeholder> table = {
-                {"{MODULENAME}", value([&] { return moduleName; })},
-                {"{PROCEDURENAME}", value([&] { return procName; })},
-                {"{PROJECTNAME}", value([&] { return project->Name(); })},
-                {"{MODULEHEADER}", value([&] { return HeaderTemplateGet(kItemKindModule, moduleName, ""); })},
-            };
-            fillOnce(out, table, true, nullptr, kMaxFilledChars,
-                     [] { throw vb::Error(7, "The text would be larger than a module holds"); });
-            return out;
-        };
-        std::string fieldWhy;
-        if (const std::string field = TemplateFieldLeft(filled(text, true), fieldWhy); !field.empty()) {
-            vb::MsgBox(TextUnusableMessage("The template of the error-handling module " + path,
-                                           FieldLeftRefusal(field, fieldWhy)),
+        // A module that cannot come, or not under its name, leaves calls of
+        // nothing behind: said, and nothing is imported.
+        if (const std::string why = ErrorHandleModuleRefusal(); !why.empty()) {
+            vb::MsgBox(ErrorHandleModuleMessage(why) + vb::vbCrLf + "Nothing was written.",
                        vb::vbExclamation | vb::vbOKOnly);
             return;
         }
-        text = filled(text, false);
+        std::string why;
+        const std::string text = errorHandleModuleText(why);
+        const std::string moduleName = settingText(modIniVarsQuorvan::kSettingErrorHandleModule);
+        const std::string procName = settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure);
 
         moduleTextImport(*project->VBComponents(), text);
 
@@ -529,23 +668,21 @@ bool ErrorHandleModuleAdd() {
     return added;
 }
 
-void ErrorHandleModuleEnsure() {
-    vb::trapSilent([] {
-        bool present = false;
-        vb::trapSilent([&] {
-            const auto& procs = symbolTables().gProjProcs;
-            if (!procs) throw vb::Error(91);
-            (void)procs->Item(settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure))->Name();
-            present = true;
-        });
-        if (!present) ErrorHandleModuleAdd();
+bool ErrorHandleModuleEnsure() {
+    bool present = false;
+    vb::trapSilent([&] {
+        present = ErrorHandleProcedurePresent();
+        if (!present) present = ErrorHandleModuleAdd();
     });
+    return present;
 }
 
-void ErrorHandleModuleEnsureFor(const std::string& code) {
+bool ErrorHandleModuleEnsureFor(const std::string& code) {
+    bool ready = true;
     vb::trapSilent([&] {
-        if (CodeCallsErrorHandle(code)) ErrorHandleModuleEnsure();
+        if (CodeCallsErrorHandle(code)) ready = ErrorHandleModuleEnsure();
     });
+    return ready;
 }
 
 std::string TempPathGet() {

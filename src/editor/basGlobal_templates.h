@@ -111,22 +111,38 @@ std::string WrapText(const std::string& text);
 
 // Adds the error-handling module (template: setting 51) to the active project
 // and records its procedure (setting 5, module setting 6) in gProjProcs.
-// False, without a word, when the template is missing or empty; False after a
-// report on any error. The module text goes through a fresh temporary file
-// (see moduleTextImport).
+// Where ErrorHandleModuleRefusal refuses, nothing is imported: said
+// (exclamation, OK), False. False after a report on any other error. The
+// module text goes through a fresh temporary file (see moduleTextImport).
 bool ErrorHandleModuleAdd();
 
-// Adds the error-handling module when gProjProcs has no procedure named by
-// setting 5. Errors are ignored.
-void ErrorHandleModuleEnsure();
+// Whether the project has the procedure the error handlers call: in
+// gProjProcs, or a Public one in the error-handling module (setting 6).
+bool ErrorHandleProcedurePresent();
+
+// Why the error-handling module cannot bring that procedure into the active
+// project, in words that follow "cannot be added: " ("" when it can): its
+// template is not named, not there (or a folder), unreadable or no text a
+// module holds, empty, left with a field, past VBA's limits on a line, no
+// standard module, a module of another name than setting 6, one without a
+// Public Sub or Function of setting 5's name; or the project has a module of
+// setting 6's name already (the editor would import it as "basText1").
+std::string ErrorHandleModuleRefusal();
+// The whole message for such a why.
+std::string ErrorHandleModuleMessage(const std::string& why);
+
+// Adds the error-handling module when the project has no procedure named by
+// setting 5. True when the procedure is there now; False when it could not
+// come (said by ErrorHandleModuleAdd): the caller writes no call of it.
+bool ErrorHandleModuleEnsure();
 
 // The same for code about to be written: only when the code calls the
 // error-handling procedure (its name, setting 5, as a word of live code).
 // Every writer of code made from the templates calls it just before it
 // writes (Substitute fills {ERRORHANDLEPROCEDURE} with the name alone), so
 // that a builder cancelled after its text was rendered leaves the project as
-// it was.
-void ErrorHandleModuleEnsureFor(const std::string& code);
+// it was; where it gives False the writer writes nothing.
+bool ErrorHandleModuleEnsureFor(const std::string& code);
 
 // The Windows temporary folder as Windows gives it (normally with a trailing
 // backslash). The user's own folder, readable by its owner only.

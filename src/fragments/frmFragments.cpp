@@ -1116,10 +1116,13 @@ void frmFragments::cmdOK_Click() {
     step(5, [&] {
         if (module->CountOfLines() < line && caretLine.empty()) module->InsertLines(line, "");
     });
+    bool handlerReady = true;
     step(6, [&] {
         // The preview filled the error-handling procedure's name only: its
-        // module comes in now that code calling it is written.
-        basGlobal::ErrorHandleModuleEnsureFor(text);
+        // module comes in now that code calling it is written (where it
+        // cannot, that was said and no call goes in).
+        handlerReady = basGlobal::ErrorHandleModuleEnsureFor(text);
+        if (!handlerReady) return;
         if (inProcedure) {
             basGlobal::FragmentToProcedureAdd(text, m_scanProc);
         } else if (declarations) {
@@ -1136,7 +1139,7 @@ void frmFragments::cmdOK_Click() {
             module->InsertLines(line, text);
         }
     });
-    if (!guard.check()) return;
+    if (!guard.check() || !handlerReady) return;
     step(7, [&] { ui::Unload(*this); });
     step(8, [&] {
         long first = 1;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/vb/Encoding.h"
@@ -15,6 +17,7 @@
 #include "platform/vbide/VBProject.h"
 #include "src/base/DefaultFiles.h"
 #include "src/base/modCodeFolders.h"
+#include "src/base/modIniVarsQuorvan.h"
 #include "src/commands/basQuorvan.h"
 #include "tests/commands/QuorvanFixture.h"
 #include "tests/support/BlockCheck.h"
@@ -567,6 +570,73 @@ TEST_F(Edits, ErrorHandlingRefusesWhereItsCallReachesAnotherProcedure) {
         }
     }
     g().gSettings[5] = vb::Variant(std::string("ErrorHandle"));
+    EXPECT_EQ(reported(), "");
+}
+
+// The handler calls the error-handling procedure, which comes with its module
+// from the template when the project lacks it. Where the module cannot come
+// (its template gone, empty, a folder, a line VBA refuses, or a module of its
+// name the project has already, which the editor would import beside as
+// "basText1"), no call is written: it is said why, each time, and the
+// project stays as it was.
+TEST_F(Edits, ErrorHandlingWritesNoCallOfAProcedureThatCannotCome) {
+    start(qvtest::TestVbe()
+              .withStdModule("basMain", "Option Explicit\r\n\r\nPublic Sub Run()\r\n    x = 1\r\nEnd Sub")
+              .withStdModule("basText", "Option Explicit\r\n\r\nPublic Sub Show()\r\nEnd Sub"));
+    const std::string file = modCodeFolders::ErrorHandleFile();
+    const std::string stock = DefaultFiles::errorHandleModuleText();
+    const std::string said = "The error handler calls ErrorHandle (Settings, ErrorHandle Procedure) of module ";
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        const char* why;
+    } cases[] = {
+        {"template deleted", [&] { std::filesystem::remove(linux(file)); },
+         "basErrorHandle, which the project does not have, and the error-handling module cannot be added: its "
+         "template cannot be read: there is no file"},
+        {"template empty", [&] { put(file, ""); }, " is empty"},
+        {"template a folder",
+         [&] {
+             std::filesystem::remove(linux(file));
+             std::filesystem::create_directories(linux(file));
+         },
+         "is a folder, not a file"},
+        {"a line past 1,023 characters", [&] { put(file, stock + "' " + std::string(1100, 'x') + "\r\n"); },
+         "holds 1102 characters, and VBA takes at most 1023 on a line"},
+        {"a module of its name there already",
+         [&] { g().gSettings[modIniVarsQuorvan::kSettingErrorHandleModule] = vb::Variant(std::string("basText")); },
+         "the project has a module basText of its own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(linux(file));
+        put(file, stock);
+        g().gSettings[modIniVarsQuorvan::kSettingErrorHandleModule] = vb::Variant(std::string("basErrorHandle"));
+        c.arrange();
+        // Said at every try, the second as the first.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            long kind = 0;
+            const long body = t->module("basMain")->ProcBodyLine("Run", kind);
+            t->pane("basMain")->Show();
+            t->pane("basMain")->SetSelection(body + 1, 5, body + 1, 5);
+            const std::string before = t->code("basMain");
+            user.expectMsgBox(said);
+            run("ErrorHandling", "");
+            EXPECT_EQ(user.pending(), 0u);
+            ASSERT_FALSE(user.prompts().empty());
+            EXPECT_NE(user.prompts().back().find(c.why), std::string::npos) << user.prompts().back();
+            EXPECT_EQ(t->code("basMain"), before);
+            EXPECT_EQ(components(), 2);
+        }
+    }
+    // With its template back the module comes, under its own name.
+    std::filesystem::remove_all(linux(file));
+    put(file, stock);
+    g().gSettings[modIniVarsQuorvan::kSettingErrorHandleModule] = vb::Variant(std::string("basErrorHandle"));
+    run("ErrorHandling", "");
+    EXPECT_EQ(components(), 3);
+    EXPECT_NE(t->code("basMain").find("    ErrorHandle Err.Number"), std::string::npos) << t->code("basMain");
+    EXPECT_EQ(t->project()->VBComponents()->Item(3)->Name(), "basErrorHandle");
     EXPECT_EQ(reported(), "");
 }
 

@@ -23,6 +23,7 @@
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/commands/frmSettings.h"
+#include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_prefix.h"
 #include "src/resources/Resources.h"
 #include "tests/base/ShellTestSupport.h"
@@ -213,6 +214,8 @@ TEST_F(SettingsDialog, TheTypePrefixEditorWritesTheSectionAndReloadsTheTable) {
 // refused one stores nothing; the dialog stays open on its tab with the box
 // focused and its text kept. Blanks around a name are dropped.
 TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
+    static const std::string longInitials(300, 'x');
+    const char* const kLongInitials = longInitials.c_str();
     const struct {
         int tab;
         const char* control;
@@ -234,6 +237,30 @@ TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
         {5, "txtProcedureNameConstant", "cstrModule",
          "Module Name Constant and Procedure Name Constant are both \"cstrModule\": errors would be reported with "
          "the procedure's name in place of the module's."},
+        // Every two names the handler's code uses differ: "cstrModule Err.Number, ..." calls nothing.
+        {5, "txtModuleNameConstant", "ErrorHandle",
+         "ErrorHandle Procedure and Module Name Constant are both \"ErrorHandle\": every error handler's call of "
+         "the procedure would name the module-name constant instead."},
+        {5, "txtProcedureNameConstant", "errorhandle",
+         "ErrorHandle Procedure and Procedure Name Constant are both \"errorhandle\": every error handler's call of "
+         "the procedure would name the procedure-name constant instead."},
+        {1, "txtExitHandler", "ErrorHandle",
+         "ErrorHandle Procedure and ExitHandler are both \"ErrorHandle\": every procedure with the error handler "
+         "would use one name for the procedure the handler calls and the exit label."},
+        {1, "txtErrorHandler", "cstrModule",
+         "Module Name Constant and ErrorHandler are both \"cstrModule\": every procedure with the error handler "
+         "would use one name for the module-name constant and the error label."},
+        {1, "txtErrorHandler", "CSTRPROCEDURE",
+         "Procedure Name Constant and ErrorHandler are both \"CSTRPROCEDURE\": every procedure with the error "
+         "handler would use one name for the procedure-name constant and the error label."},
+        // The developer's data goes into the header comments of the code.
+        {0, "txtInitials", kLongInitials,
+         "Initials \"" + std::string(300, 'x') +
+             "\": It has 300 characters; the add-in writes at most 255 into the header comments.\r\nThe add-in "
+             "writes it into the header comments of the code."},
+        {0, "txtOrganization", "Caf\xC3\xA9 \xE2\x98\x95",
+         "Organization \"Caf\xC3\xA9 \xE2\x98\x95\": The character \"\xE2\x98\x95\" (U+2615) cannot be written into "
+         "a module"},
         {5, "txtModuleNameConstant", "", "Module Name Constant \"\": Name is missing."},
         {5, "txtProcedureNameConstant", "cstr.Proc", "Procedure Name Constant \"cstr.Proc\": Name is invalid."},
         // Prefixes and tags go before names: what no name can start with is refused.
@@ -374,6 +401,47 @@ TEST_F(SettingsDialog, TextOutsideTheCodePageIsRefusedInEveryBox) {
     });
     EXPECT_EQ(setting(0), "J\xC3\xBCrgen M\xC3\xBCller");
     EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+}
+
+// The error handlers the builders and Add Error Handling write by default
+// name templates of the error-handlers folder ("" writes none): a name of no
+// template would make every builder's OK ask about a handler that is not
+// there. Refused as a name is, the dialog open on it.
+TEST_F(SettingsDialog, HandlerSettingsNameATemplate) {
+    const struct {
+        int tab;
+        const char* control;
+        int setting;
+    } combos[] = {{1, "cboDefaultErrorHandle", 4},
+                  {6, "cboAddErrorHandlingProcedure", 29},
+                  {7, "cboAddErrorHandlingProperty", 18},
+                  {8, "cboAddErrorHandlingMethod", 24}};
+    const std::string usr = get(inAddin("qrnusr.ini"));
+    for (const auto& c : combos) {
+        SCOPED_TRACE(c.control);
+        open(
+            [&](frmSettings& f, ui::UserActions& u) {
+                setValue(u, f, c.tab, c.control, "abc xyz");
+                u.click(f.cmdOK);
+                EXPECT_TRUE(f.isShown());
+                EXPECT_EQ(f.tabOptions.Tab(), c.tab);
+                EXPECT_EQ(f.ActiveControl(), &u.control(f, c.control));
+                EXPECT_EQ(dynamic_cast<ui::ComboBox&>(u.control(f, c.control)).Text(), "abc xyz");
+                u.click(f.cmdCancel);
+            },
+            {"\"abc xyz\": The error handler \"abc xyz\" is missing or empty"});
+        EXPECT_EQ(get(inAddin("qrnusr.ini")), usr);
+    }
+    // A template of the folder, or none, is stored.
+    const auto handlers = basGlobal::ErrorHandlersList();
+    ASSERT_FALSE(handlers.empty());
+    open([&](frmSettings& f, ui::UserActions& u) {
+        setValue(u, f, 6, "cboAddErrorHandlingProcedure", "");
+        setValue(u, f, 7, "cboAddErrorHandlingProperty", handlers.back());
+        u.click(f.cmdOK);
+    });
+    EXPECT_EQ(setting(29), "");
+    EXPECT_EQ(setting(18), handlers.back());
 }
 
 TEST_F(SettingsDialog, TheTipBoxFollowsBothPerUserOptions) {

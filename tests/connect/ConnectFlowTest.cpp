@@ -16,6 +16,7 @@
 #include "platform/office/Application.h"
 #include "platform/office/CommandBarUser.h"
 #include "platform/office/CommandBars.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vbide/Addins.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Registry.h"
@@ -221,6 +222,27 @@ std::vector<DamagedValue> damagedValues(const std::string& usr, const std::strin
         {"yes/no of 100,000 characters", "", replaced(usr, "Declaration Indented", huge), "qrnusr.ini", -1,
          "\"Declaration Indented\""},
         {"tag with a blank", "", replaced(usr, "Const Tag", "c x"), "qrnusr.ini", 22, "\"Const Tag\""},
+        // The names the error handler's code uses differ from one another.
+        {"procedure as the module constant", "", replaced(usr, "ErrorHandle Procedure", "cstrModule"), "qrnusr.ini", 5,
+         "\"ErrorHandle Procedure\""},
+        {"module constant as the procedure", "", replaced(usr, "Module Name Constant", "ErrorHandle"), "qrnusr.ini", 44,
+         "\"Module Name Constant\""},
+        {"label as a constant", "", replaced(usr, "ErrorHandler", "cstrProcedure"), "qrnusr.ini", 7,
+         "\"ErrorHandler\""},
+        // The handlers written by default are templates of the error-handlers folder.
+        {"procedure builder's handler", "", replaced(usr, "Add Error Handling Procedure", "abc xyz"), "qrnusr.ini", 29,
+         "\"Add Error Handling Procedure\""},
+        {"method builder's handler", "", replaced(usr, "Add Error Handling Method", "abc xyz"), "qrnusr.ini", 24,
+         "\"Add Error Handling Method\""},
+        {"property builder's handler", "", replaced(usr, "Add Error Handling Property", "abc xyz"), "qrnusr.ini", 18,
+         "\"Add Error Handling Property\""},
+        {"default handler", "", replaced(usr, "Default Error Handle", "abc xyz"), "qrnusr.ini", 4,
+         "\"Default Error Handle\""},
+        // The developer's data the headers write.
+        {"initials of 100,000 characters", "", replaced(usr, "Initials", std::string(100000, 'x')), "qrnusr.ini", 1,
+         "\"Initials\""},
+        {"initials outside the code page", "", "\xFF\xFE" + vb::toUtf16Le(replaced(usr, "Initials", "\xE2\x98\x95")),
+         "qrnusr.ini", 1, "\"Initials\""},
         {"prefix with a quote", "", replaced(tp, "Prefix Module", "m'"), "qrntp.ini", 11, "\"Prefix Module\""},
         {"prefix a digit", "", replaced(tp, "Prefix Global", "1"), "qrntp.ini", 12, "\"Prefix Global\""},
         {"type prefix with a blank", "", replaced(tp, "Long Prefix", "abc xyz"), "qrntp.ini", -1, "\"Long Prefix\""},
@@ -295,8 +317,11 @@ TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
         if (!*c.stored && *c.named) {
             const std::string stem = std::string(c.file).substr(0, std::string(c.file).size() - 4);
             EXPECT_EQ(get(inAddin(stem + " (damaged).ini")), c.text);
-            EXPECT_EQ(get(inAddin(c.file)).find('\0'), std::string::npos);
             EXPECT_NE(get(inAddin(c.file)), c.text);
+            // (One saved as UTF-16 stays so.)
+            if (c.text.rfind("\xFF\xFE", 0) != 0) {
+                EXPECT_EQ(get(inAddin(c.file)).find('\0'), std::string::npos);
+            }
         }
         // A value of the store holds its default now; the editor's option is as it was.
         if (*c.stored) {

@@ -400,7 +400,7 @@ TEST_F(Templates, ErrorHandleModuleTemplateThatIsNoTextIsSaid) {
     ScriptedUser user;
     const std::string module = vb::toUtf16Le(DefaultFiles::errorHandleModuleText());
     put(inAddin("vbcode\\ErrorHandlers\\basErrorHandle.bas"), "\xFF\xFE" + module);
-    user.expectMsgBox("The template of the error-handling module cannot be used: ");
+    user.expectMsgBox("the error-handling module cannot be added: its template ");
     EXPECT_FALSE(basGlobal::ErrorHandleModuleAdd());
     EXPECT_NE(user.prompts().back().find("UTF-16"), std::string::npos) << user.prompts().back();
     EXPECT_EQ(t.project()->VBComponents()->Count(), 1);
@@ -497,8 +497,12 @@ TEST_F(Templates, ErrorHandleProcedureAddsTheModuleOnceThroughAPrivateFile) {
 
 TEST_F(Templates, ErrorHandleModuleAddFailures) {
     auto t = editor("basMain", "Sub Calc()\r\nEnd Sub");
-    // No template: False, without a word.
+    // No template: False, and said (the calls of the procedure would call
+    // nothing).
+    ScriptedUser user;
+    user.expectMsgBox("the error-handling module cannot be added: its template cannot be read: there is no file");
     EXPECT_FALSE(basGlobal::ErrorHandleModuleAdd());
+    EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(reports(&t), "");
 
     // The import fails (the project is locked): reported, False, and the
