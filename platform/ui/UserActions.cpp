@@ -25,7 +25,7 @@ std::string lower(const std::string& s) {
 }
 
 // The key (and Shift) that types a character on a US keyboard; {0, 0} for a
-// character no key makes (it arrives as KeyPress alone).
+// character no key makes.
 std::pair<int, int> keyOfChar(char32_t ch) {
     if (ch >= U'a' && ch <= U'z') return {static_cast<int>(ch - U'a' + 'A'), 0};
     if (ch >= U'A' && ch <= U'Z') return {static_cast<int>(ch), vbShiftMask};
@@ -192,13 +192,17 @@ void UserActions::pressKey(Form& f, int keyCode, int shift) {
 void UserActions::typeChar(Control& c, char32_t ch) {
     Form& f = c.Parent();
     auto [vk, shift] = keyOfChar(ch);
-    bool charFollows = true;
-    if (vk) charFollows = FocusLogic::keyDown(f, &c, vk, shift);
+    // A character no key of the layout makes (typed through an input method
+    // or sent as Unicode input) still comes with a KeyDown and a KeyUp, of
+    // the packet key (VK_PACKET), before its KeyPress.
+    constexpr int kPacketKey = 0xE7;
+    if (!vk) vk = kPacketKey;
+    bool charFollows = FocusLogic::keyDown(f, &c, vk, shift);
     if (charFollows && f.isShown()) {
         int code = vb::cp1252FromCodePoint(ch);
         FocusLogic::keyPress(f, &c, code >= 0 ? code : static_cast<int>(ch));
     }
-    if (vk && f.isShown()) FocusLogic::keyUp(f, &c, vk, shift);
+    if (f.isShown()) FocusLogic::keyUp(f, &c, vk, shift);
 }
 
 void UserActions::type(Control& c, const std::string& text) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
@@ -531,6 +532,28 @@ TEST_F(CodeLineBuilderTest, AStatementVbaWouldRefuseIsNotInserted) {
 // Text the module's code page lacks, typed into the statement box, is
 // refused in words: never written with "?" in its place. Letters of the code
 // page outside ASCII are the user's statement as typed.
+// A letter no key of the keyboard makes comes with a key of its own as any
+// other: typed over the statement it fills the slot the first key chose, as
+// a letter of the keyboard does, never the whole statement.
+TEST_F(CodeLineBuilderTest, ALetterNoKeyMakesIsTypedAsAnyOther) {
+    editor("Sub Work()\r\n    Dim Ret As String\r\n    |\r\nEnd Sub");
+    auto typedOver = [&](const std::string& text) {
+        auto& f = open();
+        pick(f, "Strings", "Left");
+        u().setText(f.txtProcLine, text);
+        std::string box = f.txtProcLine.Text();
+        ui::Unload(f);
+        return box;
+    };
+    const std::string plain = typedOver("Und");
+    ASSERT_NE(plain, "Und");
+    for (const std::string accented : {"\xC3\xA9", "\xC3\x9Cnd"}) {
+        SCOPED_TRACE(accented);
+        const std::string box = typedOver(accented);
+        EXPECT_EQ(vb::Replace(vb::Replace(box, "\xC3\x9C", "U"), "\xC3\xA9", "Und"), plain);
+    }
+}
+
 TEST_F(CodeLineBuilderTest, TextOutsideTheCodePageIsRefusedInWords) {
     editor("Sub Work()\r\n    Dim Ret As String\r\n    |\r\nEnd Sub");
     const std::string before = marked();
