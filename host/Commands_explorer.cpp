@@ -37,16 +37,18 @@ ui::TreeView& explorerTree(Host& host, const ScriptLine& line) {
         if (window->Caption() != kExplorerCaption) continue;
         auto form = std::dynamic_pointer_cast<ui::Form>(window->document());
         if (!form) break;
-        // A closed window shows no tree: say so rather than print nothing.
-        if (!window->Visible())
+        ui::TreeView* tree = nullptr;
+        try {
+            tree = dynamic_cast<ui::TreeView*>(&form->Controls().Item("tvProject"));
+        } catch (const vb::Error&) {
+        }
+        if (!tree) break;
+        // A closed window that never showed a tree: say so rather than print nothing.
+        if (!window->Visible() && tree->Nodes().Count() == 0)
             throw ScriptError(line.where,
                               "the Code Explorer is not open (the add-in's bar opens it: "
                               "click \"Quorvan/View Code &Explorer\xE2\x80\xA6\")");
-        try {
-            if (auto* tree = dynamic_cast<ui::TreeView*>(&form->Controls().Item("tvProject"))) return *tree;
-        } catch (const vb::Error&) {
-        }
-        break;
+        return *tree;
     }
     throw ScriptError(line.where, "no code explorer (is the add-in connected?)");
 }

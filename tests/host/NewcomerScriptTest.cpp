@@ -88,9 +88,10 @@ TEST_F(NewcomerScript, AFileDialogRefusesALinuxPathInWords) {
         "answer save /home/me/x.cls\n"
         "click \"Quorvan/&Quorvan/Export File...\"\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("script.vbh:3: the save dialog \"Export File\" takes a Windows path of the session, not "
-                         "/home/me/x.cls (the session's drives: C: D:; the project Orders on D: (D:\\Orders))"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("script.vbh:3: the save dialog \"Export File\" takes a Windows path of the session, not "
+                   "/home/me/x.cls (the session's drives: C: D:; the project Orders on D: (D:\\Orders\\Orders.vbp))"),
+        std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(installed() / "home"));
 }
