@@ -43,8 +43,9 @@ ui::TreeView& explorerTree(Host& host, const ScriptLine& line) {
         } catch (const vb::Error&) {
         }
         if (!tree) break;
-        // A closed window that never showed a tree: say so rather than print nothing.
-        if (!window->Visible() && tree->Nodes().Count() == 0)
+        // A closed window that shows no tree of the open projects: say so
+        // rather than print nothing (with no project open the tree is empty).
+        if (!window->Visible() && tree->Nodes().Count() == 0 && host.vbe()->VBProjects()->Count() > 0)
             throw ScriptError(line.where,
                               "the Code Explorer is not open (the add-in's bar opens it: "
                               "click \"Quorvan/View Code &Explorer\xE2\x80\xA6\")");

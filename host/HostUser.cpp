@@ -156,19 +156,16 @@ std::string inFolder(const std::string& path, const std::string& folder) {
 
 // A path typed into a file or folder dialog names a file of the session's
 // drives, as a Windows user types it: a Windows path or a name in the
-// dialog's folder. A Linux path (or a drive the session lacks) is refused in
+// dialog's folder. A Linux path is refused in
 // words that say which Windows paths there are: the drives the projects'
 // folders stand on, and the Windows spelling of the path when it has one.
 void requireSessionPath(const std::string& path, const std::string& where, const std::string& dialog) {
     auto& machine = platform::Machine::current();
     const bool linuxPath = !path.empty() && path[0] == '/';
-    const bool drive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
-    if (!linuxPath && !(drive && !machine.driveRoot(path[0]))) return;
+    if (!linuxPath) return;
     std::string message = "the " + dialog + " takes a Windows path of the session, not " + path;
-    if (linuxPath) {
-        if (const auto windows = machine.toWindowsPath(std::filesystem::absolute(path)); !windows.empty())
-            throw ScriptError(where, message + " (write it " + windows + ")");
-    }
+    if (const auto windows = machine.toWindowsPath(std::filesystem::absolute(path)); !windows.empty())
+        throw ScriptError(where, message + " (write it " + windows + ")");
     std::string folders;
     if (auto vbe = vbide::runningVBE())
         for (const auto& project : *vbe->VBProjects())
