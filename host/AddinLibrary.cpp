@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/com/Com.h"
+#include "platform/com/LibraryCheck.h"
 
 namespace vbehost {
 
@@ -52,7 +53,10 @@ void collect(const char* text, void* context) {
 void* addinEntry(const ScriptLine& line, const char* symbol, const std::string& what) {
     const auto file = addinLibraryFile();
     if (file.empty()) throw ScriptError(line.where, "the add-in library is not found");
-    // Loaded once and kept, as the editor keeps in-process servers.
+    // A damaged file is said, never handed to the loader (which would map it
+    // past its end). Loaded once and kept, as the editor keeps in-process servers.
+    if (auto fault = com::unloadableLibrary(file); !fault.empty())
+        throw ScriptError(line.where, "cannot load the add-in library: " + fault);
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) throw ScriptError(line.where, std::string("cannot load the add-in library: ") + dlerror());
     void* fn = dlsym(handle, symbol);

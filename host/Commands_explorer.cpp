@@ -37,11 +37,19 @@ ui::TreeView& explorerTree(Host& host, const ScriptLine& line) {
         if (window->Caption() != kExplorerCaption) continue;
         auto form = std::dynamic_pointer_cast<ui::Form>(window->document());
         if (!form) break;
+        ui::TreeView* tree = nullptr;
         try {
-            if (auto* tree = dynamic_cast<ui::TreeView*>(&form->Controls().Item("tvProject"))) return *tree;
+            tree = dynamic_cast<ui::TreeView*>(&form->Controls().Item("tvProject"));
         } catch (const vb::Error&) {
         }
-        break;
+        if (!tree) break;
+        // A closed window that shows no tree of the open projects: say so
+        // rather than print nothing (with no project open the tree is empty).
+        if (!window->Visible() && tree->Nodes().Count() == 0 && host.vbe()->VBProjects()->Count() > 0)
+            throw ScriptError(line.where,
+                              "the Code Explorer is not open (the add-in's bar opens it: "
+                              "click \"Quorvan/View Code &Explorer\xE2\x80\xA6\")");
+        return *tree;
     }
     throw ScriptError(line.where, "no code explorer (is the add-in connected?)");
 }
@@ -66,8 +74,9 @@ bool explorerTextMatches(const ui::Node& node, const std::string& text) {
     return !node.Parent() && vb::textStartsWith(node.Text(), text + " (");
 }
 
-// The node at a path of texts; folders may be left out of the path.
-ui::Node* explorerFind(ui::TreeView& tree, const std::string& path) {
+// The node at a path of texts; folders may be left out of the path. A path
+// that leads nowhere fails naming the nodes at the step where it stops.
+ui::Node* explorerFind(ui::TreeView& tree, const std::string& path, const ScriptLine& line) {
     std::vector<std::string> parts;
     for (std::size_t start = 0;;) {
         auto slash = path.find('/', start);
@@ -79,6 +88,7 @@ ui::Node* explorerFind(ui::TreeView& tree, const std::string& path) {
     for (auto& n : tree.Nodes())
         if (!n.Parent()) level.push_back(&n);
     ui::Node* found = nullptr;
+    std::string way;
     for (const auto& part : parts) {
         found = nullptr;
         for (ui::Node* n : level)
@@ -90,7 +100,14 @@ ui::Node* explorerFind(ui::TreeView& tree, const std::string& path) {
                     if (explorerTextMatches(*c, part)) found = c;
             }
         }
-        if (!found) return nullptr;
+        if (!found) {
+            std::string there;
+            for (ui::Node* n : level) there += (there.empty() ? "\"" : ", \"") + n->Text() + "\"";
+            throw ScriptError(line.where, "no node " + path + " in the code explorer; " +
+                                              (there.empty() ? std::string("nothing is") : "there are " + there) +
+                                              (way.empty() ? " at its top" : " below " + way));
+        }
+        way += (way.empty() ? "" : "/") + part;
         // What is below shows once the node is open (a component reads its
         // items then).
         if (found->Children() > 0 && !found->Expanded()) {
@@ -109,8 +126,7 @@ void explorer(Host& host, const ScriptLine& line) {
         explorerPrintNodes(host.out(), explorerFirstRoot(tree), "");
         return;
     }
-    ui::Node* node = explorerFind(tree, line.words[1]);
-    if (!node) throw ScriptError(line.where, "no node " + line.words[1] + " in the code explorer");
+    ui::Node* node = explorerFind(tree, line.words[1], line);
     node->EnsureVisible();
     auto shown = tree.displayOrder();
     const auto row = std::find(shown.begin(), shown.end(), node) - shown.begin();

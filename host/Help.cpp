@@ -32,7 +32,8 @@ const Table& options() {
         {"-e LINE", "a script line; -e and --script lines run in the order given"},
         {"--script FILE", "the script lines of FILE"},
         {"register LIBRARY", "installs LIBRARY in \"C:\\Program Files\\Quorvix\" and calls its DllRegisterServer"},
-        {"unregister LIBRARY", "calls DllUnregisterServer of the installed copy"},
+        {"unregister LIBRARY",
+         "calls DllUnregisterServer of the installed copy and of the libraries registered with it"},
         {"-h, --help", "prints this help"},
     };
     return table;

@@ -98,11 +98,17 @@ void Host::saveRegistry() const {
 int Host::registerLibrary(const std::string& library, bool doRegister) {
     std::filesystem::path file = std::filesystem::absolute(library);
     int code = registerOne(file, doRegister);
-    if (code != 0 || !doRegister || !vb::textEquals(file.stem().string(), kAddinLibrary)) return code;
+    if (code != 0 || !vb::textEquals(file.stem().string(), kAddinLibrary)) return code;
+    // Unregistering undoes what registering did: the libraries registered
+    // with the add-in go with it. Each is looked for where registering put it
+    // (beside the add-in, or installed beside its installed copy).
     for (const char* name : kShippedWithAddin) {
         auto shipped = file.parent_path() / (name + file.extension().string());
         std::error_code ec;
-        if (!std::filesystem::exists(shipped, ec)) continue;
+        const bool there = std::filesystem::exists(shipped, ec) ||
+                           (!doRegister && m_machine.toWindowsPath(file).empty() &&
+                            std::filesystem::exists(*m_machine.resolve(kInstallFolder) / shipped.filename(), ec));
+        if (!there) continue;
         code = registerOne(shipped, doRegister);
         if (code != 0) return code;
     }
@@ -446,6 +452,8 @@ void Host::save(const ScriptLine& line) {
     std::filesystem::path folder;
     if (line.words.size() > 1) {
         folder = projectFolderOf(line.words[1], line.where, true);
+        // A file the folder could not take is refused before the folder is made.
+        vbide::checkProjectSave(*project, folder);
         std::error_code made, there;
         std::filesystem::create_directories(folder, made);
         if (!std::filesystem::is_directory(folder, there))

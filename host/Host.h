@@ -36,7 +36,7 @@ public:
 
     // `vbehost register|unregister LIBRARY`; returns the exit code.
     // Registering the add-in also registers the libraries that ship with it
-    // found beside it, as its setup does.
+    // found beside it, as its setup does; unregistering it unregisters them.
     int registerLibrary(const std::string& library, bool doRegister);
     // Opens the projects, then runs the script; returns the exit code: 0, or
     // 2 when a failure was reported on the way (reportFailure; what the add-ins

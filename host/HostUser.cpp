@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <utility>
 
 #include "host/DialogActions.h"
+#include "platform/core/Machine.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/UserActions.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Strings.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
 #include "platform/win/CommonDialog.h"
 
 namespace vbehost {
@@ -150,6 +154,30 @@ std::string inFolder(const std::string& path, const std::string& folder) {
     return folder.back() == '\\' ? folder + path : folder + "\\" + path;
 }
 
+// A path typed into a file or folder dialog names a file of the session's
+// drives, as a Windows user types it: a Windows path or a name in the
+// dialog's folder. A Linux path is refused in
+// words that say which Windows paths there are: the drives the projects'
+// folders stand on, and the Windows spelling of the path when it has one.
+void requireSessionPath(const std::string& path, const std::string& where, const std::string& dialog) {
+    auto& machine = platform::Machine::current();
+    const bool linuxPath = !path.empty() && path[0] == '/';
+    if (!linuxPath) return;
+    std::string message = "the " + dialog + " takes a Windows path of the session, not " + path;
+    if (const auto windows = machine.toWindowsPath(std::filesystem::absolute(path)); !windows.empty())
+        throw ScriptError(where, message + " (write it " + windows + ")");
+    std::string folders;
+    if (auto vbe = vbide::runningVBE())
+        for (const auto& project : *vbe->VBProjects())
+            if (project->hasFileName() && project->FileName().size() > 1 && project->FileName()[1] == ':')
+                folders += (folders.empty() ? "" : ", ") + project->Name() + " on " + project->FileName().substr(0, 2) +
+                           " (" + project->FileName() + ")";
+    std::string drives;
+    for (char letter : machine.driveLetters()) drives += (drives.empty() ? "" : " ") + std::string{letter, ':'};
+    message += " (the session's drives: " + drives + (folders.empty() ? "" : "; the project " + folders) + ")";
+    throw ScriptError(where, message);
+}
+
 }  // namespace
 
 void HostUser::checkAnswer(const ScriptLine& line) {
@@ -193,7 +221,10 @@ std::optional<platform::FileDialogResult> HostUser::fileDialog(const platform::F
     if (a.files.size() > 1 && !several)
         throw ScriptError(a.where, "the " + kind + " dialog \"" + request.title + "\" takes one file");
     platform::FileDialogResult result;
-    for (const auto& f : a.files) result.files.push_back(inFolder(f, request.initialDir));
+    for (const auto& f : a.files) {
+        requireSessionPath(f, a.where, kind + " dialog \"" + request.title + "\"");
+        result.files.push_back(inFolder(f, request.initialDir));
+    }
     result.filterIndex = request.filterIndex;
     return result;
 }
@@ -204,6 +235,7 @@ std::optional<std::string> HostUser::folderDialog(const platform::FolderDialogRe
                           "unanswered folder browser \"" + request.title + "\" (add: answer folder PATH|cancel)");
     auto a = m_folderDialogs.front();
     m_folderDialogs.pop_front();
+    if (a.folder) requireSessionPath(*a.folder, a.where, "folder browser \"" + request.title + "\"");
     return a.folder;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 #include "platform/vb/Encoding.h"
 
@@ -54,7 +55,14 @@ std::string stripComment(const std::string& line) {
 std::vector<ScriptLine> parseScript(const std::string& text, const std::string& origin, bool numberAsExpression,
                                     int firstNumber) {
     std::vector<ScriptLine> out;
-    std::istringstream in(text);
+    appendScript(out, text, origin, numberAsExpression, firstNumber);
+    return out;
+}
+
+void appendScript(std::vector<ScriptLine>& out, const std::string& text, const std::string& origin,
+                  bool numberAsExpression, int firstNumber) {
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string raw;
     int number = firstNumber - 1;
     while (std::getline(in, raw)) {
@@ -80,7 +88,6 @@ std::vector<ScriptLine> parseScript(const std::string& text, const std::string& 
             out.push_back(std::move(sl));
         }
     }
-    return out;
 }
 
 namespace {

@@ -23,9 +23,16 @@ public:
 };
 
 // Splits text into script lines. `origin` names the source ("demo.vbh" or
-// "-e"); `firstNumber` numbers -e lines across the command line.
+// "-e"); `firstNumber` numbers -e lines across the command line. A UTF-8
+// byte-order mark at the start of the text (an editor's "UTF-8 with BOM") is
+// no part of the first line.
 std::vector<ScriptLine> parseScript(const std::string& text, const std::string& origin, bool numberAsExpression,
                                     int firstNumber = 1);
+// The same, appended to the lines of the script so far: the -e and --script
+// lines of a command line are one script in the order given, so an indented
+// line goes under the last command before it, whichever of them gave it.
+void appendScript(std::vector<ScriptLine>& script, const std::string& text, const std::string& origin,
+                  bool numberAsExpression, int firstNumber = 1);
 
 // Words of one line: blanks separate, "..." groups (a doubled quote inside is one quote).
 std::vector<std::string> splitWords(const std::string& text, const std::string& where);

@@ -56,16 +56,14 @@ int main(int argc, char** argv) {
                 // The documents: every argument up to the next option.
                 while (i + 1 < argc && argv[i + 1][0] != '-') hostFiles.push_back(argv[++i]);
             } else if (a == "-e") {
-                auto lines = vbehost::parseScript(next(), "-e", true, ++expressionCount);
-                script.insert(script.end(), lines.begin(), lines.end());
+                vbehost::appendScript(script, next(), "-e", true, ++expressionCount);
             } else if (a == "--script") {
                 std::string file = next();
                 std::ifstream in(file, std::ios::binary);
                 if (!in) throw std::runtime_error("cannot read script " + file);
                 std::stringstream text;
                 text << in.rdbuf();
-                auto lines = vbehost::parseScript(text.str(), file, false);
-                script.insert(script.end(), lines.begin(), lines.end());
+                vbehost::appendScript(script, text.str(), file, false);
             } else if ((a == "register" || a == "unregister") && verb.empty() && i + 1 < argc) {
                 verb = a;
                 library = argv[++i];

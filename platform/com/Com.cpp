@@ -1,13 +1,19 @@
 #include "platform/com/Com.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 
 #include "platform/com/Extensibility.h"
+#include "platform/com/LibraryCheck.h"
 #include "platform/core/Machine.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Encoding.h"
@@ -67,6 +73,10 @@ void* loadLibrary(const std::filesystem::path& file, std::string* error) {
     std::lock_guard lock(libs.mutex);
     auto it = libs.byPath.find(key);
     if (it != libs.byPath.end()) return it->second;
+    if (auto fault = unloadableLibrary(key); !fault.empty()) {
+        if (error) *error = fault;
+        return nullptr;
+    }
     void* handle = dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* text = dlerror();
@@ -76,6 +86,44 @@ void* loadLibrary(const std::filesystem::path& file, std::string* error) {
     libs.byPath.emplace(key, handle);
     return handle;
 }
+
+// The bytes [offset, offset + count * size) lie within the file.
+bool within(std::uint64_t fileSize, std::uint64_t offset, std::uint64_t count, std::uint64_t size) {
+    if (size != 0 && count > (UINT64_MAX - offset) / size) return false;
+    return offset + count * size <= fileSize;
+}
+
+}  // namespace
+
+std::string unloadableLibrary(const std::filesystem::path& file) {
+    const std::string named = "'" + file.string() + "'";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return "no library file " + named;
+    const auto size = std::filesystem::file_size(file, ec);
+    std::ifstream in(file, std::ios::binary);
+    if (ec || !in) return "the library " + named + " cannot be read";
+    using Header = ElfW(Ehdr);
+    using Segment = ElfW(Phdr);
+    Header header{};
+    const bool whole = in.read(reinterpret_cast<char*>(&header), sizeof header).good();
+    if (!whole || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return named + " is not a library (no ELF header)";
+    const unsigned char ownClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+    if (header.e_ident[EI_CLASS] != ownClass || header.e_type != ET_DYN)
+        return named + " is not a shared library of this machine";
+    const auto cut = [&] { return named + " is cut short (" + std::to_string(size) + " bytes): install it again"; };
+    if (header.e_phentsize != sizeof(Segment) || !within(size, header.e_phoff, header.e_phnum, sizeof(Segment)))
+        return cut();
+    if (header.e_shoff != 0 && !within(size, header.e_shoff, header.e_shnum, header.e_shentsize)) return cut();
+    in.seekg(static_cast<std::streamoff>(header.e_phoff));
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Segment segment{};
+        if (!in.read(reinterpret_cast<char*>(&segment), sizeof segment)) return cut();
+        if (segment.p_type == PT_LOAD && !within(size, segment.p_offset, 1, segment.p_filesz)) return cut();
+    }
+    return "";
+}
+
+namespace {
 
 std::string defaultValue(const std::string& keyPath) {
     auto v = win::registry().getValue(keyPath, "");

@@ -89,9 +89,49 @@ Found resolve(const CommandBars& bars, const std::string& path) {
     return {};
 }
 
+// What stands where a path that leads nowhere stops leading: the captions
+// (as written, with their "&") of the bar or pop-up whose controls none of
+// the path's next step matches, so the user sees what to write instead.
+std::string whatIsThere(const CommandBars& bars, const std::string& path) {
+    const std::string folded = captionKey(path);
+    for (const auto& bar : bars) {
+        size_t pos = 0;
+        if (matchStep(folded, pos, trimmed(captionKey(bar->Name()))) != Match::Next) continue;
+        std::string way = bar->Name();
+        const CommandBar* level = bar.get();
+        for (int depth = 0; level && depth <= 32; ++depth) {
+            std::vector<CommandBarControlPtr> controls(level->Controls()->begin(), level->Controls()->end());
+            std::stable_sort(controls.begin(), controls.end(), [](const auto& a, const auto& b) {
+                return trimmed(captionKey(a->Caption())).size() > trimmed(captionKey(b->Caption())).size();
+            });
+            const CommandBar* next = nullptr;
+            for (const auto& c : controls) {
+                size_t p = pos;
+                if (matchStep(folded, p, trimmed(captionKey(c->Caption()))) != Match::Next) continue;
+                auto popup = std::dynamic_pointer_cast<CommandBarPopup>(c);
+                if (!popup || !popup->CommandBar()) continue;
+                next = popup->CommandBar().get();
+                way += "/" + c->Caption();
+                pos = p;
+                break;
+            }
+            if (next) {
+                level = next;
+                continue;
+            }
+            std::string captions;
+            for (const auto& c : *level->Controls())
+                captions += (captions.empty() ? "\"" : ", \"") + c->Caption() + "\"";
+            return "; \"" + way + "\" holds " + (captions.empty() ? "nothing" : captions);
+        }
+        return "";
+    }
+    return "; there is no command bar \"" + path.substr(0, path.find('/')) + "\"";
+}
+
 Found requireAt(const CommandBars& bars, const std::string& path) {
     auto found = resolve(bars, path);
-    if (!found.bar) throw ClickError("no command bar control at \"" + path + "\"");
+    if (!found.bar) throw ClickError("no command bar control at \"" + path + "\"" + whatIsThere(bars, path));
     requireReachable(*found.bar, found.chain, path);
     return found;
 }

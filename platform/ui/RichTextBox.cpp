@@ -13,6 +13,7 @@
 #include "platform/core/Machine.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/Encoding.h"
+#include "platform/win/FileCheck.h"
 
 namespace ui {
 
@@ -35,6 +36,9 @@ void writeFileBytes(const std::string& winPath, const std::string& bytes) {
     auto path = platform::Machine::current().resolve(winPath);
     std::error_code ec;
     if (!path || !std::filesystem::is_directory(path->parent_path(), ec)) throw vb::Error(75);
+    // The rule every file the platform writes meets: no read-only, hidden or
+    // system file is written over.
+    vb::checkFileToWrite(*path);
     std::ofstream out(*path, std::ios::binary | std::ios::trunc);
     if (!out) throw vb::Error(75);
     out << bytes;

@@ -24,6 +24,23 @@ std::string lower(const std::string& s) {
     throw UserActionError(f.Name(), {}, reason);
 }
 
+// "it has no WHAT \"NAME\"" and what there is instead: the texts the user
+// could have written at that step, each quoted ("it holds nothing" when
+// there is none), so that a slip of the script shows what to write.
+std::string notThere(const std::string& what, const std::vector<std::string>& there) {
+    std::string out = "it has no " + what + "; ";
+    if (there.empty()) return out + "it holds nothing there";
+    out += "there are ";
+    for (std::size_t i = 0; i < there.size(); ++i) out += (i ? ", \"" : "\"") + there[i] + "\"";
+    return out;
+}
+
+std::vector<std::string> entryTexts(const detail::ListEntries& list) {
+    std::vector<std::string> texts;
+    for (const auto& e : list.entries) texts.push_back(e.text);
+    return texts;
+}
+
 // The key (and Shift) that types a character on a US keyboard; {0, 0} for a
 // character no key makes.
 std::pair<int, int> keyOfChar(char32_t ch) {
@@ -309,7 +326,11 @@ void UserActions::choose(Control& c, const std::string& entryText) {
         index = entryIndex(combo->m_list, entryText);
     else
         fail(c, "it is not a list or combo box");
-    if (index < 0) fail(c, "it has no entry \"" + entryText + "\"");
+    if (index < 0) {
+        auto* list = dynamic_cast<ListBox*>(&c);
+        fail(c, notThere("entry \"" + entryText + "\"",
+                         entryTexts(list ? list->m_list : dynamic_cast<ComboBox&>(c).m_list)));
+    }
     chooseIndex(c, index);
 }
 
@@ -317,7 +338,7 @@ void UserActions::tickEntry(ListBox& list, const std::string& entryText, bool ti
     requireUsable(list);
     if (list.m_style != vbListBoxCheckbox) fail(list, "its entries have no check boxes");
     int index = entryIndex(list.m_list, entryText);
-    if (index < 0) fail(list, "it has no entry \"" + entryText + "\"");
+    if (index < 0) fail(list, notThere("entry \"" + entryText + "\"", entryTexts(list.m_list)));
     if (!focus(list)) fail(list, "it cannot take the focus (Validate kept it elsewhere)");
     list.select(index, true);
     if (list.loaded() && list.m_list.entries[static_cast<std::size_t>(index)].selected != ticked)
@@ -531,6 +552,7 @@ Node& UserActions::nodeByPath(TreeView& tree, const std::string& path) {
     }
     const std::vector<Node*>* level = &tree.m_roots;
     Node* node = nullptr;
+    std::string way;
     for (auto& part : parts) {
         node = nullptr;
         for (Node* n : *level)
@@ -538,7 +560,13 @@ Node& UserActions::nodeByPath(TreeView& tree, const std::string& path) {
                 node = n;
                 break;
             }
-        if (!node) fail(tree, "it has no node \"" + path + "\"");
+        if (!node) {
+            std::vector<std::string> texts;
+            for (const Node* n : *level) texts.push_back(n->m_text);
+            fail(tree, notThere("node \"" + path + "\" (its nodes' texts are joined by \"" + sep + "\")", texts) +
+                           (way.empty() ? " at its top" : " below \"" + way + "\""));
+        }
+        way += (way.empty() ? "" : sep) + part;
         level = &node->m_children;
     }
     return *node;
@@ -553,7 +581,9 @@ ListItem& UserActions::item(ListView& list, const std::string& textOrKey) {
     if (ListItem* i = list.m_items.find(textOrKey)) return *i;
     for (auto& i : list.m_items)
         if (i.m_text == textOrKey) return i;
-    fail(list, "it has no item \"" + textOrKey + "\"");
+    std::vector<std::string> texts;
+    for (const auto& i : list.m_items) texts.push_back(i.m_text);
+    fail(list, notThere("item \"" + textOrKey + "\"", texts));
 }
 
 void UserActions::pickNodePath(TreeView& tree, const std::string& path, int button) {

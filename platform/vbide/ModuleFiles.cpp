@@ -11,6 +11,7 @@
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/TextUtil.h"
+#include "platform/win/FileCheck.h"
 
 namespace vbide {
 
@@ -397,6 +398,9 @@ std::string readFileBytes(const std::filesystem::path& file, const std::string& 
 }
 
 void writeFileBytes(const std::filesystem::path& file, const std::string& bytes, const std::string& shownName) {
+    // The rule of VB's file functions: a name Windows refuses, a read-only,
+    // hidden or system file is never written.
+    vb::checkFileToWrite(file);
     std::error_code ec;
     auto folder = file.parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec))

@@ -18,6 +18,7 @@
 #include "platform/vbide/ProjectFileText.h"
 #include "platform/vbide/TextUtil.h"
 #include "platform/vbide/VBE.h"
+#include "platform/win/FileCheck.h"
 
 namespace vbide {
 
@@ -41,6 +42,14 @@ std::string extensionOf(const std::filesystem::path& p) {
 std::string shownName(const std::filesystem::path& file) {
     auto* machine = platform::Machine::tryCurrent();
     return machine ? machine->windowsNameOf(file) : file.string();
+}
+
+// A file a project file's line leads to, named as the session reaches it: a
+// Windows path, on a drive mapped for its folder when it lies outside every
+// drive (as the project's own folder is reached), never a Linux path.
+std::string reachedName(const std::filesystem::path& file) {
+    auto w = platform::Machine::current().reachWindowsPath(file, file.parent_path());
+    return w.empty() ? file.string() : w;
 }
 
 // The project's file as the editor shows it: a Windows path, on a drive
@@ -579,10 +588,11 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 unopened.push_back({path, line.text});
                 if (std::any_of(others.begin(), others.end(), named)) continue;  // reported above
                 if (!std::filesystem::exists(path, ec))
-                    found.push_back({path, false, errFileNotFound, "File not found: '" + shownName(path) + "'"});
+                    found.push_back({path, false, errFileNotFound, "File not found: '" + reachedName(path) + "'"});
                 else
-                    found.push_back({path, false, errPathFileAccess,
-                                     "Only the module files of the project's folder open: '" + shownName(path) + "'"});
+                    found.push_back(
+                        {path, false, errPathFileAccess,
+                         "Only the module files of the project's folder open: '" + reachedName(path) + "'"});
             }
         }
     }
@@ -653,11 +663,35 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     return project;
 }
 
+void checkProjectSave(VBProject& project, const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& c : *project.components()) {
+        const auto name = moduleFileNameOf(project, *c);
+        if (name.empty()) continue;
+        const auto file = platform::Machine::entryNamed(folder, name);
+        files.push_back(file);
+        // A form's own .frx goes beside it under its file's name.
+        if (extensionOf(file) == "frm") files.push_back(folder / (file.stem().string() + ".frx"));
+    }
+    std::error_code ec;
+    for (const auto& u : project.unopenedModules()) {
+        if (!ownFileOf(project, u) || std::filesystem::equivalent(u.file.parent_path(), folder, ec)) continue;
+        files.push_back(folder / u.file.filename());
+        for (const auto& name : frxNamedByFile(u.file)) files.push_back(folder / name);
+    }
+    if (!project.projectFile().fileName.empty()) files.push_back(folder / project.projectFile().fileName);
+    for (const auto& file : files) vb::checkFileToWrite(file, false);
+}
+
 void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         throw vb::Error(errPathNotFound, "Path not found: '" + shownName(folder) + "'");
     if (project.Protection() == vbext_pp_locked) throw vb::Error(errProjectLocked);
+    // A file Windows would refuse by its name stops the save before any file
+    // is written or removed; one refused for what stands there (a read-only
+    // file) fails on its own, as a failed write does.
+    checkProjectSave(project, folder);
     // Written over a file of the name in any letter case, as Windows does.
     auto fileOf = [&](const VBComponent& c) {
         const auto name = moduleFileNameOf(project, c);

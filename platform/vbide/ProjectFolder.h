@@ -53,13 +53,23 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                                              const std::string& host = "",
                                              std::vector<FolderProblem>* problems = nullptr);
 
+// Whether saveProjectFolder may write into the folder (which need not be
+// there yet): every file it is to write (the modules' files, a form's .frx,
+// the files of modules that did not open copied from another folder, the
+// project file) passes the name check of VB's file functions
+// (vb::checkFileToWrite), else the first one refused raises 52 naming it.
+void checkProjectSave(VBProject& project, const std::filesystem::path& folder);
+
 // Saves every component into the folder (name + ".bas" / ".cls" / ".frm", or
 // the file it lives in when that is not named after it),
 // and writes the project file back when the project was opened with one: the
 // file as it was read, but for the lines the project's changes since call
 // for (its name, references added or removed, components added, removed or
 // renamed), so that an unchanged project's file is written byte for byte. A
-// missing folder raises 76. The project then counts as saved.
+// missing folder raises 76; a file checkProjectSave refuses, 52 before
+// anything is written or removed. Every file is written as VB's file
+// functions write one: a read-only, hidden or system file is not written
+// over (75), and the others are saved. The project then counts as saved.
 void saveProjectFolder(VBProject& project, const std::filesystem::path& folder);
 
 }  // namespace vbide

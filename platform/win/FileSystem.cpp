@@ -1,5 +1,7 @@
 #include "platform/win/FileSystem.h"
 
+#include "platform/win/FileCheck.h"
+
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -450,15 +452,22 @@ std::string readAll(const fs::path& p) {
 // either: Windows creates a file over an existing one only when the new one
 // is to have its hidden and system attributes, and VB asks for none, so
 // CreateFile is denied (75) where it would otherwise take on the old file's.
+// The number of the error a file about to be written (an existing folder's
+// entry) raises for what stands there, 0 when it may be written.
+int refusedForWriting(const fs::path& p, bool replacing) {
+    if (isDir(p)) return 75;
+    const int refused = vbReadOnly | (replacing ? vbHidden | vbSystem : 0);
+    if (existsAny(p) && (attrsOf(p) & refused)) return 75;
+    if (openChannelOn(p)) return 55;
+    return 0;
+}
+
 fs::path writableFile(const std::string& pathName, bool replacing) {
     auto abs = absolutePath(pathName);
     if (isRoot(abs)) throw Error(75);
     auto p = toLinuxOr(abs, 76);
     if (!isDir(p.parent_path())) throw Error(76);
-    if (isDir(p)) throw Error(75);
-    const int refused = vbReadOnly | (replacing ? vbHidden | vbSystem : 0);
-    if (existsAny(p) && (attrsOf(p) & refused)) throw Error(75);
-    if (openChannelOn(p)) throw Error(55);
+    if (const int refused = refusedForWriting(p, replacing)) throw Error(refused);
     return p;
 }
 
@@ -743,6 +752,21 @@ std::string readFileBytes(const std::string& pathName) {
 
 void writeFileBytes(const std::string& pathName, const std::string& bytes) {
     writeBytes(writableFile(pathName, true), bytes, false);
+}
+
+void checkFileToWrite(const std::filesystem::path& file, bool attributes) {
+    const auto& machine = platform::Machine::current();
+    std::string windows = machine.toWindowsPath(file);
+    const bool onDrive = !windows.empty();
+    const std::string named = onDrive ? windows : file.string();
+    auto refuse = [&](int number) { throw Error(number, Error(number).Description() + ": '" + named + "'"); };
+    // The part Windows reads: the whole path on a drive, else the name only.
+    const std::string checked = onDrive ? windows.substr(3) : file.filename().string();
+    for (char c : checked)
+        if (c != '\\' && platform::Machine::refusedInNames(c)) refuse(52);
+    if (platform::Machine::refusedPath(onDrive ? windows : checked) != platform::Machine::PathRefusal::None) refuse(52);
+    if (!attributes || !isDir(file.parent_path())) return;
+    if (const int refused = refusedForWriting(file, true)) refuse(refused);
 }
 
 // ---- channels -----------------------------------------------------------------------------

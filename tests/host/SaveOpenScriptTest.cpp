@@ -122,6 +122,54 @@ TEST_F(SaveOpenScript, AWindowsPathThatNamesNoFolderOfTheSessionFailsTheLine) {
     EXPECT_EQ(workFolder(), "");
 }
 
+TEST_F(SaveOpenScript, SaveRefusesTheFilesWindowsRefusesNamingThem) {
+    const auto c = m_dir / "home" / "C";
+    const auto orders = c / "Projects" / "Orders";
+    auto tree = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(c)) names.insert(e.path().lexically_relative(c).string());
+        return names;
+    };
+    // A module renamed to a device's name: nothing is written or removed.
+    for (const char* device : {"CON", "aux", "Com1", "LPT9", "nul", "Prn"}) {
+        const auto before = tree();
+        EXPECT_EQ(run(std::string("open C:\\Projects\\Orders\nrename basMain ") + device + "\nsave\n"),
+                  std::string("paths:3: error 52: Bad file name or number: 'C:\\Projects\\Orders\\") + device + ".bas'")
+            << device;
+        EXPECT_EQ(tree(), before) << device;
+    }
+    // A folder short enough whose files would pass 259 characters: not made.
+    const std::string longFolder = "C:\\" + std::string(245, 'f');
+    EXPECT_EQ(run("open C:\\Projects\\Orders\nsave " + longFolder + "\n"),
+              "paths:2: error 52: Bad file name or number: '" + longFolder + "\\basMain.bas'");
+    EXPECT_FALSE(fs::exists(c / std::string(245, 'f')));
+    // A Linux folder of files Windows has no names for, saved to drive C:.
+    const auto odd = m_dir / "odd";
+    fs::create_directories(odd);
+    std::ofstream(odd / "CON.bas", std::ios::binary) << "Attribute VB_Name = \"CON\"\r\n";
+    std::ofstream(odd / "we<ird.bas", std::ios::binary) << "Attribute VB_Name = \"weird\"\r\n";
+    EXPECT_EQ(run("open \"" + odd.string() + "\"\nsave C:\\o\n"),
+              "paths:2: error 52: Bad file name or number: 'C:\\o\\CON.bas'");
+    EXPECT_FALSE(fs::exists(c / "o"));
+    // A module file marked read-only, hidden or system in the session, here
+    // or in the folder saved to: kept, and the line names it.
+    fs::create_directories(c / "o");
+    std::ofstream(c / "o" / "basMain.bas", std::ios::binary) << "theirs";
+    for (const int attribute : {1, 2, 4}) {
+        std::ofstream(m_dir / "home" / "attributes.txt")
+            << attribute << '\t' << (orders / "basMain.bas").string() << '\n'
+            << attribute << '\t' << (c / "o" / "basMain.bas").string() << '\n';
+        EXPECT_EQ(run("open C:\\Projects\\Orders\nsave\n"),
+                  "paths:2: error 75: Path/File access error: 'C:\\Projects\\Orders\\basMain.bas'")
+            << attribute;
+        EXPECT_EQ(run("open C:\\Projects\\Orders\nsave C:\\o\n"),
+                  "paths:2: error 75: Path/File access error: 'C:\\o\\basMain.bas'")
+            << attribute;
+        EXPECT_EQ(fileText(orders / "basMain.bas"), kModule);
+        EXPECT_EQ(fileText(c / "o" / "basMain.bas"), "theirs");
+    }
+}
+
 TEST_F(SaveOpenScript, SaveChangesOnlyTheProjectFilesLinesTheChangesCallFor) {
     EXPECT_EQ(run("open C:\\Projects\\Orders\n"
                   "rename basMain basStart\n"

@@ -95,7 +95,12 @@ TEST_F(UserReachScript, PopUpMistakesNameTheLineAndWhatIsThere) {
         const char* says;
     } cases[] = {
         {"popup lvList \"Contains Text\" Renam", "the pop-up menu has no item \"Renam\" (it has \"Copy for Shortcut\""},
-        {"popup lvList \"No Such Fragment\" Rename", "it has no item \"No Such Fragment\""},
+        {"popup lvList \"No Such Fragment\" Rename",
+         "it has no item \"No Such Fragment\"; there are \"Contains Text\""},
+        // A tree's path joins its nodes' texts by "\", a menu's by "/": the
+        // step where the path stops names the nodes there.
+        {"set tvFiles Fragments/Strings",
+         "it has no node \"Fragments/Strings\" (its nodes' texts are joined by \"\\\"); there are \"Fragments\""},
         {"popup cmdNew x Rename", "it has no nodes or items to right-click"},
         {"label cmdNew x y", "it has no labels to edit"},
         {"clickat rtxtContent \"not in it\"", "its text holds no \"not in it\""},

@@ -298,4 +298,25 @@ TEST_F(VbehostMessages, ModulesThatDidNotOpenAreNamedByTheirWindowsPaths) {
     EXPECT_NE(fileText(folder / "hp.vbp").find("Form=frmForm20.frm\r\n"), std::string::npos);
 }
 
+// A project file's line that leads out of the project's folder, and out of
+// the drive the folder stands on, is refused naming the file by a Windows path
+// too, never by the Linux folder it lies in.
+TEST_F(VbehostMessages, AProjectFilesLineLeadingOutOfItsDriveNamesAWindowsPath) {
+    const auto folder = m_dir / "a" / "proj";
+    fs::create_directories(folder);
+    fs::create_directories(m_dir / "b");
+    std::ofstream(folder / "proj.vbp", std::ios::binary)
+        << "Type=Exe\r\nModule=basMain; basMain.bas\r\nModule=Far; ..\\..\\b\\Far.bas\r\n"
+           "Module=Gone; ..\\..\\b\\Gone.bas\r\nName=\"proj\"\r\n";
+    std::ofstream(folder / "basMain.bas", std::ios::binary) << "Attribute VB_Name = \"basMain\"\r\n";
+    std::ofstream(m_dir / "b" / "Far.bas", std::ios::binary) << "Attribute VB_Name = \"Far\"\r\n";
+    const auto r = run("--project '" + folder.string() + "' -e modules");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.err.find(m_dir.string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not opened: error 75: Only the module files of the project's folder open: 'E:\\Far.bas'"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("not opened: error 53: File not found: 'E:\\Gone.bas'"), std::string::npos) << r.err;
+}
+
 }  // namespace

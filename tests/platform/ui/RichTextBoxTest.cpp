@@ -5,6 +5,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/UserActions.h"
 #include "platform/vb/Encoding.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/WindowManager.h"
 #include "tests/support/ui/ScriptedUser.h"
 
@@ -240,6 +241,20 @@ TEST_F(RichTextBoxTest, LoadAndSaveFiles) {
         ADD_FAILURE() << "loaded a missing file";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.Number(), 75);
+    }
+    // A read-only, hidden or system file is not written over, as by every
+    // writer of the platform.
+    for (const int attribute : {vb::vbReadOnly, vb::vbHidden, vb::vbSystem}) {
+        vb::SetAttr("C:\\frag.txt", attribute);
+        try {
+            rtb().SaveFile("C:\\frag.txt", ui::rtfText);
+            ADD_FAILURE() << "wrote over a file of attributes " << attribute;
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), 75);
+        }
+        vb::SetAttr("C:\\frag.txt", vb::vbNormal);
+        f->rtxtCopy.LoadFile("C:\\frag.txt", ui::rtfText);
+        EXPECT_EQ(f->rtxtCopy.Text(), "one\r\ntwo");
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "platform/win/FileSystem.h"
 #include "tests/platform/vbide/VbideTestSupport.h"
 #include "tests/support/TestVbe.h"
 
@@ -647,5 +648,82 @@ TEST_F(SaveKeepsFiles, AChangedModuleIsWrittenAsItNowIs) {
     EXPECT_EQ(readBytes(folder / "Gadget.cls"),
               "Attribute VB_Name = \"Gadget\"\r\n' more\r\nPublic Sub G()\r\nEnd Sub\r\n");
     EXPECT_EQ(readBytes(folder / "Widget.cls"), "Option Explicit\r\nSub W()\r\nEnd Sub\r\n");
+}
+// The project's save writes its files as VB's file functions write one: a
+// file Windows refuses by its name (a device name, a character it never takes
+// in a name, a path past MAX_PATH) stops the save before any file is written
+// or removed, with 52 naming the file by its Windows path; a read-only, hidden
+// or system file is not written over (75 naming it) and keeps its bytes.
+TEST_F(SaveKeepsFiles, FilesWindowsRefusesAreNeitherWrittenNorRemoved) {
+    const auto home = vbidetest::driveC() / "P";
+    const std::string vbp = "Type=Exe\r\nModule=Units; Units.bas\r\nName=\"P\"\r\n";
+    const std::string units = "Attribute VB_Name = \"Units\"\r\n' units\r\n";
+    auto fresh = [&] {
+        std::filesystem::remove_all(vbidetest::driveC());
+        writeBytes(home / "P.vbp", vbp);
+        writeBytes(home / "Units.bas", units);
+        return openProjectFolder(*t.vbe(), home);
+    };
+    auto tree = [&] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(vbidetest::driveC()))
+            names.insert(e.path().lexically_relative(vbidetest::driveC()).string());
+        return names;
+    };
+    // A module renamed to a device's name.
+    for (const char* device : {"CON", "aux", "Com1", "LPT9", "nul", "Prn"}) {
+        auto p = fresh();
+        p->VBComponents()->Item("Units")->Name(device);
+        const auto before = tree();
+        EXPECT_EQ(message([&] { saveProjectFolder(*p, home); }),
+                  std::string("52: Bad file name or number: 'C:\\P\\") + device + ".bas'");
+        EXPECT_EQ(tree(), before) << device;
+        EXPECT_EQ(readBytes(home / "Units.bas"), units) << device;
+        t.vbe()->VBProjects()->Remove(p);
+    }
+    // Saved into a folder short enough whose files' paths pass 259 characters.
+    {
+        auto p = fresh();
+        const std::string name(250, 'o');
+        const auto to = vbidetest::driveC() / name;
+        std::filesystem::create_directories(to);
+        EXPECT_EQ(message([&] { saveProjectFolder(*p, to); }),
+                  "52: Bad file name or number: 'C:\\" + name + "\\Units.bas'");
+        EXPECT_TRUE(std::filesystem::is_empty(to));
+        t.vbe()->VBProjects()->Remove(p);
+    }
+    // A module file marked read-only, hidden or system, in the project's own
+    // folder or in the folder it is saved to.
+    for (const int attribute : {vb::vbReadOnly, vb::vbHidden, vb::vbSystem}) {
+        for (const bool intoAnother : {false, true}) {
+            auto p = fresh();
+            p->VBComponents()->Item("Units")->CodeModule()->AddFromString("' changed");
+            const auto to = intoAnother ? vbidetest::driveC() / "o" : home;
+            const std::string windows = intoAnother ? "C:\\o" : "C:\\P";
+            writeBytes(to / "Units.bas", "theirs");
+            vb::SetAttr(windows + "\\Units.bas", attribute);
+            EXPECT_EQ(message([&] { saveProjectFolder(*p, to); }),
+                      "75: Path/File access error: '" + windows + "\\Units.bas'")
+                << attribute << " " << intoAnother;
+            EXPECT_EQ(readBytes(to / "Units.bas"), "theirs") << attribute << " " << intoAnother;
+            EXPECT_EQ(vb::GetAttr(windows + "\\Units.bas"), attribute) << attribute << " " << intoAnother;
+            t.vbe()->VBProjects()->Remove(p);
+        }
+    }
+}
+
+// A folder of Linux files whose names Windows refuses, saved to drive C:, is
+// refused before any file of it is copied there, naming the file.
+TEST_F(SaveKeepsFiles, ALinuxFolderOfNamesWindowsRefusesIsNotCopiedToADrive) {
+    writeBytes(folder / "CON.bas", "Attribute VB_Name = \"CON\"\r\n");
+    writeBytes(folder / "we<ird.bas", "Attribute VB_Name = \"weird\"\r\n");
+    writeBytes(folder / "a:b.bas", "Attribute VB_Name = \"ab\"\r\n");
+    writeBytes(folder / "basFine.bas", "Attribute VB_Name = \"basFine\"\r\n");
+    auto p = open();
+    const auto to = vbidetest::driveC() / "o";
+    std::filesystem::create_directories(to);
+    const auto said = message([&] { saveProjectFolder(*p, to); });
+    EXPECT_EQ(said.rfind("52: Bad file name or number: 'C:\\o\\", 0), 0u) << said;
+    EXPECT_TRUE(std::filesystem::is_empty(to));
 }
 }  // namespace

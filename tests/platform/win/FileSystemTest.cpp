@@ -1,5 +1,7 @@
 #include "platform/win/FileSystem.h"
 
+#include "platform/win/FileCheck.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -366,6 +368,11 @@ TEST_F(FileSystemTest, DotsNeverLeadOutOfTheDrive) {
 // makes nothing on the disk.
 TEST_F(FileSystemTest, DeviceNamesAndPathsPastMaxPathAreRefusedByEveryFunction) {
     namespace fs = std::filesystem;
+    // The Linux path a Windows path of drive C: would have, were it a file.
+    const auto linuxOf = [&](std::string path) {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return machine.home() / "C" / path.substr(3);
+    };
     const auto longPath = [](std::size_t length) { return "C:\\d\\" + std::string(length - 5, 'x'); };
     const std::string refused[] = {
         "C:\\d\\CON",      "C:\\d\\nul",         "C:\\d\\COM1",
@@ -404,6 +411,8 @@ TEST_F(FileSystemTest, DeviceNamesAndPathsPastMaxPathAreRefusedByEveryFunction) 
         {"FileLen", [](const std::string& p) { FileLen(p); }},
         {"Dir", [](const std::string& p) { Dir(p); }},
         {"ChDir", [](const std::string& p) { ChDir(p); }},
+        // The platform's own writers (a project's save) by the Linux path.
+        {"checkFileToWrite", [&](const std::string& p) { checkFileToWrite(linuxOf(p)); }},
     };
     auto onDiskNow = [&] {
         std::vector<std::string> names;
@@ -454,7 +463,17 @@ TEST_F(FileSystemTest, AHiddenFileIsNotReplaced) {
          75},
         {"writeTextFile over hidden", "C:\\d\\hidden.bas", [](const std::string& p) { writeTextFile(p, "new"); }, 75},
         {"writeUtf8File over system", "C:\\d\\sys.bas", [](const std::string& p) { writeUtf8File(p, "new"); }, 75},
+        // The platform's own writers (a project's save) check a file as Open
+        // For Output does, over read-only files too.
+        {"checkFileToWrite over hidden", "C:\\d\\hidden.bas",
+         [&](const std::string&) { checkFileToWrite(machine.home() / "C/d/hidden.bas"); }, 75},
+        {"checkFileToWrite over system", "C:\\d\\sys.bas",
+         [&](const std::string&) { checkFileToWrite(machine.home() / "C/d/sys.bas"); }, 75},
+        {"checkFileToWrite over read-only", "C:\\d\\ro.bas",
+         [&](const std::string&) { checkFileToWrite(machine.home() / "C/d/ro.bas"); }, 75},
     };
+    putBytes("C:\\d\\ro.bas", "x");
+    SetAttr("C:\\d\\ro.bas", vbReadOnly);
     putBytes("C:\\d\\b.bas", "copied");
     for (const auto& c : cases) {
         const int attributes = GetAttr(c.target);

@@ -1,0 +1,18 @@
+#pragma once
+// What the platform checks of a library file before the loader maps it.
+
+#include <filesystem>
+#include <string>
+
+namespace com {
+
+// Why a file cannot be given to the loader, "" when it can: not there or
+// unreadable, not a library of this machine (no ELF header of its class), or
+// cut short, as a failed copy leaves it (its program headers, its segments'
+// bytes or its section headers lying past the file's end). The loader maps
+// such a file and the process dies (SIGBUS) where it reads past the end, so
+// every library is checked before it is loaded: the text says what is wrong,
+// naming the file as given.
+std::string unloadableLibrary(const std::filesystem::path& file);
+
+}  // namespace com
