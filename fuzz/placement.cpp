@@ -112,6 +112,7 @@ void moduleFragmentCheck(vbide::CodeModule& module, vbide::CodePane& pane, bool 
         check(kept == lines.size(), "every line of the module stays, in its order");
     }
     moduleRestore(module, pane, lines, line, column);
+    check(module.lineVector() == lines, "the module is put back as it was");
 
     auto scanner = std::make_shared<quorvix::clsScanProc>();
     scanner->init(true);
