@@ -27,7 +27,14 @@
 //  - a module-level declaration's line (moduleDeclarationsFirstLine,
 //    moduleDeclarationsTopLine, moduleDeclarationFitsAt) lies below every
 //    Option statement of the declarations section, and the module-name
-//    constant the add-in writes (ModuleNameConstEnsure) lands there.
+//    constant the add-in writes (ModuleNameConstEnsure) lands there;
+//  - a fragment of declarations only the module level takes (one line, or
+//    Declares in #If branches) goes there from any caret
+//    (FragmentDeclarationsAdd): below every Option statement of the
+//    declarations section, in no procedure's own lines, every line of the
+//    module kept in its order (a blank caret line may take it); and
+//    FragmentToProcedureAdd writes none of it into the procedure at the
+//    caret.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -38,12 +45,83 @@
 
 #include "fuzz/FuzzAddin.h"
 #include "src/editor/basGlobal_decl.h"
+#include "src/editor/basGlobal_fragment.h"
 #include "src/model/StatementPlace.h"
+#include "src/model/clsScanProc.h"
 #include "src/model/modelText.h"
 
 namespace {
 
 using qvfuzz::check;
+
+// The last Option statement of the declarations section (0 for none).
+long lastOptionLine(const std::vector<std::string>& lines, long section) {
+    long lastOption = 0;
+    for (long l = 1; l <= section; ++l) {
+        const bool continued = l > 1 && quorvix::modelText::endsInContinuation(lines[static_cast<std::size_t>(l - 2)]);
+        if (!continued && quorvix::modelText::startsWithKeyword(
+                              quorvix::modelText::blankTrimmed(lines[static_cast<std::size_t>(l - 1)]), "Option"))
+            lastOption = l;
+    }
+    return lastOption;
+}
+
+// The module's text put back as it was, the caret where it stood.
+void moduleRestore(vbide::CodeModule& module, vbide::CodePane& pane, const std::vector<std::string>& lines, long line,
+                   long column) {
+    if (module.CountOfLines() > 0) module.DeleteLines(1, module.CountOfLines());
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+    module.InsertLines(1, text);
+    pane.SetSelection(line, column, line, column);
+}
+
+// A fragment of module-level declarations from the caret: where module-level
+// declarations go, never into a procedure. The module is left as it was.
+void moduleFragmentCheck(vbide::CodeModule& module, vbide::CodePane& pane, bool ifBlock, long line, long column) {
+    const std::vector<std::string> lines = module.lineVector();
+    const long section = std::min(module.CountOfDeclarationLines(), static_cast<long>(lines.size()));
+    const long lastOption = lastOptionLine(lines, section);
+    const std::string fragment = ifBlock
+                                     ? "#If VBA7 Then\r\n"
+                                       "Private Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As Long\r\n"
+                                       "#Else\r\n"
+                                       "Private Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n"
+                                       "#End If\r\n"
+                                     : "Private mlngHits As Long\r\n";
+    namespace g = quorvix::basGlobal;
+    check(g::FragmentTextKind(fragment) == quorvix::CodeTextKind::Declarations &&
+              !g::FragmentModuleOnlyStatement(fragment).empty(),
+          "a fragment of module-level declarations reads as one");
+    const bool written = g::FragmentDeclarationsAdd(fragment);
+    const std::vector<std::string> after = module.lineVector();
+    if (!written) {
+        check(after == lines, "a fragment not written leaves the module as it was");
+    } else {
+        std::size_t first = 0;
+        while (first < lines.size() && first < after.size() && after[first] == lines[first]) ++first;
+        check(first < after.size(), "a fragment written is in the module");
+        const long at = static_cast<long>(first) + 1;
+        check(at > lastOption, "a fragment of declarations goes below every Option statement");
+        const quorvix::ProcFrame frame = quorvix::procFrameOf(module, at);
+        check(!quorvix::procFrameHoldsLine(after, frame, at), "a fragment of declarations goes into no procedure");
+        std::size_t kept = 0;
+        for (const auto& l : after)
+            if (kept < lines.size() && (l == lines[kept] || quorvix::modelText::blankTrimmed(lines[kept]).empty()))
+                ++kept;
+        check(kept == lines.size(), "every line of the module stays, in its order");
+    }
+    moduleRestore(module, pane, lines, line, column);
+    check(module.lineVector() == lines, "the module is put back as it was");
+
+    auto scanner = std::make_shared<quorvix::clsScanProc>();
+    scanner->init(true);
+    if (scanner->ProcName().empty()) return;
+    std::string frag = fragment;
+    check(!g::FragmentToProcedureAdd(frag, scanner) && module.lineVector() == lines,
+          "a fragment of module-level declarations goes into no procedure");
+    moduleRestore(module, pane, lines, line, column);
+}
 
 // The module-level rule: no declaration goes above or on an Option
 // statement of the declarations section; the module-name constant lands
@@ -55,13 +133,7 @@ void moduleDeclarationsCheck(vbide::CodeModule& module) {
     const long first = quorvix::moduleDeclarationsFirstLine(lines, section);
     const long top = quorvix::moduleDeclarationsTopLine(lines, section);
     check(first >= 1 && (section < 1 || first <= top), "the top of the declarations lies below the Options");
-    long lastOption = 0;
-    for (long l = 1; l <= section; ++l) {
-        const bool continued = l > 1 && quorvix::modelText::endsInContinuation(lines[static_cast<std::size_t>(l - 2)]);
-        if (!continued && quorvix::modelText::startsWithKeyword(
-                              quorvix::modelText::blankTrimmed(lines[static_cast<std::size_t>(l - 1)]), "Option"))
-            lastOption = l;
-    }
+    const long lastOption = lastOptionLine(lines, section);
     check(first > lastOption, "the first line for a declaration lies below every Option statement");
     for (long l = 1; l <= count + 1; ++l)
         if (quorvix::moduleDeclarationFitsAt(lines, section, l))
@@ -131,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quorvix::caretCodeRead(lines, line, column);
 
     moduleDeclarationsCheck(*module);
+    moduleFragmentCheck(*module, *c->codePane(true), steer.ConsumeBool(), line, column);
 
     const quorvix::StatementPlace place = quorvix::statementPlaceAtCaret(kind);
     check(place.refused() == (place.where == quorvix::PlaceWhere::Refused), "a refused place is nowhere");

@@ -21,7 +21,6 @@
 #include "src/base/modFolderChoose.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/commands/basQuorvan.h"
-#include "src/commands/modNumbering.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_fragment.h"
@@ -52,21 +51,14 @@ bool editsHolds(const std::string& text, const std::string& part) {
 // The first label of the template's lines that the procedure has a line
 // with ("" when none): the template's own labels would be defined twice.
 std::string editsLabelClash(const std::string& procedureCode, const std::string& templateText) {
-    std::vector<std::string> labels;
-    for (std::string line : vb::Split(templateText, "\n")) {
-        line = vb::Replace(line, "\r", "");
-        line = vb::Replace(line, "{HANDLEERRORLABEL}", modIniVarsQuorvan::settingText(kEditsErrorLabel), 1, -1,
-                           vb::vbTextCompare);
-        line = vb::Replace(line, "{HANDLEEXITLABEL}", modIniVarsQuorvan::settingText(kEditsExitLabel), 1, -1,
-                           vb::vbTextCompare);
-        const std::string label = modNumbering::LabelOf(line);
-        if (!label.empty()) labels.push_back(label);
-    }
-    for (std::string line : vb::Split(procedureCode, vb::vbCrLf)) {
-        const std::string label = modNumbering::LabelOf(modNumbering::GetLineWithoutNumber(vb::LTrim(line)));
-        for (const auto& own : labels)
-            if (!label.empty() && modelText::equalsNoCase(label, own)) return label;
-    }
+    std::string filled = vb::Replace(templateText, "{HANDLEERRORLABEL}",
+                                     modIniVarsQuorvan::settingText(kEditsErrorLabel), 1, -1, vb::vbTextCompare);
+    filled = vb::Replace(filled, "{HANDLEEXITLABEL}", modIniVarsQuorvan::settingText(kEditsExitLabel), 1, -1,
+                         vb::vbTextCompare);
+    const std::vector<std::string> own = codeLabels(vb::Split(vb::Replace(filled, "\r", ""), "\n"));
+    for (const std::string& label : codeLabels(vb::Split(procedureCode, vb::vbCrLf)))
+        for (const auto& mine : own)
+            if (codeLabelEquals(label, mine)) return label;
     return {};
 }
 

@@ -395,22 +395,10 @@ bool frmSelectFromList::labelTaken(const std::string& label) {
     if (frame.header < 1 || frame.endLine < 1) return false;
     // A label is one per procedure in VBA ("Duplicate label"): a name of a
     // label line ("Done:", "Done: Beep"), a line number leading a line.
-    const bool isNumber = modelText::trim(label).find_first_not_of("0123456789") == std::string::npos;
-    for (long l = frame.headerEnd + 1; l < frame.endLine; ++l) {
-        const std::string text = module->Lines(l, 1);
-        if (isNumber) {
-            const std::string trimmed = modelText::blankTrimmed(text);
-            const std::size_t digits = trimmed.find_first_not_of("0123456789");
-            const std::string number = trimmed.substr(0, digits);
-            if (!number.empty() &&
-                (digits == std::string::npos || trimmed[digits] == ' ' || trimmed[digits] == '\t' ||
-                 trimmed[digits] == ':') &&
-                vb::CDbl(vb::Variant(number)) == vb::CDbl(vb::Variant(label)))
-                return true;
-        } else if (vb::textEquals(modNumbering::LabelOf(text), label)) {
-            return true;
-        }
-    }
+    std::vector<std::string> body;
+    for (long l = frame.headerEnd + 1; l < frame.endLine; ++l) body.push_back(module->Lines(l, 1));
+    for (const std::string& own : codeLabels(body))
+        if (codeLabelEquals(own, modelText::trim(label))) return true;
     return false;
 }
 

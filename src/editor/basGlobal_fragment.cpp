@@ -1,6 +1,7 @@
 #include "src/editor/basGlobal_fragment.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -374,6 +375,73 @@ CodeTextKind FragmentTextKind(const std::string& fragment) {
     return codeTextKind(vb::Replace(fragment, "<cursor>", "", 1, -1, vb::vbTextCompare));
 }
 
+namespace {
+
+// The code a fragment writes, its parts in their order: its markers read as
+// line breaks ("<cursor>" as nothing).
+std::string fragmentCode(const std::string& fragment) {
+    std::string text = vb::Replace(fragment, "<cursor>", "", 1, -1, vb::vbTextCompare);
+    for (const std::string* marker : {&kEndOfTop, &kBeginOfBottom, &kBeforeHandleExitLabel})
+        text = vb::Replace(text, *marker, vb::vbCrLf, 1, -1, vb::vbTextCompare);
+    return text;
+}
+
+}  // namespace
+
+std::string FragmentModuleOnlyStatement(const std::string& fragment) {
+    return codeTextModuleOnly(fragmentCode(fragment));
+}
+
+std::string FragmentInProcedureRefusal(const std::string& fragment, const clsScanProc& scan, const std::string& what) {
+    if (const std::string statement = FragmentModuleOnlyStatement(fragment); !statement.empty()) {
+        const CodeTextKind kind = FragmentTextKind(fragment);
+        return TextUnusableMessage(
+            what,
+            "\"" + statement + "\" stands only outside every procedure" +
+                (kind == CodeTextKind::Procedures ? ", not in the procedure \"" + scan.ProcName() +
+                                                        "\": place the caret between two procedures and insert it there"
+                 : kind == CodeTextKind::Declarations
+                     ? std::string(", among the module's declarations")
+                     : std::string(", and the rest of the fragment only in a procedure's body")));
+    }
+    const auto module = requiredPane()->CodeModule();
+    const long last = std::min(module->CountOfLines(), scan.ProcEndLine());
+    std::vector<std::string> procedure;
+    for (long line = std::max(1L, scan.ProcStartLine()); line <= last; ++line)
+        procedure.push_back(module->Lines(line, 1));
+    const std::vector<std::string> had = codeLabels(procedure);
+    std::vector<std::string> seen;
+    const auto holds = [](const std::vector<std::string>& labels, const std::string& label) {
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const std::string& l) { return codeLabelEquals(l, label); });
+    };
+    for (const std::string& label : codeLabels(vb::Split(fragmentCode(fragment), vb::vbCrLf))) {
+        const bool before = holds(had, label);
+        if (!before && !holds(seen, label)) {
+            seen.push_back(label);
+            continue;
+        }
+        const bool number = std::isdigit(static_cast<unsigned char>(label[0])) != 0;
+        const std::string said = number ? "the line number " + label : "the label \"" + label + ":\"";
+        if (!before) return what + " holds " + said + " twice: VBA takes each label once in a procedure.";
+        std::string named = what;
+        named[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(named[0])));
+        return "The procedure \"" + scan.ProcName() + "\" has " + said + " already, which " + named +
+               " would add again.";
+    }
+    return {};
+}
+
+bool FragmentDeclarationsAdd(const std::string& fragment) {
+    bool written = false;
+    vb::trapReport("basGlobal.FragmentDeclarationsAdd", basErrHandler::reporter(), [&] {
+        std::string declaration = StrTrimToken(fragment, vb::vbCrLf, 1);
+        std::string moduleName = requiredPane()->CodeModule()->Name();
+        written = VarConstCodeAdd(declaration, moduleName, true, false);
+    });
+    return written;
+}
+
 std::string FragmentVarParse(const std::string& field, std::string& type, std::string& name, std::string& value,
                              bool constant, bool constantFromValue) {
     std::string fieldText;
@@ -507,6 +575,12 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
         // written: no part of a fragment goes in without the rest.
         const bool caretPart = FragmentHasCaretPart(fragment);
         if (caretPart && statementPlaceRefused(FragmentPlaceAtCaret(fragment))) return;
+        // A statement VBA takes only outside a procedure, or a label the
+        // procedure has already, would not compile there.
+        if (const std::string why = FragmentInProcedureRefusal(fragment, *scanner, "The fragment"); !why.empty()) {
+            vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
         // Nothing goes in with a field left in braces: the callers name the
         // file when they refuse it first; this is what any other text gets.
         std::string why;

@@ -55,7 +55,8 @@ std::string FieldLeftRefusal(const std::string& field, const std::string& why);
 // but never below the middle part, the bottom part at the exit line, and
 // finally the caret onto a "<cursor>" marker (all markers are removed). scanner: a scanner of the
 // caret procedure; nothing happens without one. A middle part whose place is
-// refused, or a field it cannot fill (FragmentFieldLeft), is said in a
+// refused, a field it cannot fill (FragmentFieldLeft), or a fragment that
+// cannot go into the procedure (FragmentInProcedureRefusal) is said in a
 // message and stops it before anything is written. True once
 // written. The fragment leaves holding its middle part. Errors are reported;
 // what was written before stays.
@@ -72,6 +73,30 @@ StatementPlace FragmentPlaceAtCaret(const std::string& fragment);
 // rule), for one written outside every procedure: a fragment with a top or a
 // bottom part wraps a procedure's body (statements); "<cursor>" is no code.
 CodeTextKind FragmentTextKind(const std::string& fragment);
+
+// The first statement of a fragment that VBA takes only outside every
+// procedure's body (codeTextModuleOnly: a Private variable, a Declare, an
+// Enum block, a procedure), its markers read as line breaks; "" for none.
+// A fragment of declarations that holds one (FragmentTextKind Declarations)
+// goes where module-level declarations go (FragmentDeclarationsAdd),
+// wherever the caret stands.
+std::string FragmentModuleOnlyStatement(const std::string& fragment);
+
+// Why the fragment cannot go into the procedure scan holds (a scan of it as
+// it is now), as the whole message: a statement VBA takes only outside a
+// procedure, beside code for its body or in whole procedures
+// (TextUnusableMessage's words); a label the procedure has already, or one
+// the fragment defines twice (VBA's "Label already defined"), said as Add
+// Error Handling says it. what: the fragment as the message names it, with a
+// capital ("The fragment \"Trim\" (path)"). "" when it can go in.
+std::string FragmentInProcedureRefusal(const std::string& fragment, const clsScanProc& scan, const std::string& what);
+
+// Writes a fragment of declarations (FragmentTextKind Declarations, its
+// fields filled) where every module-level declaration the add-in writes goes
+// (VarConstCodeAdd at module level: a blank line of the active module's
+// declarations section below its Option statements, else after the
+// section), without an indent. True once written.
+bool FragmentDeclarationsAdd(const std::string& fragment);
 
 // Replaces every field of the fragment by its name (FragmentVarParse) and
 // declares, in the procedure at the caret, each name the procedure does not

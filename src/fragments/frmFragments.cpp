@@ -1029,6 +1029,11 @@ void frmFragments::ListTabMove(int keyCode, int shift) {
 
 // ---------------------------------------------------------------- inserting
 
+std::string frmFragments::fragmentNamed() {
+    vb::Ptr<ui::ListItem> item = lvList.SelectedItem();
+    return item ? "The fragment \"" + item->Text() + "\" (" + item->Key() + ")" : std::string("The fragment");
+}
+
 void frmFragments::cmdOK_Click() {
     vb::ResumeReporting step("frmFragments.cmdOK_Click", reportAs("cmdOK_Click"));
     std::string text;
@@ -1049,12 +1054,28 @@ void frmFragments::cmdOK_Click() {
     // line nor before a Select Case's first Case. Outside every procedure
     // only module text goes in: declarations where module-level declarations
     // go, procedures (or comments) as lines at the caret; statements are
-    // refused there, as they are by every command that writes one.
-    const bool inProcedure = m_scanProc != nullptr;
+    // refused there, as they are by every command that writes one. A
+    // fragment of declarations VBA takes only above the procedures (a
+    // Private variable, a Declare in #If branches) goes where module-level
+    // declarations go from inside a procedure too; one that holds such a
+    // statement beside code for the body, or a label the procedure has, is
+    // refused in words.
+    bool inProcedure = m_scanProc != nullptr;
     std::optional<StatementPlace> place;
     CodeTextKind outsideKind = CodeTextKind::Nothing;
     bool refused = false;
     step(3, [&] {
+        if (inProcedure && !basGlobal::FragmentModuleOnlyStatement(text).empty() &&
+            basGlobal::FragmentTextKind(text) == CodeTextKind::Declarations)
+            inProcedure = false;
+        if (inProcedure) {
+            if (const std::string why = basGlobal::FragmentInProcedureRefusal(text, *m_scanProc, fragmentNamed());
+                !why.empty()) {
+                vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly, Caption());
+                refused = true;
+                return;
+            }
+        }
         if (!inProcedure) {
             outsideKind = basGlobal::FragmentTextKind(text);
             if (outsideKind == CodeTextKind::Statements)
@@ -1087,10 +1108,7 @@ void frmFragments::cmdOK_Click() {
             if (!field.empty()) why = "outside a procedure no variable is declared for a field: fill it first";
         }
         if (!field.empty()) {
-            vb::Ptr<ui::ListItem> item = lvList.SelectedItem();
-            const std::string what =
-                item ? "The fragment \"" + item->Text() + "\" (" + item->Key() + ")" : std::string("The fragment");
-            vb::MsgBox(basGlobal::TextUnusableMessage(what, basGlobal::FieldLeftRefusal(field, why)),
+            vb::MsgBox(basGlobal::TextUnusableMessage(fragmentNamed(), basGlobal::FieldLeftRefusal(field, why)),
                        vb::vbExclamation | vb::vbOKOnly, Caption());
             return;
         }
@@ -1126,9 +1144,7 @@ void frmFragments::cmdOK_Click() {
         if (inProcedure) {
             basGlobal::FragmentToProcedureAdd(text, m_scanProc);
         } else if (declarations) {
-            std::string declaration = basGlobal::StrTrimToken(text, "\r\n", 1);
-            std::string moduleName = module->Name();
-            basGlobal::VarConstCodeAdd(declaration, moduleName, true, false);
+            basGlobal::FragmentDeclarationsAdd(text);
         } else if (outsideKind == CodeTextKind::Procedures && line <= module->CountOfDeclarationLines()) {
             // A procedure stands below every declaration (and the Option
             // statements): from the declarations section it goes after it.

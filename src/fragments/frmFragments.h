@@ -163,6 +163,9 @@ private:
     void cmdEdit_Click();
     void cmdDel_Click();
     void cmdOK_Click();
+    // The selected fragment as a message names it: "The fragment "Trim"
+    // (its path)", or "The fragment".
+    std::string fragmentNamed();
     void mnuCopyForShortcut_Click();
     void mnuCreateShortcut_Click();
     void mnuRename_Click();

@@ -594,6 +594,68 @@ CodeTextKind codeTextKind(const std::string& text) {
     return procedures ? CodeTextKind::Procedures : declarations ? CodeTextKind::Declarations : CodeTextKind::Nothing;
 }
 
+std::string codeTextModuleOnly(const std::string& text) {
+    const std::vector<std::string> lines = vb::Split(vb::Replace(text, "\r\n", "\n"), "\n");
+    const long count = static_cast<long>(lines.size());
+    for (long line = 1; line <= count;) {
+        const long start = line;
+        const long end = placeLogicalEnd(lines, line, count);
+        const std::string code = placeLogicalCode(lines, line, end);
+        line = end + 1;
+        if (code.empty() || code.front() == '#') continue;
+        std::string_view first, second;
+        placeFirstWords(code, first, second);
+        // Dim and Const declare in a body too; a scope word, Declare, Event,
+        // Implements, Option and the Def statements only above the
+        // procedures.
+        if (placeIsProcHeader(code) || placeIsBlockHeader(code) || placeWordIn(first, {"Friend"}) ||
+            (!placeWordIn(first, {"Dim", "Const", "Attribute"}) && placeIsModuleStatement(code))) {
+            // As written: its literals kept, its comment cut off.
+            const PlaceJoined joined = placeJoin(lines, start, end, true);
+            const PlaceCode read = placeCodeOf(joined.text);
+            return modelText::blankTrimmed(joined.text.substr(0, read.commentAt));
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> codeLabels(const std::vector<std::string>& lines) {
+    std::vector<std::string> labels;
+    const long count = static_cast<long>(lines.size());
+    for (long line = 1; line <= count;) {
+        const long end = placeLogicalEnd(lines, line, count);
+        const std::string& text = lines[static_cast<std::size_t>(line - 1)];
+        line = end + 1;
+        // A line number ("10 Beep", "20") is a label too, and a named label
+        // may follow it ("30 Done:").
+        std::size_t at = placeSkipBlanks(text, 0);
+        std::size_t digits = at;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+        if (digits > at && (digits == text.size() || placeIsBlank(text[digits]) || text[digits] == ':')) {
+            labels.push_back(text.substr(at, digits - at));
+            at = digits + (digits < text.size() && text[digits] == ':' ? 1 : 0);
+        }
+        if (std::string label = modelText::lineLabel(std::string_view(text).substr(at)); !label.empty())
+            labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
+bool codeLabelEquals(std::string_view a, std::string_view b) {
+    const auto isNumber = [](std::string_view s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (isNumber(a) && isNumber(b)) {
+        // Leading zeros aside: "010" is line 10.
+        const auto value = [](std::string_view s) {
+            const std::size_t at = s.find_first_not_of('0');
+            return at == std::string_view::npos ? std::string_view("0") : s.substr(at);
+        };
+        return value(a) == value(b);
+    }
+    return modelText::equalsNoCase(a, b);
+}
+
 StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const ProcFrame& frame, long line, long column,
                                 PlaceKind kind, long stepWidth) {
     if (frame.header < 1 || line < frame.header || line > frame.spanEnd || line > static_cast<long>(lines.size()))

@@ -31,6 +31,7 @@
 // Keywords are read without regard to letter case ("end sub", "select case").
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -177,6 +178,23 @@ enum class CodeTextKind {
     Statements,    // a statement only a procedure's body takes ("For i = 1 To 10", "Beep", a label)
 };
 CodeTextKind codeTextKind(const std::string& text);
+
+// The first statement of a text of code that VBA takes only outside every
+// procedure's body, as its logical line reads (comment cut off): a
+// declaration with a scope word ("Private mlngCount As Long", "Public Const
+// ..."), Declare, Event, Implements, Option, a Def statement, an Enum or Type
+// block, a procedure. "" when every statement of the text may stand in a
+// body (Dim, Static and Const lines, statements, labels, directives).
+std::string codeTextModuleOnly(const std::string& text);
+
+// The labels the logical lines of code define, in their order: a name and
+// its colon at a line's start ("HandleExit:") and a line number ("10 Beep"),
+// as VBA reads them; a line a " _" continues onto defines none.
+std::vector<std::string> codeLabels(const std::vector<std::string>& lines);
+
+// Whether two labels are one for VBA: names without regard to letter case,
+// line numbers by their value ("010" is 10).
+bool codeLabelEquals(std::string_view a, std::string_view b);
 
 // The place for code of `kind` with the caret at line, column (the editor's:
 // 1-based, columns counted in characters) in the procedure `frame`.

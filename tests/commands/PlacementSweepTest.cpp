@@ -21,6 +21,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/ReservedWords.h"
 #include "platform/vb/Strings.h"
@@ -168,6 +169,8 @@ enum class Writes {
     Line,       // a statement or block on lines of its own
     Statement,  // one VBA also takes behind a ":" (Exit, GoTo, a typed Debug.Print)
     Call,       // a call, which may continue the statement as an expression
+    Module,     // declarations only the module level takes: below the last
+                // Option statement, above the procedures, from every place
 };
 
 // What the rule does with the code at a place.
@@ -384,6 +387,19 @@ protected:
             // statement does (outside every procedure only module text goes in).
             {"Insert Fragment (one line)", Writes::Call, [this](bool) { fragment("Beep"); }},
             {"Insert Fragment (lines)", Writes::Line, [this](bool) { fragment("Beep\r\nBeep\r\n"); }},
+            // A fragment of declarations VBA takes only above the procedures
+            // goes there from every place, a body's included.
+            {"Insert Fragment (a module-level declaration)", Writes::Module,
+             [this](bool) { fragment("Private mlngHits As Long\r\n"); }},
+            {"Insert Fragment (Declares in #If branches)", Writes::Module,
+             [this](bool) {
+                 fragment(
+                     "#If VBA7 Then\r\n"
+                     "Private Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As Long\r\n"
+                     "#Else\r\n"
+                     "Private Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n"
+                     "#End If\r\n");
+             }},
         };
     }
 };
@@ -434,6 +450,29 @@ void expectWrittenAt(const SweepLines& before, const SweepLines& after, const Ex
     }
 }
 
+// Every line of the fixture stands, in its order, and what came in stands
+// below the last Option statement and above the first procedure (the #If
+// its twin headers stand in).
+void expectDeclaredAboveTheProcedures(const SweepLines& before, const SweepLines& after) {
+    expectOptionsFirst(before, after);
+    std::size_t kept = 0;
+    for (const auto& line : after)
+        if (kept < before.size() && line == before[kept]) ++kept;
+    EXPECT_EQ(kept, before.size()) << sweepJoin(after);
+    ASSERT_GT(after.size(), before.size());
+    // The first line that differs is the first line written.
+    std::size_t first = 0;
+    while (first < before.size() && after[first] == before[first]) ++first;
+    std::size_t header = 0;
+    while (header < after.size() && !vb::textEquals(after[header], "Public Function Ptr() As LongPtr")) ++header;
+    ASSERT_LT(header, after.size());
+    ASSERT_GT(header, 0u);
+    EXPECT_GT(first, sweepLastOption(before)) << sweepJoin(after);
+    // Nothing new between the #If of the twin headers and the first of them.
+    EXPECT_TRUE(vb::textEquals(after[header - 1], "#If VBA7 Then")) << sweepJoin(after);
+    EXPECT_LT(first + (after.size() - before.size()), header) << sweepJoin(after);
+}
+
 TEST_F(PlacementSweep, EveryCommandAtEveryPlace) {
     ASSERT_EQ(fixtures[1][22], "    select case total");
     ASSERT_EQ(fixtures[1][30], "end function");
@@ -444,6 +483,18 @@ void PlacementSweep::everyCommandAtEveryPlace() {
     for (const auto& command : commands()) {
         for (const auto& p : places()) {
             SCOPED_TRACE(std::string(command.name) + " at " + p.what + " (line " + std::to_string(lineOf(p)) + ")");
+            if (command.kind == Writes::Module) {
+                placeCaret(p);
+                clearReports();
+                command.run(false);
+                EXPECT_EQ(user.pending(), 0u);
+                EXPECT_EQ(reported(), "");
+                const std::string code = t->code("basMain");
+                EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
+                expectDeclaredAboveTheProcedures(fixture, sweepSplit(code));
+                EXPECT_EQ(t->code("basMore"), "Option Explicit\r\n\r\nPublic Sub Beat()\r\nEnd Sub");
+                continue;
+            }
             const Expected e = shifted(command.kind == Writes::Line        ? p.asLine
                                        : command.kind == Writes::Statement ? p.asStatement
                                                                            : p.asCall);

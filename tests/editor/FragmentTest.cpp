@@ -435,6 +435,38 @@ TEST_F(Fragments, NothingIsWrittenOutsideAProcedureOrWithoutAScanner) {
     expectNoReport();
 }
 
+// Whatever writes a fragment into a procedure (the Fragment Builder, Add
+// Error Handling): a statement only the module level takes, or a label the
+// procedure has already, would not compile there. Said, and nothing is
+// written.
+TEST_F(Fragments, NoModuleStatementNorSecondLabelGoesIntoAProcedure) {
+    const struct {
+        const char* fragment;
+        const char* said;
+    } cases[] = {
+        {"Private mlngCount As Long\r\n", "\"Private mlngCount As Long\" stands only outside every procedure"},
+        {"#If VBA7 Then\r\nPrivate Declare PtrSafe Sub Sleep Lib \"kernel32\" (ByVal n As Long)\r\n#End If\r\n",
+         "\"Private Declare PtrSafe Sub Sleep Lib \"kernel32\" (ByVal n As Long)\" stands only outside every "
+         "procedure"},
+        {"On Error GoTo HandleError\r\n<end_of_top>\r\n<begin_of_bottom>\r\nHandleExit:\r\n    Exit Sub\r\n"
+         "HandleError:\r\n    Resume HandleExit\r\n",
+         "The procedure \"A\" has the label \"HandleExit:\" already, which the fragment would add again."},
+        {"10 Beep\r\n", "The procedure \"A\" has the line number 10 already"},
+    };
+    const std::string code = lines({"Sub A()", "    On Error GoTo HandleError", "10  x = 1", "    |",
+                                    "HandleExit:", "    Exit Sub", "HandleError:", "    Resume HandleExit", "End Sub"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        auto t = editor(code);
+        std::string fragment = c.fragment;
+        user.expectMsgBox(c.said);
+        EXPECT_FALSE(basGlobal::FragmentToProcedureAdd(fragment, scanAtCaret()));
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(t.codeWithSelection("Module1"), code);
+        expectNoReport();
+    }
+}
+
 // ------------------------------------------------ into procedure text
 
 TEST_F(Fragments, FragmentToTextOfProcedureAdd) {

@@ -426,6 +426,180 @@ TEST_F(FragmentBuilderTest, OutsideAProcedureOnlyModuleTextGoesIn) {
     }
 }
 
+// A fragment of declarations that VBA takes only above the procedures (a
+// Private variable; Declares in #If branches) goes below the last Option
+// statement from every caret in a procedure, as from every other caret: in
+// its body (an If block), on its declaration, a line the declaration
+// continues onto, its End line. A fragment that holds such a statement
+// beside code for the body, or whole procedures, is refused in words with
+// the caret in a procedure, and nothing is written; Dim lines stay locals.
+TEST_F(FragmentBuilderTest, ModuleLevelDeclarationsNeverGoIntoAProcedure) {
+    const std::vector<std::string> lines = {
+        "' header comment",                               // 1
+        "",                                               // 2
+        "Option Explicit",                                // 3
+        "",                                               // 4
+        "Public Function PadRight(ByVal s As String, _",  // 5
+        "        ByVal n As Long) As String",             // 6
+        "    If n > 0 Then",                              // 7
+        "        PadRight = s",                           // 8
+        "    End If",                                     // 9
+        "End Function",                                   // 10
+    };
+    const struct {
+        const char* what;
+        std::size_t line;  // 0-based
+        std::size_t column;
+    } carets[] = {
+        {"in an If block", 7, 8},      {"a blank line of the body", 99, 0},
+        {"on the declaration", 4, 10}, {"on the line the declaration continues onto", 5, 12},
+        {"on the End line", 9, 12},    {"between the header and the Options", 1, 0},
+    };
+    const char* ifBlock =
+        "#If VBA7 Then\r\n"
+        "Private Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As Long\r\n"
+        "#Else\r\n"
+        "Private Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n"
+        "#End If\r\n";
+    const struct {
+        const char* name;
+        const char* text;
+        const char* declared;  // nullptr: refused in a procedure
+        const char* said;
+    } fragments[] = {
+        {"Counter", "Private mlngCount As Long\r\n", "Private mlngCount As Long", ""},
+        {"Ticks", ifBlock, "Private Declare PtrSafe Function GetTickCount", ""},
+        {"Mixed", "Private mlngCount As Long\r\nmlngCount = mlngCount + 1\r\n", nullptr,
+         "(ROOT\\Mixed.bas) cannot be used: \"Private mlngCount As Long\" stands only outside every procedure, and the "
+         "rest of the fragment only in a procedure's body. Nothing was written."},
+        {"Helper", "Private Sub Helper()\r\nEnd Sub\r\n", nullptr,
+         "(ROOT\\Helper.bas) cannot be used: \"Private Sub Helper()\" stands only outside every procedure, not in the "
+         "procedure \"PadRight\": place the caret between two procedures and insert it there. Nothing was written."},
+    };
+    for (const auto& fr : fragments) put(root + "\\" + fr.name + ".bas", fr.text);
+    for (const auto& fr : fragments) {
+        for (const auto& c : carets) {
+            SCOPED_TRACE(std::string(fr.name) + " " + c.what);
+            const bool inProcedure = c.line != 1;
+            // Outside every procedure the rule for module text holds.
+            if (!fr.declared && !inProcedure) continue;
+            std::vector<std::string> module = lines;
+            if (c.line == 99)
+                module.insert(module.begin() + 9, "    |");
+            else
+                module[c.line].insert(c.column, "|");
+            std::string code;
+            for (std::size_t i = 0; i < module.size(); ++i) code += (i ? "\r\n" : "") + module[i];
+            editor(code);
+            const std::string before = t->code("Module1");
+            auto& f = open();
+            u().pickItem(f.lvList, fr.name);
+            const bool refused = !fr.declared;
+            if (refused) user.expectMsgBox(vb::Replace(fr.said, "ROOT", root));
+            u().click(f.cmdOK);
+            EXPECT_EQ(user.pending(), 0u);
+            const std::string after = t->code("Module1");
+            EXPECT_EQ(reports(), std::vector<std::string>{});
+            if (refused) {
+                EXPECT_EQ(after, before);
+                EXPECT_TRUE(f.isShown());
+                ui::Unload(f);
+                continue;
+            }
+            EXPECT_EQ(qvtest::describe(qvtest::compileCheck(after)), "") << after;
+            // Every line of the module stands, in its order; what came in
+            // stands below the Options, above the procedure.
+            const std::vector<std::string> now = vb::Split(after, "\r\n");
+            const std::vector<std::string> was = vb::Split(before, "\r\n");
+            std::size_t kept = 0;
+            for (const std::string& line : now)
+                if (kept < was.size() && line == was[kept]) ++kept;
+            EXPECT_EQ(kept, was.size()) << after;
+            const std::size_t declared = after.find(fr.declared);
+            ASSERT_NE(declared, std::string::npos) << after;
+            EXPECT_GT(declared, after.find("Option Explicit")) << after;
+            EXPECT_LT(declared, after.find("Public Function PadRight")) << after;
+            EXPECT_FALSE(f.isShown());
+        }
+    }
+}
+
+// A fragment never writes a label the procedure has already (written by
+// Add Error Handling, or by the same fragment before), nor one twice: VBA
+// refuses a label defined twice. Such a fragment is refused as Add Error
+// Handling refuses a procedure that has its handler, nothing is written
+// and the builder stays open with its text.
+TEST_F(FragmentBuilderTest, AFragmentNeverRepeatsALabelOfTheProcedure) {
+    put(root + "\\Handler.bas",
+        "    On Error GoTo {HANDLEERRORLABEL}\r\n<end_of_top>\r\n<begin_of_bottom>\r\n{HANDLEEXITLABEL}:\r\n"
+        "    Exit {PROCEDURETYPE}\r\n\r\n{HANDLEERRORLABEL}:\r\n    Resume {HANDLEEXITLABEL}\r\n");
+    put(root + "\\Twice.bas", "Done:\r\n    Beep\r\nDone:\r\n");
+    put(root + "\\Numbered.bas", "10 Beep\r\n20 Beep\r\n");
+    const std::string handled =
+        "Sub Work()\r\n    On Error GoTo HandleError\r\n    Beep\r\n    |\r\nHandleExit:\r\n    Exit Sub\r\n\r\n"
+        "HandleError:\r\n    Resume HandleExit\r\nEnd Sub";
+    const struct {
+        const char* fragment;
+        std::string code;
+        std::string said;  // "": written
+    } cases[] = {
+        {"Handler", "Sub Work()\r\n    Beep\r\n    |\r\nEnd Sub", ""},
+        {"Handler", handled,
+         "The procedure \"Work\" has the label \"HandleExit:\" already, which the fragment \"Handler\" (" + root +
+             "\\Handler.bas) would add again."},
+        // Letter case aside, as VBA reads labels.
+        {"Handler", vb::Replace(handled, "HandleExit:", "handleexit:"),
+         "The procedure \"Work\" has the label \"HandleExit:\" already"},
+        {"Twice", "Sub Work()\r\n    |\r\nEnd Sub",
+         "The fragment \"Twice\" (" + root + "\\Twice.bas) holds the label \"Done:\" twice"},
+        {"Numbered", "Sub Work()\r\n20 Beep\r\n    |\r\nEnd Sub",
+         "The procedure \"Work\" has the line number 20 already"},
+        // A label in a comment or a string is none.
+        {"Handler", "Sub Work()\r\n    ' HandleExit: below\r\n    Debug.Print \"HandleError: \"\r\n    |\r\nEnd Sub",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fragment) + " into " + c.code);
+        editor(c.code);
+        const std::string before = t->code("Module1");
+        auto& f = open();
+        u().pickItem(f.lvList, c.fragment);
+        const std::string text = f.rtxtContent.Text();
+        if (!c.said.empty()) user.expectMsgBox(c.said);
+        u().click(f.cmdOK);
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(reports(), std::vector<std::string>{});
+        const std::string after = t->code("Module1");
+        if (c.said.empty()) {
+            EXPECT_NE(after, before);
+            EXPECT_EQ(qvtest::describe(qvtest::compileCheck(after)), "") << after;
+            continue;
+        }
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.rtxtContent.Text(), text);
+        ui::Unload(f);
+    }
+
+    // The same fragment a second time into the procedure it went into.
+    editor("Sub Work()\r\n    Beep\r\n    |\r\nEnd Sub");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto& f = open();
+        u().pickItem(f.lvList, "Handler");
+        if (run == 1) user.expectMsgBox("The procedure \"Work\" has the label \"HandleExit:\" already");
+        const std::string before = t->code("Module1");
+        u().click(f.cmdOK);
+        EXPECT_EQ(user.pending(), 0u);
+        const std::string after = t->code("Module1");
+        EXPECT_EQ(qvtest::describe(qvtest::compileCheck(after)), "") << after;
+        if (run == 1) {
+            EXPECT_EQ(after, before);
+        }
+        ui::Unload(f);
+    }
+}
+
 // A field left in braces would go into the code as it stands: outside a
 // procedure no variable is declared for one, inside one a field of a type
 // nothing here defines is none VBA takes. The builder says which field of

@@ -233,6 +233,16 @@ TEST(CompileCheck, OnlyDeclarationsStandOutsideProcedures) {
         {"Sub A()\nEnd Sub\nPrivate mlngA As Long\n", "line 3: [outside-procedure]"},
         {"Sub A()\nEnd Sub\n    x = 1\nSub B()\nEnd Sub\n", "line 3: [outside-procedure]"},
         {"HandleExit:\nSub A()\nEnd Sub\n", "line 1: [outside-procedure]"},
+        // What only the module level takes has no place in a body; a
+        // procedure's Dim, Static and Const lines have.
+        {"Sub A()\n    Dim a As Long\n    Static b As Long\n    Const c = 1\nEnd Sub\n", ""},
+        {"Sub A()\n    If a Then\n        Private mlngCount As Long\n    End If\nEnd Sub\n", "line 3: [in-procedure]"},
+        {"Sub A()\n#If VBA7 Then\n    Private Declare PtrSafe Sub Sleep Lib \"kernel32\" (ByVal n As Long)\n#Else\n"
+         "    Declare Sub Sleep Lib \"kernel32\" (ByVal n As Long)\n#End If\nEnd Sub\n",
+         "line 3: [in-procedure]"},
+        {"Function F()\n    Public Const c = 1\nEnd Function\n", "line 2: [in-procedure]"},
+        {"Sub A()\n    Option Explicit\n    DefLng A-Z\nEnd Sub\n", "line 2: [in-procedure]"},
+        {"Sub A()\n    Type tA\n        a As Long\n    End Type\nEnd Sub\n", "line 2: [in-procedure]"},
         // Option statements first, however many comments and blank lines
         // stand above them.
         {"' header comment\n\nOption Explicit\n\nOption Compare Text\nPrivate Const c = 1\n", ""},

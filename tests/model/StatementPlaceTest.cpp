@@ -114,6 +114,61 @@ TEST(StatementPlace, CodeTextKinds) {
     for (const auto& c : cases) EXPECT_EQ(codeTextKind(c.text), c.kind) << c.text;
 }
 
+// The statements of a text that only the module level takes, as a fragment
+// written from a caret in a procedure asks: Dim, Static and Const lines
+// declare in a body too.
+TEST(StatementPlace, ModuleOnlyStatements) {
+    const struct {
+        const char* text;
+        const char* found;
+    } cases[] = {
+        {"", ""},
+        {"Dim a As Long\r\nStatic b As Long\r\nConst c = 1\r\nDone:\r\n#Const DEV = 1\r\n' Private x", ""},
+        {"Private mlngCount As Long ' the count", "Private mlngCount As Long"},
+        {"#If VBA7 Then\r\nPrivate Declare PtrSafe Function F Lib \"k\" () As Long\r\n#Else\r\n#End If",
+         "Private Declare PtrSafe Function F Lib \"k\" () As Long"},
+        {"Declare Function F Lib \"k\" () As Long", "Declare Function F Lib \"k\" () As Long"},
+        {"Beep\r\nGlobal gA As Long", "Global gA As Long"},
+        {"Public Const cMax As Long = _\r\n    10", "Public Const cMax As Long = 10"},
+        {"Enum eA\r\n    One\r\nEnd Enum", "Enum eA"},
+        {"Type tA\r\n    a As Long\r\nEnd Type", "Type tA"},
+        {"Friend Function F() As Long\r\nEnd Function", "Friend Function F() As Long"},
+        {"Sub A()\r\nEnd Sub", "Sub A()"},
+        {"Option Explicit", "Option Explicit"},
+        {"DefLng A-Z", "DefLng A-Z"},
+        {"Implements IOrder", "Implements IOrder"},
+        {"Event Changed()", "Event Changed()"},
+        {"10 Private x As Long", "10 Private x As Long"},
+        // Words that only begin like one.
+        {"PrivateCount = 1\r\nTypeName x\r\nOptionValue = 2", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(codeTextModuleOnly(c.text), c.found) << c.text;
+}
+
+// The labels lines define, as VBA reads them, and when two are one.
+TEST(StatementPlace, CodeLabels) {
+    const std::vector<std::string> lines = {
+        "HandleExit:",
+        "    Done: Beep",
+        "10 Beep",
+        "20",
+        "030 Again:",
+        "    MsgBox Prompt:=\"a\"",
+        "    ' Note: no",
+        "    x = \"Note: no\"",
+        "    Debug.Print 1, _",
+        "Later: 2",
+        "Else: Beep",
+        "40: Beep",
+    };
+    EXPECT_EQ(codeLabels(lines), (std::vector<std::string>{"HandleExit", "Done", "10", "20", "030", "Again", "40"}));
+    EXPECT_TRUE(codeLabelEquals("HandleExit", "handleexit"));
+    EXPECT_TRUE(codeLabelEquals("030", "30"));
+    EXPECT_TRUE(codeLabelEquals("0", "000"));
+    EXPECT_FALSE(codeLabelEquals("30", "300"));
+    EXPECT_FALSE(codeLabelEquals("Done", "Done1"));
+}
+
 TEST(StatementPlace, ProcedureFrames) {
     const struct {
         const char* what;

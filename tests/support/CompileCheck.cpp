@@ -94,6 +94,15 @@ bool isStandaloneStatement(const std::string& low) {
 
 // ---- reading the text ---------------------------------------------------------------
 
+// DefBool ... DefVar: the default type of names by their first letter.
+bool isDefStatement(const std::string& low) {
+    static const char* const defs[] = {"defbool", "defbyte", "defint", "deflng",  "deflnglng", "deflngptr", "defcur",
+                                       "defsng",  "defdbl",  "defdec", "defdate", "defstr",    "defobj",    "defvar"};
+    for (const char* d : defs)
+        if (low == d) return true;
+    return false;
+}
+
 struct Token {
     enum Kind { Ident, Number, Bracket, String, Punct } kind;
     std::string text;  // identifiers without their type suffix
@@ -841,6 +850,16 @@ private:
                 return;
             }
             if (!m_procedure) return;
+            // A scope word, Declare, Event, Implements, Option, a Def
+            // statement or an Enum or Type block declares at module level
+            // only: VBA's "Invalid attribute in Sub or Function" and
+            // "Invalid inside procedure".
+            if ((i > 0 && access != "static") || head == "declare" || head == "event" || head == "implements" ||
+                head == "option" || head == "enum" || head == "type" || isDefStatement(head)) {
+                problem(line, "in-procedure",
+                        "a module-level statement inside " + m_procedure->name + ": \"" + text + "\"");
+                return;
+            }
             if (head == "const" && (i == 0)) {
                 constants(t, i + 1, line, m_procedure->names);
             } else if (first == "dim" || (first == "static" && head != "sub")) {

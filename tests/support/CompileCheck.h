@@ -40,6 +40,10 @@
 //   Event), conditional compilation and Attribute lines; after it only
 //   comments. The header of a module file (VERSION, BEGIN ... END, Object
 //   lines) is accepted at the top.
+// - in-procedure: a procedure's body holds no statement VBA takes only at
+//   module level: one with a scope word (Public, Private, Friend, Global),
+//   Declare, Event, Implements, Option, a Def statement, an Enum or Type
+//   block ("Invalid attribute in Sub or Function").
 // - jump-target: GoTo, GoSub, On ... GoTo/GoSub, On Error GoTo, Resume and a
 //   line number after Then or Else name a label (line label or line number) of
 //   their own procedure. On Error GoTo 0 / -1, Resume, Resume Next and
