@@ -374,6 +374,50 @@ TEST_F(ConstBuilderTest, InsideAnEnumBlockALongIsAMember) {
     }
 }
 
+// A member's value is a Long that names no member itself: refused in words,
+// the dialog open on the value as typed and the module as it was.
+TEST_F(ConstBuilderTest, AnEnumMemberTakesALongValueNamingNotItself) {
+    const struct {
+        const char* value;
+        const char* message;
+    } rows[] = {
+        {"99999999999", "\"osArchived = 99999999999\": 99999999999 is no Long"},
+        {"-2147483649", "\"osArchived = -2147483649\": -2147483649 is no Long"},
+        {"osArchived", "\"osArchived = osArchived\": osArchived cannot be its own value"},
+        {"(OSARCHIVED + 1)", "\"osArchived = (OSARCHIVED + 1)\": osArchived cannot be its own value"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        editor(kConstEnumModule);
+        const std::string before = t->code("Module1");
+        fromMenu(
+            [&](frmConst& f, ui::UserActions& u) {
+                u.setText(f.txtName, "osArchived");
+                u.setText(f.txtValue, row.value);
+                u.click(f.cmdOK);
+                EXPECT_TRUE(f.isShown());
+                EXPECT_EQ(f.ActiveControl(), &f.txtValue);
+                EXPECT_EQ(f.txtValue.Text(), row.value);
+                u.click(f.cmdCancel);
+            },
+            [&] { user.expectMsgBox(row.message); });
+        EXPECT_EQ(t->code("Module1"), before);
+    }
+    // The smallest Long, and another member of the block, are taken.
+    for (const char* value : {"-2147483648", "osClosed + 1"}) {
+        SCOPED_TRACE(value);
+        editor(kConstEnumModule);
+        fromMenu([&](frmConst& f, ui::UserActions& u) {
+            u.setText(f.txtName, "osArchived");
+            u.setText(f.txtValue, value);
+            u.click(f.cmdOK);
+            EXPECT_FALSE(f.isShown());
+        });
+        EXPECT_NE(t->code("Module1").find("    osArchived = " + std::string(value) + "\r\n"), std::string::npos)
+            << t->code("Module1");
+    }
+}
+
 // Values that make no literal of the type are refused with the message and
 // the value box gets the focus; an empty String value is a pair of quotes.
 // A value the run time would convert but code does not take ("1,5" is 15 to

@@ -20,6 +20,7 @@
 #include "src/base/clsHtmlHelpForForm.h"
 #include "src/builders/declarations/initArguments.h"
 #include "src/commands/basQuorvan.h"
+#include "src/commands/basQuorvan_enum.h"
 #include "src/commands/basQuorvan_insert.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
@@ -448,6 +449,18 @@ bool frmConst::PressOK(bool paste) {
             if (valueCode.empty() ||
                 !basGlobal::ValueFitsType(txtValue.Text(), typeText, m_moduleConsts.get(), m_procConsts.get())) {
                 vb::MsgBox("Missing or incorrect value of Constant.", vb::vbExclamation | vb::vbOKOnly);
+                txtValue.SetFocus();
+                return;
+            }
+        } else if (const std::string value = vb::Trim(txtValue.Text()); !value.empty()) {
+            // A member is a Long: a number past a Long, or a value that names
+            // the member itself, VBA refuses. A name it gives is the user's
+            // to know (another member of the block, below it too).
+            std::string member;
+            const std::string why = basQuorvan::MemberLineRefusal(name + " = " + value, true, member,
+                                                                  [](const std::string&) { return true; });
+            if (!why.empty()) {
+                vb::MsgBox("\"" + name + " = " + value + "\": " + why, vb::vbExclamation | vb::vbOKOnly);
                 txtValue.SetFocus();
                 return;
             }
