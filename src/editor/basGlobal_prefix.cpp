@@ -1,8 +1,5 @@
 #include "src/editor/basGlobal_prefix.h"
 
-#include "src/base/basGlobal_shell.h"
-#include "src/editor/basGlobal_settingcheck.h"
-
 #include <memory>
 
 #include "platform/ui/Controls.h"
@@ -134,7 +131,11 @@ std::size_t longestPrefixLength(const PrefixMap* map, const std::u32string& char
 void TypePrefixFromIniFile() {
     vb::trapReport("basGlobal.TypePrefixFromIniFile", basErrHandler::reporter(), [] {
         auto ini = std::make_shared<Vx_IniFile>();
-        ini->Name(modCodeFolders::PrefixStandardsFile());
+        // An empty setting stands for the add-in's folder: no file of
+        // prefixes, and no settings file turned into a folder either.
+        constexpr int kPrefixStandardsFileSetting = 55;
+        if (!vb::Trim(modIniVarsQuorvan::settingText(kPrefixStandardsFileSetting)).empty())
+            ini->Name(modCodeFolders::PrefixStandardsFile());
         if (ini->Name().empty()) ini.reset();
         auto& table = prefixGlobals().gTypePrefixes;
         table.Clear();

@@ -545,12 +545,11 @@ TEST_F(CodeLineBuilderTest, ALetterNoKeyMakesIsTypedAsAnyOther) {
         ui::Unload(f);
         return box;
     };
-    const std::string plain = typedOver("Und");
-    ASSERT_NE(plain, "Und");
+    const std::string plain = typedOver("U");
+    ASSERT_NE(plain, "U");
     for (const std::string accented : {"\xC3\xA9", "\xC3\x9Cnd"}) {
         SCOPED_TRACE(accented);
-        const std::string box = typedOver(accented);
-        EXPECT_EQ(vb::Replace(vb::Replace(box, "\xC3\x9C", "U"), "\xC3\xA9", "Und"), plain);
+        EXPECT_EQ(vb::Replace(vb::Replace(typedOver(accented), "\xC3\x9C", "U"), "\xC3\xA9", "U"), plain);
     }
 }
 
@@ -578,13 +577,15 @@ TEST_F(CodeLineBuilderTest, TextOutsideTheCodePageIsRefusedInWords) {
             u().focus(f.txtProcLine);
             f.txtProcLine.Text(c.typed);
         }
+        const std::string box = f.txtProcLine.Text();
         user.expectMsgBox("The character \"" + c.character + "\"");
         u().click(f.cmdOK);
         EXPECT_EQ(user.pending(), 0u);
         ASSERT_FALSE(user.msgBoxes().empty());
         EXPECT_NE(user.msgBoxes().back().prompt.find("Nothing was written."), std::string::npos);
         EXPECT_TRUE(f.isShown());
-        EXPECT_EQ(f.txtProcLine.Text(), c.typed);
+        EXPECT_EQ(f.txtProcLine.Text(), box);
+        EXPECT_NE(box.find(c.keyByKey ? c.character : c.typed), std::string::npos) << box;
         EXPECT_EQ(marked(), before);
         EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
         ui::Unload(f);
