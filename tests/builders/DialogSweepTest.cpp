@@ -699,11 +699,14 @@ TEST_F(DialogSweep, SettingsDialog) {
     int stored = 0, refused = 0;
     for (const Careless& c : carelessInputs()) {
         if (c.field != Field::Text) continue;
-        for (const auto& [box, tab] : std::vector<std::pair<const char*, int>>{{"txtDeveloper", 0},
-                                                                               {"txtInitials", 0},
-                                                                               {"txtOrganization", 0},
-                                                                               {"txtCopyright", 0},
-                                                                               {"txtCodeCaseElse", 10}}) {
+        for (const auto& entry : std::vector<std::pair<const char*, int>>{{"txtDeveloper", 0},
+                                                                          {"txtInitials", 0},
+                                                                          {"txtOrganization", 0},
+                                                                          {"txtCopyright", 0},
+                                                                          {"txtCodeCaseElse", 10}}) {
+            // (Named apart: a lambda takes no structured binding in C++20.)
+            const char* const box = entry.first;
+            const int tab = entry.second;
             const std::string where = std::string("DialogSweep Settings | ") + c.what + " | " + box;
             SCOPED_TRACE(where);
             clearReports();

@@ -367,7 +367,10 @@ TEST_F(SettingsDialog, TextOutsideTheCodePageIsRefusedInEveryBox) {
     for (const char* named : {"txtDeveloper", "txtInitials", "txtOrganization", "txtCopyright", "txtCodeCaseElse",
                               "txtBaseFolder", "cboDefaultErrorHandle", "txtTypePrefix"})
         EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const auto& b) { return b.first == named; })) << named;
-    for (const auto& [name, tab] : boxes) {
+    for (const auto& entry : boxes) {
+        // (Named apart: a lambda takes no structured binding in C++20.)
+        const std::string& name = entry.first;
+        const int tab = entry.second;
         for (const std::string& text : texts) {
             SCOPED_TRACE(name + " '" + text + "'");
             open(

@@ -351,71 +351,61 @@ TEST_F(HtmlView, AnItemsPageIsTheTextRemoveTakes) {
 // left them out): Remove leaves a #Const standing for the code that reads it,
 // but it is a line of the item's code.
 TEST_F(HtmlView, APageShowsTheItemsConstDirectives) {
-    const std::string code =
-        "#Const DEV = 1\r\n"
-        "Option Explicit\r\n"
-        "#Const TRACE = DEV\r\n"
-        "Private mlngRows As Long\r\n"
-        "' Works.\r\n"
-        "Public Sub Work()\r\n"
-        "#Const LOCAL_TRACE = 1\r\n"
-        "#If LOCAL_TRACE Then\r\n"
-        "    Debug.Print mlngRows\r\n"
-        "#End If\r\n"
-        "End Sub\r\n";
-    ASSERT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
-    const struct {
+    struct Page {
         const char* item;
         const char* page;
-    } cases[] = {
-        {"(Declaration)", "#Const DEV = 1\r\nOption Explicit\r\n#Const TRACE = DEV\r\nPrivate mlngRows As Long"},
-        {"Work",
-         "' Works.\r\nPublic Sub Work()\r\n#Const LOCAL_TRACE = 1\r\n#If LOCAL_TRACE Then\r\n    Debug.Print "
-         "mlngRows\r\n#End If\r\nEnd Sub"},
     };
-    auto t = qvtest::TestVbe().savedAs("C:\\Data\\Api.xlsm").withStdModule("basApi", code, false);
-    connect(t);
-    const std::string bas = "VBAProject(C:\\Data\\Api.xlsm)..basApi";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.item);
-        node(bas).Expanded(false);
-        node(bas).Expanded(true);
-        const std::string html = convert(bas + ".." + c.item);
-        const std::string body = html.substr(html.find("<body>") + 6, html.rfind("</body>") - html.find("<body>") - 6);
-        EXPECT_EQ(htmltext::bodyText(body), c.page);
+    const struct {
+        const char* name;
+        std::string code;
+        std::vector<Page> pages;
+    } modules[] = {
+        {"basApi",
+         "#Const DEV = 1\r\n"
+         "Option Explicit\r\n"
+         "#Const TRACE = DEV\r\n"
+         "Private mlngRows As Long\r\n"
+         "' Works.\r\n"
+         "Public Sub Work()\r\n"
+         "#Const LOCAL_TRACE = 1\r\n"
+         "#If LOCAL_TRACE Then\r\n"
+         "    Debug.Print mlngRows\r\n"
+         "#End If\r\n"
+         "End Sub\r\n",
+         {{"(Declaration)", "#Const DEV = 1\r\nOption Explicit\r\n#Const TRACE = DEV\r\nPrivate mlngRows As Long"},
+          {"Work",
+           "' Works.\r\nPublic Sub Work()\r\n#Const LOCAL_TRACE = 1\r\n#If LOCAL_TRACE Then\r\n    Debug.Print "
+           "mlngRows\r\n#End If\r\nEnd Sub"}}},
+        // "#Const" lines that end the declarations are lines of the
+        // declarations (they stood on no page): the "(Declaration)" page takes
+        // them, and the first procedure's page begins below them.
+        {"basLate",
+         "Private Const A = 1\r\n"
+         "#Const DEBUGGING = 1\r\n"
+         "\r\n"
+         "Public Function F(ByVal x As Long) As Long\r\n"
+         "    F = x + A\r\n"
+         "End Function\r\n",
+         {{"(Declaration)", "Private Const A = 1\r\n#Const DEBUGGING = 1"},
+          {"F", "\r\nPublic Function F(ByVal x As Long) As Long\r\n    F = x + A\r\nEnd Function"}}},
+    };
+    auto t = qvtest::TestVbe().savedAs("C:\\Data\\Api.xlsm");
+    for (const auto& m : modules) {
+        ASSERT_EQ(qvtest::describe(qvtest::compileCheck(m.code)), "");
+        t.withStdModule(m.name, m.code, false);
     }
-    EXPECT_EQ(reports(), std::vector<std::string>{});
-}
-
-// "#Const" lines that end the declarations are lines of the declarations:
-// the "(Declaration)" page takes them, and the first procedure's page begins
-// below them, so each stands on one page.
-TEST_F(HtmlView, ConstDirectivesEndingTheDeclarationsStandOnTheirPage) {
-    const std::string code =
-        "Private Const A = 1\r\n"
-        "#Const DEBUGGING = 1\r\n"
-        "\r\n"
-        "Public Function F(ByVal x As Long) As Long\r\n"
-        "    F = x + A\r\n"
-        "End Function\r\n";
-    ASSERT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
-    const struct {
-        const char* item;
-        const char* page;
-    } cases[] = {
-        {"(Declaration)", "Private Const A = 1\r\n#Const DEBUGGING = 1"},
-        {"F", "\r\nPublic Function F(ByVal x As Long) As Long\r\n    F = x + A\r\nEnd Function"},
-    };
-    auto t = qvtest::TestVbe().savedAs("C:\\Data\\Api.xlsm").withStdModule("basApi", code, false);
     connect(t);
-    const std::string bas = "VBAProject(C:\\Data\\Api.xlsm)..basApi";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.item);
-        node(bas).Expanded(false);
-        node(bas).Expanded(true);
-        const std::string html = convert(bas + ".." + c.item);
-        const std::string body = html.substr(html.find("<body>") + 6, html.rfind("</body>") - html.find("<body>") - 6);
-        EXPECT_EQ(htmltext::bodyText(body), c.page);
+    for (const auto& m : modules) {
+        const std::string bas = std::string("VBAProject(C:\\Data\\Api.xlsm)..") + m.name;
+        for (const auto& c : m.pages) {
+            SCOPED_TRACE(c.item);
+            node(bas).Expanded(false);
+            node(bas).Expanded(true);
+            const std::string html = convert(bas + ".." + c.item);
+            const std::string body =
+                html.substr(html.find("<body>") + 6, html.rfind("</body>") - html.find("<body>") - 6);
+            EXPECT_EQ(htmltext::bodyText(body), c.page);
+        }
     }
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
