@@ -162,10 +162,17 @@ std::string inFolder(const std::string& path, const std::string& folder) {
 void requireSessionPath(const std::string& path, const std::string& where, const std::string& dialog) {
     auto& machine = platform::Machine::current();
     const bool linuxPath = !path.empty() && path[0] == '/';
-    if (!linuxPath) return;
+    const auto letters = machine.driveLetters();
+    const bool driveMissing = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                              std::none_of(letters.begin(), letters.end(), [&](char letter) {
+                                  return std::toupper(static_cast<unsigned char>(letter)) ==
+                                         std::toupper(static_cast<unsigned char>(path[0]));
+                              });
+    if (!linuxPath && !driveMissing) return;
     std::string message = "the " + dialog + " takes a Windows path of the session, not " + path;
-    if (const auto windows = machine.toWindowsPath(std::filesystem::absolute(path)); !windows.empty())
-        throw ScriptError(where, message + " (write it " + windows + ")");
+    if (linuxPath)
+        if (const auto windows = machine.toWindowsPath(std::filesystem::absolute(path)); !windows.empty())
+            throw ScriptError(where, message + " (write it " + windows + ")");
     std::string folders;
     if (auto vbe = vbide::runningVBE())
         for (const auto& project : *vbe->VBProjects())
@@ -173,7 +180,7 @@ void requireSessionPath(const std::string& path, const std::string& where, const
                 folders += (folders.empty() ? "" : ", ") + project->Name() + " on " + project->FileName().substr(0, 2) +
                            " (" + project->FileName() + ")";
     std::string drives;
-    for (char letter : machine.driveLetters()) drives += (drives.empty() ? "" : " ") + std::string{letter, ':'};
+    for (char letter : letters) drives += (drives.empty() ? "" : " ") + std::string{letter, ':'};
     message += " (the session's drives: " + drives + (folders.empty() ? "" : "; the project " + folders) + ")";
     throw ScriptError(where, message);
 }

@@ -217,7 +217,7 @@ TEST_F(HostUserTest, AnswersFileDialogsAndTheFolderBrowser) {
     queue("answer open \"C:\\My Files\\a.bas\" b.bas");
     queue("answer open cancel");
     queue("answer open \"cancel\"");
-    queue("answer save D:\\out.bas");
+    queue("answer save C:\\out.bas");
     queue("answer folder \"C:\\My Code\"");
     queue("answer folder cancel");
 
@@ -229,7 +229,7 @@ TEST_F(HostUserTest, AnswersFileDialogsAndTheFolderBrowser) {
     EXPECT_EQ(chosen->filterIndex, 2);
     EXPECT_EQ(ask(false, 0), std::nullopt);
     EXPECT_EQ(ask(false, 0)->files, std::vector<std::string>{"C:\\Code\\cancel"});
-    EXPECT_EQ(ask(true, 0)->files, std::vector<std::string>{"D:\\out.bas"});
+    EXPECT_EQ(ask(true, 0)->files, std::vector<std::string>{"C:\\out.bas"});
     EXPECT_EQ(platform::currentUser().folderDialog({"Folder", "C:\\"}), std::optional<std::string>("C:\\My Code"));
     EXPECT_EQ(platform::currentUser().folderDialog({"Folder", "C:\\"}), std::nullopt);
     EXPECT_TRUE(user.unused().empty());
@@ -244,6 +244,10 @@ TEST_F(HostUserTest, AnswersFileDialogsAndTheFolderBrowser) {
         {"answer open a.bas", true, 0, "t.vbh:9: the save dialog \"Files\" came up; t.vbh:1 answers an open dialog"},
         {"answer save a.bas", false, 0, "t.vbh:9: the open dialog \"Files\" came up; t.vbh:1 answers a save dialog"},
         {"answer open a.bas b.bas", false, 0, "t.vbh:1: the open dialog \"Files\" takes one file"},
+        // A drive the session does not have is no path a user could choose.
+        {"answer save D:\\out.bas", true, 0,
+         "t.vbh:1: the save dialog \"Files\" takes a Windows path of the session, not D:\\out.bas (the session's "
+         "drives: C:)"},
         {nullptr, false, 0, "t.vbh:9: unanswered open dialog \"Files\" (add: answer open PATH...|cancel)"},
     };
     for (const auto& c : cases) {
