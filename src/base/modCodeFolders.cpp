@@ -81,6 +81,9 @@ std::string ErrorHandlersFolder() {
 std::string PrefixStandardsFile() {
     return resolvedSetting(kPrefixStandardsFile);
 }
+bool PrefixStandardsFileGiven() {
+    return !vb::Trim(settingText(kPrefixStandardsFile)).empty();
+}
 std::string ModuleHeaderFile() {
     return resolvedSetting(kModuleHeaderFile);
 }

@@ -34,6 +34,9 @@ std::string ErrorHandlersFolder();
 std::string SettingPathFull(long item, const std::string& text);
 
 std::string PrefixStandardsFile();
+// False when the prefix standards file setting is empty: it then stands for
+// the add-in's folder, and no file of prefixes is read.
+bool PrefixStandardsFileGiven();
 std::string ModuleHeaderFile();
 std::string ProcedureHeaderFile();
 std::string ErrorHandleFile();

@@ -131,11 +131,7 @@ std::size_t longestPrefixLength(const PrefixMap* map, const std::u32string& char
 void TypePrefixFromIniFile() {
     vb::trapReport("basGlobal.TypePrefixFromIniFile", basErrHandler::reporter(), [] {
         auto ini = std::make_shared<Vx_IniFile>();
-        // An empty setting stands for the add-in's folder: no file of
-        // prefixes, and no settings file turned into a folder either.
-        constexpr int kPrefixStandardsFileSetting = 55;
-        if (!vb::Trim(modIniVarsQuorvan::settingText(kPrefixStandardsFileSetting)).empty())
-            ini->Name(modCodeFolders::PrefixStandardsFile());
+        if (modCodeFolders::PrefixStandardsFileGiven()) ini->Name(modCodeFolders::PrefixStandardsFile());
         if (ini->Name().empty()) ini.reset();
         auto& table = prefixGlobals().gTypePrefixes;
         table.Clear();

@@ -93,6 +93,12 @@ struct Placeholder {
     std::optional<std::string> got = std::nullopt;
 };
 
+// The table as the check of fields left fills it: every value "", so that
+// only the template's own text is judged and nothing is asked of the project.
+void valuesEmptied(std::vector<Placeholder>& table) {
+    for (Placeholder& p : table) p.value = [] { return std::string(); };
+}
+
 // What an "{INCLUDE name}" field becomes: the included text, or nothing when
 // the field stays as it is. room: the characters the text may still grow by.
 using IncludeFill = std::function<std::optional<std::string>(const std::string& fileName, std::size_t room)>;
@@ -297,8 +303,7 @@ bool substituteIn(std::string& code, std::string& moduleName, std::string& procN
              return procType;
          }},
     };
-    if (neutral)
-        for (Placeholder& p : table) p.value = [] { return std::string(); };
+    if (neutral) valuesEmptied(table);
     return vb::trapReport("basGlobal.Substitute", basErrHandler::reporter(), [&] {
         fillOnce(code, table, true, includeFill(moduleName, procName, procType, chain, neutral), room, [&] {
             chain.stopped = chain.tooLarge = true;
@@ -346,21 +351,19 @@ std::string headerTemplateFilled(long itemKind, const std::string& name, const s
     // Includes are filled as any template's (Substitute), with the item's
     // name for the module and the procedure.
     auto filled = [&](std::string out, bool neutral) {
-        auto value = [neutral](std::function<std::string()> f) {
-            return neutral ? std::function<std::string()>([] { return std::string(); }) : f;
-        };
-        auto setting = [&](int slot) { return value([slot] { return settingText(slot); }); };
+        auto setting = [](int slot) { return [slot] { return settingText(slot); }; };
         std::vector<Placeholder> table = {
             {"{AUTHOR}", setting(kDeveloper)},
             {"{INITIALS}", setting(kInitials)},
             {"{COMPANYNAME}", setting(kOrganization)},
             {"{COPYRIGHT}", setting(kCopyright)},
-            {"{MODULENAME}", value([&] { return name; })},
-            {"{PROCEDURENAME}", value([&] { return name; })},
-            {"{DATE}", value(today)},
-            {"{TIME}", value(timeNow)},
-            {"{DESCRIPTION}", value([&] { return description; })},
+            {"{MODULENAME}", [&] { return name; }},
+            {"{PROCEDURENAME}", [&] { return name; }},
+            {"{DATE}", today},
+            {"{TIME}", timeNow},
+            {"{DESCRIPTION}", [&] { return description; }},
         };
+        if (neutral) valuesEmptied(table);
         std::string moduleName = name, procName = name, procType;
         IncludeChain chain;
         fillOnce(out, table, false, includeFill(moduleName, procName, procType, chain, neutral), kMaxFilledChars, [&] {
@@ -529,15 +532,13 @@ std::string errorHandleModuleText(std::string& why) {
     // The names and the module header are values: text, never read again
     // for placeholders, and no field the template leaves.
     auto filled = [&](std::string out, bool neutral) {
-        auto value = [neutral](std::function<std::string()> f) {
-            return neutral ? std::function<std::string()>([] { return std::string(); }) : f;
-        };
         std::vector<Placeholder> table = {
-            {"{MODULENAME}", value([&] { return moduleName; })},
-            {"{PROCEDURENAME}", value([&] { return procName; })},
-            {"{PROJECTNAME}", value([&] { return projectName; })},
-            {"{MODULEHEADER}", value([&] { return HeaderTemplateGet(kItemKindModule, moduleName, ""); })},
+            {"{MODULENAME}", [&] { return moduleName; }},
+            {"{PROCEDURENAME}", [&] { return procName; }},
+            {"{PROJECTNAME}", [&] { return projectName; }},
+            {"{MODULEHEADER}", [&] { return HeaderTemplateGet(kItemKindModule, moduleName, ""); }},
         };
+        if (neutral) valuesEmptied(table);
         fillOnce(out, table, true, nullptr, kMaxFilledChars,
                  [] { throw vb::Error(7, "The text would be larger than a module holds"); });
         return out;

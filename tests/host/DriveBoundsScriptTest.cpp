@@ -32,6 +32,20 @@ protected:
     }
 };
 
+// The script lines that write a new fragment through the Fragment Editor's
+// Save As, its dialogs answered by `answers`.
+std::string fragmentSavedAs(const std::string& answers) {
+    return "caret basOrders 44 5\n"
+           "dialog frmFragments\n"
+           "  click cmdNew\n"
+           "  close\n"
+           "dialog frmFragmentEditor\n"
+           "  set txtContent \"' a fragment\"\n"
+           "  click cmdSave\n"
+           "  close\n" +
+           answers + "click \"Quorvan/Insert Fragme&nt...\"\n";
+}
+
 TEST_F(DriveBoundsScript, TheAddinWritesNothingOutsideTheDrive) {
     ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
     // Export File: the Save As dialog finds no such folder and says so, as
@@ -47,20 +61,9 @@ TEST_F(DriveBoundsScript, TheAddinWritesNothingOutsideTheDrive) {
     EXPECT_EQ(beside(), "");
 
     // The Fragment Editor's Save As of a new fragment.
-    r = runScript(
-        "open examples/Orders\n"
-        "caret basOrders 44 5\n"
-        "dialog frmFragments\n"
-        "  click cmdNew\n"
-        "  close\n"
-        "dialog frmFragmentEditor\n"
-        "  set txtContent \"' a fragment\"\n"
-        "  click cmdSave\n"
-        "  close\n"
-        "answer save \"C:\\....\\.. .\\fragment.bas\"\n"
-        "answer msgbox ok \"Path does not exist.\"\n"
-        "answer save cancel\n"
-        "click \"Quorvan/Insert Fragme&nt...\"\n");
+    r = runScript("open examples/Orders\n" + fragmentSavedAs("answer save \"C:\\....\\.. .\\fragment.bas\"\n"
+                                                             "answer msgbox ok \"Path does not exist.\"\n"
+                                                             "answer save cancel\n"));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(beside(), "");
 }
@@ -141,19 +144,8 @@ TEST_F(DriveBoundsScript, PathsUpToMaxPathAreWrittenAndLongerOnesRefusedWhole) {
                                  "answer save \"" +
                                  exported +
                                  "\"\n"
-                                 "click \"Quorvan/&Quorvan/Export File...\"\n"
-                                 "caret basOrders 44 5\n"
-                                 "dialog frmFragments\n"
-                                 "  click cmdNew\n"
-                                 "  close\n"
-                                 "dialog frmFragmentEditor\n"
-                                 "  set txtContent \"' a fragment\"\n"
-                                 "  click cmdSave\n"
-                                 "  close\n"
-                                 "answer save \"" +
-                                 saved +
-                                 "\"\n"
-                                 "click \"Quorvan/Insert Fragme&nt...\"\n");
+                                 "click \"Quorvan/&Quorvan/Export File...\"\n" +
+                                 fragmentSavedAs("answer save \"" + saved + "\"\n"));
         first = false;
         if (length <= 259) {
             EXPECT_EQ(r.code, 0) << r.err;
