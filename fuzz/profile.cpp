@@ -10,6 +10,8 @@
 //    after all the file's lines, in order and unchanged (line ends become
 //    CRLF); setting a key that is there changes no line count and reads back;
 //  - a section written whole reads back as written.
+// A file that starts with the UTF-16 byte-order mark is read and written as
+// UTF-16, as Windows does; the lines compared are the text so read.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -65,8 +67,31 @@ std::string fileBytes() {
     return qvfuzz::readFile(qvfuzz::scratchFolder() / "profile.ini");
 }
 
+// The file's text as the profile functions read it: UTF-16 after its
+// byte-order mark, any other file as ANSI text (UTF-8 when it is).
+bool isUtf16(const std::string& bytes) {
+    return bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0;
+}
+
+std::string fileText(const std::string& bytes) {
+    return isUtf16(bytes) ? vb::fromUtf16Le(std::string_view(bytes).substr(2)) : vb::decodeText(bytes);
+}
+
 std::vector<std::string> fileLines(const std::string& bytes) {
-    return qvfuzz::splitLines(vb::decodeText(bytes));
+    return qvfuzz::splitLines(fileText(bytes));
+}
+
+// Whether the file's text is written back as the same bytes: a UTF-16 file
+// with an odd byte at its end or a lone surrogate is not, nor is an ANSI file
+// with characters the code page lacks (written as '?').
+bool writesBackWhole(const std::string& bytes) {
+    if (isUtf16(bytes)) {
+        const auto units = std::string_view(bytes).substr(2);
+        return vb::toUtf16Le(vb::fromUtf16Le(units)) == units;
+    }
+    bool lossless = true;
+    vb::toCp1252(vb::decodeText(bytes), &lossless);
+    return lossless;
 }
 
 }  // namespace
@@ -96,16 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A new section goes after every line the file has.
     const std::string original = fileBytes();
-    bool lossless = true;
-    vb::toCp1252(vb::decodeText(original), &lossless);
+    const bool lossless = writesBackWhole(original);
     std::string fresh = "FuzzNew";
-    while (vb::toLowerText(vb::decodeText(original)).find(vb::toLowerText(fresh)) != std::string::npos) fresh += "x";
+    while (vb::toLowerText(fileText(original)).find(vb::toLowerText(fresh)) != std::string::npos) fresh += "x";
     check(win::WritePrivateProfileStringA(fresh, "k", "v", kFile) == 1, "a write to a new section works");
     // Characters the code page lacks are written as '?'; text the code page
     // writes as bytes that are also valid UTF-8 reads back as UTF-8.
     auto readsOneWay = [] {
         const std::string bytes = fileBytes();
-        return vb::decodeText(bytes) == vb::fromCp1252(bytes);
+        return isUtf16(bytes) || vb::decodeText(bytes) == vb::fromCp1252(bytes);
     };
     if (!lossless || !readsOneWay()) return 0;
     auto expected = fileLines(original);
