@@ -29,7 +29,7 @@
 //    module when no line of it begins with a digit;
 //  - numbering the module from a start number numbers the same lines, from
 //    that number on, but for a line whose number (either one) a line outside
-//    the range carries as its label in its procedure, which neither numbering
+//    the range carries as its label in its procedure's body, which neither numbering
 //    gives again (a module with two procedures of one name, which VBA refuses,
 //    is left out of this comparison);
 //  - a line without its number is a tail of the line, the whole line when it
@@ -50,6 +50,7 @@
 #include "fuzz/FuzzAddin.h"
 #include "platform/vb/Strings.h"
 #include "src/commands/modNumbering.h"
+#include "src/model/modelText.h"
 
 namespace {
 
@@ -167,17 +168,33 @@ bool numberingFuzzAmbiguous(const vbide::CodeModule& module) {
     return false;
 }
 
-// Whether a line outside the range first..last, in the procedure of line
-// `of`, starts with the label (a number: leading zeros and blanks before it
-// do not count). VBA refuses a label twice in one procedure; another
-// procedure's labels are its own.
+// Whether a line of a procedure lies outside its body: above its
+// declaration, or below its End line (the last End Sub, End Function or End
+// Property of the procedure's lines). VBA takes only comments there, so no
+// label of the procedure stands there.
+bool numberingFuzzOutsideBody(const vbide::CodeModule& module, const std::vector<std::string>& lines, long line) {
+    long kind = 0;
+    const std::string name = module.ProcOfLine(line, kind);
+    if (name.empty()) return false;
+    if (line < module.ProcBodyLine(name, kind)) return true;
+    for (long l = module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1; l > line; --l)
+        if (l <= static_cast<long>(lines.size()) &&
+            quorvix::modelText::isProcedureEndLine(lines[static_cast<std::size_t>(l - 1)]))
+            return false;
+    return true;
+}
+
+// Whether a line outside the range first..last, in the body of the procedure
+// of line `of`, starts with the label (a number: leading zeros and blanks
+// before it do not count). VBA refuses a label twice in one procedure;
+// another procedure's labels are its own.
 bool numberingFuzzCarried(const vbide::CodeModule& module, const std::vector<std::string>& lines, long first, long last,
                           long of, const std::string& label) {
     const std::string wanted = numberingFuzzBare(label);
     const std::string procedure = numberingFuzzProcedure(module, of);
     for (long l = 1; l <= static_cast<long>(lines.size()); ++l) {
         if (l >= first && l <= last) continue;
-        if (numberingFuzzProcedure(module, l) != procedure) continue;
+        if (numberingFuzzProcedure(module, l) != procedure || numberingFuzzOutsideBody(module, lines, l)) continue;
         const std::string number = numberingFuzzLeadingNumber(lines[static_cast<std::size_t>(l - 1)], true);
         if (!number.empty() && number == wanted) return true;
     }
