@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Machine.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Object.h"
 #include "src/base/clsFile.h"
@@ -35,7 +36,7 @@ public:
     bool InitFolder(const std::string& path, const std::string& patterns);
 
     // The longest path Windows opens (MAX_PATH less its NUL).
-    static constexpr long kMaxPath = 259;
+    static constexpr long kMaxPath = static_cast<long>(platform::Machine::kMaxPathLength);
     // Whether the path names an existing folder; any failure gives False.
     static bool FolderExists(const std::string& path);
 

@@ -22,6 +22,7 @@
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/clsFolder.h"
 #include "src/base/modCodeFolders.h"
 #include "src/commands/modNumbering.h"
 #include "src/editor/basGlobal_checks.h"
@@ -106,10 +107,6 @@ bool exportFileKind(vbide::vbext_ComponentType type, std::string& filterPair, st
     }
 }
 
-// The longest path Windows' file functions take (MAX_PATH less the NUL), in
-// characters.
-constexpr long kExportPathMost = 259;
-
 // A new folder for an export of the file fileTitle (its .frx, named after it,
 // as long), whose files inside keep within MAX_PATH: in the target's folder,
 // or, where the scratch name would make the path too long there, in the
@@ -119,11 +116,11 @@ constexpr long kExportPathMost = 259;
 std::string exportScratchFolder(const std::string& folder, const std::string& fileTitle) {
     // A target Windows takes no file by is left to the editor's export, which
     // refuses it in words that name it.
-    if (vb::Len(folder) + vb::Len(fileTitle) > kExportPathMost) return {};
+    if (vb::Len(folder) + vb::Len(fileTitle) > clsFolder::kMaxPath) return {};
     for (std::string base = folder; !base.empty();) {
         for (int n = 1;; ++n) {
             const std::string candidate = base + "~qv" + std::to_string(n);
-            if (vb::Len(candidate) + 1 + vb::Len(fileTitle) > kExportPathMost) break;
+            if (vb::Len(candidate) + 1 + vb::Len(fileTitle) > clsFolder::kMaxPath) break;
             if (win::PathFileExistsA(candidate)) continue;
             if (vb::trapSilent([&] { vb::MkDir(candidate); })) return candidate;
             // Made by another meanwhile: the next name; else no folder can

@@ -79,6 +79,13 @@ std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsC
     return {};
 }
 
+// The check of constant names given, else the project's and the libraries'
+// constants.
+basGlobal::BoundsConstantKnown constantKnownOrProject(const basGlobal::BoundsConstantKnown& constantKnown) {
+    if (constantKnown) return constantKnown;
+    return [](const std::string& constant) { return basGlobal::ConstantIsKnown(constant, nullptr, nullptr); };
+}
+
 // The names a value reads (outside its string literals, not the digits of a
 // number nor the letters after "&" of a hexadecimal or octal one), each with
 // whether it stands alone as the whole value. A qualified name
@@ -198,9 +205,7 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
         typed.find('\'') != std::string::npos)
         name = typed;
     if (std::string why = basGlobal::NameRefusal(name); !why.empty()) return why;
-    const basGlobal::BoundsConstantKnown known = constantKnown ? constantKnown : [](const std::string& constant) {
-        return basGlobal::ConstantIsKnown(constant, nullptr, nullptr);
-    };
+    const basGlobal::BoundsConstantKnown known = constantKnownOrProject(constantKnown);
     if (isEnum) {
         // An Enum member takes a value, never a type.
         if (rest.empty()) return {};
@@ -231,10 +236,7 @@ std::string BlockItemsRefusal(const std::string& items, const std::string& prefi
         blockNames.push_back(name);
         values.push_back(!rest.empty() && rest[0] == '=' ? modelText::blankTrimmed(rest.substr(1)) : std::string());
     }
-    const basGlobal::BoundsConstantKnown fallback = [](const std::string& constant) {
-        return basGlobal::ConstantIsKnown(constant, nullptr, nullptr);
-    };
-    const basGlobal::BoundsConstantKnown& outside = constantKnown ? constantKnown : fallback;
+    const basGlobal::BoundsConstantKnown outside = constantKnownOrProject(constantKnown);
     const basGlobal::BoundsConstantKnown known = [&](const std::string& constant) {
         for (const auto& member : blockNames)
             if (!member.empty() && vb::textEquals(member, constant)) return true;

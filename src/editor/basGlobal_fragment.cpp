@@ -124,13 +124,6 @@ void unclosedAdd(const std::string& text, std::size_t open, bool inComment, std:
     fields.push_back({open, end - open, false, inComment});
 }
 
-// Whether the line [start, end) goes on in the next one: it ends with a
-// blank and "_" (blanks behind it aside). A comment continued so goes on too.
-bool lineContinues(const std::string& text, std::size_t start, std::size_t end) {
-    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-    return end >= start + 2 && text[end - 1] == '_' && (text[end - 2] == ' ' || text[end - 2] == '\t');
-}
-
 // Whether the statement at `at` (its first character that is no blank) is a
 // Rem comment.
 bool isRemAt(const std::string& text, std::size_t at) {
@@ -177,7 +170,9 @@ std::vector<FragmentFieldAt> fragmentFieldsFind(const std::string& fragment) {
         }
         if (c == '\r' || c == '\n') {
             unclosed();
-            inComment = inComment && lineContinues(fragment, lineStart, i);
+            // A comment continued with " _" goes on in the next line.
+            inComment =
+                inComment && modelText::endsInContinuation(std::string_view(fragment).substr(lineStart, i - lineStart));
             lineStart = i + 1;
             statementStart = true;
             continue;

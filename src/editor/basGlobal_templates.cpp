@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -249,6 +250,34 @@ IncludeFill includeFill(std::string& moduleName, std::string& procName, std::str
     };
 }
 
+// Fills a text's placeholders and "{INCLUDE name}" fields (fillOnce), the
+// included files with the same names; a text growing past room stops the
+// chain and raises error 7 naming the file that made it too large.
+void fillWithIncludes(std::string& code, std::vector<Placeholder>& table, bool fourSpaces, std::string& moduleName,
+                      std::string& procName, std::string& procType, IncludeChain& chain, bool neutral,
+                      std::size_t room) {
+    fillOnce(code, table, fourSpaces, includeFill(moduleName, procName, procType, chain, neutral), room, [&] {
+        chain.stopped = chain.tooLarge = true;
+        throw vb::Error(7, tooLargeText(chain));
+    });
+}
+
+// A template's placeholders: those every template fills from the settings
+// and the clock, then its own.
+std::vector<Placeholder> withAuthorPlaceholders(std::vector<Placeholder> own) {
+    auto setting = [](int slot) { return [slot] { return settingText(slot); }; };
+    std::vector<Placeholder> table = {
+        {"{AUTHOR}", setting(kDeveloper)},
+        {"{INITIALS}", setting(kInitials)},
+        {"{COMPANYNAME}", setting(kOrganization)},
+        {"{COPYRIGHT}", setting(kCopyright)},
+        {"{DATE}", today},
+        {"{TIME}", timeNow},
+    };
+    std::move(own.begin(), own.end(), std::back_inserter(table));
+    return table;
+}
+
 bool substituteIn(std::string& code, std::string& moduleName, std::string& procName, std::string& procType,
                   IncludeChain& chain, bool neutral, std::size_t room) {
     // The procedure at the caret, when the name is wanted and not given.
@@ -261,13 +290,7 @@ bool substituteIn(std::string& code, std::string& moduleName, std::string& procN
         nameFromCaret = true;
     };
     auto setting = [](int slot) { return [slot] { return settingText(slot); }; };
-    std::vector<Placeholder> table = {
-        {"{AUTHOR}", setting(kDeveloper)},
-        {"{INITIALS}", setting(kInitials)},
-        {"{COMPANYNAME}", setting(kOrganization)},
-        {"{COPYRIGHT}", setting(kCopyright)},
-        {"{DATE}", today},
-        {"{TIME}", timeNow},
+    std::vector<Placeholder> table = withAuthorPlaceholders({
         {"{DESCRIPTION}", [] { return std::string(); }},
         {"{HANDLEEXITLABEL}", setting(kExitLabel)},
         {"{HANDLEERRORLABEL}", setting(kErrorLabel)},
@@ -302,13 +325,10 @@ bool substituteIn(std::string& code, std::string& moduleName, std::string& procN
              }
              return procType;
          }},
-    };
+    });
     if (neutral) valuesEmptied(table);
     return vb::trapReport("basGlobal.Substitute", basErrHandler::reporter(), [&] {
-        fillOnce(code, table, true, includeFill(moduleName, procName, procType, chain, neutral), room, [&] {
-            chain.stopped = chain.tooLarge = true;
-            throw vb::Error(7, tooLargeText(chain));
-        });
+        fillWithIncludes(code, table, true, moduleName, procName, procType, chain, neutral, room);
     });
 }
 
@@ -351,25 +371,15 @@ std::string headerTemplateFilled(long itemKind, const std::string& name, const s
     // Includes are filled as any template's (Substitute), with the item's
     // name for the module and the procedure.
     auto filled = [&](std::string out, bool neutral) {
-        auto setting = [](int slot) { return [slot] { return settingText(slot); }; };
-        std::vector<Placeholder> table = {
-            {"{AUTHOR}", setting(kDeveloper)},
-            {"{INITIALS}", setting(kInitials)},
-            {"{COMPANYNAME}", setting(kOrganization)},
-            {"{COPYRIGHT}", setting(kCopyright)},
+        std::vector<Placeholder> table = withAuthorPlaceholders({
             {"{MODULENAME}", [&] { return name; }},
             {"{PROCEDURENAME}", [&] { return name; }},
-            {"{DATE}", today},
-            {"{TIME}", timeNow},
             {"{DESCRIPTION}", [&] { return description; }},
-        };
+        });
         if (neutral) valuesEmptied(table);
         std::string moduleName = name, procName = name, procType;
         IncludeChain chain;
-        fillOnce(out, table, false, includeFill(moduleName, procName, procType, chain, neutral), kMaxFilledChars, [&] {
-            chain.stopped = chain.tooLarge = true;
-            throw vb::Error(7, tooLargeText(chain));
-        });
+        fillWithIncludes(out, table, false, moduleName, procName, procType, chain, neutral, kMaxFilledChars);
         return out;
     };
     // Only the template is looked at for fields left: a value filled in (a
@@ -448,10 +458,7 @@ bool FileSubstitute(std::string& code, std::string& moduleName, std::string& pro
     IncludeChain chain;
     std::vector<Placeholder> none;
     return vb::trapReport("basGlobal.FileSubstitute", basErrHandler::reporter(), [&] {
-        fillOnce(code, none, false, includeFill(moduleName, procName, procType, chain, false), kMaxFilledChars, [&] {
-            chain.stopped = chain.tooLarge = true;
-            throw vb::Error(7, tooLargeText(chain));
-        });
+        fillWithIncludes(code, none, false, moduleName, procName, procType, chain, false, kMaxFilledChars);
     });
 }
 
