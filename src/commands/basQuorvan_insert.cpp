@@ -113,9 +113,8 @@ bool inlineKind(const std::string& kind) {
 // developer's text on both sides: a blank before it unless one is there
 // already (also at column 1), and one after it when the rest of the line
 // would otherwise run on into it ("GoTo HandleErrorx = 1").
-// blankAfter: a blank goes after the code where the rest of the line would
-// run on into it ("GoTo HandleErrorx = 1"); not inside a string literal,
-// whose text is the user's.
+// blankAfter false leaves that second blank out (inside a string literal,
+// whose text is the user's).
 void inlineWrite(vbide::CodePane& pane, long line, long column, const std::string& text, const std::string& code,
                  bool addBlank, bool blankAfter = true) {
     std::string working = code;
