@@ -11,7 +11,9 @@
 
 #include <ostream>
 
+#include "host/DialogActions.h"
 #include "host/Host.h"
+#include "platform/com/AddinRegistration.h"
 #include "platform/office/CommandBarUser.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
@@ -25,14 +27,38 @@ std::shared_ptr<office::CommandBars> editorBars(Host& host, const ScriptLine& li
     return host.vbe()->CommandBars();
 }
 
+// The demo's session, where scripts/demo.sh registers the add-in; the
+// README's examples run there.
+constexpr const char* kDemoHome = "build/demo-home";
+
+std::shared_ptr<office::CommandBar> barNamed(office::CommandBars& bars, const std::string& name) {
+    try {
+        return bars.Item(name);
+    } catch (const vb::Error&) {
+        return nullptr;
+    }
+}
+
+// What a newcomer needs to hear when a name or path names no command bar.
+// The add-in's bar is there only once an add-in is registered in the
+// session (a run without --home is in a session of its own, not the demo's);
+// a bare name given to click is most likely a dialog's control, whose click
+// is a dialog action.
+std::string noBarHint(Host& host, const ScriptLine& line) {
+    if (line.words[0] == "click" && line.words[1].find('/') == std::string::npos)
+        return "; a dialog's control is clicked by a dialog action: " + dialogActionHint(line);
+    if (!com::editorAddins().empty()) return "";
+    std::string home = host.machine().home().string();
+    if (home.find(' ') != std::string::npos) home = "'" + home + "'";
+    return "; no add-in is registered in this session: build/default/bin/vbehost --home " + home +
+           " register build/default/bin/Quorvix.so registers the add-in (the demo's session is --home " + kDemoHome +
+           ")";
+}
+
 void printBar(Host& host, const ScriptLine& line) {
     auto bars = editorBars(host, line);
-    std::shared_ptr<office::CommandBar> bar;
-    try {
-        bar = bars->Item(line.words[1]);
-    } catch (const vb::Error&) {
-        throw ScriptError(line.where, "no command bar " + line.words[1]);
-    }
+    auto bar = barNamed(*bars, line.words[1]);
+    if (!bar) throw ScriptError(line.where, "no command bar " + line.words[1] + noBarHint(host, line));
     host.out() << office::printTree(*bar);
 }
 
@@ -44,7 +70,9 @@ void click(Host& host, const ScriptLine& line) {
         else
             office::clickByPath(*bars, line.words[1]);
     } catch (const office::ClickError& e) {
-        throw ScriptError(line.where, e.what());
+        const std::string& path = line.words[1];
+        const bool namesNoBar = !barNamed(*bars, path.substr(0, path.find('/')));
+        throw ScriptError(line.where, e.what() + (namesNoBar ? noBarHint(host, line) : std::string()));
     }
 }
 

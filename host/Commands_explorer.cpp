@@ -21,6 +21,7 @@
 #include "platform/office/CommandBarUser.h"
 #include "platform/ui/CommonControls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/UserActions.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/VBE.h"
@@ -101,11 +102,13 @@ ui::Node* explorerFind(ui::TreeView& tree, const std::string& path, const Script
             }
         }
         if (!found) {
-            std::string there;
-            for (ui::Node* n : level) there += (there.empty() ? "\"" : ", \"") + n->Text() + "\"";
-            throw ScriptError(line.where, "no node " + path + " in the code explorer; " +
-                                              (there.empty() ? std::string("nothing is") : "there are " + there) +
-                                              (way.empty() ? " at its top" : " below " + way));
+            // The separator is named: a dialog's tree takes its own (the
+            // tree's PathSeparator, "\\"), this command always "/".
+            std::vector<std::string> there;
+            for (ui::Node* n : level) there.push_back(n->Text());
+            throw ScriptError(line.where, "no node " + path +
+                                              " in the code explorer (its nodes' texts are joined by \"/\"); " +
+                                              ui::thereAre(there) + (way.empty() ? " at its top" : " below " + way));
         }
         way += (way.empty() ? "" : "/") + part;
         // What is below shows once the node is open (a component reads its

@@ -13,6 +13,7 @@
 
 #include "host/FormPrint.h"
 #include "host/Host.h"
+#include "host/HostUser.h"
 #include "platform/core/Machine.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/Encoding.h"
@@ -29,6 +30,7 @@ void list(Host& host, const ScriptLine& line) {
     try {
         attributes = vb::GetAttr(folder);
     } catch (const vb::Error&) {
+        requireSessionPath(folder, line.where, "ls", true);
         throw ScriptError(line.where, "no folder " + folder);
     }
     if (!(attributes & vb::vbDirectory)) throw ScriptError(line.where, "no folder " + folder);
@@ -47,6 +49,8 @@ void cat(Host& host, const ScriptLine& line) {
         if (vb::GetAttr(line.words[1]) & vb::vbDirectory) throw ScriptError(line.where, line.words[1] + " is a folder");
         text = vb::readTextFile(line.words[1]);
     } catch (const vb::Error&) {
+        // A Linux path is said as one: the files are those of the session's drives.
+        requireSessionPath(line.words[1], line.where, "cat", true);
         throw ScriptError(line.where, "no file " + line.words[1]);
     }
     // A file in UTF-16 with its byte-order mark (what Access's SaveAsText

@@ -89,6 +89,18 @@ ControlReach controlReach(const ui::Control& c) {
     return {true, {}};  // a kind no action knows
 }
 
+bool isDialogAction(const std::string& word) {
+    for (const auto& a : kActions)
+        if (word == a.name) return true;
+    return false;
+}
+
+std::string dialogActionHint(const ScriptLine& line) {
+    const std::string action = line.words[0] + (line.rest.empty() ? "" : " " + line.rest);
+    return "dialog actions go indented under \"dialog FORM\": \"dialog FORM\", then \"  " + action +
+           "\" on the next line";
+}
+
 std::vector<std::pair<std::string, std::string>> dialogActionHelp() {
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& a : kActions) out.emplace_back(a.usage, a.does);

@@ -41,6 +41,13 @@ struct ControlReach {
 };
 ControlReach controlReach(const ui::Control& c);
 
+// Whether WORD names a dialog action ("set", "tick" ...).
+bool isDialogAction(const std::string& word);
+// What a line that acts on a dialog's control needs, for a line written as a
+// command: "dialog actions go indented under "dialog FORM" ...", with the
+// line as it belongs there.
+std::string dialogActionHint(const ScriptLine& line);
+
 // Every action's usage and what it does, for --help and the documentation.
 std::vector<std::pair<std::string, std::string>> dialogActionHelp();
 

@@ -24,7 +24,9 @@ std::string hostKinds() {
 
 const Table& options() {
     static const Table table = {
-        {"--home DIR", "the folder of the session's drive C: and registry (default: ~/.local/share/vbehost)"},
+        {"--home DIR",
+         "the folder of the session's drive C: and registry (default: $XDG_DATA_HOME/vbehost, else "
+         "~/.local/share/vbehost)"},
         {"--clock DATETIME", "starts the clock at \"YYYY-MM-DD HH:MM:SS\" (default: the local date and time)"},
         {"--host KIND FILE...",
          "starts the editor inside an Office host (" + hostKinds() + ") with those documents open"},

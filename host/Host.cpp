@@ -13,10 +13,12 @@
 #include "platform/office/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/UserActions.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vbide/Addins.h"
+#include "platform/vbide/Enums.h"
 #include "platform/vbide/ProjectFolder.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
@@ -210,6 +212,10 @@ void Host::check(const std::vector<ScriptLine>& script) {
     for (auto& line : script) {
         auto it = commands().find(line.words[0]);
         if (it == commands().end()) {
+            // A dialog action written as a command: the indent that puts it
+            // under its "dialog FORM" line is missing.
+            if (isDialogAction(line.words[0]))
+                throw ScriptError(line.where, "'" + line.words[0] + "' is a dialog action: " + dialogActionHint(line));
             std::vector<std::string> known;
             for (const auto& entry : commands()) known.push_back(entry.first);
             const std::string nearest = nearestWord(line.words[0], known);
@@ -250,7 +256,7 @@ int Host::run(const std::vector<std::string>& projects, const std::vector<Script
                                     script[next].words[0] == "testmode");
          ++next)
         runLine(script[next]);
-    m_user.setCurrentLine("start-up");
+    m_user.setCurrentLine(HostUser::kStartUp);
     m_vbe = vbide::startVBE();
     ReportWatch startUp;
     // Inside an Office host, the host starts first with its documents and
@@ -259,9 +265,11 @@ int Host::run(const std::vector<std::string>& projects, const std::vector<Script
         m_hostApp = m_hostKind->open(m_hostFiles);
         m_hostApp->setVBE(m_vbe);
         vbide::connectOfficeAddins(m_hostKind->hostName, m_hostApp);
+        requireStartUpAnswers(script, next);
         reportAddinFailures();
     }
     vbide::connectStartupAddins(*m_vbe);
+    requireStartUpAnswers(script, next);
     reportAddinFailures();
     // What the add-in says as it connects goes to its log and the editor goes
     // on, as for its user: each report is said, and the session runs on.
@@ -313,15 +321,43 @@ void Host::runLine(const ScriptLine& line) {
         // Whatever escaped the line is said as VB says it (a failure of the
         // C++ library's file functions as VB's file errors, with the file's
         // Windows path), never with the Linux folders the drives stand on.
-        throw ScriptError(line.where, describe(vb::errorOf(e)));
+        const auto error = vb::errorOf(e);
+        // The editor's 50289 says only that the operation was refused: name
+        // the lock and the way out of it, as the add-in tells its user.
+        if (error.Number() == vbide::errProjectLocked) {
+            auto project = m_vbe ? m_vbe->ActiveVBProject() : nullptr;
+            const bool named = project && project->Protection() == vbide::vbext_pp_locked;
+            throw ScriptError(line.where, "error " + std::to_string(error.Number()) + ": the project " +
+                                              (named ? project->Name() + " " : "") +
+                                              "is locked for viewing (project unlock unlocks it)");
+        }
+        throw ScriptError(line.where, describe(error));
     }
     watch.check(line.where);
 }
 
+void Host::requireStartUpAnswers(const std::vector<ScriptLine>& script, size_t firstCommand) const {
+    const auto& question = m_user.startUpQuestion();
+    if (question.error.empty() || firstCommand >= script.size()) return;
+    // An answer or dialog placed after the first command is queued only once
+    // the add-ins have connected: too late for what they ask as they do.
+    for (size_t i = firstCommand; i < script.size(); ++i)
+        if (script[i].words[0] == "answer" || script[i].words[0] == "dialog")
+            throw ScriptError(script[i].where, "answers to start-up questions come before the first command (" +
+                                                   script[firstCommand].where + "); at start-up: " + question.what);
+}
+
 void Host::reportAddinFailures() {
-    for (auto& f : com::addinFailures())
-        reportFailure("add-in " + f.progId + " failed in " + f.stage + ": error " + std::to_string(f.number) + ": " +
-                      f.description);
+    for (auto& f : com::addinFailures()) {
+        // A question the script left unanswered at start-up stopped the
+        // add-in's connecting: say it in its own words, not as the
+        // Automation error it came back as.
+        if (!m_user.startUpQuestion().error.empty() && f.description == m_user.startUpQuestion().error)
+            reportFailure(f.description + "; the add-in " + f.progId + " did not connect");
+        else
+            reportFailure("add-in " + f.progId + " failed in " + f.stage + ": error " + std::to_string(f.number) +
+                          ": " + f.description);
+    }
     com::addinFailures().clear();
 }
 
@@ -337,9 +373,12 @@ std::shared_ptr<vbide::VBProject> Host::activeProject(const ScriptLine& line) co
 
 std::shared_ptr<vbide::VBComponent> Host::component(const ScriptLine& line, const std::string& name) const {
     auto project = activeProject(line);
-    for (auto& c : *project->VBComponents())
+    std::vector<std::string> names;
+    for (auto& c : *project->VBComponents()) {
         if (vb::textEquals(c->Name(), name)) return c;
-    throw ScriptError(line.where, "unknown module '" + name + "'");
+        names.push_back(c->Name());
+    }
+    throw ScriptError(line.where, "unknown module '" + name + "'; " + ui::thereAre(names));
 }
 
 std::filesystem::path Host::projectFolderOf(const std::string& folder, const std::string& where, bool toBeMade) const {

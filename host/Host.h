@@ -94,6 +94,10 @@ private:
     void runLine(const ScriptLine& line);
     // Prints the add-ins that failed to connect or disconnect, and forgets them.
     void reportAddinFailures();
+    // Stops the run when a question went unanswered at start-up and the
+    // script answers or acts on a dialog after its first command (the line at
+    // firstCommand): the answer meant for it came too late.
+    void requireStartUpAnswers(const std::vector<ScriptLine>& script, size_t firstCommand) const;
     void open(const ScriptLine& line);
     void modules(const ScriptLine& line);
     void procs(const ScriptLine& line);

@@ -48,9 +48,18 @@ std::vector<std::string> HostUser::unused() const {
     return out;
 }
 
+ScriptError HostUser::unanswered(const std::string& what, const std::string& add) {
+    if (m_where != kStartUp) return ScriptError(m_where, what + " (add: " + add + ")");
+    // The add-in asks its first questions while it connects, before the
+    // script's first command runs: their answers go above that command.
+    ScriptError error(m_where, what + " (answers to start-up questions come before the first command: " + add + ")");
+    m_startUpQuestion = {what, error.what()};
+    return error;
+}
+
 int HostUser::msgBox(const platform::MsgBoxRequest& request) {
     if (m_msgBoxes.empty())
-        throw ScriptError(m_where, "unanswered message box \"" + request.prompt + "\" (add: answer msgbox BUTTON)");
+        throw unanswered("unanswered message box \"" + request.prompt + "\"", "answer msgbox BUTTON");
     auto a = m_msgBoxes.front();
     m_msgBoxes.pop_front();
     if (!a.says.empty() && request.prompt.find(a.says) == std::string::npos)
@@ -61,8 +70,7 @@ int HostUser::msgBox(const platform::MsgBoxRequest& request) {
 
 std::optional<std::string> HostUser::inputBox(const platform::InputBoxRequest& request) {
     if (m_inputBoxes.empty())
-        throw ScriptError(m_where,
-                          "unanswered input box \"" + request.prompt + "\" (add: answer inputbox TEXT|cancel)");
+        throw unanswered("unanswered input box \"" + request.prompt + "\"", "answer inputbox TEXT|cancel");
     auto a = m_inputBoxes.front();
     m_inputBoxes.pop_front();
     return a.text;
@@ -125,8 +133,8 @@ void HostUser::popupMenu(ui::Menu& menu) {
 
 void HostUser::modalForm(ui::Form& form) {
     if (!actOnForm(form))
-        throw ScriptError(m_where, "dialog " + form.Name() + " was shown and nobody answered it (add: dialog " +
-                                       form.Name() + " with its actions)");
+        throw unanswered("dialog " + form.Name() + " was shown and nobody answered it",
+                         "dialog " + form.Name() + " with its actions");
 }
 
 void HostUser::modelessForm(ui::Form& form) {
@@ -152,37 +160,6 @@ std::string inFolder(const std::string& path, const std::string& folder) {
     const bool full = (path.size() >= 2 && path[1] == ':') || (!path.empty() && path[0] == '\\');
     if (full || folder.empty()) return path;
     return folder.back() == '\\' ? folder + path : folder + "\\" + path;
-}
-
-// A path typed into a file or folder dialog names a file of the session's
-// drives, as a Windows user types it: a Windows path or a name in the
-// dialog's folder. A Linux path is refused in
-// words that say which Windows paths there are: the drives the projects'
-// folders stand on, and the Windows spelling of the path when it has one.
-void requireSessionPath(const std::string& path, const std::string& where, const std::string& dialog) {
-    auto& machine = platform::Machine::current();
-    const bool linuxPath = !path.empty() && path[0] == '/';
-    const auto letters = machine.driveLetters();
-    const bool driveMissing = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])) &&
-                              std::none_of(letters.begin(), letters.end(), [&](char letter) {
-                                  return std::toupper(static_cast<unsigned char>(letter)) ==
-                                         std::toupper(static_cast<unsigned char>(path[0]));
-                              });
-    if (!linuxPath && !driveMissing) return;
-    std::string message = "the " + dialog + " takes a Windows path of the session, not " + path;
-    if (linuxPath)
-        if (const auto windows = machine.toWindowsPath(std::filesystem::absolute(path)); !windows.empty())
-            throw ScriptError(where, message + " (write it " + windows + ")");
-    std::string folders;
-    if (auto vbe = vbide::runningVBE())
-        for (const auto& project : *vbe->VBProjects())
-            if (project->hasFileName() && project->FileName().size() > 1 && project->FileName()[1] == ':')
-                folders += (folders.empty() ? "" : ", ") + project->Name() + " on " + project->FileName().substr(0, 2) +
-                           " (" + project->FileName() + ")";
-    std::string drives;
-    for (char letter : letters) drives += (drives.empty() ? "" : " ") + std::string{letter, ':'};
-    message += " (the session's drives: " + drives + (folders.empty() ? "" : "; the project " + folders) + ")";
-    throw ScriptError(where, message);
 }
 
 }  // namespace
@@ -213,11 +190,40 @@ void HostUser::queueAnswer(const ScriptLine& line) {
     }
 }
 
+void requireSessionPath(const std::string& path, const std::string& where, const std::string& taker,
+                        bool relativeLinux) {
+    auto& machine = platform::Machine::current();
+    const bool linuxPath = (!path.empty() && path[0] == '/') ||
+                           (relativeLinux && path.find('/') != std::string::npos &&
+                            path.find('\\') == std::string::npos && !(path.size() >= 2 && path[1] == ':'));
+    const auto letters = machine.driveLetters();
+    const bool driveMissing = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                              std::none_of(letters.begin(), letters.end(), [&](char letter) {
+                                  return std::toupper(static_cast<unsigned char>(letter)) ==
+                                         std::toupper(static_cast<unsigned char>(path[0]));
+                              });
+    if (!linuxPath && !driveMissing) return;
+    std::string message = taker + " takes a Windows path of the session, not " + path;
+    if (linuxPath)
+        if (const auto windows = machine.toWindowsPath(std::filesystem::absolute(path)); !windows.empty())
+            throw ScriptError(where, message + " (write it " + windows + ")");
+    std::string folders;
+    if (auto vbe = vbide::runningVBE())
+        for (const auto& project : *vbe->VBProjects())
+            if (project->hasFileName() && project->FileName().size() > 1 && project->FileName()[1] == ':')
+                folders += (folders.empty() ? "" : ", ") + project->Name() + " on " + project->FileName().substr(0, 2) +
+                           " (" + project->FileName() + ")";
+    std::string drives;
+    for (char letter : letters) drives += (drives.empty() ? "" : " ") + std::string{letter, ':'};
+    message += " (the session's drives: " + drives + (folders.empty() ? "" : "; the project " + folders) + ")";
+    throw ScriptError(where, message);
+}
+
 std::optional<platform::FileDialogResult> HostUser::fileDialog(const platform::FileDialogRequest& request) {
     const std::string kind = request.save ? "save" : "open";
     if (m_fileDialogs.empty())
-        throw ScriptError(m_where, "unanswered " + kind + " dialog \"" + request.title + "\" (add: answer " + kind +
-                                       (request.save ? " PATH" : " PATH...") + "|cancel)");
+        throw unanswered("unanswered " + kind + " dialog \"" + request.title + "\"",
+                         "answer " + kind + (request.save ? " PATH" : " PATH...") + "|cancel");
     auto a = m_fileDialogs.front();
     m_fileDialogs.pop_front();
     if (a.save != request.save)
@@ -229,7 +235,7 @@ std::optional<platform::FileDialogResult> HostUser::fileDialog(const platform::F
         throw ScriptError(a.where, "the " + kind + " dialog \"" + request.title + "\" takes one file");
     platform::FileDialogResult result;
     for (const auto& f : a.files) {
-        requireSessionPath(f, a.where, kind + " dialog \"" + request.title + "\"");
+        requireSessionPath(f, a.where, "the " + kind + " dialog \"" + request.title + "\"");
         result.files.push_back(inFolder(f, request.initialDir));
     }
     result.filterIndex = request.filterIndex;
@@ -238,11 +244,10 @@ std::optional<platform::FileDialogResult> HostUser::fileDialog(const platform::F
 
 std::optional<std::string> HostUser::folderDialog(const platform::FolderDialogRequest& request) {
     if (m_folderDialogs.empty())
-        throw ScriptError(m_where,
-                          "unanswered folder browser \"" + request.title + "\" (add: answer folder PATH|cancel)");
+        throw unanswered("unanswered folder browser \"" + request.title + "\"", "answer folder PATH|cancel");
     auto a = m_folderDialogs.front();
     m_folderDialogs.pop_front();
-    if (a.folder) requireSessionPath(*a.folder, a.where, "folder browser \"" + request.title + "\"");
+    if (a.folder) requireSessionPath(*a.folder, a.where, "the folder browser \"" + request.title + "\"");
     return a.folder;
 }
 

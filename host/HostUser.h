@@ -45,8 +45,18 @@ public:
     static void checkAnswer(const ScriptLine& line);
     void queueAnswer(const ScriptLine& line);
     void queueDialog(const std::string& form, ScriptLine block) { m_dialogs[lower(form)].push_back(std::move(block)); }
-    // The script line that is running (prompts nobody answered name it).
+    // The script line that is running (prompts nobody answered name it);
+    // kStartUp while the add-ins connect.
     void setCurrentLine(const std::string& where) { m_where = where; }
+    static constexpr const char* kStartUp = "start-up";
+    // A question asked at start-up that the script did not answer there:
+    // what went unanswered ("unanswered message box \"...\"") and the error
+    // it gave (both "" when none did).
+    struct StartUpQuestion {
+        std::string what;
+        std::string error;
+    };
+    const StartUpQuestion& startUpQuestion() const { return m_startUpQuestion; }
     // Where a dialog block's `form` action prints (standard output unless set).
     void setOutput(std::ostream* out) { m_out = out; }
     // Answers left unused when the script ends.
@@ -81,6 +91,9 @@ public:
 
 private:
     bool actOnForm(ui::Form& form);
+    // The error of a prompt nobody answered, naming what would answer it.
+    ScriptError unanswered(const std::string& what, const std::string& add);
+    StartUpQuestion m_startUpQuestion;
     std::deque<MsgBoxAnswer> m_msgBoxes;
     std::deque<InputBoxAnswer> m_inputBoxes;
     std::deque<FileDialogAnswer> m_fileDialogs;
@@ -93,6 +106,18 @@ private:
     std::function<void(ui::Form&)> m_formShown;
     std::function<void(ui::Menu&)> m_popupShown;
 };
+
+// A path a script gives for a file or folder of the session (a file or
+// folder dialog's answer, the path of cat and ls) is a Windows path of the
+// session's drives, as a Windows user types it. A Linux path, or one on a
+// drive the session does not have, is refused: "TAKER takes a Windows path of
+// the session, not PATH", with the path's Windows spelling when it lies on
+// one of the drives, else the drives and the drive each project's folder
+// stands on. A path with "/" and no "\" or drive is a Linux one too when
+// `relativeLinux` says so (cat's "../proj/x.bas"); a dialog takes such a path
+// as a name in its folder.
+void requireSessionPath(const std::string& path, const std::string& where, const std::string& taker,
+                        bool relativeLinux = false);
 
 // "ok", "cancel", "yes", "no", "abort", "retry", "ignore" or the number.
 int parseButton(const std::string& word, const std::string& where);

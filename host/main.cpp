@@ -77,6 +77,12 @@ int main(int argc, char** argv) {
         }
         if (!verb.empty() && (!script.empty() || !projects.empty() || hostKind))
             throw std::runtime_error(verb + " takes no script, project or host");
+        // Nothing to run (a first try of the bare command): say how it is
+        // used, and make no home for a session that would do nothing.
+        if (verb.empty() && script.empty() && projects.empty() && !hostKind) {
+            std::cerr << vbehost::usageText() << "(vbehost --help lists the options and the script commands)\n";
+            return 1;
+        }
         if (home.empty()) home = defaultHome();
 
         vbehost::Host host(home, std::cout);

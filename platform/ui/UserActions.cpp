@@ -28,11 +28,7 @@ std::string lower(const std::string& s) {
 // could have written at that step, each quoted ("it holds nothing" when
 // there is none), so that a slip of the script shows what to write.
 std::string notThere(const std::string& what, const std::vector<std::string>& there) {
-    std::string out = "it has no " + what + "; ";
-    if (there.empty()) return out + "it holds nothing there";
-    out += "there are ";
-    for (std::size_t i = 0; i < there.size(); ++i) out += (i ? ", \"" : "\"") + there[i] + "\"";
-    return out;
+    return "it has no " + what + "; " + (there.empty() ? "it holds nothing there" : thereAre(there));
 }
 
 std::vector<std::string> entryTexts(const detail::ListEntries& list) {
@@ -104,6 +100,13 @@ std::string withoutAccessKeys(const std::string& caption) {
 }
 
 }  // namespace
+
+std::string thereAre(const std::vector<std::string>& there) {
+    if (there.empty()) return "there is nothing";
+    std::string out = "there are ";
+    for (std::size_t i = 0; i < there.size(); ++i) out += (i ? ", \"" : "\"") + there[i] + "\"";
+    return out;
+}
 
 UserActionError::UserActionError(std::string form, std::string control, std::string reason)
     : std::runtime_error("the user cannot use " + (control.empty() ? "the form " + form : form + "." + control) + ": " +
@@ -771,7 +774,10 @@ Control& UserActions::control(Form& f, const std::string& name) {
         }
     }
     if (Control* c = f.findControl(base, index)) return *c;
-    throw UserActionError(f.Name(), name, "the form has no such control");
+    std::vector<std::string> names;
+    for (const Control* c : f.controlList())
+        if (!dynamic_cast<const Menu*>(c)) names.push_back(c->displayName());
+    throw UserActionError(f.Name(), name, "the form has no such control; " + thereAre(names));
 }
 
 void UserActions::setValue(Control& c, const std::string& value) {

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -31,6 +32,12 @@ public:
 private:
     std::string m_form, m_control, m_reason;
 };
+
+// What a script could have written where it named something that is not
+// there: "there are \"A\", \"B\"" (each text quoted, in the order given), or
+// "there is nothing". The one wording of every "no such ..." a user's action
+// meets: a control, a list's entry, a tree's node, a list view's item, a module.
+std::string thereAre(const std::vector<std::string>& there);
 
 // "Enter" -> {13, 0}; "Shift+Tab" -> {9, vbShiftMask}; "Ctrl+Alt+A"; "F1";
 // "Esc"/"Escape"; "Down"; "Space"; "a" or "A" -> {65, 0}; "5"; a number is a

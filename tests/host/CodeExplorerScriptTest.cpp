@@ -101,7 +101,17 @@ TEST_F(CodeExplorerScript, EveryCommandFromTheTree) {
     // A node that is not there, and an item that is disabled, are the script's errors.
     const auto wrong = runScript(openBoth() + "explorer Orders/basNone \"View &Code\"\n");
     EXPECT_EQ(wrong.code, 1);
-    EXPECT_NE(wrong.err.find("no node Orders/basNone in the code explorer"), std::string::npos) << wrong.err;
+    EXPECT_NE(wrong.err.find("no node Orders/basNone in the code explorer (its nodes' texts are joined by \"/\"); "
+                             "there are \""),
+              std::string::npos)
+        << wrong.err;
+    // A path written with a dialog tree's "\" is told the separator this command takes.
+    const auto backslash = runScript(openBoth() + "explorer Orders\\basText \"View &Code\"\n");
+    EXPECT_EQ(backslash.code, 1);
+    EXPECT_NE(backslash.err.find("no node Orders\\basText in the code explorer (its nodes' texts are joined by "
+                                 "\"/\"); there are \""),
+              std::string::npos)
+        << backslash.err;
     const auto disabled = runScript(openBoth() + "explorer Orders \"E&xport File\"\n");
     EXPECT_EQ(disabled.code, 1);
     EXPECT_NE(disabled.err.find("E&xport File"), std::string::npos) << disabled.err;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +58,39 @@ TEST_F(VbehostHelp, ListsOptionsCommandsAndDialogActionsAsTheDocumentsDo) {
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("unknown argument '--frobnicate'\n" + vbehost::usageText()), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("vbehost --help"), std::string::npos) << bad.err;
+}
+
+// The default home is the one --help and the README name: $XDG_DATA_HOME's
+// when it is set, else the one below the user's home folder.
+TEST_F(VbehostHelp, TheDefaultHomeIsTheOneTheHelpNames) {
+    const auto r = run("--help");
+    EXPECT_NE(r.out.find("(default: $XDG_DATA_HOME/vbehost, else ~/.local/share/vbehost)"), std::string::npos) << r.out;
+    const auto xdg = m_dir / "xdg", user = m_dir / "user";
+    for (const auto& [environment, home] :
+         {std::pair{"XDG_DATA_HOME='" + xdg.string() + "' HOME='" + user.string() + "'", xdg / "vbehost"},
+          std::pair{"XDG_DATA_HOME= HOME='" + user.string() + "'", user / ".local/share/vbehost"}}) {
+        const std::string command = "env " + environment + " '" + QV_BIN_DIR + "/vbehost' -e 'ls C:\\' >/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_TRUE(std::filesystem::is_directory(home / "C")) << command;
+        std::filesystem::remove_all(xdg);
+        std::filesystem::remove_all(user);
+    }
+}
+
+// A command the README gives to run is written as it runs from the clone
+// after the build (build/default/bin/vbehost), never as a bare vbehost that
+// is on no PATH; a bare word names only a verb ("`vbehost register`").
+TEST_F(VbehostHelp, TheReadmesCommandsRunFromTheClone) {
+    const auto readme = fileText(std::string(QV_SOURCE_DIR) + "/README.md");
+    for (size_t at = readme.find("`vbehost"); at != std::string::npos; at = readme.find("`vbehost", at + 1)) {
+        const auto end = readme.find('`', at + 1);
+        const std::string span = readme.substr(at + 1, end - at - 1);
+        std::vector<std::string> words;
+        std::istringstream in(span);
+        for (std::string word; in >> word;) words.push_back(word);
+        EXPECT_TRUE(words.size() <= 2 && (words.size() < 2 || words[1][0] != '-'))
+            << "README.md: `" << span << "` should read `build/default/bin/" << span << "`";
+    }
 }
 
 TEST(VbehostNearestWord, SuggestsOnlyWhatASlipOfTheFingersExplains) {

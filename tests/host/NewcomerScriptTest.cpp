@@ -96,6 +96,91 @@ TEST_F(NewcomerScript, AFileDialogRefusesALinuxPathInWords) {
     EXPECT_FALSE(fs::exists(installed() / "home"));
 }
 
+// The slips of a newcomer's first hour are answered with what to do: a
+// dialog action without its indent, the add-in's bar in a session where no
+// add-in is registered, a Linux path given to cat or ls, a locked project,
+// a module or a dialog's control that is not there.
+TEST_F(NewcomerScript, ASlipIsAnsweredWithWhatToDo) {
+    const std::string registers = "; no add-in is registered in this session: build/default/bin/vbehost --home " +
+                                  m_home.string() + " register build/default/bin/Quorvix.so registers the add-in";
+    const std::string linuxPath = (fs::path(QV_SOURCE_DIR) / "examples/Orders/basText.bas").string();
+    const struct {
+        bool installed;
+        std::string script;
+        std::string says;
+    } cases[] = {
+        {false, "open examples/Orders\nset txtName Average\n",
+         "script.vbh:2: 'set' is a dialog action: dialog actions go indented under \"dialog FORM\": \"dialog FORM\", "
+         "then \"  set txtName Average\" on the next line\n"},
+        {true, "open examples/Orders\nclick cmdCancel\n",
+         "script.vbh:2: no command bar control at \"cmdCancel\"; there is no command bar \"cmdCancel\"; a dialog's "
+         "control is clicked by a dialog action: dialog actions go indented under \"dialog FORM\": \"dialog FORM\", "
+         "then \"  click cmdCancel\" on the next line\n"},
+        {false, "open examples/Orders\nbar Quorvan\n", "script.vbh:2: no command bar Quorvan" + registers},
+        {false, "open examples/Orders\nclick \"Quorvan/Hel&p/&Settings...\"\n",
+         "script.vbh:2: no command bar control at \"Quorvan/Hel&p/&Settings...\"; there is no command bar \"Quorvan\"" +
+             registers},
+        {false, "cat ../proj/MyProj/modMain.bas\n",
+         "script.vbh:1: cat takes a Windows path of the session, not ../proj/MyProj/modMain.bas (the session's "
+         "drives: C:)\n"},
+        {false, "ls /home/me\n",
+         "script.vbh:1: ls takes a Windows path of the session, not /home/me (the session's "
+         "drives: C:)\n"},
+        {false, "open examples/Orders\ncat \"" + linuxPath + "\"\n",
+         "script.vbh:2: cat takes a Windows path of the session, not " + linuxPath +
+             " (write it D:\\Orders\\basText.bas)\n"},
+        {false, "open examples/Orders\nproject lock\nmodules\n",
+         "script.vbh:3: error 50289: the project Orders is locked for viewing (project unlock unlocks it)\n"},
+        {false, "open examples/Orders\nprint modMian\n",
+         "script.vbh:2: unknown module 'modMian'; there are \"basOrders\", \"basText\", \"clsOrder\", \"clsOrders\"\n"},
+        {true,
+         "open examples/Orders\ncaret basText 6 5\ndialog frmInputBox\n  set txtNme x\n"
+         "click \"Quorvan/&Quorvan/&Variable/&String...\"\n",
+         "script.vbh:4: the user cannot use frmInputBox.txtNme: the form has no such control; there are \"lblName\", "
+         "\"txtName\", \"lblValue\", \"txtValue\", \"cmdOK\", \"cmdCancel\", \"cmdHelp\"\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(m_home);
+        if (c.installed) install();
+        const auto r = runScript(c.script);
+        EXPECT_EQ(r.code, 1) << c.script;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << "\n" << r.err;
+    }
+    // After unregister the session has no add-in again, and says so.
+    fs::remove_all(m_home);
+    install();
+    ASSERT_EQ(run(std::string("unregister '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    const auto gone = run("-e 'bar Quorvan'");
+    EXPECT_EQ(gone.code, 1);
+    EXPECT_NE(gone.err.find("-e #1: no command bar Quorvan" + registers), std::string::npos) << gone.err;
+}
+
+// What the add-in asks at its first start is answered before the first
+// command: an answer placed after one is said in one message, never as an
+// unanswered box, an Automation error and an answer nobody asked for.
+TEST_F(NewcomerScript, StartUpAnswersComeBeforeTheFirstCommand) {
+    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    const auto late = runScript(std::string("open examples/Orders\n") + kFirstStart + "modules\n");
+    EXPECT_EQ(late.code, 1);
+    const std::string script = (m_dir / "script.vbh").string();
+    EXPECT_EQ(late.err, "vbehost: " + script + ":2: answers to start-up questions come before the first command (" +
+                            script + ":1); at start-up: unanswered message box \"Please enter your personal data\"\n");
+    EXPECT_EQ(late.out, "");
+    // Without an answer anywhere, the run goes on without the add-in and says why.
+    const auto none = runScript("open examples/Orders\nmodules\n");
+    EXPECT_EQ(none.code, 2);
+    EXPECT_EQ(none.err,
+              "vbehost: start-up: unanswered message box \"Please enter your personal data\" (answers to start-up "
+              "questions come before the first command: answer msgbox BUTTON); the add-in Quorvix.Connect did not "
+              "connect\n");
+    // In their place the same answers are taken (in a fresh session: the
+    // add-in's first start went on to its next question above).
+    fs::remove_all(m_home);
+    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    const auto first = runScript(std::string(kFirstStart) + "open examples/Orders\nmodules\n");
+    EXPECT_EQ(first.code, 0) << first.err;
+}
+
 // `explorer` with the Code Explorer closed says so.
 TEST_F(NewcomerScript, TheExplorerCommandSaysTheCodeExplorerIsNotOpen) {
     install();

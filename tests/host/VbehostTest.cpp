@@ -77,6 +77,18 @@ TEST_F(Vbehost, BadLinesStopWithTheirLineNumberAndWriteNothing) {
     EXPECT_EQ(r.out, "");
 }
 
+// vbehost with nothing to run says how it is used, and makes no home.
+TEST_F(Vbehost, NothingToRunPrintsTheUsageAndMakesNoHome) {
+    for (const char* args : {"", "--clock '2026-01-05 09:00:00'"}) {
+        const auto r = run(args);
+        EXPECT_EQ(r.code, 1) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_EQ(r.err.rfind("usage: vbehost [--home DIR]", 0), 0u) << args << "\n" << r.err;
+        EXPECT_NE(r.err.find("vbehost --help"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(m_home)) << args;
+    }
+}
+
 TEST_F(Vbehost, TheScriptAnswersTheSaveDialog) {
     // The editor offers to export a module it removes: Cancel in the Save As
     // dialog keeps the module; a name exports it there and removes it.
