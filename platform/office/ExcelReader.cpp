@@ -5,6 +5,7 @@
 // query tables, comments and the shapes of its drawing; the document
 // properties. Cell contents are never read.
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -208,6 +209,48 @@ void readProperties(const OpcPackage& package, Workbook& book) {
         book.CustomDocumentProperties()->add(std::make_shared<ExcelDocumentProperty>(p.name, p.value, p.type));
 }
 
+bool asciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool asciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether Excel reads the text as a cell: A1 (one to three letters, then
+// digits) or R1C1 (R, C, RC, R2, C3, R2C3 ... in any letter case).
+bool readsAsCell(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && asciiLetter(text[i])) ++i;
+    if (i >= 1 && i <= 3 && i < text.size() &&
+        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), asciiDigit))
+        return true;
+    const auto part = [&](std::size_t& at, char letter) {
+        if (at >= text.size() || (text[at] != letter && text[at] != letter + ('a' - 'A'))) return false;
+        for (++at; at < text.size() && asciiDigit(text[at]);) ++at;
+        return true;
+    };
+    std::size_t at = 0;
+    const bool row = part(at, 'R');
+    const bool column = part(at, 'C');
+    return (row || column) && at == text.size();
+}
+
+// A sheet's name in front of a reference as Excel writes it ("Data!Total"):
+// a plain name (a letter or "_", then letters, digits and "_"; a letter
+// outside ASCII counts as one) as it is, any other between apostrophes with
+// each of its own apostrophes doubled ("'Sales 2024'!Total", "'A&B'!Loc",
+// "'Bob''s'!Rate"). So is a name Excel would read as a cell ("'A1'!Total").
+std::string sheetPrefix(const std::string& name) {
+    const auto nameChar = [](char c) { return asciiLetter(c) || asciiDigit(c) || c == '_' || (c & 0x80) != 0; };
+    const bool plain = !name.empty() && !asciiDigit(name.front()) && std::all_of(name.begin(), name.end(), nameChar) &&
+                       !readsAsCell(name);
+    if (plain) return name;
+    std::string quoted = "'";
+    for (const char c : name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+}
+
 std::shared_ptr<Workbook> readPackage(const OpcPackage& package, const std::string& fullName) {
     auto slash = fullName.find_last_of("\\/");
     auto book =
@@ -264,9 +307,7 @@ std::shared_ptr<Workbook> readPackage(const OpcPackage& package, const std::stri
             if (*end == '\0' && index < book->sheetOrder().size()) sheet = book->sheetOrder()[index];
         }
         if (sheet) {
-            std::string sheetName = sheet->Name();
-            bool quote = sheetName.find_first_of(" -!'()") != std::string::npos;
-            std::string qualified = (quote ? "'" + sheetName + "'" : sheetName) + "!" + text;
+            std::string qualified = sheetPrefix(sheet->Name()) + "!" + text;
             auto item = std::make_shared<ExcelName>(qualified, refersTo, visible);
             book->Names()->add(item);
             if (sheet->isWorksheet()) sheet->Names()->add(item);

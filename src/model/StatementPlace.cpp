@@ -842,28 +842,35 @@ CaretCode caretCodeRead(const std::vector<std::string>& lines, long line, long c
         result.inComment = true;
         return result;
     }
+    // In a literal the statement is read up to the literal's opening quote.
+    std::size_t at = off;
     if (code.inLiteral[off]) {
         result.inLiteral = true;
-        return result;
+        while (at > 0 && code.inLiteral[at]) --at;
     }
     std::size_t start = 0, stop = code.code.size();
     for (std::size_t s : placeStatementStarts(code.code)) {
-        if (s <= off)
+        if (s <= at)
             start = s;
         else {
             stop = s - 1;
             break;
         }
     }
-    result.before = joined.text.substr(start, off - start);
-    result.before.erase(0, placeLeadingWidth(result.before));
+    std::string before = joined.text.substr(start, at - start);
+    before.erase(0, placeLeadingWidth(before));
+    if (result.inLiteral) {
+        result.beforeLiteral = std::move(before);
+        return result;
+    }
+    result.before = std::move(before);
     result.after = joined.text.substr(off, stop - off);
     return result;
 }
 
 bool caretWantsConstant(const CaretCode& code) {
-    if (code.inComment || code.inLiteral) return false;
-    std::string_view text = modelText::trimView(code.before);
+    if (code.inComment) return false;
+    std::string_view text = modelText::trimView(code.inLiteral ? code.beforeLiteral : code.before);
     // The scope words in front of a declaration.
     for (bool more = true; more;) {
         more = false;
@@ -876,10 +883,12 @@ bool caretWantsConstant(const CaretCode& code) {
     }
     if (modelText::startsWithKeyword(text, "Const") || modelText::startsWithKeyword(text, "#Const"))
         return text.find('=') != std::string_view::npos;
+    if (modelText::startsWithKeyword(text, "#If") || modelText::startsWithKeyword(text, "#ElseIf")) return true;
     if (!modelText::beginsWithAnyKeyword(text, {"Sub", "Function", "Property", "Declare", "Event"})) return false;
-    // In a declaration: behind the "=" of the argument the caret is in.
+    // In a declaration: behind the "=" of the argument the caret is in. Before
+    // a Declare's argument list stand its Lib and Alias names.
     const std::size_t open = text.find('(');
-    if (open == std::string_view::npos) return false;
+    if (open == std::string_view::npos) return modelText::startsWithKeyword(text, "Declare");
     int depth = 0;
     std::size_t argumentStart = open + 1;
     for (std::size_t i = open + 1; i < text.size(); ++i) {

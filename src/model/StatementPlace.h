@@ -239,9 +239,12 @@ long statementPlaceWrite(vbide::CodeModule& module, const StatementPlace& place,
 // end (a ":", the comment or the logical line's end). Continued lines are
 // joined without their "_" and their leading blanks; string literals stay as
 // written. inComment / inLiteral: the caret stands in the comment or in a
-// string literal (before and after are then empty).
+// string literal (before and after are then empty). In a literal,
+// beforeLiteral holds the statement's code up to the literal's opening quote:
+// what the literal is part of ("Const cTable As String = ").
 struct CaretCode {
     std::string before, after;
+    std::string beforeLiteral;
     bool inComment = false;
     bool inLiteral = false;
 };
@@ -249,8 +252,11 @@ CaretCode caretCodeRead(const std::vector<std::string>& lines, long line, long c
 
 // Whether what goes in at the caret is part of a constant expression, which
 // VBA evaluates when it compiles and which takes no call (ChrW, Chr$): the
-// value of a Const or #Const, the default of an Optional argument in a
-// procedure's declaration.
+// value of a Const or #Const, the condition of an #If or #ElseIf, the
+// default of an Optional argument in a procedure's declaration, and a
+// Declare's library and alias names, which VBA takes only as literals. In a
+// string literal the same holds for the literal: it is part of what stands
+// before it.
 bool caretWantsConstant(const CaretCode& code);
 
 }  // namespace quorvix

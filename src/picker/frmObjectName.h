@@ -23,6 +23,7 @@
 #include "platform/ui/Form.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Variant.h"
+#include "src/model/StatementPlace.h"
 
 namespace quorvix {
 
@@ -159,9 +160,13 @@ public:
     void cmdConstant_Click();
     void SetIntelleSense(bool armed);
     void ImplementIntellesense(bool& done);
-    // Whether the caret of the active code pane stands where VBA takes only a
-    // constant expression.
-    bool caretWantsConstantHere() const;
+    // The statement at the caret of the active code pane (caretCodeRead);
+    // empty without one.
+    CaretCode caretCodeHere() const;
+    // When the text written for the name holds a character no module can
+    // hold (outside a string), says so, shows the picker again and returns
+    // true.
+    bool NameRefusedInNotation(const std::string& name, const std::string& text);
     void tmrIntelleSense_Timer();
     CaretPosition CaretPositionGet() const;
     bool CaretPositionUnchanged(const CaretPosition& saved) const;
@@ -171,8 +176,12 @@ public:
     // A name between an opener and a closer: each quote the opener puts it
     // inside has its own quote character doubled in the name (" in a VBA
     // string, again in a quoted text inside one; ' in an SQL literal), so that
-    // the code stays valid VBA and the string's text valid SQL.
-    static std::string NameInNotation(const std::string& name, const std::string& opener, const std::string& closer);
+    // the code stays valid VBA and the string's text valid SQL. Where the
+    // name stands in a VBA string, what the string cannot hold is joined on
+    // as an expression (" & ChrW(931) & "). inLiteral: written into a string
+    // literal of the code, as that literal's text.
+    static std::string NameInNotation(const std::string& name, std::string opener, std::string closer,
+                                      bool inLiteral = false);
 
     // ---- tree and list --------------------------------------------------------
     // A collection node: a root (parent nullptr) or the last child of parent,
@@ -284,6 +293,7 @@ public:
     CaretPosition mChainCaret;
     std::string mChainParentText, mChainParentInserted, mChainChildText;
     bool mChainParentIsCollection = false;
+    bool mChainInLiteral = false;  // the first insert went into a string literal
     long mChainParentKind = 0;
     std::shared_ptr<clsHtmlHelpForForm> mHelp;
 

@@ -48,8 +48,10 @@ enum class NameQuote { VbaString, DoubledInString, Sql };
 // apostrophe opens or closes an SQL literal. Outside a string an apostrophe
 // would start a comment: ' and ,' are typed into a string the code already
 // has (SQL text), so they open the SQL literal inside that string.
-std::vector<NameQuote> nameQuotesOf(const std::string& opener) {
+// inLiteral: the opener is read from inside a string literal of the code.
+std::vector<NameQuote> nameQuotesOf(const std::string& opener, bool inLiteral) {
     std::vector<NameQuote> open;  // outermost first
+    if (inLiteral) open.push_back(NameQuote::VbaString);
     const auto toggle = [&](NameQuote quote) {
         if (!open.empty() && open.back() == quote)
             open.pop_back();
@@ -106,10 +108,22 @@ const std::vector<std::string>& frmObjectName::Closers() {
     return closers;
 }
 
-std::string frmObjectName::NameInNotation(const std::string& name, const std::string& opener,
-                                          const std::string& closer) {
+std::string frmObjectName::NameInNotation(const std::string& name, std::string opener, std::string closer,
+                                          bool inLiteral) {
+    // Inside a string literal of the code all that is written is text of
+    // that literal, which VBA must read the name back from. A notation that
+    // makes a string ("x", "(x)", "'x'") has its string already: its own
+    // outer quotes are left out. Any other notation's text goes into the
+    // literal as it stands, a double quote of it doubled ((""x""), & ""x"").
+    if (inLiteral && opener.starts_with(Q) && closer.ends_with(Q)) {
+        opener.erase(0, 1);
+        closer.pop_back();
+    } else if (inLiteral) {
+        opener = vb::Replace(opener, Q, Q + Q);
+        closer = vb::Replace(closer, Q, Q + Q);
+    }
     std::string quoted = name;
-    for (const NameQuote quote : nameQuotesOf(opener)) {
+    for (const NameQuote quote : nameQuotesOf(opener, inLiteral)) {
         if (quote == NameQuote::Sql)
             quoted = vb::Replace(quoted, "'", "''");
         else if (quote == NameQuote::DoubledInString)
@@ -188,17 +202,26 @@ void frmObjectName::ImplementIntellesense(bool& done) {
         if (c - n < 1 || vb::StrComp(vb::Mid(line, c - n, n), mChainParentInserted, vb::vbTextCompare) != 0) return;
         const std::string head = vb::Left(line, c - n - 1);
         const std::string tail = vb::Mid(line, c);
+        // In a string literal the reference is text of that literal: each
+        // name written as the literal's text.
+        const auto named = [&](const std::string& name, const std::string& opener, const std::string& closer) {
+            return NameInNotation(name, opener, closer, mChainInLiteral);
+        };
         const std::string& p = mChainParentText;
         const std::string& q = mChainChildText;
         std::string replacement;
         if (mHostMode != hostAccess || mChainParentIsCollection) {
-            replacement = p + NameInNotation(q, "(" + Q, Q + ")");
+            // The item's name is the collection's string argument, any
+            // string: what a literal cannot hold is joined on (ChrW(931) &
+            // "x", "Tab" & vbTab & "here").
+            replacement = named(p, "", "") +
+                          (mChainInLiteral ? named(q, "(" + Q, Q + ")") : "(" + basGlobal::StringLiteral(q) + ")");
         } else if (mChainParentKind == nkAccessTable || mChainParentKind == nkAccessQuery) {
-            replacement = "[" + p + "].[" + q + "]";
+            replacement = named(p, "[", "]") + named(q, ".[", "]");
         } else if (mChainParentKind == nkAccessForm) {
-            replacement = "Forms![" + p + "]![" + q + "]";
+            replacement = "Forms" + named(p, "![", "]") + named(q, "![", "]");
         } else if (mChainParentKind == nkAccessReport) {
-            replacement = "Reports![" + p + "]![" + q + "]";
+            replacement = "Reports" + named(p, "![", "]") + named(q, "![", "]");
         } else {
             return;
         }
@@ -217,15 +240,26 @@ void frmObjectName::ImplementIntellesense(bool& done) {
     });
 }
 
-bool frmObjectName::caretWantsConstantHere() const {
-    bool wants = false;
+CaretCode frmObjectName::caretCodeHere() const {
+    CaretCode code;
     vb::trapSilent([&] {
         const auto pane = activePane();
         if (!pane) return;
         const CaretPosition caret = CaretPositionGet();
-        wants = caretWantsConstant(caretCodeRead(pane->CodeModule()->lineVector(), caret.StartLine, caret.StartColumn));
+        code = caretCodeRead(pane->CodeModule()->lineVector(), caret.StartLine, caret.StartColumn);
     });
-    return wants;
+    return code;
+}
+
+bool frmObjectName::NameRefusedInNotation(const std::string& name, const std::string& text) {
+    const std::string why = basGlobal::UnwritableCharacterRefusal(text);
+    if (why.empty()) return false;
+    vb::MsgBox("The name \"" + name + "\" cannot be written in this notation. " + why + vb::vbCrLf +
+                   "Nothing was written. In a notation between quotes (\") it is written with ChrW.",
+               vb::vbExclamation | vb::vbOKOnly);
+    // The picker stays, with the name still picked.
+    Visible(true);
+    return true;
 }
 
 void frmObjectName::cmdOK_Click() {
@@ -242,34 +276,30 @@ void frmObjectName::cmdOK_Click() {
             picked = node->Text();
         else
             return;
-        const std::string text = NameInNotation(picked, mPrefix, mSuffix);
-        // Inside a string literal a character the module's code page lacks
-        // is written as ChrW; outside one (no notation, brackets, a member
-        // after "." or "!") the name would be code no module holds.
-        if (const std::string why = basGlobal::UnwritableCharacterRefusal(text); !why.empty()) {
-            vb::MsgBox("The name \"" + picked + "\" cannot be written in this notation. " + why + vb::vbCrLf +
-                           "Nothing was written. In a notation between quotes (\") it is written with ChrW.",
-                       vb::vbExclamation | vb::vbOKOnly);
-            // The picker stays, with the name still picked.
-            Visible(true);
-            return;
-        }
+        // In a string literal of the code pane the name becomes text of that
+        // literal (a builder takes the name as code).
+        const CaretCode at = mParentForm ? CaretCode{} : caretCodeHere();
+        const std::string text = NameInNotation(picked, mPrefix, mSuffix, at.inLiteral);
 
         // Where VBA wants a constant expression (a Const's value, an
-        // argument's default), a name written with ChrW would not compile.
-        if (!mParentForm && !basGlobal::StringLiteralIsConstant(picked) && caretWantsConstantHere()) {
+        // argument's default, also in a literal there), a name written with
+        // ChrW would not compile, in any notation.
+        if (!mParentForm && !basGlobal::StringLiteralIsConstant(picked) && caretWantsConstant(at)) {
             vb::MsgBox("The name \"" + picked +
                            "\" cannot be written here: VBA takes only a constant expression at the caret (the value "
-                           "of a Const, the default of an Optional argument), and the name has characters a module "
-                           "cannot hold in a literal, written with ChrW or Chr$, which a constant expression does "
-                           "not take." +
-                           vb::vbCrLf + "Nothing was written.",
+                           "of a Const, the default of an Optional argument, an #If condition, a Declare's library "
+                           "name), and the name has characters a module cannot hold in a literal, written with ChrW "
+                           "or Chr$, which a constant expression does not take." +
+                           vb::vbCrLf +
+                           "Nothing was written. Where VBA takes an expression, in a statement of a procedure's "
+                           "body, the name is written with ChrW.",
                        vb::vbExclamation | vb::vbOKOnly);
             Visible(true);
             return;
         }
 
         if (mParentForm) {
+            if (NameRefusedInNotation(picked, text)) return;
             std::vector<vb::Variant> args = {vb::Variant(text), vb::Variant("String"), vb::Missing(),
                                              vb::Variant(true)};
             vb::CallByName(mParentForm, "ArgInsert", vb::VbMethod, args);
@@ -306,6 +336,10 @@ void frmObjectName::cmdOK_Click() {
             if (done) return;
         }
 
+        // Outside a string (no notation, brackets, a member after "." or
+        // "!") a character the module's code page lacks would be code no
+        // module holds; inside one it is written with ChrW.
+        if (NameRefusedInNotation(picked, text)) return;
         bool inlineInsert = true, blankBefore = true;
         basQuorvan::CodeInsert(text, "Insert Objectname", inlineInsert, blankBefore);
         vb::SendKeys(" {BACKSPACE}", false);
@@ -323,6 +357,7 @@ void frmObjectName::cmdOK_Click() {
             if (open) {
                 mChainParentText = node->Text();
                 mChainParentInserted = text;
+                mChainInLiteral = at.inLiteral;
                 mChainCaret = CaretPositionGet();
                 SetIntelleSense(true);
             }

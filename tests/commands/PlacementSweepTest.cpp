@@ -15,10 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/com/Com.h"
+#include "platform/office/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/Encoding.h"
@@ -38,8 +41,12 @@
 #include "src/commands/frmSelectFromList.h"
 #include "src/fragments/frmFragments.h"
 #include "src/model/basGlobal_tables.h"
+#include "src/picker/frmObjectName.h"
 #include "tests/commands/QuorvanFixture.h"
+#include "tests/picker/PickerTestSupport.h"
 #include "tests/support/CompileCheck.h"
+#include "tests/support/StringExpression.h"
+#include "tests/support/WorkbookFixture.h"
 
 using namespace quorvix;
 
@@ -968,6 +975,117 @@ TEST_F(PlacementSweep, OneLineProceduresAndLinesAtTheLimit) {
                 if (f->isLoaded() && f->Name() != "frmTimer") ui::Unload(*f);
         }
     }
+}
+
+// The object-name picker with the caret in each string literal of the
+// fixture (a continued statement's lines, a colon line, both branches of a
+// one-line If, in front of a comment, under a Case; after the opening quote
+// and before the closing one): a name holding quotes and one whose letters
+// the code page lacks, in every notation of the "Use" box and in none,
+// become text of that literal. The module passes the compile check, no other
+// line changes, and the caret line's string expressions read as they did,
+// but the one the caret stood in, which holds the picked name.
+TEST_F(PlacementSweep, ThePickerInAStringLiteral) {
+    auto parts = qvtest::workbookParts();
+    for (auto& [name, text] : parts)
+        if (name == "xl/workbook.xml")
+            text = vb::Replace(vb::Replace(text, "name=\"Data\"", "name=\"Bob's &quot;Q1&quot;\""), "name=\"Hidden\"",
+                               "name=\"\xE5\x90\x8D\xE5\x89\x8D\xE8\xA1\xA8\"");
+    std::filesystem::create_directories(*machine.resolve("C:\\Data"));
+    qvtest::writeZip(*machine.resolve("C:\\Data\\Sweep.xlsm"), parts);
+    auto excel = std::make_shared<office::Application>(office::OfficeHost::Excel);
+    excel->openWorkbookFile("C:\\Data\\Sweep.xlsm");
+    g().HostExcelApp = excel;
+    com::registerInProcClass("Tabrimel.CExcel", [] { return std::make_shared<pickertest::FakeExcelEnumerator>(); });
+    auto picker = std::make_shared<frmObjectName>();
+    ui::Load(*picker);
+    ASSERT_TRUE(picker->isLoaded());
+    std::vector<std::string> notations = {""};
+    for (const std::string& opener : frmObjectName::Openers()) notations.push_back(vb::Replace(opener, " ", ""));
+
+    const struct {
+        const char* what;
+        long line;
+        const char* literal;
+        bool atItsEnd;  // the caret before the closing quote, else after the opening one
+    } literals[] = {
+        {"a continued statement's first line", 13, "\"a\"", false},
+        {"a continued statement's first line, at the literal's end", 13, "\"a\"", true},
+        {"a continued statement's middle line", 14, "\"b\"", false},
+        {"a continued statement's last line", 15, "\"c\"", true},
+        {"a colon line", 16, "\"x\"", false},
+        {"a one-line If's Then", 17, "\"y\"", false},
+        {"a one-line If's Else", 17, "\"z\"", true},
+        {"in front of a comment", 19, "\"w\"", false},
+        {"under a Case", 26, "\"v\"", false},
+    };
+    forEachFixture([&] {
+        for (const auto& l : literals) {
+            const SweepPlace place{l.what, l.line, 0, "", {}, {}, {}};
+            const std::string& was = fixture[static_cast<std::size_t>(lineOf(place) - 1)];
+            const std::size_t quote = was.find(l.literal);
+            ASSERT_NE(quote, std::string::npos) << was;
+            const long column = static_cast<long>(quote) + (l.atItsEnd ? 3 : 2);
+            for (const std::string name : {"Bob's \"Q1\"", "\xE5\x90\x8D\xE5\x89\x8D\xE8\xA1\xA8"}) {
+                for (const std::string& notation : notations) {
+                    // The name as the notation's own quotes inside the
+                    // literal's text hold it: a quoted string ("x", & "x")
+                    // doubles its double quotes, an SQL literal ('x') its
+                    // apostrophes. A leading quote makes the string the
+                    // literal already is.
+                    const std::string inner = notation.starts_with("\"") ? notation.substr(1) : notation;
+                    std::string held = name;
+                    if (inner.find('"') != std::string::npos) held = vb::Replace(held, "\"", "\"\"");
+                    if (inner.find('\'') != std::string::npos) held = vb::Replace(held, "'", "''");
+                    SCOPED_TRACE(std::string("the picker at ") + l.what + ", " + name + " in the notation '" +
+                                 notation + "'");
+                    placeCaret({l.what, l.line, column, "", {}, {}, {}});
+                    clearReports();
+                    picker->txtUse.Text(notation);
+                    bool cancel = false;
+                    picker->txtUse_Validate(cancel);
+                    ui::Node& node = picker->tvObjects.Nodes().Item("C:\\Data\\Sweep.xlsm_Worksheets");
+                    picker->tvObjects.SelectedItem(&node);
+                    picker->tvObjects_NodeClick(&node);
+                    picker->lvNames.SelectedItem(&picker->lvNames.ListItems().Item("key:" + name));
+                    const std::size_t said = user.msgBoxes().size();
+                    picker->cmdOK_Click();
+                    picker->tmrIntelleSense_Timer();
+                    EXPECT_EQ(user.msgBoxes().size(), said);
+                    EXPECT_EQ(reported(), "");
+                    const std::string code = t->code("basMain");
+                    EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
+                    const SweepLines after = sweepSplit(code);
+                    ASSERT_EQ(after.size(), fixture.size());
+                    for (std::size_t i = 0; i < after.size(); ++i)
+                        if (static_cast<long>(i + 1) != lineOf(place)) {
+                            EXPECT_EQ(after[i], fixture[i]);
+                        }
+                    const std::string& now = after[static_cast<std::size_t>(lineOf(place) - 1)];
+                    const auto before = qvtest::stringExpressionsOf(was);
+                    const auto texts = qvtest::stringExpressionsOf(now);
+                    ASSERT_EQ(texts.size(), before.size()) << now;
+                    std::size_t changed = 0;
+                    for (std::size_t i = 0; i < texts.size(); ++i) {
+                        if (texts[i] == before[i]) continue;
+                        ++changed;
+                        // What came in between what the literal held before.
+                        std::size_t head = 0, tail = 0;
+                        while (head < before[i].size() && head < texts[i].size() && texts[i][head] == before[i][head])
+                            ++head;
+                        while (tail < before[i].size() - head && tail < texts[i].size() - head &&
+                               texts[i][texts[i].size() - 1 - tail] == before[i][before[i].size() - 1 - tail])
+                            ++tail;
+                        const std::string added = texts[i].substr(head, texts[i].size() - head - tail);
+                        EXPECT_NE(added.find(held), std::string::npos) << now;
+                    }
+                    EXPECT_EQ(changed, 1u) << now;
+                }
+            }
+        }
+    });
+    ui::Unload(*picker);
+    g().HostExcelApp = nullptr;
 }
 
 }  // namespace

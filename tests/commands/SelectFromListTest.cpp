@@ -734,6 +734,15 @@ TEST(ExplicitArgument, StatementAndIdentifiers) {
     EXPECT_EQ(caretCodeRead(colon, 1, 28).after, " 1 ");
     EXPECT_TRUE(caretCodeRead(colon, 1, 36).inComment);
     EXPECT_TRUE(caretCodeRead(colon, 2, 12).inLiteral);
+    // In a literal nothing is read before or behind the caret; what the
+    // literal is part of is the statement up to its opening quote.
+    EXPECT_EQ(caretCodeRead(colon, 2, 12).before, "");
+    EXPECT_EQ(caretCodeRead(colon, 2, 12).beforeLiteral, "y = ");
+    const Strings constant = {"Private Const c As String = \"a\" & _", "    \"b:c\": x = \"d\""};
+    EXPECT_EQ(caretCodeRead(constant, 2, 8).beforeLiteral, "Private Const c As String = \"a\" & ");
+    EXPECT_TRUE(caretWantsConstant(caretCodeRead(constant, 2, 8)));
+    EXPECT_EQ(caretCodeRead(constant, 2, 17).beforeLiteral, "x = ");
+    EXPECT_FALSE(caretWantsConstant(caretCodeRead(constant, 2, 17)));
 
     // Behind the caret: the names already given, and whether a positional
     // argument follows, which no named one may precede.

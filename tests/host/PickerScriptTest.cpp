@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/vb/Strings.h"
 #include "tests/host/VbehostProcess.h"
 #include "tests/support/WorkbookFixture.h"
 
@@ -99,6 +100,47 @@ TEST_F(PickerScript, ThePickerOpensAgainFromTheBarAfterAnInsert) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("    Dim o As clsOrder\nData Hidden\n    If Amount < 0"), std::string::npos) << r.out;
+}
+
+// Sheet names picked into string literals of the code: a name holding
+// quotes has them doubled, so the literal still ends where it did; one whose
+// letters the code page lacks is joined on with ChrW where VBA takes an
+// expression, and refused in words in a Const's literal, which is left as it
+// was.
+TEST_F(PickerScript, NamesPickedIntoAStringLiteralAreTextOfIt) {
+    auto parts = qvtest::workbookParts();
+    for (auto& [name, text] : parts)
+        if (name == "xl/workbook.xml")
+            text = vb::Replace(vb::Replace(text, "name=\"Data\"", "name=\"Bob's &quot;Q1&quot;\""), "name=\"Hidden\"",
+                               "name=\"\xE5\x90\x8D\xE5\x89\x8D\xE8\xA1\xA8\"");
+    qvtest::writeZip(m_dir / "Sales.xlsm", parts);
+    const std::string open = "click \"Quorvan/&Quorvan/Insert &Objectname...\"\n";
+    const auto pick = [](const std::string& sheet) {
+        return "dialog frmObjectName\n"
+               "  set tvObjects \"D:\\Sales.xlsm_Worksheets\"\n"
+               "  set lvNames \"" +
+               sheet + "\"\n  click cmdOK\n";
+    };
+    const std::string cjk = "\xE5\x90\x8D\xE5\x89\x8D\xE8\xA1\xA8";
+    const std::string script = std::string(kFirstStart) + "open examples/Orders\n" +
+                               // In the message of Err.Raise, before "must".
+                               "caret basOrders 32 67\n" + pick("Bob's \"\"Q1\"\"") + open +
+                               // At the end of that message, the name now in it.
+                               "caret basOrders 32 99\n" + pick(cjk) + open +
+                               // In the Const's value, between "Ord" and "ers".
+                               "caret basOrders 5 39\n" + pick(cjk) +
+                               "answer msgbox ok \"cannot be written here: VBA takes only a constant expression\"\n" +
+                               open + "print basOrders\n";
+    const auto r =
+        run("--host excel '" + (m_dir / "Sales.xlsm").string() + "' --script '" + writeScript(script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("\nPublic Const APP_NAME As String = \"Orders\"\n"), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find("    If Amount < 0 Then Err.Raise 5, \"basOrders.OrderAdd\", \"Amount Bob's \"\"Q1\"\"must not "
+                   "be negative \" & ChrW(21517) & ChrW(21069) & ChrW(34920) & \"\"\n"),
+        std::string::npos)
+        << r.out;
 }
 
 TEST_F(PickerScript, AccessCommandBarsAndDatabasePropertiesAreListed) {

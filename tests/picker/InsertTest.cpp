@@ -24,6 +24,7 @@
 #include "src/editor/basGlobal_names.h"
 #include "src/picker/frmObjectName.h"
 #include "tests/picker/PickerTestSupport.h"
+#include "tests/support/StringExpression.h"
 #include "tests/support/TestVbe.h"
 #include "tests/support/WorkbookFixture.h"
 #include "tests/support/ui/ScriptedUser.h"
@@ -63,6 +64,27 @@ protected:
         picker->txtUse.Text(notation);
         bool cancel = false;
         picker->txtUse_Validate(cancel);
+    }
+    // A workbook whose first sheet has the name, open beside Sales.xlsm, and
+    // the picker loaded anew on both.
+    void openSheetNamed(const std::string& file, const std::string& sheet) {
+        auto parts = qvtest::workbookParts();
+        std::string xml = vb::Replace(vb::Replace(sheet, "&", "&amp;"), "\"", "&quot;");
+        xml = vb::Replace(vb::Replace(xml, "<", "&lt;"), ">", "&gt;");
+        for (auto& [name, text] : parts)
+            if (name == "xl/workbook.xml") text = vb::Replace(text, "name=\"Data\"", "name=\"" + xml + "\"");
+        qvtest::writeZip(*machine.resolve("C:\\Data\\" + file), parts);
+        excel->openWorkbookFile("C:\\Data\\" + file);
+        ui::Unload(*picker);
+        picker = std::make_shared<frmObjectName>();
+        ui::Load(*picker);
+    }
+    // Line 2 replaced, the caret in it before the first `before` (its
+    // column 1-based).
+    void caretBefore(const std::string& text, const std::string& before, long line = 2) {
+        vbe.module("Module1")->ReplaceLine(line, text);
+        const long column = static_cast<long>(vb::Len(text.substr(0, text.find(before)))) + 1;
+        vbe.pane("Module1")->SetSelection(line, column, line, column);
     }
 
     platform::Machine machine;
@@ -290,6 +312,148 @@ TEST_F(InsertName, ANameWrittenWithChrWIsRefusedWhereVbaWantsAConstant) {
     insertItem(sheet);
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(vbe.module("Module1")->Lines(1, 1), "Sub A(Optional s As String = )");
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
+}
+
+// With the caret in a string literal what the picker writes is text of that
+// literal, which VBA must read the name back from: each double quote doubled,
+// in every notation. A notation that makes a string ("x", "(x)") has one
+// there already and leaves its own outer quotes out; any other goes in as
+// its text, a quote of it doubled too. A Const's literal takes the same.
+TEST_F(InsertName, InAStringLiteralTheNameIsTextOfIt) {
+    const std::string sheet = "Bob's \"Q1\"";
+    openSheetNamed("Quotes.xlsm", sheet);
+    struct Case {
+        std::string notation;
+        std::string inserted;  // between "abc " and "def"
+        std::string reads;     // the literal's text between "abc " and "def"
+    };
+    const std::string plain = R"x(Bob's ""Q1"")x";
+    const std::vector<Case> cases = {
+        {"", plain, sheet},
+        {"\"", plain, sheet},
+        {"(", "(" + plain + ")", "(" + sheet + ")"},
+        {"\"(", "(" + plain + ")", "(" + sheet + ")"},
+        {"[", "[" + plain + "]", "[" + sheet + "]"},
+        {"\"[", "[" + plain + "]", "[" + sheet + "]"},
+        {"(\"", R"x((""Bob's """"Q1""""""))x", R"x(("Bob's ""Q1"""))x"},
+        {"\"(\"", R"x((""Bob's """"Q1""""""))x", R"x(("Bob's ""Q1"""))x"},
+        {"&\"", R"x(& ""Bob's """"Q1"""""")x", R"x(& "Bob's ""Q1""")x"},
+        {"\"&\"\"", R"x(& ""Bob's """"Q1"""""")x", R"x(& "Bob's ""Q1""")x"},
+        {"'", R"x('Bob''s ""Q1""')x", R"x('Bob''s "Q1"')x"},
+        {"\"'", R"x('Bob''s ""Q1""')x", R"x('Bob''s "Q1"')x"},
+        {",'", R"x(,'Bob''s ""Q1""')x", R"x(,'Bob''s "Q1"')x"},
+        {"\",'", R"x(,'Bob''s ""Q1""')x", R"x(,'Bob''s "Q1"')x"},
+        {".[", ".[" + plain + "]", ".[" + sheet + "]"},
+        {"\".[", ".[" + plain + "]", ".[" + sheet + "]"},
+        {".", "." + plain, "." + sheet},
+        {"\".", "." + plain, "." + sheet},
+        {"!", "!" + plain, "!" + sheet},
+        {"\"!", "!" + plain, "!" + sheet},
+        {"![", "![" + plain + "]", "![" + sheet + "]"},
+        {"\"![", "![" + plain + "]", "![" + sheet + "]"},
+    };
+    ASSERT_EQ(cases.size(), frmObjectName::Openers().size() + 1);
+    for (const std::string head : {"    s = \"abc ", "    Const cs As String = \"abc "}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(head + " / " + c.notation);
+            caretBefore(head + "def\"", "def");
+            use(c.notation);
+            pickNode("C:\\Data\\Quotes.xlsm_Worksheets");
+            insertItem(sheet);
+            picker->tmrIntelleSense_Timer();
+            const std::string written = vbe.module("Module1")->Lines(2, 1);
+            EXPECT_EQ(written, head + c.inserted + "def\"");
+            EXPECT_EQ(qvtest::stringExpressionsOf(written), std::vector<std::string>{"abc " + c.reads + "def"});
+        }
+    }
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
+}
+
+// A name with letters the module's code page lacks, picked into a string
+// literal: where VBA takes an expression the literal is split around ChrW of
+// each letter, in every notation, never the ChrW call as the literal's text;
+// where it wants a constant expression (a Const, an Optional argument's
+// default, a Declare's library, an #If) it is refused in words whose advice
+// holds there, and nothing is written.
+TEST_F(InsertName, InAStringLiteralANameWithChrWIsJoinedOnOrRefusedWhereAConstantGoes) {
+    const std::string sheet = "\xE5\x90\x8D\xE5\x89\x8D\xE8\xA1\xA8";  // three CJK letters
+    openSheetNamed("Cjk.xlsm", sheet);
+    const std::string chrW = "\" & ChrW(21517) & ChrW(21069) & ChrW(34920) & \"";
+    struct Case {
+        std::string text;      // line 2 (line 1 for a declaration)
+        std::string before;    // the caret before its first occurrence
+        std::string notation;  //
+        std::string written;   // "" when refused
+    };
+    const std::vector<Case> cases = {
+        {"    strTable = \"Orders\"", "ers", "", "    strTable = \"Ord " + chrW + "ers\""},
+        {"    strTable = \"Orders\"", "ers", "\"", "    strTable = \"Ord " + chrW + "ers\""},
+        {"    strTable = \"Orders\"", "ers", "[", "    strTable = \"Ord [" + chrW + "]ers\""},
+        {"    strTable = \"Orders\"", "ers", "'", "    strTable = \"Ord '" + chrW + "'ers\""},
+        {"    strTable = \"Orders\"", "ers", "(\"", "    strTable = \"Ord (\"\"" + chrW + "\"\")ers\""},
+        {"    strSql = \"SELECT * FROM  WHERE 1\"", " WHERE", "",
+         "    strSql = \"SELECT * FROM " + chrW + " WHERE 1\""},
+        {"    Debug.Print \"a\", \"b\"", "b\"", "", "    Debug.Print \"a\", \" " + chrW + "b\""},
+        {"Private Const mcstrTable As String = \"Orders\"", "ers", "", ""},
+        {"Private Const mcstrTable As String = \"Orders\"", "ers", "\"", ""},
+        {"    Const cstrTable As String = \"a\" & \"Orders\"", "ers", "[", ""},
+        {"Sub A(Optional ByVal strTable As String = \"Orders\")", "ers", "", ""},
+        {"Private Declare Function GetTickCount Lib \"kernel32\" () As Long", "32", "", ""},
+        {"Private Declare Function Tick Lib \"kernel32\" Alias \"GetTickCount\" () As Long", "Count", "\"", ""},
+        {"#If Edition = \"Home\" Then", "me", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " / " + c.notation);
+        const long line = c.text.starts_with(" ") ? 2 : 1;
+        const std::string was = vbe.module("Module1")->Lines(line, 1);
+        caretBefore(c.text, c.before, line);
+        use(c.notation);
+        pickNode("C:\\Data\\Cjk.xlsm_Worksheets");
+        if (c.written.empty())
+            user.expectMsgBox("The name \"" + sheet +
+                              "\" cannot be written here: VBA takes only a constant expression at the caret");
+        insertItem(sheet);
+        picker->tmrIntelleSense_Timer();
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_EQ(vbe.module("Module1")->Lines(line, 1), c.written.empty() ? c.text : c.written);
+        if (c.written.empty()) {
+            EXPECT_TRUE(picker->Visible());
+            ASSERT_FALSE(user.msgBoxes().empty());
+            const std::string& said = user.msgBoxes().back().prompt;
+            EXPECT_NE(said.find("Nothing was written. Where VBA takes an expression"), std::string::npos) << said;
+            // No advice to use a notation between quotes: it would not help.
+            EXPECT_EQ(said.find("notation"), std::string::npos) << said;
+        } else {
+            const auto texts = qvtest::stringExpressionsOf(c.written);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_NE(texts.back().find(sheet), std::string::npos) << texts.back();
+            EXPECT_EQ(texts.back().find("ChrW"), std::string::npos) << texts.back();
+        }
+        vbe.module("Module1")->ReplaceLine(line, was);
+    }
+    EXPECT_TRUE(basErrHandler::reportLog().empty());
+}
+
+// A collection and one of its names whose letters the module's code page
+// lacks: the chained reference takes the name as a string argument written
+// with ChrW. In a string literal the reference is the literal's text.
+TEST_F(InsertName, AChainedReferenceWritesANameWithChrW) {
+    const std::string sheet = "\xCE\xA3igma";  // a Greek capital sigma first
+    openSheetNamed("Greek.xlsm", sheet);
+    vbe.pane("Module1")->SetSelection(2, 9, 2, 9);
+    insertNode("C:\\Data\\Greek.xlsm_Worksheets");
+    insertItem(sheet);
+    EXPECT_EQ(line(), "Sub A()\r\n    x = Worksheets(ChrW(931) & \"igma\")|\r\nEnd Sub");
+
+    picker->tmrIntelleSense_Timer();
+    vbe.module("Module1")->ReplaceLine(2, "    s = \"\"");
+    vbe.pane("Module1")->SetSelection(2, 10, 2, 10);  // between the quotes
+    insertNode("C:\\Data\\Greek.xlsm_Worksheets");
+    insertItem(sheet);
+    const std::string written = vbe.module("Module1")->Lines(2, 1);
+    EXPECT_EQ(written, "    s = \" Worksheets(\"\"\" & ChrW(931) & \"igma\"\")\"");
+    EXPECT_EQ(qvtest::stringExpressionsOf(written), std::vector<std::string>{" Worksheets(\"" + sheet + "\")"});
     EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 

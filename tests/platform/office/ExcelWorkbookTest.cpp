@@ -13,6 +13,7 @@
 #include "OfficeTestSupport.h"
 #include "platform/core/Machine.h"
 #include "platform/office/Application.h"
+#include "platform/vb/Strings.h"
 #include "platform/win/Registry.h"
 #include "tests/support/WorkbookFixture.h"
 
@@ -64,6 +65,45 @@ TEST(ExcelWorkbookTest, SheetsNamesAndWorkbookMembers) {
 
     EXPECT_EQ(namesOf(book->Styles()), (std::vector<std::string>{"Normal", "Comma", "Heading Blue"}));
     EXPECT_EQ(namesOf(book->CustomViews()), (std::vector<std::string>{"Print view"}));
+}
+
+// A name scoped to a sheet is named with the sheet in front as Excel writes
+// it: a plain name as it is, any other between apostrophes with its own
+// apostrophes doubled, also one Excel would read as a cell.
+TEST(ExcelWorkbookTest, ASheetLevelNameHasItsSheetQuotedAsExcelQuotesIt) {
+    platform::Machine machine;
+    const struct {
+        const char* sheet;  // as the workbook part holds it
+        const char* name;   // the name of its print area
+    } cases[] = {
+        {"Data", "Data!Print_Area"},
+        {"Sheet_1", "Sheet_1!Print_Area"},
+        {"\xC3\x9C"
+         "bersicht",
+         "\xC3\x9C"
+         "bersicht!Print_Area"},
+        {"Bob's &quot;Q1&quot;", "'Bob''s \"Q1\"'!Print_Area"},
+        {"A&amp;B", "'A&B'!Print_Area"},
+        {"Sales 2024", "'Sales 2024'!Print_Area"},
+        {"Q1-Q2", "'Q1-Q2'!Print_Area"},
+        {"2024", "'2024'!Print_Area"},
+        {"A1", "'A1'!Print_Area"},
+        {"xfd99", "'xfd99'!Print_Area"},
+        {"R1C1", "'R1C1'!Print_Area"},
+        {"rc", "'rc'!Print_Area"},
+        {"C3", "'C3'!Print_Area"},
+        {"Rate1C", "Rate1C!Print_Area"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        auto parts = qvtest::workbookParts();
+        for (auto& [part, text] : parts)
+            if (part == "xl/workbook.xml")
+                text = vb::Replace(text, "<sheet name=\"Data\"", std::string("<sheet name=\"") + c.sheet + "\"");
+        auto book = office::readWorkbookBytes(qvtest::zipBytes(parts), "C:\\Data\\Sales.xlsm");
+        EXPECT_EQ(book->Names()->Item(1)->Name(), c.name);
+        EXPECT_EQ(namesOf(book->Worksheets()->Item(1)->Names()), (std::vector<std::string>{c.name}));
+    }
 }
 
 TEST(ExcelWorkbookTest, PerSheetCollections) {
