@@ -503,7 +503,7 @@ bool refuse(Vx_IniFile& ini, long item, const std::string& text, const std::stri
             !Vx_IniFile::FolderFirstSaying(modCodeFolders::SettingPathFull(item, text)))
             return false;
         basGlobal::StoredValueSay(where, key, text, why, "", source,
-                                  "The add-in goes on without that file; what needs it says so when used.");
+                                  "The add-in goes on without it; what needs it says so when used.");
         return false;
     }
     const std::string used = "its default \"" + settingText(item) + "\"";
