@@ -122,8 +122,10 @@ std::string handlerNameRefusal(const std::string& text) {
 // VBA's own object, which a procedure, module or constant of that name hides
 // from the code around it (every "Err.Number" then stops compiling); and
 // "Error Err.Number, ..." is VBA's Error statement, which raises the error
-// rather than calling a procedure of that name.
+// rather than calling a procedure of that name. (A label of either name
+// hides nothing: labels are names of their own kind.)
 std::string errNameRefusal(long item, const std::string& text) {
+    if (item == 7 || item == 8) return {};
     if (vb::textEquals(text, "Err"))
         return "Err is VBA's own error object: a name Err hides it, and every Err.Number in the project would stop "
                "compiling.";

@@ -145,6 +145,7 @@ TEST_F(SettingCheck, NamesDeveloperDataAndHandlers) {
         {kModule, "Err", "Err is VBA's own error object"},
         {kModuleConstant, "err", "Err is VBA's own error object"},
         {kModuleConstant, "Error", ""},
+        {7, "Err", ""},
         {kProcedure, "ErrorHandle", ""},
         // Handlers: "" writes none; a template not in the folder may be there another day.
         {kDefaultHandler, "", ""},
