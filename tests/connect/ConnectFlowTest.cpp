@@ -715,6 +715,44 @@ TEST(Vbehost, EveryStoredValueIsSaidOnceAndTheSessionGoesOn) {
     }
 }
 
+// A prefix standards file naming a library the editor has loaded (the
+// add-in's own, an enumerator library) is no settings text: each session
+// says so once and goes on; the library is never written nor copied.
+TEST(Vbehost, APrefixStandardsFileNamingALibraryIsLeftAsItIs) {
+    platform::Machine machine;  // only for its private home folder
+    const fs::path home = machine.home() / "session";
+    auto r = vbehost(home, std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    r = vbehost(home, "-e 'answer msgbox ok' -e 'dialog frmSettings\n  set txtDeveloper Tester\n  click cmdOK'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const fs::path addin = home / "C/Program Files/Quorvix";
+    std::string usr;
+    {
+        std::ifstream in(addin / "qrnusr.ini", std::ios::binary);
+        usr = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const char* library : {"Quorvix.so", "Dravelin.so"}) {
+        SCOPED_TRACE(library);
+        std::ofstream(addin / "qrnusr.ini", std::ios::binary)
+            << replaced(usr, "Prefix Standards File", std::string("\\") + library);
+        const auto size = fs::file_size(addin / library);
+        const auto time = fs::last_write_time(addin / library);
+        for (int session = 0; session < 2; ++session) {
+            r = vbehost(home, "-e 'open examples/Orders' -e modules");
+            EXPECT_EQ(r.code, 2) << r.out.substr(0, 2000);
+            EXPECT_NE(r.out.find("basOrders\t1\t"), std::string::npos) << r.out.substr(0, 2000);
+            EXPECT_NE(r.out.find(std::string("'C:\\Program Files\\Quorvix\\") + library +
+                                 "' cannot be read as settings text"),
+                      std::string::npos)
+                << r.out.substr(0, 2000);
+            EXPECT_EQ(fs::file_size(addin / library), size);
+            EXPECT_EQ(fs::last_write_time(addin / library), time);
+        }
+        for (const auto& entry : fs::directory_iterator(addin))
+            EXPECT_EQ(entry.path().filename().string().find("(damaged"), std::string::npos) << entry.path();
+    }
+}
+
 TEST(Vbehost, InsideWordTheAddinsWordPartConnects) {
     platform::Machine machine;  // only for its private home folder
     fs::path home = machine.home() / "session";
