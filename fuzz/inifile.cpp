@@ -4,8 +4,11 @@
 // Invariants:
 //  - a file that could not be read is never written: its bytes stay as they
 //    were;
-//  - a file with NUL bytes (not UTF-16) is kept as it was in a copy beside it
-//    ("fuzz (damaged).ini") and read without them;
+//  - the add-in's own settings file with NUL bytes (not UTF-16) is kept as
+//    it was in a copy beside it ("qrnusr (damaged).ini") and read without
+//    them (also for a reader that names the values that held one);
+//  - any other file with NUL bytes (not UTF-16) is read as none and left as
+//    it was, and no copy is made of it;
 //  - a file read and saved reads back as the same sections and items;
 //  - saving keeps every line the model does not hold: the lines before the
 //    first section, and those of a section given again under a name already
@@ -86,15 +89,33 @@ std::map<std::string, int> linesOutsideModel(const std::string& text, const Mode
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::beginInput();
-    const auto file = qvfuzz::addinFolder() / "fuzz.ini";
+    const auto file = qvfuzz::addinFolder() / "qrnusr.ini";
     // The copy an earlier input's damaged file left would make this one's
-    // "fuzz (damaged 2).ini".
-    std::filesystem::remove(qvfuzz::addinFolder() / "fuzz (damaged).ini");
+    // "qrnusr (damaged 2).ini".
+    std::filesystem::remove(qvfuzz::addinFolder() / "qrnusr (damaged).ini");
     const std::string input = qvfuzz::bytes(data, size);
-    qvfuzz::writeFile(file, input);
+    const bool utf16 = input.rfind("\xFF\xFE", 0) == 0;
+    const bool nul = !utf16 && input.find('\0') != std::string::npos;
 
+    // A file the add-in does not own is never mended.
+    const auto other = qvfuzz::addinFolder() / "fuzz.ini";
+    qvfuzz::writeFile(other, input);
+    {
+        auto foreign = std::make_shared<quorvix::Vx_IniFile>();
+        foreign->Name("fuzz.ini");
+        if (nul) {
+            check(foreign->readFailed(), "another file with NUL bytes is read as none");
+            foreign->Save();
+            check(qvfuzz::readFile(other) == input, "another file with NUL bytes is left as it was");
+            check(!std::filesystem::exists(qvfuzz::addinFolder() / "fuzz (damaged).ini"),
+                  "no copy is made of another file");
+        }
+    }
+
+    qvfuzz::writeFile(file, input);
     auto ini = std::make_shared<quorvix::Vx_IniFile>();
-    ini->Name("fuzz.ini");
+    ini->NulValuesNamedByReader(true);
+    ini->Name("qrnusr.ini");
     check(!ini->Name().empty(), "a bare name is a file in the add-in's folder");
     if (ini->readFailed()) {
         ini->Save();
@@ -106,9 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What the model read: the file's text, without the NULs of a damaged
     // file, whose bytes as they were stay in the copy beside it.
     std::string read = input;
-    const bool utf16 = input.rfind("\xFF\xFE", 0) == 0;
-    if (!utf16 && input.find('\0') != std::string::npos) {
-        const auto copy = qvfuzz::addinFolder() / "fuzz (damaged).ini";
+    if (nul) {
+        const auto copy = qvfuzz::addinFolder() / "qrnusr (damaged).ini";
         check(qvfuzz::readFile(copy) == input, "a file with NUL bytes is kept as it was beside it");
         std::erase(read, '\0');
     }
@@ -125,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!lossless || vb::decodeText(saved) != vb::fromCp1252(saved)) return 0;
 
     auto again = std::make_shared<quorvix::Vx_IniFile>();
-    again->Name("fuzz.ini");
+    again->Name("qrnusr.ini");
     check(!again->readFailed(), "a saved file reads");
     check(modelOf(*again) == before, "a file read and saved reads back the same",
           input + "\n---- saved:\n" + saved + "\n---- read:\n" + shown(before) + "---- read again:\n" +

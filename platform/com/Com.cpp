@@ -18,6 +18,7 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/win/FileCheck.h"
 #include "platform/win/Registry.h"
 
 namespace com {
@@ -84,6 +85,7 @@ void* loadLibrary(const std::filesystem::path& file, std::string* error) {
         return nullptr;
     }
     libs.byPath.emplace(key, handle);
+    vb::libraryInUseMark(key);
     return handle;
 }
 

@@ -20,4 +20,11 @@ namespace vb {
 // 55 for a file open on a channel; a missing folder is the writer's to say.
 void checkFileToWrite(const std::filesystem::path& file, bool attributes = true);
 
+// Ours: a library the process has loaded (the COM loader marks each, by its
+// Linux path). Windows maps a loaded library's image from its file and
+// refuses to write it, or copy another file onto it, while it is loaded: the
+// platform's writers then raise 70 "Permission denied" (checkFileToWrite and
+// VB's file functions). Libraries stay loaded for the life of the process.
+void libraryInUseMark(const std::filesystem::path& file);
+
 }  // namespace vb

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <system_error>
@@ -454,8 +455,31 @@ std::string readAll(const fs::path& p) {
 // CreateFile is denied (75) where it would otherwise take on the old file's.
 // The number of the error a file about to be written (an existing folder's
 // entry) raises for what stands there, 0 when it may be written.
+// The libraries the process has loaded (libraryInUseMark), by canonical path.
+struct LibrariesInUse {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+LibrariesInUse& librariesInUse() {
+    static LibrariesInUse* held = new LibrariesInUse;  // never destroyed: libraries outlive static teardown
+    return *held;
+}
+
+std::string canonicalKey(const fs::path& p) {
+    std::error_code ec;
+    const auto canonical = fs::weakly_canonical(p, ec);
+    return (ec ? p : canonical).string();
+}
+
+bool libraryInUse(const fs::path& p) {
+    auto& held = librariesInUse();
+    std::lock_guard lock(held.mutex);
+    return !held.paths.empty() && held.paths.count(canonicalKey(p)) != 0;
+}
+
 int refusedForWriting(const fs::path& p, bool replacing) {
     if (isDir(p)) return 75;
+    if (libraryInUse(p)) return 70;
     const int refused = vbReadOnly | (replacing ? vbHidden | vbSystem : 0);
     if (existsAny(p) && (attrsOf(p) & refused)) return 75;
     if (openChannelOn(p)) return 55;
@@ -618,7 +642,7 @@ void FileCopy(const std::string& source, const std::string& destination) {
     auto dst = toLinuxOr(dstAbs, 76);
     if (!isDir(dst.parent_path())) throw Error(76);
     if (isDir(dst)) throw Error(75);
-    if (openChannelOn(src) || openChannelOn(dst)) throw Error(70);
+    if (openChannelOn(src) || openChannelOn(dst) || libraryInUse(dst)) throw Error(70);
     // CopyFile is denied (ERROR_ACCESS_DENIED) over a read-only or hidden
     // file, rather than replacing it and taking its hidden attribute off.
     if (existsAny(dst) && (attrsOf(dst) & (vbReadOnly | vbHidden))) throw Error(75);
@@ -752,6 +776,12 @@ std::string readFileBytes(const std::string& pathName) {
 
 void writeFileBytes(const std::string& pathName, const std::string& bytes) {
     writeBytes(writableFile(pathName, true), bytes, false);
+}
+
+void libraryInUseMark(const std::filesystem::path& file) {
+    auto& held = librariesInUse();
+    std::lock_guard lock(held.mutex);
+    held.paths.insert(canonicalKey(file));
 }
 
 void checkFileToWrite(const std::filesystem::path& file, bool attributes) {

@@ -1,5 +1,6 @@
 #include "src/base/Vx_IniFile.h"
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/FileSystem.h"
@@ -36,11 +37,32 @@ std::string readList(Call call) {
     }
 }
 
-// The UTF-16 byte-order mark FF FE as readTextFile gives it (two Windows-1252 characters).
-const std::string kUtf16BomRead = "\xC3\xBF\xC3\xBE";
-
 bool isComment(const std::string& line) {
     return vb::Left(vb::Trim(line), 1) == "#";
+}
+
+// The values of keys a NUL byte stands in (section, key), when every NUL of
+// the text stands in one; none when one stands elsewhere (a section's name,
+// a key, a line without "=").
+std::vector<Vx_IniFile::NulValue> nulValuesOf(const std::string& text) {
+    std::vector<Vx_IniFile::NulValue> values;
+    std::string section;
+    for (const std::string& raw : vb::Split(text, "\n")) {
+        const std::string line = vb::Replace(raw, "\r", "");
+        const auto nul = line.find('\0');
+        const std::string trimmed = vb::Trim(line);
+        if (nul == std::string::npos) {
+            if (vb::Left(trimmed, 1) == "[" && vb::Right(trimmed, 1) == "]")
+                section = vb::Mid(trimmed, 2, vb::Len(trimmed) - 2);
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (section.empty() || isComment(line) || equals == std::string::npos || equals > nul) return {};
+        const std::string key = vb::Trim(line.substr(0, equals));
+        if (key.empty()) return {};
+        values.push_back({section, key});
+    }
+    return values;
 }
 
 [[noreturn]] void raiseUnableToSave(long code, const std::string& section) {
@@ -196,7 +218,7 @@ void Vx_IniFile::ReadData() {
         vb::trapSilent([&] { folder = (vb::GetAttr(m_name) & vb::vbDirectory) != 0; });
         if (folder) {
             m_readFailed = true;
-            if (basGlobal::FirstSaying("INI file read\n" + vb::LCase(m_name)))
+            if (FolderFirstSaying(m_name))
                 throw vb::Error(75, "The INI file cannot be read or written: " + basGlobal::FilePathRefusal(m_name) +
                                         ". Its settings keep their defaults.");
             return;
@@ -204,21 +226,34 @@ void Vx_IniFile::ReadData() {
         // The profile functions read what they can and say nothing about a
         // file they could not read; find that out before trusting "no sections".
         if (basGlobal::FileExists(m_name)) {
-            std::string text;
-            bool utf8 = false;
+            std::string bytes;
             try {
-                text = vb::readTextFile(m_name, &utf8);
+                bytes = vb::readFileBytes(m_name);
             } catch (const vb::Error& e) {
                 m_readFailed = true;
                 throw vb::Error(e.Number(), "The INI file '" + m_name + "' cannot be read");
             }
             // A file saved as "Unicode" starts with the UTF-16 byte-order mark
-            // (read here as the characters 0xFF 0xFE); the profile functions
-            // read it as Windows does, and its NULs are its encoding.
-            const bool utf16 = vb::Left(text, 2) == kUtf16BomRead;
-            if (!utf16 && text.find('\0') != std::string::npos) {
+            // FF FE; the profile functions read it as Windows does, and its
+            // NULs are its encoding.
+            const bool utf16 = bytes.rfind("\xFF\xFE", 0) == 0;
+            if (!utf16 && bytes.find('\0') != std::string::npos) {
+                // A file the add-in does not own may be a team's or no
+                // settings file at all (a library): it is not the add-in's
+                // to change.
+                if (!ownSettingsFile()) {
+                    m_readFailed = true;
+                    if (basGlobal::FirstSaying("INI file text\n" + vb::LCase(m_name)))
+                        throw vb::Error(75, "The file '" + m_name +
+                                                "' cannot be read as settings text: it holds NUL bytes, which no text "
+                                                "holds. It is left as it is; nothing is read from it.");
+                    return;
+                }
                 // Keep the file as it is, then read the rest: the settings the
                 // user made are in there, and the NULs are no part of them.
+                bool utf8 = false;
+                const std::string text = vb::readTextFile(m_name, &utf8);
+                const std::vector<NulValue> inValues = nulValuesOf(text);
                 const std::string copy = DamagedCopyKeep();
                 std::string cleaned = text;
                 std::erase(cleaned, '\0');
@@ -234,12 +269,16 @@ void Vx_IniFile::ReadData() {
                                             "' is damaged: it holds NUL bytes, which are no text, and could not "
                                             "be mended. It is left as it is; its settings keep their defaults.");
                 }
-                basErrHandler::ErrorReport(
-                    vb::Error(75, "The INI file '" + m_name +
-                                      "' held NUL bytes, which are no text: they were left out and the rest was "
-                                      "read. The file as it was is kept as '" +
-                                      copy + "'."),
-                    0, "Vx_IniFile.ReadData");
+                if (m_nulNamed && !inValues.empty()) {
+                    m_nulValues = inValues;
+                } else {
+                    basErrHandler::ErrorReport(
+                        vb::Error(75, "The INI file '" + m_name +
+                                          "' held NUL bytes, which are no text: they were left out and the rest was "
+                                          "read. The file as it was is kept as '" +
+                                          copy + "'."),
+                        0, "Vx_IniFile.ReadData");
+                }
             }
         }
         std::string names = readList(
@@ -249,8 +288,20 @@ void Vx_IniFile::ReadData() {
     });
 }
 
+bool Vx_IniFile::FolderFirstSaying(const std::string& path) {
+    return basGlobal::FirstSaying("INI file read\n" + vb::LCase(path));
+}
+
+bool Vx_IniFile::ownSettingsFile() const {
+    if (m_name.empty()) return false;
+    const std::string app = modCodeFolders::PathBackslashEnsure(modCodeFolders::AppFolder());
+    for (const char* own : {"qrnusr.ini", "qrntp.ini"})
+        if (vb::textEquals(m_name, app + own)) return true;
+    return false;
+}
+
 std::string Vx_IniFile::DamagedCopyKeep() {
-    if (!m_damagedCopy.empty() || m_name.empty()) return m_damagedCopy;
+    if (!m_damagedCopy.empty() || m_name.empty() || !ownSettingsFile()) return m_damagedCopy;
     vb::trapSilent([&] {
         const std::string folder = modCodeFolders::PathFolderPart(m_name);
         std::string stem = vb::Mid(m_name, vb::Len(folder) + 1);

@@ -20,7 +20,11 @@
 // what could not be read; and an object without a file name (its folder is
 // missing) writes nothing. A file that holds NUL bytes (which no text INI
 // file does; a file saved as UTF-16 begins with its byte-order mark and is no
-// such file) is kept as a copy beside it, said, and read without them.
+// such file) is kept as a copy beside it, said, and read without them, when
+// it is one of the add-in's own two settings files ("qrnusr.ini",
+// "qrntp.ini" in its folder); any other (a team's shared prefix file, a
+// library a setting names) is said once to be no settings text and left as
+// it is, read as empty and never written. Only the own two are mended.
 
 #include <memory>
 #include <optional>
@@ -137,8 +141,24 @@ public:
     // Ours: keeps a copy of the file as it is now beside it ("qrnusr
     // (damaged).ini", numbered when that name is taken), once for this object,
     // before something the user cannot use is written over; the copy's path,
-    // empty when none could be made.
+    // empty when none could be made or the file is none of the add-in's own
+    // two settings files, which are all a mend may write.
     std::string DamagedCopyKeep();
+    // Ours: whether the file is one of the add-in's own two settings files.
+    bool ownSettingsFile() const;
+    // Ours: asked before Name by a reader that names each value it reads (the
+    // settings model): NUL bytes that stand only in values of keys are left
+    // out without a word, and those values listed in nulValues (section, key)
+    // for the reader to say, naming the key.
+    void NulValuesNamedByReader(bool v) { m_nulNamed = v; }
+    struct NulValue {
+        std::string section;
+        std::string key;
+    };
+    const std::vector<NulValue>& nulValues() const { return m_nulValues; }
+    // Ours: true the first time in the session a settings file (or a file a
+    // setting names) is found to be a folder, said once by whichever finds it.
+    static bool FolderFirstSaying(const std::string& path);
 
 private:
     friend class Vx_IniFileSection;
@@ -148,6 +168,8 @@ private:
 
     std::string m_name;
     bool m_readFailed = false;
+    bool m_nulNamed = false;
+    std::vector<NulValue> m_nulValues;
     std::string m_damagedCopy;
     IniSections m_sections;
 };

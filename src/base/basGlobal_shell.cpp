@@ -70,7 +70,7 @@ void StoredValueSay(const std::string& where, const std::string& value, const st
     if (!FirstSaying(vb::LCase(where) + '\0' + vb::LCase(value) + '\0' + text)) return;
     // A reason that repeats the text (a path, a name) is cut short as the quote is.
     std::string message = "The value " + QuotedValue(value) + " in " + where + " holds " + QuotedValue(text) + ", " +
-                          TextCut(why, 2 * kQuotedChars) + "; " + used + " is used instead.";
+                          TextCut(why, 2 * kQuotedChars) + (used.empty() ? "." : "; " + used + " is used instead.");
     if (!after.empty()) message += " " + after;
     // 13: the text is not of the kind the value takes.
     basErrHandler::ErrorReport(vb::Error(13, message), 0, source);

@@ -57,7 +57,8 @@ std::string QuotedValue(const std::string& text);
 // editor's options in the registry, an INI file) that it cannot use. Reported
 // through the error reporter in words, once in the session for each value and
 // text: where the value is kept, its name, the text it holds, why it cannot be
-// used (why reads "which is no ..."), and what is used instead; the source is
+// used (why reads "which is no ..."), and what is used instead (nothing said
+// of it when used is empty); the source is
 // the reporting routine. after, when given, is a further sentence. The value's
 // name and text are quoted with QuotedValue.
 void StoredValueSay(const std::string& where, const std::string& value, const std::string& text, const std::string& why,

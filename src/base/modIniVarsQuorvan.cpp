@@ -1,5 +1,6 @@
 #include "src/base/modIniVarsQuorvan.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 #include "platform/core/Machine.h"
@@ -114,6 +115,9 @@ vb::Variant& setting(int item) {
 }
 
 constexpr const char* kSource = "modIniVarsQuorvan.InitializeGlobalVars";
+// Why a value a NUL byte stood in is refused (the byte itself is left out as
+// the file is read).
+constexpr const char* kNulHeld = "which held a NUL byte, which is no text";
 // The most of a refused text the report's source repeats (its message quotes it).
 constexpr long kQuotedInSource = 60;
 
@@ -190,6 +194,19 @@ void firstStartQuestions(bool firstStart) {
 SettingChecks& settingChecks() {
     return platform::Machine::current().state<SettingChecks>();
 }
+
+namespace {
+
+// The values stored that the session goes without (setting number, text).
+struct KeptValues {
+    std::map<int, std::string> byItem;
+};
+
+std::map<int, std::string>& keptValues() {
+    return platform::Machine::current().state<KeptValues>().byItem;
+}
+
+}  // namespace
 
 const int* settingNumbers() {
     return numbers();
@@ -425,6 +442,12 @@ std::string settingText(int item) {
     return vb::CStr(setting(item));
 }
 
+std::string storedText(int item) {
+    const auto& kept = keptValues();
+    if (const auto at = kept.find(item); at != kept.end()) return at->second;
+    return settingText(item);
+}
+
 std::string settingDefaultText(int item) {
     auto& s = basGlobal::globals().gSettings;
     const auto held = s;
@@ -448,19 +471,41 @@ void defaultOf(long item) {
 
 // The clause a refusal's reason is said in ("Name is invalid." gives "which
 // the add-in cannot take: Name is invalid"); empty for none.
-std::string cannotTake(std::string reason) {
+std::string cannotTake(std::string reason, const std::string& lead = "which the add-in cannot take: ") {
     if (reason.empty()) return reason;
     while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
-    return "which the add-in cannot take: " + reason;
+    return lead + reason;
 }
 
 // A stored text the setting cannot take: said in words (the key, its
 // section and file, the text, why, the default used), and the default
 // written over it once the file as it was is kept beside it. The setting
-// already holds its default. True when the file was changed.
+// already holds its default. Where the default is the stored text itself
+// (a template's file replaced by a folder) writing changes nothing: the
+// file is left as it is and what the add-in does without it is said. True
+// when the file was changed.
 bool refuse(Vx_IniFile& ini, long item, const std::string& text, const std::string& why) {
     const std::string key = Item2Name(item);
     const std::string section = Section2Name(ItemInSection(item));
+    const std::string where = "section [" + section + "] of " + ini.Name();
+    const std::string source = kSource + key + ":" + basGlobal::TextCut(text, kQuotedInSource);
+    if (text == settingText(item)) {
+        // A NUL byte left out as the file was read leaves the default: the
+        // file was mended then.
+        if (why == kNulHeld) {
+            basGlobal::StoredValueSay(where, key, text, why + std::string(": it was left out"), "", source,
+                                      "The file as it was is kept as " + ini.DamagedCopyKeep() + ".");
+            return false;
+        }
+        // A settings file of the add-in's standing there is said once in
+        // the session, by whichever reads it first.
+        if (Item2IniItemType(item) == iitFile &&
+            !Vx_IniFile::FolderFirstSaying(modCodeFolders::SettingPathFull(item, text)))
+            return false;
+        basGlobal::StoredValueSay(where, key, text, why, "", source,
+                                  "The add-in goes on without it; what needs it says so when used.");
+        return false;
+    }
     const std::string used = "its default \"" + settingText(item) + "\"";
     std::string after;
     bool written = false;
@@ -472,9 +517,20 @@ bool refuse(Vx_IniFile& ini, long item, const std::string& text, const std::stri
             after = "The default is written there; the file as it was is kept as " + copy + ".";
         }
     }
-    basGlobal::StoredValueSay("section [" + section + "] of " + ini.Name(), key, text, why, used,
-                              kSource + key + ":" + basGlobal::TextCut(text, kQuotedInSource), after);
+    basGlobal::StoredValueSay(where, key, text, why, used, source, after);
     return written;
+}
+
+// A stored text the session cannot use now, which may be right on another
+// day: said once in the session (key, section and file, text, why, the
+// default used) and left in the file as it is; the Settings dialog shows it.
+void goWithout(Vx_IniFile& ini, long item, const std::string& text, const std::string& why) {
+    keptValues()[static_cast<int>(item)] = text;
+    const std::string key = Item2Name(item);
+    basGlobal::StoredValueSay(
+        "section [" + Section2Name(ItemInSection(item)) + "] of " + ini.Name(), key, text,
+        cannotTake(why, "which the add-in cannot use in this session: "), "its default \"" + settingText(item) + "\"",
+        kSource + key + ":" + basGlobal::TextCut(text, kQuotedInSource), "The file is left as it is.");
 }
 
 }  // namespace
@@ -489,6 +545,7 @@ void InitializeGlobalVars(bool& askFirstStart) {
         },
         [&] {
             SettingsDefaultsSet();
+            keptValues().clear();
             std::vector<std::string> files;
             for (auto& r : kSettings) {
                 std::string f = iniFileOf(r.number);
@@ -499,7 +556,18 @@ void InitializeGlobalVars(bool& askFirstStart) {
             for (auto& file : files) {
                 detail = modCodeFolders::AppFolder() + "\\" + file;
                 auto ini = std::make_shared<Vx_IniFile>();
+                // A value a NUL byte stood in is said below, naming its key.
+                ini->NulValuesNamedByReader(true);
                 ini->Name(file);
+                auto nulValues = ini->nulValues();
+                const auto heldNul = [&](const std::string& section, const std::string& key) {
+                    for (auto at = nulValues.begin(); at != nulValues.end(); ++at)
+                        if (vb::textEquals(at->section, section) && vb::textEquals(at->key, key)) {
+                            nulValues.erase(at);
+                            return true;
+                        }
+                    return false;
+                };
                 // Without the file's folder there is nothing to read or write;
                 // a file that could not be read was reported and must be left
                 // as it is: its settings keep their defaults.
@@ -537,6 +605,10 @@ void InitializeGlobalVars(bool& askFirstStart) {
                         // What the setting's kind cannot hold, or the add-in could not
                         // use (a label "-5", a folder "CON"), keeps the default.
                         std::string why;
+                        if (heldNul(section, key)) {
+                            changed = refuse(*ini, r.number, text, kNulHeld) || changed;
+                            continue;
+                        }
                         try {
                             switch (r.kind) {
                                 case iitBoolean:
@@ -548,11 +620,18 @@ void InitializeGlobalVars(bool& askFirstStart) {
                                 case iitDate:
                                     if (!text.empty()) setting(r.number) = vb::CDate(text);
                                     break;
-                                default:
+                                default: {
                                     if (auto& refusal = settingChecks().refusal)
                                         why = cannotTake(refusal(r.number, text));
-                                    if (why.empty()) setting(r.number) = text;
+                                    std::string now;
+                                    if (auto& unusable = settingChecks().unusable; unusable && why.empty())
+                                        now = unusable(r.number, text);
+                                    if (!now.empty())
+                                        goWithout(*ini, r.number, text, now);
+                                    else if (why.empty())
+                                        setting(r.number) = text;
                                     break;
+                                }
                             }
                         } catch (const vb::Error&) {
                             why = r.kind == iitBoolean ? "which is no yes/no value"
@@ -561,6 +640,13 @@ void InitializeGlobalVars(bool& askFirstStart) {
                         }
                         if (!why.empty()) changed = refuse(*ini, r.number, text, why) || changed;
                     }
+                // A NUL byte in a value no setting holds (a type's prefixes)
+                // was left out: said, naming the key.
+                for (const auto& v : nulValues)
+                    basGlobal::StoredValueSay("section [" + v.section + "] of " + ini->Name(), v.key,
+                                              ini->Value(v.section, v.key), std::string(kNulHeld) + ": it was left out",
+                                              "", kSource + v.key,
+                                              "The file as it was is kept as " + ini->DamagedCopyKeep() + ".");
                 // Two settings of a pair that meet in one piece of code must
                 // differ there: the second gives way (and the first, when the
                 // second's default is what the first holds). A default taken
@@ -613,9 +699,9 @@ void Form_Load_Settings(ui::Form& form) {
                 for (int mode = 0; mode <= 2; ++mode) combo->AddItem(AutoPrefixModeText(mode), mode);
                 combo->ListIndex(vb::CLng(setting(r.number)));
             } else if (auto* combo2 = dynamic_cast<ui::ComboBox*>(control)) {
-                combo2->Text(settingText(r.number));
+                combo2->Text(storedText(r.number));
             } else if (auto* text = dynamic_cast<ui::TextBox*>(control)) {
-                text->Text(settingText(r.number));
+                text->Text(storedText(r.number));
             } else {
                 throw vb::Error(438);
             }

@@ -71,10 +71,14 @@ inline constexpr SettingPair kSettingPairs[] = {{7, 8}, {5, 6},  {44, 45}, {5, 4
 // names): why a text cannot be the setting's, why two settings of a pair
 // cannot hold theirs; empty when they can. Set by the connection before the
 // settings load, per session; while unset, only the kinds are checked.
+// unusable (basGlobal::SettingUnusableNow): why a text refusal takes cannot
+// be used in this session (a share away, a handler's template not there),
+// though it may be right on another day.
 struct SettingChecks {
     std::function<std::string(long item, const std::string& text)> refusal;
     std::function<std::string(long first, long second, const std::string& firstText, const std::string& secondText)>
         pairRefusal;
+    std::function<std::string(long item, const std::string& text)> unusable;
 };
 SettingChecks& settingChecks();
 
@@ -97,5 +101,10 @@ void Form_Save_Settings(ui::Form& form);
 std::string settingText(int item);
 // The text of the setting's default, as settingText gives it.
 std::string settingDefaultText(int item);
+// The text the settings file holds for the setting as last read: settingText,
+// but for a value the session cannot use now and goes without (a path on a
+// share away), which stays in the file and is what the Settings dialog shows
+// and keeps.
+std::string storedText(int item);
 
 }  // namespace quorvix::modIniVarsQuorvan

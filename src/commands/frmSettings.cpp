@@ -184,6 +184,15 @@ bool frmSettings::InputRefused() {
         {modIniVarsQuorvan::kSettingProcedureNameConstant, &txtProcedureNameConstant, &lblProcedureNameConstant, 5,
          asName},
     };
+    // A value the session cannot use now (a share away, a handler whose
+    // template is not there) is refused as the user types it; stored
+    // before, it is shown and kept, and never keeps the other settings
+    // from being applied.
+    const auto refusal = [](int item, const std::string& text) {
+        if (std::string why = basGlobal::SettingRefusal(item, text); !why.empty()) return why;
+        if (text == modIniVarsQuorvan::storedText(item)) return std::string();
+        return basGlobal::SettingUnusableNow(item, text);
+    };
     auto refuse = [&](int tab, ui::TextBox& box, const std::string& message) {
         vb::MsgBox(message, vb::vbExclamation | vb::vbOKOnly, basGlobal::AppTitleGet());
         tabOptions.Tab(tab);
@@ -218,7 +227,7 @@ bool frmSettings::InputRefused() {
         // Blanks around a name are layout, never part of it.
         if (c.use != asPath && c.use != asComment)
             if (const std::string trimmed = vb::Trim(c.box->Text()); trimmed != c.box->Text()) c.box->Text(trimmed);
-        const std::string why = basGlobal::SettingRefusal(c.item, c.box->Text());
+        const std::string why = refusal(c.item, c.box->Text());
         if (why.empty()) continue;
         const char* use = c.use == asName      ? "The add-in writes it into code as a name."
                           : c.use == asPrefix  ? "The add-in puts it before the names it proposes."
@@ -245,7 +254,7 @@ bool frmSettings::InputRefused() {
             {24, &cboAddErrorHandlingMethod, &lblAddErrorHandlingMethod, 8},
         };
         for (const auto& h : handlers) {
-            const std::string why = basGlobal::SettingRefusal(h.item, h.box->Text());
+            const std::string why = refusal(h.item, h.box->Text());
             if (why.empty()) continue;
             vb::MsgBox(h.label->Caption() + " \"" + h.box->Text() + "\": " + why, vb::vbExclamation | vb::vbOKOnly,
                        basGlobal::AppTitleGet());

@@ -404,7 +404,8 @@ void Connect::OnConnection(std::shared_ptr<vb::Object> Application, com::ext_Con
         // A first start shows the Settings dialog from the settings model.
         g.settingsDialogShow = &frmSettings::FirstStartShow;
         // The settings are checked as they are read, as the dialog checks them.
-        modIniVarsQuorvan::settingChecks() = {&basGlobal::SettingRefusal, &basGlobal::SettingPairRefusal};
+        modIniVarsQuorvan::settingChecks() = {&basGlobal::SettingRefusal, &basGlobal::SettingPairRefusal,
+                                              &basGlobal::SettingUnusableNow};
         // The commands reach the dialogs above them by class name.
         g.formMake = &dialogMake;
         // The code explorer adds its pop-up menu's items as the bar's are added.

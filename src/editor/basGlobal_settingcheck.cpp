@@ -28,35 +28,62 @@ const char* const kFolderTokens[] = {"<root>",    "<code>",      "<library>",   
 
 using platform::Machine;
 
-// Why the text is no path the add-in can use for file or folder setting
-// item. Any path Windows takes is one: a full one ("C:\Code\"), one below
-// the add-in's folder ("\vbcode\", "vbcode\", or "" for the folder itself)
-// and, where tokens are expanded, one with folder tokens ("<code>\Lib").
-// What no path can be is refused: a character Windows takes in no name, a
-// device name, a place this machine cannot reach (a share, a drive it does
-// not have), a full path past what Windows takes, and a folder for a file.
-std::string pathRefusal(long item, const std::string& text) {
+// The path a file or folder setting's text stands for, its folder tokens
+// taken as folders for the checks of what is left around them.
+struct SettingPath {
+    std::string rest;  // the text with each token as "\\"
+    std::string full;  // the full path the setting stands for
+    bool tokens;       // whether the setting's tokens are expanded
+    bool file;         // a file setting
+};
+
+SettingPath settingPath(long item, const std::string& text) {
     const SettingCheck check = modIniVarsQuorvan::SettingCheckOf(item);
-    const bool file = check == SettingCheck::File;
+    SettingPath path{text, {}, check != SettingCheck::BaseFolder, check == SettingCheck::File};
     // The base folder is what the tokens stand for: it holds none.
-    const bool tokens = check != SettingCheck::BaseFolder;
-    if (text.empty()) return {};
-    std::string rest = text;
-    // Tokens stand for folders; what is left around them is checked.
-    if (tokens) {
-        if (text.find("<library>") != std::string::npos && !file)
-            return "The token <library> stands for this very folder.";
+    if (path.tokens)
         for (const char* token : kFolderTokens)
-            for (auto at = rest.find(token); at != std::string::npos; at = rest.find(token))
-                rest.replace(at, std::string(token).size(), "\\");
+            for (auto at = path.rest.find(token); at != std::string::npos; at = path.rest.find(token))
+                path.rest.replace(at, std::string(token).size(), "\\");
+    path.full = modCodeFolders::SettingPathFull(item, text);
+    return path;
+}
+
+// Why the path lies where this machine cannot reach now (a share, a drive it
+// does not have); empty when it can. Such a place may be there on another
+// day (the network back, the drive plugged in).
+std::string pathUnreachable(const std::string& full) {
+    if (full.rfind("\\\\", 0) == 0)
+        return "It lies on a network share (" + full + "), which this machine cannot reach.";
+    if (full.size() >= 2 && full[1] == ':') {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(full[0])));
+        if (!Machine::current().driveRoot(letter))
+            return "This machine has no drive " + std::string(1, letter) + ": (" + full + ").";
     }
+    return {};
+}
+
+// Why the text is no path the add-in can use for file or folder setting
+// item on any day. Any path Windows takes is one: a full one ("C:\Code\"),
+// one below the add-in's folder ("\vbcode\", "vbcode\", or "" for the
+// folder itself) and, where tokens are expanded, one with folder tokens
+// ("<code>\Lib"). What no path can be is refused: a character Windows takes
+// in no name, a device name, a full path past what Windows takes, and a
+// folder for a file. (A place this machine cannot reach now is
+// pathUnreachable's.)
+std::string pathRefusal(long item, const std::string& text) {
+    if (text.empty()) return {};
+    const SettingPath path = settingPath(item, text);
+    if (path.tokens && !path.file && text.find("<library>") != std::string::npos)
+        return "The token <library> stands for this very folder.";
+    const std::string& rest = path.rest;
     const bool drive =
         rest.size() >= 3 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':' && rest[2] == '\\';
     for (std::size_t i = drive ? 2 : 0; i < rest.size(); ++i)
         if (rest[i] != '\\' && Machine::refusedInNames(rest[i]))
             return "It holds a character Windows takes in no file or folder name (< > : \" | ? * or a control "
                    "character).";
-    const std::string full = modCodeFolders::SettingPathFull(item, text);
+    const std::string& full = path.full;
     std::size_t start = 0;
     while (start <= full.size()) {
         const auto end = std::min(full.find('\\', start), full.size());
@@ -65,22 +92,46 @@ std::string pathRefusal(long item, const std::string& text) {
             return "\"" + component + "\" is a name Windows keeps for a device, never a file or folder.";
         start = end + 1;
     }
-    if (full.rfind("\\\\", 0) == 0)
-        return "It lies on a network share (" + full + "), which this machine cannot reach.";
-    if (full.size() >= 2 && full[1] == ':') {
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(full[0])));
-        if (!Machine::current().driveRoot(letter))
-            return "This machine has no drive " + std::string(1, letter) + ": (" + full + ").";
-    }
     // The base folder holds the folders the add-in keeps its files in; the
     // deepest, the error handlers' folder, is listed at every start.
     const std::string longest =
-        tokens ? full : modCodeFolders::PathCombine({full, "Fragments", "ErrorHandlers", "*.bas"});
+        path.tokens ? full : modCodeFolders::PathCombine({full, "Fragments", "ErrorHandlers", "*.bas"});
     if (Machine::refusedPath(longest) == Machine::PathRefusal::TooLong)
         return "Windows takes paths of at most " + std::to_string(Machine::kMaxPathLength) +
                " characters, and the full path " + longest + " is longer.";
+    // Where this machine cannot look now, nothing more can be told.
+    if (!pathUnreachable(full).empty()) return {};
     if (!Machine::current().resolve(full)) return "Windows takes " + full + " for no path.";
-    if (file && (full.back() == '\\' || clsFolder::FolderExists(full))) return "It names a folder, not a file.";
+    if (path.file && (full.back() == '\\' || clsFolder::FolderExists(full))) return "It names a folder, not a file.";
+    return {};
+}
+
+// Why an error-handler text can name no template on any day: a character no
+// file name holds, or a device name, would be in the template's name.
+std::string handlerNameRefusal(const std::string& text) {
+    for (char c : text)
+        if (Machine::refusedInNames(c))
+            return "It holds a character Windows takes in no file name (< > : \" | ? * or a control character), so no "
+                   "template of the error-handlers folder can have its name.";
+    if (Machine::refusedPath(text + ".bas") == Machine::PathRefusal::DeviceName)
+        return "\"" + text + "\" is a name Windows keeps for a device, never a template's.";
+    return {};
+}
+
+// Why a name the error handler's code uses cannot be Err or Error: Err is
+// VBA's own object, which a procedure, module or constant of that name hides
+// from the code around it (every "Err.Number" then stops compiling); and
+// "Error Err.Number, ..." is VBA's Error statement, which raises the error
+// rather than calling a procedure of that name. (A label of either name
+// hides nothing: labels are names of their own kind.)
+std::string errNameRefusal(long item, const std::string& text) {
+    if (item == 7 || item == 8) return {};
+    if (vb::textEquals(text, "Err"))
+        return "Err is VBA's own error object: a name Err hides it, and every Err.Number in the project would stop "
+               "compiling.";
+    if (item == modIniVarsQuorvan::kSettingErrorHandleProcedure && vb::textEquals(text, "Error"))
+        return "Error is a reserved word of VBA: \"Error Err.Number, ...\" is its Error statement, which raises the "
+               "error instead of calling the procedure.";
     return {};
 }
 
@@ -100,15 +151,22 @@ std::string PrefixRefusal(const std::string& text) {
 std::string SettingRefusal(long item, const std::string& text) {
     switch (modIniVarsQuorvan::SettingCheckOf(item)) {
         case SettingCheck::Name:
-            return NameRefusal(text);
+            if (auto why = NameRefusal(text); !why.empty()) return why;
+            return errNameRefusal(item, text);
         case SettingCheck::ModuleName:
             if (auto why = NameRefusal(text); !why.empty()) return why;
+            // The module is saved as a file of its name: the editor fails
+            // to save a project holding a module named for a device.
+            if (Machine::refusedPath(text + ".bas") == Machine::PathRefusal::DeviceName)
+                return "\"" + text +
+                       "\" is a name Windows keeps for a device: the project could not be saved with a "
+                       "module of that name.";
             // The editor names a module with at most so many characters: a
             // longer one could not be added when the error handler is first
             // written.
             if (vb::Len(text) > static_cast<long>(kMaxComponentNameLength))
                 return "a module's name has at most " + std::to_string(kMaxComponentNameLength) + " characters.";
-            return {};
+            return errNameRefusal(item, text);
         case SettingCheck::Prefix:
             return PrefixRefusal(text);
         case SettingCheck::File:
@@ -127,31 +185,43 @@ std::string SettingRefusal(long item, const std::string& text) {
             return "It is no auto-prefix mode (0 " + modIniVarsQuorvan::AutoPrefixModeText(0) + ", 1 " +
                    modIniVarsQuorvan::AutoPrefixModeText(1) + ", 2 " + modIniVarsQuorvan::AutoPrefixModeText(2) + ").";
         }
+        case SettingCheck::Handler:
+            // "" writes no handler; whether another text's template is there
+            // is SettingUnusableNow's.
+            return handlerNameRefusal(text);
+        case SettingCheck::Developer:
+            // Filled into the header comments of every procedure and module
+            // written: a module holds only Windows-1252 text. (A header line
+            // too long for VBA is refused where it is written.)
+            return UnwritableCharacterRefusal(text);
+        case SettingCheck::Text:
+            return {};
+    }
+    return {};
+}
+
+std::string SettingUnusableNow(long item, const std::string& text) {
+    switch (modIniVarsQuorvan::SettingCheckOf(item)) {
+        case SettingCheck::File:
+        case SettingCheck::Folder:
+        case SettingCheck::BaseFolder:
+            if (text.empty()) return {};
+            return pathUnreachable(settingPath(item, text).full);
         case SettingCheck::Handler: {
-            // "" writes no handler. Another text names a template of the
-            // error-handlers folder that a builder can write; the default
-            // stands even when its template is gone, as nothing better can.
-            // Before the code folders are made (a first start) there is
-            // nothing yet to tell a name by.
+            // Another text than "" names a template of the error-handlers
+            // folder that a builder can write; the default stands even when
+            // its template is gone, as nothing better can. Before the code
+            // folders are made (a first start) there is nothing yet to tell
+            // a name by.
             if (text.empty() || !FolderPathRefusal(modCodeFolders::ErrorHandlersFolder()).empty()) return {};
             const std::string why = ErrorHandlerRefusal(text);
             if (why.empty() || vb::textEquals(text, modIniVarsQuorvan::settingDefaultText(static_cast<int>(item))))
                 return {};
             return why;
         }
-        case SettingCheck::Developer:
-            // Filled into the header comments of every procedure and module
-            // written: a module holds only Windows-1252 text, and a line at
-            // most 1,023 characters, of which the header's words take some.
-            if (auto why = UnwritableCharacterRefusal(text); !why.empty()) return why;
-            if (vb::Len(text) > kMaxDeveloperTextLength)
-                return "It has " + std::to_string(vb::Len(text)) + " characters; the add-in writes at most " +
-                       std::to_string(kMaxDeveloperTextLength) + " into the header comments.";
-            return {};
-        case SettingCheck::Text:
+        default:
             return {};
     }
-    return {};
 }
 
 std::string SettingPairRefusal(long first, long second, const std::string& firstText, const std::string& secondText) {

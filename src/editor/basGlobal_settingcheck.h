@@ -4,22 +4,23 @@
 // at start (through basGlobal::globals().settingRefusal) and when the Settings
 // dialog stores them. What it refuses would go into code VBA refuses (a label
 // "-5", a constant without a name, a prefix "m'"), or make the add-in look
-// for its files where none can be (a device name, a share or drive this
-// machine lacks, a path longer than Windows takes, a folder for a file).
+// for its files where none can be (a device name, a path longer than Windows
+// takes, a folder for a file).
 // A path relative to the add-in's folder and an empty one are paths.
 
 #include <string>
 
 namespace quorvix::basGlobal {
 
-// The most characters each of the developer's data (Developer, Initials,
-// Organization, Copyright) may have: a header line holds several of them
-// and its own words, within VBA's 1,023 characters.
-inline constexpr long kMaxDeveloperTextLength = 255;
-
-// Why the text cannot be setting item's, as a sentence ("Name is invalid.");
-// empty when it can.
+// Why the text cannot be setting item's on any day, as a sentence ("Name is
+// invalid."); empty when it can.
 std::string SettingRefusal(long item, const std::string& text);
+// Why a text SettingRefusal takes cannot be used in this session, though it
+// may be right on another day: a path on a share or a drive this machine
+// does not have now, an error handler whose template is not (or not whole)
+// in the error-handlers folder. Empty when it can be used. Such a stored
+// value stays stored: the session goes on with the default.
+std::string SettingUnusableNow(long item, const std::string& text);
 // Why the text cannot be a prefix or tag (which goes before a name: "" adds
 // none; any other text must be the start of a name); empty when it can. The
 // scope and argument prefixes, the constant tag and each type prefix.

@@ -128,28 +128,66 @@ TEST_F(IniFile, FailuresAreReportedAndLeaveTheFileAlone) {
               std::string::npos)
         << g().gImmediateLog;
 
-    // A file with NUL bytes (no text file holds them) is kept beside it as it
-    // was, said, and read without them; what it held can be saved again.
+    // One of the add-in's own settings files with NUL bytes (no text file
+    // holds them) is kept beside it as it was, said, and read without them;
+    // what it held can be saved again.
     const std::string damaged = std::string("[S]\r\na=1\r\n\0\0\x01garbage", 21);
-    put(inAddin("bad.ini"), damaged);
+    put(inAddin("qrnusr.ini"), damaged);
     g().gImmediateLog.clear();
-    auto bad = open("bad.ini");
+    auto bad = open("qrnusr.ini");
     EXPECT_FALSE(bad->readFailed());
-    EXPECT_NE(g().gImmediateLog.find("75: The INI file 'C:\\Program Files\\Quorvix\\bad.ini' held NUL bytes, which "
-                                     "are no text: they were left out and the rest was read. The file as it was is "
-                                     "kept as 'C:\\Program Files\\Quorvix\\bad (damaged).ini'."),
+    EXPECT_NE(g().gImmediateLog.find("75: The INI file 'C:\\Program Files\\Quorvix\\qrnusr.ini' held NUL bytes, "
+                                     "which are no text: they were left out and the rest was read. The file as it "
+                                     "was is kept as 'C:\\Program Files\\Quorvix\\qrnusr (damaged).ini'."),
               std::string::npos)
         << g().gImmediateLog;
-    EXPECT_EQ(get(inAddin("bad (damaged).ini")), damaged);
+    EXPECT_EQ(get(inAddin("qrnusr (damaged).ini")), damaged);
     EXPECT_EQ(bad->Value("S", "a"), "1");
     bad->Value("S", "a", "2");
     bad->Save();
-    EXPECT_EQ(get(inAddin("bad.ini")), "[S]\r\na=2\r\n\x01garbage=\r\n");
+    EXPECT_EQ(get(inAddin("qrnusr.ini")), "[S]\r\na=2\r\n\x01garbage=\r\n");
     // Damaged again: the first copy stays, the second goes beside it.
-    put(inAddin("bad.ini"), damaged + "x");
-    open("bad.ini");
-    EXPECT_EQ(get(inAddin("bad (damaged).ini")), damaged);
-    EXPECT_EQ(get(inAddin("bad (damaged 2).ini")), damaged + "x");
+    put(inAddin("qrnusr.ini"), damaged + "x");
+    open("qrnusr.ini");
+    EXPECT_EQ(get(inAddin("qrnusr (damaged).ini")), damaged);
+    EXPECT_EQ(get(inAddin("qrnusr (damaged 2).ini")), damaged + "x");
+    // A reader that names its values says a NUL in one itself: the file is
+    // mended without a word, the value listed by its key.
+    put(inAddin("qrntp.ini"), std::string("[S]\r\na=1\0\r\nb=2\r\n", 16));
+    g().gImmediateLog.clear();
+    auto named = std::make_shared<Vx_IniFile>();
+    named->NulValuesNamedByReader(true);
+    named->Name("qrntp.ini");
+    EXPECT_EQ(g().gImmediateLog, "");
+    ASSERT_EQ(named->nulValues().size(), 1u);
+    EXPECT_EQ(named->nulValues()[0].section, "S");
+    EXPECT_EQ(named->nulValues()[0].key, "a");
+    EXPECT_EQ(get(inAddin("qrntp.ini")), "[S]\r\na=1\r\nb=2\r\n");
+
+    // Any other file with NUL bytes (a team's file, a library a setting
+    // names) is no settings text: said once, read as empty, never written.
+    const std::string binary = std::string(
+        "\x7F"
+        "ELF\0\0[S]\r\na=1\r\n",
+        16);
+    put(inAddin("other.ini"), binary);
+    g().gImmediateLog.clear();
+    auto other = open("other.ini");
+    EXPECT_TRUE(other->readFailed());
+    EXPECT_FALSE(other->SectionExists("S"));
+    EXPECT_NE(g().gImmediateLog.find("75: The file 'C:\\Program Files\\Quorvix\\other.ini' cannot be read as "
+                                     "settings text: it holds NUL bytes, which no text holds. It is left as it is; "
+                                     "nothing is read from it."),
+              std::string::npos)
+        << g().gImmediateLog;
+    other->Value("S", "a", "2");
+    other->Save();
+    EXPECT_EQ(other->DamagedCopyKeep(), "");
+    g().gImmediateLog.clear();
+    open("other.ini");
+    EXPECT_EQ(g().gImmediateLog.find("cannot be read as settings text"), std::string::npos) << g().gImmediateLog;
+    EXPECT_EQ(get(inAddin("other.ini")), binary);
+    EXPECT_FALSE(exists(inAddin("other (damaged).ini")));
 
     // An object without a file writes nowhere.
     auto nowhere = open("C:\\No Such Folder\\x.ini");

@@ -461,6 +461,31 @@ TEST_F(Edits, ErrorHandlingFromADamagedTemplateWritesNothing) {
     EXPECT_EQ(reported(), "");
 }
 
+// A stored error-handling procedure named Err (VBA's own object, which it
+// would hide) or Error (VBA's statement) is refused as the settings are read:
+// the default is used, so the "Message Box" handler, whose Err.Number and
+// Err.Description call no procedure, brings in no module.
+TEST_F(Edits, MessageBoxHandlerImportsNoModuleForErrOrError) {
+    start(qvtest::TestVbe().withStdModule("basMain", "Sub Run()\r\n    x = 1|\r\nEnd Sub"));
+    const std::string usr = get(inAddin("qrnusr.ini"));
+    for (const char* name : {"Err", "Error"}) {
+        SCOPED_TRACE(name);
+        std::string text = usr;
+        const auto at = text.find("\r\nErrorHandle Procedure=");
+        text.replace(at, text.find("\r\n", at + 2) - at, std::string("\r\nErrorHandle Procedure=") + name);
+        put(inAddin("qrnusr.ini"), text);
+        clearReports();
+        bool ask = false;
+        modIniVarsQuorvan::InitializeGlobalVars(ask);
+        EXPECT_NE(reported().find("\"ErrorHandle Procedure\""), std::string::npos) << reported();
+        EXPECT_EQ(modIniVarsQuorvan::settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure), "ErrorHandle");
+        reset("Sub Run()\r\n    x = 1|\r\nEnd Sub");
+        run("ErrorHandling", "Message Box");
+        EXPECT_NE(t->code("basMain").find("MsgBox \"Error \" & Err.Number"), std::string::npos) << t->code("basMain");
+        EXPECT_EQ(components(), 1);
+    }
+}
+
 // The name constants the handler uses are declared only where their names
 // are free: an argument or a local of the procedure-name constant's name, a
 // module variable of the module-name constant's name (each then declared a

@@ -25,6 +25,7 @@
 #include "src/commands/frmSettings.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_prefix.h"
+#include "src/editor/basGlobal_settingcheck.h"
 #include "src/resources/Resources.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/ui/ScriptedUser.h"
@@ -214,8 +215,6 @@ TEST_F(SettingsDialog, TheTypePrefixEditorWritesTheSectionAndReloadsTheTable) {
 // refused one stores nothing; the dialog stays open on its tab with the box
 // focused and its text kept. Blanks around a name are dropped.
 TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
-    static const std::string longInitials(300, 'x');
-    const char* const kLongInitials = longInitials.c_str();
     const struct {
         int tab;
         const char* control;
@@ -253,11 +252,15 @@ TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
         {1, "txtErrorHandler", "CSTRPROCEDURE",
          "Procedure Name Constant and ErrorHandler are both \"CSTRPROCEDURE\": every procedure with the error "
          "handler would use one name for the procedure-name constant and the error label."},
+        // The error-handling module is saved as a file of its name; Err is
+        // VBA's own object, Error its statement.
+        {1, "txtErrorHandleModule", "CON",
+         "ErrorHandle Module \"CON\": \"CON\" is a name Windows keeps for a device: the project could not be saved "
+         "with a module of that name."},
+        {1, "txtErrorHandleModule", "com1", "ErrorHandle Module \"com1\": \"com1\" is a name Windows keeps"},
+        {1, "txtErrorHandleProcedure", "Error", "ErrorHandle Procedure \"Error\": Error is a reserved word of VBA"},
+        {1, "txtErrorHandleProcedure", "Err", "ErrorHandle Procedure \"Err\": Err is VBA's own error object"},
         // The developer's data goes into the header comments of the code.
-        {0, "txtInitials", kLongInitials,
-         "Initials \"" + std::string(300, 'x') +
-             "\": It has 300 characters; the add-in writes at most 255 into the header comments.\r\nThe add-in "
-             "writes it into the header comments of the code."},
         {0, "txtOrganization", "Caf\xC3\xA9 \xE2\x98\x95",
          "Organization \"Caf\xC3\xA9 \xE2\x98\x95\": The character \"\xE2\x98\x95\" (U+2615) cannot be written into "
          "a module"},
@@ -311,6 +314,65 @@ TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
         u.click(f.cmdOK);
     });
     EXPECT_EQ(setting(8), "ExitHere");
+}
+
+// Values stored before that this session cannot use (a library on a drive
+// the machine lacks, a header on a share, a handler whose template is not in
+// the folder) and developer's data of any length: the dialog shows them as
+// stored and keeps them, and applying another change is never refused for
+// them.
+TEST_F(SettingsDialog, StoredValuesTheSessionGoesWithoutAreShownAndKept) {
+    std::string usr = get(inAddin("qrnusr.ini"));
+    const auto replaceValue = [&](const std::string& key, const std::string& value) {
+        const auto at = usr.find("\r\n" + key + "=");
+        ASSERT_NE(at, std::string::npos) << key;
+        const auto end = usr.find("\r\n", at + 2);
+        usr.replace(at + 2, end - at - 2, key + "=" + value);
+    };
+    const std::string copyright(327, 'c');
+    replaceValue("Library Folder", "E:\\Team\\Library\\");
+    replaceValue("Procedure Header File", "\\\\fileserver\\vba\\ProcedureHeader.bas");
+    replaceValue("Add Error Handling Method", "Team Handler");
+    replaceValue("Copyright", copyright);
+    put(inAddin("qrnusr.ini"), usr);
+    // The checks the connection gives the settings model.
+    modIniVarsQuorvan::settingChecks() = {&basGlobal::SettingRefusal, &basGlobal::SettingPairRefusal,
+                                          &basGlobal::SettingUnusableNow};
+    bool ask = false;
+    modIniVarsQuorvan::InitializeGlobalVars(ask);
+    // The session goes with the defaults, said once each.
+    EXPECT_EQ(setting(56), "\\vbcode\\Library\\");
+    EXPECT_EQ(setting(24), "On Error GoTo HandleError");
+    EXPECT_EQ(setting(3), copyright);
+    EXPECT_EQ(basErrHandler::reportLog().size(), 3u);
+    open([&](frmSettings& f, ui::UserActions& u) {
+        EXPECT_EQ(f.txtLibraryFolder.Text(), "E:\\Team\\Library\\");
+        EXPECT_EQ(f.txtProcedureHeaderFile.Text(), "\\\\fileserver\\vba\\ProcedureHeader.bas");
+        EXPECT_EQ(f.cboAddErrorHandlingMethod.Text(), "Team Handler");
+        EXPECT_EQ(f.txtCopyright.Text(), copyright);
+        setValue(u, f, 0, "txtDeveloper", "Ann");
+        u.click(f.cmdOK);
+        EXPECT_FALSE(f.isShown());
+    });
+    EXPECT_EQ(setting(0), "Ann");
+    const std::string stored = get(inAddin("qrnusr.ini"));
+    for (const char* line : {"\r\nLibrary Folder=E:\\Team\\Library\\\r\n",
+                             "\r\nProcedure Header File=\\\\fileserver\\vba\\ProcedureHeader.bas\r\n",
+                             "\r\nAdd Error Handling Method=Team Handler\r\n", "\r\nDeveloper=Ann\r\n"})
+        EXPECT_NE(stored.find(line), std::string::npos) << line;
+    EXPECT_NE(stored.find("\r\nCopyright=" + copyright + "\r\n"), std::string::npos);
+    EXPECT_FALSE(exists(inAddin("qrnusr (damaged).ini")));
+    // Said once in the session, however often the settings are read again.
+    EXPECT_EQ(basErrHandler::reportLog().size(), 3u);
+    // Typed anew, a place the machine cannot reach is refused.
+    open(
+        [&](frmSettings& f, ui::UserActions& u) {
+            setValue(u, f, 2, "txtLibraryFolder", "F:\\Other\\");
+            u.click(f.cmdOK);
+            EXPECT_TRUE(f.isShown());
+            u.click(f.cmdCancel);
+        },
+        {"Library Folder \"F:\\Other\\\": This machine has no drive F: (F:\\Other\\)."});
 }
 
 // A path below the add-in's folder may be written without its leading "\",

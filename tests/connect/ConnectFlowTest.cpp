@@ -149,6 +149,13 @@ TEST_F(ConnectFlow, TheSettingsDialogShowsAndHidesTheToolWindows) {
     disconnect();
 }
 
+// The text with every from replaced by to.
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 // A settings file's text with the key's value replaced.
 std::string replaced(std::string text, const std::string& key, const std::string& value) {
     const auto at = text.find("\r\n" + key + "=");
@@ -161,16 +168,25 @@ std::string replaced(std::string text, const std::string& key, const std::string
 const std::string kStore = "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Quorvan\\Quorvix";
 const std::string kEditorOptions = "HKEY_CURRENT_USER\\Software\\Microsoft\\VBA\\6.0\\Common";
 
+// What a start does with a damaged value it names: mends it in the store
+// (a settings file kept beside it as it was), or leaves the file as it is:
+// a value that may be right on another day (a share away, a handler's
+// template not there), or one whose default is the stored value itself (a
+// file a setting names replaced by a folder).
+enum class Outcome { Mended, Kept };
+
 // One stored value damaged on its own.
 struct DamagedValue {
     const char* what;
-    const char* stored;        // registry value name; empty: a settings file
-    std::string text;          // the registry value's text, or the settings file's bytes
-    const char* file;          // the settings file
-    int setting;               // the setting that takes its default (-1: none)
-    const char* named;         // what the report names ("" for no report)
-    std::string key = kStore;  // the registry key of a registry value
-    const char* mended = "";   // the registry value's text once mended ("": an option the add-in never writes)
+    const char* stored;                 // registry value name; empty: a settings file
+    std::string text;                   // the registry value's text, or the settings file's bytes
+    const char* file;                   // the settings file
+    int setting;                        // the setting that takes its default (-1: none)
+    const char* named;                  // what the report names ("" for no report)
+    std::string key = kStore;           // the registry key of a registry value
+    const char* mended = "";            // the registry value's text once mended ("": an option never written)
+    Outcome outcome = Outcome::Mended;  // what becomes of a settings file's value
+    const char* folder = "";            // a file below the add-in's folder replaced by a folder
 };
 
 // The damaged values, made from the user's two settings files as a later
@@ -230,17 +246,47 @@ std::vector<DamagedValue> damagedValues(const std::string& usr, const std::strin
         {"label as a constant", "", replaced(usr, "ErrorHandler", "cstrProcedure"), "qrnusr.ini", 7,
          "\"ErrorHandler\""},
         // The handlers written by default are templates of the error-handlers folder.
+        // A handler whose template is not in the folder may be there another
+        // day: the session goes with the default, the file keeps it.
         {"procedure builder's handler", "", replaced(usr, "Add Error Handling Procedure", "abc xyz"), "qrnusr.ini", 29,
-         "\"Add Error Handling Procedure\""},
-        {"method builder's handler", "", replaced(usr, "Add Error Handling Method", "abc xyz"), "qrnusr.ini", 24,
-         "\"Add Error Handling Method\""},
+         "\"Add Error Handling Procedure\"", kStore, "", Outcome::Kept},
+        {"method builder's handler", "", replaced(usr, "Add Error Handling Method", "Team Handler"), "qrnusr.ini", 24,
+         "\"Add Error Handling Method\"", kStore, "", Outcome::Kept},
         {"property builder's handler", "", replaced(usr, "Add Error Handling Property", "abc xyz"), "qrnusr.ini", 18,
-         "\"Add Error Handling Property\""},
+         "\"Add Error Handling Property\"", kStore, "", Outcome::Kept},
         {"default handler", "", replaced(usr, "Default Error Handle", "abc xyz"), "qrnusr.ini", 4,
+         "\"Default Error Handle\"", kStore, "", Outcome::Kept},
+        {"handler a device", "", replaced(usr, "Default Error Handle", "CON"), "qrnusr.ini", 4,
          "\"Default Error Handle\""},
-        // The developer's data the headers write.
-        {"initials of 100,000 characters", "", replaced(usr, "Initials", std::string(100000, 'x')), "qrnusr.ini", 1,
-         "\"Initials\""},
+        // A place this machine cannot reach now.
+        {"library on a drive this machine lacks", "", replaced(usr, "Library Folder", "E:\\Team\\Library\\"),
+         "qrnusr.ini", 56, "\"Library Folder\"", kStore, "", Outcome::Kept},
+        {"header on a share", "", replaced(usr, "Procedure Header File", "\\\\fileserver\\vba\\ProcedureHeader.bas"),
+         "qrnusr.ini", 53, "\"Procedure Header File\"", kStore, "", Outcome::Kept},
+        // The error-handling module is saved as a file of its name; Err is VBA's own object.
+        {"handler module a device", "", replaced(usr, "ErrorHandle Module", "CON"), "qrnusr.ini", 6,
+         "\"ErrorHandle Module\""},
+        {"handler module a device in lower case", "", replaced(usr, "ErrorHandle Module", "lpt1"), "qrnusr.ini", 6,
+         "\"ErrorHandle Module\""},
+        {"handler procedure Error", "", replaced(usr, "ErrorHandle Procedure", "Error"), "qrnusr.ini", 5,
+         "\"ErrorHandle Procedure\""},
+        {"handler procedure Err", "", replaced(usr, "ErrorHandle Procedure", "err"), "qrnusr.ini", 5,
+         "\"ErrorHandle Procedure\""},
+        {"NUL in the handler procedure", "", replaced(usr, "ErrorHandle Procedure", std::string("Err\0orHandle", 12)),
+         "qrnusr.ini", 5, "\"ErrorHandle Procedure\""},
+        {"NUL as the exit label", "", replaced(usr, "ExitHandler", std::string(1, '\0')), "qrnusr.ini", 8,
+         "\"ExitHandler\""},
+        // The developer's data the headers write: any length (a header line
+        // too long is refused where it is written).
+        {"initials of 100,000 characters", "", replaced(usr, "Initials", std::string(100000, 'x')), "qrnusr.ini", -1,
+         ""},
+        {"copyright of 327 characters", "", replaced(usr, "Copyright", std::string(327, 'c')), "qrnusr.ini", -1, ""},
+        {"all four past 255 characters", "",
+         replaced(replaced(replaced(replaced(usr, "Developer", "Tester" + std::string(300, 'd')), "Initials",
+                                    std::string(300, 'i')),
+                           "Organization", std::string(300, 'o')),
+                  "Copyright", std::string(300, 'c')),
+         "qrnusr.ini", -1, ""},
         {"initials outside the code page", "", "\xFF\xFE" + vb::toUtf16Le(replaced(usr, "Initials", "\xE2\x98\x95")),
          "qrnusr.ini", 1, "\"Initials\""},
         {"prefix with a quote", "", replaced(tp, "Prefix Module", "m'"), "qrntp.ini", 11, "\"Prefix Module\""},
@@ -248,6 +294,16 @@ std::vector<DamagedValue> damagedValues(const std::string& usr, const std::strin
         {"type prefix with a blank", "", replaced(tp, "Long Prefix", "abc xyz"), "qrntp.ini", -1, "\"Long Prefix\""},
         {"type prefix of 100,000 characters", "", replaced(tp, "String Prefix", "str, " + huge), "qrntp.ini", -1,
          "\"String Prefix\""},
+        // A file a setting names by default replaced by a folder: nothing to
+        // mend, said once in the session.
+        {"collection-class template a folder", "", usr, "qrnusr.ini", 52, "\"Collection Class Template\"", kStore, "",
+         Outcome::Kept, "vbcode\\Templates\\CollectionClass\\CollectionClass.cls"},
+        {"procedure header a folder", "", usr, "qrnusr.ini", 53, "\"Procedure Header File\"", kStore, "", Outcome::Kept,
+         "vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas"},
+        {"handler file a folder", "", usr, "qrnusr.ini", 51, "\"ErrorHandle File\"", kStore, "", Outcome::Kept,
+         "vbcode\\ErrorHandlers\\basErrorHandle.bas"},
+        {"prefix standards file a folder", "", usr, "qrnusr.ini", 55, "\"Prefix Standards File\"", kStore, "",
+         Outcome::Kept, "qrntp.ini"},
     };
 }
 
@@ -286,6 +342,11 @@ TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
         for (const auto& n : {"qrnusr (damaged).ini", "qrntp (damaged).ini"}) fs::remove(linux(inAddin(n)));
         damage(win::registry(), c);
         if (!*c.stored) put(inAddin(c.file), c.text);
+        const fs::path folder = *c.folder ? linux(inAddin(c.folder)) : fs::path();
+        if (*c.folder) {
+            fs::remove(folder);
+            fs::create_directories(folder);
+        }
         basErrHandler::reportLogClear();
         connect();
         // Connected, with its bar where a fresh install puts it.
@@ -305,7 +366,7 @@ TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
             EXPECT_TRUE(log.empty()) << log[0];
         }
         // The user's own values still count; the refused one has its default.
-        EXPECT_EQ(vb::CStr(g().gSettings[0]), "Tester");
+        EXPECT_EQ(vb::CStr(g().gSettings[0]).substr(0, 6), "Tester");
         if (c.setting >= 0) {
             const auto held = g().gSettings;
             modIniVarsQuorvan::SettingsDefaultsSet();
@@ -313,8 +374,17 @@ TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
                       vb::CStr(g().gSettings[static_cast<size_t>(c.setting)]));
             g().gSettings = held;
         }
+        // A value that harms nothing, or may be right on another day, stays
+        // in the file: nothing is written, no copy made.
+        const bool kept =
+            !*c.stored && (!*c.named || c.outcome == Outcome::Kept) && std::string(c.text).rfind("\xFF\xFE", 0) != 0;
+        if (kept) {
+            EXPECT_EQ(get(inAddin(c.file)), c.text);
+            EXPECT_FALSE(exists(inAddin("qrnusr (damaged).ini")));
+            EXPECT_FALSE(exists(inAddin("qrntp (damaged).ini")));
+        }
         // A settings file that was written over is kept as it was beside it.
-        if (!*c.stored && *c.named) {
+        if (!*c.stored && *c.named && c.outcome == Outcome::Mended) {
             const std::string stem = std::string(c.file).substr(0, std::string(c.file).size() - 4);
             EXPECT_EQ(get(inAddin(stem + " (damaged).ini")), c.text);
             EXPECT_NE(get(inAddin(c.file)), c.text);
@@ -330,46 +400,58 @@ TEST_F(ConnectFlow, EveryStoredValueIsOneTheAddinStartsWith) {
             EXPECT_EQ(held->text, *c.mended ? std::string(c.mended) : c.text);
         }
         disconnect();
-        // The next start finds nothing to say.
+        // The next start finds nothing to say (what the session goes
+        // without was said in it); a kept value is still there.
         basErrHandler::reportLogClear();
         connect();
         EXPECT_TRUE(basErrHandler::reportLog().empty()) << basErrHandler::reportLog()[0];
         disconnect();
+        if (kept) {
+            EXPECT_EQ(get(inAddin(c.file)), c.text);
+            EXPECT_FALSE(exists(inAddin("qrnusr (damaged).ini")));
+            EXPECT_FALSE(exists(inAddin("qrntp (damaged).ini")));
+        }
+        if (*c.folder) fs::remove_all(folder);
     }
 }
 
 // A file or folder setting holds any path Windows takes, relative to the
-// add-in's folder or empty too; one no path can be (on a share or a drive
-// this machine lacks, longer than Windows takes, a folder for a file) is said
-// once at start, naming the key and the file, and its default is written
-// back with the file as it was kept beside it: the next start is clean.
+// add-in's folder or empty too. One on a share or a drive this machine lacks
+// may be reachable on another day: the session goes with the default, says
+// so once naming key, value and file, and leaves the file as it is. One no
+// path can be (longer than Windows takes, a folder for a file) is said once
+// at start, naming the key and the file, and its default is written back
+// with the file as it was kept beside it: the next start is clean.
 TEST_F(ConnectFlow, StoredPathsAreTakenWhereverWindowsTakesThem) {
     ScriptedUser user;
     shelltest::cancelFirstStart(user);
     connect();
     disconnect();
     const std::string usr = replaced(get(inAddin("qrnusr.ini")), "Developer", "Tester");
+    enum Fate { Taken, Kept, Mended };
     const struct Case {
         const char* key;
         std::string value;
-        bool taken;
+        Fate fate;
     } cases[] = {
-        {"Base Folder", "vbcode\\", true},
-        {"Base Folder", "MyCode\\", true},
-        {"Base Folder", "", true},
-        {"Library Folder", "vbcode\\Library\\", true},
-        {"Library Folder", "", true},
-        {"Procedure Header File", "", true},
-        {"Prefix Standards File", "", true},
-        {"ErrorHandle File", "", true},
-        {"Base Folder", "C:\\" + std::string(300, 'b') + "\\", false},
-        {"Base Folder", "C:\\" + std::string(240, 'b') + "\\", false},
-        {"Base Folder", "\\\\srv\\share\\code\\", false},
-        {"Base Folder", "D:\\code\\", false},
-        {"Library Folder", "\\\\srv\\share\\Library\\", false},
-        {"ErrorHandle File", "C:\\" + std::string(300, 'e') + ".bas", false},
-        {"Procedure Header File", std::string(240, 'h') + ".bas", false},
-        {"Module Header File", "\\vbcode\\", false},
+        {"Base Folder", "vbcode\\", Taken},
+        {"Base Folder", "MyCode\\", Taken},
+        {"Base Folder", "", Taken},
+        {"Library Folder", "vbcode\\Library\\", Taken},
+        {"Library Folder", "", Taken},
+        {"Procedure Header File", "", Taken},
+        {"Prefix Standards File", "", Taken},
+        {"ErrorHandle File", "", Taken},
+        {"Base Folder", "\\\\srv\\share\\code\\", Kept},
+        {"Base Folder", "D:\\code\\", Kept},
+        {"Library Folder", "\\\\srv\\share\\Library\\", Kept},
+        {"Library Folder", "E:\\Team\\Library\\", Kept},
+        {"Procedure Header File", "\\\\fileserver\\vba\\ProcedureHeader.bas", Kept},
+        {"Base Folder", "C:\\" + std::string(300, 'b') + "\\", Mended},
+        {"Base Folder", "C:\\" + std::string(240, 'b') + "\\", Mended},
+        {"ErrorHandle File", "C:\\" + std::string(300, 'e') + ".bas", Mended},
+        {"Procedure Header File", std::string(240, 'h') + ".bas", Mended},
+        {"Module Header File", "\\vbcode\\", Mended},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -384,7 +466,7 @@ TEST_F(ConnectFlow, StoredPathsAreTakenWhereverWindowsTakesThem) {
                                          [&](int n) { return modIniVarsQuorvan::Item2Name(n) == c.key; });
         ASSERT_NE(found, numbers + modIniVarsQuorvan::kSettingCount);
         const long item = *found;
-        if (c.taken) {
+        if (c.fate == Taken) {
             EXPECT_TRUE(log.empty()) << log[0];
             EXPECT_EQ(vb::CStr(g().gSettings[static_cast<size_t>(item)]), c.value);
             EXPECT_EQ(get(inAddin("qrnusr.ini")), text);
@@ -398,8 +480,15 @@ TEST_F(ConnectFlow, StoredPathsAreTakenWhereverWindowsTakesThem) {
             const std::string fallback = vb::CStr(g().gSettings[static_cast<size_t>(item)]);
             g().gSettings = held;
             EXPECT_EQ(vb::CStr(g().gSettings[static_cast<size_t>(item)]), fallback);
-            EXPECT_EQ(get(inAddin("qrnusr.ini")), replaced(text, c.key, fallback));
-            EXPECT_EQ(get(inAddin("qrnusr (damaged).ini")), text);
+            if (c.fate == Kept) {
+                EXPECT_NE(log[0].find("cannot use in this session"), std::string::npos) << log[0];
+                EXPECT_NE(log[0].find("The file is left as it is."), std::string::npos) << log[0];
+                EXPECT_EQ(get(inAddin("qrnusr.ini")), text);
+                EXPECT_FALSE(exists(inAddin("qrnusr (damaged).ini")));
+            } else {
+                EXPECT_EQ(get(inAddin("qrnusr.ini")), replaced(text, c.key, fallback));
+                EXPECT_EQ(get(inAddin("qrnusr (damaged).ini")), text);
+            }
         }
         EXPECT_EQ(vb::CStr(g().gSettings[0]), "Tester");
         disconnect();
@@ -407,7 +496,69 @@ TEST_F(ConnectFlow, StoredPathsAreTakenWhereverWindowsTakesThem) {
         basErrHandler::reportLogClear();
         connect();
         EXPECT_TRUE(basErrHandler::reportLog().empty()) << basErrHandler::reportLog()[0];
+        if (c.fate == Kept) {
+            EXPECT_EQ(get(inAddin("qrnusr.ini")), text);
+        }
         disconnect();
+    }
+}
+
+// The prefix standards file may be any file: a team's shared one, or one
+// that is no settings text at all (the add-in's own library, loaded as the
+// editor runs). It is never rewritten: a file that cannot be read as
+// settings text is said once and left as it is; a prefix the add-in refuses
+// in a shared file is said and skipped. Only the add-in's own two settings
+// files are mended, with their copy kept.
+TEST_F(ConnectFlow, AMendWritesOnlyTheAddinsOwnSettingsFiles) {
+    ScriptedUser user;
+    shelltest::cancelFirstStart(user);
+    connect();
+    disconnect();
+    const std::string usr = replaced(get(inAddin("qrnusr.ini")), "Developer", "Tester");
+    put(inAddin("Other.so"), std::string("\x7F"
+                                         "ELF\x02\x01\x01\0\0\0[Prefix]\r\nLong Prefix=lng\r\n",
+                                         35));
+    const std::string shared = "[Prefix]\r\nLong Prefix=lng, abc xyz\r\nString Prefix=str\r\n";
+    put("C:\\Team\\Prefixes.ini", shared);
+    const struct Case {
+        const char* file;  // the setting's text
+        std::string path;  // the file it names
+        const char* said;  // a piece of what is said
+    } cases[] = {
+        {"\\Quorvix.so", inAddin("Quorvix.so"), "cannot be read as settings text"},
+        {"Other.so", inAddin("Other.so"), "cannot be read as settings text"},
+        {"C:\\Team\\Prefixes.ini", "C:\\Team\\Prefixes.ini", "\"Long Prefix\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string text = replaced(usr, "Prefix Standards File", c.file);
+        put(inAddin("qrnusr.ini"), text);
+        // (The add-in's library, too big to read whole twice, by its size and time.)
+        const auto stamp = [&] {
+            const fs::path file = linux(c.path);
+            return std::to_string(fs::file_size(file)) + " " +
+                   std::to_string(fs::last_write_time(file).time_since_epoch().count()) +
+                   (fs::file_size(file) < 1000000 ? get(c.path) : std::string());
+        };
+        const std::string before = stamp();
+        basErrHandler::reportLogClear();
+        connect();
+        const auto& log = basErrHandler::reportLog();
+        ASSERT_EQ(log.size(), 1u) << (log.empty() ? "" : log[0] + " | " + log.back());
+        EXPECT_NE(log[0].find(c.said), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find(c.path), std::string::npos) << log[0];
+        EXPECT_TRUE(g().gTimerForm);
+        disconnect();
+        basErrHandler::reportLogClear();
+        connect();
+        EXPECT_TRUE(basErrHandler::reportLog().empty()) << basErrHandler::reportLog()[0];
+        disconnect();
+        // Nothing written, no copy beside it; the settings file as it was.
+        EXPECT_EQ(stamp(), before);
+        EXPECT_EQ(get(inAddin("qrnusr.ini")), text);
+        for (const char* copy : {"Quorvix (damaged).so", "Other (damaged).so", "qrnusr (damaged).ini"})
+            EXPECT_FALSE(exists(inAddin(copy))) << copy;
+        EXPECT_FALSE(exists("C:\\Team\\Prefixes (damaged).ini"));
     }
 }
 
@@ -513,6 +664,18 @@ TEST(Vbehost, EveryStoredValueIsSaidOnceAndTheSessionGoesOn) {
             reg.save(registryFile);
         }
         if (!*c.stored) std::ofstream(addin / c.file, std::ios::binary) << c.text;
+        const fs::path folder = *c.folder ? addin / replacedAll(c.folder, "\\", "/") : fs::path();
+        if (*c.folder) {
+            fs::remove(folder);
+            fs::create_directories(folder);
+        }
+        // A value kept in the file is said in every session, the file as it was.
+        const bool kept = !*c.stored && c.outcome == Outcome::Kept;
+        const auto fileKept = [&] {
+            if (!kept) return;
+            EXPECT_EQ(read(addin / c.file), c.text);
+            for (const char* n : {"qrnusr (damaged).ini", "qrntp (damaged).ini"}) EXPECT_FALSE(fs::exists(addin / n));
+        };
         r = vbehost(home, script);
         // The script ran to its end.
         EXPECT_NE(r.out.find("basOrders\t1\t"), std::string::npos) << r.out.substr(0, 2000);
@@ -536,12 +699,57 @@ TEST(Vbehost, EveryStoredValueIsSaidOnceAndTheSessionGoesOn) {
                 EXPECT_EQ(held->text, c.mended);
             }
         }
-        // The next run: nothing to say but an option of the editor's.
+        fileKept();
+        // The next run: nothing to say but an option of the editor's, or
+        // what the session goes without.
         r = vbehost(home, script);
-        const bool again = *c.stored && !*c.mended;
+        const bool again = (*c.stored && !*c.mended) || kept;
         EXPECT_EQ(r.code, again ? 2 : 0) << r.out.substr(0, 2000);
         EXPECT_EQ(reports(r.out), again ? 1u : 0u) << r.out.substr(0, 2000);
+        if (again) {
+            EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out.substr(0, 2000);
+        }
         EXPECT_NE(r.out.find("basOrders\t1\t"), std::string::npos) << r.out.substr(0, 2000);
+        fileKept();
+        if (*c.folder) fs::remove_all(folder);
+    }
+}
+
+// A prefix standards file naming a library the editor has loaded (the
+// add-in's own, an enumerator library) is no settings text: each session
+// says so once and goes on; the library is never written nor copied.
+TEST(Vbehost, APrefixStandardsFileNamingALibraryIsLeftAsItIs) {
+    platform::Machine machine;  // only for its private home folder
+    const fs::path home = machine.home() / "session";
+    auto r = vbehost(home, std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    r = vbehost(home, "-e 'answer msgbox ok' -e 'dialog frmSettings\n  set txtDeveloper Tester\n  click cmdOK'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const fs::path addin = home / "C/Program Files/Quorvix";
+    std::string usr;
+    {
+        std::ifstream in(addin / "qrnusr.ini", std::ios::binary);
+        usr = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const char* library : {"Quorvix.so", "Dravelin.so"}) {
+        SCOPED_TRACE(library);
+        std::ofstream(addin / "qrnusr.ini", std::ios::binary)
+            << replaced(usr, "Prefix Standards File", std::string("\\") + library);
+        const auto size = fs::file_size(addin / library);
+        const auto time = fs::last_write_time(addin / library);
+        for (int session = 0; session < 2; ++session) {
+            r = vbehost(home, "-e 'open examples/Orders' -e modules");
+            EXPECT_EQ(r.code, 2) << r.out.substr(0, 2000);
+            EXPECT_NE(r.out.find("basOrders\t1\t"), std::string::npos) << r.out.substr(0, 2000);
+            EXPECT_NE(r.out.find(std::string("'C:\\Program Files\\Quorvix\\") + library +
+                                 "' cannot be read as settings text"),
+                      std::string::npos)
+                << r.out.substr(0, 2000);
+            EXPECT_EQ(fs::file_size(addin / library), size);
+            EXPECT_EQ(fs::last_write_time(addin / library), time);
+        }
+        for (const auto& entry : fs::directory_iterator(addin))
+            EXPECT_EQ(entry.path().filename().string().find("(damaged"), std::string::npos) << entry.path();
     }
 }
 

@@ -1,15 +1,21 @@
 // The check of the file and folder settings: every path Windows takes is
 // one (full, below the add-in's folder with or without its leading "\",
 // empty for the folder itself, with folder tokens); what no path can be is
-// refused in words.
+// refused in words; a place this machine cannot reach now (a share, a drive
+// it lacks) is one the session cannot use, which may be right another day.
+// The names the error handler's code uses, the developer's data and the
+// handler texts.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/core/Machine.h"
+#include "src/base/basGlobal_shell.h"
+#include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_settingcheck.h"
+#include "src/resources/Resources.h"
 #include "tests/base/ShellTestSupport.h"
 
 using namespace quorvix;
@@ -35,6 +41,7 @@ TEST_F(SettingCheck, PathsAreRefusedOnlyWhereNoPathCanBe) {
         long item;
         std::string text;
         std::string refusal;  // a piece of the reason; "" where the path is taken
+        bool now = false;     // the reason is that this session cannot use it (it is kept)
     } cases[] = {
         // Relative paths lie below the add-in's folder; an empty one is that folder.
         {kBase, "\\vbcode\\", ""},
@@ -68,10 +75,14 @@ TEST_F(SettingCheck, PathsAreRefusedOnlyWhereNoPathCanBe) {
         {kLibrary, "D:\\Code\\com1\\", "\"com1\" is a name Windows keeps for a device"},
         {kHandlerFile, "\\CON.bas", "\"CON.bas\" is a name Windows keeps for a device"},
         // Places this machine cannot reach.
-        {kBase, "\\\\srv\\share\\code\\", "It lies on a network share (\\\\srv\\share\\code\\)"},
-        {kHandlerFile, "\\\\srv\\share\\x.bas", "network share"},
-        {kBase, "E:\\code\\", "This machine has no drive E: (E:\\code\\)."},
-        {kLibrary, "q:\\Library\\", "This machine has no drive Q:"},
+        {kBase, "\\\\srv\\share\\code\\", "It lies on a network share (\\\\srv\\share\\code\\)", true},
+        {kHandlerFile, "\\\\srv\\share\\x.bas", "network share", true},
+        {kBase, "E:\\code\\", "This machine has no drive E: (E:\\code\\).", true},
+        {kLibrary, "q:\\Library\\", "This machine has no drive Q:", true},
+        {kProcedureHeader, "\\\\fileserver\\vba\\ProcedureHeader.bas", "network share", true},
+        // What can never be right stays refused there too.
+        {kLibrary, "E:\\" + std::string(300, 'l') + "\\", "at most 259 characters"},
+        {kLibrary, "\\\\srv\\share\\AUX\\", "\"AUX\" is a name Windows keeps for a device"},
         // Longer than Windows takes: the full path counts, relative ones too.
         {kBase, "C:\\" + std::string(227, 'b'),
          "Windows takes paths of at most 259 characters, and the full path C:\\"},
@@ -89,10 +100,73 @@ TEST_F(SettingCheck, PathsAreRefusedOnlyWhereNoPathCanBe) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.item) + " \"" + c.text + "\"");
         const std::string why = basGlobal::SettingRefusal(c.item, c.text);
-        if (c.refusal.empty())
+        const std::string now = basGlobal::SettingUnusableNow(c.item, c.text);
+        if (c.refusal.empty()) {
             EXPECT_EQ(why, "");
-        else
+            EXPECT_EQ(now, "");
+        } else if (c.now) {
+            EXPECT_EQ(why, "");
+            EXPECT_NE(now.find(c.refusal), std::string::npos) << now;
+        } else {
             EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+        }
+    }
+}
+
+// The names the error handler's code uses, the developer's data and the
+// handler texts: what can never be right is refused; a handler whose
+// template is not in the folder is one the session cannot use now.
+TEST_F(SettingCheck, NamesDeveloperDataAndHandlers) {
+    resources::install();
+    modCodeFolders::CodeFoldersCreate();
+    constexpr long kDeveloper = 0, kCopyright = 3, kDefaultHandler = 4, kProcedure = 5, kModule = 6, kMethod = 24;
+    constexpr long kModuleConstant = 44;
+    const struct Case {
+        long item;
+        std::string text;
+        std::string refusal;  // a piece of the reason; "" where it is taken
+        bool now = false;     // the reason is that this session cannot use it (it is kept)
+    } cases[] = {
+        // Any length: a header line too long is refused where it is written.
+        {kDeveloper, std::string(300, 'd'), ""},
+        {kCopyright, std::string(100000, 'c'), ""},
+        {kCopyright, "\xE2\x98\x95", "cannot be written into a module"},
+        // The error-handling module is saved as a file of its name.
+        {kModule, "CON", "\"CON\" is a name Windows keeps for a device"},
+        {kModule, "nul", "\"nul\" is a name Windows keeps for a device"},
+        {kModule, "Aux", "device"},
+        {kModule, "PRN", "device"},
+        {kModule, "com1", "device"},
+        {kModule, "LPT1", "device"},
+        {kModule, "CONSOLE", ""},
+        // Err is VBA's own object; Error Err.Number, ... is VBA's statement.
+        {kProcedure, "Error", "Error is a reserved word of VBA"},
+        {kProcedure, "ERR", "Err is VBA's own error object"},
+        {kModule, "Err", "Err is VBA's own error object"},
+        {kModuleConstant, "err", "Err is VBA's own error object"},
+        {kModuleConstant, "Error", ""},
+        {7, "Err", ""},
+        {kProcedure, "ErrorHandle", ""},
+        // Handlers: "" writes none; a template not in the folder may be there another day.
+        {kDefaultHandler, "", ""},
+        {kDefaultHandler, "On Error GoTo HandleError", ""},
+        {kMethod, "Team Handler", "The error handler \"Team Handler\" is missing or empty", true},
+        {kMethod, "CON", "\"CON\" is a name Windows keeps for a device"},
+        {kMethod, "a|b", "character Windows takes in no file name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.item) + " \"" + basGlobal::TextCut(c.text, 20) + "\"");
+        const std::string why = basGlobal::SettingRefusal(c.item, c.text);
+        const std::string now = basGlobal::SettingUnusableNow(c.item, c.text);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(why, "");
+            EXPECT_EQ(now, "");
+        } else if (c.now) {
+            EXPECT_EQ(why, "");
+            EXPECT_NE(now.find(c.refusal), std::string::npos) << now;
+        } else {
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+        }
     }
 }
 

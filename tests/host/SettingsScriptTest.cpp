@@ -94,9 +94,10 @@ TEST_F(SettingsScript, WhatCannotBeWrittenKeepsTheDialogOpenOnItsTab) {
 
 // The base and library folders may lie below the add-in's folder without a
 // leading "\": the dialog stores them as typed, and a start makes the code
-// folders there. A base folder stored where this machine has nothing (a
-// share) is said at the next start, naming the key and the file, and its
-// default written back: the start after that is clean.
+// folders there. A base folder stored where this machine cannot reach now
+// (a share) is said at each start, naming the key and the file, and kept in
+// the file; one past what Windows takes is said once and its default written
+// back: the start after that is clean.
 TEST_F(SettingsScript, TheBaseFolderIsTakenWhereverItCanBe) {
     const auto first = runScript(
         "answer msgbox ok\n"
@@ -129,8 +130,23 @@ TEST_F(SettingsScript, TheBaseFolderIsTakenWhereverItCanBe) {
               std::string::npos)
         << damaged.err;
     EXPECT_EQ(damaged.err.find("52:"), std::string::npos) << damaged.err;
-    EXPECT_NE(fileText(usr).find("\r\nBase Folder=\\vbcode\\\r\n"), std::string::npos);
+    // A share away may be back another day: the file keeps it, and each
+    // session goes with the default folder and says so once.
+    EXPECT_EQ(fileText(usr), text);
+    EXPECT_FALSE(fs::exists(m_home / "C/Program Files/Quorvix/qrnusr (damaged).ini"));
+    const auto again = runScript("open examples/Orders\n");
+    EXPECT_EQ(again.code, 2) << again.err;
+    EXPECT_NE(again.err.find("holds \"\\\\srv\\share\\code\\\""), std::string::npos) << again.err;
+    EXPECT_EQ(fileText(usr), text);
 
+    // A path past what Windows takes can never be one: mended once.
+    const std::string tooLong = "C:\\" + std::string(300, 'b') + "\\";
+    const auto share = text.find("\r\nBase Folder=");
+    text.replace(share, text.find("\r\n", share + 2) - share, "\r\nBase Folder=" + tooLong);
+    std::ofstream(usr, std::ios::binary) << text;
+    const auto mended = runScript("open examples/Orders\n");
+    EXPECT_EQ(mended.code, 2) << mended.err;
+    EXPECT_NE(fileText(usr).find("\r\nBase Folder=\\vbcode\\\r\n"), std::string::npos);
     const auto clean = runScript("open examples/Orders\n");
     EXPECT_EQ(clean.code, 0) << clean.err;
     EXPECT_EQ(clean.err, "");

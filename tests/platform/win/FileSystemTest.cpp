@@ -490,6 +490,35 @@ TEST_F(FileSystemTest, AHiddenFileIsNotReplaced) {
     EXPECT_EQ(bytesOf("C:\\d\\sys.bas"), "copied");
 }
 
+// Windows maps a loaded library's image from its file: while it is loaded,
+// no writer replaces it and no file is copied onto it ("Permission denied",
+// 70); it keeps its bytes. Another file of the folder is written as ever.
+TEST_F(FileSystemTest, ALibraryInUseIsNotWritten) {
+    putBytes("C:\\d\\Loaded.so",
+             "\x7F"
+             "ELF");
+    putBytes("C:\\d\\b.bas", "copied");
+    libraryInUseMark(machine.home() / "C/d/Loaded.so");
+    const struct {
+        const char* what;
+        std::function<void()> call;
+    } cases[] = {
+        {"writeTextFile", [] { writeTextFile("C:\\d\\Loaded.so", "[Prefix]"); }},
+        {"writeFileBytes", [] { writeFileBytes("C:\\d\\loaded.so", "x"); }},
+        {"FileCopy", [] { FileCopy("C:\\d\\b.bas", "C:\\d\\Loaded.so"); }},
+        {"checkFileToWrite", [&] { checkFileToWrite(machine.home() / "C/d/Loaded.so"); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf(c.call), 70) << c.what;
+        EXPECT_EQ(bytesOf("C:\\d\\Loaded.so"),
+                  "\x7F"
+                  "ELF")
+            << c.what;
+    }
+    writeTextFile("C:\\d\\Other.so", "x");
+    EXPECT_EQ(bytesOf("C:\\d\\Other.so"), "x");
+}
+
 }  // namespace
 
 namespace {
