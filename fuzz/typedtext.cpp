@@ -1,6 +1,6 @@
 // The builders' checks of what the user types beside a name (basGlobal_checks):
-// a type name, the bounds of an array, a String's length, and the code
-// against VBA's limits on lines.
+// a type name, the bounds of an array, a constant expression held in a Long,
+// a String's length, and the code against VBA's limits on lines.
 //
 // Input: the typed text (its first line; all of it for the line limits).
 //
@@ -15,6 +15,8 @@
 //    (below sixty), and the bounds in brackets are taken as one dimension
 //    when they are one; each name the reader asks about (as a constant the
 //    declaration would see) is a name, or names joined by ".";
+//  - a constant expression whose Long value is worked out is an upper bound
+//    the bounds reader takes exactly when that value is not below 0;
 //  - a length taken is digits alone (blanks around them aside), from 1 to
 //    65526;
 //  - code the line check passes has no line longer than 1023 characters and
@@ -115,6 +117,16 @@ void typedTextBounds(const std::string& text) {
               text);
 }
 
+// A constant expression held in a Long (an Enum member's value): one whose
+// value is worked out is the upper bound of an array the bounds reader takes
+// exactly when the value is not below 0, as the two read it alike.
+void typedTextConstantLong(const std::string& text) {
+    const bg::ConstantLong worked = bg::ConstantExpressionLong(text);
+    if (worked.state != bg::ConstantLong::State::value) return;
+    check(bg::ArrayBoundsAreValid(text, typedTextAnyConstant) == (worked.value >= 0),
+          "a Long worked out is the bound the bounds reader reads", text);
+}
+
 void typedTextLength(const std::string& text) {
     if (!bg::StringLengthIsValid(text)) return;
     const std::string digits = mt::trim(text);
@@ -170,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string first = all.substr(0, all.find_first_of("\r\n"));
     typedTextTypeName(first);
     typedTextBounds(first);
+    typedTextConstantLong(first);
     typedTextLength(first);
     typedTextLines(all);
     // Long statements from short inputs: the line repeated.

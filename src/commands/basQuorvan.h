@@ -132,7 +132,9 @@ void AccessObjectInventory();
 // (continuation and twin #If lines included) and End lines among them, not
 // on the comments above its declaration. Nothing is done, and the message box
 // says why, when the caret names no procedure, when the procedure holds the
-// error label (setting 7) and ":" anywhere, or a label line the template
+// error label (setting 7) and ":" anywhere, or a handler of its own (an "On
+// Error GoTo" to a label it has; "On Error Resume Next" and "On Error GoTo 0"
+// are none), or a label line the template
 // would add (a second label of one name does not compile), or when the
 // template is missing or empty. True when the handler was added. Errors: reported
 // ("basQuorvan.ErrorHandlingAdd"), False; what was done stays done.

@@ -169,11 +169,28 @@ bool ErrorHandlingAdd(const std::string& handlerName) {
         const std::string code = module->Lines(first, last - first + 1);
 
         // The label marks a procedure that has its handler already.
+        const auto hasHandler = [&](const std::string& label) {
+            editsErrorHandlingSay("The procedure \"" + procName + "\" has its error handler already (the label \"" +
+                                  label + "\").");
+        };
         const std::string errorLabel = modIniVarsQuorvan::settingText(kEditsErrorLabel) + ":";
         if (editsHolds(code, errorLabel)) {
-            editsErrorHandlingSay("The procedure \"" + procName + "\" has its error handler already (the label \"" +
-                                  errorLabel + "\").");
+            hasHandler(errorLabel);
             return;
+        }
+        // So does an On Error GoTo to a label of its own: the add-in's On
+        // Error line below it would take over, and the procedure's own
+        // handler would never run again. "On Error Resume Next" and "On
+        // Error GoTo 0" are no handler.
+        const std::vector<std::string> procLines = vb::Split(code, vb::vbCrLf);
+        const std::vector<std::string> ownLabels = codeLabels(procLines);
+        for (const std::string& target : codeErrorJumpLabels(procLines)) {
+            for (const std::string& label : ownLabels) {
+                if (!codeLabelEquals(target, label)) continue;
+                const bool lineNumber = label.find_first_not_of("0123456789") == std::string::npos;
+                hasHandler(lineNumber ? label : label + ":");
+                return;
+            }
         }
         const bool moduleConst = basGlobal::BoolFromText(modIniVarsQuorvan::settingText(kEditsModuleConst)) != 0;
         const bool procConst = basGlobal::BoolFromText(modIniVarsQuorvan::settingText(kEditsProcConst)) != 0;

@@ -1,5 +1,7 @@
 #include "src/commands/basQuorvan_enum.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Controls.h"
@@ -123,9 +125,25 @@ std::string enumNameBare(const std::string& name) {
     return last;
 }
 
+// What the builders say of a member's value past a Long: `what` is the value
+// as typed, or the value a member without one takes.
+std::string enumPastLong(const std::string& what) {
+    return what + " is no Long: an Enum member's value is a whole number from -2147483648 to 2147483647.";
+}
+
+// Why VBA would refuse a member's value as it works it out (Overflow past a
+// Long, Division by zero), "" when it takes it or the value is not known.
+std::string enumWorkedOutRefusal(const std::string& value, const basGlobal::ConstantLong& worked) {
+    if (worked.state == basGlobal::ConstantLong::State::overflow) return enumPastLong(value);
+    if (worked.state == basGlobal::ConstantLong::State::divisionByZero)
+        return value + " divides by zero: VBA works an Enum member's value out as it compiles the module.";
+    return {};
+}
+
 // Why VBA would refuse the value of the Enum member `name`, "" when it takes
 // it. A member is a Long: a number must be one (ValueFitsType, the Constant
-// Builder's check of a Long); a value that is one name must be a constant
+// Builder's check of a Long), and so must what VBA works out of numbers
+// ("65536 * 65536" overflows); a value that is one name must be a constant
 // code there sees (`known`); and no value names the member itself.
 std::string enumValueRefusal(const std::string& name, const std::string& value,
                              const basGlobal::BoundsConstantKnown& known) {
@@ -136,8 +154,10 @@ std::string enumValueRefusal(const std::string& name, const std::string& value,
             return own + " cannot be its own value: VBA takes no member whose value names the member itself.";
     if (basGlobal::IsNumberLiteral(value)) {
         if (basGlobal::ValueFitsType(value, "Long", nullptr, nullptr)) return {};
-        return value + " is no Long: an Enum member's value is a whole number from -2147483648 to 2147483647.";
+        return enumPastLong(value);
     }
+    if (std::string why = enumWorkedOutRefusal(value, basGlobal::ConstantExpressionLong(value)); !why.empty())
+        return why;
     if (names.size() == 1 && names.front() == value && known && !known(enumNameBare(value)))
         return "\"" + value +
                "\" is no constant the module sees: an Enum member's value is a whole number or a constant.";
@@ -217,6 +237,118 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
     return enumTypeMemberTailRefusal(rest, known);
 }
 
+std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refusedLine) {
+    refusedLine = -1;
+    struct Member {
+        std::string name, value;  // value "" for a member that takes the one after the member above
+        std::size_t line = 0;
+        bool afterUnknown = false;  // a directive or a continued line stands between it and the member above
+    };
+    std::vector<Member> members;
+    bool unknownAbove = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string trimmed = modelText::blankTrimmed(lines[i]);
+        std::string name, rest;
+        // A continued line or a directive ("#If" branches each holding
+        // members) leaves the value of the member below it to VBA.
+        if (modelText::endsInContinuation(lines[i]) || (!trimmed.empty() && trimmed[0] == '#')) {
+            unknownAbove = true;
+            continue;
+        }
+        if (!basGlobal::EnumMemberRead(lines[i], name) || !basGlobal::BlockMemberSplit(lines[i], name, rest)) continue;
+        Member member{name, {}, i, unknownAbove};
+        if (!rest.empty() && rest[0] == '=') member.value = modelText::blankTrimmed(rest.substr(1));
+        members.push_back(std::move(member));
+        unknownAbove = false;
+    }
+    enum class Work { todo, busy, done };
+    std::vector<Work> work(members.size(), Work::todo);
+    std::vector<std::optional<long>> values(members.size());
+    std::vector<std::string> faults(members.size());
+    // The member a value names: one of the block's, named once.
+    const auto memberNamed = [&](const std::string& name) -> std::optional<std::size_t> {
+        std::optional<std::size_t> found;
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            if (!vb::textEquals(enumNameBare(members[k].name), enumNameBare(name))) continue;
+            if (found) return std::nullopt;
+            found = k;
+        }
+        return found;
+    };
+    std::function<std::optional<long>(std::size_t)> valueOf = [&](std::size_t k) -> std::optional<long> {
+        if (work[k] == Work::done) return values[k];
+        if (work[k] == Work::busy) return std::nullopt;  // a ring: BlockItemsRefusal says it
+        work[k] = Work::busy;
+        Member& member = members[k];
+        std::optional<long> value;
+        if (!member.value.empty()) {
+            const basGlobal::ConstantLong worked =
+                basGlobal::ConstantExpressionLong(member.value, [&](const std::string& name) -> std::optional<long> {
+                    if (name.find('.') != std::string::npos) return std::nullopt;
+                    const auto named = memberNamed(name);
+                    return named ? valueOf(*named) : std::nullopt;
+                });
+            faults[k] = enumWorkedOutRefusal(member.value, worked);
+            if (worked.state == basGlobal::ConstantLong::State::value) value = worked.value;
+        } else if (!member.afterUnknown) {
+            // The first member is 0, each other one more than the member above.
+            const std::optional<long> above = k == 0 ? std::optional<long>(-1) : valueOf(k - 1);
+            if (above && *above == 2147483647L)
+                faults[k] = enumPastLong("2147483648 (one more than the member above)");
+            else if (above)
+                value = *above + 1;
+        }
+        values[k] = value;
+        work[k] = Work::done;
+        return value;
+    };
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        valueOf(k);
+        if (faults[k].empty()) continue;
+        refusedLine = static_cast<long>(members[k].line);
+        return "\"" + modelText::blankTrimmed(lines[members[k].line]) + "\": " + faults[k];
+    }
+    return {};
+}
+
+std::string EnumMemberPlacedRefusal(const std::vector<std::string>& moduleLines, long at,
+                                    const std::string& memberLine) {
+    const long count = static_cast<long>(moduleLines.size());
+    const auto text = [&](long line) { return moduleLines[static_cast<std::size_t>(line - 1)]; };
+    const auto isHeader = [](const std::string& line) {
+        for (const char* scope : {"Public ", "Private ", ""})
+            if (modelText::startsWithKeyword(modelText::blankTrimmed(line), std::string(scope) + "Enum")) return true;
+        return false;
+    };
+    const auto isEnd = [](const std::string& line) {
+        return modelText::startsWithKeyword(modelText::blankTrimmed(line), "End Enum");
+    };
+    if (at < 1 || at > count) return {};
+    long header = at;
+    while (header >= 1 && !isHeader(text(header))) {
+        if (header < at && isEnd(text(header))) return {};
+        --header;
+    }
+    if (header < 1) return {};
+    long end = header + 1;
+    while (end <= count && !isEnd(text(end))) ++end;
+    if (end > count || at >= end) return {};
+    // The member goes onto a blank line, or onto a line of its own name
+    // alone, else below the line.
+    std::string memberName, rest;
+    basGlobal::BlockMemberSplit(memberLine, memberName, rest);
+    std::vector<std::string> block;
+    if (at == header) block.push_back(memberLine);
+    for (long line = header + 1; line < end; ++line) {
+        const std::string trimmed = modelText::blankTrimmed(text(line));
+        const bool replaced = line == at && (trimmed.empty() || vb::textEquals(trimmed, memberName));
+        block.push_back(replaced ? memberLine : text(line));
+        if (line == at && !replaced) block.push_back(memberLine);
+    }
+    long refusedLine = -1;
+    return EnumValuesRefusal(block, refusedLine);
+}
+
 std::string BlockItemsRefusal(const std::string& items, const std::string& prefix, bool isEnum, long& refusedLine,
                               const basGlobal::NameScope& moduleScope,
                               const basGlobal::BoundsConstantKnown& constantKnown) {
@@ -277,6 +409,9 @@ std::string BlockItemsRefusal(const std::string& items, const std::string& prefi
             }
         }
     }
+    // The values as VBA works them out: none past a Long.
+    if (isEnum)
+        if (std::string why = EnumValuesRefusal(written, refusedLine); !why.empty()) return why;
     refusedLine = -1;
     if (!names.empty()) return {};
     return std::string(isEnum ? "An Enum" : "A Type") +
@@ -469,19 +604,32 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
 
         // 6. The member line: at the caret when it stands in this block.
         const std::string memberLine = basGlobal::IndentUnitGet() + itemText;
-        bool placed = false;
+        long target = 0;
         if (vb::textEquals(module, basGlobal::activeModuleName())) {
             std::string caretBlock;
-            const long target = EnumOrTypeBlockFind(isEnum, caretBlock);
-            if (target > 0 && vb::textEquals(caretBlock, blockName)) {
-                if (vb::Trim(codeModule->Lines(target, 1)).empty())
-                    codeModule->ReplaceLine(target, memberLine);
-                else
-                    codeModule->InsertLines(target + 1, memberLine);
-                placed = true;
+            target = EnumOrTypeBlockFind(isEnum, caretBlock);
+            if (!vb::textEquals(caretBlock, blockName)) target = 0;
+        }
+        // A line the module cannot hold (a description of characters its
+        // code page lacks, a line past VBA's length) is said before anything
+        // is written, so the dialog keeps what was typed.
+        if (!basGlobal::CodeLinesFit(memberLine)) return;
+        // Its value, and the values of the members below it, as VBA works
+        // them out where it stands.
+        if (isEnum) {
+            if (const std::string why =
+                    EnumMemberPlacedRefusal(codeModule->lineVector(), target > 0 ? target : endLine - 1, memberLine);
+                !why.empty()) {
+                vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
+                return;
             }
         }
-        if (!placed) codeModule->InsertLines(endLine, memberLine);
+        if (target <= 0)
+            codeModule->InsertLines(endLine, memberLine);
+        else if (vb::Trim(codeModule->Lines(target, 1)).empty())
+            codeModule->ReplaceLine(target, memberLine);
+        else
+            codeModule->InsertLines(target + 1, memberLine);
         written = true;
 
         // 7. A project enumeration learns its new constant.

@@ -5,6 +5,7 @@
 // block chosen from a list); these are the routines behind their OK.
 
 #include <string>
+#include <vector>
 
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
@@ -44,6 +45,24 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
 // project's public ones, the libraries'), for the bounds of a Type member.
 basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string& module);
 
+// Why VBA would refuse the members of one Enum block (its lines between the
+// header and End Enum) for their values, "" when it takes them: each value
+// worked out as VBA does where it is made of numbers and the block's members
+// (basGlobal::ConstantExpressionLong), a member without a value one more
+// than the member above (the first 0), and none past a Long ("sA =
+// 2147483647" and then "sB"; "sA = 65536 * 65536"). A value VBA alone can
+// work out (another constant's, a member below a directive) is left to it.
+// The message quotes the line at fault; refusedLine receives its 0-based
+// number among the lines.
+std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refusedLine);
+
+// EnumValuesRefusal for the Enum block of a module (its lines, 1-based `at`)
+// that holds line `at` once memberLine stands there: on that line when it is
+// blank or holds the member's name alone, else below it (at the header line:
+// first in the block). "" when `at` stands in no Enum block.
+std::string EnumMemberPlacedRefusal(const std::vector<std::string>& moduleLines, long at,
+                                    const std::string& memberLine);
+
 // Checks the members box of a new block as TypeEnumCodeInsert writes it,
 // each line with the prefix: every line a member VBA takes
 // (MemberLineRefusal), no name twice (letter case ignored), an Enum's member
@@ -51,8 +70,8 @@ basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string& module);
 // into, basGlobal::ModuleLevelScope: VBA reads an Enum's members as the
 // module's constants), an Enum's member's value of one name either such a
 // constant or another member of the block (one below it too), no ring of
-// members whose values name each other ("A = B", "B = A"), and at least one
-// member, as VBA takes no block
+// members whose values name each other ("A = B", "B = A"), no value past a
+// Long (EnumValuesRefusal), and at least one member, as VBA takes no block
 // without one. Returns "" or the message to show; refusedLine receives the
 // 0-based number of the line at fault in the box (the line split at CRLF),
 // -1 for a block without a member.
@@ -87,7 +106,10 @@ void ItemsAdd(long kind, ui::ComboBox& list);
 // "Red = 1" is refused beside "Red"); an Enum's member that the level of the
 // block's module declares already (basGlobal::ModuleLevelScope: a variable,
 // a procedure, a member of another Enum) is refused with what
-// CheckNewNameIsOK says of it. A member added to a project enumeration joins its record
+// CheckNewNameIsOK says of it; a line the module cannot hold (CodeLinesFit: a
+// description of characters its code page lacks) and, in an Enum, a value
+// VBA would refuse where the member goes (EnumMemberPlacedRefusal) are said
+// before anything is written. A member added to a project enumeration joins its record
 // and gProjConstants. With the caret in a procedure the clipboard gets the
 // member (enumeration) or "Block.member" (type); the member's name is the
 // one MemberLineRefusal reads ("x" of "x=5"). True when written; errors

@@ -311,6 +311,18 @@ vb::Variant clsFormBuilderVBA::ControlExist(const std::string& controlName,
                                             const std::string& tabName) {
     vb::Variant exists;
     vb::trapSilent([&] {
+        // An Access form: its Controls hold every control of it, the pages
+        // and what stands on them too, by name without regard to case.
+        if (auto form = std::dynamic_pointer_cast<office::AccessDocument>(formComponent)) {
+            if (!tabName.empty()) {
+                const auto pages = form->Controls()->Item(tabName)->Pages();
+                for (const auto& page : *pages)
+                    if (page->Name() == controlName) exists = vb::Variant(true);
+            } else if (form->Controls()->find(controlName)) {
+                exists = vb::Variant(true);
+            }
+            return;
+        }
         auto designer = notNothing(as<vbide::VBComponent>(formComponent)->Designer());
         if (!tabName.empty()) {
             auto pages = designer->Controls()->Item(tabName)->Pages();

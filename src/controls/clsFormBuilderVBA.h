@@ -93,9 +93,10 @@ public:
                                                     long labelPosition, const std::string& prefix, long positionOption,
                                                     long& status);
 
-    // True when the UserForm component's designer has a control of that name
-    // (its own lookup), or with tabName, when that MultiPage has a page of
-    // exactly that name; otherwise Empty, never False (callers test its truth).
+    // True when the UserForm component's designer (or the Access form) has a
+    // control of that name (its own lookup, letter case ignored), or with
+    // tabName, when that MultiPage (tab control) has a page of exactly that
+    // name; otherwise Empty, never False (callers test its truth).
     vb::Variant ControlExist(const std::string& controlName, const std::shared_ptr<vb::Object>& formComponent,
                              const std::string& tabName);
 

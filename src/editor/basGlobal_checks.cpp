@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -53,13 +54,15 @@ bool checksIsReservedType(const std::string& word) {
     return false;
 }
 
-// ---- the bounds reader ---------------------------------------------------------------
+// ---- the constant-expression reader --------------------------------------------------
 
-// One token of a bounds text: a number, a word (a name or To / Mod), or one
-// of the marks , ( ) + - * / \ ^ and ".".
+// One token of a constant expression: a number (its type character, if any,
+// apart), a word (a name or To / Mod), or one of the marks , ( ) + - * / \ ^
+// and ".".
 struct BoundsToken {
     enum Kind { number, word, mark, end } kind = end;
     std::string text;
+    char typeChar = 0;  // % & ! # @ after a number's digits
 };
 
 // Splits the text into tokens; false for a character that no bound holds.
@@ -83,17 +86,19 @@ bool boundsTokens(std::string_view text, std::vector<BoundsToken>& out) {
                     j = k;
                 }
             }
-            out.push_back({BoundsToken::number, std::string(text.substr(i, j - i))});
-            // A type character right after the digits (10&) leaves the value as it is.
+            BoundsToken token{BoundsToken::number, std::string(text.substr(i, j - i))};
+            // A type character right after the digits (10&) gives the number its type.
             if (j < n && std::string_view("%&!#@").find(text[j]) != std::string_view::npos &&
                 !(text[j] == '&' && j + 1 < n && std::string_view("HhOo").find(text[j + 1]) != std::string_view::npos))
-                ++j;
+                token.typeChar = text[j++];
+            out.push_back(std::move(token));
             i = j;
         } else if (c == '&' && i + 1 < n && std::string_view("HhOo").find(text[i + 1]) != std::string_view::npos) {
             std::size_t j = i + 2;
             while (j < n && modelText::isNameByte(text[j])) ++j;
-            if (j < n && text[j] == '&') ++j;
-            out.push_back({BoundsToken::number, std::string(text.substr(i, j - i))});
+            BoundsToken token{BoundsToken::number, std::string(text.substr(i, j - i))};
+            if (j < n && (text[j] == '&' || text[j] == '%')) token.typeChar = text[j++];
+            out.push_back(std::move(token));
             i = j;
         } else if (modelText::isNameByte(c)) {
             std::size_t j = i;
@@ -111,17 +116,36 @@ bool boundsTokens(std::string_view text, std::vector<BoundsToken>& out) {
     return true;
 }
 
-// Reads the bound expressions of a tokenised text by VBA's precedence (^,
-// unary minus, * and /, \, Mod, + and -). A bound made of numbers alone
-// gets its value; one that names a constant has none (nullopt).
+constexpr double kChecksLongMin = -2147483648.0;
+constexpr double kChecksLongMax = 2147483647.0;
+
+bool checksFitsLong(double whole) {
+    return whole >= kChecksLongMin && whole <= kChecksLongMax;
+}
+
+// Reads constant expressions by VBA's precedence (^, unary minus, * and /,
+// \, Mod, + and -) and works their values out as VBA does where they are
+// made of numbers (and of constants whose values are given): a whole number
+// a Long holds is a Long, and + - * of two Longs is a Long, which overflows
+// past a Long as VBA's does ("65536 * 65536"); a number with a decimal point,
+// an exponent, ! # @, or past a Long is a Double, and so is what / and ^
+// give; \ and Mod round their operands to Longs. VBA types a small number as
+// an Integer, whose own overflow this reader leaves to VBA. A part that
+// names a constant of no given value has none (nullopt), nor has what it
+// takes part in.
 class BoundsReader {
 public:
-    BoundsReader(std::vector<BoundsToken> tokens, const BoundsConstantKnown& constantKnown)
-        : m_tokens(std::move(tokens)), m_constantKnown(constantKnown) {}
+    enum class Fault { none, syntax, unknownName, overflow, divisionByZero };
+
+    BoundsReader(std::vector<BoundsToken> tokens, const BoundsConstantKnown& constantKnown,
+                 const ConstantLongOf& constantValue = {})
+        : m_tokens(std::move(tokens)), m_constantKnown(constantKnown), m_constantValue(constantValue) {}
 
     // The first name read that is no known constant ("" when none was).
     const std::string& unknownName() const { return m_unknownName; }
+    Fault fault() const { return m_fault; }
 
+    // Array bounds: 1 to 60 dimensions separated by commas.
     bool read() {
         for (int dimensions = 1; dimensions <= kChecksMaxDimensions; ++dimensions) {
             Value lower;
@@ -139,29 +163,62 @@ public:
         return false;  // more dimensions than VBA takes
     }
 
+    // One expression held in a Long: its value, nullopt when it has none
+    // (or the text is no expression: fault() tells).
+    std::optional<long> readLong() {
+        const Value v = expression();
+        if (m_ok && peek().kind != BoundsToken::end) fail(Fault::syntax);
+        if (!m_ok || !v) return std::nullopt;
+        const double whole = v->isLong ? v->value : std::nearbyint(v->value);  // VBA rounds half to even
+        if (!checksFitsLong(whole)) {
+            fail(Fault::overflow);
+            return std::nullopt;
+        }
+        return static_cast<long>(whole);
+    }
+
 private:
-    using Value = std::optional<double>;
+    struct Number {
+        double value = 0;
+        bool isLong = false;
+    };
+    using Value = std::optional<Number>;
+
+    static Value longOf(double whole) { return Number{whole, true}; }
+    static Value doubleOf(double value) { return Number{value, false}; }
 
     const BoundsToken& peek() const { return m_tokens[m_at]; }
     bool isMark(const char* mark) const { return peek().kind == BoundsToken::mark && peek().text == mark; }
     bool isWord(const char* word) const {
         return peek().kind == BoundsToken::word && vb::textEquals(peek().text, word);
     }
-    Value fail() {
+    Value fail(Fault why = Fault::syntax) {
+        if (m_ok) m_fault = why;
         m_ok = false;
+        return std::nullopt;
+    }
+    // A Long result: past a Long it overflows.
+    Value longResult(double whole) { return checksFitsLong(whole) ? longOf(whole) : fail(Fault::overflow); }
+    // A Double result: one past what a Double holds overflows.
+    Value doubleResult(double value) { return std::isfinite(value) ? doubleOf(value) : fail(Fault::overflow); }
+    // An operand of \ and Mod: rounded to a Long.
+    std::optional<double> asLong(const Number& n) {
+        const double whole = n.isLong ? n.value : std::nearbyint(n.value);
+        if (checksFitsLong(whole)) return whole;
+        fail(Fault::overflow);
         return std::nullopt;
     }
 
     // Whole numbers a Long holds, and a range with values: a lower bound not
     // above the upper one; an upper bound alone not below the base of 0.
     static bool rangeHasValues(bool ranged, const Value& lower, const Value& upper) {
-        auto asLong = [](const Value& v, double& whole) {
+        auto wholeOf = [](const Value& v, double& whole) {
             if (!v) return true;
-            whole = std::nearbyint(*v);  // VBA rounds a bound half to even
-            return whole >= -2147483648.0 && whole <= 2147483647.0;
+            whole = std::nearbyint(v->value);  // VBA rounds a bound half to even
+            return checksFitsLong(whole);
         };
         double low = 0, high = 0;
-        if (!asLong(lower, low) || !asLong(upper, high)) return false;
+        if (!wholeOf(lower, low) || !wholeOf(upper, high)) return false;
         if (ranged) return !lower || !upper || low <= high;
         return !upper || high >= 0;
     }
@@ -177,44 +234,56 @@ private:
             if (!chosen || !m_ok) return left;
             ++m_at;
             const Value right = operand();
+            if (!m_ok) return std::nullopt;
             // A constant divided by zero does not compile, whatever the other side.
             const bool divides = *chosen == '/' || *chosen == '\\' || *chosen == 'M';
-            if (divides && right && std::nearbyint(*right) == 0 && (*chosen != '/' || *right == 0)) return fail();
+            if (divides && right && std::nearbyint(right->value) == 0 && (*chosen != '/' || right->value == 0))
+                return fail(Fault::divisionByZero);
             left = left && right ? combine(chosen, *left, *right) : std::nullopt;
         }
     }
 
     Value expression() {
         return binary([this] { return modTerm(); }, {"+", "-"},
-                      [](const char* op, double a, double b) -> Value { return *op == '+' ? a + b : a - b; });
+                      [this](const char* op, Number a, Number b) {
+                          const double sum = *op == '+' ? a.value + b.value : a.value - b.value;
+                          return a.isLong && b.isLong ? longResult(sum) : doubleResult(sum);
+                      });
     }
     Value modTerm() {
         return binary([this] { return integerDivision(); }, {"Mod"},
-                      [this](const char*, double a, double b) { return wholeDivision(a, b, true); });
+                      [this](const char*, Number a, Number b) { return wholeDivision(a, b, true); });
     }
     Value integerDivision() {
         return binary([this] { return product(); }, {"\\"},
-                      [this](const char*, double a, double b) { return wholeDivision(a, b, false); });
+                      [this](const char*, Number a, Number b) { return wholeDivision(a, b, false); });
     }
     Value product() {
         return binary([this] { return unary(); }, {"*", "/"},
-                      [this](const char* op, double a, double b) -> Value {
-                          if (*op == '*') return a * b;
-                          if (b == 0) return fail();  // a constant divided by zero does not compile
-                          return a / b;
+                      [this](const char* op, Number a, Number b) -> Value {
+                          if (*op == '*') {
+                              const double product = a.value * b.value;
+                              return a.isLong && b.isLong ? longResult(product) : doubleResult(product);
+                          }
+                          if (b.value == 0)
+                              return fail(Fault::divisionByZero);  // a constant divided by zero does not compile
+                          return doubleResult(a.value / b.value);
                       });
     }
-    Value wholeDivision(double a, double b, bool remainder) {
-        const double x = std::nearbyint(a), y = std::nearbyint(b);
-        if (y == 0) return fail();
-        return remainder ? std::fmod(x, y) : std::trunc(x / y);
+    Value wholeDivision(const Number& a, const Number& b, bool remainder) {
+        const auto x = asLong(a);
+        const auto y = asLong(b);
+        if (!x || !y) return std::nullopt;
+        if (*y == 0) return fail(Fault::divisionByZero);
+        return longResult(remainder ? std::fmod(*x, *y) : std::trunc(*x / *y));
     }
     Value unary() {
         if (isMark("-") || isMark("+")) {
             const bool minus = isMark("-");
             ++m_at;
             const Value v = unary();
-            return v && minus ? Value(-*v) : v;
+            if (!v || !minus) return v;
+            return v->isLong ? longResult(-v->value) : doubleOf(-v->value);
         }
         return power();
     }
@@ -226,24 +295,51 @@ private:
             for (; isMark("-") || isMark("+"); ++m_at)
                 if (isMark("-")) minus = !minus;
             Value exponent = atom();
-            if (exponent && minus) exponent = -*exponent;
-            base = base && exponent ? Value(std::pow(*base, *exponent)) : std::nullopt;
+            if (exponent && minus) exponent->value = -exponent->value;
+            base = base && exponent ? doubleResult(std::pow(base->value, exponent->value)) : std::nullopt;
         }
-        if (base && !std::isfinite(*base)) return fail();
+        if (base && !std::isfinite(base->value)) return fail(Fault::overflow);
         return base;
+    }
+    // &H and &O: an Integer when the digits fit 16 bits and no & follows,
+    // else a Long; either wraps to a negative value past its highest
+    // positive one (&HFFFF is -1, &HFFFF& 65535). Past 32 bits VBA overflows.
+    Value radixNumber(const BoundsToken& token) {
+        const bool hex = token.text[1] == 'H' || token.text[1] == 'h';
+        const std::string digits = token.text.substr(2);
+        if (digits.empty()) return fail();
+        unsigned long long value = 0;
+        for (char c : digits) {
+            int d = -1;
+            if (c >= '0' && c <= '9') d = c - '0';
+            if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            if (d < 0 || d >= (hex ? 16 : 8)) return fail();
+            value = value * (hex ? 16 : 8) + static_cast<unsigned long long>(d);
+            if (value > 0xFFFFFFFFULL) return fail(Fault::overflow);
+        }
+        if (token.typeChar != '&' && value <= 0xFFFFULL)
+            return longOf(static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(value))));
+        return longOf(static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))));
     }
     Value atom() {
         const BoundsToken token = peek();
         if (token.kind == BoundsToken::number) {
             ++m_at;
+            if (token.text[0] == '&') return radixNumber(token);
             if (!IsNumberLiteral(token.text)) return fail();
-            // &H and &O keep their value unknown here: VBA reads them as
-            // Integers that may turn negative.
-            if (token.text[0] == '&') return std::nullopt;
             std::string decimal = token.text;
-            for (char& c : decimal)
+            bool whole = true;
+            for (char& c : decimal) {
                 if (c == 'D' || c == 'd') c = 'E';
-            return std::strtod(decimal.c_str(), nullptr);
+                if (c == '.' || c == 'E' || c == 'e') whole = false;
+            }
+            const double value = std::strtod(decimal.c_str(), nullptr);
+            if (!std::isfinite(value)) return fail(Fault::overflow);
+            if (token.typeChar == '%' || token.typeChar == '&')
+                return whole && checksFitsLong(value) ? longOf(value) : fail(Fault::overflow);
+            if (whole && token.typeChar == 0 && checksFitsLong(value)) return longOf(value);
+            return doubleOf(value);
         }
         if (token.kind == BoundsToken::word) {
             // A constant, its module's name in front when given.
@@ -257,9 +353,11 @@ private:
                 ++m_at;
             }
             if (isMark("(")) return fail();  // a function call: not a constant
+            if (m_constantValue)
+                if (const auto value = m_constantValue(name)) return longOf(static_cast<double>(*value));
             if (!m_constantKnown || !m_constantKnown(name)) {
                 if (m_unknownName.empty()) m_unknownName = name;
-                return fail();
+                return fail(Fault::unknownName);
             }
             return std::nullopt;
         }
@@ -275,9 +373,11 @@ private:
 
     std::vector<BoundsToken> m_tokens;
     const BoundsConstantKnown& m_constantKnown;
+    ConstantLongOf m_constantValue;
     std::string m_unknownName;
     std::size_t m_at = 0;
     bool m_ok = true;
+    Fault m_fault = Fault::none;
 };
 
 // The start of a line of code for a message: its first characters.
@@ -338,6 +438,25 @@ bool ArrayBoundsAreValid(const std::string& text, const BoundsConstantKnown& con
     std::vector<BoundsToken> tokens;
     if (!boundsTokens(text, tokens)) return false;
     return BoundsReader(std::move(tokens), constantKnown).read();
+}
+
+ConstantLong ConstantExpressionLong(const std::string& text, const ConstantLongOf& constantValue) {
+    ConstantLong result;
+    std::vector<BoundsToken> tokens;
+    if (modelText::trimView(text).empty() || !boundsTokens(text, tokens)) return result;
+    // Names of no given value leave the value unknown; whether they are
+    // constants at all is the caller's check.
+    const BoundsConstantKnown anyName = [](const std::string&) { return true; };
+    BoundsReader reader(std::move(tokens), anyName, constantValue);
+    if (const auto value = reader.readLong()) {
+        result.state = ConstantLong::State::value;
+        result.value = *value;
+    } else if (reader.fault() == BoundsReader::Fault::overflow) {
+        result.state = ConstantLong::State::overflow;
+    } else if (reader.fault() == BoundsReader::Fault::divisionByZero) {
+        result.state = ConstantLong::State::divisionByZero;
+    }
+    return result;
 }
 
 bool StringLengthIsValid(const std::string& text) {

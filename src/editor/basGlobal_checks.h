@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,22 @@ using BoundsConstantKnown = std::function<bool(const std::string& name)>;
 // above the upper, and an upper bound alone is not below 0: VBA refuses a
 // range without values.
 bool ArrayBoundsAreValid(const std::string& text, const BoundsConstantKnown& constantKnown);
+
+// The value of a named constant where it is known (nullopt where it is not).
+using ConstantLongOf = std::function<std::optional<long>(const std::string& name)>;
+
+// What VBA makes of a constant expression it holds in a Long (an Enum
+// member's value), read as ArrayBoundsAreValid reads a bound: its value where
+// it is made of numbers and of names constantValue gives values for; Overflow
+// where VBA's arithmetic goes past a Long ("65536 * 65536": + - * of Longs is
+// a Long) or the result does (2147483648, "4294967296 / 2"); Division by zero
+// where it divides by zero. A name of no given value, or text the reader does
+// not know (And, Or, a function), leaves the value unknown.
+struct ConstantLong {
+    enum class State { unknown, value, overflow, divisionByZero } state = State::unknown;
+    long value = 0;
+};
+ConstantLong ConstantExpressionLong(const std::string& text, const ConstantLongOf& constantValue = {});
 
 // Whether the text is the length of a fixed-length String: a whole number from
 // 1 to 65,526 in digits (blanks around them aside).

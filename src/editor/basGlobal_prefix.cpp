@@ -280,6 +280,14 @@ bool WordHasTypePrefix(const std::string& word, std::string& typeName, std::stri
     return found;
 }
 
+std::string NameHead(const std::string& name) {
+    return vb::Left(name, 5);
+}
+
+bool NameHeadKept(const std::string& name, const std::string& head) {
+    return !head.empty() && vb::Len(name) > 5 && NameHead(name) == head;
+}
+
 std::string NameWithPrefix(const std::string& name, const std::string& typeName, ui::Control* listControl, long& scope,
                            bool isConstant, std::string& prefixFound) {
     std::string result = name;

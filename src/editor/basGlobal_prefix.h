@@ -54,6 +54,15 @@ void PrefixesCheck(const std::string& name, std::string& dataType, long& scope, 
 // ("basGlobal.WordHasTypePrefix") and leave the outputs unwritten.
 bool WordHasTypePrefix(const std::string& word, std::string& typeName, std::string& prefix, bool simpleTypesOnly);
 
+// The name head a builder's name box keeps (its first five characters) for
+// the prefix analysis of txtName_Change: typing on behind it changes nothing
+// the prefix says, so the analysis runs again only when the head changed.
+std::string NameHead(const std::string& name);
+// Whether the name goes on behind the head read last: longer than five
+// characters and beginning with that head, compared as text, letter for
+// letter (a "[", "?", "*" or "#" typed is a character, never a pattern).
+bool NameHeadKept(const std::string& name, const std::string& head);
+
 // Applies the naming convention (setting 46: 0 off, 1 always, 2 only when
 // the name's rest starts with a capital).
 // Detect mode (listControl a ComboBox or ListBox): reads the name's prefix;

@@ -148,8 +148,11 @@ long spanCommentsAbove(const SpanLines& lines, long line, long top) {
     return line;
 }
 
+// withCommentsAbove: the comment and blank lines directly above the header
+// (or above the #If block that holds its headers) go too, as Remove takes
+// them; a page of the procedure's code begins at its declaration.
 std::vector<LineRun> procLines(const vbide::CodeModule& module, const std::string& procName, long procKind,
-                               bool withConsts) {
+                               bool withConsts, bool withCommentsAbove = true) {
     const long spanStart = module.ProcStartLine(procName, procKind);
     const long spanEnd = spanStart + module.ProcCountLines(procName, procKind) - 1;
     const long body = module.ProcBodyLine(procName, procKind);
@@ -162,7 +165,7 @@ std::vector<LineRun> procLines(const vbide::CodeModule& module, const std::strin
                            spanIsDirective(lines.at(last))))
         --last;
 
-    long first = spanCommentsAbove(lines, body, spanStart);
+    long first = withCommentsAbove ? spanCommentsAbove(lines, body, spanStart) : body;
     // An #If above the header whose block ends inside the procedure holds its
     // headers (one declared in each branch): the block is the procedure's.
     std::vector<long> open;
@@ -177,7 +180,7 @@ std::vector<LineRun> procLines(const vbide::CodeModule& module, const std::strin
             open.pop_back();
         }
     }
-    if (wrapping < first) first = spanCommentsAbove(lines, wrapping, spanStart);
+    if (wrapping < first) first = withCommentsAbove ? spanCommentsAbove(lines, wrapping, spanStart) : wrapping;
     return spanOwnedRuns(lines, first, last, withConsts);
 }
 
@@ -198,7 +201,7 @@ std::vector<LineRun> itemOwnLines(const vbide::CodeModule& module, const std::st
 }
 
 std::vector<LineRun> itemShownLines(const vbide::CodeModule& module, const std::string& procName, long procKind) {
-    if (!procName.empty()) return procLines(module, procName, procKind, true);
+    if (!procName.empty()) return procLines(module, procName, procKind, true, false);
     // The declarations run down to the first procedure's own lines: the
     // editor ends them at their last declaration, but "#Const" lines below it
     // (and the blank and comment lines between) are theirs too, and no

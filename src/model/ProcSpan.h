@@ -50,11 +50,15 @@ std::vector<LineRun> itemOwnLines(const vbide::CodeModule& module, const std::st
 
 // The lines a page of a code item shows (the HTML view): its own lines
 // (itemOwnLines) and every "#Const" among them, which Remove leaves standing
-// for the code that may read it but which is a line of the item's code. The
+// for the code that may read it but which is a line of the item's code. A
+// procedure's page is its code from its declaration (with the #If of a
+// header declared in #If branches) to its End line: the comment and blank
+// lines above it, which Remove takes with it, are no lines of its code (they
+// may be another procedure's trailing notes or the module's header). The
 // declarations' page runs down to the first procedure's own lines (all the
 // module's lines without a procedure): "#Const" lines below the last
-// declaration are lines of the declarations, so every line of a module stands
-// on one page.
+// declaration are lines of the declarations, so no line of a module stands
+// on two pages and every line but the comments above a procedure on one.
 std::vector<LineRun> itemShownLines(const vbide::CodeModule& module, const std::string& procName, long procKind);
 
 // Deletes the runs in their order.

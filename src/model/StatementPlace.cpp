@@ -641,6 +641,36 @@ std::vector<std::string> codeLabels(const std::vector<std::string>& lines) {
     return labels;
 }
 
+std::vector<std::string> codeErrorJumpLabels(const std::vector<std::string>& lines) {
+    std::vector<std::string> targets;
+    const long count = static_cast<long>(lines.size());
+    for (long line = 1; line <= count;) {
+        const long end = placeLogicalEnd(lines, line, count);
+        const std::string code = placeCodeOf(placeJoin(lines, line, end, false).text).code;
+        line = end + 1;
+        // "On Error GoTo target" wherever a statement may stand: first on
+        // the line, behind a ":" or a one-line If's Then or Else.
+        for (std::size_t at = modelText::findNoCase(code, "On"); at != std::string::npos;
+             at = modelText::findNoCase(code, "On", at + 1)) {
+            if (at > 0 && modelText::isNameByte(code[at - 1])) continue;
+            std::size_t next = at;
+            bool matched = true;
+            for (const char* word : {"On", "Error", "GoTo"}) {
+                next = placeSkipBlanks(code, next);
+                if (!modelText::equalsNoCase(placeWordAt(code, next), word)) {
+                    matched = false;
+                    break;
+                }
+                next += std::string_view(word).size();
+            }
+            if (!matched) continue;
+            const std::string_view target = placeWordAt(code, placeSkipBlanks(code, next));
+            if (!target.empty() && target != "0") targets.emplace_back(target);
+        }
+    }
+    return targets;
+}
+
 bool codeLabelEquals(std::string_view a, std::string_view b) {
     const auto isNumber = [](std::string_view s) {
         return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;

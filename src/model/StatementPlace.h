@@ -192,6 +192,12 @@ std::string codeTextModuleOnly(const std::string& text);
 // as VBA reads them; a line a " _" continues onto defines none.
 std::vector<std::string> codeLabels(const std::vector<std::string>& lines);
 
+// The labels the "On Error GoTo" statements of the code jump to, in their
+// order, as VBA reads the statements (outside comments and string literals,
+// first on a line, behind a ":" or in a one-line If); "On Error GoTo 0"
+// jumps to none.
+std::vector<std::string> codeErrorJumpLabels(const std::vector<std::string>& lines);
+
 // Whether two labels are one for VBA: names without regard to letter case,
 // line numbers by their value ("010" is 10).
 bool codeLabelEquals(std::string_view a, std::string_view b);

@@ -86,12 +86,13 @@ std::string convert2htmlProcedureCode(docCodeExplorer& explorer, ui::Node& node,
         auto component = convert2htmlItemComponent(explorer, node);
         const auto [name, kind] = explorerItemProc(node.Text());
         auto module = component->CodeModule();
-        // The item's own lines, as Remove takes them (procSpan): a header
-        // declared in #If branches with its #If, the comments above it, never
-        // a directive that pairs with code around it nor the lines below the
-        // module's last End line; and its #Const lines, which Remove leaves
-        // but which are lines of its code. A procedure gone from the module
-        // since the tree was filled raises here.
+        // The item's code (procSpan::itemShownLines): a procedure's from its
+        // declaration (a header declared in #If branches with its #If) to
+        // its End line, without the comments above it, never a directive
+        // that pairs with code around it nor the lines below the module's
+        // last End line; and its #Const lines, which Remove leaves but which
+        // are lines of its code. A procedure gone from the module since the
+        // tree was filled raises here.
         code = procSpan::runsText(*module, procSpan::itemShownLines(*module, name, kind));
     });
     return code;

@@ -220,6 +220,24 @@ TEST_F(ConstBuilderTest, ModuleLevelConstantFromTheMenu) {
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
+// The name box's type-ahead compares the name with the head it read last as
+// text: a "[", "?", "*" or "#" typed is a character of the name, never a
+// pattern ("[" made an invalid pattern, reported at every key typed after
+// the fifth). A name that goes on behind its head keeps what the head said.
+TEST_F(ConstBuilderTest, PatternCharactersTypedIntoTheNameAreText) {
+    for (const char* typed : {"ab[cdefg", "mc[lngRows", "ab?cdefg", "a*b#cdef", "ab]cd[efg"}) {
+        SCOPED_TRACE(typed);
+        editor(kConstModule);
+        fromMenu([&](frmConst& f, ui::UserActions& u) {
+            u.setText(f.txtName, "");
+            u.type(f.txtName, typed);
+            EXPECT_EQ(f.txtName.Text(), typed);
+            u.click(f.cmdCancel);
+        });
+        EXPECT_EQ(reports(), std::vector<std::string>{});
+    }
+}
+
 const char* kConstProcModule =
     "Option Explicit\r\n"
     "\r\n"
@@ -374,21 +392,39 @@ TEST_F(ConstBuilderTest, InsideAnEnumBlockALongIsAMember) {
     }
 }
 
+// The same block with its last member at the largest Long.
+const char* kConstEnumMaxModule =
+    "Option Explicit\r\n"
+    "\r\n"
+    "Public Enum OrderState\r\n"
+    "    osOpen = 1\r\n"
+    "    osClosed = 2147483647|\r\n"
+    "End Enum\r\n"
+    "\r\n"
+    "Public Sub Main()\r\n"
+    "End Sub\r\n";
+
 // A member's value is a Long that names no member itself: refused in words,
-// the dialog open on the value as typed and the module as it was.
+// the dialog open on the value as typed and the module as it was. The value
+// is worked out as VBA does where the member goes: one more than the member
+// above when none is given, Longs multiplied or added as a Long.
 TEST_F(ConstBuilderTest, AnEnumMemberTakesALongValueNamingNotItself) {
     const struct {
         const char* value;
         const char* message;
+        const char* module = kConstEnumModule;
     } rows[] = {
         {"99999999999", "\"osArchived = 99999999999\": 99999999999 is no Long"},
         {"-2147483649", "\"osArchived = -2147483649\": -2147483649 is no Long"},
         {"osArchived", "\"osArchived = osArchived\": osArchived cannot be its own value"},
         {"(OSARCHIVED + 1)", "\"osArchived = (OSARCHIVED + 1)\": osArchived cannot be its own value"},
+        {"65536 * 65536", "\"osArchived = 65536 * 65536\": 65536 * 65536 is no Long"},
+        {"", "\"osArchived\": 2147483648 (one more than the member above) is no Long", kConstEnumMaxModule},
+        {"osClosed + 1", "\"osArchived = osClosed + 1\": osClosed + 1 is no Long", kConstEnumMaxModule},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value);
-        editor(kConstEnumModule);
+        editor(row.module);
         const std::string before = t->code("Module1");
         fromMenu(
             [&](frmConst& f, ui::UserActions& u) {

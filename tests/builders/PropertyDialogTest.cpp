@@ -159,6 +159,23 @@ TEST_F(PropertyDialog, TheSelectedWordBecomesThePrefixedName) {
     EXPECT_EQ(reported(), "");
 }
 
+// The name box's type-ahead compares the name with its head as text: a "["
+// typed (or "?", "*", "#") is a character, never a pattern, and no error is
+// reported at the keys after it.
+TEST_F(PropertyDialog, PatternCharactersTypedIntoTheNameAreText) {
+    startWith();
+    user.onForm<frmProperty>("frmProperty", [&](frmProperty& f, ui::UserActions& u) {
+        for (const char* typed : {"ab[cdefg", "ab?cdefg", "a*b#cdef"}) {
+            u.setText(f.txtName, "");
+            u.type(f.txtName, typed);
+            EXPECT_EQ(f.txtName.Text(), typed);
+        }
+        u.click(f.cmdCancel);
+    });
+    click("mnuhAddProperty");
+    EXPECT_EQ(reported(), "");
+}
+
 // The name is checked against the module the property goes into, not the
 // component selected in the editor: a property the class has is not written
 // twice, a procedure of the selected module is no obstacle.

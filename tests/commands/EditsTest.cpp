@@ -178,6 +178,52 @@ TEST_F(Edits, ErrorHandlingWrapsEachProcedureOnce) {
     qvtest::expectGolden(text, "tests/golden/commands/error_handling_sub_function_property.expected.bas");
 }
 
+// A procedure with a handler of its own (an On Error GoTo to a label it has)
+// has its handler already: the add-in's On Error line below the user's would
+// take over and the user's handler would never run again. Refused in words,
+// the module as it was. "On Error Resume Next", "On Error GoTo 0", and a jump
+// that stands in a comment or a string, are no handler: the handler goes in.
+TEST_F(Edits, AProceduresOwnHandlerIsKept) {
+    const struct {
+        const char* body;
+        const char* label;  // "" when the handler is added
+    } cases[] = {
+        {"    On Error GoTo Oops\r\n    Beep\r\n    Exit Sub\r\nOops:\r\n    Resume Next\r\n", "Oops:"},
+        {"    on error goto OOPS\r\n    Beep\r\n    Exit Sub\r\noops: Resume Next\r\n", "oops:"},
+        {"    If True Then On Error GoTo CouldNotStart\r\n    Beep\r\nCouldNotStart:\r\n", "CouldNotStart:"},
+        {"    Dim x As Long: On Error GoTo 100\r\n    Beep\r\n    Exit Sub\r\n100 Resume Next\r\n", "100"},
+        {"    On Error Resume Next\r\n    Beep\r\n", ""},
+        {"    On Error GoTo 0\r\n    Beep\r\n", ""},
+        {"    ' On Error GoTo Oops\r\n    Debug.Print \"On Error GoTo Oops\"\r\nOops:\r\n    Beep\r\n", ""},
+    };
+    std::string module = "Option Explicit\r\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        module += "\r\nPublic Sub P" + std::to_string(i) + "()\r\n" + cases[i].body + "End Sub\r\n";
+    start(qvtest::TestVbe().withStdModule("basMain", module));
+    t->pane("basMain")->Show();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.body);
+        const std::string name = "P" + std::to_string(i);
+        const long header = t->module("basMain")->ProcBodyLine(name, 0);
+        t->pane("basMain")->SetSelection(header, 1, header, 1);
+        const std::string before = t->code("basMain");
+        if (*c.label)
+            user.expectMsgBox("The procedure \"" + name + "\" has its error handler already (the label \"" + c.label +
+                              "\").");
+        run("ErrorHandling", "");
+        EXPECT_EQ(user.pending(), 0u);
+        auto procedure = t->module("basMain");
+        const std::string text = procedure->Lines(procedure->ProcBodyLine(name, 0), procedure->ProcCountLines(name, 0));
+        if (*c.label)
+            EXPECT_EQ(t->code("basMain"), before);
+        else
+            EXPECT_NE(text.find("On Error GoTo HandleError"), std::string::npos) << text;
+    }
+    qvtest::expectBlocksClosed(t->code("basMain"));
+    EXPECT_EQ(reported(), "");
+}
+
 // Real modules leave a procedure from inside blocks: the handler's exit and
 // error lines go after the body, before the End line, and never between an
 // Exit and its End If, Next or End Select. A top-level Exit still takes the
@@ -363,7 +409,8 @@ TEST_F(Edits, ErrorHandlingFindsAnEndLineInAnyCase) {
 
 // The procedure-name constant is not declared twice (a commented-out one does
 // not count); without the module-constant setting no module constant comes
-// in; a template that jumps to its exit label only goes in once too.
+// in; a template that jumps to its exit label only goes in once too (its On
+// Error GoTo to a label of the procedure is a handler).
 TEST_F(Edits, ErrorHandlingAddsOnlyWhatIsMissing) {
     start(qvtest::TestVbe().withStdModule("basMain",
                                           "Public Sub Alpha()\r\n"
@@ -404,9 +451,7 @@ TEST_F(Edits, ErrorHandlingAddsOnlyWhatIsMissing) {
     for (int round = 0; round < 2; ++round) {
         caretIn("Gamma");
         if (round == 1)
-            user.expectMsgBox(
-                "The procedure \"Gamma\" has the label \"HandleExit:\" already, which the error handler \"On Error "
-                "GoTo ExitLabel\" would add again.");
+            user.expectMsgBox("The procedure \"Gamma\" has its error handler already (the label \"HandleExit:\").");
         run("ErrorHandling", "On Error GoTo ExitLabel");
     }
     text = t->code("basMain");

@@ -258,6 +258,21 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
          "a constant.",
          "One = Nowhere"},
         {"mnuhEnum", "", "A = 1\r\nB = C\r\nC = B", "\"B = C\": the value of B comes back to B", "B = C"},
+        // VBA works a value out as it compiles: a member without one is one
+        // more than the member above, and Longs multiplied stay a Long.
+        {"mnuhEnum", "", "sA = 2147483647\r\nsB",
+         "\"sB\": 2147483648 (one more than the member above) is no Long: an Enum member's value is a whole number "
+         "from -2147483648 to 2147483647.",
+         "sB"},
+        {"mnuhEnum", "", "sA = &H7FFFFFFF ' the last\r\n' none here\r\nsB", "\"sB\": 2147483648 (one more", "sB"},
+        {"mnuhEnum", "", "sA = 65536 * 65536", "\"sA = 65536 * 65536\": 65536 * 65536 is no Long",
+         "sA = 65536 * 65536"},
+        {"mnuhEnum", "", "sA = 2147483646\r\nsB\r\nsC = (sB + 1) * 2", "\"sC = (sB + 1) * 2\": (sB + 1) * 2 is no Long",
+         "sC = (sB + 1) * 2"},
+        {"mnuhEnum", "", "sA = sB - 1\r\nsB = -2147483648", "\"sA = sB - 1\": sB - 1 is no Long", "sA = sB - 1"},
+        {"mnuhEnum", "", "sA = 4294967296 / 2", "\"sA = 4294967296 / 2\": 4294967296 / 2 is no Long",
+         "sA = 4294967296 / 2"},
+        {"mnuhEnum", "", "sA = 7 \\ 0", "\"sA = 7 \\ 0\": 7 \\ 0 divides by zero", "sA = 7 \\ 0"},
         {"mnuhType", "", "Z As Nonsense Type", "\"Z As Nonsense Type\": \"Nonsense Type\" is not a type name.",
          "Z As Nonsense Type"},
         {"mnuhType", "", "S As String * 0", "\"S As String * 0\": \"0\" is not the length of a String.",
@@ -294,11 +309,14 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
                 EXPECT_EQ(t->code("basMain"), before);
             }
             if (f.txtPrefix.Visible()) u.setText(f.txtPrefix, "");
-            f.txtItems.Text(std::string(source) == "mnuhEnum" ? "Red\r\nGreen = 5 ' five\r\n' a comment\r\nBlue=7\r\n"
-                                                                "Most = 2147483647\r\nLeast = -2147483648\r\n"
-                                                                "Opened = osOpen\r\nNext_ = Later + 1\r\nLater = Blue"
-                                                              : "Days(1 To 7) As String\r\nCount As Long ' how many\r\n"
-                                                                "mlngCount As String * 10");
+            f.txtItems.Text(std::string(source) == "mnuhEnum"
+                                ? "Red\r\nGreen = 5 ' five\r\n' a comment\r\nBlue=7\r\n"
+                                  "Most = 2147483647\r\nLeast = -2147483648\r\n"
+                                  "Opened = osOpen\r\nNext_ = Later + 1\r\nLater = Blue\r\n"
+                                  "Half = 4294967296 / 2 - 1\r\nFlags = &HFFFF\r\n"
+                                  "AfterFlags\r\nBelowMost = 2147483646\r\nTop"
+                                : "Days(1 To 7) As String\r\nCount As Long ' how many\r\n"
+                                  "mlngCount As String * 10");
             u.click(f.cmdOK);
         });
         for (const auto& c : refused)
@@ -310,7 +328,8 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
     const std::string code = t->code("basMain");
     EXPECT_NE(code.find("Enum Shape\r\n    Red\r\n    Green = 5 ' five\r\n    ' a comment\r\n    Blue=7\r\n    Most = "
                         "2147483647\r\n    Least = -2147483648\r\n    Opened = osOpen\r\n    Next_ = Later + 1\r\n    "
-                        "Later = Blue\r\nEnd Enum"),
+                        "Later = Blue\r\n    Half = 4294967296 / 2 - 1\r\n    Flags = &HFFFF\r\n    AfterFlags\r\n    "
+                        "BelowMost = 2147483646\r\n    Top\r\nEnd Enum"),
               std::string::npos)
         << code;
     // A Type's members are its own: one may be named as a module variable.
@@ -465,6 +484,81 @@ TEST_F(EnumTypeBuilder, AddItemRefusesWhatVbaWouldRefuse) {
             if (std::string(c.source) == source) user.expectMsgBox(c.message);
         click(source);
     }
+    EXPECT_EQ(t->code("basTypes"), before);
+    EXPECT_EQ(reported(), "");
+}
+
+// "Add Item" works the new member's value out where it goes, as VBA does:
+// after a member of the largest Long a member without a value would be past
+// a Long, and so would a value that overflows as VBA multiplies; refused in
+// words, the dialog open with the text and the module as it was. A member
+// below one value lower takes the largest Long, and the next is refused.
+TEST_F(EnumTypeBuilder, AddItemWorksTheValueOutWhereTheMemberGoes) {
+    start(qvtest::TestVbe()
+              .withStdModule("basBig",
+                             "Option Explicit\r\nPublic Enum Big\r\n    bA = 2147483647\r\nEnd Enum\r\n\r\n"
+                             "Public Sub Other()\r\nEnd Sub",
+                             false)
+              .withStdModule("basMain", kEnumMain));
+    t->pane("basBig");
+    t->pane("basMain")->Show();
+    const struct {
+        const char* text;
+        const char* message;  // "" when written
+    } rows[] = {
+        {"bB", "\"bB\": 2147483648 (one more than the member above) is no Long"},
+        {"bB = 65536 * 65536", "\"bB = 65536 * 65536\": 65536 * 65536 is no Long"},
+        {"bB = bA + 1", "\"bB = bA + 1\": bA + 1 is no Long"},
+        {"bB = bA - 1", ""},
+        {"bC", ""},
+        {"bD", "\"bD\": 2147483648 (one more than the member above) is no Long"},
+    };
+    user.onForm<frmItemAdd>("frmItemAdd", [&](frmItemAdd& f, ui::UserActions& u) {
+        u.choose(f.cboList, "Big");
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.text);
+            const std::string before = t->code("basBig");
+            u.setText(f.txtName, row.text);
+            u.click(f.cmdNext);
+            EXPECT_TRUE(f.isShown());
+            if (*row.message) {
+                EXPECT_EQ(f.txtName.Text(), row.text);
+                EXPECT_EQ(t->code("basBig"), before);
+            } else {
+                EXPECT_EQ(f.txtName.Text(), "");
+            }
+        }
+        u.click(f.cmdCancel);
+    });
+    for (const auto& row : rows)
+        if (*row.message) user.expectMsgBox(row.message);
+    click("mnuhEnumItem");
+    EXPECT_NE(t->code("basBig").find("Enum Big\r\n    bA = 2147483647\r\n    bB = bA - 1\r\n    bC\r\nEnd Enum"),
+              std::string::npos)
+        << t->code("basBig");
+    qvtest::expectBlocksClosed(t->code("basBig"));
+    EXPECT_EQ(reported(), "");
+}
+
+// A description the module's code page cannot hold is refused in words as
+// every builder refuses it: the dialog stays open with what was typed.
+TEST_F(EnumTypeBuilder, AddItemKeepsADescriptionItRefuses) {
+    startProject();
+    t->pane("basTypes");
+    t->pane("basMain")->Show();
+    const std::string before = t->code("basTypes");
+    user.onForm<frmItemAdd>("frmItemAdd", [&](frmItemAdd& f, ui::UserActions& u) {
+        u.choose(f.cboList, "OrderState");
+        u.setText(f.txtName, "osShipped");
+        u.setText(f.txtDescription, "sent \xE2\x9C\x88 by air");
+        u.click(f.cmdOK);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.txtName.Text(), "osShipped");
+        EXPECT_EQ(f.txtDescription.Text(), "sent \xE2\x9C\x88 by air");
+        u.click(f.cmdCancel);
+    });
+    user.expectMsgBox("The character \"\xE2\x9C\x88\" (U+2708) cannot be written into a module");
+    click("mnuhEnumItem");
     EXPECT_EQ(t->code("basTypes"), before);
     EXPECT_EQ(reported(), "");
 }

@@ -201,6 +201,41 @@ TEST_F(AccessBuild, ANameAccessRefusesLeavesNoFormBehind) {
     }
 }
 
+// A name the Access form has already (prefix included, in any letter case)
+// is said as on a UserForm, and the focus goes back into the name box with
+// the name as typed; nothing is made.
+TEST_F(AccessBuild, ANameTheFormHasIsSaidAsOnAUserForm) {
+    auto f = open();
+    u().choose(f->cboForm, "frmCustomers");
+    ASSERT_NE(f->targetForm(), nullptr);
+    u().type(f->txtName, "Cancel");
+    u().pickItem(f->lvwCtrlTypes, "CommandButton");
+    u().click(f->cmdAdd);
+    ASSERT_EQ(access->Forms("frmCustomers")->Controls()->Count(), 2);
+    struct Case {
+        const char* type;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"CommandButton", "Cancel", "Control cmdCancel already exist"},
+        {"TextBox", "NAME", "Control txtNAME already exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        u().pickItem(f->lvwCtrlTypes, c.type);
+        u().setText(f->txtName, c.name);
+        user.expectMsgBox(c.message);
+        u().click(f->cmdAdd);
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_TRUE(f->isLoaded());
+        EXPECT_EQ(f->txtName.Text(), c.name);
+        ASSERT_NE(f->ActiveControl(), nullptr);
+        EXPECT_EQ(f->ActiveControl()->Name(), "txtName");
+        EXPECT_EQ(access->Forms("frmCustomers")->Controls()->Count(), 2);
+    }
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+}
+
 // The user has the form open in Form view, where Access makes no control: a
 // check box, an option button and a control on a new tab control are each
 // skipped (nothing is made, the dialog stays), and nothing is reported.

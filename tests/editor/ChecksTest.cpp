@@ -126,6 +126,11 @@ TEST_F(Checks, ArrayBounds) {
         {"(1", false},
         {"1)", false},
         {"x(1)", false},
+        {"&H10", true},
+        {"&HFFFF", false},              // an Integer: -1
+        {"&HFFFF&", true},              // a Long: 65535
+        {"4294967296 / 4", true},       // a Double, then a Long
+        {"65536 * 65536 \\ 4", false},  // Longs multiplied overflow
     };
     // The constants the declaration sees, as the builders' lookup answers.
     const bg::BoundsConstantKnown known = [](const std::string& name) {
@@ -148,6 +153,71 @@ TEST_F(Checks, ArrayBounds) {
     }
     EXPECT_FALSE(bg::ArrayBoundsAreValid("kMax", {}));
     EXPECT_EQ(bg::ArrayBoundsRefusal("(((", known).rfind("\"(((\" are not array dimensions VBA takes.", 0), 0u);
+}
+
+// A constant expression held in a Long, worked out as VBA works it out: a
+// whole number a Long holds is a Long and + - * of Longs stays a Long; a
+// number past a Long, with a point or an exponent, and what / and ^ give, is
+// a Double, rounded half to even into the Long at the end; \ and Mod take
+// Longs; &H and &O give an Integer or a Long by their digits. A name of no
+// given value, or what the reader does not know, leaves the value unknown.
+TEST_F(Checks, ConstantExpressionsHeldInALong) {
+    using State = bg::ConstantLong::State;
+    const struct {
+        const char* text;
+        State state;
+        long value = 0;
+    } cases[] = {
+        {"2147483647", State::value, 2147483647L},
+        {"-2147483648", State::value, -2147483647L - 1},
+        {"2147483648", State::overflow},
+        {"65536 * 65536", State::overflow},
+        {"65536 * 32767", State::value, 2147418112L},
+        {"2147483647 + 1", State::overflow},
+        {"-2147483647 - 2", State::overflow},
+        {"(kMax + 1) * 2", State::overflow},
+        {"kMax - 1", State::value, 2147483646L},
+        {"-kMin", State::overflow},
+        {"kMin \\ -1", State::overflow},
+        {"4294967296 / 2", State::overflow},
+        {"4294967296 / 2 - 1", State::value, 2147483647L},
+        {"5 / 2", State::value, 2},  // 2.5 to the even 2
+        {"7 / 2", State::value, 4},
+        {"7 \\ 2", State::value, 3},
+        {"-7 Mod 3", State::value, -1},
+        {"2 ^ 31", State::overflow},
+        {"2 ^ 31 - 1", State::value, 2147483647L},
+        {"1.5", State::value, 2},
+        {"&HFFFF", State::value, -1},
+        {"&HFFFF&", State::value, 65535},
+        {"&H8000", State::value, -32768},
+        {"&H7FFFFFFF", State::value, 2147483647L},
+        {"&HFFFFFFFF", State::value, -1},
+        {"&H100000000", State::overflow},
+        {"&O177777", State::value, -1},
+        {"1 \\ 0", State::divisionByZero},
+        {"1 / 0", State::divisionByZero},
+        {"1 Mod 0.4", State::divisionByZero},
+        {"kOther + 1", State::unknown},
+        {"kOther + 65536 * 65536", State::overflow},  // the Longs overflow before kOther comes in
+        {"1 Or 2", State::unknown},
+        {"Len(\"ab\")", State::unknown},
+        {"", State::unknown},
+        {"(1", State::unknown},
+    };
+    const bg::ConstantLongOf valueOf = [](const std::string& name) -> std::optional<long> {
+        if (name == "kMax") return 2147483647L;
+        if (name == "kMin") return -2147483647L - 1;
+        return std::nullopt;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const bg::ConstantLong worked = bg::ConstantExpressionLong(c.text, valueOf);
+        EXPECT_EQ(worked.state, c.state);
+        if (c.state == State::value) {
+            EXPECT_EQ(worked.value, c.value);
+        }
+    }
 }
 
 TEST_F(Checks, StringLengths) {

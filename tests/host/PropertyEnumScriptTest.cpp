@@ -138,4 +138,37 @@ TEST_F(PropertyEnumScript, RefusedMembersAndANewModule) {
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
 }
 
+// Values VBA works out past a Long are refused in words, the dialogs open
+// with what was typed: a member without a value after one of the largest
+// Long, Longs multiplied past a Long; one value lower is written.
+TEST_F(PropertyEnumScript, EnumValuesPastALongAreRefused) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "caret basOrders 13 1\n"
+                             "answer msgbox ok \"2147483648 (one more than the member above) is no Long\"\n"
+                             "answer msgbox ok \"65536 * 65536 is no Long\"\n"
+                             "dialog frmEnumOrType\n"
+                             "  set txtName Sizes\n"
+                             "  set txtItems \"sA = 2147483647\"\n"
+                             "  key txtItems Enter\n"
+                             "  key txtItems s\n"
+                             "  key txtItems Shift+B\n"
+                             "  click cmdOK\n"
+                             "  form\n"
+                             "  set txtItems \"sA = 65536 * 65536\"\n"
+                             "  click cmdOK\n"
+                             "  form\n"
+                             "  set txtItems \"sA = 65536 * 32767\"\n"
+                             "  click cmdOK\n"
+                             "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n"
+                             "print basOrders\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {
+             "  txtItems TextBox \"sA = 65536 * 65536\"\n",
+             "Enum Sizes\n    sA = 65536 * 32767\nEnd Enum\n",
+         })
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+}
+
 }  // namespace

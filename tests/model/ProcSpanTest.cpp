@@ -103,7 +103,8 @@ TEST(ProcSpan, TheTextOfTheRunsKeepsALeadingBlankLine) {
 
 // What a page of a code item shows: every line of its code, its "#Const"
 // lines among them (Remove leaves those standing, for the code that reads
-// them); never a directive that pairs with code around it.
+// them); never a directive that pairs with code around it, nor the comments
+// above a procedure's declaration.
 TEST(ProcSpan, APageShowsTheItemsConstDirectives) {
     platform::Machine machine;
     const struct {
@@ -112,7 +113,7 @@ TEST(ProcSpan, APageShowsTheItemsConstDirectives) {
         const char* shown;
     } cases[] = {
         {"the declarations", "", "#Const DEV = 1\r\nOption Explicit\r\n#Const TRACE = DEV\r\nPrivate mlngRows As Long"},
-        {"a procedure", "Work", "' Works.\r\nSub Work()\r\n#Const LOCAL_TRACE = 1\r\n    Beep\r\nEnd Sub"},
+        {"a procedure", "Work", "Sub Work()\r\n#Const LOCAL_TRACE = 1\r\n    Beep\r\nEnd Sub"},
         {"a procedure in an #If block", "Mac", "Sub Mac()\r\nEnd Sub"},
     };
     const char* code =
@@ -128,9 +129,11 @@ TEST(ProcSpan, APageShowsTheItemsConstDirectives) {
 
 }  // namespace
 
-// Every line of a module stands on one page, and on one only: the
-// declarations' page takes the "#Const" lines below the last declaration,
-// which the editor counts to no procedure's body and to no declaration.
+// No line of a module stands on two pages, and every line on one but the
+// comment and blank lines above a procedure's declaration (no line of any
+// code): the declarations' page takes the "#Const" lines below the last
+// declaration, which the editor counts to no procedure's body and to no
+// declaration.
 TEST(ProcSpan, EveryLineStandsOnOnePage) {
     platform::Machine machine;
     const char* modules[] = {
@@ -159,7 +162,21 @@ TEST(ProcSpan, EveryLineStandsOnOnePage) {
             previous = proc;
             count(procSpan::itemShownLines(module, proc, kind));
         }
+        // The comment and blank lines right above each procedure's declaration.
+        std::vector<bool> above(pages.size(), false);
+        for (long line = 1; line <= module.CountOfLines(); ++line) {
+            long kind = 0;
+            const std::string proc = module.ProcOfLine(line, kind);
+            if (proc.empty() || line != module.ProcBodyLine(proc, kind)) continue;
+            for (long l = line - 1; l >= 1; --l) {
+                const std::string text = module.Lines(l, 1);
+                const std::size_t first = text.find_first_not_of(" \t");
+                if (first != std::string::npos && text[first] != '\'') break;
+                above[static_cast<std::size_t>(l)] = true;
+            }
+        }
         for (long line = 1; line <= module.CountOfLines(); ++line)
-            EXPECT_EQ(pages[static_cast<std::size_t>(line)], 1) << "line " << line << ": " << module.Lines(line, 1);
+            EXPECT_EQ(pages[static_cast<std::size_t>(line)], above[static_cast<std::size_t>(line)] ? 0 : 1)
+                << "line " << line << ": " << module.Lines(line, 1);
     }
 }

@@ -261,12 +261,14 @@ TEST_F(HtmlView, AModuleAnItemAndTheDeclarationsBecomePagesTheShellOpens) {
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
-// The page of a code item is the item's own text, the lines Remove takes: a
+// The page of a procedure is its code, from its declaration to its End
+// line: the comment and blank lines above it (another procedure's notes, the
+// module's header) are no lines of it, though Remove takes them with it. A
 // header declared in #If branches comes with its #If (the page showed the
 // #Else and #End If alone), a directive that pairs with code around the
 // procedure stays out, and the module's last procedure ends at its End line
 // (the page showed the lines below it). Each page's code compiles on its own.
-TEST_F(HtmlView, AnItemsPageIsTheTextRemoveTakes) {
+TEST_F(HtmlView, AnItemsPageIsItsCodeFromItsDeclaration) {
     const std::string code =
         "Option Explicit\r\n"
         "#If Mac Then\r\n"
@@ -302,17 +304,18 @@ TEST_F(HtmlView, AnItemsPageIsTheTextRemoveTakes) {
     ASSERT_EQ(qvtest::describe(qvtest::compileCheck(code)), "");
     const struct {
         const char* item;
+        const char* above;  // what Remove takes above the page's lines
         const char* page;
     } cases[] = {
-        {"(Declaration)",
+        {"(Declaration)", "",
          "Option Explicit\r\n#If Mac Then\r\nPrivate Const SEP As String = \"/\"\r\n#Else\r\n"
          "Private Const SEP As String = \"\\\"\r\n#End If"},
-        {"Window",
-         "\r\n' Handle of the window.\r\n#If VBA7 Then\r\nPublic Function Window() As LongPtr\r\n#Else\r\n"
+        {"Window", "\r\n' Handle of the window.\r\n",
+         "#If VBA7 Then\r\nPublic Function Window() As LongPtr\r\n#Else\r\n"
          "Public Function Window() As Long\r\n#End If\r\n    Window = 0\r\nEnd Function"},
-        {"MacOnly", "' Only on a Mac.\r\nSub MacOnly()\r\nEnd Sub"},
-        {"Other", "Sub Other()\r\nEnd Sub"},
-        {"Last", "\r\n' The last one.\r\nSub Last()\r\n    Beep\r\nEnd Sub"},
+        {"MacOnly", "' Only on a Mac.\r\n", "Sub MacOnly()\r\nEnd Sub"},
+        {"Other", "", "Sub Other()\r\nEnd Sub"},
+        {"Last", "\r\n' The last one.\r\n", "Sub Last()\r\n    Beep\r\nEnd Sub"},
     };
     auto t = qvtest::TestVbe().savedAs("C:\\Data\\Api.xlsm").withStdModule("basApi", code, false);
     connect(t);
@@ -329,7 +332,7 @@ TEST_F(HtmlView, AnItemsPageIsTheTextRemoveTakes) {
         const std::string page = htmltext::bodyText(body);
         EXPECT_EQ(page, c.page);
         EXPECT_EQ(qvtest::describe(qvtest::compileCheck(page)), "") << page;
-        // Remove takes the same lines: what goes is the page's text.
+        // Remove takes the page's lines, and the comments above them.
         const auto before = vb::Split(moduleText(t, "basApi"), "\r\n");
         explorer->tvProject.SelectedItem(&node(bas + ".." + c.item));
         user.expectMsgBox(std::string("Remove the code of \"") + c.item + "\"?", vb::vbOK);
@@ -341,7 +344,7 @@ TEST_F(HtmlView, AnItemsPageIsTheTextRemoveTakes) {
         const std::string removed = vb::Join(
             std::vector<std::string>(before.begin() + static_cast<long>(head), before.end() - static_cast<long>(tail)),
             "\r\n");
-        EXPECT_EQ(removed, page);
+        EXPECT_EQ(removed, c.above + page);
     }
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
@@ -374,7 +377,7 @@ TEST_F(HtmlView, APageShowsTheItemsConstDirectives) {
          "End Sub\r\n",
          {{"(Declaration)", "#Const DEV = 1\r\nOption Explicit\r\n#Const TRACE = DEV\r\nPrivate mlngRows As Long"},
           {"Work",
-           "' Works.\r\nPublic Sub Work()\r\n#Const LOCAL_TRACE = 1\r\n#If LOCAL_TRACE Then\r\n    Debug.Print "
+           "Public Sub Work()\r\n#Const LOCAL_TRACE = 1\r\n#If LOCAL_TRACE Then\r\n    Debug.Print "
            "mlngRows\r\n#End If\r\nEnd Sub"}}},
         // "#Const" lines that end the declarations are lines of the
         // declarations (they stood on no page): the "(Declaration)" page takes
@@ -387,7 +390,7 @@ TEST_F(HtmlView, APageShowsTheItemsConstDirectives) {
          "    F = x + A\r\n"
          "End Function\r\n",
          {{"(Declaration)", "Private Const A = 1\r\n#Const DEBUGGING = 1"},
-          {"F", "\r\nPublic Function F(ByVal x As Long) As Long\r\n    F = x + A\r\nEnd Function"}}},
+          {"F", "Public Function F(ByVal x As Long) As Long\r\n    F = x + A\r\nEnd Function"}}},
     };
     auto t = qvtest::TestVbe().savedAs("C:\\Data\\Api.xlsm");
     for (const auto& m : modules) {

@@ -361,8 +361,7 @@ void frmArgument::txtName_Change() {
     vb::trapReport("frmArgument.txtName_Change", basErrHandler::reporter(), [&] {
         if (ActiveControl() == &txtName) m_autoPrefix = false;
         const std::string name = vb::Trim(txtName.Text());
-        const bool sameHead = !m_nameHead.empty() && vb::Len(name) >= 6 && vb::Left(name, 5) == m_nameHead;
-        if (!sameHead) {
+        if (!basGlobal::NameHeadKept(name, m_nameHead)) {
             long scope = 0;
             if (!m_typeChosen) {
                 std::string prefixFound;
@@ -370,7 +369,7 @@ void frmArgument::txtName_Change() {
             }
             frmArgumentWithFlag(m_settingByVal, [&] { chkByVal(scope == kArgumentScopeByVal); });
         }
-        m_nameHead = vb::Left(name, 5);
+        m_nameHead = basGlobal::NameHead(name);
     });
 }
 

@@ -3,7 +3,6 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
-#include "platform/vb/Like.h"
 #include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
@@ -221,7 +220,7 @@ void frmConst::init(const std::string& predeterminedTypes, bool onlyPredetermine
         if (scope == kFrmConstScopePublic) Accessibility(kFrmConstPublic);
     });
     step(70, [&] {
-        m_nameStart = vb::Left(name, 5);
+        m_nameStart = basGlobal::NameHead(name);
         m_busy = true;
         txtName.Text(name);
         m_busy = false;
@@ -313,7 +312,7 @@ void frmConst::txtName_Change() {
             text = vb::Trim(txtName.Text());
             // Typing on behind the first five characters changes nothing the
             // prefix says.
-            if (vb::Len(text) > 5 && !m_nameStart.empty() && vb::Like(text, m_nameStart + "*")) return;
+            if (basGlobal::NameHeadKept(text, m_nameStart)) return;
             m_busy = true;
             platform::ScopeGuard notBusy([&] { m_busy = false; });
             if (!m_typeChosen) {
@@ -327,7 +326,7 @@ void frmConst::txtName_Change() {
             }
         });
     }
-    m_nameStart = vb::Left(text, 5);
+    m_nameStart = basGlobal::NameHead(text);
 }
 
 void frmConst::NamePrefixRefresh() {
@@ -452,15 +451,24 @@ bool frmConst::PressOK(bool paste) {
                 txtValue.SetFocus();
                 return;
             }
-        } else if (const std::string value = vb::Trim(txtValue.Text()); !value.empty()) {
+        } else {
             // A member is a Long: a number past a Long, or a value that names
             // the member itself, VBA refuses. A name it gives is the user's
             // to know (another member of the block, below it too).
+            const std::string value = vb::Trim(txtValue.Text());
+            const std::string memberLine = value.empty() ? name : name + " = " + value;
             std::string member;
-            const std::string why = basQuorvan::MemberLineRefusal(name + " = " + value, true, member,
-                                                                  [](const std::string&) { return true; });
+            std::string why;
+            if (!value.empty()) {
+                why = basQuorvan::MemberLineRefusal(memberLine, true, member, [](const std::string&) { return true; });
+                if (!why.empty()) why = "\"" + memberLine + "\": " + why;
+            }
+            // The value VBA works out where the member goes, and those of the
+            // members below it: none past a Long.
+            if (const auto pane = basGlobal::activeCodePane(); why.empty() && pane)
+                why = basQuorvan::EnumMemberPlacedRefusal(pane->CodeModule()->lineVector(), enumLine, memberLine);
             if (!why.empty()) {
-                vb::MsgBox("\"" + name + " = " + value + "\": " + why, vb::vbExclamation | vb::vbOKOnly);
+                vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
                 txtValue.SetFocus();
                 return;
             }

@@ -179,7 +179,7 @@ void frmProperty::initFill(const vb::ObjectPtr& parentForm, const std::string& m
                 name = basGlobal::NameWithPrefix(name, cboDataType.Text(), nullptr, 0, false);
                 m_prefixApplied = true;
             }
-            m_nameStart = vb::Left(name, 5);
+            m_nameStart = basGlobal::NameHead(name);
             txtName.Text(name);
         });
         step(7, [&] { Accessibility(0); });
@@ -360,8 +360,7 @@ void frmProperty::txtName_Change() {
     propertyTrap("txtName_Change", [&] {
         const std::string text = vb::Trim(txtName.Text());
         m_property->Name(text);
-        const bool sameStart = !m_nameStart.empty() && vb::Len(text) > 5 && vb::Like(text, m_nameStart + "*");
-        if (!sameStart) {
+        if (!basGlobal::NameHeadKept(text, m_nameStart)) {
             m_busy = true;
             platform::ScopeGuard notBusy([&] { m_busy = false; });
             if (!m_typeChosen) {
@@ -370,7 +369,7 @@ void frmProperty::txtName_Change() {
                 basGlobal::NameWithPrefix(text, "", &cboDataType, scope, false, prefixFound);
             }
         }
-        m_nameStart = vb::Left(text, 5);
+        m_nameStart = basGlobal::NameHead(text);
     });
 }
 

@@ -370,7 +370,7 @@ void frmVar::init(const std::string& typeName, bool onlyTheseTypes, bool forWith
         m_writingName = true;
         txtName.Text(m_pickedWord);
         m_writingName = false;
-        m_nameHead = vb::Left(m_pickedWord, 5);
+        m_nameHead = basGlobal::NameHead(m_pickedWord);
     });
     step(14, [&] { cboDataType.Enabled(!onlyTheseTypes); });
     m_writingName = false;
@@ -802,15 +802,14 @@ void frmVar::txtName_Change() {
         // Typing in the box makes the name the developer's own.
         if (ActiveControl() == &txtName) m_prefixApplied = false;
         const std::string name = vb::Trim(txtName.Text());
-        const bool headChanged = vb::Len(name) < 6 || m_nameHead.empty() || vb::Left(name, 5) != m_nameHead;
-        if (headChanged && !m_typeChosen) {
+        if (!basGlobal::NameHeadKept(name, m_nameHead) && !m_typeChosen) {
             long scope = 0;
             std::string prefixFound;
             basGlobal::NameWithPrefix(name, "", &cboDataType, scope, false, prefixFound);
             // A prefix of the procedure's scope, or none, leaves the choice as it is.
             if (scope == 1 || scope == 2 || scope == 4 || scope == 5) accessibilityByScope(scope);
         }
-        m_nameHead = vb::Left(name, 5);
+        m_nameHead = basGlobal::NameHead(name);
     });
 }
 
