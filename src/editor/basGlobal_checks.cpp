@@ -178,14 +178,21 @@ public:
     }
 
 private:
+    // isLong: a whole number (an Integer or a Long); isInteger: an Integer,
+    // which VBA makes of a literal from -32768 to 32767 without a type
+    // character, and of + - * \ Mod between two Integers: "200 * 200"
+    // overflows as VBA's Integer arithmetic does, though a Long holds 40000.
     struct Number {
         double value = 0;
         bool isLong = false;
+        bool isInteger = false;
     };
     using Value = std::optional<Number>;
 
-    static Value longOf(double whole) { return Number{whole, true}; }
-    static Value doubleOf(double value) { return Number{value, false}; }
+    static Value longOf(double whole) { return Number{whole, true, false}; }
+    static Value integerOf(double whole) { return Number{whole, true, true}; }
+    static Value doubleOf(double value) { return Number{value, false, false}; }
+    static bool fitsInteger(double whole) { return whole >= -32768.0 && whole <= 32767.0; }
 
     const BoundsToken& peek() const { return m_tokens[m_at]; }
     bool isMark(const char* mark) const { return peek().kind == BoundsToken::mark && peek().text == mark; }
@@ -199,6 +206,12 @@ private:
     }
     // A Long result: past a Long it overflows.
     Value longResult(double whole) { return checksFitsLong(whole) ? longOf(whole) : fail(Fault::overflow); }
+    // The whole result of two operands: an Integer where both are, which
+    // overflows past an Integer; else a Long.
+    Value wholeResult(const Number& a, const Number& b, double whole) {
+        if (!(a.isInteger && b.isInteger)) return longResult(whole);
+        return fitsInteger(whole) ? integerOf(whole) : fail(Fault::overflow);
+    }
     // A Double result: one past what a Double holds overflows.
     Value doubleResult(double value) { return std::isfinite(value) ? doubleOf(value) : fail(Fault::overflow); }
     // An operand of \ and Mod: rounded to a Long.
@@ -247,7 +260,7 @@ private:
         return binary([this] { return modTerm(); }, {"+", "-"},
                       [this](const char* op, Number a, Number b) {
                           const double sum = *op == '+' ? a.value + b.value : a.value - b.value;
-                          return a.isLong && b.isLong ? longResult(sum) : doubleResult(sum);
+                          return a.isLong && b.isLong ? wholeResult(a, b, sum) : doubleResult(sum);
                       });
     }
     Value modTerm() {
@@ -263,7 +276,7 @@ private:
                       [this](const char* op, Number a, Number b) -> Value {
                           if (*op == '*') {
                               const double product = a.value * b.value;
-                              return a.isLong && b.isLong ? longResult(product) : doubleResult(product);
+                              return a.isLong && b.isLong ? wholeResult(a, b, product) : doubleResult(product);
                           }
                           if (b.value == 0)
                               return fail(Fault::divisionByZero);  // a constant divided by zero does not compile
@@ -275,7 +288,7 @@ private:
         const auto y = asLong(b);
         if (!x || !y) return std::nullopt;
         if (*y == 0) return fail(Fault::divisionByZero);
-        return longResult(remainder ? std::fmod(*x, *y) : std::trunc(*x / *y));
+        return wholeResult(a, b, remainder ? std::fmod(*x, *y) : std::trunc(*x / *y));
     }
     Value unary() {
         if (isMark("-") || isMark("+")) {
@@ -283,7 +296,8 @@ private:
             ++m_at;
             const Value v = unary();
             if (!v || !minus) return v;
-            return v->isLong ? longResult(-v->value) : doubleOf(-v->value);
+            if (!v->isLong) return doubleOf(-v->value);
+            return v->isInteger ? wholeResult(*v, *v, -v->value) : longResult(-v->value);
         }
         return power();
     }
@@ -319,7 +333,7 @@ private:
             if (value > 0xFFFFFFFFULL) return fail(Fault::overflow);
         }
         if (token.typeChar != '&' && value <= 0xFFFFULL)
-            return longOf(static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(value))));
+            return integerOf(static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(value))));
         return longOf(static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))));
     }
     Value atom() {
@@ -336,8 +350,9 @@ private:
             }
             const double value = std::strtod(decimal.c_str(), nullptr);
             if (!std::isfinite(value)) return fail(Fault::overflow);
-            if (token.typeChar == '%' || token.typeChar == '&')
-                return whole && checksFitsLong(value) ? longOf(value) : fail(Fault::overflow);
+            if (token.typeChar == '%') return whole && fitsInteger(value) ? integerOf(value) : fail(Fault::overflow);
+            if (token.typeChar == '&') return whole && checksFitsLong(value) ? longOf(value) : fail(Fault::overflow);
+            if (whole && token.typeChar == 0 && fitsInteger(value)) return integerOf(value);
             if (whole && token.typeChar == 0 && checksFitsLong(value)) return longOf(value);
             return doubleOf(value);
         }

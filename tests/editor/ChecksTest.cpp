@@ -131,6 +131,8 @@ TEST_F(Checks, ArrayBounds) {
         {"&HFFFF&", true},              // a Long: 65535
         {"4294967296 / 4", true},       // a Double, then a Long
         {"65536 * 65536 \\ 4", false},  // Longs multiplied overflow
+        {"200 * 200", false},           // and so do Integers past an Integer
+        {"200& * 200", true},
     };
     // The constants the declaration sees, as the builders' lookup answers.
     const bg::BoundsConstantKnown known = [](const std::string& name) {
@@ -195,6 +197,16 @@ TEST_F(Checks, ConstantExpressionsHeldInALong) {
         {"&HFFFFFFFF", State::value, -1},
         {"&H100000000", State::overflow},
         {"&O177777", State::value, -1},
+        // Literals from -32768 to 32767 are Integers, and VBA's arithmetic of
+        // two Integers overflows past an Integer.
+        {"200 * 200", State::overflow},
+        {"32767 + 1", State::overflow},
+        {"&H7FFF + 1", State::overflow},
+        {"200& * 200", State::value, 40000},
+        {"32767 + 1&", State::value, 32768},
+        {"40000 - 1", State::value, 39999},
+        {"-32768", State::value, -32768},
+        {"(kMin \\ 65536) * 2", State::value, -65536},
         {"1 \\ 0", State::divisionByZero},
         {"1 / 0", State::divisionByZero},
         {"1 Mod 0.4", State::divisionByZero},
