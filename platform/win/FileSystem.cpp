@@ -754,7 +754,7 @@ void writeFileBytes(const std::string& pathName, const std::string& bytes) {
     writeBytes(writableFile(pathName, true), bytes, false);
 }
 
-void checkFileToWrite(const std::filesystem::path& file, bool attributes) {
+void checkFileToWrite(const std::filesystem::path& file, bool attributes, bool replacing) {
     const auto& machine = platform::Machine::current();
     std::string windows = machine.toWindowsPath(file);
     const bool onDrive = !windows.empty();
@@ -766,7 +766,7 @@ void checkFileToWrite(const std::filesystem::path& file, bool attributes) {
         if (c != '\\' && platform::Machine::refusedInNames(c)) refuse(52);
     if (platform::Machine::refusedPath(onDrive ? windows : checked) != platform::Machine::PathRefusal::None) refuse(52);
     if (!attributes || !isDir(file.parent_path())) return;
-    if (const int refused = refusedForWriting(file, true)) refuse(refused);
+    if (const int refused = refusedForWriting(file, replacing)) refuse(refused);
 }
 
 // ---- channels -----------------------------------------------------------------------------
