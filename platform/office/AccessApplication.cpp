@@ -240,7 +240,9 @@ void Application::SaveAsText(int objectType, const std::string& name, const std:
     std::string temporary;
     std::FILE* out = nullptr;
     for (int n = 1; !out && n < 1000; ++n) {
-        temporary = file + ".~qv" + std::to_string(n);
+        // A short name of its own: the target's name may already be as
+        // long as a name can be.
+        temporary = (std::filesystem::path(file).parent_path() / ("~qv" + std::to_string(n) + ".tmp")).string();
         out = std::fopen(temporary.c_str(), "wbx");
         if (!out && errno != EEXIST) break;
     }
