@@ -1,5 +1,6 @@
 #include "host/Host.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iostream>
@@ -366,8 +367,12 @@ std::filesystem::path Host::projectFolderOf(const std::string& folder, const std
     // what it means.
     if (drive && !m_machine.driveRoot(folder[0]))
         throw ScriptError(where, "no drive " + folder.substr(0, 2) + " in the session: " + folder);
-    // A device name or a path past MAX_PATH: Windows makes no such folder.
-    if (windows && platform::Machine::refusedPath(folder) != platform::Machine::PathRefusal::None)
+    // A device name, a character Windows takes in no name or a path past
+    // MAX_PATH: Windows makes no such folder.
+    const bool refusedCharacter = windows && std::any_of(folder.begin() + (drive ? 2 : 0), folder.end(), [](char c) {
+                                      return c != '\\' && platform::Machine::refusedInNames(c);
+                                  });
+    if (windows && (refusedCharacter || platform::Machine::refusedPath(folder) != platform::Machine::PathRefusal::None))
         throw ScriptError(
             where, "no folder " + folder + (toBeMade ? " can be made" : "") + " (" + describe(vb::Error(52)) + ")");
     auto native = windows ? m_machine.resolve(folder) : std::nullopt;
