@@ -1,5 +1,6 @@
 #include "host/Host.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "host/OfficeHost.h"
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
+#include "platform/com/LibraryCheck.h"
 #include "platform/office/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -120,6 +122,7 @@ int Host::registerLibrary(const std::string& library, bool doRegister) {
 int Host::registerOne(const std::filesystem::path& file, bool doRegister) {
     const std::string library = file.string();
     std::string path = m_machine.toWindowsPath(file);
+    bool madeCopy = false;
     if (path.empty()) {
         // Outside the session's drives: the library is installed into the
         // product folder of drive C: (registering) or looked for there.
@@ -130,6 +133,14 @@ int Host::registerOne(const std::filesystem::path& file, bool doRegister) {
                 std::cerr << "vbehost: no library " << library << "\n";
                 return 1;
             }
+            // A file that is no library (a README, a copy cut short) is not
+            // installed: the product folder keeps only what can be loaded.
+            if (const auto fault = com::unloadableLibrary(file); !fault.empty()) {
+                std::cerr << "vbehost: not registered: " << fault << "\n";
+                return 1;
+            }
+            std::error_code ec;
+            madeCopy = !std::filesystem::exists(installed, ec);
             std::filesystem::create_directories(folder);
             std::filesystem::copy_file(file, installed, std::filesystem::copy_options::overwrite_existing);
         }
@@ -138,6 +149,11 @@ int Host::registerOne(const std::filesystem::path& file, bool doRegister) {
     std::string message;
     auto hr = doRegister ? com::registerServer(path, &message) : com::unregisterServer(path, &message);
     if (com::FAILED(hr)) {
+        // A copy this call installed goes again when it did not register.
+        if (madeCopy) {
+            std::error_code ec;
+            std::filesystem::remove(*m_machine.resolve(path), ec);
+        }
         char code[16];
         std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
         std::cerr << "vbehost: " << (doRegister ? "DllRegisterServer" : "DllUnregisterServer") << " in " << path
@@ -390,8 +406,12 @@ std::filesystem::path Host::projectFolderOf(const std::string& folder, const std
     // what it means.
     if (drive && !m_machine.driveRoot(folder[0]))
         throw ScriptError(where, "no drive " + folder.substr(0, 2) + " in the session: " + folder);
-    // A device name or a path past MAX_PATH: Windows makes no such folder.
-    if (windows && platform::Machine::refusedPath(folder) != platform::Machine::PathRefusal::None)
+    // A device name, a character Windows takes in no name or a path past
+    // MAX_PATH: Windows makes no such folder.
+    const bool refusedCharacter = windows && std::any_of(folder.begin() + (drive ? 2 : 0), folder.end(), [](char c) {
+                                      return c != '\\' && platform::Machine::refusedInNames(c);
+                                  });
+    if (windows && (refusedCharacter || platform::Machine::refusedPath(folder) != platform::Machine::PathRefusal::None))
         throw ScriptError(
             where, "no folder " + folder + (toBeMade ? " can be made" : "") + " (" + describe(vb::Error(52)) + ")");
     auto native = windows ? m_machine.resolve(folder) : std::nullopt;

@@ -81,7 +81,10 @@ void* loadLibrary(const std::filesystem::path& file, std::string* error) {
     void* handle = dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* text = dlerror();
-        if (error) *error = text ? text : "cannot load " + key;
+        // The loader's text names the file by its Linux path.
+        const auto* machine = platform::Machine::tryCurrent();
+        const std::string said = text ? text : "cannot load " + key;
+        if (error) *error = machine ? machine->inWindowsTerms(said) : said;
         return nullptr;
     }
     libs.byPath.emplace(key, handle);
@@ -98,7 +101,10 @@ bool within(std::uint64_t fileSize, std::uint64_t offset, std::uint64_t count, s
 }  // namespace
 
 std::string unloadableLibrary(const std::filesystem::path& file) {
-    const std::string named = "'" + file.string() + "'";
+    // By the path the session knows it by: a file on a drive by its Windows
+    // path, never the Linux folder the drive stands on.
+    const auto* machine = platform::Machine::tryCurrent();
+    const std::string named = "'" + (machine ? machine->windowsNameOf(file) : file.string()) + "'";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return "no library file " + named;
     const auto size = std::filesystem::file_size(file, ec);
@@ -147,7 +153,10 @@ HRESULT callServerEntry(const std::string& path, const char* entry, std::string*
     }
     auto fn = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, entry));
     if (!fn) {
-        if (message) *message = std::string("the entry point ") + entry + " was not found in " + file->string();
+        const auto* machine = platform::Machine::tryCurrent();
+        if (message)
+            *message = std::string("the entry point ") + entry + " was not found in " +
+                       (machine ? machine->windowsNameOf(*file) : file->string());
         return HRESULT_PROC_NOT_FOUND;
     }
     HRESULT hr = fn();

@@ -12,7 +12,8 @@ namespace com {
 // bytes or its section headers lying past the file's end). The loader maps
 // such a file and the process dies (SIGBUS) where it reads past the end, so
 // every library is checked before it is loaded: the text says what is wrong,
-// naming the file as given.
+// naming the file by its Windows path where it lies on a drive of the session
+// (Machine::windowsNameOf), else as given.
 std::string unloadableLibrary(const std::filesystem::path& file);
 
 }  // namespace com

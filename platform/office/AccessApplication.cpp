@@ -1,5 +1,7 @@
 #include "platform/office/AccessApplication.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Interaction.h"
+#include "platform/win/FileCheck.h"
 
 namespace office {
 
@@ -208,9 +211,11 @@ void Application::LoadFromText(int objectType, const std::string& name, const st
                         "Microsoft Access encountered errors while importing " + name + ". (" + e.Description() + ")");
     }
     auto list = project->objects(type);
-    if (auto open = list->find(name)) list->close(open->Name());
     const std::string kept = list->find(name) ? list->find(name)->Name() : name;
+    // Stored first: a database that takes nothing (a read-only file) leaves
+    // the form as it was, open or not.
     project->store(type, kept, text);
+    list->close(kept);
     list->put(kept, text);
 }
 
@@ -220,15 +225,33 @@ void Application::SaveAsText(int objectType, const std::string& name, const std:
     auto entry = entryOf(*project, type, name);
     const std::string bytes =
         type == AccessObjectType::Module ? vb::toCp1252(entry->text()) : encodeAccessTextFile(entry->text());
-    // A new file renamed over the old: a failed write leaves the old one.
-    const std::string temporary = file + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            raiseCannotCreate(file);
-        }
+    // Access creates the file anew, as Windows creates one: never under a
+    // name Windows refuses, nor over a folder or a read-only, hidden or
+    // system file, which keeps its bytes and attributes.
+    try {
+        vb::checkFileToWrite(file);
+    } catch (const vb::Error& e) {
+        throw vb::Error(
+            2302, "Microsoft Access can't save the output data to the file you've selected. (" + e.Description() + ")");
+    }
+    // A new file renamed over the old: a failed write leaves the old one. The
+    // scratch file is one this call made (no file of the user's beside the
+    // target is ever taken for it).
+    std::string temporary;
+    std::FILE* out = nullptr;
+    for (int n = 1; !out && n < 1000; ++n) {
+        // A short name of its own: the target's name may already be as
+        // long as a name can be.
+        temporary = (std::filesystem::path(file).parent_path() / ("~qv" + std::to_string(n) + ".tmp")).string();
+        out = std::fopen(temporary.c_str(), "wbx");
+        if (!out && errno != EEXIST) break;
+    }
+    if (!out) raiseCannotCreate(file);
+    const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !whole) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        raiseCannotCreate(file);
     }
     std::error_code error;
     std::filesystem::rename(temporary, file, error);

@@ -11,6 +11,7 @@
 #include "platform/core/Machine.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/win/FileCheck.h"
 
 namespace office {
 
@@ -105,6 +106,16 @@ std::shared_ptr<DatabaseFile> DatabaseFile::open(const std::string& path, bool w
     // SQLite treats an empty file as an empty database and reads the header
     // only when first asked; checking it here names the file at once.
     if (!hasSqliteHeader(path)) file->fail(SQLITE_NOTADB, 2239);
+    // Access opens a read-only database file for reading only, and every
+    // change to it is refused; the file's attributes are the session's, which
+    // SQLite does not see. A hidden or system database is written in place.
+    if (writable) {
+        try {
+            vb::checkFileToWrite(path, true, false);
+        } catch (const vb::Error& e) {
+            throw vb::Error(3027, "Cannot update. Database or object is read-only. (" + e.Description() + ")");
+        }
+    }
     const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.c_str(), &file->m_db, flags, nullptr);
     if (rc != SQLITE_OK) file->fail(rc, 2239);

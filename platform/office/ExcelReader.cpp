@@ -14,6 +14,7 @@
 #include "platform/core/Machine.h"
 #include "platform/office/ExcelObjects.h"
 #include "platform/office/OpcPackage.h"
+#include "platform/vb/Encoding.h"
 
 namespace office {
 
@@ -337,6 +338,18 @@ std::shared_ptr<Workbook> readPackage(const OpcPackage& package, const std::stri
 
 std::shared_ptr<Workbook> readWorkbook(const std::string& nativePath, const std::string& fullName) {
     try {
+        // Excel opens a package by what its name says it is: a workbook
+        // (.xlsx, .xlsm) or a template (.xltx, .xltm). A workbook under
+        // another name (renamed .docx) is not opened.
+        const auto dot = fullName.find_last_of(".\\/");
+        const std::string extension =
+            dot == std::string::npos || fullName[dot] != '.' ? std::string() : fullName.substr(dot);
+        bool excels = false;
+        for (const char* own : {".xlsx", ".xlsm", ".xltx", ".xltm"}) excels = excels || vb::textEquals(extension, own);
+        if (!excels)
+            throw PackageError(fullName, "",
+                               extension.empty() ? "the name has no extension of an Excel workbook"
+                                                 : "'" + extension + "' is no extension of an Excel workbook");
         auto package = OpcPackage::openFile(nativePath, fullName);
         return readPackage(*package, fullName);
     } catch (const PackageError& e) {

@@ -459,6 +459,13 @@ namespace {
 // A file the drives do not reach: a name Windows refuses (a device, a path
 // past MAX_PATH) is a bad file name, any other a path not found.
 vb::Error unreachableFile(const std::string& fileName) {
+    // A character Windows takes in no name (<>:"|?*) makes the name a bad
+    // one, as a device name does, whether the file is read or written; the
+    // colon of a drive ("C:") is the one place a name may hold one.
+    const bool drive = fileName.size() >= 2 && fileName[1] == ':';
+    for (std::size_t i = drive ? 2 : 0; i < fileName.size(); ++i)
+        if (fileName[i] != '\\' && fileName[i] != '/' && platform::Machine::refusedInNames(fileName[i]))
+            return vb::Error(52, "Bad file name or number: '" + fileName + "'");
     if (platform::Machine::refusedPath(fileName) != platform::Machine::PathRefusal::None)
         return vb::Error(52, "Bad file name or number: '" + fileName + "'");
     return vb::Error(errPathNotFound, "Path not found: '" + fileName + "'");

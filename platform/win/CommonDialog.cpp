@@ -67,8 +67,7 @@ std::optional<std::string> saveChoice(const std::string& chosen, DWORD flags, co
     std::error_code ec;
     const auto folderOnDisk = folder.empty() ? std::nullopt : machine.resolve(folder);
     if (!folderOnDisk || !std::filesystem::is_directory(*folderOnDisk, ec)) {
-        ask(chosen + "\nPath does not exist.\nCheck the path and try again.", kOkOnly | kExclamation,
-            title.empty() ? "Save As" : title);
+        ask(chosen + "\nPath does not exist.\nCheck the path and try again.", kOkOnly | kExclamation, title);
         return std::nullopt;
     }
     const auto existing = platform::Machine::findEntry(*folderOnDisk, platform::Machine::windowsLeafName(name));
@@ -88,7 +87,10 @@ BOOL showDialog(OPENFILENAMEA* ofn, bool save) {
     }
     platform::FileDialogRequest request;
     request.save = save;
+    // Without a title of the caller's the dialog shows its own, "Save As"
+    // or "Open", and that is the title the user sees in its bar.
     request.title = text::fromBuffer(ofn->lpstrTitle);
+    if (request.title.empty()) request.title = save ? "Save As" : "Open";
     request.filter = filterText(ofn->lpstrFilter);
     request.filterIndex = ofn->nFilterIndex ? static_cast<int>(ofn->nFilterIndex) : 1;
     request.initialDir = text::fromBuffer(ofn->lpstrInitialDir);

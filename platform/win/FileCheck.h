@@ -18,7 +18,9 @@ namespace vb {
 // attributes true also 75 "Path/File access error" for a folder or a
 // read-only, hidden or system file there (the session's attribute table), and
 // 55 for a file open on a channel; a missing folder is the writer's to say.
-void checkFileToWrite(const std::filesystem::path& file, bool attributes = true);
+// A file written in place (replacing false: a database file opened for
+// writing) may be hidden or system, as Windows opens one that is there.
+void checkFileToWrite(const std::filesystem::path& file, bool attributes = true, bool replacing = true);
 
 // Ours: a library the process has loaded (the COM loader marks each, by its
 // Linux path). Windows maps a loaded library's image from its file and

@@ -784,7 +784,7 @@ void libraryInUseMark(const std::filesystem::path& file) {
     held.paths.insert(canonicalKey(file));
 }
 
-void checkFileToWrite(const std::filesystem::path& file, bool attributes) {
+void checkFileToWrite(const std::filesystem::path& file, bool attributes, bool replacing) {
     const auto& machine = platform::Machine::current();
     std::string windows = machine.toWindowsPath(file);
     const bool onDrive = !windows.empty();
@@ -796,7 +796,7 @@ void checkFileToWrite(const std::filesystem::path& file, bool attributes) {
         if (c != '\\' && platform::Machine::refusedInNames(c)) refuse(52);
     if (platform::Machine::refusedPath(onDrive ? windows : checked) != platform::Machine::PathRefusal::None) refuse(52);
     if (!attributes || !isDir(file.parent_path())) return;
-    if (const int refused = refusedForWriting(file, true)) refuse(refused);
+    if (const int refused = refusedForWriting(file, replacing)) refuse(refused);
 }
 
 // ---- channels -----------------------------------------------------------------------------

@@ -133,6 +133,25 @@ bool FileExists(const std::string& path) {
     return exists;
 }
 
+void FileToWriteCheck(const std::string& path) {
+    using platform::Machine;
+    auto refuse = [&](long number, const std::string& what) {
+        throw vb::Error(number, vb::Error(number).Description() + ": '" + path + "'" + what);
+    };
+    // The characters of the names after the drive ("C:\"); the colon of a
+    // drive is the one place Windows takes one.
+    const bool drive = path.size() >= 2 && path[1] == ':';
+    for (std::size_t i = drive ? 2 : 0; i < path.size(); ++i)
+        if (path[i] != '\\' && Machine::refusedInNames(path[i])) refuse(52, "");
+    if (Machine::refusedPath(path) != Machine::PathRefusal::None) refuse(52, "");
+    int attributes = 0;
+    if (!vb::trapSilent([&] { attributes = vb::GetAttr(path); })) return;  // nothing there yet
+    if (attributes & vb::vbDirectory) refuse(75, " is a folder");
+    if (attributes & vb::vbReadOnly) refuse(75, " is read-only");
+    if (attributes & vb::vbHidden) refuse(75, " is hidden");
+    if (attributes & vb::vbSystem) refuse(75, " is a system file");
+}
+
 namespace {
 
 enum class PathKind { Nothing, File, Folder };

@@ -34,6 +34,14 @@ bool FileExists(const std::string& path);
 // for the user, said in these words by what finds nothing there.
 std::string FolderPathRefusal(const std::string& path);
 std::string FilePathRefusal(const std::string& path);
+// The add-in's one check of a file it is about to write anew (Export, the
+// Fragment Editor's Save, the HTML view's page), made before the first byte
+// so that Windows' refusal reaches the user in words that name the file: 52
+// "Bad file name or number" for a name Windows makes no file of (a device
+// name, a character it takes in no name, a path past MAX_PATH), 75
+// "Path/File access error" for what stands there and Windows writes no new
+// file over, saying what it is: a folder, a read-only, hidden or system file.
+void FileToWriteCheck(const std::string& path);
 // Whether the system's active window is the editor (its main window, or a
 // window whose title is the caption of a visible editor window).
 bool VBEMainWindowIsActive();

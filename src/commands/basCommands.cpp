@@ -134,15 +134,6 @@ std::string exportScratchFolder(const std::string& folder, const std::string& fi
     return {};
 }
 
-// Windows refuses to write over a read-only, hidden or system file, as it
-// refuses to write a file where a folder is: every file to be replaced must
-// be replaceable before the first one goes.
-void exportReplaceableCheck(const std::string& destination) {
-    constexpr int kNotReplaceable = vb::vbDirectory | vb::vbReadOnly | vb::vbHidden | vb::vbSystem;
-    if (win::PathFileExistsA(destination) && (vb::GetAttr(destination) & kNotReplaceable))
-        throw vb::Error(75, "Path/File access error: '" + destination + "'");
-}
-
 // Writes the component's module file to target without ever leaving the
 // user without the file that was there. The editor writes the file in place
 // (and a form's binary part beside it, named after the file), so a failing
@@ -157,10 +148,12 @@ void exportReplacing(vbide::VBComponent& component, const std::string& target) {
     const auto cut = target.find_last_of('\\');
     const std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
     const std::string fileTitle = target.substr(folder.size());
+    // A name Windows makes no file of, or a file it writes no new one over,
+    // is refused naming the file before anything is written.
+    basGlobal::FileToWriteCheck(target);
 
     const std::string scratch = exportScratchFolder(folder, fileTitle);
     if (scratch.empty()) {
-        exportReplaceableCheck(target);
         component.Export(target);
         return;
     }
@@ -180,7 +173,9 @@ void exportReplacing(vbide::VBComponent& component, const std::string& target) {
 
     std::vector<std::string> written;
     for (auto name = vb::Dir(scratch + "\\*.*"); !name.empty(); name = vb::Dir()) written.push_back(name);
-    for (const auto& name : written) exportReplaceableCheck(folder + name);
+    // Every file to be replaced (a form's .frx too) must be replaceable
+    // before the first one goes.
+    for (const auto& name : written) basGlobal::FileToWriteCheck(folder + name);
     for (const auto& name : written) {
         const std::string destination = folder + name;
         if (win::PathFileExistsA(destination)) vb::Kill(destination);

@@ -1,5 +1,6 @@
 #include "src/fragments/frmFragmentEditor.h"
 
+#include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
@@ -180,6 +181,12 @@ void frmFragmentEditor::cmdSave_Click() {
             target = m_saveDialog->FileName();
         }
         if (target.empty()) return;
+        // What Windows writes no file at (a device's name, a character it
+        // takes in no name, a path past MAX_PATH, a read-only, hidden or
+        // system file, a folder) is refused naming the file, as Export
+        // refuses it: the copy over the old file would otherwise take a
+        // system file's place and drop its attribute.
+        basGlobal::FileToWriteCheck(target);
         // The text goes beside the file and replaces it once written; a
         // failed write leaves the fragment as it was.
         // The file keeps its encoding, byte-order mark and line breaks (an
@@ -195,7 +202,8 @@ void frmFragmentEditor::cmdSave_Click() {
                        vb::vbExclamation | vb::vbOKOnly, Caption());
             return;
         }
-        if (file.Error() != 0) throw vb::Error(file.Error());
+        if (file.Error() != 0)
+            throw vb::Error(file.Error(), vb::Error(file.Error()).Description() + ": '" + target + "'");
         if (ui::Form* builder = ui::Forms().find("frmFragments"))
             vb::CallByName(builder->shared_from_this(), "mstrFilePredefined", vb::VbLet, {vb::Variant(target)});
     });

@@ -48,14 +48,18 @@ void convert2htmlFill(std::string& page, const std::string& what, const std::str
 // has made (GetTempFileNameA creates it exclusively, which never opens an
 // existing file or a link), and that file then takes the fixed name: a link
 // planted under the fixed name is removed, never written through.
+// What stands under the fixed name and is no file the page may replace (a
+// folder, a read-only, hidden or system file) is said in words naming it,
+// before anything is written.
 std::string convert2htmlWrite(const std::string& page) {
     const std::string folder = basGlobal::TempPathGet();
+    const std::string target = modCodeFolders::PathCombine({folder, "vb2html.htm"});
+    basGlobal::FileToWriteCheck(target);
     std::string fresh(win::MAX_PATH + 1, '\0');
     if (win::GetTempFileNameA(folder, "qvh", 0, fresh.data()) == 0) throw vb::Error(75);
     fresh.resize(fresh.find('\0'));
     platform::FailureGuard freshRemoved([&] { vb::trapSilent([&] { vb::Kill(fresh); }); });
     vb::writeTextFile(fresh, page);
-    const std::string target = modCodeFolders::PathCombine({folder, "vb2html.htm"});
     vb::trapSilent([&] { vb::Kill(target); });
     vb::Name(fresh, target);
     return target;

@@ -520,11 +520,20 @@ TEST_F(Commands, AFailedExportLeavesTheOldFileAsItWas) {
     const Case cases[] = {
         {"the editor's export fails", true, vb::vbNormal, "50289: "},
         {"the old file is read-only", false, vb::vbReadOnly,
-         "75: Path/File access error: 'C:\\Code\\Library\\basTools.bas' | basCommands.ExportFile"},
-        {"the old file is hidden", false, vb::vbHidden, "75: "},
-        // Names Windows makes no file of: nothing is written, nor said to be.
-        {"the name holds a wildcard", false, vb::vbNormal, "76: ", "C:\\Code\\Library\\bas*Tools.bas"},
-        {"the name holds a pipe", false, vb::vbNormal, "76: ", "C:\\Code\\Library\\bas|Tools.bas"},
+         "75: Path/File access error: 'C:\\Code\\Library\\basTools.bas' is read-only | basCommands.ExportFile"},
+        {"the old file is hidden", false, vb::vbHidden,
+         "75: Path/File access error: 'C:\\Code\\Library\\basTools.bas' is hidden | basCommands.ExportFile"},
+        {"the old file is a system file", false, vb::vbSystem,
+         "75: Path/File access error: 'C:\\Code\\Library\\basTools.bas' is a system file | "
+         "basCommands.ExportFile"},
+        // Names Windows makes no file of, a bad file name as Windows says:
+        // nothing is written.
+        {"the name holds a wildcard", false, vb::vbNormal,
+         "52: Bad file name or number: 'C:\\Code\\Library\\bas*Tools.bas' | basCommands.ExportFile",
+         "C:\\Code\\Library\\bas*Tools.bas"},
+        {"the name holds a pipe", false, vb::vbNormal,
+         "52: Bad file name or number: 'C:\\Code\\Library\\bas|Tools.bas' | basCommands.ExportFile",
+         "C:\\Code\\Library\\bas|Tools.bas"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -206,6 +206,56 @@ TEST_F(FragmentEditorTest, FailedSaveLeavesTheFragmentAsItWas) {
     EXPECT_NE(f.txtContent.Text().find("changed"), std::string::npos);  // the user's text is still there
 }
 
+// A target Windows writes no file at is refused as Export refuses it: in
+// words naming the file, through the error reporter, with nothing written. A
+// name Windows makes no file of (a device name, a character it takes in no
+// name, a path past MAX_PATH) or a read-only, hidden or system file chosen in
+// the Save As dialog, answered Yes to its Replace question; the same files
+// saved in place. A system file keeps its bytes and its attribute.
+TEST_F(FragmentEditorTest, ATargetWindowsWritesNoFileAtIsRefusedNamingIt) {
+    const std::string longName = folder + "\\" + std::string(260 - folder.size() - 5, 'x') + ".bas";
+    ASSERT_EQ(longName.size(), 260u);
+    const struct {
+        std::string target;
+        int attribute;  // -1: no file there
+        std::string says;
+    } cases[] = {
+        {folder + "\\aux.bas", -1, "52: Bad file name or number: '" + folder + "\\aux.bas'"},
+        {folder + "\\Lo|op.bas", -1, "52: Bad file name or number: '" + folder + "\\Lo|op.bas'"},
+        {longName, -1, "52: Bad file name or number: '" + longName + "'"},
+        {folder + "\\Loop.bas", vb::vbReadOnly, "75: Path/File access error: '" + folder + "\\Loop.bas' is read-only"},
+        {folder + "\\Loop.bas", vb::vbHidden, "75: Path/File access error: '" + folder + "\\Loop.bas' is hidden"},
+        {folder + "\\Loop.bas", vb::vbSystem,
+         "75: Path/File access error: '" + folder + "\\Loop.bas' is a system file"},
+    };
+    for (const bool saveAs : {true, false}) {
+        for (const auto& c : cases) {
+            if (!saveAs && c.attribute < 0) continue;  // only a file that is there is saved in place
+            SCOPED_TRACE(c.target + (saveAs ? " (Save As)" : " (Save)"));
+            basErrHandler::reportLogClear();
+            if (c.attribute >= 0) put(c.target, "Do\r\nLoop\r\n");
+            // Opened while it reads, then marked.
+            auto& f = open(saveAs ? "" : "Loop.bas");
+            if (c.attribute >= 0) vb::SetAttr(c.target, c.attribute);
+            u().type(f.txtContent, "changed");
+            if (saveAs) {
+                user.expectFileDialog(c.target);
+                if (c.attribute >= 0) user.expectMsgBox("already exists", vb::vbYes);
+            }
+            u().click(f.cmdSave);
+            EXPECT_EQ(reports(), std::vector<std::string>{c.says + " | frmFragmentEditor.cmdSave_Click"});
+            if (c.attribute >= 0) {
+                EXPECT_EQ(get(c.target), "Do\r\nLoop\r\n");
+                EXPECT_EQ(vb::GetAttr(c.target), c.attribute);
+                vb::SetAttr(c.target, vb::vbNormal);
+                vb::Kill(c.target);
+            }
+            EXPECT_EQ(vb::Dir(folder + "\\*.*", vb::vbHidden | vb::vbSystem), "");
+            ui::Unload(f);
+        }
+    }
+}
+
 // A file beside the fragment named as a scratch file once was ("Loop.bas.new",
 // the user's notes, hidden or not, even a folder) is the user's: the save
 // writes through a scratch file of its own making and leaves it as it was.

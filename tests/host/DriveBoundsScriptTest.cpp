@@ -66,6 +66,15 @@ TEST_F(DriveBoundsScript, TheAddinWritesNothingOutsideTheDrive) {
                                                              "answer save cancel\n"));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(beside(), "");
+
+    // A Linux path answered to the Fragment Editor's Save As is refused
+    // naming the dialog by the title it shows, Windows' own "Save As".
+    r = runScript("open examples/Orders\n" + fragmentSavedAs("answer save /tmp/fragment.bas\n"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("the save dialog \"Save As\" takes a Windows path of the session, not /tmp/fragment.bas"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(beside(), "");
 }
 
 // Windows makes no file or folder of a device's name (with an extension or
@@ -98,7 +107,8 @@ TEST_F(DriveBoundsScript, NamesWindowsRefusesAreRefusedInWords) {
          "  close\n"
          "answer save aux\n"
          "click \"Quorvan/Insert Fragme&nt...\"\n",
-         "the add-in reported 52: Bad file name or number | frmFragmentEditor.cmdSave_Click"},
+         "the add-in reported 52: Bad file name or number: 'C:\\Program Files\\Quorvix\\vbcode\\Fragments\\Strings\\"
+         "aux.bas' | frmFragmentEditor.cmdSave_Click"},
         {"save", "save C:\\NUL\\x\n", "no folder C:\\NUL\\x can be made (error 52: Bad file name or number)"},
         {"save past MAX_PATH", "save \"" + deep + "\\" + std::string(30, 'f') + "\"\n",
          "no folder " + deep + "\\" + std::string(30, 'f') + " can be made (error 52: Bad file name or number)"},

@@ -92,7 +92,7 @@ TEST_F(FileDialogsScript, AnExportThatFailsKeepsTheOldFile) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(
         r.err.find("the add-in reported 75: Path/File access error: 'C:\\Program Files\\Quorvix\\vbcode\\Library\\"
-                   "basText.bas' | basCommands.ExportFile"),
+                   "basText.bas' is read-only | basCommands.ExportFile"),
         std::string::npos)
         << r.err;
     EXPECT_EQ(fileText(exported), old);
@@ -164,6 +164,38 @@ TEST_F(FileDialogsScript, TheSaveDialogAsksBeforeAFileIsReplaced) {
 // stdCallback1, and each keeps a file of its own: the one the file names
 // keeps it, the other is saved under its own name as Export names its file,
 // and the folder opens again with both.
+// A character Windows takes in no file name makes a bad file name, whichever
+// door it comes through: Export File, Import File and `save` all answer 52,
+// as Windows does, naming the file; nothing is written.
+TEST_F(FileDialogsScript, ACharacterWindowsRefusesInANameIsABadFileName) {
+    const std::string exports = "C:\\Program Files\\Quorvix\\vbcode\\Library\\";
+    bool first = true;
+    for (const char refused : std::string("<>:|?*")) {
+        SCOPED_TRACE(std::string(1, refused));
+        const std::string exported = exports + "bas" + refused + "Text.bas";
+        const std::string imported = "C:\\Exports\\r" + std::string(1, refused) + "06.cls";
+        const struct {
+            std::string script;
+            std::string says;
+        } doors[] = {
+            {"caret basText 1 1\nanswer save \"" + exported + "\"\nclick \"Quorvan/&Quorvan/Export File...\"\n",
+             "the add-in reported 52: Bad file name or number: '" + exported + "' | basCommands.ExportFile"},
+            {"answer open \"" + imported + "\"\nclick \"Quorvan/&Quorvan/I&mport File...\"\n",
+             "the add-in reported 52: Bad file name or number: '" + imported + "' | basCommands.ImportFile"},
+            {"save \"C:\\o" + std::string(1, refused) + "x\"\n",
+             "no folder C:\\o" + std::string(1, refused) + "x can be made (error 52: Bad file name or number)"},
+        };
+        for (const auto& door : doors) {
+            const auto r = runScript(std::string(first ? kFirstStart : "") + "open examples/Orders\n" + door.script);
+            first = false;
+            EXPECT_EQ(r.code, 1) << r.err;
+            EXPECT_NE(r.err.find(door.says), std::string::npos) << r.err;
+        }
+    }
+    if (fs::exists(library()))
+        for (const auto& e : fs::directory_iterator(library())) ADD_FAILURE() << e.path();
+}
+
 TEST_F(FileDialogsScript, AFileImportedTwiceGivesTwoModulesWithAFileEach) {
     const auto c = m_home / "C";
     fs::create_directories(c / "Exports");

@@ -181,6 +181,50 @@ TEST_F(VbehostAccess, BadStartsAndLinesSayWhy) {
     EXPECT_FALSE(fs::exists(m_dir / "x.txt"));
 }
 
+// Access writes a form's text as Windows creates a file: over a read-only,
+// hidden or system file it refuses, naming the file, which keeps its bytes
+// and its attribute. A database file marked read-only opens for reading only:
+// loading a form's text into it fails, naming the file, and leaves it as it
+// was.
+TEST_F(VbehostAccess, ProtectedFilesAreNeitherWrittenNorTakeAForm) {
+    const auto database = shop();
+    const fs::path c = m_home / "C";
+    fs::create_directories(c);
+    const auto attributeLine = [](int attribute, const fs::path& file) {
+        return std::to_string(attribute) + "\t" + file.lexically_normal().string() + "\n";
+    };
+    for (const int attribute : {1, 2, 4}) {
+        SCOPED_TRACE(attribute);
+        std::ofstream(c / "f.txt", std::ios::binary) << "theirs";
+        std::ofstream(m_home / "attributes.txt") << attributeLine(attribute, c / "f.txt");
+        const auto r = run("--host access '" + database + "' -e 'saveastext form frmOrders C:\\f.txt'");
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_NE(r.err.find("error 2302: Microsoft Access can't save the output data to the file you've selected. "
+                             "(Path/File access error: 'C:\\f.txt')"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(fileText(c / "f.txt"), "theirs");
+        EXPECT_EQ(fileText(m_home / "attributes.txt"), attributeLine(attribute, c / "f.txt"));
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(c)) ++entries;
+        EXPECT_EQ(entries, 1u);  // no scratch file stays beside it
+    }
+
+    // The form's text, written while nothing stops it.
+    fs::remove(m_home / "attributes.txt");
+    auto r = run("--host access '" + database + "' -e 'saveastext form frmOrders C:\\f.txt'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string before = fileText(database);
+    std::ofstream(m_home / "attributes.txt") << attributeLine(1, database);
+    r = run("--host access '" + database + "' -e 'loadfromtext form frmCopy C:\\f.txt'");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("error 3027: Cannot update. Database or object is read-only. (Path/File access error: "
+                         "'D:\\Shop.sqlite')"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(fileText(database), before);
+}
+
 // A database another program holds open exclusively (a lock this test holds
 // on the file) is in use: Access says so and points at the lock, not at a
 // repair. Once the lock is gone the database opens.

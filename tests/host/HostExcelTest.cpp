@@ -154,6 +154,36 @@ TEST_F(VbehostExcel, ADamagedWorkbookAmongSeveralIsReportedAndTheOthersOpen) {
         << r.err;
 }
 
+// Excel opens a workbook under the name of one: a sound workbook renamed
+// .docx is refused as Excel refuses it, naming the file, as the Word host
+// refuses a workbook renamed .docx; a Word document renamed .xlsx is no
+// workbook either. The others open, and the session ends with exit code 2.
+TEST_F(VbehostExcel, AFileUnderAnotherKindsNameIsNotOpened) {
+    qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
+    qvtest::writeZip(m_dir / "Book.docx", qvtest::workbookParts("Book"));
+    qvtest::writeZip(
+        m_dir / "Memo.xlsx",
+        {{"_rels/.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/)"
+                         R"(2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)"},
+         {"word/document.xml",
+          R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body/>)"
+          R"(</w:document>)"}});
+    const auto r = run("--host excel '" + (m_dir / "Book.docx").string() + "' '" + (m_dir / "Memo.xlsx").string() +
+                       "' '" + (m_dir / "Sales.xlsm").string() + "' -e host");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.out.find("  Workbooks: 1\n    Sales.xlsm (D:\\Sales.xlsm, CodeName ThisWorkbook)\n"), std::string::npos)
+        << r.out;
+    const std::string cannot =
+        "' because the file format or file extension is not valid. Verify that the file has not been corrupted and "
+        "that the file extension matches the format of the file. (";
+    EXPECT_EQ(r.err, "vbehost: D:\\Book.docx: not opened: error 1004: Excel cannot open the file 'D:\\Book.docx" +
+                         cannot +
+                         "'.docx' is no extension of an Excel workbook)\n"
+                         "vbehost: D:\\Memo.xlsx: not opened: error 1004: Excel cannot open the file 'D:\\Memo.xlsx" +
+                         cannot + "part 'word/document.xml': the main part is not a workbook)\n");
+}
+
 // The session's first project plays the active workbook's: Excel gives it the
 // workbook's module and one for each worksheet and chart sheet, by code name,
 // before the folder's own modules; the project's file shows as a Windows path.

@@ -182,6 +182,36 @@ TEST_F(Vbehost, RegistersLibrariesAndConnectsTheirAddinsAtStartUp) {
     EXPECT_NE(r.err.find("no library /no/such/library.so"), std::string::npos) << r.err;
 }
 
+// A file that is no library (a README, a copy cut short) is not installed:
+// register refuses it before copying it, and the product folder is left as
+// it was. A damaged installed copy is named by its Windows path, never by the
+// Linux folder drive C: stands on.
+TEST_F(Vbehost, OnlyALibraryIsInstalledAndMessagesNameItsWindowsPath) {
+    const auto folder = m_home / "C/Program Files/Quorvix";
+    const auto readme = fs::path(QV_SOURCE_DIR) / "README.md";
+    auto r = run("register '" + readme.string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("vbehost: not registered: '" + readme.string() + "' is not a library (no ELF header)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(folder / "README.md"));
+
+    const std::string whole = fileText(std::string(QV_BIN_DIR) + "/qvtestlib.so");
+    std::ofstream(m_dir / "qvtestlib.so", std::ios::binary) << whole.substr(0, whole.size() / 2);
+    r = run("register '" + (m_dir / "qvtestlib.so").string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("is cut short"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(folder / "qvtestlib.so"));
+
+    const auto lib = std::string(QV_BIN_DIR) + "/qvtestlib.so";
+    ASSERT_EQ(run("register '" + lib + "'").code, 0);
+    std::ofstream(folder / "qvtestlib.so", std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    r = run("unregister '" + lib + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("'C:\\Program Files\\Quorvix\\qvtestlib.so' is cut short"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(m_home.string()), std::string::npos) << r.err;
+}
+
 // A failure vbehost reports and goes on after (a module that did not open,
 // an add-in that did not connect) ends the run with exit code 2 once the
 // script has run, so that a script that checks the exit status hears of it;

@@ -16,6 +16,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/Shell.h"
 #include "src/base/basErrHandler.h"
 #include "src/connect/Connect.h"
@@ -454,6 +455,51 @@ TEST_F(HtmlView, TheTemplateBesideTheAddinTakesThePlaceholdersInOrder) {
     const std::string html = convert(kModuleKey);
     const std::string body = mVB2HTML::CodeToHTML(moduleText(t, "basOrders"));
     EXPECT_EQ(html, "<h1>basOrders//basOrders windows-1252</h1>" + body + "<hr>" + body + "[Title]\r\n");
+}
+
+// What stands under the page's name and is no file the page may replace (a
+// folder, a read-only, hidden or system file) is said in words naming it; it
+// stays as it was, no scratch file is left and no page is shown.
+TEST_F(HtmlView, WhatStopsThePageIsSaidNamingTheFile) {
+    auto t = htmlProject();
+    connect(t);
+    const std::string target = kTempFolder + "vb2html.htm";
+    convert(kModuleKey);  // the user's temporary folder made as the add-in makes it
+    const struct {
+        int attribute;  // -1: a folder of that name
+        const char* what;
+    } cases[] = {
+        {vb::vbReadOnly, "is read-only"},
+        {vb::vbHidden, "is hidden"},
+        {vb::vbSystem, "is a system file"},
+        {-1, "is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        basErrHandler::reportLogClear();
+        std::filesystem::remove_all(linux(target));
+        if (c.attribute < 0) {
+            std::filesystem::create_directories(linux(target));
+        } else {
+            put(target, "the old page");
+            vb::SetAttr(target, c.attribute);
+        }
+        convert(kModuleKey);
+        EXPECT_EQ(reports(), std::vector<std::string>{"75: Path/File access error: '" + target + "' " + c.what +
+                                                      " | docCodeExplorer.ViewHTML"});
+        EXPECT_TRUE(win::shellExecuteCalls().empty());
+        if (c.attribute < 0) {
+            EXPECT_TRUE(std::filesystem::is_directory(linux(target)));
+        } else {
+            EXPECT_EQ(page(), "the old page");
+            EXPECT_EQ(vb::GetAttr(target), c.attribute);
+            vb::SetAttr(target, vb::vbNormal);
+        }
+        int scratch = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(linux(kTempFolder)))
+            scratch += entry.path().extension() == ".tmp" ? 1 : 0;
+        EXPECT_EQ(scratch, 0);
+    }
 }
 
 TEST_F(HtmlView, ALinkPlantedUnderThePageNameIsReplacedNotWrittenThrough) {

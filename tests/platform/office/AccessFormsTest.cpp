@@ -22,6 +22,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Object.h"
+#include "platform/win/FileSystem.h"
 #include "tests/support/AccessFixture.h"
 
 namespace {
@@ -270,6 +271,73 @@ TEST_F(AccessFormsTest, FormFromTextDesignedSavedAndExported) {
     EXPECT_EQ(errorOf([&] { access.SaveAsText(2, "Missing", exported); }), 2102);
     EXPECT_EQ(errorOf([&] { access.SaveAsText(9, "Orders", exported); }), 2487);
     EXPECT_EQ(errorOf([&] { access.SaveAsText(2, "Orders", (m_dir / "no" / "such.txt").string()); }), 2285);
+}
+
+// Access's text export meets the platform's path rule (vb::checkFileToWrite),
+// as every writer of the platform does: a name Windows makes no file of (a
+// device name, a character it takes in no name, a path past MAX_PATH) and a
+// folder or a read-only, hidden or system file standing there are refused
+// with Access's 2302, naming the file; what stood there keeps its bytes and
+// attribute, and nothing is made beside it. A path of 259 characters is
+// written. A database file marked read-only takes no form: 3027, naming it.
+TEST_F(AccessFormsTest, TextExportAndImportFollowThePlatformsPathRule) {
+    office::Application access(office::OfficeHost::Access);
+    access.OpenCurrentDatabase(m_database);
+    access.LoadFromText(2, "Orders", writeFile("Orders.txt", office::encodeAccessTextFile(kOrders)));
+    const fs::path d = m_machine.home() / "C" / "d";
+    fs::create_directories(d);
+    const auto linuxOf = [&](const std::string& windows) { return (d / windows.substr(5)).string(); };
+    const std::string longName = "C:\\d\\" + std::string(250, 'x') + ".txt";  // 259 characters
+    const std::string refusedNames[] = {"C:\\d\\CON.txt", "C:\\d\\aux",    "C:\\d\\a<b.txt",
+                                        "C:\\d\\a|b.txt", "C:\\d\\a?.txt", "C:\\d\\" + std::string(251, 'x') + ".txt"};
+    for (const auto& name : refusedNames) {
+        std::string said;
+        EXPECT_EQ(errorOf([&] { access.SaveAsText(2, "Orders", linuxOf(name)); }, &said), 2302) << name;
+        EXPECT_EQ(said,
+                  "Microsoft Access can't save the output data to the file you've selected. (Bad file name or "
+                  "number: '" +
+                      name + "')");
+    }
+    EXPECT_TRUE(fs::is_empty(d));
+    for (const int attribute : {vb::vbReadOnly, vb::vbHidden, vb::vbSystem, vb::vbDirectory}) {
+        SCOPED_TRACE(attribute);
+        const std::string name = "C:\\d\\f.txt";
+        if (attribute == vb::vbDirectory) {
+            fs::create_directories(linuxOf(name));
+        } else {
+            std::ofstream(linuxOf(name), std::ios::binary) << "theirs";
+            vb::SetAttr(name, attribute);
+        }
+        std::string said;
+        EXPECT_EQ(errorOf([&] { access.SaveAsText(2, "Orders", linuxOf(name)); }, &said), 2302);
+        EXPECT_EQ(said,
+                  "Microsoft Access can't save the output data to the file you've selected. (Path/File access "
+                  "error: 'C:\\d\\f.txt')");
+        EXPECT_EQ(vb::GetAttr(name), attribute);
+        if (attribute != vb::vbDirectory) {
+            EXPECT_EQ(readFile(linuxOf(name)), "theirs");
+        }
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(d)) ++entries;
+        EXPECT_EQ(entries, 1u);
+        if (attribute != vb::vbDirectory) vb::SetAttr(name, vb::vbNormal);
+        fs::remove_all(linuxOf(name));
+    }
+    access.SaveAsText(2, "Orders", linuxOf(longName));
+    EXPECT_EQ(readFile(linuxOf(longName)).substr(0, 2), "\xFF\xFE");
+
+    // The database marked read-only.
+    const fs::path c = m_machine.home() / "C";
+    fs::copy_file(m_database, c / "orders.sqlite");
+    access.CloseCurrentDatabase();
+    access.OpenCurrentDatabase((c / "orders.sqlite").string());
+    vb::SetAttr("C:\\orders.sqlite", vb::vbReadOnly);
+    const std::string before = readFile((c / "orders.sqlite").string());
+    std::string said;
+    EXPECT_EQ(errorOf([&] { access.LoadFromText(2, "Copy", linuxOf(longName)); }, &said), 3027);
+    EXPECT_EQ(said, "Cannot update. Database or object is read-only. (Path/File access error: 'C:\\orders.sqlite')");
+    EXPECT_EQ(readFile((c / "orders.sqlite").string()), before);
+    EXPECT_FALSE(access.CurrentProject()->AllForms()->find("Copy"));
 }
 
 // A control renamed in design view is what holds it knows: a new tab

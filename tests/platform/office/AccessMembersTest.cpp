@@ -336,7 +336,8 @@ TEST_F(AccessMembersTest, LoadFromTextRefusesTheOtherKindsText) {
 }
 
 // A text file that cannot be read or written is named by its Windows path:
-// a folder, a name longer than Windows allows, a folder that is not there.
+// a folder (written over: the platform's write check, 2302), a name longer
+// than Windows allows, a folder that is not there.
 TEST_F(AccessMembersTest, TextFilesThatCannotBeUsedAreNamedByTheirWindowsPaths) {
     fs::create_directories(m_machine.home() / "C" / "Forms");
     const std::string longName = "C:\\" + std::string(300, 'n') + ".txt";
@@ -346,7 +347,7 @@ TEST_F(AccessMembersTest, TextFilesThatCannotBeUsedAreNamedByTheirWindowsPaths) 
         long error;
     };
     for (const Case& c : {Case{"LoadFromText", "C:\\Forms", 2220}, Case{"LoadFromText", longName, 2220},
-                          Case{"SaveAsText", "C:\\Forms", 2285}, Case{"SaveAsText", longName, 2285},
+                          Case{"SaveAsText", "C:\\Forms", 2302}, Case{"SaveAsText", longName, 2285},
                           Case{"SaveAsText", "C:\\None\\out.txt", 2285}}) {
         SCOPED_TRACE(std::string(c.member) + " " + c.file.substr(0, 20));
         std::string message;
