@@ -471,6 +471,9 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             failure = errorHandlerLoad(*procedure);
             if (failure.empty()) {
                 const std::string code = procedure->GenerateCode();
+                // Held to VBA's limits on lines, and the module to the lines
+                // it holds, as the Procedure Builder holds it.
+                if (auto why = basGlobal::CodeLinesRefusal(code, {}, component->Name()); !why.empty()) return why;
                 if (auto why =
                         basGlobal::ErrorHandleCallRefusal(code, component->Name(), {NameList(procedure->Arguments())});
                     !why.empty())
@@ -494,6 +497,12 @@ std::string build(const std::string& what, const KeyValues& pairs) {
                     return why;
             failure = errorHandlerLoad(*property);
             if (failure.empty()) {
+                if (auto why = basGlobal::CodeLinesRefusal(
+                        basGlobal::PropMemberDeclaration(*property) + "\r\n" +
+                            property->PropertyProceduresCodeCreate(property->GetPart(), property->SetPart()),
+                        {}, component->Name());
+                    !why.empty())
+                    return why;
                 if (auto why = basGlobal::ErrorHandleCallRefusal(
                         property->PropertyProceduresCodeCreate(property->GetPart(), property->SetPart()),
                         component->Name());
@@ -534,6 +543,10 @@ std::string build(const std::string& what, const KeyValues& pairs) {
                 if (project->components()->nameTaken(name, nullptr))
                     return "the name '" + name + "' is taken by the project or one of its references";
             }
+            // The class's lines as the class builder holds them, and its
+            // collection class's template as every template is held.
+            if (auto why = basGlobal::CodeLinesRefusal(cls->GenerateCode()); !why.empty()) return why;
+            if (auto why = cls->CollectionClassRefusal(); !why.empty()) return why;
             if (auto why = basGlobal::ErrorHandleCallRefusal(cls->GenerateCode(), cls->Name()); !why.empty())
                 return why;
             cls->Create(project);
