@@ -777,28 +777,38 @@ std::string CollectionClassText(const std::string& className, const std::string&
 }
 
 std::string TemplateLinesSaid(std::size_t atLeast) {
-    std::string said, what;
-    std::size_t most = 0;
+    struct Made {
+        std::string what;
+        std::size_t lines;
+    };
+    std::vector<Made> made;
     vb::trapSilent([&] {
-        auto consider = [&](const std::string& named, std::size_t lines) {
-            if (lines < atLeast || lines <= most) return;
-            most = lines;
-            what = named;
-        };
-        consider("procedure header template " + modCodeFolders::ProcedureHeaderFile(),
-                 modelText::lineCount(HeaderTemplateGet(kItemKindProcedure, "Name", "")));
-        consider("module header template " + modCodeFolders::ModuleHeaderFile(),
-                 modelText::lineCount(HeaderTemplateGet(kItemKindModule, "Name", "")));
+        made.push_back({"the procedure header template " + modCodeFolders::ProcedureHeaderFile(),
+                        modelText::lineCount(HeaderTemplateGet(kItemKindProcedure, "Name", ""))});
+        made.push_back({"the module header template " + modCodeFolders::ModuleHeaderFile(),
+                        modelText::lineCount(HeaderTemplateGet(kItemKindModule, "Name", ""))});
         for (const std::string& handler : ErrorHandlersList()) {
             std::string text = ErrorHandlerTextGet(handler), moduleName, procName, procType;
             IncludeChain chain;
             substituteIn(text, moduleName, procName, procType, chain, true, kModuleRoom);
-            consider("error handler \"" + handler + "\"", modelText::lineCount(text));
+            made.push_back({"the error handler \"" + handler + "\"", modelText::lineCount(text)});
         }
     });
-    if (most == 0) return {};
-    return " The " + what + " makes " + std::to_string(most) +
-           " lines each time it is written: please make it shorter.";
+    // The largest first, as many as make up the lines past the bound.
+    std::stable_sort(made.begin(), made.end(), [](const Made& a, const Made& b) { return a.lines > b.lines; });
+    std::string said;
+    std::size_t covered = 0;
+    for (std::size_t k = 0; k < made.size() && covered < atLeast && made[k].lines > 0; ++k) {
+        covered += made[k].lines;
+        // "The a makes n lines, the b makes m lines and the c makes ..."
+        said += std::string(k == 0              ? " T"
+                            : covered < atLeast ? ", t"
+                                                : " and t") +
+                made[k].what.substr(1) + " makes " + std::to_string(made[k].lines) + " lines";
+    }
+    if (covered < atLeast) return {};
+    return said + " each time it is written: please make " +
+           (said.find(" and the ") == std::string::npos ? "it" : "them") + " shorter.";
 }
 
 std::string TempPathGet() {
