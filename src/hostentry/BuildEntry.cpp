@@ -431,6 +431,13 @@ std::shared_ptr<clsClass> classFromKeys(const KeyValues& pairs) {
     return cls;
 }
 
+// Why code written into the module would leave it holding more lines than
+// VBA takes, naming the templates that make them ("" when it fits).
+std::string moduleLinesRefusal(vbide::VBComponent& component, const std::string& code) {
+    return basGlobal::ModuleLinesRefusal(
+        component.Name(), static_cast<std::size_t>(component.CodeModule()->CountOfLines()), modelText::lineCount(code));
+}
+
 std::string check(const std::string& what, const KeyValues& pairs) {
     try {
         if (what == "procedure")
@@ -471,9 +478,8 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             failure = errorHandlerLoad(*procedure);
             if (failure.empty()) {
                 const std::string code = procedure->GenerateCode();
-                // Held to VBA's limits on lines, and the module to the lines
-                // it holds, as the Procedure Builder holds it.
-                if (auto why = basGlobal::CodeLinesRefusal(code, {}, component->Name()); !why.empty()) return why;
+                // The module is held to the lines it holds.
+                if (auto why = moduleLinesRefusal(*component, code); !why.empty()) return why;
                 if (auto why =
                         basGlobal::ErrorHandleCallRefusal(code, component->Name(), {NameList(procedure->Arguments())});
                     !why.empty())
@@ -497,10 +503,9 @@ std::string build(const std::string& what, const KeyValues& pairs) {
                     return why;
             failure = errorHandlerLoad(*property);
             if (failure.empty()) {
-                if (auto why = basGlobal::CodeLinesRefusal(
-                        basGlobal::PropMemberDeclaration(*property) + "\r\n" +
-                            property->PropertyProceduresCodeCreate(property->GetPart(), property->SetPart()),
-                        {}, component->Name());
+                if (auto why = moduleLinesRefusal(*component, basGlobal::PropMemberDeclaration(*property) + "\r\n" +
+                                                                  property->PropertyProceduresCodeCreate(
+                                                                      property->GetPart(), property->SetPart()));
                     !why.empty())
                     return why;
                 if (auto why = basGlobal::ErrorHandleCallRefusal(
