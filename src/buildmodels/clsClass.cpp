@@ -4,6 +4,7 @@
 
 #include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "platform/vbide/CodeModule.h"
@@ -12,8 +13,6 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
-#include "src/base/clsFile.h"
-#include "src/base/modCodeFolders.h"
 #include "src/buildmodels/basGlobal_propcode.h"
 #include "src/buildmodels/clsProcedure.h"
 #include "src/buildmodels/clsProperty.h"
@@ -89,6 +88,13 @@ bool clsClass::Create(const std::shared_ptr<vbide::VBProject>& project) {
         if (!project) throw vb::Error(91);
         // Code can be added only while nothing runs.
         if (project->Mode() != vbide::vbext_vm_Design) return;
+        // A collection-class template that cannot go into code is said
+        // before either module is added.
+        if (const std::string why = CollectionClassRefusal(); !why.empty()) {
+            vb::MsgBox(why + vb::vbCrLf + "Mend the template, or leave the collection class out.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
 
         auto component = project->VBComponents()->Add(vbide::vbext_ct_ClassModule);
         // The builder checked the name as the editor does; should the editor
@@ -146,23 +152,26 @@ std::string clsClass::GenerateCode() {
     return done ? text : std::string();
 }
 
+std::string clsClass::CollectionClassRefusal() const {
+    if (!m_makeCollectionClass) return {};
+    std::string what, why;
+    vb::trapSilent([&] { collectionClassText(what, why); });
+    return why.empty() ? std::string() : basGlobal::TextUnusableMessage(what, why);
+}
+
+std::string clsClass::collectionClassText(std::string& what, std::string& why) const {
+    return basGlobal::CollectionClassText(m_collectionClassName, m_name,
+                                          headerDescription("Collection Class for " + m_name), what, why);
+}
+
 bool clsClass::CollectionClassModuleAdd(const std::shared_ptr<vbide::VBProject>& project) {
     bool added = false;
     vb::trapReport("clsClass.CollectionClassModuleAdd", basErrHandler::reporter(), [&] {
-        const std::string templatePath = modCodeFolders::CollectionClassTemplateFile();
-        if (templatePath.empty()) return;
-        clsFile file;
-        file.FullName(templatePath);
-        std::string text = file.Contents();
+        // Refused templates were said before anything was written; none
+        // (or an empty one) gives no collection class.
+        std::string what, why;
+        std::string text = collectionClassText(what, why);
         if (text.empty()) return;
-
-        text = replaceNoCase(text, "{MODULENAME}", m_collectionClassName);
-        text = replaceNoCase(text, "{BASECLASSNAME}", m_name);
-        text = vb::Replace(text, "    ", basGlobal::IndentUnitGet());
-        if (vb::InStr(text, "{MODULEHEADER}", vb::vbTextCompare) > 0)
-            text = replaceNoCase(text, "{MODULEHEADER}",
-                                 basGlobal::HeaderTemplateGet(basGlobal::kItemKindModule, m_collectionClassName,
-                                                              headerDescription("Collection Class for " + m_name)));
 
         // The caret goes to the class, not into this module: a marker of the
         // user's template would stay in the code.

@@ -75,7 +75,9 @@ public:
     std::string LevelNameClash(const clsProperty* extra = nullptr, const clsProperty* replaced = nullptr);
 
     // Adds the class module to the project and writes its text, then the
-    // collection class when asked, both without "<cursor>" markers; then
+    // collection class when asked (a template CollectionClassRefusal refuses
+    // is said first, and nothing is written: False), both without "<cursor>"
+    // markers; then
     // basGlobal::SetCursor on the active code pane. True when the class was
     // written. Only in design mode; in run or break mode nothing happens
     // (False). A name the editor refuses (invalid, or already used) takes the
@@ -84,18 +86,26 @@ public:
     // class goes into this same project. Failures are reported
     // ("clsClass.Create"); what was already added stays.
     bool Create(const std::shared_ptr<vbide::VBProject>& project);
+    // Why the collection class asked for cannot be made from the
+    // collection-class template, as a whole message (TextUnusableMessage's
+    // words; basGlobal::CollectionClassText says what is checked); "" when it
+    // can, when none is asked for, and when no template is named or it is
+    // missing or empty (no collection class is made then). Create says it
+    // and writes nothing; the class builder and `build class` ask it first.
+    std::string CollectionClassRefusal() const;
     // The class text (see the top of this file; it has no Class_Initialize),
     // "<cursor>" markers still in it; "" after a reported failure
     // ("clsClass.GenerateCode"). The class builder checks it before Create.
     std::string GenerateCode();
 
 private:
-    // Fills the collection-class template ({MODULENAME}, {BASECLASSNAME},
-    // {MODULEHEADER} with the description "Collection Class for " Name as
-    // comment lines, four-space indents), removes its "<cursor>" markers,
-    // imports it into project through a
+    // The collection class's text (basGlobal::CollectionClassText, the
+    // header's description "Collection Class for " Name as comment lines).
+    std::string collectionClassText(std::string& what, std::string& why) const;
+    // Fills the collection-class template (collectionClassText), removes its
+    // "<cursor>" markers, imports it into project through a
     // temporary module file and names it CollectionClassName. False when the
-    // template is missing or empty, or after a reported failure
+    // template is missing, empty or refused, or after a reported failure
     // ("clsClass.CollectionClassModuleAdd"). The temporary file has a name
     // no other process can take and is always deleted.
     bool CollectionClassModuleAdd(const std::shared_ptr<vbide::VBProject>& project);

@@ -12,16 +12,20 @@
 #include "platform/ui/Controls.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/Enums.h"
+#include "platform/vbide/VBComponent.h"
 #include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/editor/basGlobal_templates.h"
 #include "src/model/basGlobal_literal.h"
+#include "src/model/basGlobal_tables.h"
 #include "src/model/modelText.h"
 
 namespace quorvix::basGlobal {
@@ -542,20 +546,35 @@ bool TypeBoxRead(const ui::ComboBox& box, std::string& typeName) {
     return true;
 }
 
-bool CodeLinesFit(const std::string& code, const std::string& advice) {
+std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t moduleLines, std::size_t addedLines) {
+    const std::size_t total = moduleLines + addedLines;
+    if (total <= modelText::kMaxModuleLines) return {};
+    const std::string module = moduleName.empty() ? std::string("The module") : "Module " + moduleName;
+    return module + " would hold " + std::to_string(total) + " lines, and VBA holds at most 65,534 lines in a module." +
+           TemplateLinesSaid(total - modelText::kMaxModuleLines);
+}
+
+std::string CodeLinesRefusal(const std::string& code, const std::string& advice, const std::string& intoModule) {
+    // The bound first: a text past it is not worth reading line by line.
+    std::size_t moduleLines = 0;
+    if (!intoModule.empty())
+        vb::trapSilent([&] {
+            if (const auto component = ComponentFind(intoModule))
+                moduleLines = static_cast<std::size_t>(component->CodeModule()->CountOfLines());
+        });
+    if (std::string why = ModuleLinesRefusal(intoModule, moduleLines, modelText::lineCount(code)); !why.empty())
+        return why + vb::vbCrLf + (advice.empty() ? std::string("Nothing was written.") : advice);
     auto lines = vb::Split(code, "\n");
     for (auto& each : lines)
         if (!each.empty() && each.back() == '\r') each.pop_back();
     for (const auto& each : lines) {
         const std::string why = UnwritableCharacterRefusal(each);
         if (why.empty()) continue;
-        vb::MsgBox(why + " This line would hold it:" + vb::vbCrLf + checksLineShown(each) + vb::vbCrLf +
-                       (advice.empty() ? std::string("Please leave that character out of the text.") : advice),
-                   vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
-        return false;
+        return why + " This line would hold it:" + vb::vbCrLf + checksLineShown(each) + vb::vbCrLf +
+               (advice.empty() ? std::string("Please leave that character out of the text.") : advice);
     }
     const std::size_t number = modelText::lineOverLimits(code);
-    if (number == std::string::npos) return true;
+    if (number == std::string::npos) return {};
     std::string line = number < lines.size() ? lines[number] : std::string();
     std::string message;
     std::string cause = advice;
@@ -579,10 +598,14 @@ bool CodeLinesFit(const std::string& code, const std::string& advice) {
         line = lines[first];
         message = "VBA takes at most 24 line continuations in one statement; this statement would need more:";
     }
-    vb::MsgBox(
-        message + vb::vbCrLf + checksLineShown(line) + vb::vbCrLf +
-            (cause.empty() ? std::string("Please make the names, types or texts that go into it shorter.") : cause),
-        vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
+    return message + vb::vbCrLf + checksLineShown(line) + vb::vbCrLf +
+           (cause.empty() ? std::string("Please make the names, types or texts that go into it shorter.") : cause);
+}
+
+bool CodeLinesFit(const std::string& code, const std::string& advice, const std::string& intoModule) {
+    const std::string why = CodeLinesRefusal(code, advice, intoModule);
+    if (why.empty()) return true;
+    vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
     return false;
 }
 
@@ -650,7 +673,11 @@ bool CodeLinesGuard::check() {
     const std::vector<std::string> after = m_module->lineVector();
     const std::size_t count = std::min(after.size(), m_written.size());
     std::string fault;
-    for (std::size_t i = 0, checkedTo = 0; i < count && fault.empty(); ++i) {
+    // A module grown past what VBA holds: the whole write goes back.
+    std::string tooMany;
+    if (after.size() > m_before.size())
+        tooMany = ModuleLinesRefusal(m_module->Name(), m_before.size(), after.size() - m_before.size());
+    for (std::size_t i = 0, checkedTo = 0; i < count && fault.empty() && tooMany.empty(); ++i) {
         if (!m_written[i] || i < checkedTo) continue;
         std::size_t first = i, last = i;
         while (first > 0 && modelText::endsInContinuation(after[first - 1])) --first;
@@ -671,7 +698,7 @@ bool CodeLinesGuard::check() {
         }
         checkedTo = last + 1;
     }
-    if (fault.empty()) return true;
+    if (fault.empty() && tooMany.empty()) return true;
     // Back to the text it had: only the lines between the unchanged head
     // and tail are put back.
     std::size_t head = 0;
@@ -688,6 +715,10 @@ bool CodeLinesGuard::check() {
         m_module->InsertLines(line, text);
     }
     if (m_pane) m_pane->SetSelection(m_selection[0], m_selection[1], m_selection[2], m_selection[3]);
+    if (!tooMany.empty()) {
+        vb::MsgBox(tooMany + vb::vbCrLf + "Nothing was written.", vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
+        return false;
+    }
     CodeLinesFit(fault, UnwritableCharacterRefusal(fault).empty()
                             ? "Nothing was written: the command would make the line longer than VBA takes."
                             : "Nothing was written.");

@@ -110,7 +110,19 @@ std::string PublicMemberRefusal(long componentType, const PublicMemberShape& mem
 // editor's code page (Windows-1252) lacks, which would keep the module from
 // being saved or exported (a Constant's value of an emoji, CJK text in a Case
 // answer or a description). advice "" gives the fault's own advice.
-bool CodeLinesFit(const std::string& code, const std::string& advice = {});
+// intoModule: the active project's module the code goes into ("" for a new
+// one): with its lines the module may hold no more than VBA takes, 65,534
+// lines (ModuleLinesRefusal). CodeLinesRefusal gives the message in words
+// ("" when the code fits) for a caller that says it its own way (`build`).
+bool CodeLinesFit(const std::string& code, const std::string& advice = {}, const std::string& intoModule = {});
+std::string CodeLinesRefusal(const std::string& code, const std::string& advice = {},
+                             const std::string& intoModule = {});
+
+// Why a write of addedLines lines into a module of moduleLines lines would
+// leave it holding more than VBA takes (65,534 lines), in words ("" when it
+// fits); the template that makes most of them is named where leaving it out
+// would make the write fit (TemplateLinesSaid). moduleName "" for a new one.
+std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t moduleLines, std::size_t addedLines);
 
 // What is said of text holding a character a module cannot hold (the first
 // one, named with its code point); "" when the module holds all of it.
@@ -121,7 +133,8 @@ std::string UnwritableCharacterRefusal(const std::string& text);
 // caret), where the result is only known once it is written: the guard
 // watches the lines written into a module from its making, and check() holds
 // each of them, with the statement it belongs to, to VBA's limits through
-// CodeLinesFit. Where one breaks them the module gets back the text it had
+// CodeLinesFit, and the module to the lines VBA holds (ModuleLinesRefusal).
+// Where one breaks them the module gets back the text it had
 // (and the caret its place), the user is told which line, and check() is
 // false: the command wrote nothing. Every command that writes into the code
 // passes through one (the dispatcher, the line numbers, the dialogs that

@@ -210,12 +210,12 @@ std::string ErrorHandlerRefusal(const std::string& handlerName) {
             return;
         }
         // Filled as for any procedure: what the template leaves in braces
-        // then is left in every procedure (a setting's braces are text).
-        std::string why;
-        const std::string field = FilledTemplateFieldLeft(text, why);
+        // then is left in every procedure (a setting's braces are text), and
+        // its lines, its includes' too, go into every procedure as they are.
+        const std::string why = SubstituteTemplateRefusal(text);
         NormalizeErrorHandlerCode(text, "Module", "Procedure", "Sub", false, false);
-        if (!field.empty()) {
-            refusal = TextUnusableMessage(what, FieldLeftRefusal(field, why));
+        if (!why.empty()) {
+            refusal = TextUnusableMessage(what, why);
             return;
         }
         if (const std::string jump = jumpWithoutLabel(text); !jump.empty())

@@ -30,7 +30,8 @@ std::string ErrorHandlerTextGet(const std::string& handlerName);
 // replaced, a file that cannot be read or is no text a module holds
 // (ModuleTextRefusal), a field left once its placeholders are filled (an
 // unknown placeholder, "{HANDLEERRORLABEL" without its "}", an include that
-// cannot be read or includes itself), and a GoTo or Resume to a label it
+// cannot be read or includes itself), lines, its includes' too, that VBA
+// refuses or no module holds (SubstituteTemplateRefusal), and a GoTo or Resume to a label it
 // does not define (its own On Error GoTo without the label's line) are said
 // in TextUnusableMessage's words. Every writer of a handler asks this before
 // it writes: Add Error Handling, the procedure and property builders.

@@ -100,9 +100,29 @@ void valuesEmptied(std::vector<Placeholder>& table) {
     for (Placeholder& p : table) p.value = [] { return std::string(); };
 }
 
+// How much a filled text may still grow: characters and lines. A text from
+// templates goes into one module, and the module holds no more (see
+// kModuleRoom); filling stops as soon as either is passed, so that a fan-out
+// of includes costs no more than a module's worth of text.
+struct Room {
+    std::size_t chars;
+    std::size_t lines;
+    // What is left of this room once text holding that many characters and
+    // line breaks is in.
+    Room less(std::size_t usedChars, std::size_t usedLines) const {
+        return {chars > usedChars ? chars - usedChars : 0, lines > usedLines ? lines - usedLines : 0};
+    }
+    // Whether text of that many characters and line breaks passes the room.
+    bool passedBy(std::size_t textChars, std::size_t textLines) const { return textChars > chars || textLines > lines; }
+};
+
+std::size_t lineBreaks(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
 // What an "{INCLUDE name}" field becomes: the included text, or nothing when
-// the field stays as it is. room: the characters the text may still grow by.
-using IncludeFill = std::function<std::optional<std::string>(const std::string& fileName, std::size_t room)>;
+// the field stays as it is. room: what the text may still grow by.
+using IncludeFill = std::function<std::optional<std::string>(const std::string& fileName, Room room)>;
 
 bool startsNoCase(const std::string& text, std::size_t at, const std::string& word) {
     if (text.size() - at < word.size()) return false;
@@ -131,18 +151,21 @@ struct IncludeChain {
 // gives for it (nothing: the field stays), and with fourSpaces each run of
 // four spaces one indent unit. What is put in is never read again: a value
 // is text, whatever braces it holds, and an included text comes filled
-// already. A text growing past room raises tooLarge's error. On an error the
-// text keeps the replacements made so far.
+// already. A text growing past room (in characters or in line breaks)
+// raises tooLarge's error at once. On an error the text keeps the
+// replacements made so far.
 void fillOnce(std::string& code, std::vector<Placeholder>& table, bool fourSpaces, const IncludeFill& include,
-              std::size_t room, const std::function<void()>& tooLarge) {
+              Room room, const std::function<void()>& tooLarge) {
     std::string out;
+    std::size_t outLines = 0;
     std::size_t i = 0;
     platform::FailureGuard keep([&] { code = out + code.substr(std::min(i, code.size())); });
     std::optional<std::string> indent;
     auto put = [&](const std::string& text, std::size_t from) {
         out += text;
+        outLines += lineBreaks(text);
         i = from;
-        if (out.size() > room) tooLarge();
+        if (room.passedBy(out.size(), outLines)) tooLarge();
     };
     while (i < code.size()) {
         const char c = code[i];
@@ -162,8 +185,7 @@ void fillOnce(std::string& code, std::vector<Placeholder>& table, bool fourSpace
             const std::size_t nameStart = i + kInclude.size();
             const std::size_t close = code.find('}', nameStart);
             if (close != std::string::npos) {
-                const std::size_t used = out.size();
-                if (auto text = include(code.substr(nameStart, close - nameStart), room > used ? room - used : 0)) {
+                if (auto text = include(code.substr(nameStart, close - nameStart), room.less(out.size(), outLines))) {
                     put(*text, close + 1);
                     continue;
                 }
@@ -182,9 +204,10 @@ void fillOnce(std::string& code, std::vector<Placeholder>& table, bool fourSpace
     code = std::move(out);
 }
 
-// The characters a text filled from templates may have: what a module holds
-// (65,534 lines of at most 1,023 characters and their line breaks).
-constexpr std::size_t kMaxFilledChars = 65534UL * (modelText::kMaxLineChars + 2);
+// What a text filled from templates may hold: what a module holds, 65,534
+// lines of at most 1,023 characters and their line breaks.
+constexpr std::size_t kMaxFilledChars = modelText::kMaxModuleLines * (modelText::kMaxLineChars + 2);
+constexpr Room kModuleRoom{kMaxFilledChars, modelText::kMaxModuleLines};
 
 // Which file made the text too large: the outermost file of the chain
 // (the field the text holds) and the one being put in when it grew past.
@@ -194,22 +217,23 @@ std::string tooLargeText(const IncludeChain& chain, const std::string& lastPath 
     std::string what = paths.empty() ? std::string("The text")
                                      : "The text included from " + paths.front() +
                                            (paths.size() > 1 ? " (through " + paths.back() + ")" : std::string());
-    return what + " would be larger than a module holds (" + std::to_string(kMaxFilledChars) +
-           " characters): its includes were not put in";
+    return what +
+           " would be larger than a module holds (65,534 lines of 1,023 characters): its includes were not "
+           "put in";
 }
 
 // neutral: every placeholder is filled with "" and nothing is asked of the
 // editor: what is left then in braces is left by the template itself, not
 // by a value filled in (a setting that holds braces is text).
 bool substituteIn(std::string& code, std::string& moduleName, std::string& procName, std::string& procType,
-                  IncludeChain& chain, bool neutral, std::size_t room);
+                  IncludeChain& chain, bool neutral, Room room);
 
 // The include fill of one text: each file read and filled once for all its
 // fields in that text, relative to the add-in's folder.
 IncludeFill includeFill(std::string& moduleName, std::string& procName, std::string& procType, IncludeChain& chain,
                         bool neutral) {
     auto done = std::make_shared<std::unordered_map<std::string, std::optional<std::string>>>();
-    return [&, done, neutral](const std::string& fileName, std::size_t room) -> std::optional<std::string> {
+    return [&, done, neutral](const std::string& fileName, Room room) -> std::optional<std::string> {
         std::optional<std::string> result;
         vb::trapReport("basGlobal.FileSubstitute", basErrHandler::reporter(), [&] {
             if (chain.stopped) return;
@@ -217,7 +241,7 @@ IncludeFill includeFill(std::string& moduleName, std::string& procName, std::str
             const std::string key = vb::LCase(path);
             if (std::find(chain.files.begin(), chain.files.end(), key) != chain.files.end()) return;
             if (auto known = done->find(key); known != done->end()) {
-                if (known->second && known->second->size() > room) {
+                if (known->second && room.passedBy(known->second->size(), lineBreaks(*known->second))) {
                     chain.stopped = chain.tooLarge = true;
                     throw vb::Error(7, tooLargeText(chain, path));
                 }
@@ -254,8 +278,7 @@ IncludeFill includeFill(std::string& moduleName, std::string& procName, std::str
 // included files with the same names; a text growing past room stops the
 // chain and raises error 7 naming the file that made it too large.
 void fillWithIncludes(std::string& code, std::vector<Placeholder>& table, bool fourSpaces, std::string& moduleName,
-                      std::string& procName, std::string& procType, IncludeChain& chain, bool neutral,
-                      std::size_t room) {
+                      std::string& procName, std::string& procType, IncludeChain& chain, bool neutral, Room room) {
     fillOnce(code, table, fourSpaces, includeFill(moduleName, procName, procType, chain, neutral), room, [&] {
         chain.stopped = chain.tooLarge = true;
         throw vb::Error(7, tooLargeText(chain));
@@ -279,7 +302,7 @@ std::vector<Placeholder> withAuthorPlaceholders(std::vector<Placeholder> own) {
 }
 
 bool substituteIn(std::string& code, std::string& moduleName, std::string& procName, std::string& procType,
-                  IncludeChain& chain, bool neutral, std::size_t room) {
+                  IncludeChain& chain, bool neutral, Room room) {
     // The procedure at the caret, when the name is wanted and not given.
     bool nameFromCaret = false;
     long caretKind = 0;
@@ -379,15 +402,15 @@ std::string headerTemplateFilled(long itemKind, const std::string& name, const s
         if (neutral) valuesEmptied(table);
         std::string moduleName = name, procName = name, procType;
         IncludeChain chain;
-        fillWithIncludes(out, table, false, moduleName, procName, procType, chain, neutral, kMaxFilledChars);
+        fillWithIncludes(out, table, false, moduleName, procName, procType, chain, neutral, kModuleRoom);
         return out;
     };
     // Only the template is looked at for fields left: a value filled in (a
     // setting, the user's description) is text, whatever braces it holds.
-    std::string fieldWhy;
-    if (const std::string field = TemplateFieldLeft(filled(text, true), fieldWhy); !field.empty()) {
+    // So are its lines, included ones as well, as they are written: a line
+    // VBA refuses or more lines than a module holds keep the header out.
+    if (why = TemplateTextRefusal(filled(text, true) + IndentUnitGet() + vb::vbCrLf); !why.empty()) {
         what = "The " + headerKindWords(itemKind) + " template " + path;
-        why = FieldLeftRefusal(field, fieldWhy);
         return {};
     }
     text = filled(text, false);
@@ -444,21 +467,46 @@ std::string TextUnusableMessage(const std::string& what, const std::string& why)
 
 bool Substitute(std::string& code, std::string& moduleName, std::string& procName, std::string& procType) {
     IncludeChain chain;
-    return substituteIn(code, moduleName, procName, procType, chain, false, kMaxFilledChars);
+    return substituteIn(code, moduleName, procName, procType, chain, false, kModuleRoom);
 }
 
-std::string FilledTemplateFieldLeft(const std::string& text, std::string& why) {
+std::string SubstituteTemplateRefusal(const std::string& text) {
     std::string filled = text, moduleName, procName, procType;
     IncludeChain chain;
-    substituteIn(filled, moduleName, procName, procType, chain, true, kMaxFilledChars);
-    return TemplateFieldLeft(filled, why);
+    substituteIn(filled, moduleName, procName, procType, chain, true, kModuleRoom);
+    return TemplateTextRefusal(filled);
+}
+
+std::string FilledLinesRefusal(const std::string& text) {
+    if (const std::size_t lines = modelText::lineCount(text); lines > modelText::kMaxModuleLines)
+        return "it makes " + std::to_string(lines) + " lines, and VBA holds at most 65,534 lines in a module";
+    const std::size_t number = modelText::lineOverLimits(text);
+    if (number == std::string::npos) return {};
+    // The line itself, found without splitting a text of many lines.
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < number; ++k) start = text.find('\n', start) + 1;
+    std::string_view line(text);
+    line = line.substr(start, line.find('\n', start) == std::string_view::npos ? std::string_view::npos
+                                                                               : line.find('\n', start) - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t chars = vb::charCount(line);
+    return "its line " + std::to_string(number + 1) +
+           (chars > modelText::kMaxLineChars
+                ? " holds " + std::to_string(chars) + " characters, and VBA takes at most 1023 on a line"
+                : " continues a statement more often than the 24 times VBA takes");
+}
+
+std::string TemplateTextRefusal(const std::string& filled) {
+    std::string why;
+    if (const std::string field = TemplateFieldLeft(filled, why); !field.empty()) return FieldLeftRefusal(field, why);
+    return FilledLinesRefusal(filled);
 }
 
 bool FileSubstitute(std::string& code, std::string& moduleName, std::string& procName, std::string& procType) {
     IncludeChain chain;
     std::vector<Placeholder> none;
     return vb::trapReport("basGlobal.FileSubstitute", basErrHandler::reporter(), [&] {
-        fillWithIncludes(code, none, false, moduleName, procName, procType, chain, false, kMaxFilledChars);
+        fillWithIncludes(code, none, false, moduleName, procName, procType, chain, false, kModuleRoom);
     });
 }
 
@@ -503,6 +551,45 @@ bool declaresPublicProcedure(const std::string& line, const std::string& name) {
     return after.empty() || after[0] == '(' || after[0] == ' ';
 }
 
+// A module template's text (the error-handling module, the collection class)
+// as it is imported: the placeholders of table filled (values are text, never
+// read again) and each run of four spaces made an indent unit, in one
+// reading. Checked as every template is before anything is written: a field
+// the template leaves (FieldLeftRefusal), lines VBA refuses or more than a
+// module holds (FilledTemplateRefusal), and text the editor would not import
+// as a module of that type. "" and why (words after "cannot be used: ")
+// where refused; data gets the module file's parts.
+std::string moduleTemplateFilled(const std::string& text, std::vector<Placeholder> table,
+                                 vbide::vbext_ComponentType type, vbide::ModuleFileData& data, std::string& why) {
+    why.clear();
+    auto filled = [&](bool neutral) {
+        std::vector<Placeholder> values = table;
+        if (neutral) valuesEmptied(values);
+        std::string out = text;
+        fillOnce(out, values, true, nullptr, kModuleRoom, [] { throw vb::Error(7); });
+        return out;
+    };
+    try {
+        if (why = TemplateTextRefusal(filled(true)); !why.empty()) return {};
+        std::string out = filled(false);
+        // The values are in now: the lines as they are written.
+        if (why = FilledLinesRefusal(out); !why.empty()) return {};
+        data = vbide::parseModuleText(out);
+        if (data.type != type) {
+            why = type == vbide::vbext_ct_ClassModule
+                      ? "it is no class module: it does not begin with \"VERSION 1.0 CLASS\", and the editor would "
+                        "import it as a standard module"
+                      : "it is no standard module";
+            return {};
+        }
+        return out;
+    } catch (const vb::Error& e) {
+        why = e.Number() == 7 ? "it would be larger than a module holds (65,534 lines of 1,023 characters)"
+                              : "it is no module file (" + e.Description() + ")";
+    }
+    return {};
+}
+
 // The error-handling module's text as it is imported: its template (setting
 // 51) with {MODULENAME}, {PROCEDURENAME}, {PROJECTNAME} and {MODULEHEADER}
 // filled and four spaces made an indent unit. "" and why (words that follow
@@ -538,47 +625,18 @@ std::string errorHandleModuleText(std::string& why) {
     });
     // The names and the module header are values: text, never read again
     // for placeholders, and no field the template leaves.
-    auto filled = [&](std::string out, bool neutral) {
-        std::vector<Placeholder> table = {
-            {"{MODULENAME}", [&] { return moduleName; }},
-            {"{PROCEDURENAME}", [&] { return procName; }},
-            {"{PROJECTNAME}", [&] { return projectName; }},
-            {"{MODULEHEADER}", [&] { return HeaderTemplateGet(kItemKindModule, moduleName, ""); }},
-        };
-        if (neutral) valuesEmptied(table);
-        fillOnce(out, table, true, nullptr, kMaxFilledChars,
-                 [] { throw vb::Error(7, "The text would be larger than a module holds"); });
-        return out;
-    };
-    std::string fieldWhy;
-    if (const std::string field = TemplateFieldLeft(filled(text, true), fieldWhy); !field.empty()) {
-        why = its + ": " + FieldLeftRefusal(field, fieldWhy);
-        return {};
-    }
-    try {
-        text = filled(text, false);
-    } catch (const vb::Error& e) {
-        why = its + ": " + e.Description();
-        return {};
-    }
-    if (const std::size_t number = modelText::lineOverLimits(text); number != std::string::npos) {
-        const auto lines = vb::Split(vb::Replace(text, "\r\n", "\n"), "\n");
-        const long chars = number < lines.size() ? vb::Len(lines[number]) : 0;
-        why = its + ": its line " + std::to_string(number + 1) +
-              (chars > static_cast<long>(modelText::kMaxLineChars)
-                   ? " holds " + std::to_string(chars) + " characters, and VBA takes at most 1023 on a line"
-                   : " continues a statement more often than the 24 times VBA takes");
-        return {};
-    }
     vbide::ModuleFileData data;
-    try {
-        data = vbide::parseModuleText(text);
-    } catch (const vb::Error& e) {
-        why = its + " is no module file (" + e.Description() + ")";
-        return {};
-    }
-    if (data.type != vbide::vbext_ct_StdModule) {
-        why = its + " is no standard module";
+    text =
+        moduleTemplateFilled(text,
+                             {
+                                 {"{MODULENAME}", [&] { return moduleName; }},
+                                 {"{PROCEDURENAME}", [&] { return procName; }},
+                                 {"{PROJECTNAME}", [&] { return projectName; }},
+                                 {"{MODULEHEADER}", [&] { return HeaderTemplateGet(kItemKindModule, moduleName, ""); }},
+                             },
+                             vbide::vbext_ct_StdModule, data, why);
+    if (!why.empty()) {
+        why = its + ": " + why;
         return {};
     }
     if (!vb::textEquals(data.name, moduleName)) {
@@ -691,6 +749,66 @@ bool ErrorHandleModuleEnsureFor(const std::string& code) {
         if (CodeCallsErrorHandle(code)) ready = ErrorHandleModuleEnsure();
     });
     return ready;
+}
+
+std::string CollectionClassText(const std::string& className, const std::string& baseClassName,
+                                const std::string& headerDescription, std::string& what, std::string& why) {
+    what.clear();
+    why.clear();
+    const std::string path = modCodeFolders::CollectionClassTemplateFile();
+    // None named, none there or nothing in it: no collection class.
+    if (vb::Trim(path).empty() || !FileExists(path)) return {};
+    what = "The collection-class template " + path;
+    std::string text = readAsModuleText(path, why);
+    if (!why.empty()) {
+        what = "The collection-class template";
+        return {};
+    }
+    if (vb::Trim(vb::Replace(vb::Replace(vb::Replace(text, "\r", ""), "\n", ""), "\t", "")).empty()) return {};
+    vbide::ModuleFileData data;
+    return moduleTemplateFilled(
+        text,
+        {
+            {"{MODULENAME}", [&] { return className; }},
+            {"{BASECLASSNAME}", [&] { return baseClassName; }},
+            {"{MODULEHEADER}", [&] { return HeaderTemplateGet(kItemKindModule, className, headerDescription); }},
+        },
+        vbide::vbext_ct_ClassModule, data, why);
+}
+
+std::string TemplateLinesSaid(std::size_t atLeast) {
+    struct Made {
+        std::string what;
+        std::size_t lines;
+    };
+    std::vector<Made> made;
+    vb::trapSilent([&] {
+        made.push_back({"the procedure header template " + modCodeFolders::ProcedureHeaderFile(),
+                        modelText::lineCount(HeaderTemplateGet(kItemKindProcedure, "Name", ""))});
+        made.push_back({"the module header template " + modCodeFolders::ModuleHeaderFile(),
+                        modelText::lineCount(HeaderTemplateGet(kItemKindModule, "Name", ""))});
+        for (const std::string& handler : ErrorHandlersList()) {
+            std::string text = ErrorHandlerTextGet(handler), moduleName, procName, procType;
+            IncludeChain chain;
+            substituteIn(text, moduleName, procName, procType, chain, true, kModuleRoom);
+            made.push_back({"the error handler \"" + handler + "\"", modelText::lineCount(text)});
+        }
+    });
+    // The largest first, as many as make up the lines past the bound.
+    std::stable_sort(made.begin(), made.end(), [](const Made& a, const Made& b) { return a.lines > b.lines; });
+    std::string said;
+    std::size_t covered = 0;
+    for (std::size_t k = 0; k < made.size() && covered < atLeast && made[k].lines > 0; ++k) {
+        covered += made[k].lines;
+        // "The a makes n lines, the b makes m lines and the c makes ..."
+        said += std::string(k == 0              ? " T"
+                            : covered < atLeast ? ", t"
+                                                : " and t") +
+                made[k].what.substr(1) + " makes " + std::to_string(made[k].lines) + " lines";
+    }
+    if (covered < atLeast) return {};
+    return said + " each time it is written: please make " +
+           (said.find(" and the ") == std::string::npos ? "it" : "them") + " shorter.";
 }
 
 std::string TempPathGet() {

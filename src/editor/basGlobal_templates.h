@@ -48,9 +48,10 @@ std::string HeaderTemplateGet(long itemKind, const std::string& name, const std:
 
 // Why the header template of that kind (10005, 10008) cannot go into code,
 // as a whole message ("" when it can, or when there is none): a file that
-// cannot be read or is no text a module holds (ModuleTextRefusal), or a
-// field the template leaves in code after its placeholders were filled (one
-// in a comment or a string literal stays as written: FilledTemplateFieldLeft).
+// cannot be read or is no text a module holds (ModuleTextRefusal), a field
+// the template leaves in code after its placeholders were filled (one in a
+// comment or a string literal stays as written), or lines, its includes'
+// too, that VBA refuses or no module holds (TemplateTextRefusal).
 // HeaderTemplateGet gives ""
 // for such a template; a builder asked for a header says this before it
 // writes (HeaderTemplateRefused: exclamation, OK, true when refused).
@@ -66,11 +67,25 @@ void HeaderTemplateDroppedSay(long itemKind, const std::string& moduleName);
 // it is none of these, on a chain of includes that comes back to itself.
 std::string IncludeFieldRefusal(const std::string& fileName);
 
-// The first field a template leaves once its placeholders are filled (as
-// Substitute fills them, includes too), and why; "" when none. Only the
-// template is looked at: a value filled in (a setting holding braces) is
-// text, never a field.
-std::string FilledTemplateFieldLeft(const std::string& text, std::string& why);
+// Why a template filled as Substitute fills it (includes too) cannot go into
+// code, in the words after "cannot be used: " ("" when it can): the first
+// field it leaves (FieldLeftRefusal) or its lines as they are written
+// (FilledLinesRefusal). Only the template is looked at: it is filled with
+// empty values, and a value filled in (a setting holding braces) is text,
+// never a field.
+std::string SubstituteTemplateRefusal(const std::string& text);
+
+// The one check of a template's text once filled (the template's own lines
+// and those its includes brought alike), in the same words: the first field
+// it leaves, else FilledLinesRefusal.
+std::string TemplateTextRefusal(const std::string& filled);
+
+// Why a text filled from a template cannot stand in a module as it is
+// written ("" when it can): more lines than a module holds (65,534), or its
+// first line that VBA refuses (modelText::lineOverLimits: longer than 1,023
+// characters, or continued more than 24 times), in words that follow
+// "cannot be used: ".
+std::string FilledLinesRefusal(const std::string& text);
 
 // The one message for a template or fragment file that cannot go into code:
 // "<what> cannot be used: <why>. Nothing was written."
@@ -81,7 +96,7 @@ std::string TextUnusableMessage(const std::string& what, const std::string& why)
 // (as FileSubstitute), reading the text once: a value put in (a setting, a
 // name, an included file's text, filled already) is never read again, so
 // braces in a value stay as text. A text growing past what a module holds
-// (65,534 lines of 1,023 characters) stops: the includes not yet put in stay
+// (65,534 lines, of 1,023 characters) stops at once: the includes not yet put in stay
 // as fields, and the file that made it grow is said (error 7) once.
 // moduleName / procName / procType: when empty and the
 // text needs them they are taken from the active code pane (its module, the
@@ -143,6 +158,28 @@ bool ErrorHandleModuleEnsure();
 // that a builder cancelled after its text was rendered leaves the project as
 // it was; where it gives False the writer writes nothing.
 bool ErrorHandleModuleEnsureFor(const std::string& code);
+
+// The collection class's text as it is imported: the collection-class
+// template (setting 52) with {MODULENAME} (className), {BASECLASSNAME}
+// (baseClassName) and {MODULEHEADER} (the module header filled for
+// className with headerDescription) filled and four spaces made an indent
+// unit, "<cursor>" markers left in. Checked as the error-handling module's
+// template is: bytes no module holds, a field left, a line VBA refuses, more
+// lines than a module holds, and a text the editor would not import as a
+// class module (one without its "VERSION 1.0 CLASS" header would come in as
+// a standard module). Refused: "" with what and why for TextUnusableMessage.
+// None named, a missing, empty or blank file: "" and no why (no collection
+// class is made).
+std::string CollectionClassText(const std::string& className, const std::string& baseClassName,
+                                const std::string& headerDescription, std::string& what, std::string& why);
+
+// Words naming the template whose filled text makes the most lines, for a
+// write that would leave a module holding more than VBA takes: " The
+// procedure header template <path> makes <n> lines each time it is written:
+// please make it shorter." Looked at: the procedure and module header
+// templates and the error-handler templates. "" when none makes atLeast
+// lines (leaving any one out would not make the write fit).
+std::string TemplateLinesSaid(std::size_t atLeast);
 
 // The Windows temporary folder as Windows gives it (normally with a trailing
 // backslash). The user's own folder, readable by its owner only.

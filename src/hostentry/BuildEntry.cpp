@@ -431,6 +431,13 @@ std::shared_ptr<clsClass> classFromKeys(const KeyValues& pairs) {
     return cls;
 }
 
+// Why code written into the module would leave it holding more lines than
+// VBA takes, naming the templates that make them ("" when it fits).
+std::string moduleLinesRefusal(vbide::VBComponent& component, const std::string& code) {
+    return basGlobal::ModuleLinesRefusal(
+        component.Name(), static_cast<std::size_t>(component.CodeModule()->CountOfLines()), modelText::lineCount(code));
+}
+
 std::string check(const std::string& what, const KeyValues& pairs) {
     try {
         if (what == "procedure")
@@ -471,6 +478,8 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             failure = errorHandlerLoad(*procedure);
             if (failure.empty()) {
                 const std::string code = procedure->GenerateCode();
+                // The module is held to the lines it holds.
+                if (auto why = moduleLinesRefusal(*component, code); !why.empty()) return why;
                 if (auto why =
                         basGlobal::ErrorHandleCallRefusal(code, component->Name(), {NameList(procedure->Arguments())});
                     !why.empty())
@@ -494,6 +503,11 @@ std::string build(const std::string& what, const KeyValues& pairs) {
                     return why;
             failure = errorHandlerLoad(*property);
             if (failure.empty()) {
+                if (auto why = moduleLinesRefusal(*component, basGlobal::PropMemberDeclaration(*property) + "\r\n" +
+                                                                  property->PropertyProceduresCodeCreate(
+                                                                      property->GetPart(), property->SetPart()));
+                    !why.empty())
+                    return why;
                 if (auto why = basGlobal::ErrorHandleCallRefusal(
                         property->PropertyProceduresCodeCreate(property->GetPart(), property->SetPart()),
                         component->Name());
@@ -534,6 +548,10 @@ std::string build(const std::string& what, const KeyValues& pairs) {
                 if (project->components()->nameTaken(name, nullptr))
                     return "the name '" + name + "' is taken by the project or one of its references";
             }
+            // The class's lines as the class builder holds them, and its
+            // collection class's template as every template is held.
+            if (auto why = basGlobal::CodeLinesRefusal(cls->GenerateCode()); !why.empty()) return why;
+            if (auto why = cls->CollectionClassRefusal(); !why.empty()) return why;
             if (auto why = basGlobal::ErrorHandleCallRefusal(cls->GenerateCode(), cls->Name()); !why.empty())
                 return why;
             cls->Create(project);

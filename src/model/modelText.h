@@ -256,6 +256,16 @@ inline std::string continuedAtCommas(std::string_view text, std::size_t blanks) 
 // (A name holds at most 255 characters: basGlobal::NameSyntaxCheck.)
 inline constexpr std::size_t kMaxLineChars = 1023;
 inline constexpr std::size_t kMaxContinuations = 24;
+// A module holds at most 65,534 lines: the editor takes no line past them.
+inline constexpr std::size_t kMaxModuleLines = 65534;
+
+// The lines of a code text as a module holds them: its line breaks (CRLF or
+// LF), and one more for a last line that has no break ("" holds none).
+inline std::size_t lineCount(std::string_view code) {
+    std::size_t breaks = 0;
+    for (const char c : code) breaks += c == '\n' ? 1 : 0;
+    return breaks + (!code.empty() && code.back() != '\n' ? 1 : 0);
+}
 
 // Whether a physical line goes on to the next: it ends in a blank (or tab)
 // and "_", or is "_" alone. A comment line ending so goes on as well.

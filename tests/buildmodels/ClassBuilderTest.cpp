@@ -28,6 +28,7 @@
 #include "tests/support/BlockCheck.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TestVbe.h"
+#include "tests/support/ui/ScriptedUser.h"
 
 using namespace quorvix;
 
@@ -257,12 +258,62 @@ TEST_F(ClassBuilder, NoMarkerReachesEitherModule) {
     qvtest::expectNoReport();
 }
 
+// A collection-class template that cannot go into code was written into the
+// user's collection class as it stood (UTF-16 as garbage, a field left, a
+// line VBA refuses, a standard module for want of its class header): now it
+// is said before either module is added, and the project stays as it was.
+TEST_F(ClassBuilder, DamagedCollectionTemplateIsSaidAndNothingIsAdded) {
+    const std::string stock = DefaultFiles::collectionClassText();
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"UTF-16", "\xFF\xFE" + vb::toUtf16Le(stock), "UTF-16"},
+        {"a NUL byte", vb::Replace(stock, "Option Explicit", std::string("Option\0Explicit", 15)), "a NUL character"},
+        {"a field nothing fills",
+         vb::Replace(stock, "Private mcolItems As Collection", "Private mcolItems As {NOSUCHFIELD}"),
+         "its field {NOSUCHFIELD} cannot be filled"},
+        {"a line of 1,100 characters", vb::Replace(stock, "' The items", "' " + std::string(1090, 'z') + " The items"),
+         "and VBA takes at most 1023 on a line"},
+        {"no VERSION header", stock.substr(stock.find("Attribute VB_Name")), "it is no class module"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(modCodeFolders::CollectionClassTemplateFile(), c.bytes);
+        auto t = qvtest::TestVbe().withStdModule("basMain", "Option Explicit");
+        qvtest::connect(t);
+        ScriptedUser user;
+        user.expectMsgBox("The collection-class template");
+        auto cls = customerClass();
+        EXPECT_NE(cls->CollectionClassRefusal().find(c.said), std::string::npos) << cls->CollectionClassRefusal();
+        EXPECT_FALSE(cls->Create(t.project()));
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_NE(user.prompts().back().find(c.said), std::string::npos) << user.prompts().back();
+        EXPECT_EQ(t.project()->VBComponents()->Count(), 1);
+        EXPECT_EQ(tempFileCount(), 0);
+        qvtest::expectNoReport();
+        // The class alone is still made, without asking for the collection.
+        cls->MakeCollectionClass(false);
+        EXPECT_EQ(cls->CollectionClassRefusal(), "");
+        EXPECT_TRUE(cls->Create(t.project()));
+        EXPECT_EQ(t.project()->VBComponents()->Count(), 2);
+    }
+}
+
 TEST_F(ClassBuilder, MissingCollectionTemplateAddsNoCollectionClass) {
     basGlobal::globals().gSettings[52] = vb::Variant(std::string("\\vbcode\\Templates\\Missing.cls"));
     auto t = qvtest::TestVbe();
     qvtest::connect(t);
     customerClass()->Create(t.project());
     EXPECT_EQ(t.project()->VBComponents()->Count(), 1);
+    // Nor does an empty one (nothing is said of either).
+    basGlobal::globals().gSettings[52] = vb::Variant(std::string("\\vbcode\\Templates\\Empty.cls"));
+    put(modCodeFolders::CollectionClassTemplateFile(), "");
+    auto other = customerClass();
+    other->Name("clsOther");
+    EXPECT_TRUE(other->Create(t.project()));
+    EXPECT_EQ(t.project()->VBComponents()->Count(), 2);
     qvtest::expectNoReport();
 }
 

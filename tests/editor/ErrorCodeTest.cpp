@@ -73,6 +73,9 @@ TEST_F(ErrorCode, DamagedTemplatesAreRefusedWithTheirReason) {
     auto replaced = [&](const std::string& what, const std::string& with) { return vb::Replace(stock, what, with); };
     put(inAddin("loop.bas"), "{INCLUDE loop.bas}\r\n");
     put(inAddin("wide.bas"), std::string("\xFF\xFE'\0 \0x\0", 8));
+    // A line as an include brings it is held to VBA's limits as the
+    // template's own are.
+    put(inAddin("longline.txt"), "' " + std::string(5000, 'y') + "\r\n");
     const struct {
         const char* what;
         std::string bytes;
@@ -91,6 +94,12 @@ TEST_F(ErrorCode, DamagedTemplatesAreRefusedWithTheirReason) {
          "{INCLUDE loop.bas}\r\n" + stock,
          {"{INCLUDE loop.bas}", "loop.bas includes itself"}},
         {"an include of UTF-16 text", "{INCLUDE wide.bas}\r\n" + stock, {"{INCLUDE wide.bas}", "wide.bas: ", "UTF-16"}},
+        {"an include of a line of 5,002 characters",
+         "{INCLUDE longline.txt}\r\n" + stock,
+         {"its line 1 holds 5002 characters, and VBA takes at most 1023 on a line"}},
+        {"a line of its own of 1,100 characters",
+         "' " + std::string(1098, 'z') + "\r\n" + stock,
+         {"its line 1 holds 1100 characters"}},
         {"no label for its own On Error GoTo",
          replaced("{HANDLEERRORLABEL}:", "' no label"),
          {"its line \"On Error GoTo HandleError\" jumps to a label the handler does not have"}},

@@ -262,6 +262,8 @@ TEST_F(Templates, HeaderTemplates) {
 // module holds, gives no header; the builders ask why before they write.
 TEST_F(Templates, DamagedHeaderTemplatesGiveNoHeaderAndSayWhy) {
     const std::string path = inAddin("vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas");
+    // An include's lines count as the template's own: as they are written.
+    put(inAddin("inc\\big.txt"), "' " + std::string(5000, 'y') + "\r\n");
     const struct {
         const char* what;
         std::string bytes;
@@ -278,6 +280,28 @@ TEST_F(Templates, DamagedHeaderTemplatesGiveNoHeaderAndSayWhy) {
          {"its field {INCLUDE NoSuchPart.txt} cannot be filled"}},
         {"a NUL byte", std::string("' a\0b\r\n", 7), {"line 1 holds a NUL character"}},
         {"UTF-16 with its byte order mark", std::string("\xFF\xFE'\0 \0", 6), {"UTF-16"}},
+        {"a comment line of 1,100 characters",
+         "' header\r\n' " + std::string(1098, 'z') + "\r\n",
+         {"its line 2 holds 1100 characters, and VBA takes at most 1023 on a line"}},
+        {"an include of a line of 5,002 characters",
+         "' header\r\n{INCLUDE inc\\big.txt}\r\n",
+         {"its line 2 holds 5002 characters, and VBA takes at most 1023 on a line"}},
+        {"a statement continued 30 times",
+         "' header\r\n" +
+             [] {
+                 std::string lines;
+                 for (int i = 0; i < 30; ++i) lines += "' part _\r\n";
+                 return lines;
+             }() +
+             "' end\r\n",
+         {"continues a statement more often than the 24 times VBA takes"}},
+        {"65,534 lines of its own and the indent line",
+         [] {
+             std::string lines;
+             for (int i = 0; i < 65534; ++i) lines += "'\r\n";
+             return lines;
+         }(),
+         {"it makes 65535 lines, and VBA holds at most 65,534 lines in a module"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -389,6 +413,115 @@ TEST_F(Templates, IncludesStopAtWhatAModuleHolds) {
     const std::string why = basGlobal::HeaderTemplateRefusal(10005);
     EXPECT_NE(why.find("{INCLUDE L0.txt} cannot be filled"), std::string::npos) << why;
     EXPECT_NE(why.find("larger than a module holds"), std::string::npos) << why;
+}
+
+// The bound is a module's lines, not only its characters: six files each
+// including the next ten times make a million short lines (5 MB, well below
+// the characters of a module), far more than the 65,534 lines a module
+// holds. Filling stops as soon as the lines pass the bound.
+TEST_F(Templates, IncludesStopAtTheLinesAModuleHolds) {
+    for (int i = 0; i < 6; ++i) {
+        std::string text;
+        for (int k = 0; k < 10; ++k) text += "{INCLUDE F" + std::to_string(i + 1) + ".txt}";
+        put(inAddin("F" + std::to_string(i) + ".txt"), text);
+    }
+    put(inAddin("F6.txt"), "' x");  // read with its line ended: "' x\r\n"
+    std::string code = "' a\r\n{INCLUDE F0.txt}\r\n' {AUTHOR}", module = "basX", proc, type;
+    EXPECT_TRUE(basGlobal::Substitute(code, module, proc, type));
+    EXPECT_EQ(code, "' a\r\n{INCLUDE F0.txt}\r\n' Ada Lovelace");
+    const std::string said = reports();
+    EXPECT_NE(said.find("The text included from " + inAddin("F0.txt")), std::string::npos) << said;
+    EXPECT_NE(said.find("larger than a module holds (65,534 lines"), std::string::npos) << said;
+    // Just below the bound it goes in whole: five levels, 100,000 lines,
+    // are too many; a file of 65,000 lines is not.
+    std::string lines;
+    for (int i = 0; i < 65000; ++i) lines += "' y\r\n";
+    put(inAddin("fits.txt"), lines);
+    code = "{INCLUDE fits.txt}";
+    EXPECT_TRUE(basGlobal::Substitute(code, module, proc, type));
+    EXPECT_EQ(code, lines);
+    // A header template that includes the million lines gives no header,
+    // with why; so does one that includes its own 65,534 lines and more.
+    const std::string header = inAddin("vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas");
+    for (const char* text : {"' h\r\n{INCLUDE F0.txt}\r\n", "{INCLUDE fits.txt}{INCLUDE fits.txt}"}) {
+        SCOPED_TRACE(text);
+        put(header, text);
+        EXPECT_EQ(basGlobal::HeaderTemplateGet(10005, "Calc", ""), "");
+        const std::string why = basGlobal::HeaderTemplateRefusal(10005);
+        EXPECT_NE(why.find("cannot be filled"), std::string::npos) << why;
+        EXPECT_NE(why.find("make a text larger than a module holds"), std::string::npos) << why;
+    }
+}
+
+// The collection-class template is checked as every other template before
+// anything is written: bytes no module holds, a field nothing fills, a line
+// VBA refuses, more lines than a module holds, and a text the editor would
+// import as a standard module are refused in words naming it. None named, a
+// missing or an empty one gives no collection class and no refusal.
+TEST_F(Templates, CollectionClassTemplatesAreCheckedAsEveryTemplate) {
+    ASSERT_TRUE(modCodeFolders::CodeFoldersCreate());
+    const std::string path = modCodeFolders::CollectionClassTemplateFile();
+    const std::string stock = DefaultFiles::collectionClassText();
+    auto replaced = [&](const std::string& what, const std::string& with) {
+        EXPECT_NE(stock.find(what), std::string::npos) << what;
+        return vb::Replace(stock, what, with);
+    };
+    std::string many;
+    for (int i = 0; i < 65600; ++i) many += "'\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"UTF-16", "\xFF\xFE" + vb::toUtf16Le(stock), {"UTF-16"}},
+        {"a NUL byte", replaced("Option Explicit", std::string("Option\0Explicit", 15)), {"holds a NUL character"}},
+        {"garbage bytes", "\x01\x02\x7F\xFF garbage", {"the control character U+0001"}},
+        {"an unknown field in code",
+         replaced("Private mcolItems As Collection", "Private mcolItems As {NOSUCHFIELD}"),
+         {"its field {NOSUCHFIELD} cannot be filled: it is none of the placeholders the add-in fills"}},
+        {"a field of no collection class in code",
+         replaced("Private mcolItems", "Private {PROCEDURENAME}"),
+         {"its field {PROCEDURENAME} cannot be filled"}},
+        {"an include, which no collection class fills",
+         replaced("Option Explicit", "Option Explicit\r\n{INCLUDE x.bas}"),
+         {"its field {INCLUDE x.bas} cannot be filled"}},
+        {"a line of 1,100 characters",
+         replaced("' The items", "' " + std::string(1090, 'z') + " The items"),
+         {"its line 12 holds 1112 characters, and VBA takes at most 1023 on a line"}},
+        {"more lines than a module holds",
+         replaced("Option Explicit", "Option Explicit\r\n" + many),
+         {"it would be larger than a module holds (65,534 lines"}},
+        {"no VERSION header",
+         stock.substr(stock.find("Attribute VB_Name")),
+         {"it is no class module: it does not begin with \"VERSION 1.0 CLASS\""}},
+        {"a header without its END", replaced("END\r\n", ""), {"is no module file"}},
+        {"plain text", "These are the notes of the collection class.\r\n", {"it is no class module"}},
+    };
+    std::string what, why;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(path, c.bytes);
+        EXPECT_EQ(basGlobal::CollectionClassText("colOrders", "clsOrder", "", what, why), "");
+        const std::string message = basGlobal::TextUnusableMessage(what, why);
+        EXPECT_EQ(message.rfind("The collection-class template", 0), 0u) << message;
+        for (const auto& part : c.said) EXPECT_NE(message.find(part), std::string::npos) << message;
+    }
+    // None there, nothing in it: no collection class, and nothing to say.
+    for (const std::string& bytes : {std::string(), std::string("\r\n\r\n")}) {
+        put(path, bytes);
+        EXPECT_EQ(basGlobal::CollectionClassText("colOrders", "clsOrder", "", what, why), "");
+        EXPECT_EQ(why, "");
+    }
+    setting(52, "\\vbcode\\Templates\\NoSuch.cls");
+    EXPECT_EQ(basGlobal::CollectionClassText("colOrders", "clsOrder", "", what, why), "");
+    EXPECT_EQ(why, "");
+    // The stock template, and fields in its comments, go in.
+    setting(52, "\\vbcode\\Templates\\CollectionClass\\CollectionClass.cls");
+    put(path, replaced("' The items", "' {VERSION} The items"));
+    const std::string text = basGlobal::CollectionClassText("colOrders", "clsOrder", "", what, why);
+    EXPECT_EQ(why, "");
+    EXPECT_NE(text.find("' {VERSION} The items, each a clsOrder."), std::string::npos) << text;
+    EXPECT_EQ(reports(), "");
 }
 
 // The error-handling module's template saved as UTF-16 was imported as a

@@ -112,6 +112,93 @@ TEST_F(BuildCommands, HeaderTemplatesKeepCommentsFillIncludesAndSayWhatTheyDrop)
     EXPECT_EQ(r.out.find("Const Version"), std::string::npos) << r.out;
 }
 
+// A collection-class template that cannot go into code is refused in words
+// before either module is written, as every template is; so is a class whose
+// line the module header makes too long (a description of one long word),
+// as the class builder refuses it; and a property pair whose two headers of
+// 54,934 lines each would pass the 65,534 lines a module holds, naming the
+// template, quickly.
+TEST_F(BuildCommands, TemplatesAndLinesAModuleCannotHoldAreRefused) {
+    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    const fs::path addin = m_home / "C/Program Files/Quorvix";
+    // The first start installs the default templates.
+    ASSERT_EQ(runScript(std::string(kFirstStart) + "open examples/Orders\n").code, 0);
+    const fs::path collection = addin / "vbcode/Templates/CollectionClass/CollectionClass.cls";
+    std::stringstream stock;
+    stock << std::ifstream(collection, std::ios::binary).rdbuf();
+    ASSERT_NE(stock.str().find("Private mcolItems As Collection"), std::string::npos);
+    const std::string build =
+        "open examples/Orders\n"
+        "build class Name=clsCustomer MakeCollectionClass=True CollectionClassName=clsCustomers\n"
+        "modules\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* said;
+    } templates[] = {
+        {"a field nothing fills", "Private mcolItems As {NOSUCHFIELD}", "its field {NOSUCHFIELD} cannot be filled"},
+        {"a line of 1,100 characters", "Private mcolItems As Collection ' " + std::string(1066, 'x'),
+         "and VBA takes at most 1023 on a line"},
+        {"a NUL byte", std::string("Private mcolItems As\0Collection", 31), "a NUL character"},
+    };
+    for (const auto& c : templates) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = stock.str();
+        bytes.replace(bytes.find("Private mcolItems As Collection"), 31, c.bytes);
+        std::ofstream(collection, std::ios::binary) << bytes;
+        const auto r = runScript(build);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("script.vbh:2: The collection-class template"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    // No header of the template: the editor would take it as a standard
+    // module.
+    std::ofstream(collection, std::ios::binary) << stock.str().substr(stock.str().find("Attribute VB_Name"));
+    auto r = runScript(build);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("it is no class module"), std::string::npos) << r.err;
+    // An empty template makes no collection class, and the class is written.
+    std::ofstream(collection, std::ios::binary) << "";
+    r = runScript(build);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("clsCustomer\t2\t"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("clsCustomers"), std::string::npos) << r.out;
+
+    // The module header puts the description on a line of its own: one long
+    // word makes it 1,028 characters, which the class builder refuses.
+    const fs::path headers = addin / "vbcode/Fragments/Headers And Comments";
+    r = runScript("open examples/Orders\nbuild class Name=clsCustomer Description=" + std::string(1024, 'w') +
+                  "\nmodules\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("VBA takes at most 1023 characters on a line; this line would hold 1028"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+
+    // 30 x 30 includes of 61 lines: a procedure header of 54,934 lines, which
+    // a property pair writes twice.
+    fs::create_directories(addin / "inc");
+    std::string g0, g1, g2;
+    for (int i = 0; i < 30; ++i) g0 += "{INCLUDE inc\\G1.txt}", g1 += "{INCLUDE inc\\G2.txt}";
+    for (int i = 0; i < 61; ++i) g2 += "' g\r\n";
+    std::ofstream(addin / "inc/G0.txt") << g0;
+    std::ofstream(addin / "inc/G1.txt") << g1;
+    std::ofstream(addin / "inc/G2.txt") << g2;
+    std::ofstream(headers / "ProcedureHeader.bas") << "' header\r\n{INCLUDE inc\\G0.txt}\r\n";
+    r = runScript(
+        "open examples/Orders\n"
+        "build property ModuleName=clsOrder Name=Discount datatype=Currency AccessibleType=Public "
+        "IncludeHeader=True\n"
+        "modules\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Module clsOrder would hold 109907 lines, and VBA holds at most 65,534 lines in a module. "
+                         "The procedure header template C:\\Program Files\\Quorvix\\vbcode\\Fragments\\Headers "
+                         "And Comments\\ProcedureHeader.bas makes 54934 lines each time it is written"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 TEST_F(BuildCommands, BadPairsStopTheScriptWithTheirLine) {
     const struct {
         const char* line;

@@ -179,7 +179,9 @@ bool frmProcedure::ProcBuild() {
         // The text as it will be written keeps within VBA's limits on lines
         // (the declaration is laid over continuation lines where it can be);
         // checked before a module is made for it.
-        if (!basGlobal::CodeLinesFit(Procedure->GenerateCode())) return;
+        if (!basGlobal::CodeLinesFit(Procedure->GenerateCode(), {},
+                                     mfIsMethod ? std::string() : vb::Trim(cboModule.Text())))
+            return;
         // The handler's call of the error-handling procedure reaches it from
         // the module the procedure goes into (a method's class is still to be
         // made).

@@ -563,7 +563,8 @@ bool frmProperty::PressOK() {
         m_property->ModuleName(vb::Trim(cboModule.Text()));
         if (!basGlobal::CodeLinesFit(
                 basGlobal::PropMemberDeclaration(*m_property) + "\r\n" +
-                m_property->PropertyProceduresCodeCreate(m_property->GetPart(), m_property->SetPart())))
+                    m_property->PropertyProceduresCodeCreate(m_property->GetPart(), m_property->SetPart()),
+                {}, parent ? std::string() : vb::Trim(cboModule.Text())))
             return;
         // The handler's call of the error-handling procedure reaches it from
         // the module of the box (a class still being designed has no other
