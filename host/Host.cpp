@@ -511,9 +511,18 @@ void Host::save(const ScriptLine& line) {
     std::filesystem::path folder;
     if (line.words.size() > 1) {
         folder = projectFolderOf(line.words[1], line.where, true);
+        // Windows makes no folder past 248 characters (CreateDirectory keeps
+        // room for a file of an 8.3 name), though a file's path may be 259:
+        // none of the way is made then.
+        std::error_code there;
+        if (const auto windows = m_machine.toWindowsPath(folder);
+            !windows.empty() && !std::filesystem::exists(folder, there) &&
+            platform::Machine::refusedFolder(windows) != platform::Machine::PathRefusal::None)
+            throw ScriptError(line.where,
+                              "no folder " + line.words[1] + " can be made (" + describe(vb::Error(52)) + ")");
         // A file the folder could not take is refused before the folder is made.
         vbide::checkProjectSave(*project, folder);
-        std::error_code made, there;
+        std::error_code made;
         std::filesystem::create_directories(folder, made);
         if (!std::filesystem::is_directory(folder, there))
             throw ScriptError(line.where,

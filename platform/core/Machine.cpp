@@ -230,11 +230,23 @@ bool Machine::refusedInNames(char c) {
     return code < 32 || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' || c == '*';
 }
 
+namespace {
+// Characters, not bytes: MAX_PATH counts what the user sees.
+std::size_t charactersOf(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+}  // namespace
+
+Machine::PathRefusal Machine::refusedFolder(const std::string& winPath) {
+    std::string path = winPath;
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    if (charactersOf(path) > kMaxFolderPathLength) return PathRefusal::TooLong;
+    return refusedPath(path);
+}
+
 Machine::PathRefusal Machine::refusedPath(const std::string& winPath) {
-    // Characters, not bytes: MAX_PATH counts what the user sees.
-    const auto characters = static_cast<std::size_t>(std::count_if(
-        winPath.begin(), winPath.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-    if (characters > kMaxPathLength) return PathRefusal::TooLong;
+    if (charactersOf(winPath) > kMaxPathLength) return PathRefusal::TooLong;
     static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL"};
     std::size_t pos = 0;
     while (pos <= winPath.size()) {

@@ -86,6 +86,12 @@ public:
     static PathRefusal refusedPath(const std::string& winPath);
     // The longest path Windows' file functions take, in characters.
     static constexpr std::size_t kMaxPathLength = 259;
+    // The longest path of a folder Windows makes (CreateDirectory leaves
+    // room for a file of an 8.3 name in it: MAX_PATH less 12), in characters.
+    static constexpr std::size_t kMaxFolderPathLength = 248;
+    // Why Windows makes no folder of a path: what refusedPath refuses, or a
+    // path past kMaxFolderPathLength (TooLong).
+    static PathRefusal refusedFolder(const std::string& winPath);
     // The Windows spelling of a Linux path below some drive's root ("" if none).
     std::string toWindowsPath(const std::filesystem::path& path) const;
     // The Windows spelling of a Linux path, as a session shows a file the user

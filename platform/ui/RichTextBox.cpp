@@ -37,11 +37,8 @@ void writeFileBytes(const std::string& winPath, const std::string& bytes) {
     std::error_code ec;
     if (!path || !std::filesystem::is_directory(path->parent_path(), ec)) throw vb::Error(75);
     // The rule every file the platform writes meets: no read-only, hidden or
-    // system file is written over.
-    vb::checkFileToWrite(*path);
-    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-    if (!out) throw vb::Error(75);
-    out << bytes;
+    // system file is written over, and the file is written whole or not at all.
+    vb::writeFileWhole(*path, bytes);
 }
 
 }  // namespace

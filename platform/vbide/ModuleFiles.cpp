@@ -11,7 +11,6 @@
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/TextUtil.h"
-#include "platform/win/FileCheck.h"
 
 namespace vbide {
 
@@ -395,19 +394,6 @@ std::string readFileBytes(const std::filesystem::path& file, const std::string& 
     std::ifstream in(file, std::ios::binary);
     if (!in) throw accessError();
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFileBytes(const std::filesystem::path& file, const std::string& bytes, const std::string& shownName) {
-    // The rule of VB's file functions: a name Windows refuses, a read-only,
-    // hidden or system file is never written.
-    vb::checkFileToWrite(file);
-    std::error_code ec;
-    auto folder = file.parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-        throw vb::Error(errPathNotFound, "Path not found: '" + shownName + "'");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw vb::Error(errPathFileAccess, "Path/File access error: '" + shownName + "'");
 }
 
 }  // namespace vbide

@@ -138,11 +138,6 @@ std::string moduleFileExtension(vbext_ComponentType type);
 enum class MissingFile { NotFound, AccessError };
 std::string readFileBytes(const std::filesystem::path& file, const std::string& shownName,
                           MissingFile missing = MissingFile::NotFound);
-// Writes `bytes` over the file (made when absent), once it passes the check
-// of VB's file functions (vb::checkFileToWrite: 52 for a name Windows
-// refuses, 75 for a read-only, hidden or system file). A folder that is not
-// there raises 76 "Path not found", a file that cannot be written 75.
-void writeFileBytes(const std::filesystem::path& file, const std::string& bytes, const std::string& shownName);
 
 // The class id of the UserForm designer, as written in a .frm.
 inline constexpr const char* kUserFormDesignerClsid = "{C62A69F0-16DC-11CE-9E98-00AA00574A4F}";

@@ -277,7 +277,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 // A module file that did not open, saved with the project to another folder:
 // copied as it is, with the .frx files its lines name that lie beside it.
-void copyUnopened(const std::filesystem::path& file, const std::filesystem::path& folder) {
+void copyUnopened(const std::filesystem::path& file, const std::filesystem::path& folder, vb::WholeFiles& files) {
     std::error_code ec;
     if (std::filesystem::equivalent(file.parent_path(), folder, ec)) return;
     const auto bytes = readBytes(file);
@@ -285,9 +285,8 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
     std::vector<std::string> frx;
     for (const auto& name : frxNamedByOnDisk(file.parent_path(), bytes))
         if (name != fileName && std::filesystem::is_regular_file(file.parent_path() / name, ec)) frx.push_back(name);
-    writeFileBytes(folder / fileName, bytes, shownName(folder / fileName));
-    for (const auto& name : frx)
-        writeFileBytes(folder / name, readBytes(file.parent_path() / name), shownName(folder / name));
+    files.write(folder / fileName, bytes);
+    for (const auto& name : frx) files.write(folder / name, readBytes(file.parent_path() / name));
 }
 
 // The project file written to the folder as the project now stands, the
@@ -300,9 +299,15 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
 // project did not change is written back byte for byte. leftFiles: the
 // components that left the file they were read from as it was, for a file of
 // their own (homeNamesItOtherwise): that file's lines stay, as lines no
-// component has, and the component gets a line as a new one does.
+// component has, and the component gets a line as a new one does. unsaved:
+// the components whose files the save does not write; the file names what
+// the folder holds of them: in the project's own folder their lines stay as
+// they were (a renamed one's old file stays), in another they go, and one
+// that had none gets none. The file is written
+// into `files`, and is the next save's starting point once in place.
 void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
-                     const std::set<const VBComponent*>& leftFiles) {
+                     const std::set<const VBComponent*>& leftFiles, const std::set<const VBComponent*>& unsaved,
+                     vb::WholeFiles& files) {
     auto& record = project.projectFile();
     const auto read = readProjectFileText(record.bytes);
     const auto& lines = read.lines;
@@ -334,6 +339,8 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
                std::find(project.components()->begin(), project.components()->end(), c) != project.components()->end();
     };
     auto fileNameOf = [&](const VBComponent& c) { return moduleFileNameOf(project, c); };
+    std::error_code ec;
+    const bool home = std::filesystem::equivalent(folder, project.sourceFolder(), ec);
 
     // References: those of a library the project has as it had them keep
     // their lines; a line of a library removed, or now of another version,
@@ -385,6 +392,18 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
             for (auto i : was.lines) orphan[i] = true;
             continue;
         }
+        if (unsaved.count(c.get())) {
+            // Its file in the project's folder is the one it had; another
+            // folder holds none of it.
+            known.insert(c.get());
+            for (auto i : was.lines) {
+                if (home)
+                    owner[i] = c;
+                else
+                    orphan[i] = true;
+            }
+            continue;
+        }
         if (leftFiles.count(c.get())) continue;
         known.insert(c.get());
         if (was.lines.empty()) continue;  // a module file the project file does not list
@@ -401,7 +420,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
         return lines[i].mainSection && isComponentKey(lines[i].key) && !owner[i] && kept[i];
     };
     for (const auto& c : *project.components()) {
-        if (known.count(c.get())) continue;
+        if (known.count(c.get()) || unsaved.count(c.get())) continue;
         const auto fileName = fileNameOf(*c);
         const auto text = componentLineOf(*c, fileName);
         if (fileName.empty()) continue;
@@ -431,6 +450,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
         // that was not there when the project opened): that component has its line.
         if (!unowned(i)) continue;
         for (const auto& c : *project.components()) {
+            if (unsaved.count(c.get())) continue;
             const auto fileName = fileNameOf(*c);
             if (!fileName.empty() && lineNamesFile(lines[i], folder, fileName)) {
                 kept[i].reset();
@@ -469,22 +489,34 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
         take(static_cast<std::ptrdiff_t>(i));
     }
     const auto bytes = projectFileBytes(written);
-    writeFileBytes(folder / record.fileName, bytes, shownName(folder / record.fileName));
+    files.write(folder / record.fileName, bytes);
     // Saved where it came from, the file written is the one the next save
     // starts from.
-    std::error_code ec;
-    if (!std::filesystem::equivalent(folder, project.sourceFolder(), ec)) return;
-    record.bytes = bytes;
-    record.name = project.Name();
-    record.references.clear();
-    for (const auto& [guid, key] : now) record.references.push_back(key);
-    record.components.clear();
+    if (!home) return;
+    // A component not saved is named in the file as it was: under the name
+    // it had then, so that the next save sees its rename; a new one is new
+    // to the next save too.
+    std::map<const VBComponent*, std::string> nameThen;
+    for (const auto& was : record.components)
+        if (const auto c = was.component.lock(); c && unsaved.count(c.get())) nameThen[c.get()] = was.name;
+    std::vector<VBProject::ProjectFileRecord::Component> components;
     for (const auto& c : *project.components()) {
-        VBProject::ProjectFileRecord::Component entry{c, c->name(), {}};
+        const auto old = nameThen.find(c.get());
+        if (unsaved.count(c.get()) && old == nameThen.end()) continue;
+        VBProject::ProjectFileRecord::Component entry{c, old == nameThen.end() ? c->name() : old->second, {}};
         for (std::size_t i = 0; i < writtenOwner.size(); ++i)
             if (writtenOwner[i] == c) entry.lines.push_back(i);
-        record.components.push_back(std::move(entry));
+        components.push_back(std::move(entry));
     }
+    std::vector<std::string> references;
+    for (const auto& [guid, key] : now) references.push_back(key);
+    files.whenInPlace([&record, bytes, name = project.Name(), references = std::move(references),
+                       components = std::move(components)]() mutable {
+        record.bytes = std::move(bytes);
+        record.name = std::move(name);
+        record.references = std::move(references);
+        record.components = std::move(components);
+    });
 }
 
 }  // namespace
@@ -679,8 +711,12 @@ void checkProjectSave(VBProject& project, const std::filesystem::path& folder) {
         files.push_back(folder / u.file.filename());
         for (const auto& name : frxNamedByFile(u.file)) files.push_back(folder / name);
     }
-    if (!project.projectFile().fileName.empty()) files.push_back(folder / project.projectFile().fileName);
     for (const auto& file : files) vb::checkFileToWrite(file, false);
+    // The project file names every module's file: one that cannot be written
+    // (read-only, hidden, system, a folder of its name) stops the save
+    // before any module is written or removed, which it would misname.
+    if (!project.projectFile().fileName.empty())
+        vb::checkFileToWrite(platform::Machine::entryNamed(folder, project.projectFile().fileName));
 }
 
 void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) {
@@ -688,9 +724,10 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     if (!std::filesystem::is_directory(folder, ec))
         throw vb::Error(errPathNotFound, "Path not found: '" + shownName(folder) + "'");
     if (project.Protection() == vbext_pp_locked) throw vb::Error(errProjectLocked);
-    // A file Windows would refuse by its name stops the save before any file
-    // is written or removed; one refused for what stands there (a read-only
-    // file) fails on its own, as a failed write does.
+    // A file Windows would refuse by its name, or a project file that cannot
+    // be written, stops the save before any file is written or removed; a
+    // module file refused for what stands there (a read-only file) fails on
+    // its own, as a failed write does.
     checkProjectSave(project, folder);
     // Written over a file of the name in any letter case, as Windows does.
     auto fileOf = [&](const VBComponent& c) {
@@ -714,17 +751,21 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                                                    "' of a module that did not open");
     }
     // Each module is saved on its own: one that cannot be leaves its file as
-    // it was and does not keep the others from being saved. So is the project
-    // file: one that cannot be written is reported beside the modules that
-    // could not be saved, not in their place.
+    // it was and does not keep the others from being saved. Every file is
+    // first written whole beside its place (vb::WholeFiles), and only then
+    // are they put in place, the project file last: one that cannot be
+    // written (a full disk) leaves every file as it was, as the project file
+    // must name what the folder holds.
     long failedNumber = 0;
     std::string failures;
     auto attempt = [&](const std::function<void()>& save) {
         try {
             save();
+            return true;
         } catch (const vb::Error& e) {
             if (!failedNumber) failedNumber = e.Number();
             failures += (failures.empty() ? "" : "; ") + e.Description();
+            return false;
         }
     };
     // A module renamed since it was read (or last saved here) moves: saved
@@ -741,28 +782,76 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     // is written to a file of its own leaves that file as it is: the file is
     // another module now, which the user neither changed nor removed.
     const bool home = std::filesystem::equivalent(folder, project.sourceFolder(), ec);
+    // A failed write leaves the old file; so does a file the project still
+    // writes (a name another module took) or keeps (a module that did not
+    // open: the only copy of it). A module removed from the project keeps its
+    // file too: it is no move.
+    auto kept = [&](const std::filesystem::path& file) {
+        for (const auto& c : *project.components())
+            if (const auto f = fileOf(*c); !f.empty() && sameFile(f, file)) return true;
+        for (const auto& u : project.unopenedModules())
+            if (sameFile(u.file, file)) return true;
+        return false;
+    };
+    vb::WholeFiles files;
     std::vector<Move> moves;
-    std::set<const VBComponent*> leftFiles;
+    std::set<const VBComponent*> leftFiles, unsaved;
     std::vector<std::shared_ptr<VBComponent>> saved;
     for (const auto& c : *project.components()) {
         const auto file = fileOf(*c);
         if (file.empty()) continue;
         const auto& from = c->homeFile();
+        std::optional<Move> move;
         if (home && !from.empty() && !sameFile(from, file) &&
             std::filesystem::equivalent(from.parent_path(), folder, ec)) {
             if (c->homeNamesItOtherwise())
                 leftFiles.insert(c.get());
             else
-                moves.push_back(
-                    {c, from, extensionOf(from) == "frm" ? frxNamedByFile(from) : std::vector<std::string>()});
+                move = Move{c, from, extensionOf(from) == "frm" ? frxNamedByFile(from) : std::vector<std::string>()};
         }
-        attempt([&] {
-            c->saveTo(file);
-            saved.push_back(c);
+        const bool staged = attempt([&] {
+            // The old file of a move must go once the new one is there: one
+            // that cannot (read-only) keeps the module where it was, unsaved,
+            // rather than leave the folder with the module twice.
+            if (move && !kept(move->from)) {
+                try {
+                    vb::checkFileToRemove(move->from);
+                } catch (const vb::Error& e) {
+                    throw vb::Error(e.Number(), e.Description() + ": " + c->name() +
+                                                    " is not saved, as its file before the rename cannot be removed");
+                }
+            }
+            vb::WholeFiles mine;
+            c->saveTo(file, mine);
+            files.take(std::move(mine));
         });
+        if (staged) {
+            saved.push_back(c);
+            if (move) moves.push_back(std::move(*move));
+        } else {
+            unsaved.insert(c.get());
+        }
     }
     for (const auto& u : project.unopenedModules())
-        if (ownFileOf(project, u)) attempt([&] { copyUnopened(u.file, folder); });
+        if (ownFileOf(project, u))
+            attempt([&] {
+                vb::WholeFiles mine;
+                copyUnopened(u.file, folder, mine);
+                files.take(std::move(mine));
+            });
+    if (!project.projectFile().fileName.empty()) {
+        try {
+            vb::WholeFiles mine;
+            saveProjectFile(project, folder, leftFiles, unsaved, mine);
+            files.take(std::move(mine));
+        } catch (const vb::Error& e) {
+            // Without its project file the folder would not open as the
+            // project saved: nothing is put in place.
+            throw vb::Error(e.Number(),
+                            "The project is not saved: " + e.Description() + (failures.empty() ? "" : "; " + failures));
+        }
+    }
+    files.commit();
     if (home) {
         for (const auto& c : saved) c->setHomeFile(fileOf(*c));
         // A module that did not open and whose file a saved module now
@@ -771,26 +860,8 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         std::erase_if(project.unopenedModules(), [&](const VBProject::UnopenedModule& u) {
             return std::any_of(saved.begin(), saved.end(), [&](const auto& c) { return sameFile(fileOf(*c), u.file); });
         });
-        // A failed write leaves the old file; so does a file the project
-        // still writes (a name another module took) or keeps (a module that
-        // did not open: the only copy of it). A module removed from the
-        // project keeps its file too: it is no move.
-        auto kept = [&](const std::filesystem::path& file) {
-            for (const auto& c : *project.components())
-                if (const auto f = fileOf(*c); !f.empty() && sameFile(f, file)) return true;
-            for (const auto& u : project.unopenedModules())
-                if (sameFile(u.file, file)) return true;
-            return false;
-        };
-        auto removeFile = [&](const std::filesystem::path& file) {
-            attempt([&] {
-                std::error_code failed;
-                if (!std::filesystem::remove(file, failed) && failed)
-                    throw vb::Error(errPathFileAccess, "Path/File access error: '" + shownName(file) + "'");
-            });
-        };
-        std::erase_if(moves,
-                      [&](const Move& m) { return std::find(saved.begin(), saved.end(), m.component) == saved.end(); });
+        // A file that cannot be removed stays, and the save says so.
+        auto removeFile = [&](const std::filesystem::path& file) { attempt([&] { vb::removeFile(file); }); };
         for (const auto& m : moves)
             if (!kept(m.from)) removeFile(m.from);
         // A moved form's old .frx files go unless a form file of the folder
@@ -813,7 +884,6 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                 if (!used && !kept(frx) && std::filesystem::is_regular_file(frx, ec)) removeFile(frx);
             }
     }
-    if (!project.projectFile().fileName.empty()) attempt([&] { saveProjectFile(project, folder, leftFiles); });
     if (failedNumber) throw vb::Error(failedNumber, failures);
     project.markSaved();
 }

@@ -13,6 +13,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/vbide/Window.h"
+#include "platform/win/FileCheck.h"
 
 namespace vbide {
 
@@ -378,13 +379,13 @@ std::string VBComponent::encodeFor(const std::filesystem::path& file, const std:
                                         m_name + " was not written");
 }
 
-void VBComponent::writeOut(const std::filesystem::path& file, const std::string& bytes, const FileOut& out) const {
-    writeFileBytes(file, bytes, shown(file));
+void VBComponent::writeOut(const std::filesystem::path& file, const std::string& bytes, const FileOut& out,
+                           vb::WholeFiles& files) const {
+    files.write(file, bytes);
     for (const auto& [name, frxBytes] : out.frx) {
         // Over the file Windows would take for that name, whatever the case
         // of its letters on the disk.
-        const auto frx = platform::Machine::entryNamed(file.parent_path(), name);
-        writeFileBytes(frx, frxBytes, shown(frx));
+        files.write(platform::Machine::entryNamed(file.parent_path(), name), frxBytes);
     }
 }
 
@@ -398,10 +399,13 @@ void VBComponent::exportTo(const std::filesystem::path& file) {
     // a Windows-1252 one, in Windows-1252. The line ends are the editor's CRLF.
     ModuleFileForm form;
     form.encoding = m_fileForm.encoding;
-    writeOut(file, encodeFor(file, out.text, form), out);
+    // The module file and its .frx go in place together, once all are whole.
+    vb::WholeFiles files;
+    writeOut(file, encodeFor(file, out.text, form), out, files);
+    files.commit();
 }
 
-void VBComponent::saveTo(const std::filesystem::path& file) {
+void VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& files) {
     checkNotLocked();
     const auto asRead = fileOut("");
     // The bytes of a file that names the module otherwise are the module only
@@ -412,17 +416,20 @@ void VBComponent::saveTo(const std::filesystem::path& file) {
     if (m_fileKnown && asRead.text == m_fileText && bytesFit) {
         // Not changed since its file was read: that file again, byte for byte,
         // and its .frx under the names those bytes give them.
-        writeOut(file, m_fileBytes, m_fileOwnFrxAs.empty() ? asRead : fileOut(m_fileOwnFrxAs));
+        writeOut(file, m_fileBytes, m_fileOwnFrxAs.empty() ? asRead : fileOut(m_fileOwnFrxAs), files);
         return;
     }
     const auto out = fileOut(file.stem().string() + ".frx");
     auto bytes = encodeFor(file, out.text, m_fileForm);
-    writeOut(file, bytes, out);
-    m_fileKnown = true;
-    m_fileBytes = std::move(bytes);
-    m_fileText = asRead.text;
-    m_fileOwnFrxAs = out.ownFrxAs;
-    m_fileBytesNamedOtherwise = false;
+    writeOut(file, bytes, out, files);
+    // The module's file is these bytes once they are in place.
+    files.whenInPlace([this, bytes = std::move(bytes), text = asRead.text, ownFrxAs = out.ownFrxAs]() mutable {
+        m_fileKnown = true;
+        m_fileBytes = std::move(bytes);
+        m_fileText = std::move(text);
+        m_fileOwnFrxAs = std::move(ownFrxAs);
+        m_fileBytesNamedOtherwise = false;
+    });
 }
 
 bool VBComponent::keepsHomeAsRead() const {

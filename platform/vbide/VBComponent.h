@@ -15,6 +15,10 @@
 #include "platform/vbide/Enums.h"
 #include "platform/vbide/ModuleFiles.h"
 
+namespace vb {
+class WholeFiles;
+}
+
 namespace vbide {
 
 class VBE;
@@ -126,8 +130,10 @@ public:
     // name); one that changed is written in its file's encoding, byte-order
     // mark and line ends (a module of no file's as Export writes it). A
     // character that encoding cannot hold raises 5 and writes nothing. The
-    // .frx files the form names go with it.
-    void saveTo(const std::filesystem::path& file);
+    // .frx files the form names go with it. The files are written into
+    // `files` (beside their places) and are the module's once it puts them
+    // in place.
+    void saveTo(const std::filesystem::path& file, vb::WholeFiles& files);
     // The module's file as read: its bytes, for a later save, and where it
     // lies. Called once the module is loaded from them; nameInFile: the name
     // its VB_Name gives.
@@ -181,7 +187,9 @@ private:
         std::string ownFrxAs;                                  // the name the own .frx took ("" kept)
     };
     FileOut fileOut(const std::string& ownFrxAs) const;
-    void writeOut(const std::filesystem::path& file, const std::string& bytes, const FileOut& out) const;
+    // The module file and its .frx files, each beside its place in `files`.
+    void writeOut(const std::filesystem::path& file, const std::string& bytes, const FileOut& out,
+                  vb::WholeFiles& files) const;
     // The bytes of the text in the form, or 5 naming the character it cannot hold.
     std::string encodeFor(const std::filesystem::path& file, const std::string& text, const ModuleFileForm& form) const;
     void setAttribute(const std::string& name, const std::string& value);

@@ -1,9 +1,13 @@
 #pragma once
-// The check every file the platform writes meets, whichever writer: VB's file
-// functions (platform/win/FileSystem.h) make it of a file they are to write,
-// and the writers that name their files by Linux path call it.
+// The rule every file the platform writes meets, whichever writer: VB's file
+// functions (platform/win/FileSystem.h) make its check of a file they are to
+// write, and the writers that name their files by Linux path call it and
+// write through WholeFiles, so that a file is written whole or not at all.
 
 #include <filesystem>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 namespace vb {
 
@@ -28,5 +32,56 @@ void checkFileToWrite(const std::filesystem::path& file, bool attributes = true,
 // platform's writers then raise 70 "Permission denied" (checkFileToWrite and
 // VB's file functions). Libraries stay loaded for the life of the process.
 void libraryInUseMark(const std::filesystem::path& file);
+
+// Ours: the check made of a file about to be removed, as DeleteFile makes it:
+// 75 for a read-only file or a folder, 55 for a file open on a channel, each
+// naming the file as checkFileToWrite does; a file that is not there passes.
+void checkFileToRemove(const std::filesystem::path& file);
+// Removes the file once it passes checkFileToRemove (75 when Linux refuses),
+// and its attributes with it: a later file of that name starts without them.
+void removeFile(const std::filesystem::path& file);
+
+// Ours: files the platform's writers write whole or not at all. write() checks
+// the file (checkFileToWrite; 76 "Path not found" for a folder that is not
+// there) and writes its bytes into a scratch file beside it, one made anew
+// in the same folder, never a file that was there; the file itself is not
+// touched. A write that fails part-way (a full disk: 61 "Disk full") raises
+// naming the file, and its scratch file goes. commit() then puts each file in
+// place, in the order written, the new file renamed over the old one (which
+// keeps its bytes until then), and runs what whenInPlace was given once every
+// file is there; a file that cannot be put in place stops it there, raising
+// naming that file. Whatever was not put in place is removed with the batch.
+// A file written anew starts with no attribute but the archive bit, and one
+// written over keeps its own and gets the archive bit, as on Windows.
+class WholeFiles {
+public:
+    WholeFiles() = default;
+    WholeFiles(const WholeFiles&) = delete;
+    WholeFiles& operator=(const WholeFiles&) = delete;
+    WholeFiles(WholeFiles&& other) noexcept;
+    WholeFiles& operator=(WholeFiles&& other) noexcept;
+    ~WholeFiles();
+
+    void write(const std::filesystem::path& file, std::string_view bytes);
+    // Runs at the end of a commit that put every file in place: a writer's
+    // record of what the files now hold.
+    void whenInPlace(std::function<void()> done);
+    // Another batch's files and what it runs when they are in place join
+    // this one, after its own.
+    void take(WholeFiles&& other);
+    void commit();
+
+private:
+    struct Staged {
+        std::filesystem::path file;
+        std::filesystem::path scratch;
+    };
+    void discard() noexcept;
+    std::vector<Staged> m_staged;
+    std::vector<std::function<void()>> m_done;
+};
+
+// One file written whole: a WholeFiles of that file, committed.
+void writeFileWhole(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace vb

@@ -2,10 +2,13 @@
 
 #include "platform/win/FileCheck.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -13,6 +16,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <tuple>
 
@@ -161,6 +165,8 @@ Error fileError(const std::error_code& code, const std::filesystem::path& file) 
                 break;
             case ENOSPC:
             case EDQUOT:
+            // A file-size limit stops a write as a full disk does.
+            case EFBIG:
                 number = 61;
                 break;
             case EMFILE:
@@ -495,12 +501,105 @@ fs::path writableFile(const std::string& pathName, bool replacing) {
     return p;
 }
 
+// A file written: the archive bit on one written over; one written anew
+// starts without the entry an earlier file of its name may have left.
+void noteWritten(const fs::path& p, bool existed) {
+    if (existed)
+        markWritten(p);
+    else
+        forgetAttrs(p);
+}
+
+// How the platform's messages name a file: by its Windows path when it lies
+// on a drive, else as given.
+std::string namedInMessages(const fs::path& file) {
+    const std::string windows = platform::Machine::current().toWindowsPath(file);
+    return windows.empty() ? file.string() : windows;
+}
+
+Error namingFile(int number, const fs::path& file) {
+    return Error(number, Error(number).Description() + ": '" + namedInMessages(file) + "'");
+}
+
+// The scratch file beside `file` that holds its new bytes until they are
+// whole: made anew in the file's folder (O_EXCL: never a file that was
+// there), with the permissions of the file it is to replace. Its name starts
+// with a dot, so that one a killed process left is read by nobody as a
+// module or a setting. Raises the failure's error naming `file`; nothing is
+// left of a write that failed.
+fs::path writeBeside(const fs::path& file, std::string_view bytes) {
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    const bool replacing = fs::exists(status);
+    const auto mode = replacing ? static_cast<mode_t>(status.permissions() & fs::perms::mask) : 0666;
+    std::random_device random;
+    const auto fail = [&](int error) {
+        return namingFile(fileError(std::error_code(error, std::generic_category()), file).Number(), file);
+    };
+    // A file Linux keeps us from writing is not replaced either.
+    if (replacing && ::access(file.c_str(), W_OK) != 0) throw fail(errno);
+    for (int attempt = 0;; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".~qv%08x.tmp", static_cast<unsigned>(random()));
+        const fs::path scratch = file.parent_path() / name;
+        const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt < 100) continue;
+            throw fail(errno);
+        }
+        // A new file takes the process's umask, as any other does.
+        int error = !replacing || ::fchmod(fd, mode) == 0 ? 0 : errno;
+        for (std::size_t done = 0; !error && done < bytes.size();) {
+            const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (::close(fd) != 0 && !error) error = errno;
+        if (error) {
+            ::unlink(scratch.c_str());
+            throw fail(error);
+        }
+        return scratch;
+    }
+}
+
+// The scratch file renamed over `file`, which keeps its bytes until then.
+void putInPlace(const fs::path& scratch, const fs::path& file) {
+    const bool existed = existsAny(file);
+    std::error_code ec;
+    fs::rename(scratch, file, ec);
+    if (ec) {
+        fs::remove(scratch, ec);
+        throw namingFile(fileError(ec, file).Number(), file);
+    }
+    noteWritten(file, existed);
+}
+
+// A file a link leads to is written, as Windows writes through a link.
+fs::path writtenThrough(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_symlink(file, ec)) return file;
+    auto target = fs::weakly_canonical(file, ec);
+    return ec ? file : target;
+}
+
 void writeBytes(const fs::path& p, const std::string& bytes, bool append) {
-    std::ofstream out(p, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    if (!append) {
+        // Written whole or not at all: a failed write leaves the old file.
+        const auto file = writtenThrough(p);
+        putInPlace(writeBeside(file, bytes), file);
+        return;
+    }
+    const bool existed = existsAny(p);
+    std::ofstream out(p, std::ios::binary | std::ios::app);
     if (!out) throw Error(75);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw Error(75);
-    markWritten(p);
+    noteWritten(p, existed);
 }
 
 Channel& channel(int fileNumber) {
@@ -647,9 +746,10 @@ void FileCopy(const std::string& source, const std::string& destination) {
     // file, rather than replacing it and taking its hidden attribute off.
     if (existsAny(dst) && (attrsOf(dst) & (vbReadOnly | vbHidden))) throw Error(75);
     if (key(src) == key(dst)) throw Error(70);
-    std::error_code ec;
-    fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw Error(75);
+    // The copy is whole before it takes the destination's place: a failed
+    // copy (a full disk) leaves the file that was there.
+    const auto target = writtenThrough(dst);
+    putInPlace(writeBeside(target, readAll(src)), target);
     int a = attrsOf(src) & kStoredBits;
     storeAttrs(dst, a | vbArchive);
 }
@@ -657,6 +757,7 @@ void FileCopy(const std::string& source, const std::string& destination) {
 void MkDir(const std::string& path) {
     auto abs = absolutePath(path);
     if (isRoot(abs)) throw Error(75);
+    if (platform::Machine::refusedFolder(abs) != platform::Machine::PathRefusal::None) throw Error(52);
     auto p = toLinuxOr(abs, 76);
     if (existsAny(p)) throw Error(75);
     if (!isDir(p.parent_path())) throw Error(76);
@@ -719,6 +820,9 @@ void Name(const std::string& oldPath, const std::string& newPath) {
     std::error_code ec;
     fs::rename(*from, to, ec);
     if (ec) throw Error(75);
+    // What an earlier file of the new name left in the table goes: the file
+    // takes its own attributes along.
+    if (!sameEntry) forgetAttrs(to);
     moveAttrs(*from, to);
 }
 
@@ -785,11 +889,9 @@ void libraryInUseMark(const std::filesystem::path& file) {
 }
 
 void checkFileToWrite(const std::filesystem::path& file, bool attributes, bool replacing) {
-    const auto& machine = platform::Machine::current();
-    std::string windows = machine.toWindowsPath(file);
+    std::string windows = platform::Machine::current().toWindowsPath(file);
     const bool onDrive = !windows.empty();
-    const std::string named = onDrive ? windows : file.string();
-    auto refuse = [&](int number) { throw Error(number, Error(number).Description() + ": '" + named + "'"); };
+    auto refuse = [&](int number) { throw namingFile(number, file); };
     // The part Windows reads: the whole path on a drive, else the name only.
     const std::string checked = onDrive ? windows.substr(3) : file.filename().string();
     for (char c : checked)
@@ -797,6 +899,94 @@ void checkFileToWrite(const std::filesystem::path& file, bool attributes, bool r
     if (platform::Machine::refusedPath(onDrive ? windows : checked) != platform::Machine::PathRefusal::None) refuse(52);
     if (!attributes || !isDir(file.parent_path())) return;
     if (const int refused = refusedForWriting(file, replacing)) refuse(refused);
+}
+
+void checkFileToRemove(const std::filesystem::path& file) {
+    if (!existsAny(file)) return;
+    // DeleteFile takes no folder and no read-only file; a hidden or system
+    // one it deletes.
+    if (isDir(file) || (attrsOf(file) & vbReadOnly)) throw namingFile(75, file);
+    if (openChannelOn(file)) throw namingFile(55, file);
+}
+
+void removeFile(const std::filesystem::path& file) {
+    checkFileToRemove(file);
+    std::error_code ec;
+    if (!fs::remove(file, ec) && ec) throw namingFile(fileError(ec, file).Number(), file);
+    forgetAttrs(file);
+}
+
+WholeFiles::WholeFiles(WholeFiles&& other) noexcept
+    : m_staged(std::move(other.m_staged)), m_done(std::move(other.m_done)) {
+    other.m_staged.clear();
+    other.m_done.clear();
+}
+
+WholeFiles& WholeFiles::operator=(WholeFiles&& other) noexcept {
+    if (this != &other) {
+        discard();
+        m_staged = std::move(other.m_staged);
+        m_done = std::move(other.m_done);
+        other.m_staged.clear();
+        other.m_done.clear();
+    }
+    return *this;
+}
+
+WholeFiles::~WholeFiles() {
+    discard();
+}
+
+void WholeFiles::discard() noexcept {
+    for (const auto& staged : m_staged) {
+        std::error_code ec;
+        fs::remove(staged.scratch, ec);
+    }
+    m_staged.clear();
+    m_done.clear();
+}
+
+void WholeFiles::write(const std::filesystem::path& file, std::string_view bytes) {
+    checkFileToWrite(file);
+    const auto target = writtenThrough(file);
+    if (!isDir(target.parent_path())) throw namingFile(76, file);
+    m_staged.push_back({target, writeBeside(target, bytes)});
+}
+
+void WholeFiles::whenInPlace(std::function<void()> done) {
+    m_done.push_back(std::move(done));
+}
+
+void WholeFiles::take(WholeFiles&& other) {
+    for (auto& staged : other.m_staged) m_staged.push_back(std::move(staged));
+    for (auto& done : other.m_done) m_done.push_back(std::move(done));
+    other.m_staged.clear();
+    other.m_done.clear();
+}
+
+void WholeFiles::commit() {
+    auto staged = std::move(m_staged);
+    m_staged.clear();
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        try {
+            putInPlace(staged[i].scratch, staged[i].file);
+        } catch (...) {
+            // The rest stays unwritten: what was to follow this file
+            // (a project file naming it) must not be there without it.
+            for (std::size_t j = i + 1; j < staged.size(); ++j) m_staged.push_back(std::move(staged[j]));
+            discard();
+            throw;
+        }
+    }
+    auto done = std::move(m_done);
+    m_done.clear();
+    for (const auto& run : done) run();
+}
+
+void writeFileWhole(const std::filesystem::path& file, std::string_view bytes) {
+    WholeFiles files;
+    files.write(file, bytes);
+    files.commit();
 }
 
 // ---- channels -----------------------------------------------------------------------------
@@ -831,10 +1021,11 @@ void Open(const std::string& pathName, OpenMode mode, int fileNumber) {
         auto p = toLinux(abs);
         if (p && openChannelOn(*p)) throw Error(55);
         c.path = writableFile(pathName, mode == OpenMode::Output);
+        const bool existed = existsAny(c.path);
         c.out = std::make_unique<std::ofstream>(
             c.path, std::ios::binary | (mode == OpenMode::Append ? std::ios::app : std::ios::trunc));
         if (!*c.out) throw Error(75);
-        markWritten(c.path);
+        noteWritten(c.path, existed);
     }
     ch.emplace(fileNumber, std::move(c));
 }

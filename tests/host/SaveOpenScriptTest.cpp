@@ -11,14 +11,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "host/Host.h"
 #include "host/Script.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -221,6 +225,106 @@ TEST_F(SaveOpenScript, SaveKeepsTheFilesOfModulesTheEditorNamed) {
     EXPECT_EQ(run("open C:\\Projects\\Orders\nrename Module1 Helpers\nsave\n"), "");
     EXPECT_EQ(fileText(folder / "Widget.cls"), widget);
     EXPECT_EQ(fileText(folder / "Helpers.bas"), "Attribute VB_Name = \"Helpers\"\r\n" + widget);
+}
+
+// `save` leaves each file whole or as it was, and the .vbp naming what the
+// folder holds: a write that fails part-way (a full disk; here a file-size
+// limit of 16 KB a file) leaves the user's file that was there, in the
+// folder saved to or the project's own; a .vbp that cannot be written stops
+// the save before any file is touched; a module whose new file cannot be
+// written (a folder of its name) or whose old file cannot be removed
+// (read-only) is not saved and keeps its file and .vbp line.
+TEST_F(SaveOpenScript, SaveLeavesEachFileWholeOrAsItWas) {
+    const auto c = m_dir / "home" / "C";
+    const auto orders = c / "Projects" / "Orders";
+    std::string big = "Attribute VB_Name = \"basMain\"\r\nSub Main()\r\n";
+    while (big.size() < 40000) big += "    Debug.Print \"a line of the module\"\r\n";
+    big += "End Sub\r\n";
+    using Files = std::map<std::string, std::string>;
+    auto folderNow = [](const fs::path& folder) {
+        Files files;
+        for (const auto& e : fs::directory_iterator(folder))
+            files[e.path().filename().string()] = fs::is_directory(e.path()) ? "<folder>" : fileText(e.path());
+        return files;
+    };
+    auto underFullDisk = [&](const std::string& script) {
+        return qvtest::underFileSizeLimit(16 * 1024, [&] {
+            if (const auto said = run(script); !said.empty()) throw std::runtime_error(said);
+        });
+    };
+    // Over the user's own file in the folder saved to.
+    std::ofstream(orders / "basMain.bas", std::ios::binary) << big;
+    fs::create_directories(c / "out");
+    std::ofstream(c / "out" / "basMain.bas", std::ios::binary) << "theirs";
+    EXPECT_EQ(underFullDisk("open C:\\Projects\\Orders\nsave C:\\out\n"),
+              "exception: paths:2: error 61: Disk full: 'C:\\out\\basMain.bas'");
+    // The .vbp there names no module it does not hold.
+    EXPECT_EQ(folderNow(c / "out"),
+              (Files{{"basMain.bas", "theirs"},
+                     {"Orders.vbp",
+                      "Type=Exe\r\nStartup=\"Sub Main\"\r\nName=\"Orders\"\r\nHelpContextID=\"0\"\r\n"
+                      "\r\n[MS Transaction Server]\r\nAutoRefresh=1\r\n"}}));
+    // A renamed module, in the project's own folder.
+    const Files asWas = {{"basMain.bas", big}, {"Orders.vbp", kProjectFile}};
+    EXPECT_EQ(underFullDisk("open C:\\Projects\\Orders\nrename basMain basQ\nsave\n"),
+              "exception: paths:3: error 61: Disk full: 'C:\\Projects\\Orders\\basQ.bas'");
+    EXPECT_EQ(folderNow(orders), asWas);
+    std::string modules;
+    EXPECT_EQ(run("open C:\\Projects\\Orders\nmodules\n", &modules), "");
+    EXPECT_EQ(modules, "basMain\t1\t" + std::to_string(std::count(big.begin(), big.end(), '\n') - 1) + "\n");
+
+    // What stands in the save's way, in the session's attributes.
+    std::ofstream(orders / "basMain.bas", std::ios::binary) << kModule;
+    const struct {
+        const char* what;
+        std::string attributes;  // the lines of attributes.txt
+        bool folder;             // a folder named basZ.bas
+        std::string says;
+    } cases[] = {
+        {"a read-only .vbp", "1\t" + (orders / "Orders.vbp").string() + "\n", false,
+         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\Orders.vbp'"},
+        {"a hidden .vbp", "2\t" + (orders / "Orders.vbp").string() + "\n", false,
+         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\Orders.vbp'"},
+        {"a system .vbp", "4\t" + (orders / "Orders.vbp").string() + "\n", false,
+         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\Orders.vbp'"},
+        {"a folder of the new file's name", "", true,
+         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\basZ.bas'"},
+        {"a read-only file the rename would remove", "1\t" + (orders / "basMain.bas").string() + "\n", false,
+         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\basMain.bas': basZ is not saved, as its "
+         "file before the rename cannot be removed"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::ofstream(m_dir / "home" / "attributes.txt") << test.attributes;
+        if (test.folder) fs::create_directories(orders / "basZ.bas");
+        const auto before = folderNow(orders);
+        EXPECT_EQ(run("open C:\\Projects\\Orders\nrename basMain basZ\nsave\n"), test.says);
+        EXPECT_EQ(folderNow(orders), before);
+        EXPECT_EQ(run("open C:\\Projects\\Orders\nmodules\n", &modules), "");
+        EXPECT_EQ(modules, "basMain\t1\t2\n");
+        fs::remove_all(orders / "basZ.bas");
+    }
+}
+
+// Windows makes no folder past 248 characters (CreateDirectory keeps room
+// for a file of an 8.3 name), though a file in one may have a path of up to
+// 259: `save` makes none either, and says so.
+TEST_F(SaveOpenScript, SaveMakesNoFolderPast248Characters) {
+    const auto c = m_dir / "home" / "C";
+    const auto small = m_dir / "small";
+    fs::create_directories(small);
+    std::ofstream(small / "a.bas", std::ios::binary) << "Attribute VB_Name = \"a\"\r\n";
+    const std::string open = "open \"" + small.string() + "\"\n";
+    for (const std::size_t length : {249, 250}) {
+        const std::string folder = "C:\\" + std::string(length - 3, 'f');
+        EXPECT_EQ(run(open + "save " + folder + "\n"),
+                  "paths:2: no folder " + folder + " can be made (error 52: Bad file name or number)")
+            << length;
+        EXPECT_FALSE(fs::exists(c / std::string(length - 3, 'f'))) << length;
+    }
+    const std::string folder = "C:\\" + std::string(245, 'f');
+    EXPECT_EQ(run(open + "save " + folder + "\n"), "");
+    EXPECT_EQ(fileText(c / std::string(245, 'f') / "a.bas"), "Attribute VB_Name = \"a\"\r\n");
 }
 
 }  // namespace

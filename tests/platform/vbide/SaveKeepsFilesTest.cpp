@@ -22,6 +22,7 @@
 #include "platform/vbide/VBProject.h"
 #include "platform/win/FileSystem.h"
 #include "tests/platform/vbide/VbideTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestVbe.h"
 
 using namespace vbide;
@@ -710,6 +711,146 @@ TEST_F(SaveKeepsFiles, FilesWindowsRefusesAreNeitherWrittenNorRemoved) {
             t.vbe()->VBProjects()->Remove(p);
         }
     }
+}
+
+// A save leaves each file whole or as it was, and the .vbp naming what the
+// folder holds. Every file is written beside its place and put there only
+// once whole, the .vbp last: a write that fails part-way (a full disk, here
+// a file-size limit) leaves the module's file that was there, and a .vbp that
+// cannot be written leaves every file as it was. What the save would write or
+// remove is checked before the first file is touched: a .vbp that cannot be
+// written (read-only, hidden, system) stops the whole save; a module whose
+// file cannot be written (a folder of its name), or whose old file a rename
+// would remove cannot be removed (read-only: Windows deletes no such file),
+// fails on its own and keeps its file and .vbp line, while the others are
+// saved.
+TEST_F(SaveKeepsFiles, ASaveLeavesEachFileWholeOrAsItWas) {
+    namespace fs = std::filesystem;
+    const auto home = vbidetest::driveC() / "P";
+    const std::string vbp = "Type=Exe\r\nModule=Units; Units.bas\r\nModule=Other; Other.bas\r\nName=\"P\"\r\n";
+    const std::string units = "Attribute VB_Name = \"Units\"\r\n' units\r\n";
+    const std::string other = "Attribute VB_Name = \"Other\"\r\n' other\r\n";
+    const std::string big(40 * 1024, 'x');
+    const std::string movedVbp = "Type=Exe\r\nModule=Moved; Moved.bas\r\nModule=Other; Other.bas\r\nName=\"P\"\r\n";
+    using Files = std::map<std::string, std::string>;
+    const Files asWas = {{"P.vbp", vbp}, {"Units.bas", units}, {"Other.bas", other}};
+    auto folderNow = [&] {
+        Files files;
+        for (const auto& e : fs::directory_iterator(home))
+            files[e.path().filename().string()] = fs::is_directory(e.path()) ? "<folder>" : readBytes(e.path());
+        return files;
+    };
+    auto bigComment = [&](VBProject& p, const char* module) {
+        p.VBComponents()->Item(module)->CodeModule()->InsertLines(2, "' " + big);
+    };
+    auto renameUnits = [](VBProject& p) { p.VBComponents()->Item("Units")->Name("Moved"); };
+    auto changeOther = [](VBProject& p) { p.VBComponents()->Item("Other")->CodeModule()->InsertLines(2, "' more"); };
+    const std::string otherChanged = "Attribute VB_Name = \"Other\"\r\n' other\r\n' more\r\n";
+    const std::string moved = "Attribute VB_Name = \"Moved\"\r\n' units\r\n";
+    const struct {
+        const char* what;
+        std::function<void()> before;  // on the disk, before the project opens
+        std::function<void(VBProject&)> change;
+        bool fullDisk;  // under a limit of 16 KB a file
+        std::string says;
+        Files after;  // the folder after the save
+    } cases[] = {
+        {"a module's write fails part-way", nullptr, [&](VBProject& p) { bigComment(p, "Units"); }, true,
+         "61: Disk full: 'C:\\P\\Units.bas'", asWas},
+        {"a renamed module's write fails part-way", nullptr,
+         [&](VBProject& p) {
+             bigComment(p, "Units");
+             renameUnits(p);
+         },
+         true, "61: Disk full: 'C:\\P\\Moved.bas'", asWas},
+        {"one module's write fails part-way, another's rename is saved",
+         nullptr,
+         [&](VBProject& p) {
+             bigComment(p, "Other");
+             renameUnits(p);
+         },
+         true,
+         "61: Disk full: 'C:\\P\\Other.bas'",
+         {{"P.vbp", movedVbp}, {"Moved.bas", moved}, {"Other.bas", other}}},
+        {"the .vbp's write fails part-way",
+         [&] { writeBytes(home / "P.vbp", vbp + "\r\n[Notes]\r\nText=" + big + "\r\n"); },
+         renameUnits,
+         true,
+         "61: The project is not saved: Disk full: 'C:\\P\\P.vbp'",
+         {{"P.vbp", vbp + "\r\n[Notes]\r\nText=" + big + "\r\n"}, {"Units.bas", units}, {"Other.bas", other}}},
+        {"a read-only .vbp", [] { vb::SetAttr("C:\\P\\P.vbp", vb::vbReadOnly); },
+         [&](VBProject& p) {
+             renameUnits(p);
+             changeOther(p);
+         },
+         false, "75: Path/File access error: 'C:\\P\\P.vbp'", asWas},
+        {"a hidden .vbp", [] { vb::SetAttr("C:\\P\\P.vbp", vb::vbHidden); }, renameUnits, false,
+         "75: Path/File access error: 'C:\\P\\P.vbp'", asWas},
+        {"a system .vbp", [] { vb::SetAttr("C:\\P\\P.vbp", vb::vbSystem); }, renameUnits, false,
+         "75: Path/File access error: 'C:\\P\\P.vbp'", asWas},
+        {"a folder of the renamed module's file's name",
+         [&] { fs::create_directories(home / "Moved.bas"); },
+         [&](VBProject& p) {
+             renameUnits(p);
+             changeOther(p);
+         },
+         false,
+         "75: Path/File access error: 'C:\\P\\Moved.bas'",
+         {{"P.vbp", vbp}, {"Units.bas", units}, {"Other.bas", otherChanged}, {"Moved.bas", "<folder>"}}},
+        {"a read-only file the rename would remove",
+         [] { vb::SetAttr("C:\\P\\Units.bas", vb::vbReadOnly); },
+         [&](VBProject& p) {
+             renameUnits(p);
+             changeOther(p);
+         },
+         false,
+         "75: Path/File access error: 'C:\\P\\Units.bas': Moved is not saved, as its file before the rename cannot "
+         "be removed",
+         {{"P.vbp", vbp}, {"Units.bas", units}, {"Other.bas", otherChanged}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(vbidetest::driveC());
+        for (const auto& [name, bytes] : asWas) writeBytes(home / name, bytes);
+        for (const char* name : {"P.vbp", "Units.bas", "Other.bas"}) vb::SetAttr(std::string("C:\\P\\") + name, 0);
+        if (c.before) c.before();
+        auto p = openProjectFolder(*t.vbe(), home);
+        c.change(*p);
+        const auto said = c.fullDisk ? qvtest::underFileSizeLimit(16 * 1024, [&] { saveProjectFolder(*p, home); })
+                                     : message([&] { saveProjectFolder(*p, home); });
+        EXPECT_EQ(said, c.says);
+        EXPECT_EQ(folderNow(), c.after);
+        if (!c.fullDisk) {
+            // The project is unsaved, and a later save once the obstacle is
+            // gone saves it whole.
+            EXPECT_FALSE(p->Saved());
+            for (const char* name : {"P.vbp", "Units.bas"}) vb::SetAttr(std::string("C:\\P\\") + name, 0);
+            fs::remove_all(home / "Moved.bas");
+            EXPECT_EQ(message([&] { saveProjectFolder(*p, home); }), "");
+            EXPECT_EQ(readBytes(home / "P.vbp"), movedVbp);
+            EXPECT_FALSE(fs::exists(home / "Units.bas"));
+        }
+        std::vector<FolderProblem> problems;
+        auto again = openProjectFolder(*t.vbe(), home, "", &problems);
+        EXPECT_TRUE(problems.empty());
+        t.vbe()->VBProjects()->Remove(again);
+        t.vbe()->VBProjects()->Remove(p);
+    }
+}
+
+// A module's old file a rename removes takes its attributes along: a later
+// file of that name is born without them.
+TEST_F(SaveKeepsFiles, AFileTheSaveRemovesTakesItsAttributesAlong) {
+    const auto home = vbidetest::driveC() / "P";
+    writeBytes(home / "P.vbp", "Type=Exe\r\nModule=Units; Units.bas\r\nName=\"P\"\r\n");
+    writeBytes(home / "Units.bas", "Attribute VB_Name = \"Units\"\r\n");
+    vb::SetAttr("C:\\P\\Units.bas", vb::vbHidden | vb::vbSystem);
+    auto p = openProjectFolder(*t.vbe(), home);
+    p->VBComponents()->Item("Units")->Name("Moved");
+    saveProjectFolder(*p, home);
+    EXPECT_FALSE(std::filesystem::exists(home / "Units.bas"));
+    vb::writeTextFile("C:\\P\\Units.bas", "Attribute VB_Name = \"Units\"\r\n");
+    EXPECT_EQ(vb::GetAttr("C:\\P\\Units.bas"), vb::vbArchive);
 }
 
 // A folder of Linux files whose names Windows refuses, saved to drive C:, is

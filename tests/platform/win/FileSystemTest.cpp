@@ -8,10 +8,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 
 #include "WinTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -126,6 +128,10 @@ TEST_F(FileSystemTest, FolderAndFileErrors) {
         {"MkDir existing", [] { MkDir("C:\\d\\SUB"); }, 75},
         {"MkDir over a file", [] { MkDir("C:\\d\\b.bas"); }, 75},
         {"MkDir two levels", [] { MkDir("C:\\no\\x"); }, 76},
+        // CreateDirectory leaves room for a file of an 8.3 name: no folder
+        // past 248 characters, though a file's path may be 259.
+        {"MkDir of 249 characters", [] { MkDir("C:\\" + std::string(246, 'f')); }, 52},
+        {"MkDir of 250 characters", [] { MkDir("C:\\d\\" + std::string(245, 'f')); }, 52},
         {"RmDir missing", [] { RmDir("C:\\no"); }, 76},
         {"RmDir not empty", [] { RmDir("C:\\d"); }, 75},
         {"Kill no match", [] { Kill("C:\\d\\*.zzz"); }, 53},
@@ -143,6 +149,9 @@ TEST_F(FileSystemTest, FolderAndFileErrors) {
         {"ChDrive unmapped", [] { ChDrive("Q"); }, 68},
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.call), c.error) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(machine.home() / "C" / std::string(246, 'f')));
+    MkDir("C:\\" + std::string(245, 'f'));
+    EXPECT_EQ(GetAttr("C:\\" + std::string(245, 'f')), vbDirectory);
 }
 
 TEST_F(FileSystemTest, KillNameAndCopyChangeFilesAndTheirAttributes) {
@@ -517,6 +526,127 @@ TEST_F(FileSystemTest, ALibraryInUseIsNotWritten) {
     }
     writeTextFile("C:\\d\\Other.so", "x");
     EXPECT_EQ(bytesOf("C:\\d\\Other.so"), "x");
+}
+
+// A file is written whole or not at all: every writer that replaces a file
+// writes its new bytes beside it and puts them in place only once they are
+// whole. A write that fails part-way (a full disk; here a file-size limit)
+// leaves the file that was there, byte for byte, with its attributes, names
+// the file, and leaves no scratch file behind.
+TEST_F(FileSystemTest, AWriteThatFailsPartWayLeavesTheFileThatWasThere) {
+    namespace fs = std::filesystem;
+    const std::string old = "the old text\r\n";
+    const std::string big(64 * 1024, 'n');
+    putBytes("C:\\d\\big.bas", big);
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        std::string says;  // what the failure says after "61: "
+    } cases[] = {
+        {"writeTextFile", [&] { writeTextFile("C:\\d\\t.txt", big); }, "Disk full: 'C:\\d\\t.txt'"},
+        {"writeFileBytes", [&] { writeFileBytes("C:\\d\\t.txt", big); }, "Disk full: 'C:\\d\\t.txt'"},
+        {"writeUtf8File", [&] { writeUtf8File("C:\\d\\t.txt", big); }, "Disk full: 'C:\\d\\t.txt'"},
+        {"FileCopy", [&] { FileCopy("C:\\d\\big.bas", "C:\\d\\t.txt"); }, "Disk full: 'C:\\d\\t.txt'"},
+        {"writeFileWhole", [&] { writeFileWhole(machine.home() / "C/d/t.txt", big); }, "Disk full: 'C:\\d\\t.txt'"},
+        // Of files put in place together, none is until all are whole.
+        {"WholeFiles",
+         [&] {
+             WholeFiles files;
+             files.write(machine.home() / "C/d/b.bas", "new b");
+             files.write(machine.home() / "C/d/t.txt", big);
+             files.commit();
+         },
+         "Disk full: 'C:\\d\\t.txt'"},
+        // Outside every drive the file is named by its Linux path.
+        {"writeFileWhole outside the drives", [&] { writeFileWhole(machine.home() / "t.txt", big); },
+         "Disk full: '" + (machine.home() / "t.txt").string() + "'"},
+    };
+    auto listing = [&](const fs::path& folder) {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+        return names;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        putBytes("C:\\d\\t.txt", old);
+        putBytes("C:\\d\\b.bas", "x");
+        std::ofstream(machine.home() / "t.txt", std::ios::binary) << old;
+        SetAttr("C:\\d\\t.txt", vbArchive);
+        const auto before = listing(machine.home() / "C" / "d");
+        EXPECT_EQ(qvtest::underFileSizeLimit(16 * 1024, c.call), "61: " + c.says);
+        EXPECT_EQ(bytesOf("C:\\d\\t.txt"), old);
+        EXPECT_EQ(bytesOf("C:\\d\\b.bas"), "x");
+        EXPECT_EQ(GetAttr("C:\\d\\t.txt"), vbArchive);
+        EXPECT_EQ(listing(machine.home() / "C" / "d"), before);
+    }
+    // Without the limit each writes the file whole.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf(c.call), 0);
+        EXPECT_EQ(bytesOf("C:\\d\\t.txt").size(), big.size());
+    }
+}
+
+// An attribute belongs to its file: it goes when the file goes, and a later
+// file of that name starts without it, however the first one went (Name,
+// the platform's removeFile, or a program outside the session). A
+// read-only file is not removed: Windows refuses to delete it.
+TEST_F(FileSystemTest, AnAttributeGoesWithItsFile) {
+    namespace fs = std::filesystem;
+    const fs::path d = machine.home() / "C" / "d";
+    const struct {
+        const char* what;
+        std::function<void()> remove;
+    } ways[] = {
+        {"Name", [] { Name("C:\\d\\gone.bas", "C:\\d\\Sub\\moved.bas"); }},
+        {"removeFile", [&] { removeFile(d / "gone.bas"); }},
+        {"outside the session", [&] { fs::remove(d / "gone.bas"); }},
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } newFiles[] = {
+        {"writeTextFile", [] { writeTextFile("C:\\d\\gone.bas", "new"); }},
+        {"Open For Append",
+         [] {
+             Open("C:\\d\\gone.bas", OpenMode::Append, 1);
+             Close(1);
+         }},
+        {"FileCopy", [] { FileCopy("C:\\d\\b.bas", "C:\\d\\gone.bas"); }},
+        {"writeFileWhole", [&] { writeFileWhole(d / "gone.bas", "new"); }},
+        {"Name onto it",
+         [] {
+             writeTextFile("C:\\d\\other.bas", "new");
+             Name("C:\\d\\other.bas", "C:\\d\\gone.bas");
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const auto& make : newFiles) {
+            SCOPED_TRACE(std::string(way.what) + " then " + make.what);
+            putBytes("C:\\d\\gone.bas", "old");
+            SetAttr("C:\\d\\gone.bas", vbHidden | vbArchive);
+            way.remove();
+            EXPECT_FALSE(exists("C:\\d\\gone.bas"));
+            make.make();
+            EXPECT_EQ(GetAttr("C:\\d\\gone.bas"), vbArchive);
+            Kill("C:\\d\\gone.bas");
+            if (exists("C:\\d\\Sub\\moved.bas")) {
+                SetAttr("C:\\d\\Sub\\moved.bas", vbNormal);
+                Kill("C:\\d\\Sub\\moved.bas");
+            }
+        }
+    }
+    // Windows deletes no read-only file: it stays with its attribute.
+    putBytes("C:\\d\\ro.bas", "mine");
+    SetAttr("C:\\d\\ro.bas", vbReadOnly);
+    std::string said;
+    EXPECT_EQ(errorOf([&] { removeFile(d / "ro.bas"); }, &said), 75);
+    EXPECT_EQ(said, "Path/File access error: 'C:\\d\\ro.bas'");
+    EXPECT_EQ(errorOf([&] { checkFileToRemove(d / "ro.bas"); }), 75);
+    EXPECT_EQ(errorOf([&] { checkFileToRemove(d / "Sub"); }), 75);
+    EXPECT_EQ(errorOf([&] { checkFileToRemove(d / "none.bas"); }), 0);
+    EXPECT_EQ(bytesOf("C:\\d\\ro.bas"), "mine");
+    EXPECT_EQ(GetAttr("C:\\d\\ro.bas"), vbReadOnly);
 }
 
 }  // namespace
