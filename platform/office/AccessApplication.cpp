@@ -1,7 +1,5 @@
 #include "platform/office/AccessApplication.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -234,29 +232,10 @@ void Application::SaveAsText(int objectType, const std::string& name, const std:
         throw vb::Error(
             2302, "Microsoft Access can't save the output data to the file you've selected. (" + e.Description() + ")");
     }
-    // A new file renamed over the old: a failed write leaves the old one. The
-    // scratch file is one this call made (no file of the user's beside the
-    // target is ever taken for it).
-    std::string temporary;
-    std::FILE* out = nullptr;
-    for (int n = 1; !out && n < 1000; ++n) {
-        // A short name of its own: the target's name may already be as
-        // long as a name can be.
-        temporary = (std::filesystem::path(file).parent_path() / ("~qv" + std::to_string(n) + ".tmp")).string();
-        out = std::fopen(temporary.c_str(), "wbx");
-        if (!out && errno != EEXIST) break;
-    }
-    if (!out) raiseCannotCreate(file);
-    const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) != 0 || !whole) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        raiseCannotCreate(file);
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
+    // Written whole or not at all: a failed write leaves the old file.
+    try {
+        vb::writeFileWhole(file, bytes);
+    } catch (const vb::Error&) {
         raiseCannotCreate(file);
     }
 }
