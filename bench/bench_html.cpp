@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "platform/core/Machine.h"
+#include "platform/vb/App.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "src/base/basGlobal.h"
+#include "src/base/modCodeFolders.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_tables.h"
@@ -83,6 +85,12 @@ void BM_HtmlCodeToHTML(benchmark::State& state) {
 struct SearchBenchSession {
     explicit SearchBenchSession(long procedures) {
         folder = htmlBenchFolder("search");
+        // The search looks through the fragments as well: the add-in's
+        // fragments folder, empty as a new installation's (without one, each
+        // search would say so in a message box).
+        vb::App().Path = "C:\\Program Files\\Quorvix";
+        if (auto fragments = machine.resolve(quorvix::modCodeFolders::FragmentsFolder()))
+            std::filesystem::create_directories(*fragments);
         vbe = vbide::startVBE();
         auto project = vbe->VBProjects()->addProject("Bench", "");
         const long modules = procedures / 2 / kHtmlBenchProcsPerModule;

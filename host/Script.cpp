@@ -122,4 +122,9 @@ std::string nearestWord(const std::string& word, const std::vector<std::string>&
     return best;
 }
 
+std::string shownText(std::string text) {
+    for (auto at = text.find('\0'); at != std::string::npos; at = text.find('\0', at + 5)) text.replace(at, 1, "<NUL>");
+    return text;
+}
+
 }  // namespace vbehost

@@ -16,10 +16,15 @@ struct ScriptLine {
     std::vector<ScriptLine> block;   // indented lines under this one
 };
 
+// A text as vbehost's messages show it: a NUL (which a script line may hold,
+// and which would end the message there) as "<NUL>", which no path holds.
+std::string shownText(std::string text);
+
 // A failure tied to a script line: vbehost prints "where: message" and stops.
 class ScriptError : public std::runtime_error {
 public:
-    ScriptError(const std::string& where, const std::string& message) : std::runtime_error(where + ": " + message) {}
+    ScriptError(const std::string& where, const std::string& message)
+        : std::runtime_error(shownText(where + ": " + message)) {}
 };
 
 // Splits text into script lines. `origin` names the source ("demo.vbh" or

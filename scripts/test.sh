@@ -3,8 +3,9 @@
 #   default  GCC, release with debug info
 #   clang    Clang, AddressSanitizer + UndefinedBehaviorSanitizer, every target
 # so that GCC and Clang each build every target once and every test runs both
-# plainly and under the sanitizers. Then each fuzz program, which the clang
-# preset builds too, runs for a few seconds.
+# plainly and under the sanitizers; after the default preset's tests each
+# benchmark program runs once, briefly. Then each fuzz program, which the
+# clang preset builds too, runs for a few seconds.
 #
 #   bash scripts/test.sh              the above
 #   bash scripts/test.sh asan ...     these presets only (no format check, no fuzzing)
@@ -49,6 +50,18 @@ format_check() {
   echo "${#files[@]} files formatted"
 }
 
+# Each benchmark program of a preset once, briefly (a benchmark's least run:
+# one iteration), several at a time: a benchmark that no longer runs to its
+# end fails here rather than unseen. What they measure is not judged.
+bench_run() {
+  local preset=$1 programs
+  mapfile -t programs < <(find "build/$preset/bin" -maxdepth 1 -type f -name 'bench_*' -perm -u+x | sort)
+  [ ${#programs[@]} -gt 0 ] || { echo "no benchmark programs in build/$preset/bin" >&2; return 1; }
+  printf '%s\0' "${programs[@]}" |
+    xargs -0 -n 1 -P "$jobs" sh -c \
+      'out=$("$0" --benchmark_min_time=0.001 2>&1) || { printf "%s\n%s failed\n" "$out" "$0" >&2; exit 1; }'
+}
+
 presets=("$@")
 if [ ${#presets[@]} -eq 0 ]; then
   presets=(default clang)
@@ -65,6 +78,9 @@ for preset in "${presets[@]}"; do
   stage "$preset configure" cmake --preset "$preset" >/dev/null
   stage "$preset build" cmake --build --preset "$preset" -j "$jobs"
   stage "$preset tests" ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = default ]; then
+    stage "$preset benchmarks" bench_run "$preset"
+  fi
 done
 if [ $# -eq 0 ]; then
   QV_FUZZ_PRESET=clang stage "fuzz" bash scripts/fuzz.sh all 5

@@ -247,20 +247,36 @@ void DatabaseFile::execute(const std::string& sql, const std::vector<vb::Variant
     query(sql, params);
 }
 
-std::vector<RelationInfo> DatabaseFile::relations() const {
+const DatabaseFile::Catalogue& DatabaseFile::catalogue() const {
+    // The schema's version changes with every change of the schema, from
+    // this connection or another: the catalogue is read again only then.
+    const auto version = query("PRAGMA schema_version");
+    const long long now = version.rows.empty() ? -1 : static_cast<long long>(vb::CDbl(version.rows.front().front()));
+    if (m_catalogue && m_catalogue->version == now) return *m_catalogue;
     // Catalogue order (rowid) is the order the tables were made in.
     const auto result = query(
         "SELECT name, type, coalesce(sql, '') FROM sqlite_master "
         "WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
-    std::vector<RelationInfo> out;
-    for (const auto& row : result.rows) out.push_back({vb::CStr(row[0]), vb::CStr(row[1]) == "view", vb::CStr(row[2])});
-    return out;
+    auto made = std::make_unique<Catalogue>();
+    made->version = now;
+    for (const auto& row : result.rows) {
+        made->relations.push_back({vb::CStr(row[0]), vb::CStr(row[1]) == "view", vb::CStr(row[2])});
+        made->names.insert(made->relations.back().name);
+    }
+    m_catalogue = std::move(made);
+    return *m_catalogue;
+}
+
+std::vector<RelationInfo> DatabaseFile::relations() const {
+    return catalogue().relations;
+}
+
+bool DatabaseFile::hasRelation(const std::string& name) const {
+    return catalogue().names.count(name) != 0;
 }
 
 std::vector<ColumnInfo> DatabaseFile::columns(const std::string& relation) const {
-    bool known = false;
-    for (const auto& r : relations()) known = known || r.name == relation;
-    if (!known) raiseItemNotFound();
+    if (!hasRelation(relation)) raiseItemNotFound();
     // The table function takes the name as a bound parameter.
     // A query whose SQL names a table or column that is not there is kept
     // and listed; it fails when it is opened, as the engine says then.

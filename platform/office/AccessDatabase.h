@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/vb/Error.h"
@@ -78,6 +79,8 @@ public:
 
     // Tables and views; SQLite's own internal tables are left out.
     std::vector<RelationInfo> relations() const;
+    // Whether a table or view has that name (letter case counts, as in relations()).
+    bool hasRelation(const std::string& name) const;
     // The columns of a table or view in their order; 3265 when there is none
     // of that name, 3078 for a view whose SQL names a table that is not
     // there, 3061 for one naming a column that is not there (the query is
@@ -105,9 +108,19 @@ public:
 private:
     DatabaseFile(std::string path, bool writable) : m_path(std::move(path)), m_writable(writable) {}
     [[noreturn]] void fail(int code, long errorNumber) const;
+    // The catalogue as last read, kept while the schema is unchanged: the
+    // columns of each of a thousand tables are read without reading the
+    // thousand tables' catalogue each time.
+    struct Catalogue {
+        long long version = -1;  // the schema's version it was read at
+        std::vector<RelationInfo> relations;
+        std::unordered_set<std::string> names;
+    };
+    const Catalogue& catalogue() const;
     std::string m_path;
     bool m_writable;
     sqlite3* m_db = nullptr;
+    mutable std::unique_ptr<Catalogue> m_catalogue;
 };
 
 // Whether the error is the engine's for a query that cannot run (a table,

@@ -110,6 +110,11 @@ std::string ExcelDocumentProperty::Value() const {
 
 Sheet::Sheet(std::string name, std::string codeName, long type)
     : m_name(std::move(name)), m_codeName(std::move(codeName)), m_type(type) {
+    // A workbook may hold thousands of sheets, few of them called by name.
+    RegisterMembersLater([this] { bindMembers(); });
+}
+
+void Sheet::bindMembers() {
     getter(*this, "Name", [this] { return m_name; });
     getter(*this, "CodeName", [this] { return m_codeName; });
     getter(*this, "Shapes", [this] { return Shapes(); });

@@ -27,6 +27,8 @@
 
 namespace office {
 
+class OpcPackage;
+
 // What a missing item of a collection raises.
 constexpr long kExcelNoItem = 9;
 constexpr long kExcelNoName = 1004;
@@ -65,11 +67,14 @@ class ExcelCollection : public vb::Object {
 public:
     ExcelCollection(std::string typeName, long missingError)
         : m_typeName(std::move(typeName)), m_missing(missingError) {
-        RegisterMember(
-            "Count", vb::CallType::Get, [this](std::vector<vb::Variant>&) { return vb::Variant(Count()); }, 0, 0);
-        RegisterMember(
-            "Item", vb::CallType::Get, [this](std::vector<vb::Variant>& args) { return vb::Variant(itemOf(args[0])); },
-            1, 1);
+        // Each sheet has nine collections, most of them never called by name.
+        RegisterMembersLater([this] {
+            RegisterMember(
+                "Count", vb::CallType::Get, [this](std::vector<vb::Variant>&) { return vb::Variant(Count()); }, 0, 0);
+            RegisterMember(
+                "Item", vb::CallType::Get,
+                [this](std::vector<vb::Variant>& args) { return vb::Variant(itemOf(args[0])); }, 1, 1);
+        });
     }
     std::string TypeName() const override { return m_typeName; }
     long Count() const { return static_cast<long>(m_items.size()); }
@@ -192,6 +197,7 @@ public:
     std::vector<std::pair<std::string, std::shared_ptr<vb::Object>>> collections() const;
 
 private:
+    void bindMembers();
     void worksheetOnly() const;
     std::string m_name, m_codeName;
     long m_type;
@@ -265,6 +271,10 @@ using Workbooks = ExcelCollection<Workbook>;
 std::shared_ptr<Workbook> readWorkbook(const std::string& nativePath, const std::string& fullName);
 // The same over the package's bytes.
 std::shared_ptr<Workbook> readWorkbookBytes(std::string bytes, const std::string& fullName);
+// The same over a package already open; what is wrong with it raises
+// PackageError (readWorkbook turns that into 1004). Each part it needs is
+// read once.
+std::shared_ptr<Workbook> readWorkbookPackage(const OpcPackage& package, const std::string& fullName);
 
 // Excel's add-ins and recent files of the session, from the registry keys
 // Excel keeps them in (HKCU\Software\Microsoft\Office\<version>\Excel):

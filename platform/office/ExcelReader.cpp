@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Machine.h"
@@ -35,13 +38,12 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-// The target part of a relationship of source, when it is an internal one
-// the package holds.
-std::optional<std::string> relatedPart(const OpcPackage& package, const std::string& source, const std::string& id) {
-    if (id.empty()) return std::nullopt;
-    for (const auto& r : package.relationships(source))
-        if (r.id == id && !r.external && package.hasPart(r.target)) return r.target;
-    return std::nullopt;
+// A part's relationships by id, the first of an id where two share it: a
+// sheet's links and tables each name one, and a sheet may hold thousands.
+std::unordered_map<std::string_view, const Relationship*> relationshipsById(const std::vector<Relationship>& rels) {
+    std::unordered_map<std::string_view, const Relationship*> byId;
+    for (const auto& r : rels) byId.try_emplace(r.id, &r);
+    return byId;
 }
 
 // The namespaces of what Excel draws on a sheet that it reads where a drawing
@@ -120,11 +122,12 @@ void readComments(const OpcPackage& package, const std::string& part, Sheet& she
 void readWorksheet(const OpcPackage& package, const std::string& part, Sheet& sheet) {
     auto doc = package.readXml(part);
     auto root = doc->document_element();
-    auto rels = package.relationships(part);
+    const auto& rels = package.relationships(part);
+    const auto byId = relationshipsById(rels);
     auto target = [&](const std::string& id) -> std::optional<Relationship> {
-        for (const auto& r : rels)
-            if (r.id == id) return r;
-        return std::nullopt;
+        const auto it = byId.find(id);
+        if (it == byId.end()) return std::nullopt;
+        return *it->second;
     };
     for (auto link : childrenNamed(childNamed(root, "hyperlinks"), "hyperlink")) {
         std::string address;
@@ -149,8 +152,10 @@ void readWorksheet(const OpcPackage& package, const std::string& part, Sheet& sh
                 std::make_shared<ExcelItem>("CustomProperty", xmlAttr(prop, "name"), Props{{"Value", value}}));
         }
         for (auto tablePart : childrenNamed(childNamed(root, "tableParts"), "tablePart")) {
-            auto table = relatedPart(package, part, relId(tablePart));
-            if (!table) continue;
+            // An internal part the package holds.
+            const auto related = target(relId(tablePart));
+            if (!related || related->external || !package.hasPart(related->target)) continue;
+            const std::optional<std::string> table = related->target;
             auto tableDoc = package.readXml(*table);
             auto tableRoot = tableDoc->document_element();
             std::string name = xmlAttr(tableRoot, "displayName");
@@ -170,6 +175,22 @@ void readWorksheet(const OpcPackage& package, const std::string& part, Sheet& sh
         if (endsWith(r.type, "/queryTable")) readQueryTable(package, r.target, sheet);
         if (endsWith(r.type, "/comments")) readComments(package, r.target, sheet);
     }
+}
+
+// What readWorksheet found in a sheet's part, given to another sheet of
+// that part and kind (the items are shared: nothing changes them).
+void copySheetContents(const Sheet& from, Sheet& to) {
+    auto copy = [](const ExcelItems& source, ExcelItems& target) {
+        for (const auto& item : source) target.add(item);
+    };
+    copy(*from.Shapes(), *to.Shapes());
+    copy(*from.Hyperlinks(), *to.Hyperlinks());
+    if (!from.isWorksheet()) return;
+    copy(*from.ChartObjects(), *to.ChartObjects());
+    copy(*from.QueryTables(), *to.QueryTables());
+    copy(*from.CustomProperties(), *to.CustomProperties());
+    copy(*from.ListObjects(), *to.ListObjects());
+    copy(*from.Comments(), *to.Comments());
 }
 
 long sheetTypeOf(const std::string& relType) {
@@ -252,7 +273,9 @@ std::string sheetPrefix(const std::string& name) {
     return quoted + "'";
 }
 
-std::shared_ptr<Workbook> readPackage(const OpcPackage& package, const std::string& fullName) {
+}  // namespace
+
+std::shared_ptr<Workbook> readWorkbookPackage(const OpcPackage& package, const std::string& fullName) {
     auto slash = fullName.find_last_of("\\/");
     auto book =
         std::make_shared<Workbook>(slash == std::string::npos ? fullName : fullName.substr(slash + 1), fullName);
@@ -264,26 +287,38 @@ std::shared_ptr<Workbook> readPackage(const OpcPackage& package, const std::stri
     auto views = childrenNamed(childNamed(root, "bookViews"), "workbookView");
     book->setHidden(!views.empty() && xmlAttr(views.front(), "visibility") == "hidden");
 
-    auto rels = package.relationships(main);
+    // The workbook's relationships by id; of two with one id the last, as
+    // a <sheet> entry has always taken it.
+    std::unordered_map<std::string_view, const Relationship*> sheetRels;
+    for (const auto& r : package.relationships(main)) sheetRels.insert_or_assign(r.id, &r);
+    // Each sheet part is read once, however many <sheet> entries point at it
+    // (a damaged or crafted workbook can point thousands at one part): a
+    // later entry of the same part and kind takes what the first one read.
+    std::map<std::pair<std::string, long>, std::shared_ptr<Sheet>> readSheets;  // by folded part name and type
     for (auto entry : childrenNamed(childNamed(root, "sheets"), "sheet")) {
-        std::string id = relId(entry);
-        const Relationship* rel = nullptr;
-        for (const auto& r : rels)
-            if (r.id == id) rel = &r;
-        if (!rel)
+        const auto found = sheetRels.find(relId(entry));
+        if (found == sheetRels.end())
             throw PackageError(package.fileName(), main, "the sheet '" + xmlAttr(entry, "name") + "' has no part");
+        const Relationship* rel = found->second;
         long type = sheetTypeOf(rel->type);
-        std::unique_ptr<pugi::xml_document> sheetDoc;
         if (rel->external || !package.hasPart(rel->target))
             throw PackageError(package.fileName(), rel->target, "the part is missing");
-        sheetDoc = package.readXml(rel->target);
-        std::string codeName = xmlAttr(childNamed(sheetDoc->document_element(), "sheetPr"), "codeName");
-        auto sheet = std::make_shared<Sheet>(xmlAttr(entry, "name"), codeName, type);
+        auto& read = readSheets[{vb::textFold(rel->target), type}];
+        std::shared_ptr<Sheet> sheet;
+        if (!read) {
+            auto sheetDoc = package.readXml(rel->target);
+            std::string codeName = xmlAttr(childNamed(sheetDoc->document_element(), "sheetPr"), "codeName");
+            sheet = std::make_shared<Sheet>(xmlAttr(entry, "name"), codeName, type);
+            if (type != 0) readWorksheet(package, rel->target, *sheet);
+            read = sheet;
+        } else {
+            sheet = std::make_shared<Sheet>(xmlAttr(entry, "name"), read->CodeName(), type);
+            if (type != 0) copySheetContents(*read, *sheet);
+        }
         std::string state = xmlAttr(entry, "state");
         sheet->setVisible(state == "hidden" ? 0 : state == "veryHidden" ? 2 : -1);
         book->sheetOrder().push_back(sheet);
         if (type == 0) continue;
-        readWorksheet(package, rel->target, *sheet);
         book->Sheets()->add(sheet);
         (type == xlChart         ? book->Charts()
          : type == xlDialogSheet ? book->DialogSheets()
@@ -323,6 +358,8 @@ std::shared_ptr<Workbook> readPackage(const OpcPackage& package, const std::stri
     return book;
 }
 
+namespace {
+
 // What Excel says of a file it cannot open: 1004 with the file named, and
 // what is wrong with it in our words.
 [[noreturn]] void cannotOpen(const PackageError& e) {
@@ -351,7 +388,7 @@ std::shared_ptr<Workbook> readWorkbook(const std::string& nativePath, const std:
                                extension.empty() ? "the name has no extension of an Excel workbook"
                                                  : "'" + extension + "' is no extension of an Excel workbook");
         auto package = OpcPackage::openFile(nativePath, fullName);
-        return readPackage(*package, fullName);
+        return readWorkbookPackage(*package, fullName);
     } catch (const PackageError& e) {
         cannotOpen(e);
     }
@@ -360,7 +397,7 @@ std::shared_ptr<Workbook> readWorkbook(const std::string& nativePath, const std:
 std::shared_ptr<Workbook> readWorkbookBytes(std::string bytes, const std::string& fullName) {
     try {
         auto package = OpcPackage::openBytes(std::move(bytes), fullName);
-        return readPackage(*package, fullName);
+        return readWorkbookPackage(*package, fullName);
     } catch (const PackageError& e) {
         cannotOpen(e);
     }

@@ -37,9 +37,7 @@ const std::shared_ptr<AccessObjects>& CurrentProject::objects(AccessObjectType t
 }
 
 void CurrentProject::open(std::shared_ptr<DatabaseFile> file, office::ProjectType type) {
-    bool stored = false;
-    for (const auto& relation : file->relations()) stored = stored || relation.name == kObjectTable;
-    if (stored) {
+    if (file->hasRelation(kObjectTable)) {
         const auto rows = file->query(std::string("SELECT Type, Name, Text FROM ") +
                                           DatabaseFile::quoteIdentifier(kObjectTable) + " ORDER BY rowid",
                                       {}, 2239);
@@ -79,9 +77,7 @@ void CurrentProject::store(AccessObjectType type, const std::string& name, const
 
 void CurrentProject::unstore(AccessObjectType type, const std::string& name) {
     if (!m_file) return;
-    bool stored = false;
-    for (const auto& relation : m_file->relations()) stored = stored || relation.name == kObjectTable;
-    if (!stored) return;
+    if (!m_file->hasRelation(kObjectTable)) return;
     auto writable = DatabaseFile::open(m_file->path(), true);
     writable->execute("DELETE FROM " + DatabaseFile::quoteIdentifier(kObjectTable) + " WHERE Type = ?1 AND Name = ?2",
                       {vb::Variant(static_cast<int>(type)), vb::Variant(name)});
@@ -89,9 +85,7 @@ void CurrentProject::unstore(AccessObjectType type, const std::string& name) {
 
 void CurrentProject::renameStored(AccessObjectType type, const std::string& oldName, const std::string& newName) {
     if (!m_file) return;
-    bool stored = false;
-    for (const auto& relation : m_file->relations()) stored = stored || relation.name == kObjectTable;
-    if (!stored) return;
+    if (!m_file->hasRelation(kObjectTable)) return;
     auto writable = DatabaseFile::open(m_file->path(), true);
     writable->execute(
         "UPDATE " + DatabaseFile::quoteIdentifier(kObjectTable) + " SET Name = ?3 WHERE Type = ?1 AND Name = ?2",

@@ -176,6 +176,7 @@ std::string OpcPackage::readPart(std::string_view name) const {
     if (!name.empty() && name.front() == '/') name.remove_prefix(1);
     auto it = m_index.find(vb::textFold(name));
     if (it == m_index.end()) fail(name, "the part is missing");
+    ++m_partsRead;
     zip_uint64_t index = m_zipIndex[it->second];
     zip_file_t* file = zip_fopen_index(m_zip->archive, index, 0);
     if (!file) fail(name, "the part cannot be read: " + zipProblem(zipErrorCode(zip_get_error(m_zip->archive))));
@@ -240,17 +241,14 @@ std::string OpcPackage::resolveTarget(std::string_view sourcePart, std::string_v
     return resolved;
 }
 
-std::vector<Relationship> OpcPackage::relationships(std::string_view sourcePart) const {
+const std::vector<Relationship>& OpcPackage::relationships(std::string_view sourcePart) const {
     // Readers ask for one part's relationships many times (once per table
     // or link of a sheet): each relationship part is parsed once.
     std::string key = vb::textFold(sourcePart);
     if (auto it = m_relationships.find(key); it != m_relationships.end()) return it->second;
     std::vector<Relationship> out;
     std::string rels = relsPartOf(sourcePart);
-    if (!hasPart(rels)) {
-        m_relationships.emplace(key, out);
-        return out;
-    }
+    if (!hasPart(rels)) return m_relationships.emplace(key, out).first->second;
     auto doc = readXml(rels);
     for (const auto& node : childrenNamed(doc->document_element(), "Relationship")) {
         Relationship r;
@@ -261,8 +259,7 @@ std::vector<Relationship> OpcPackage::relationships(std::string_view sourcePart)
         r.target = r.external ? target : resolveTarget(sourcePart, target);
         out.push_back(std::move(r));
     }
-    m_relationships.emplace(key, out);
-    return out;
+    return m_relationships.emplace(key, std::move(out)).first->second;
 }
 
 std::optional<Relationship> OpcPackage::relationshipOfType(std::string_view sourcePart,

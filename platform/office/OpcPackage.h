@@ -121,13 +121,16 @@ public:
     bool hasPart(std::string_view name) const;
     // The part's bytes; PackageError when missing or unreadable.
     std::string readPart(std::string_view name) const;
+    // How many times a part was read (readPart, readXml) so far.
+    std::size_t partsRead() const { return m_partsRead; }
     // The part parsed; PackageError when missing or not well-formed XML.
     // Each call parses anew: hold the document while using its nodes.
     std::unique_ptr<pugi::xml_document> readXml(std::string_view name) const;
 
     // The relationships of the package (source "") or of a part; none when
-    // the part has no relationship part. Targets are resolved.
-    std::vector<Relationship> relationships(std::string_view sourcePart) const;
+    // the part has no relationship part. Targets are resolved. (Kept with the
+    // package: the reference lasts as long as it.)
+    const std::vector<Relationship>& relationships(std::string_view sourcePart) const;
     // The first relationship of the package or part whose type ends with
     // typeSuffix ("/officeDocument"): nothing when there is none.
     std::optional<Relationship> relationshipOfType(std::string_view sourcePart, std::string_view typeSuffix) const;
@@ -157,6 +160,7 @@ private:
     std::vector<std::uint64_t> m_zipIndex;                                     // each part's entry in the zip
     std::map<std::string, std::size_t> m_index;                                // folded name -> position in m_parts
     mutable std::map<std::string, std::vector<Relationship>> m_relationships;  // by folded source part
+    mutable std::size_t m_partsRead = 0;
 };
 
 // Text helpers for the hosts' readers: an attribute or child text, or "".

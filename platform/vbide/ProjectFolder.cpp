@@ -44,12 +44,17 @@ std::string shownName(const std::filesystem::path& file) {
     return machine ? machine->windowsNameOf(file) : file.string();
 }
 
-// A file a project file's line leads to, named as the session reaches it: a
-// Windows path, on a drive mapped for its folder when it lies outside every
-// drive (as the project's own folder is reached), never a Linux path.
-std::string reachedName(const std::filesystem::path& file) {
-    auto w = platform::Machine::current().reachWindowsPath(file, file.parent_path());
-    return w.empty() ? file.string() : w;
+// A file a project file's line leads to, named as the messages name it: a
+// way from the project's folder by the Windows path it reaches when that lies
+// on one of the session's drives (the project's own folder is reached through
+// one); a full path ("\\server\share\x.bas", "C:\..\x.bas"), or a way out of
+// every drive, as the line writes it. Never a Linux path, nor a drive the
+// line does not name.
+std::string listedName(const std::filesystem::path& file, const std::string& written) {
+    const bool full =
+        (!written.empty() && (written[0] == '\\' || written[0] == '/')) || (written.size() >= 2 && written[1] == ':');
+    const auto windows = full ? std::string() : platform::Machine::current().toWindowsPath(file.lexically_normal());
+    return windows.empty() ? written : windows;
 }
 
 // The project's file as the editor shows it: a Windows path, on a drive
@@ -522,8 +527,9 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
 }  // namespace
 
 std::string FolderProblem::message() const {
-    return shownName(file) + (opened ? ": opened without its binary properties" : ": not opened") + ": error " +
-           std::to_string(number) + ": " + description;
+    return (named.empty() ? shownName(file) : named) +
+           (opened ? ": opened without its binary properties" : ": not opened") + ": error " + std::to_string(number) +
+           ": " + description;
 }
 
 std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::path& folder, const std::string& host,
@@ -619,12 +625,13 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 // folder: it does not open, and its line stays the project's.
                 unopened.push_back({path, line.text});
                 if (std::any_of(others.begin(), others.end(), named)) continue;  // reported above
+                const auto written = listedName(path, file);
                 if (!std::filesystem::exists(path, ec))
-                    found.push_back({path, false, errFileNotFound, "File not found: '" + reachedName(path) + "'"});
+                    found.push_back({path, false, errFileNotFound, "File not found: '" + written + "'"});
                 else
-                    found.push_back(
-                        {path, false, errPathFileAccess,
-                         "Only the module files of the project's folder open: '" + reachedName(path) + "'"});
+                    found.push_back({path, false, errPathFileAccess,
+                                     "Only the module files of the project's folder open: '" + written + "'"});
+                found.back().named = written;
             }
         }
     }

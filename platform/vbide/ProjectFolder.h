@@ -36,6 +36,10 @@ struct FolderProblem {
     bool opened = false;
     long number = 0;
     std::string description;
+    // How the messages name the file when not by its Windows path: a file a
+    // project file's line names outside the session's drives (a server's
+    // share, a way out of the project's drive), as the line writes it.
+    std::string named = {};
 
     // One line for a log: "<file>: not opened: error 321: <description>".
     std::string message() const;

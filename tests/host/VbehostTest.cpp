@@ -44,10 +44,12 @@ TEST_F(Vbehost, SavesModulesAsTheyWereRead) {
 
 TEST_F(Vbehost, BadLinesStopWithTheirLineNumberAndWriteNothing) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* message;
     } cases[] = {
         {"open examples/Orders\nmodules\nfrobnicate\n", "script.vbh:3: unknown command 'frobnicate'"},
+        // A NUL in a line is shown, and the message goes on after it.
+        {std::string("modules\nfrob\0nicate x\n", 22), "script.vbh:2: unknown command 'frob<NUL>nicate'\n"},
         {"open examples/Orders\n\n# comment\nprint NoSuchModule\n", "script.vbh:4: unknown module 'NoSuchModule'"},
         {"open examples/NoSuchFolder\n", "script.vbh:1: no folder examples/NoSuchFolder"},
         {"open examples/Orders\ncaret basText x 1\n", "script.vbh:2: 'x' is not a whole number"},
@@ -343,22 +345,34 @@ TEST_F(VbehostMessages, ModulesThatDidNotOpenAreNamedByTheirWindowsPaths) {
 // A project file's line that leads out of the project's folder, and out of
 // the drive the folder stands on, is refused naming the file by a Windows path
 // too, never by the Linux folder it lies in.
-TEST_F(VbehostMessages, AProjectFilesLineLeadingOutOfItsDriveNamesAWindowsPath) {
+// Such a line, a server's share or a full path, is named as the line writes
+// it: no drive is made up for it, and no file outside the folder is read.
+TEST_F(VbehostMessages, AProjectFilesLineLeadingOutOfItsDriveIsNamedAsWritten) {
     const auto folder = m_dir / "a" / "proj";
     fs::create_directories(folder);
     fs::create_directories(m_dir / "b");
+    fs::create_directories(m_dir / "a" / "outside");
     std::ofstream(folder / "proj.vbp", std::ios::binary)
         << "Type=Exe\r\nModule=basMain; basMain.bas\r\nModule=Far; ..\\..\\b\\Far.bas\r\n"
-           "Module=Gone; ..\\..\\b\\Gone.bas\r\nName=\"proj\"\r\n";
+           "Module=Gone; ..\\..\\b\\Gone.bas\r\nModule=Share; \\\\server\\share\\victim.bas\r\n"
+           "Module=Up; C:\\..\\..\\outside\\victim.bas\r\nName=\"proj\"\r\n";
     std::ofstream(folder / "basMain.bas", std::ios::binary) << "Attribute VB_Name = \"basMain\"\r\n";
     std::ofstream(m_dir / "b" / "Far.bas", std::ios::binary) << "Attribute VB_Name = \"Far\"\r\n";
+    std::ofstream(m_dir / "a" / "outside" / "victim.bas", std::ios::binary) << "Attribute VB_Name = \"Victim\"\r\n";
     const auto r = run("--project '" + folder.string() + "' -e modules");
     EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.out, "basMain\t1\t0\n");
     EXPECT_EQ(r.err.find(m_dir.string()), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("not opened: error 75: Only the module files of the project's folder open: 'E:\\Far.bas'"),
-              std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find("not opened: error 53: File not found: 'E:\\Gone.bas'"), std::string::npos) << r.err;
+    for (const char* expected : {
+             "vbehost: ..\\..\\b\\Far.bas: not opened: error 75: Only the module files of the project's folder "
+             "open: '..\\..\\b\\Far.bas'\n",
+             "vbehost: ..\\..\\b\\Gone.bas: not opened: error 53: File not found: '..\\..\\b\\Gone.bas'\n",
+             "vbehost: \\\\server\\share\\victim.bas: not opened: error 53: File not found: "
+             "'\\\\server\\share\\victim.bas'\n",
+             "vbehost: C:\\..\\..\\outside\\victim.bas: not opened: error 53: File not found: "
+             "'C:\\..\\..\\outside\\victim.bas'\n",
+         })
+        EXPECT_NE(r.err.find(expected), std::string::npos) << expected << "\n" << r.err;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "OfficeTestSupport.h"
 #include "platform/core/Machine.h"
 #include "platform/office/Application.h"
+#include "platform/office/ExcelObjects.h"
+#include "platform/office/OpcPackage.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/Registry.h"
 #include "tests/support/WorkbookFixture.h"
@@ -253,6 +255,45 @@ TEST(ExcelWorkbookTest, SheetsInTheirOrderAndDialogSheets) {
     auto plain = office::readWorkbookBytes(qvtest::zipBytes(qvtest::workbookParts()), "C:\\Data\\Sales.xlsm");
     EXPECT_EQ(plain->DialogSheets()->Count(), 0);
     EXPECT_EQ(plain->Sheets()->Count(), 3);
+}
+
+// A workbook whose <sheet> entries point many times at one part (a damaged
+// or crafted file) reads that part, and the parts it leads to, once: each
+// entry is a sheet with what the part holds, read no more often than for one
+// entry.
+TEST(ExcelWorkbookTest, EachPartIsReadOnceHoweverManySheetsPointAtIt) {
+    platform::Machine machine;
+    auto withEntries = [](int data, int charts) {
+        auto parts = qvtest::workbookParts();
+        std::string entries;
+        for (int i = 0; i < data; ++i)
+            entries += "<sheet name=\"Data" + std::to_string(i) + "\" sheetId=\"1\" r:id=\"rId1\"/>";
+        for (int i = 0; i < charts; ++i)
+            entries += "<sheet name=\"Chart" + std::to_string(i) + "\" sheetId=\"2\" r:id=\"rId2\"/>";
+        for (auto& [name, text] : parts)
+            if (name == "xl/workbook.xml") {
+                const auto from = text.find("<sheets>") + 8;
+                text.replace(from, text.find("</sheets>") - from, entries);
+            }
+        return office::OpcPackage::openBytes(qvtest::zipBytes(parts), "C:\\Many.xlsx");
+    };
+    const auto one = withEntries(1, 1);
+    office::readWorkbookPackage(*one, "C:\\Many.xlsx");
+    const auto many = withEntries(1000, 1000);
+    auto book = office::readWorkbookPackage(*many, "C:\\Many.xlsx");
+    EXPECT_EQ(many->partsRead(), one->partsRead());
+
+    ASSERT_EQ(book->Worksheets()->Count(), 1000);
+    ASSERT_EQ(book->Charts()->Count(), 1000);
+    auto last = book->Worksheets()->Item(1000);
+    EXPECT_EQ(last->Name(), "Data999");
+    EXPECT_EQ(last->CodeName(), "Sheet1");
+    EXPECT_EQ(namesOf(last->Shapes()), (std::vector<std::string>{"Logo", "Chart 1"}));
+    EXPECT_EQ(namesOf(last->ListObjects()), (std::vector<std::string>{"Orders"}));
+    EXPECT_EQ(namesOf(last->QueryTables()), (std::vector<std::string>{"OrdersQuery"}));
+    EXPECT_EQ(last->Hyperlinks()->Count(), 2);
+    EXPECT_EQ(last->Comments()->Count(), 1);
+    EXPECT_EQ(namesOf(book->Charts()->Item(1000)->Shapes()), (std::vector<std::string>{"Chart 2"}));
 }
 
 TEST(ExcelWorkbookTest, ApplicationWorkbooksAddInsAndRecentFiles) {

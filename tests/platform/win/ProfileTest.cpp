@@ -1,5 +1,9 @@
 #include "platform/win/Profile.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "WinTestSupport.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/System.h"
@@ -174,6 +178,80 @@ TEST_F(ProfileTest, AUtf16FileIsReadAndStaysUtf16) {
 TEST_F(ProfileTest, ABareNameLivesInTheWindowsFolder) {
     ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", "bare.ini"));
     EXPECT_EQ(bytesOf("C:\\Windows\\bare.ini"), "[S]\r\nk=v\r\n");
+}
+
+// A list cut to its buffer ends between characters, never inside one.
+TEST_F(ProfileTest, ACutListEndsOnACharacterBoundary) {
+    putBytes(kIni, "[Caf\xc3\xa9s]\r\n[Two]\r\n");  // UTF-8: "Cafés"
+    std::string buf(16, 'x');
+    EXPECT_EQ(GetPrivateProfileSectionNamesA(buf.data(), 6, kIni), 4u);
+    EXPECT_EQ(buf.substr(0, 6), std::string("Caf\0\0\0", 6));  // not the first byte of "é"
+    EXPECT_EQ(buf[6], 'x');
+}
+
+// The first section of a name is the one read, and in it the first line of
+// a key, however the names are written.
+TEST_F(ProfileTest, TheFirstSectionAndKeyOfANameAreRead) {
+    putBytes(kIni, "[A]\r\nk=1\r\nK=2\r\n[ a ]\r\nk=3\r\nj=4\r\n");
+    std::string buf(32, '\0');
+    EXPECT_EQ(GetPrivateProfileStringA("a", "K", "d", buf.data(), 32, kIni), 1u);
+    EXPECT_EQ(std::string(buf.c_str()), "1");
+    EXPECT_EQ(GetPrivateProfileStringA("A", "j", "d", buf.data(), 32, kIni), 1u);
+    EXPECT_EQ(std::string(buf.c_str()), "d");  // only in the second [a]
+    EXPECT_EQ(GetPrivateProfileSectionA("a", buf.data(), 32, kIni), 8u);
+    EXPECT_EQ(buf.substr(0, 9), std::string("k=1\0K=2\0\0", 9));
+    EXPECT_EQ(GetPrivateProfileSectionNamesA(buf.data(), 32, kIni), 4u);
+    EXPECT_EQ(buf.substr(0, 5), std::string("A\0a\0\0", 5));
+}
+
+// The file as parsed is kept between calls, so that reading its sections
+// one by one reads the file once; each read still sees the file as it is
+// now, however it changed since the last.
+TEST_F(ProfileTest, EachReadSeesTheFileAsItIsNow) {
+    const std::string changed = std::string(kText).replace(std::string(kText).find("A=1"), 3, "A=7");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    } cases[] = {
+        {"rewritten in place at once, same size", [&] { putBytes(kIni, changed); }, "7"},
+        {"rewritten with its old modification time",
+         [&] {
+             const auto time = std::filesystem::last_write_time(onDisk(kIni));
+             putBytes(kIni, changed);
+             std::filesystem::last_write_time(onDisk(kIni), time);
+         },
+         "7"},
+        {"replaced by another file",
+         [&] {
+             putBytes("C:\\cfg\\new.ini", changed);
+             std::filesystem::rename(onDisk("C:\\cfg\\new.ini"), onDisk(kIni));
+         },
+         "7"},
+        {"written through the profile functions by another spelling",
+         [&] { ASSERT_TRUE(WritePrivateProfileStringA("One", "A", "7", "c:/CFG/Test.INI")); }, "7"},
+        {"removed", [&] { std::filesystem::remove(onDisk(kIni)); }, "none"},
+        {"its drive mapped elsewhere",
+         [&] {
+             std::filesystem::create_directories(machine.home() / "D" / "cfg");
+             std::ofstream(machine.home() / "D" / "cfg" / "test.ini", std::ios::binary) << changed;
+             machine.mapDrive('C', machine.home() / "D");
+         },
+         "7"},
+    };
+    for (const auto& c : cases) {
+        machine.mapDrive('C', machine.home() / "C");
+        putBytes(kIni, kText);
+        std::string buf(16, '\0');
+        ASSERT_EQ(GetPrivateProfileStringA("one", "a", "none", buf.data(), 16, kIni), 1u) << c.what;
+        EXPECT_EQ(std::string(buf.c_str()), "1") << c.what;
+        c.change();
+        GetPrivateProfileStringA("one", "a", "none", buf.data(), 16, kIni);
+        EXPECT_EQ(std::string(buf.c_str()), c.expected) << c.what;
+        // The section lists too.
+        EXPECT_EQ(GetPrivateProfileSectionA("One", buf.data(), 16, kIni) > 0, std::string(c.expected) != "none")
+            << c.what;
+    }
 }
 
 TEST_F(ProfileTest, FailedWritesReportTheSystemError) {

@@ -1,0 +1,93 @@
+// links: qv_office
+// The Office hosts reading what they open, as vbehost's `host` lists it: an
+// Access database of N tables of 200 columns, every table's fields through
+// DAO; an Excel workbook of N sheet entries, all pointing at one sheet part
+// (a damaged or crafted file). The time per table or entry
+// ("items_per_second") should stay level as N grows.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Machine.h"
+#include "platform/office/AccessDatabase.h"
+#include "platform/office/ExcelObjects.h"
+#include "platform/office/OpcPackage.h"
+#include "tests/support/ZipFixture.h"
+
+namespace {
+
+constexpr int kOfficeBenchColumns = 200;
+
+std::filesystem::path officeBenchDatabase(long tables) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("qvbench-access-" + std::to_string(::getpid()) + "-" + std::to_string(tables) + ".sqlite");
+    std::filesystem::remove(file);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    std::string sql = "BEGIN;";
+    for (long t = 0; t < tables; ++t) {
+        sql += "CREATE TABLE Table" + std::to_string(t) + " (ID COUNTER PRIMARY KEY";
+        for (int c = 0; c < kOfficeBenchColumns; ++c) sql += ", Field" + std::to_string(c) + " TEXT(50)";
+        sql += ");";
+    }
+    sql += "COMMIT;";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return file;
+}
+
+void BM_AccessEveryTablesFields(benchmark::State& state) {
+    platform::Machine machine;
+    const auto file = officeBenchDatabase(state.range(0));
+    for (auto _ : state) {
+        office::DaoDatabase db(office::DatabaseFile::open(file.string()));
+        long fields = 0;
+        const auto tables = db.TableDefs();
+        for (const auto& table : *tables) fields += table->Fields()->Count();
+        if (fields != state.range(0) * (kOfficeBenchColumns + 1)) state.SkipWithError("fields missing");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    std::filesystem::remove(file);
+}
+
+// A workbook whose N sheet entries all point at one worksheet part.
+std::string officeBenchWorkbook(long entries) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    std::string sheets;
+    for (long i = 0; i < entries; ++i)
+        sheets += "<sheet name=\"Sheet" + std::to_string(i) + "\" sheetId=\"1\" r:id=\"rId1\"/>";
+    return qvtest::zipBytes({
+        {"_rels/.rels", rels + "<Relationship Id=\"rId1\" Type=\"" + rel +
+                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
+                                rel + "\"><sheets>" + sheets + "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", rels + "<Relationship Id=\"rId1\" Type=\"" + rel +
+                                           "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetPr "
+         "codeName=\"Sheet1\"/><sheetData/></worksheet>"},
+    });
+}
+
+void BM_ExcelSheetEntriesOfOnePart(benchmark::State& state) {
+    platform::Machine machine;
+    const std::string bytes = officeBenchWorkbook(state.range(0));
+    for (auto _ : state) {
+        auto book = office::readWorkbookBytes(bytes, "C:\\Bench.xlsx");
+        benchmark::DoNotOptimize(book->Worksheets()->Count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_AccessEveryTablesFields)->Arg(100)->Arg(300)->Arg(900)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExcelSheetEntriesOfOnePart)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
