@@ -1091,92 +1091,94 @@ TEST_F(PlacementSweep, ThePickerInAStringLiteral) {
     });
     ui::Unload(*picker);
     g().HostExcelApp = nullptr;
-    // Templates the module cannot take at every kind of place: an error handler
-    // and a procedure header that each bring 65,500 lines through an include
-    // (each within what one template may fill, past what the 34 lines of the
-    // module can take with it), and a collection-class template that cannot go
-    // into code. Each writer says so in words naming the template, and the
-    // module and the project stay as they were.
-    TEST_F(PlacementSweep, TemplatesAModuleCannotTakeWriteNothing) {
-        std::string lines;
-        for (int i = 0; i < 65500; ++i) lines += "' line\r\n";
-        put(inAddin("inc\\big.txt"), lines);
-        // The handler Add Error Handling takes without a name (setting 4).
-        const std::string handler = vb::CStr(g().gSettings[4]);
-        put(modCodeFolders::ErrorHandlersFolder() + "\\" + handler + ".bas",
-            "'{INCLUDE inc\\big.txt}\r\n" + basGlobal::ErrorHandlerTextGet(handler));
-        put(modCodeFolders::ProcedureHeaderFile(), "' {PROCEDURENAME}\r\n{INCLUDE inc\\big.txt}");
-        const std::string collection = get(modCodeFolders::CollectionClassTemplateFile());
-        ASSERT_NE(collection.find("Private mcolItems As Collection"), std::string::npos);
-        put(modCodeFolders::CollectionClassTemplateFile(),
-            vb::Replace(collection, "Private mcolItems As Collection", "Private mcolItems As {NOSUCHFIELD}"));
-        // The module the handlers call is there already: what is looked at is
-        // what the write itself does to basMain.
-        ASSERT_TRUE(basGlobal::ErrorHandleModuleEnsure());
-        const struct {
-            const char* name;
-            const char* says;
-            std::function<void()> answer;  // the dialog's answers, before what it says
-            std::function<void()> run;
-            const char* thenAsks = nullptr;  // a question the dialog's Cancel asks then (answered Yes)
-        } writers[] = {
-            {"Add Error Handling", "Module basMain would hold", [] {}, [this] { dispatch("ErrorHandling"); }},
-            {"the Procedure Builder with its header", "Module basMain would hold",
-             [this] {
-                 user.onForm<frmProcedure>("frmProcedure", [](frmProcedure& f, ui::UserActions& u) {
-                     u.choose(f.cboModule, "basMain");
-                     u.setText(f.txtName, "Report");
-                     u.tick(f.chkAddHeader, 1);
-                     u.click(f.cmdOK);
-                     if (f.isShown()) u.click(f.cmdCancel);
-                 });
-             },
-             [this] { click("mnuhAddProcedure"); }},
-            {"the Class Builder with its collection class", "The collection-class template",
-             [this] {
-                 user.onForm<frmClass>("frmClass", [](frmClass& f, ui::UserActions& u) {
-                     u.setText(f.txtClassName, "clsCustomer");
-                     u.tick(f.chkMakeColClass, 1);
-                     u.setText(f.txtColClassName, "clsCustomers");
-                     u.click(f.cmdCreate);
-                     if (f.isShown()) u.click(f.cmdCancel);
-                 });
-             },
-             [this] { click("mnuhAddClass"); }, "close the form without saving changes"},
-        };
-        const SweepPlace at[] = {
-            {"a blank line", 22, 1, "    ", {}, {}, {}},
-            {"a statement's middle", 12, 10, "    ", {}, {}, {}},
-            {"behind an End line's first blank", 31, 1, "", {}, {}, {}},
-        };
-        const long components = t->project()->VBComponents()->Count();
-        for (const auto& w : writers) {
-            for (const auto& p : at) {
-                SCOPED_TRACE(std::string(w.name) + " at " + p.what);
-                placeCaret(p);
-                clearReports();
-                w.answer();
-                user.expectMsgBox(w.says);
-                if (w.thenAsks) user.expectMsgBox(w.thenAsks, vb::vbYes);
-                w.run();
-                EXPECT_EQ(user.pending(), 0u);
-                EXPECT_EQ(reported(), "");
-                EXPECT_EQ(t->code("basMain"), sweepJoin(fixture));
-                EXPECT_EQ(t->project()->VBComponents()->Count(), components);
-                for (ui::Form* f : ui::Forms().list())
-                    if (f->isLoaded() && f->Name() != "frmTimer") ui::Unload(*f);
-            }
+}
+
+// Templates the module cannot take at every kind of place: an error handler
+// and a procedure header that each bring 65,500 lines through an include
+// (each within what one template may fill, past what the 34 lines of the
+// module can take with it), and a collection-class template that cannot go
+// into code. Each writer says so in words naming the template, and the
+// module and the project stay as they were.
+TEST_F(PlacementSweep, TemplatesAModuleCannotTakeWriteNothing) {
+    std::string lines;
+    for (int i = 0; i < 65500; ++i) lines += "' line\r\n";
+    put(inAddin("inc\\big.txt"), lines);
+    // The handler Add Error Handling takes without a name (setting 4).
+    const std::string handler = vb::CStr(g().gSettings[4]);
+    put(modCodeFolders::ErrorHandlersFolder() + "\\" + handler + ".bas",
+        "'{INCLUDE inc\\big.txt}\r\n" + basGlobal::ErrorHandlerTextGet(handler));
+    put(modCodeFolders::ProcedureHeaderFile(), "' {PROCEDURENAME}\r\n{INCLUDE inc\\big.txt}");
+    const std::string collection = get(modCodeFolders::CollectionClassTemplateFile());
+    ASSERT_NE(collection.find("Private mcolItems As Collection"), std::string::npos);
+    put(modCodeFolders::CollectionClassTemplateFile(),
+        vb::Replace(collection, "Private mcolItems As Collection", "Private mcolItems As {NOSUCHFIELD}"));
+    // The module the handlers call is there already: what is looked at is
+    // what the write itself does to basMain.
+    ASSERT_TRUE(basGlobal::ErrorHandleModuleEnsure());
+    const struct {
+        const char* name;
+        const char* says;
+        std::function<void()> answer;  // the dialog's answers, before what it says
+        std::function<void()> run;
+        const char* thenAsks = nullptr;  // a question the dialog's Cancel asks then (answered Yes)
+    } writers[] = {
+        {"Add Error Handling", "Module basMain would hold", [] {}, [this] { dispatch("ErrorHandling"); }},
+        {"the Procedure Builder with its header", "Module basMain would hold",
+         [this] {
+             user.onForm<frmProcedure>("frmProcedure", [](frmProcedure& f, ui::UserActions& u) {
+                 u.choose(f.cboModule, "basMain");
+                 u.setText(f.txtName, "Report");
+                 u.tick(f.chkAddHeader, 1);
+                 u.click(f.cmdOK);
+                 if (f.isShown()) u.click(f.cmdCancel);
+             });
+         },
+         [this] { click("mnuhAddProcedure"); }},
+        {"the Class Builder with its collection class", "The collection-class template",
+         [this] {
+             user.onForm<frmClass>("frmClass", [](frmClass& f, ui::UserActions& u) {
+                 u.setText(f.txtClassName, "clsCustomer");
+                 u.tick(f.chkMakeColClass, 1);
+                 u.setText(f.txtColClassName, "clsCustomers");
+                 u.click(f.cmdCreate);
+                 if (f.isShown()) u.click(f.cmdCancel);
+             });
+         },
+         [this] { click("mnuhAddClass"); }, "close the form without saving changes"},
+    };
+    const SweepPlace at[] = {
+        {"a blank line", 22, 1, "    ", {}, {}, {}},
+        {"a statement's middle", 12, 10, "    ", {}, {}, {}},
+        {"behind an End line's first blank", 31, 1, "", {}, {}, {}},
+    };
+    const long components = t->project()->VBComponents()->Count();
+    for (const auto& w : writers) {
+        for (const auto& p : at) {
+            SCOPED_TRACE(std::string(w.name) + " at " + p.what);
+            placeCaret(p);
+            clearReports();
+            w.answer();
+            user.expectMsgBox(w.says);
+            if (w.thenAsks) user.expectMsgBox(w.thenAsks, vb::vbYes);
+            w.run();
+            EXPECT_EQ(user.pending(), 0u);
+            EXPECT_EQ(reported(), "");
+            EXPECT_EQ(t->code("basMain"), sweepJoin(fixture));
+            EXPECT_EQ(t->project()->VBComponents()->Count(), components);
+            for (ui::Form* f : ui::Forms().list())
+                if (f->isLoaded() && f->Name() != "frmTimer") ui::Unload(*f);
         }
-        // The template is named where the module would hold too much.
-        const auto& said = user.prompts();
-        const auto saidOnce = [&said](const std::string& part) {
-            return std::any_of(said.begin(), said.end(),
-                               [&](const std::string& m) { return m.find(part) != std::string::npos; });
-        };
-        EXPECT_TRUE(saidOnce("The error handler \"" + handler + "\" makes 655")) << said.back();
-        EXPECT_TRUE(saidOnce(" and the procedure header template " + modCodeFolders::ProcedureHeaderFile() +
-                             " makes 65503 lines"))
-            << said.back();
     }
+    // The template is named where the module would hold too much.
+    const auto& said = user.prompts();
+    const auto saidOnce = [&said](const std::string& part) {
+        return std::any_of(said.begin(), said.end(),
+                           [&](const std::string& m) { return m.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(saidOnce("The error handler \"" + handler + "\" makes 655")) << said.back();
+    EXPECT_TRUE(
+        saidOnce(" and the procedure header template " + modCodeFolders::ProcedureHeaderFile() + " makes 65503 lines"))
+        << said.back();
+}
 
 }  // namespace
