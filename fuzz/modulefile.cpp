@@ -26,6 +26,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/ModuleFiles.h"
+#include "platform/win/FileCheck.h"
 
 namespace {
 
@@ -82,12 +83,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto c = project->components()->importFrom(in / "Form.frm");
         check(c->codeModule()->lineVector() == parsed.code, "the imported code is the file's code lines");
         const auto saved = folder("saved");
-        c->saveTo(saved / "Form.frm");
+        {
+            vb::WholeFiles files;
+            c->saveTo(saved / "Form.frm", files);
+            files.commit();
+        }
         check(qvfuzz::readFile(saved / "Form.frm") == input, "an unchanged module saves byte for byte",
               qvfuzz::difference(input, qvfuzz::readFile(saved / "Form.frm")));
         // Under another name, one the editor named is written as it now is.
         if (c->name() != parsed.name) {
-            c->saveTo(saved / "Other.frm");
+            {
+                vb::WholeFiles files;
+                c->saveTo(saved / "Other.frm", files);
+                files.commit();
+            }
             const auto other = vbide::parseModuleText(vbide::decodeModuleBytes(qvfuzz::readFile(saved / "Other.frm")));
             check(other.name == c->name(), "a module the editor named is saved under its name to another file");
         }
