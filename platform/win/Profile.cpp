@@ -339,7 +339,7 @@ DWORD listOut(Items items, char* buffer, DWORD size, std::optional<bool> valid) 
         any = true;
         if (cut) return;
         const std::size_t room = size - at;
-        std::memcpy(buffer + at, item.data(), std::min(item.size(), room));
+        if (!item.empty()) std::memcpy(buffer + at, item.data(), std::min(item.size(), room));
         if (item.size() >= room) {
             cut = true;
             at = size;

@@ -19,7 +19,7 @@ std::size_t fitPrefix(std::string_view text, std::size_t maxBytes) {
 int copyOut(std::string_view text, char* buffer, long size) {
     if (!buffer || size <= 0) return 0;
     std::size_t n = fitPrefix(text, static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, text.data(), n);
+    if (n > 0) std::memcpy(buffer, text.data(), n);  // an empty view may hold no pointer at all
     buffer[n] = '\0';
     return static_cast<int>(n);
 }

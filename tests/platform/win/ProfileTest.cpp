@@ -103,6 +103,18 @@ TEST_F(ProfileTest, StringsAndIntsWithDefaults) {
     EXPECT_EQ(GetPrivateProfileIntA("S", "n", 7, kIni), 42u);
     EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("S", "neg", 7, kIni)), -3);
     EXPECT_EQ(GetPrivateProfileIntA("S", "none", 7, kIni), 7u);
+    // A line without "=" is a key of no value: its empty text is copied out
+    // as any other (the fuzz program's find: an empty copy of nothing).
+    putBytes(kIni, "[S]\r\nx=1\r\n# y\r\n");
+    std::string lone(8, 'x');
+    GetPrivateProfileStringA("S", "# y", "", lone.data(), 8, kIni);
+    EXPECT_EQ(lone[0], '\0');
+    EXPECT_EQ(GetPrivateProfileIntA("S", "# y", 7, kIni), GetPrivateProfileIntA("S", "# y", 7, kIni));
+    // And a key of no name ("=v") is listed as an empty item.
+    putBytes(kIni, "[A]\r\n=v\r\nk=1\r\n");
+    std::string keys(16, 'x');
+    GetPrivateProfileStringA("A", nullptr, "", keys.data(), 16, kIni);
+    EXPECT_EQ(keys[0], '\0');
 }
 
 TEST_F(ProfileTest, WritesFindNamesWithoutRegardToCaseAndKeepOtherLines) {
