@@ -54,7 +54,7 @@ using ConstantLongOf = std::function<std::optional<long>(const std::string& name
 // it is made of numbers and of names constantValue gives values for; Overflow
 // where VBA's arithmetic goes past a Long ("65536 * 65536": + - * of Longs is
 // a Long) or past an Integer ("200 * 200": a literal up to 32767 is an
-// Integer, and so is + - * \\ Mod of two) or the result does (2147483648, "4294967296 / 2"); Division by zero
+// Integer, and so is + - * \ Mod of two) or the result does (2147483648, "4294967296 / 2"); Division by zero
 // where it divides by zero. A name of no given value, or text the reader does
 // not know (And, Or, a function), leaves the value unknown.
 struct ConstantLong {
