@@ -910,11 +910,15 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             }
         }
         if (!settled) continue;
+        // Every module the plan refuses is held at once, and the plan made
+        // again: a save of many refused modules (a folder of read-only
+        // files) is planned a few times, not once for each.
+        const Held planHeld = held;
         for (const auto& [c, file] : planned) {
             try {
                 // The file of a held module is still that module.
                 for (const auto& other : *project.components())
-                    if (held.has(*other) && iequals(held.place(*other), file.filename().string()))
+                    if (planHeld.has(*other) && iequals(planHeld.place(*other), file.filename().string()))
                         throw vb::Error(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" +
                                                                shownName(file) + "': " + c->name() +
                                                                " is not saved, as that file is still " + other->name() +
@@ -944,7 +948,6 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                 held.components.insert(c.get());
                 heldBy.emplace(c.get(), e);
                 settled = false;
-                break;
             }
         }
     }
