@@ -389,8 +389,12 @@ TEST_F(VbehostMessages, ModulesThatDidNotOpenAreNamedByTheirWindowsPaths) {
                          "attributes belong there ('C:\\hp\\frmForm20.frm')\n"),
               std::string::npos)
         << r.err;
-    // The form that did not open keeps its file and its line.
-    EXPECT_EQ(run("--project 'C:\\hp' -e save").code, 2);
+    // The form that did not open keeps its file and its line; the form
+    // without its .frx is not saved, and the save says so.
+    const auto saved = run("--project 'C:\\hp' -e save");
+    EXPECT_EQ(saved.code, 1);
+    EXPECT_NE(saved.err.find("error 53: File not found: 'C:\\hp\\frmAsk.frx': frmAsk is not saved"), std::string::npos)
+        << saved.err;
     EXPECT_EQ(fileText(folder / "frmForm20.frm"), damaged);
     EXPECT_NE(fileText(folder / "hp.vbp").find("Form=frmForm20.frm\r\n"), std::string::npos);
 }
