@@ -955,10 +955,10 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     // in the project's order.
     long failedNumber = 0;
     std::string failures;
+    std::set<std::string> said;
     auto fail = [&](const vb::Error& e) {
         if (!failedNumber) failedNumber = e.Number();
-        if (failures.find(e.Description()) == std::string::npos)
-            failures += (failures.empty() ? "" : "; ") + e.Description();
+        if (said.insert(e.Description()).second) failures += (failures.empty() ? "" : "; ") + e.Description();
     };
     auto attempt = [&](const std::function<void()>& save) {
         try {
