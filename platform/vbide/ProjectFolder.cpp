@@ -914,7 +914,9 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         // again: a save of many refused modules (a folder of read-only
         // files) is planned a few times, not once for each.
         const Held planHeld = held;
-        for (const auto& [c, file] : planned) {
+        for (const auto& step : planned) {
+            const auto& c = step.first;
+            const auto& file = step.second;
             try {
                 // The file of a held module is still that module.
                 for (const auto& other : *project.components())
