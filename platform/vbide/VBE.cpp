@@ -1,6 +1,7 @@
 #include "platform/vbide/VBE.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/core/Machine.h"
 #include "platform/core/User.h"
