@@ -919,4 +919,27 @@ TEST_F(SaveKeepsFiles, ARemovedModulesFilesGoWithTheSaveIntoItsFolder) {
     for (const auto& c : *again->VBComponents()) names.insert(c->Name());
     EXPECT_EQ(names, (std::set<std::string>{"basB", "frmG"}));
 }
+// A module whose save fails stays in its file, and no other module takes
+// that file: modUtil lives in Utilities.bas (the editor keeps a module's
+// file through a rename), basMain is renamed Utilities, and modUtil cannot
+// be written (a character Windows-1252 cannot hold). Written over, its file
+// would be the only copy of modUtil gone; Utilities is not saved either, and
+// the folder opens again as it was.
+TEST_F(SaveKeepsFiles, ANoFileOfAModuleNotSavedIsTakenByAnother) {
+    const std::map<std::string, std::string> files = {
+        {"P.vbp", "Type=Exe\r\nModule=modUtil; Utilities.bas\r\nModule=basMain; basMain.bas\r\nName=\"P\"\r\n"},
+        {"Utilities.bas", "Attribute VB_Name = \"modUtil\"\r\n' the utilities\r\n"},
+        {"basMain.bas", "Attribute VB_Name = \"basMain\"\r\n"},
+    };
+    for (const auto& [name, bytes] : files) writeBytes(folder / name, bytes);
+    auto p = open();
+    p->VBComponents()->Item("modUtil")->CodeModule()->InsertLines(1, "' \xE4\xB8\xAD");
+    p->VBComponents()->Item("basMain")->Name("Utilities");
+    const auto said = message([&] { saveProjectFolder(*p, folder); });
+    EXPECT_EQ(said.rfind("5: The character", 0), 0u) << said;
+    EXPECT_NE(said.find("Utilities is not saved, as that file is still modUtil, which is not saved"), std::string::npos)
+        << said;
+    EXPECT_EQ(listing(folder), (std::set<std::string>{"P.vbp", "Utilities.bas", "basMain.bas"}));
+    for (const auto& [name, bytes] : files) EXPECT_EQ(readBytes(folder / name), bytes) << name;
+}
 }  // namespace
