@@ -69,6 +69,15 @@ std::vector<Vx_IniFile::NulValue> nulValuesOf(const std::string& text) {
     throw vb::Error(code, "Unable to save INI file section '" + section + "'");
 }
 
+// Why a profile write of the file failed, in VB's words for the error the
+// last error stands for (3 its folder gone, 5 access denied: read-only,
+// hidden or a folder, 123 a name Windows refuses).
+[[noreturn]] void raiseFileUnsaved(const std::string& file) {
+    const long lastError = static_cast<long>(win::GetLastError());
+    const long number = lastError == 3 ? 76 : lastError == 123 ? 52 : 75;
+    throw vb::Error(number, "Unable to save INI file '" + file + "': " + vb::standardErrorText(number));
+}
+
 }  // namespace
 
 // ---- Vx_IniFileItem ---------------------------------------------------------------
@@ -301,7 +310,9 @@ bool Vx_IniFile::ownSettingsFile() const {
 }
 
 std::string Vx_IniFile::DamagedCopyKeep() {
-    if (!m_damagedCopy.empty() || m_name.empty() || !ownSettingsFile()) return m_damagedCopy;
+    // A read-only file cannot be mended: a copy would keep nothing that is
+    // not in the file still, and a copy made at every start piles up.
+    if (!m_damagedCopy.empty() || m_name.empty() || !ownSettingsFile() || readOnly()) return m_damagedCopy;
     vb::trapSilent([&] {
         const std::string folder = modCodeFolders::PathFolderPart(m_name);
         std::string stem = vb::Mid(m_name, vb::Len(folder) + 1);
@@ -372,8 +383,25 @@ void Vx_IniFile::DeleteSection(const std::string& section) {
 
 void Vx_IniFile::Save() {
     report("Vx_IniFile.Save", [&] {
-        for (auto& s : m_sections) s->Save();
+        if (m_sections.Count() == 0) return;
+        // No file to write to, or one that could not be read (see Section's Save).
+        if (m_name.empty() || m_readFailed)
+            throw vb::Error(75, "Unable to save INI file '" + m_name + "': it could not be read");
+        // Every section where it stands, the file written once: a file of
+        // many sections (other programs' beside the add-in's) is written in
+        // the time of its size, not once for each of its sections.
+        std::vector<std::pair<std::string, std::string>> texts;
+        texts.reserve(static_cast<std::size_t>(m_sections.Count()));
+        for (auto& s : m_sections) texts.emplace_back(s->Name(), s->SectionContentBuild());
+        if (!win::WritePrivateProfileSectionsA(texts, m_name)) raiseFileUnsaved(m_name);
     });
+}
+
+bool Vx_IniFile::readOnly() const {
+    if (m_name.empty() || m_readFailed) return false;
+    int attributes = 0;
+    vb::trapSilent([&] { attributes = vb::GetAttr(m_name); });
+    return (attributes & vb::vbDirectory) == 0 && (attributes & vb::vbReadOnly) != 0;
 }
 
 bool Vx_IniFile::SectionExists(const std::string& section) const {
