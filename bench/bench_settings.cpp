@@ -182,12 +182,12 @@ void BM_SettingsOkWithOtherSections(benchmark::State& state) {
     const std::string settings = kAddinFolder + "\\qrnusr.ini";
     settingsBenchPut(machine, settings, settingsBenchOthers(state.range(0)), true);
     const auto file = *machine.resolve(settings);
-    quorvix::frmSettings form;
-    quorvix::modIniVarsQuorvan::Form_Load_Settings(form);
+    auto form = std::make_shared<quorvix::frmSettings>();
+    quorvix::modIniVarsQuorvan::Form_Load_Settings(*form);
     long n = 0;
     for (auto _ : state) {
-        form.txtOrganization.Text("Org " + std::to_string(++n));
-        quorvix::modIniVarsQuorvan::Form_Save_Settings(form);
+        form->txtOrganization.Text("Org " + std::to_string(++n));
+        quorvix::modIniVarsQuorvan::Form_Save_Settings(*form);
     }
     if (settingsBenchRead(file).find("Organization=Org " + std::to_string(n) + "\r\n") == std::string::npos)
         state.SkipWithError("the setting was not stored");
