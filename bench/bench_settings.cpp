@@ -5,7 +5,10 @@
 // settings file of about 1 MB. Each with files of growing size: the time per
 // byte ("bytes_per_second") should stay level, the file being read once,
 // however its bytes are spread over sections and keys. Beside them, the
-// floor: reading the same file's bytes once.
+// floor: reading the same file's bytes once. And writing them: the Settings
+// dialog's OK and a first start with a settings file holding many sections
+// of other tools, each writing the file once: the time grows with the
+// file's size, never with its square.
 
 #include <benchmark/benchmark.h>
 
