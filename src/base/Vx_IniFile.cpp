@@ -65,17 +65,22 @@ std::vector<Vx_IniFile::NulValue> nulValuesOf(const std::string& text) {
     return values;
 }
 
-[[noreturn]] void raiseUnableToSave(long code, const std::string& section) {
-    throw vb::Error(code, "Unable to save INI file section '" + section + "'");
-}
-
 // Why a profile write of the file failed, in VB's words for the error the
 // last error stands for (3 its folder gone, 5 access denied: read-only,
 // hidden or a folder, 123 a name Windows refuses).
-[[noreturn]] void raiseFileUnsaved(const std::string& file) {
+std::string unsavedWhy() {
     const long lastError = static_cast<long>(win::GetLastError());
-    const long number = lastError == 3 ? 76 : lastError == 123 ? 52 : 75;
-    throw vb::Error(number, "Unable to save INI file '" + file + "': " + vb::standardErrorText(number));
+    return vb::standardErrorText(lastError == 3 ? 76 : lastError == 123 ? 52 : 75);
+}
+
+// A section (or a key of it) not written: the file named, and why.
+[[noreturn]] void raiseUnableToSave(long code, const std::string& section, const std::string& file,
+                                    const std::string& why) {
+    throw vb::Error(code, "Unable to save INI file section '" + section + "' of '" + file + "': " + why);
+}
+
+[[noreturn]] void raiseFileUnsaved(const std::string& file) {
+    throw vb::Error(75, "Unable to save INI file '" + file + "': " + unsavedWhy());
 }
 
 }  // namespace
@@ -87,9 +92,10 @@ void Vx_IniFileItem::Save() {
         auto section = Parent();
         auto file = section ? section->Parent() : nullptr;
         if (!section || !file) throw vb::Error(91);
-        if (file->Name().empty() || file->readFailed()) raiseUnableToSave(3, section->Name());
+        if (file->Name().empty() || file->readFailed())
+            raiseUnableToSave(3, section->Name(), file->Name(), "it could not be read");
         if (!win::WritePrivateProfileStringA(section->Name(), m_name.c_str(), m_value.c_str(), file->Name()))
-            raiseUnableToSave(static_cast<long>(win::GetLastError()), section->Name());
+            raiseUnableToSave(static_cast<long>(win::GetLastError()), section->Name(), file->Name(), unsavedWhy());
     });
 }
 
@@ -163,14 +169,15 @@ void Vx_IniFileSection::Save(const std::string& givenText) {
         if (!file) throw vb::Error(91);
         // No file to write to, or one whose contents could not be read: writing
         // would create a stray file or replace what the user has.
-        if (file->Name().empty() || file->readFailed()) raiseUnableToSave(3, m_name);
+        if (file->Name().empty() || file->readFailed())
+            raiseUnableToSave(3, m_name, file->Name(), "it could not be read");
         std::string text = givenText.empty() ? SectionContentBuild() : givenText;
         // The section's lines, comments included, are replaced where they
         // stand. (Removing the section first would move it to the end of the
         // file and take with it the lines of any later section of its name,
         // which the model never read.)
         if (!win::WritePrivateProfileSectionA(m_name, text, file->Name()))
-            raiseUnableToSave(static_cast<long>(win::GetLastError()), m_name);
+            raiseUnableToSave(static_cast<long>(win::GetLastError()), m_name, file->Name(), unsavedWhy());
     });
 }
 
