@@ -190,9 +190,11 @@ std::string SettingRefusal(long item, const std::string& text) {
             // is SettingUnusableNow's.
             return handlerNameRefusal(text);
         case SettingCheck::Developer:
+        case SettingCheck::Code:
             // Filled into the header comments of every procedure and module
-            // written: a module holds only Windows-1252 text. (A header line
-            // too long for VBA is refused where it is written.)
+            // written, or written as a line of code (Case Else): a module
+            // holds only Windows-1252 text. (A header line too long for VBA
+            // is refused where it is written.)
             return UnwritableCharacterRefusal(text);
         case SettingCheck::Text:
             return {};
@@ -222,6 +224,23 @@ std::string SettingUnusableNow(long item, const std::string& text) {
         default:
             return {};
     }
+}
+
+std::string TypePrefixLineRefusal(const std::string& type, const std::string& prefixes) {
+    if (vb::Trim(type).empty()) return "no type before \"=\".";
+    const auto pieces = vb::Split(prefixes, ",");
+    for (std::size_t i = 0; i < pieces.size() && i < kTypePrefixesRead; ++i)
+        if (std::string why = PrefixRefusal(vb::Trim(pieces[i])); !why.empty()) return why;
+    return {};
+}
+
+std::string SettingStoreRefusal(long item, const std::string& text) {
+    if (std::string why = SettingRefusal(item, text); !why.empty()) return why;
+    // What the session read and took, or keeps in the file and goes
+    // without, is stored again as it is; only a text typed anew must be one
+    // the session can use now.
+    if (text == modIniVarsQuorvan::storedText(static_cast<int>(item))) return {};
+    return SettingUnusableNow(item, text);
 }
 
 std::string SettingPairRefusal(long first, long second, const std::string& firstText, const std::string& secondText) {
