@@ -37,7 +37,7 @@ TEST_F(KeywordNamesScript, BuildersRefuseErrorAndAskAboutTheOtherKeywords) {
                              "  click cmdOK\n"
                              "click \"Quorvan/Add P&rocedure...\"\n"
                              "caret basOrders 13 1\n"
-                             "answer msgbox ok \"\\\"Error\\\": Name coincides with VB keyword.\"\n"
+                             "answer msgbox ok \"\"\"Error\"\": Name coincides with VB keyword.\"\n"
                              "dialog frmEnumOrType\n"
                              "  set txtName Error\n"
                              "  set txtItems Low\n"
@@ -52,11 +52,11 @@ TEST_F(KeywordNamesScript, BuildersRefuseErrorAndAskAboutTheOtherKeywords) {
     for (const char* part : {
              "  txtName TextBox \"Time\"\n",
              "  txtName TextBox \"Error\"\n",
-             "Sub Step()",
+             "Function Step()",
              "Enum Levels\n    Low\nEnd Enum\n",
          })
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
-    for (const char* part : {"Sub Error(", "Sub Time(", "Enum Error"})
+    for (const char* part : {"Function Error(", "Function Time(", "Enum Error"})
         EXPECT_EQ(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
 }
 
@@ -66,9 +66,9 @@ TEST_F(KeywordNamesScript, BuildersRefuseErrorAndAskAboutTheOtherKeywords) {
 TEST_F(KeywordNamesScript, SettingsRefuseErrorAsANameOfTheErrorHandlersCode) {
     const auto r = runScript(
         "answer msgbox ok\n"
-        "answer msgbox ok \"\\\"Error\\\": Error is a reserved word of VBA\"\n"
-        "answer msgbox ok \"\\\"error\\\": Error is a reserved word of VBA\"\n"
-        "answer msgbox ok \"\\\"ERROR\\\": Error is a reserved word of VBA\"\n"
+        "answer msgbox ok \"\"\"Error\"\": Error is a reserved word of VBA\"\n"
+        "answer msgbox ok \"\"\"error\"\": Error is a reserved word of VBA\"\n"
+        "answer msgbox ok \"\"\"ERROR\"\": Error is a reserved word of VBA\"\n"
         "dialog frmSettings\n"
         "  set txtDeveloper Tester\n"
         "  set tabOptions 5\n"

@@ -195,7 +195,7 @@ TEST_F(PropertyEnumScript, EnumValuesVbaCannotReadAreRefused) {
                                                "Public Sub Main()\r\n"
                                                "End Sub\r\n";
     const std::string unread = " is no value VBA reads for an Enum member";
-    std::string script = std::string(kFirstStart) + "open '" + project.string() + "'\n";
+    std::string script = std::string(kFirstStart) + "open \"" + project.string() + "\"\n";
     for (const char* value : {"(1", "1 +", "\"\"x\"\"", "CLng(5)"})
         script += "answer msgbox ok \"" + std::string(value) + unread + "\"\n";
     script +=
@@ -261,8 +261,7 @@ TEST_F(PropertyEnumScript, EnumValuesVbaCannotReadAreRefused) {
     EXPECT_EQ(r.err, "");
     for (const char* part : {
              "  txtItems TextBox \"B = 200 * 200\"\n",
-             "Public Enum Size\n    szSmall = 1\n    szNone = False\n",
-             "    szBig = cL * 200\nEnd Enum\n",
+             "Public Enum Size\n    szSmall = 1\n    szBig = cL * 200\n    szNone = False\nEnd Enum\n",
              "Enum Level\n    Yes = True\nEnd Enum\n",
              "  txtDimensions TextBox \"cI * 200\"\n",
              "(cL * 200)",
