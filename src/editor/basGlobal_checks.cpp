@@ -119,9 +119,11 @@ bool boundsTokens(std::string_view text, std::vector<BoundsToken>& out) {
             out.push_back(std::move(token));
             i = j;
         } else if (c == '[') {
-            // A name in square brackets, as code may write any name.
-            const std::size_t close = text.find(']', i);
-            if (close == std::string_view::npos || close == i + 1) return false;
+            // A name in square brackets, as code may write a name: of the
+            // characters of names and blanks.
+            std::size_t close = i + 1;
+            while (close < n && (modelText::isNameByte(text[close]) || text[close] == ' ')) ++close;
+            if (close >= n || text[close] != ']' || close == i + 1) return false;
             out.push_back({BoundsToken::word, std::string(text.substr(i, close + 1 - i))});
             i = close + 1;
         } else if (c == '<' || c == '>') {
