@@ -443,6 +443,7 @@ private:
             if (vb::textEquals(token.text, "Not")) return notOf();
             if (token.text[0] != '[' && !checksIsName(token.text, false)) return fail();
             std::string name = token.text;
+            if (name[0] == '[' && isMark(".")) return fail();  // a name in brackets stands alone
             while (isMark(".")) {
                 ++m_at;
                 if (peek().kind != BoundsToken::word || !checksIsName(peek().text, true)) return fail();
