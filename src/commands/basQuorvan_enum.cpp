@@ -53,7 +53,8 @@ constexpr const char* kTypeMemberForm = "A Type member is a name followed by \"A
 // "[(bounds)] As type[ * length]" with bounds it reads (ArrayBoundsAreValid),
 // a type name (TypeNameIsValid) and, for a fixed-length String, a length
 // (StringLengthIsValid): the checks of the Variable Builder's boxes.
-std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsConstantKnown& constantKnown) {
+std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsConstantKnown& constantKnown,
+                                      const basGlobal::ConstantLongOf& constantValue) {
     if (!rest.empty() && rest[0] == '(') {
         int depth = 0;
         std::size_t close = std::string::npos;
@@ -63,8 +64,8 @@ std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsC
         }
         if (close == std::string::npos) return kTypeMemberForm;
         const std::string bounds = modelText::blankTrimmed(rest.substr(1, close - 1));
-        if (!basGlobal::ArrayBoundsAreValid(bounds, constantKnown))
-            return basGlobal::ArrayBoundsRefusal(bounds, constantKnown);
+        if (!basGlobal::ArrayBoundsAreValid(bounds, constantKnown, constantValue))
+            return basGlobal::ArrayBoundsRefusal(bounds, constantKnown, constantValue);
         rest = modelText::blankTrimmed(rest.substr(close + 1));
     }
     if (rest.size() <= 3 || !vb::textEquals(rest.substr(0, 2), "As") || (rest[2] != ' ' && rest[2] != '\t'))
@@ -247,7 +248,7 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
         return enumValueRefusal(name, value, known, constantValue);
     }
     // A Type member always names its type.
-    return enumTypeMemberTailRefusal(rest, known);
+    return enumTypeMemberTailRefusal(rest, known, constantValue);
 }
 
 std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refusedLine) {
@@ -396,8 +397,8 @@ std::string BlockItemsRefusal(const std::string& items, const std::string& prefi
     };
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string name;
-        const std::string why = MemberLineRefusal(written[i], isEnum, name, isEnum ? known : constantKnown,
-                                                  isEnum ? constantValue : nullptr);
+        const std::string why =
+            MemberLineRefusal(written[i], isEnum, name, isEnum ? known : constantKnown, constantValue);
         refusedLine = static_cast<long>(i);
         if (!why.empty()) return "\"" + modelText::blankTrimmed(written[i]) + "\": " + why;
         if (name.empty()) continue;

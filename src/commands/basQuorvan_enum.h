@@ -31,7 +31,8 @@ std::string PrefixAdd(const std::string& name, const std::string& prefix);
 // reserved word), as a whole ("a'b" is no name with a comment after it); a
 // Type member's bounds, type and String length to the Variable Builder's
 // checks (basGlobal_checks: ArrayBoundsAreValid with constantKnown, by
-// default the project's and the libraries' constants; TypeNameIsValid;
+// default the project's and the libraries' constants, and the values
+// constantValue gives: "a(cI * 200)" overflows; TypeNameIsValid;
 // StringLengthIsValid). An Enum member is a Long: a number as its value must
 // be one (the Constant Builder's check of a Long), a value of one name must
 // be a constant code there sees (constantKnown), and no value names the

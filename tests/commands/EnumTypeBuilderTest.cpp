@@ -296,6 +296,8 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
         {"mnuhType", "", "a(kNone) As Long", "\"a(kNone) As Long\": \"kNone\" in the array dimensions is no constant",
          "a(kNone) As Long"},
         {"mnuhType", "", "x = 5", "\"x = 5\": A Type member is a name followed by \"As\" and a type", "x = 5"},
+        {"mnuhType", "", "a(200 * 200) As Long", "\"a(200 * 200) As Long\": \"200 * 200\" overflows: VBA holds",
+         "a(200 * 200) As Long"},
         {"mnuhType", "", "Count As Long\r\nx", "\"x\": A Type member is a name followed by", "x"},
         {"mnuhType", "", "a b", "\"a b\": A Type member", "a b"},
         {"mnuhType", "", "1x As Long", "\"1x As Long\": Name is invalid.", "1x As Long"},
