@@ -144,7 +144,15 @@ TEST_F(SettingCheck, NamesDeveloperDataAndHandlers) {
         {kProcedure, "ERR", "Err is VBA's own error object"},
         {kModule, "Err", "Err is VBA's own error object"},
         {kModuleConstant, "err", "Err is VBA's own error object"},
-        {kModuleConstant, "Error", ""},
+        // Error is no name VBA takes: no constant, label or module of it.
+        {kModuleConstant, "Error", "Error is a reserved word of VBA"},
+        {45, "error", "Error is a reserved word of VBA"},
+        {kModule, "Error", "Error is a reserved word of VBA"},
+        {7, "Error", "Error is a reserved word of VBA"},
+        {8, "ERROR", "Error is a reserved word of VBA"},
+        // The keywords VBA takes as names stay settings' names.
+        {kModuleConstant, "Step", ""},
+        {7, "Time", ""},
         {7, "Err", ""},
         {kProcedure, "ErrorHandle", ""},
         // Handlers: "" writes none; a template not in the folder may be there another day.
