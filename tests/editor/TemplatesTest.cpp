@@ -449,7 +449,8 @@ TEST_F(Templates, IncludesStopAtTheLinesAModuleHolds) {
         EXPECT_EQ(basGlobal::HeaderTemplateGet(10005, "Calc", ""), "");
         const std::string why = basGlobal::HeaderTemplateRefusal(10005);
         EXPECT_NE(why.find("cannot be filled"), std::string::npos) << why;
-        EXPECT_NE(why.find("make a text larger than a module holds"), std::string::npos) << why;
+        EXPECT_NE(why.find("larger than a module holds"), std::string::npos) << why;
+        EXPECT_EQ(why.find("includes itself"), std::string::npos) << why;
     }
 }
 
