@@ -838,6 +838,11 @@ namespace {
 std::string linesSquashed(std::string_view line) {
     std::string out;
     for (const char c : modelText::trimView(line)) {
+        // The quotes and "&" of a literal around a name are left out: the
+        // name constants take the place of a module's and procedure's name
+        // in a literal ("{MODULENAME}.{PROCEDURENAME}" is written as
+        // cstrModule & "." & cstrProcedure).
+        if (c == '"' || c == '&') continue;
         const bool blank = c == ' ' || c == '\t';
         if (blank && !out.empty() && out.back() == ' ') continue;
         out += blank ? ' ' : c;
@@ -847,8 +852,10 @@ std::string linesSquashed(std::string_view line) {
 
 // Whether the template's lines stand in the written code: each line of its
 // code (markers and blank lines aside) matches a written line, a field in
-// braces matching any text.
-bool templateWritten(const std::string& templateText, const std::vector<std::string>& written) {
+// braces matching any text; surely when one of them holds text of its own
+// to tell it by.
+enum class Written { no, weakly, surely };
+Written templateWritten(const std::string& templateText, const std::vector<std::string>& written) {
     bool any = false;
     for (const std::string& raw : vb::Split(vb::Replace(templateText, "\r", ""), "\n")) {
         const std::string line = linesSquashed(raw);
@@ -879,10 +886,35 @@ bool templateWritten(const std::string& templateText, const std::vector<std::str
             }
             return at == code.size();
         };
-        if (std::none_of(written.begin(), written.end(), matches)) return false;
-        any = true;
+        if (std::none_of(written.begin(), written.end(), matches)) return Written::no;
+        // A line of fields and a mark or two ("' {PROCEDURENAME}") matches
+        // many a line: it tells no template from another.
+        std::size_t literal = 0;
+        for (const std::string& piece : pieces)
+            for (const char c : piece) literal += c != ' ' ? 1 : 0;
+        any = any || literal >= 3;
     }
-    return any;
+    return any ? Written::surely : Written::weakly;
+}
+
+// A template's lines with every field as "{}": two templates of the same
+// shapes read alike in code.
+std::vector<std::string> templateShapes(const std::string& templateText) {
+    std::vector<std::string> shapes;
+    for (const std::string& raw : vb::Split(vb::Replace(templateText, "\r", ""), "\n")) {
+        const std::string line = linesSquashed(raw);
+        if (line.empty() || (line.front() == '<' && line.back() == '>')) continue;
+        std::string shape;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const std::size_t close = line[i] == '{' ? line.find('}', i) : std::string::npos;
+            shape += close == std::string::npos ? line.substr(i, 1) : std::string("{}");
+            if (close != std::string::npos) i = close;
+        }
+        shapes.push_back(vb::LCase(shape));
+    }
+    std::sort(shapes.begin(), shapes.end());
+    shapes.erase(std::unique(shapes.begin(), shapes.end()), shapes.end());
+    return shapes;
 }
 
 }  // namespace
@@ -896,9 +928,12 @@ std::string TemplateLinesSaid(std::size_t atLeast, const std::string& written) {
     std::vector<std::string> writtenLines;
     for (const std::string& line : vb::Split(vb::Replace(written, "\r", ""), "\n"))
         if (std::string squashed = linesSquashed(line); !squashed.empty()) writtenLines.push_back(std::move(squashed));
-    // A template the write did not use is never named.
-    const auto used = [&](const std::string& path) {
-        if (written.empty()) return true;
+    // A template the write did not use is never named: those whose lines
+    // surely stand in it, or, where none does, those whose lines may.
+    const auto writtenAs = [&](const std::string& text) {
+        return written.empty() ? Written::surely : templateWritten(text, writtenLines);
+    };
+    const auto fileText = [](const std::string& path) {
         std::string text;
         vb::trapSilent([&] {
             clsFile file;
@@ -906,38 +941,64 @@ std::string TemplateLinesSaid(std::size_t atLeast, const std::string& written) {
             file.Silent(true);
             text = file.Contents();
         });
-        return templateWritten(text, writtenLines);
+        return text;
     };
+    std::vector<std::pair<Made, Written>> found;
+    std::vector<std::vector<std::string>> handlerShapes;  // per handler of found, from its third
     vb::trapSilent([&] {
-        if (const std::string path = modCodeFolders::ProcedureHeaderFile(); used(path))
-            made.push_back({"the procedure header template " + path,
-                            modelText::lineCount(HeaderTemplateGet(kItemKindProcedure, "Name", ""))});
-        if (const std::string path = modCodeFolders::ModuleHeaderFile(); used(path))
-            made.push_back({"the module header template " + path,
-                            modelText::lineCount(HeaderTemplateGet(kItemKindModule, "Name", ""))});
+        const std::string procedureHeader = modCodeFolders::ProcedureHeaderFile();
+        found.push_back({{"the procedure header template " + procedureHeader,
+                          modelText::lineCount(HeaderTemplateGet(kItemKindProcedure, "Name", ""))},
+                         writtenAs(fileText(procedureHeader))});
+        const std::string moduleHeader = modCodeFolders::ModuleHeaderFile();
+        found.push_back({{"the module header template " + moduleHeader,
+                          modelText::lineCount(HeaderTemplateGet(kItemKindModule, "Name", ""))},
+                         writtenAs(fileText(moduleHeader))});
         for (const std::string& handler : ErrorHandlersList()) {
             std::string text = ErrorHandlerTextGet(handler), moduleName, procName, procType;
-            if (!written.empty() && !templateWritten(text, writtenLines)) continue;
+            const Written how = writtenAs(text);
+            handlerShapes.push_back(templateShapes(text));
             IncludeChain chain;
             substituteIn(text, moduleName, procName, procType, chain, true, kModuleRoom);
-            made.push_back({"the error handler \"" + handler + "\"", modelText::lineCount(text)});
+            found.push_back({{"the error handler \"" + handler + "\"", modelText::lineCount(text)}, how});
         }
     });
-    // The largest first, as many as make up the lines past the bound.
+    // A handler whose lines are all lines of another one the write used
+    // ("On Error GoTo ExitLabel" within "On Error GoTo HandleError") stands
+    // in the code only as part of that one.
+    const std::size_t handlers =
+        written.empty() || found.size() < 2 ? 0 : std::min(handlerShapes.size(), found.size() - 2);
+    for (std::size_t a = 0; a < handlers; ++a)
+        for (std::size_t b = 0; b < handlers; ++b)
+            if (a != b && found[a + 2].second != Written::no && found[b + 2].second == Written::surely &&
+                handlerShapes[a].size() < handlerShapes[b].size() &&
+                std::includes(handlerShapes[b].begin(), handlerShapes[b].end(), handlerShapes[a].begin(),
+                              handlerShapes[a].end()))
+                found[a + 2].second = Written::no;
+    const bool anySure =
+        std::any_of(found.begin(), found.end(), [](const auto& f) { return f.second == Written::surely; });
+    for (const auto& [one, how] : found)
+        if (how == Written::surely || (how == Written::weakly && !anySure)) made.push_back(one);
+    // The largest first, as many as make up the lines past the bound. Where
+    // the write is known, the templates it used are named even when they
+    // make fewer (one written more than once): they are what can be
+    // shortened.
     std::stable_sort(made.begin(), made.end(), [](const Made& a, const Made& b) { return a.lines > b.lines; });
-    std::string said;
+    std::vector<const Made*> named;
     std::size_t covered = 0;
     for (std::size_t k = 0; k < made.size() && covered < atLeast && made[k].lines > 0; ++k) {
         covered += made[k].lines;
-        // "The a makes n lines, the b makes m lines and the c makes ..."
-        said += std::string(k == 0              ? " T"
-                            : covered < atLeast ? ", t"
-                                                : " and t") +
-                made[k].what.substr(1) + " makes " + std::to_string(made[k].lines) + " lines";
+        named.push_back(&made[k]);
     }
-    if (covered < atLeast) return {};
-    return said + " each time it is written: please make " +
-           (said.find(" and the ") == std::string::npos ? "it" : "them") + " shorter.";
+    if (named.empty() || (covered < atLeast && written.empty())) return {};
+    // "The a makes n lines, the b makes m lines and the c makes ..."
+    std::string said;
+    for (std::size_t k = 0; k < named.size(); ++k)
+        said += std::string(k == 0                 ? " T"
+                            : k + 1 < named.size() ? ", t"
+                                                   : " and t") +
+                named[k]->what.substr(1) + " makes " + std::to_string(named[k]->lines) + " lines";
+    return said + " each time it is written: please make " + (named.size() == 1 ? "it" : "them") + " shorter.";
 }
 
 std::string TempPathGet() {

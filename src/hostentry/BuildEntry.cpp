@@ -500,7 +500,8 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             if (auto takenAs = basGlobal::PropMemberTakenAs(*property, component->Name()); !takenAs.empty())
                 return "module " + component->Name() + " has the member variable's name " +
                        property->PrivPropVarName(property->datatype(), property->Name()) + " already, as " + takenAs;
-            if (auto why = basGlobal::ModuleNameConstRefusal(component->Name()); !why.empty()) return why;
+            if (property->ModuleNameConstant())
+                if (auto why = basGlobal::ModuleNameConstRefusal(component->Name()); !why.empty()) return why;
             if (property->IncludeHeader())
                 if (auto why = basGlobal::HeaderTemplateRefusal(basGlobal::kItemKindProcedure); !why.empty())
                     return why;
@@ -518,9 +519,8 @@ std::string build(const std::string& what, const KeyValues& pairs) {
                     !why.empty())
                     return why;
                 separatorEnsure(*component);
-                // Every standalone property makes sure its module names
-                // itself, as the Property Builder writes it.
-                basGlobal::ModuleNameConstEnsure(component->Name(), false);
+                // The module-name constant its code names comes with it.
+                if (property->ModuleNameConstant()) basGlobal::ModuleNameConstEnsure(component->Name(), false);
                 if (!basGlobal::BuildPropCodeLines(property, true)) failure = "the property could not be written";
                 // A marker the error handler's template may hold has no use here.
                 long startLine = 1;
