@@ -118,6 +118,29 @@ TEST_F(HandlerPlacementScript, TheHandlerGoesAboveAnEndThatSharesItsLine) {
     }
 }
 
+// Insert Fragment writes a wrapping fragment's bottom part by the same rule.
+TEST_F(HandlerPlacementScript, AFragmentsBottomPartGoesAboveAnEndThatSharesItsLine) {
+    firstStart();
+    writeCrLf(addinFolder() / "vbcode/Fragments/Wrap/Around.bas",
+              "    Debug.Print \"in\"\n<end_of_top>\n<begin_of_bottom>\n    Debug.Print \"out\"\n");
+    const std::string dir =
+        project("Option Explicit\n\nPublic Sub A()\n    Debug.Print 0\n    Debug.Print 1: End Sub\n");
+    const auto r = runScript("open \"" + dir +
+                             "\"\n"
+                             "caret basShapes 4 5\n"
+                             "dialog frmFragments\n"
+                             "  set tvFiles Fragments\\Wrap\n"
+                             "  set lvList Around\n"
+                             "  click cmdOK\n"
+                             "click \"Quorvan/Insert Fragme&nt...\"\n"
+                             "print basShapes\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Public Sub A()\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("    Debug.Print 1\n        Debug.Print \"out\"\nEnd Sub\n"), std::string::npos) << r.out;
+    EXPECT_LT(r.out.find("Public Sub A()"), r.out.find("Debug.Print \"out\"")) << r.out;
+}
+
 // A handler whose part ends in a line continuation would join the line
 // below it: its last line "' last _" turns End Function into comment text,
 // an On Error line " _" the procedure's first statement; so would an include
