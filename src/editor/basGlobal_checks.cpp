@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +22,16 @@
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/Enums.h"
 #include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "src/base/basGlobal.h"
 #include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/basGlobal_text.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_templates.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
@@ -520,6 +526,53 @@ std::string UnwritableCharacterRefusal(const std::string& text) {
            "character.";
 }
 
+std::string BodyLineRefusal(const std::string& line) {
+    if (line.find_first_of("\r\n") != std::string::npos)
+        return "it holds more than one line, and it goes into the code as one line.";
+    if (const std::string why = ModuleTextRefusal(line); !why.empty()) return why + ".";
+    if (modelText::lineOverLimits(line) != std::string_view::npos || modelText::endsInContinuation(line))
+        return "it is longer than VBA takes on a line (" + std::to_string(modelText::kMaxLineChars) +
+               " characters), or it ends in a line continuation (\" _\") that would join the line below it.";
+    // The statements of the line, their string literals and comment left out.
+    std::vector<std::string> statements(1);
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            statements.back() += '"';
+            continue;
+        }
+        if (quoted) continue;
+        if (c == '\'') break;
+        if (c == ':') {
+            statements.emplace_back();
+            continue;
+        }
+        statements.back() += c;
+    }
+    if (quoted) return "a string literal of it is not closed: VBA takes no line without its closing quote.";
+    if (const std::string statement = codeTextModuleOnly(line); !statement.empty())
+        return "\"" + statement + "\" stands only outside every procedure, and the line goes into a procedure's body.";
+    for (const std::string& statement : statements) {
+        std::istringstream words(statement);
+        std::string first, second;
+        words >> first >> second;
+        const auto is = [](const std::string& word, std::initializer_list<std::string_view> list) {
+            return std::any_of(list.begin(), list.end(), [&](std::string_view w) { return vb::textEquals(word, w); });
+        };
+        const bool ends = is(first, {"Next", "Loop", "Wend", "Case", "Else", "ElseIf"}) ||
+                          (is(first, {"End"}) && !second.empty() && second.front() != '\'');
+        const std::string lastWord = modelText::trim(statement).substr(
+            std::min(modelText::trim(statement).size(), modelText::trim(statement).find_last_of(' ') + 1));
+        const bool opens = is(first, {"For", "Do", "While", "With", "Select", "Sub", "Function", "Property"}) ||
+                           (is(first, {"If", "#If"}) && is(lastWord, {"Then"}));
+        if (ends || opens)
+            return "\"" + modelText::trim(statement) + "\" " + (ends ? "ends" : "opens") +
+                   " a block or the procedure, and VBA would find the blocks around the line unpaired.";
+    }
+    return {};
+}
+
 bool TypeNameIsValid(const std::string& text) {
     if (text.empty()) return true;
     std::vector<std::string> parts;
@@ -673,12 +726,13 @@ bool TypeBoxRead(const ui::ComboBox& box, std::string& typeName) {
     return true;
 }
 
-std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t moduleLines, std::size_t addedLines) {
+std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t moduleLines, std::size_t addedLines,
+                               const std::string& written) {
     const std::size_t total = moduleLines + addedLines;
     if (total <= modelText::kMaxModuleLines) return {};
     const std::string module = moduleName.empty() ? std::string("The module") : "Module " + moduleName;
     return module + " would hold " + std::to_string(total) + " lines, and VBA holds at most 65,534 lines in a module." +
-           TemplateLinesSaid(total - modelText::kMaxModuleLines);
+           TemplateLinesSaid(total - modelText::kMaxModuleLines, written);
 }
 
 std::string CodeLinesRefusal(const std::string& code, const std::string& advice, const std::string& intoModule) {
@@ -689,7 +743,7 @@ std::string CodeLinesRefusal(const std::string& code, const std::string& advice,
             if (const auto component = ComponentFind(intoModule))
                 moduleLines = static_cast<std::size_t>(component->CodeModule()->CountOfLines());
         });
-    if (std::string why = ModuleLinesRefusal(intoModule, moduleLines, modelText::lineCount(code)); !why.empty())
+    if (std::string why = ModuleLinesRefusal(intoModule, moduleLines, modelText::lineCount(code), code); !why.empty())
         return why + vb::vbCrLf + (advice.empty() ? std::string("Nothing was written.") : advice);
     auto lines = vb::Split(code, "\n");
     for (auto& each : lines)
@@ -757,7 +811,24 @@ CodeLinesGuard::~CodeLinesGuard() {
     stop();
 }
 
+namespace {
+
+// The names of the active project's modules.
+std::vector<std::string> guardComponents() {
+    std::vector<std::string> names;
+    vb::trapSilent([&] {
+        const auto& vbe = globals().gVBE;
+        const auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (!project) return;
+        for (const auto& component : *project->VBComponents()) names.push_back(component->Name());
+    });
+    return names;
+}
+
+}  // namespace
+
 void CodeLinesGuard::watch(std::shared_ptr<vbide::CodeModule> module) {
+    m_components = guardComponents();
     m_before = module->lineVector();
     m_written.assign(m_before.size(), 0);
     m_module = std::move(module);
@@ -802,8 +873,14 @@ bool CodeLinesGuard::check() {
     std::string fault;
     // A module grown past what VBA holds: the whole write goes back.
     std::string tooMany;
-    if (after.size() > m_before.size())
-        tooMany = ModuleLinesRefusal(m_module->Name(), m_before.size(), after.size() - m_before.size());
+    if (after.size() > m_before.size()) {
+        // The lines written name the templates that made them.
+        std::string written;
+        for (std::size_t i = 0; i < count; ++i)
+            if (m_written[i]) written += after[i] + "\r\n";
+        tooMany = ModuleLinesRefusal(m_module->Name(), m_before.size(), after.size() - m_before.size(),
+                                     written.empty() ? std::string("\r\n") : written);
+    }
     for (std::size_t i = 0, checkedTo = 0; i < count && fault.empty() && tooMany.empty(); ++i) {
         if (!m_written[i] || i < checkedTo) continue;
         std::size_t first = i, last = i;
@@ -842,13 +919,28 @@ bool CodeLinesGuard::check() {
         m_module->InsertLines(line, text);
     }
     if (m_pane) m_pane->SetSelection(m_selection[0], m_selection[1], m_selection[2], m_selection[3]);
+    // Only this module's lines go back: a module the command added to the
+    // project before it wrote here (the error-handling module) stays, and
+    // is said to stay.
+    std::string added;
+    for (const std::string& name : guardComponents())
+        if (std::none_of(m_components.begin(), m_components.end(),
+                         [&](const std::string& had) { return vb::textEquals(had, name); }))
+            added += (added.empty() ? "" : ", ") + name;
+    const std::string nothing =
+        added.empty()
+            ? std::string("Nothing was written.")
+            : "Nothing was written into module " + m_module->Name() + ", which keeps the text it had; " +
+                  (added.find(',') == std::string::npos ? "the module " + added + " the command added stays"
+                                                        : "the modules " + added + " the command added stay") +
+                  " in the project.";
     if (!tooMany.empty()) {
-        vb::MsgBox(tooMany + vb::vbCrLf + "Nothing was written.", vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
+        vb::MsgBox(tooMany + vb::vbCrLf + nothing, vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
         return false;
     }
-    CodeLinesFit(fault, UnwritableCharacterRefusal(fault).empty()
+    CodeLinesFit(fault, UnwritableCharacterRefusal(fault).empty() && added.empty()
                             ? "Nothing was written: the command would make the line longer than VBA takes."
-                            : "Nothing was written.");
+                            : nothing);
     return false;
 }
 

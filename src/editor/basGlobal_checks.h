@@ -150,8 +150,20 @@ std::string CodeLinesRefusal(const std::string& code, const std::string& advice 
 // Why a write of addedLines lines into a module of moduleLines lines would
 // leave it holding more than VBA takes (65,534 lines), in words ("" when it
 // fits); the template that makes most of them is named where leaving it out
-// would make the write fit (TemplateLinesSaid). moduleName "" for a new one.
-std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t moduleLines, std::size_t addedLines);
+// would make the write fit (TemplateLinesSaid), among those the written code
+// holds when it is given. moduleName "" for a new one.
+std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t moduleLines, std::size_t addedLines,
+                               const std::string& written = {});
+
+// Why one line of code the user keeps as a setting (the Case Else line of the
+// Select Case builder) cannot go into a procedure's body as it stands, in
+// words ("" when it can): what a template's line is refused for (bytes no
+// module holds, ModuleTextRefusal; a line past VBA's limits) and what VBA
+// refuses of a statement in a body: more than one line, a string literal not
+// closed, a statement VBA takes only outside a procedure, or one that ends
+// the procedure ("End Sub") or opens or closes a block (End Select, Next, a
+// block If ...), which would leave the blocks around it unpaired.
+std::string BodyLineRefusal(const std::string& line);
 
 // What is said of text holding a character a module cannot hold (the first
 // one, named with its code point); "" when the module holds all of it.
@@ -191,8 +203,9 @@ private:
     std::shared_ptr<vbide::CodePane> m_pane;  // the active pane on the module, whose caret goes back
     long m_selection[4] = {0, 0, 0, 0};
     std::vector<std::string> m_before;
-    std::vector<std::string> m_shadow;  // the module's lines as the last edit left them
-    std::vector<char> m_written;        // per line of m_shadow: written since the guard began
+    std::vector<std::string> m_shadow;      // the module's lines as the last edit left them
+    std::vector<char> m_written;            // per line of m_shadow: written since the guard began
+    std::vector<std::string> m_components;  // the project's modules when the watch began
     int m_connection = 0;
 };
 

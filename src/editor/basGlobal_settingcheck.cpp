@@ -10,6 +10,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/basGlobal_text.h"
 #include "src/base/clsFolder.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
@@ -195,11 +196,18 @@ std::string SettingRefusal(long item, const std::string& text) {
             // is SettingUnusableNow's.
             return handlerNameRefusal(text);
         case SettingCheck::Developer:
-        case SettingCheck::Code:
             // Filled into the header comments of every procedure and module
-            // written, or written as a line of code (Case Else): a module
-            // holds only Windows-1252 text. (A header line too long for VBA
-            // is refused where it is written.)
+            // written: a module holds only Windows-1252 text, and no control
+            // character, as a template's text is held. (A header line too
+            // long for VBA is refused where it is written.)
+            if (auto why = UnwritableCharacterRefusal(text); !why.empty()) return why;
+            if (const std::string why = ModuleTextRefusal(text); !why.empty())
+                return "Its text cannot go into a header comment: " + why + ".";
+            return {};
+        case SettingCheck::Code:
+            // Written as a line of code (Case Else): a module holds only
+            // Windows-1252 text. What VBA takes on the line is checked where
+            // it is written.
             return UnwritableCharacterRefusal(text);
         case SettingCheck::Text:
             return {};

@@ -448,6 +448,20 @@ ProcFrame procFrameRead(const std::vector<std::string>& lines, long header, long
     return frame;
 }
 
+std::size_t procEndStatementAt(std::string_view line) {
+    const std::string code = placeCodeOf(std::string(line)).code;
+    const auto starts = placeStatementStarts(code);
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t to = s + 1 < starts.size() ? starts[s + 1] - 1 : code.size();
+        const std::string_view statement = std::string_view(code).substr(starts[s], to - starts[s]);
+        std::string_view first, second;
+        placeFirstWords(statement, first, second);
+        if (modelText::equalsNoCase(first, "End") && placeWordIn(second, {"Sub", "Function", "Property"}))
+            return starts[s] + placeStatementWordAt(statement, 0);
+    }
+    return std::string_view::npos;
+}
+
 ProcFrame procFrameOf(vbide::CodeModule& module, long line) {
     try {
         if (line < 1 || line > module.CountOfLines()) return {};

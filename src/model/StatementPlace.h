@@ -127,6 +127,12 @@ long directiveDepthAt(const std::vector<std::string>& lines, std::size_t from, s
 // ":") gives a one-line frame (ProcFrame::oneLine).
 ProcFrame procFrameRead(const std::vector<std::string>& lines, long header, long spanEnd);
 
+// Where a procedure's End statement begins on a physical line: the offset of
+// its "End", also behind statements, a label or a line number before it
+// ("    Debug.Print 1: End Sub", "L1: End Sub", "10 End Sub"); npos when the
+// line's code (outside string literals and the comment) holds none.
+std::size_t procEndStatementAt(std::string_view line);
+
 // The frame of the procedure whose span holds `line` in the module (the
 // editor's procedure index); header 0 in the declarations.
 ProcFrame procFrameOf(vbide::CodeModule& module, long line);

@@ -1169,16 +1169,17 @@ TEST_F(PlacementSweep, TemplatesAModuleCannotTakeWriteNothing) {
                 if (f->isLoaded() && f->Name() != "frmTimer") ui::Unload(*f);
         }
     }
-    // The template is named where the module would hold too much.
+    // The template is named where the module would hold too much: the one
+    // the write used (the handler, which brings the 65,500 lines), never one
+    // it did not (a header or another handler).
     const auto& said = user.prompts();
     const auto saidOnce = [&said](const std::string& part) {
         return std::any_of(said.begin(), said.end(),
                            [&](const std::string& m) { return m.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(saidOnce("The error handler \"" + handler + "\" makes 655")) << said.back();
-    EXPECT_TRUE(
-        saidOnce(" and the procedure header template " + modCodeFolders::ProcedureHeaderFile() + " makes 65503 lines"))
-        << said.back();
+    EXPECT_FALSE(saidOnce("procedure header template")) << said.back();
+    EXPECT_FALSE(saidOnce("On Error GoTo ExitLabel")) << said.back();
 }
 
 }  // namespace

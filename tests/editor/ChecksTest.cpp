@@ -382,3 +382,42 @@ TEST_F(Checks, CodeLinesFitSaysACharacterAModuleCannotHold) {
 }
 
 }  // namespace
+
+// The Case Else line the user keeps in the settings goes into a procedure's
+// body as it stands: held to what VBA takes there.
+TEST(BodyLine, RefusesWhatVbaRefusesInAProceduresBody) {
+    const struct {
+        const char* line;
+        const char* why;  // "" for a line that goes in
+    } cases[] = {
+        {"MsgBox \"Missing Case\"", ""},
+        {"Debug.Assert False", ""},
+        {"Err.Raise 5: Exit Sub ' no case", ""},
+        {"End", ""},
+        {"If x Then y = 1", ""},
+        {"Debug.Print \"End Sub: Next\"", ""},
+        {"MsgBox \"Missing", "a string literal of it is not closed"},
+        {"End Sub", "\"End Sub\" ends a block or the procedure"},
+        {"x = 1: End Function", "\"End Function\" ends a block"},
+        {"Next", "\"Next\" ends a block"},
+        {"End Select", "\"End Select\" ends a block"},
+        {"If x Then", "\"If x Then\" opens a block"},
+        {"For i = 1 To 2", "opens a block"},
+        {"Private x As Long", "stands only outside every procedure"},
+        {"Beep\x07", "the control character U+0007"},
+        {"a\r\nb", "more than one line"},
+        {"Debug.Print 1 _", "line continuation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string why = basGlobal::BodyLineRefusal(c.line);
+        if (*c.why == '\0')
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    // A line past VBA's 1,023 characters.
+    EXPECT_NE(
+        basGlobal::BodyLineRefusal("Debug.Print \"" + std::string(1100, 'a') + "\"").find("longer than VBA takes"),
+        std::string::npos);
+}

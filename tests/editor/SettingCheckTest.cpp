@@ -131,6 +131,8 @@ TEST_F(SettingCheck, NamesDeveloperDataAndHandlers) {
         {kDeveloper, std::string(300, 'd'), ""},
         {kCopyright, std::string(100000, 'c'), ""},
         {kCopyright, "\xE2\x98\x95", "cannot be written into a module"},
+        // A control character as a template's text holds none.
+        {kCopyright, "(c)\x07 2026", "the control character U+0007"},
         // The error-handling module is saved as a file of its name.
         {kModule, "CON", "\"CON\" is a name Windows keeps for a device"},
         {kModule, "nul", "\"nul\" is a name Windows keeps for a device"},

@@ -255,9 +255,7 @@ TEST_F(Vbehost, ReportedFailuresEndTheRunWithExitCodeTwo) {
 }
 
 // vbehost's save writes a module that did not change back as it was, and
-// one that changed in its file's encoding and line ends; a character that
-// encoding cannot hold fails the line, naming the module, and leaves its
-// file as it was.
+// one that changed in its file's encoding and line ends.
 TEST_F(Vbehost, SaveKeepsTheFilesAsTheyWere) {
     const auto folder = m_dir / "Mixed";
     fs::create_directories(folder);
@@ -273,21 +271,30 @@ TEST_F(Vbehost, SaveKeepsTheFilesAsTheyWere) {
     EXPECT_EQ(fileText(folder / "basAnsi.bas"), ansi);
     EXPECT_EQ(fileText(folder / "basAccident.bas"), accident);
 
-    // The add-in writes a procedure with a description into two of them.
+    // The add-in writes a procedure with a description into two of them:
+    // each is saved in its own file's encoding. A character no module holds
+    // (VBA keeps Windows-1252 text) is refused as the Procedure Builder
+    // refuses it, before anything is written.
     ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
     r = runScript(
         std::string(kFirstStart) + "open \"" + folder.string() +
         "\"\n"
-        "build procedure ModuleName=basLf Name=Greet IncludeComment=True Description=\"\xCE\xA9 and \xC3\xBC\"\n"
-        "build procedure ModuleName=basAnsi Name=Greet IncludeComment=True Description=\"\xCE\xA9 and \xC3\xBC\"\n"
-        "save\n");
+        "build procedure ModuleName=basLf Name=Greet IncludeComment=True Description=\"\xC3\xA9 and \xC3\xBC\"\n"
+        "build procedure ModuleName=basAnsi Name=Greet IncludeComment=True Description=\"\xC3\xA9 and "
+        "\xC3\xBC\"\n"
+        "save\n"
+        "build procedure ModuleName=basAnsi Name=Omega IncludeComment=True Description=\"\xCE\xA9\"\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("script.vbh:8: error 5: The character \"\xCE\xA9\" (line "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("cannot be written in Windows-1252: basAnsi was not written"), std::string::npos) << r.err;
-    EXPECT_EQ(fileText(folder / "basAnsi.bas"), ansi);
+    EXPECT_NE(r.err.find("script.vbh:9: The character \"\xCE\xA9\" (U+03A9) cannot be written into a module"),
+              std::string::npos)
+        << r.err;
+    const auto savedAnsi = fileText(folder / "basAnsi.bas");
+    EXPECT_EQ(savedAnsi.rfind(ansi, 0), 0u) << savedAnsi;
+    EXPECT_NE(savedAnsi.find("\xE9 and \xFC\r\n"), std::string::npos) << savedAnsi;
+    EXPECT_EQ(savedAnsi.find("Omega"), std::string::npos) << savedAnsi;
     const auto saved = fileText(folder / "basLf.bas");
     EXPECT_EQ(saved.rfind(lf, 0), 0u) << saved;
-    EXPECT_NE(saved.find("\xCE\xA9 and \xC3\xBC\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\xC3\xA9 and \xC3\xBC\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find('\r'), std::string::npos) << saved;
 }
 
