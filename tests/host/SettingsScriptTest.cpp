@@ -321,6 +321,30 @@ TEST_F(SettingsScript, WhatStartUpTookKeptOrMendedPassesApply) {
         EXPECT_NE(types.find("\r\nString Prefix=str, s, t, u, v w\r\n"), std::string::npos) << types;
         EXPECT_NE(types.find("\r\nLong Prefix=, , , , , x y\r\n"), std::string::npos) << types;
     }
+// A settings file replaced by a link to a file outside the session's drives
+// is not written through: Settings OK fails to save each of its sections as
+// for a path that is not there (the system's error 3), and the file outside
+// keeps its bytes.
+TEST_F(SettingsScript, ASettingsFileLinkedOffTheDrivesIsNotWrittenThrough) {
+    ASSERT_EQ(runScript(kFirstStart).code, 0);
+    const auto file = m_home / "C/Program Files/Quorvix/qrnusr.ini";
+    const auto outside = m_dir / "outside.ini";
+    fs::copy_file(file, outside);
+    fs::remove(file);
+    fs::create_symlink(outside, file);
+    const auto before = fileText(outside);
+    const auto r = runScript(
+        "dialog frmSettings\n"
+        "  set txtDeveloper Other\n"
+        "  click cmdOK\n"
+        "click \"Quorvan/Hel&p/&Settings...\"\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("script.vbh:3: the add-in reported 3: Unable to save INI file section 'Developer' | "
+                         "Vx_IniFileSection.Save"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(fileText(outside), before);
+    EXPECT_TRUE(fs::is_symlink(file));
 }
 
 }  // namespace
