@@ -585,6 +585,31 @@ TEST_F(InsertName, TheConstantButtonOpensTheConstantBuilder) {
     EXPECT_EQ(builder->initArgs,
               (std::vector<std::string>{"String", "True", "CDataSalesxlsm", "\"C:\\Data\\Sales.xlsm\""}));
     EXPECT_EQ(basGlobal::NameRefusal(builder->initArgs[2]), "");
+
+    // A name without a letter keeps its digits as the constant's name, the
+    // picked text its value: behind the builder's prefix, or behind the
+    // String prefix where the naming convention puts none (setting 46 0),
+    // as a name begins with a letter.
+    for (const long prefixMode : {1L, 0L}) {
+        basGlobal::globals().gSettings[46] = prefixMode;
+        for (const auto& [sheet, digits] : {std::pair<std::string, std::string>{"2024", "2024"}, {"12.5", "125"}}) {
+            SCOPED_TRACE(sheet + " with the prefix mode " + std::to_string(prefixMode));
+            const std::string file = "Digits" + digits + "_" + std::to_string(prefixMode) + ".xlsm";
+            openSheetNamed(file, sheet);
+            builder->initArgs.clear();
+            pickNode("C:\\Data\\" + file + "_Worksheets");
+            picker->lvNames.SelectedItem(&picker->lvNames.ListItems().Item("key:" + sheet));
+            user.onForm("frmConst", [&](ui::Form& f, ui::UserActions&) { ui::Unload(f); });
+            picker->cmdConstant_Click();
+            ASSERT_EQ(builder->initArgs.size(), 4u);
+            const std::string& name = builder->initArgs[2];
+            EXPECT_TRUE(name.ends_with(digits)) << name;
+            if (prefixMode == 0) {
+                EXPECT_EQ(basGlobal::NameRefusal(name), "") << name;
+            }
+            EXPECT_EQ(builder->initArgs[3], "\"" + sheet + "\"");
+        }
+    }
     EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 
