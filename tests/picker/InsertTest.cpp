@@ -367,6 +367,20 @@ TEST_F(InsertName, InAStringLiteralTheNameIsTextOfIt) {
             EXPECT_EQ(qvtest::stringExpressionsOf(written), std::vector<std::string>{"abc " + c.reads + "def"});
         }
     }
+    // Between the two quotes of a doubled "" the caret stands in the
+    // literal: the name goes in behind the pair, which stays one double
+    // quote of the text.
+    for (const auto& c : cases) {
+        SCOPED_TRACE("a doubled quote / " + c.notation);
+        caretBefore("    s = \"abc \"\" def\"", "\" def");
+        use(c.notation);
+        pickNode("C:\\Data\\Quotes.xlsm_Worksheets");
+        insertItem(sheet);
+        picker->tmrIntelleSense_Timer();
+        const std::string written = vbe.module("Module1")->Lines(2, 1);
+        EXPECT_EQ(written, "    s = \"abc \"\" " + c.inserted + " def\"");
+        EXPECT_EQ(qvtest::stringExpressionsOf(written), std::vector<std::string>{"abc \" " + c.reads + " def"});
+    }
     EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 
@@ -499,6 +513,17 @@ TEST_F(InsertName, ChainingACollectionAndOneOfItsNames) {
     picker->tmrIntelleSense_Timer();
     insertItem("Data");
     EXPECT_EQ(vbe.module("Module1")->Lines(2, 1), "    x = Worksheets Data");
+
+    // Begun between the two quotes of a doubled "": the chained reference is
+    // text of the literal, behind the pair.
+    picker->tmrIntelleSense_Timer();
+    vbe.module("Module1")->ReplaceLine(2, "    s = \"a\"\"b\"");
+    vbe.pane("Module1")->SetSelection(2, 12, 2, 12);
+    insertNode("C:\\Data\\Sales.xlsm_Worksheets");
+    insertItem("Data");
+    const std::string written = vbe.module("Module1")->Lines(2, 1);
+    EXPECT_EQ(written, "    s = \"a\"\" Worksheets(\"\"Data\"\")b\"");
+    EXPECT_EQ(qvtest::stringExpressionsOf(written), std::vector<std::string>{"a\" Worksheets(\"Data\")b"});
 }
 
 TEST_F(InsertName, AMovedCaretClosesTheChain) {
