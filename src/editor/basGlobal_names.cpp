@@ -463,17 +463,29 @@ void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<Nam
     });
 }
 
-std::string IdentifierFromText(const std::string& text) {
+namespace {
+
+std::string identifierOfText(const std::string& text, bool fromLetter) {
     const std::u32string chars = vb::toU32(text);
     std::u32string result;
-    // A name begins with a letter: everything before the first one goes
-    // ("12ab" is "ab", not "2ab", which VBA would refuse).
     for (const char32_t c : chars) {
-        const bool keep = result.empty() ? isAnsiLetter(c) : isIdentifierChar(c);
+        const bool keep = result.empty() && fromLetter ? isAnsiLetter(c) : isIdentifierChar(c);
         if (keep) result += c;
     }
     if (static_cast<long>(result.size()) > kMaxNameLength) result.resize(kMaxNameLength);
     return vb::fromU32(result);
+}
+
+}  // namespace
+
+std::string IdentifierFromText(const std::string& text) {
+    // A name begins with a letter: everything before the first one goes
+    // ("12ab" is "ab", not "2ab", which VBA would refuse).
+    return identifierOfText(text, true);
+}
+
+std::string IdentifierTailFromText(const std::string& text) {
+    return identifierOfText(text, false);
 }
 
 }  // namespace quorvix::basGlobal

@@ -292,4 +292,9 @@ void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<Nam
 // "DSalesxlsm"). It may still be a reserved word: the caller checks that.
 std::string IdentifierFromText(const std::string& text);
 
+// The same for the part of a name that a prefix goes in front of: digits at
+// its start are kept ("2024" -> "2024", "12.5" -> "125", "Sheet 1" ->
+// "Sheet1"), as the prefix ("mcstr2024") begins the name.
+std::string IdentifierTailFromText(const std::string& text);
+
 }  // namespace quorvix::basGlobal
