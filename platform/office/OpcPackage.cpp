@@ -257,7 +257,9 @@ std::unique_ptr<pugi::xml_document> OpcPackage::readXml(std::string_view name) c
     std::string text = readPart(name, packedBytes);
     // What a part may hold grows with what it takes in the file: a run of
     // empty elements ("<row/>" ten million times) packs into a few kilobytes
-    // and would parse into gigabytes.
+    // and would parse into gigabytes. (The size the zip claims for it is
+    // taken no larger than the most a part is read to.)
+    packedBytes = std::min<std::uint64_t>(packedBytes, kMaxPartBytes);
     const std::uint64_t allowed = kMaxXmlNodes + kXmlNodesPerPackedByte * packedBytes;
     if (xmlNodes(text, static_cast<std::size_t>(allowed)) > allowed)
         fail(name,
