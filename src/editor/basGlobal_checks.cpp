@@ -841,16 +841,21 @@ void CodeLinesGuard::watch(std::shared_ptr<vbide::CodeModule> module) {
         const std::size_t removed = std::min<std::size_t>(std::max(change.removed, 0L), m_shadow.size() - at);
         const std::size_t inserted = static_cast<std::size_t>(std::max(change.inserted, 0L));
         const std::vector<std::string>& now = m_module->lineVector();
-        std::vector<std::string> texts;
-        std::vector<char> written;
-        for (std::size_t k = 0; k < inserted && at + k < now.size(); ++k) {
-            texts.push_back(now[at + k]);
-            written.push_back(k < removed && m_shadow[at + k] == now[at + k] ? m_written[at + k] : 1);
+        const std::size_t arrived = at < now.size() ? std::min(inserted, now.size() - at) : 0;
+        // A line replaced by one is changed where it stands: a command that
+        // rewrites every line of a long module one by one takes no longer
+        // for each line than for the first.
+        const std::size_t replaced = std::min(removed, arrived);
+        for (std::size_t k = 0; k < replaced; ++k) {
+            if (m_shadow[at + k] == now[at + k]) continue;
+            m_shadow[at + k] = now[at + k];
+            m_written[at + k] = 1;
         }
-        m_shadow.erase(m_shadow.begin() + static_cast<long>(at), m_shadow.begin() + static_cast<long>(at + removed));
-        m_shadow.insert(m_shadow.begin() + static_cast<long>(at), texts.begin(), texts.end());
-        m_written.erase(m_written.begin() + static_cast<long>(at), m_written.begin() + static_cast<long>(at + removed));
-        m_written.insert(m_written.begin() + static_cast<long>(at), written.begin(), written.end());
+        const auto from = static_cast<long>(at + replaced);
+        m_shadow.erase(m_shadow.begin() + from, m_shadow.begin() + static_cast<long>(at + removed));
+        m_written.erase(m_written.begin() + from, m_written.begin() + static_cast<long>(at + removed));
+        m_shadow.insert(m_shadow.begin() + from, now.begin() + from, now.begin() + static_cast<long>(at + arrived));
+        m_written.insert(m_written.begin() + from, arrived - replaced, char{1});
     });
     if (auto pane = activeCodePane(); pane && pane->CodeModule() == m_module) {
         m_pane = pane;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -379,6 +380,51 @@ TEST_F(Checks, CodeLinesFitSaysACharacterAModuleCannotHold) {
     }
     EXPECT_EQ(vbe.code("Module1"), held);
     EXPECT_EQ(user.pending(), 0u);
+}
+
+// The guard follows each edit of a command: a line replaced by one (where it
+// stands), by two, lines deleted above. A line written back as it is, the
+// user's own too long line among them, stops nothing; a line a command makes
+// too long puts the module's text back.
+TEST_F(Checks, CodeLinesGuardFollowsReplacedLines) {
+    ScriptedUser user;
+    const std::string longLine = "' " + std::string(1100, 'x');
+    qvtest::TestVbe vbe =
+        qvtest::TestVbe().withStdModule("Module1", "Sub A()\r\n" + longLine + "\r\n    a = 1\r\nEnd Sub");
+    auto module = vbe.module("Module1");
+    const std::string before = vbe.code("Module1");
+    const std::string tooLong = std::string(1100, 'y');
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        bool fits;
+    } cases[] = {
+        {"every line written back as it is",
+         [&] {
+             for (long l = 1; l <= module->CountOfLines(); ++l) module->ReplaceLine(l, module->Lines(l, 1));
+         },
+         true},
+        {"a short line made too long", [&] { module->ReplaceLine(3, "    a = 1 ' " + tooLong); }, false},
+        {"a line replaced by two, the second too long", [&] { module->ReplaceLine(3, "    a = 1\r\n' " + tooLong); },
+         false},
+        {"a line deleted above one made too long",
+         [&] {
+             module->DeleteLines(1, 1);
+             module->ReplaceLine(2, "    a = 1 ' " + tooLong);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.fits) user.expectMsgBox("Nothing was written");
+        {
+            bg::CodeLinesGuard guard(module);
+            c.edit();
+            EXPECT_EQ(guard.check(), c.fits);
+        }
+        EXPECT_EQ(vbe.code("Module1"), before);
+        EXPECT_EQ(user.pending(), 0u);
+    }
 }
 
 }  // namespace
