@@ -22,6 +22,10 @@ namespace vb {
 // attributes true also 75 "Path/File access error" for a folder or a
 // read-only, hidden or system file there (the session's attribute table), and
 // 55 for a file open on a channel; a missing folder is the writer's to say.
+// 76 "Path not found" for a file a link takes off the session's drives and
+// the folders the user named (Machine::withinReach), as for a path off the
+// drives: the file the link leads to is never written (checkFileToRemove
+// likewise, for a remove through a linked folder).
 // A file written in place (replacing false: a database file opened for
 // writing) may be hidden or system, as Windows opens one that is there.
 void checkFileToWrite(const std::filesystem::path& file, bool attributes = true, bool replacing = true);
