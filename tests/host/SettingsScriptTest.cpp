@@ -321,10 +321,11 @@ TEST_F(SettingsScript, WhatStartUpTookKeptOrMendedPassesApply) {
         EXPECT_NE(types.find("\r\nString Prefix=str, s, t, u, v w\r\n"), std::string::npos) << types;
         EXPECT_NE(types.find("\r\nLong Prefix=, , , , , x y\r\n"), std::string::npos) << types;
     }
+}
+
 // A settings file replaced by a link to a file outside the session's drives
-// is not written through: Settings OK fails to save each of its sections as
-// for a path that is not there (the system's error 3), and the file outside
-// keeps its bytes.
+// is not written through: Settings OK fails to save the file as for a path
+// that is not there, naming it, and the file outside keeps its bytes.
 TEST_F(SettingsScript, ASettingsFileLinkedOffTheDrivesIsNotWrittenThrough) {
     ASSERT_EQ(runScript(kFirstStart).code, 0);
     const auto file = m_home / "C/Program Files/Quorvix/qrnusr.ini";
@@ -339,8 +340,8 @@ TEST_F(SettingsScript, ASettingsFileLinkedOffTheDrivesIsNotWrittenThrough) {
         "  click cmdOK\n"
         "click \"Quorvan/Hel&p/&Settings...\"\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("script.vbh:3: the add-in reported 3: Unable to save INI file section 'Developer' | "
-                         "Vx_IniFileSection.Save"),
+    EXPECT_NE(r.err.find("script.vbh:3: the add-in reported 75: Unable to save INI file "
+                         "'C:\\Program Files\\Quorvix\\qrnusr.ini': Path not found | Vx_IniFile.Save"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(fileText(outside), before);
