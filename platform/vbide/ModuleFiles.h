@@ -70,6 +70,14 @@ struct ModuleFileData {
     // The form's own .frx, which is named after the form's file: the one its
     // OleObjectBlob names, else the one of the file's name ("" when none).
     std::string ownFrx;
+    // The .frx files the designer block names that could not be read (a
+    // folder, an unreadable or missing file): the error each raised. The
+    // form is without their binary properties, and is no whole form to save.
+    struct UnreadFrx {
+        long number = 0;
+        std::string description;
+    };
+    std::vector<UnreadFrx> frxUnread;
 };
 
 // How a module file holds its text. Read from the bytes: a UTF-8 byte-order

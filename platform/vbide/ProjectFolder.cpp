@@ -197,6 +197,24 @@ bool staysInHomeFile(const VBComponent& c) {
     return iequals(home.stem().string(), c.name()) && homeExt != moduleFileExtension(c.Type());
 }
 
+// The components a save leaves where they are, in the folder saved to: one
+// whose save failed (or would take the file of another such) is not written,
+// and the file it has there stays its own, as it was.
+struct Held {
+    std::filesystem::path folder;
+    std::set<const VBComponent*> components;
+
+    bool has(const VBComponent& c) const { return components.count(&c) != 0; }
+    // The name of the file a held component keeps in the folder ("" when
+    // it has none there).
+    std::string place(const VBComponent& c) const {
+        std::error_code ec;
+        const auto& home = c.homeFile();
+        return !home.empty() && std::filesystem::equivalent(home.parent_path(), folder, ec) ? home.filename().string()
+                                                                                            : std::string();
+    }
+};
+
 // The name of a component's module file in the project's folder ("" for a
 // component of no module file): the file it lives in when it stays there
 // (staysInHomeFile), no other component's name now calls for that very file
@@ -205,9 +223,12 @@ bool staysInHomeFile(const VBComponent& c) {
 // two modules ("stdCallback" and "stdCallback1", both read from r06.cls),
 // and only the one the file names keeps it (the first of them, if none
 // does); the other is saved under its own name, as Export names its file.
-std::string moduleFileNameOf(VBProject& project, const VBComponent& c) {
+// A held component keeps the file it has (Held::place), and its name calls
+// for no file.
+std::string moduleFileNameOf(VBProject& project, const VBComponent& c, const Held& held) {
     const auto ext = moduleFileExtension(c.Type());
     if (ext.empty()) return {};
+    if (held.has(c)) return held.place(c);
     const std::string own = c.name() + "." + ext;
     if (!staysInHomeFile(c)) return own;
     const std::string kept = c.homeFile().filename().string();
@@ -215,6 +236,10 @@ std::string moduleFileNameOf(VBProject& project, const VBComponent& c) {
     for (const auto& other : *project.components()) {
         if (other.get() == &c) {
             before = false;
+            continue;
+        }
+        if (held.has(*other)) {
+            if (iequals(held.place(*other), kept)) return own;
             continue;
         }
         if (iequals(other->name() + "." + moduleFileExtension(other->Type()), kept) && !staysInHomeFile(*other))
@@ -308,11 +333,15 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
 // the components whose files the save does not write; the file names what
 // the folder holds of them: in the project's own folder their lines stay as
 // they were (a renamed one's old file stays), in another they go, and one
-// that had none gets none. The file is written
-// into `files`, and is the next save's starting point once in place.
+// that had none gets none. removedStaying, removedGoing: the files of
+// modules removed from the project that the save leaves (they cannot be
+// removed) or removes: a line that names one stays or goes with it. The
+// file is written into `files`, and is the next save's starting point once
+// in place.
 void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
-                     const std::set<const VBComponent*>& leftFiles, const std::set<const VBComponent*>& unsaved,
-                     vb::WholeFiles& files) {
+                     const std::set<const VBComponent*>& leftFiles, const Held& unsaved,
+                     const std::vector<std::filesystem::path>& removedStaying,
+                     const std::vector<std::filesystem::path>& removedGoing, vb::WholeFiles& files) {
     auto& record = project.projectFile();
     const auto read = readProjectFileText(record.bytes);
     const auto& lines = read.lines;
@@ -343,7 +372,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
         return c &&
                std::find(project.components()->begin(), project.components()->end(), c) != project.components()->end();
     };
-    auto fileNameOf = [&](const VBComponent& c) { return moduleFileNameOf(project, c); };
+    auto fileNameOf = [&](const VBComponent& c) { return moduleFileNameOf(project, c, unsaved); };
     std::error_code ec;
     const bool home = std::filesystem::equivalent(folder, project.sourceFolder(), ec);
 
@@ -397,7 +426,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
             for (auto i : was.lines) orphan[i] = true;
             continue;
         }
-        if (unsaved.count(c.get())) {
+        if (unsaved.has(*c)) {
             // Its file in the project's folder is the one it had; another
             // folder holds none of it.
             known.insert(c.get());
@@ -425,7 +454,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
         return lines[i].mainSection && isComponentKey(lines[i].key) && !owner[i] && kept[i];
     };
     for (const auto& c : *project.components()) {
-        if (known.count(c.get()) || unsaved.count(c.get())) continue;
+        if (known.count(c.get()) || unsaved.has(*c)) continue;
         const auto fileName = fileNameOf(*c);
         const auto text = componentLineOf(*c, fileName);
         if (fileName.empty()) continue;
@@ -449,13 +478,20 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
         if (at < 0) at = lastOf({"Type"});
         added[at].emplace_back(lineOf(text), c);
     }
+    auto namesOneOf = [&](std::size_t i, const std::vector<std::filesystem::path>& removed) {
+        return std::any_of(removed.begin(), removed.end(),
+                           [&](const auto& file) { return lineNamesFile(lines[i], folder, file.filename().string()); });
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (orphan[i]) kept[i].reset();
+        // A removed module whose file stays keeps its line: the folder still
+        // holds it, and would open it.
+        if (orphan[i] && !namesOneOf(i, removedStaying)) kept[i].reset();
+        if (unowned(i) && namesOneOf(i, removedGoing)) kept[i].reset();
         // A line no component has that leads to a component's file (a module
         // that was not there when the project opened): that component has its line.
         if (!unowned(i)) continue;
         for (const auto& c : *project.components()) {
-            if (unsaved.count(c.get())) continue;
+            if (unsaved.has(*c)) continue;
             const auto fileName = fileNameOf(*c);
             if (!fileName.empty() && lineNamesFile(lines[i], folder, fileName)) {
                 kept[i].reset();
@@ -503,11 +539,11 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
     // to the next save too.
     std::map<const VBComponent*, std::string> nameThen;
     for (const auto& was : record.components)
-        if (const auto c = was.component.lock(); c && unsaved.count(c.get())) nameThen[c.get()] = was.name;
+        if (const auto c = was.component.lock(); c && unsaved.has(*c)) nameThen[c.get()] = was.name;
     std::vector<VBProject::ProjectFileRecord::Component> components;
     for (const auto& c : *project.components()) {
         const auto old = nameThen.find(c.get());
-        if (unsaved.count(c.get()) && old == nameThen.end()) continue;
+        if (unsaved.has(*c) && old == nameThen.end()) continue;
         VBProject::ProjectFileRecord::Component entry{c, old == nameThen.end() ? c->name() : old->second, {}};
         for (std::size_t i = 0; i < writtenOwner.size(); ++i)
             if (writtenOwner[i] == c) entry.lines.push_back(i);
@@ -705,7 +741,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
 void checkProjectSave(VBProject& project, const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     for (const auto& c : *project.components()) {
-        const auto name = moduleFileNameOf(project, *c);
+        const auto name = moduleFileNameOf(project, *c, Held{folder, {}});
         if (name.empty()) continue;
         const auto file = platform::Machine::entryNamed(folder, name);
         files.push_back(file);
@@ -736,9 +772,10 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     // module file refused for what stands there (a read-only file) fails on
     // its own, as a failed write does.
     checkProjectSave(project, folder);
+    Held held{folder, {}};
     // Written over a file of the name in any letter case, as Windows does.
     auto fileOf = [&](const VBComponent& c) {
-        const auto name = moduleFileNameOf(project, c);
+        const auto name = moduleFileNameOf(project, c, held);
         return name.empty() ? std::filesystem::path() : platform::Machine::entryNamed(folder, name);
     };
     // A module that did not open is still the project's, and its file is the
@@ -757,42 +794,12 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                                                    " would take the file '" + u.file.filename().string() +
                                                    "' of a module that did not open");
     }
-    // Each module is saved on its own: one that cannot be leaves its file as
-    // it was and does not keep the others from being saved. Every file is
-    // first written whole beside its place (vb::WholeFiles), and only then
-    // are they put in place, the project file last: one that cannot be
-    // written (a full disk) leaves every file as it was, as the project file
-    // must name what the folder holds.
-    long failedNumber = 0;
-    std::string failures;
-    auto attempt = [&](const std::function<void()>& save) {
-        try {
-            save();
-            return true;
-        } catch (const vb::Error& e) {
-            if (!failedNumber) failedNumber = e.Number();
-            failures += (failures.empty() ? "" : "; ") + e.Description();
-            return false;
-        }
-    };
-    // A module renamed since it was read (or last saved here) moves: saved
-    // into the folder it lives in, it is written to its new file, and its old
-    // file goes, else opening the folder again would bring the module back
-    // under its old name beside the new one. Only a save into the project's
-    // own folder moves files; one into another folder leaves them all alone.
-    struct Move {
-        std::shared_ptr<VBComponent> component;
-        std::filesystem::path from;
-        std::vector<std::string> frx;  // the .frx files the old file named
-    };
-    // A module whose file names it otherwise (the editor named it) and that
-    // is written to a file of its own leaves that file as it is: the file is
-    // another module now, which the user neither changed nor removed.
+    // Only a save into the project's own folder moves or removes files; one
+    // into another folder leaves them all alone.
     const bool home = std::filesystem::equivalent(folder, project.sourceFolder(), ec);
-    // A failed write leaves the old file; so does a file the project still
-    // writes (a name another module took) or keeps (a module that did not
-    // open: the only copy of it). A module removed from the project keeps its
-    // file too: it is no move.
+    // A file the project still writes (a name another module took) or keeps
+    // (a held module's, or a module's that did not open: the only copy of it)
+    // is neither moved nor removed.
     auto kept = [&](const std::filesystem::path& file) {
         for (const auto& c : *project.components())
             if (const auto f = fileOf(*c); !f.empty() && sameFile(f, file)) return true;
@@ -800,45 +807,173 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             if (sameFile(u.file, file)) return true;
         return false;
     };
+    auto inFolder = [&](const std::filesystem::path& file) {
+        return std::filesystem::equivalent(file.parent_path(), folder, ec);
+    };
+    // Files that go once the saved ones are in place: the old file of a
+    // module renamed since it was read (or last saved here) that is saved to
+    // its new one, else opening the folder again would bring the module back
+    // under its old name beside the new one; the file of a module removed
+    // from the project, for the same reason; and the .frx files a form that
+    // goes names and no form file that stays.
+    struct Going {
+        std::filesystem::path file;
+        std::shared_ptr<VBComponent> component;  // the renamed module (none: a removed one's file)
+        std::vector<std::filesystem::path> frx;  // the .frx files that may go with it
+    };
+    // What stands in a save's way, each once: a held module's error under
+    // that module, and the rest in the order met.
+    std::map<const VBComponent*, vb::Error> heldBy;
+    std::vector<vb::Error> otherFailures;
+    std::vector<std::filesystem::path> removedStaying;
+    // A refused save moves nothing: a module whose files cannot be written
+    // (or whose old files cannot be removed) is held where it is, which may
+    // change where the others go (a module that would have left a file the
+    // held one's new name called for now stays there), so the plan is made
+    // again, from nothing written, until every module left in it is staged.
     vb::WholeFiles files;
-    std::vector<Move> moves;
-    std::set<const VBComponent*> leftFiles, unsaved;
-    std::vector<std::shared_ptr<VBComponent>> saved;
-    for (const auto& c : *project.components()) {
-        const auto file = fileOf(*c);
-        if (file.empty()) continue;
-        const auto& from = c->homeFile();
-        std::optional<Move> move;
-        if (home && !from.empty() && !sameFile(from, file) &&
-            std::filesystem::equivalent(from.parent_path(), folder, ec)) {
+    std::vector<Going> going;
+    std::set<const VBComponent*> leftFiles;
+    std::vector<std::pair<std::shared_ptr<VBComponent>, std::filesystem::path>> saved;
+    for (bool settled = false; !settled;) {
+        settled = true;
+        files = vb::WholeFiles();
+        going.clear();
+        leftFiles.clear();
+        saved.clear();
+        std::vector<std::pair<std::shared_ptr<VBComponent>, std::filesystem::path>> planned;
+        std::map<const VBComponent*, std::size_t> moveOf;  // index in `going`
+        for (const auto& c : *project.components()) {
+            if (held.has(*c)) continue;
+            const auto file = fileOf(*c);
+            if (file.empty()) continue;
+            planned.emplace_back(c, file);
+            const auto& from = c->homeFile();
+            if (!home || from.empty() || sameFile(from, file) || !inFolder(from)) continue;
+            // A module whose file names it otherwise (the editor named it) and
+            // that is written to a file of its own leaves that file as it is:
+            // the file is another module now, which the user neither changed
+            // nor removed.
             if (c->homeNamesItOtherwise())
                 leftFiles.insert(c.get());
-            else
-                move = Move{c, from, extensionOf(from) == "frm" ? frxNamedByFile(from) : std::vector<std::string>()};
-        }
-        const bool staged = attempt([&] {
-            // The old file of a move must go once the new one is there: one
-            // that cannot (read-only) keeps the module where it was, unsaved,
-            // rather than leave the folder with the module twice.
-            if (move && !kept(move->from)) {
-                try {
-                    vb::checkFileToRemove(move->from);
-                } catch (const vb::Error& e) {
-                    throw vb::Error(e.Number(), e.Description() + ": " + c->name() +
-                                                    " is not saved, as its file before the rename cannot be removed");
-                }
+            else if (!kept(from)) {
+                moveOf[c.get()] = going.size();
+                going.push_back({from, c, {}});
             }
-            vb::WholeFiles mine;
-            c->saveTo(file, mine);
-            files.take(std::move(mine));
-        });
-        if (staged) {
-            saved.push_back(c);
-            if (move) moves.push_back(std::move(*move));
-        } else {
-            unsaved.insert(c.get());
+        }
+        if (home) {
+            for (const auto& file : project.removedFiles()) {
+                const bool listed =
+                    std::any_of(going.begin(), going.end(), [&](const Going& g) { return sameFile(g.file, file); });
+                const bool staying = std::any_of(removedStaying.begin(), removedStaying.end(),
+                                                 [&](const auto& f) { return sameFile(f, file); });
+                if (!listed && !staying && inFolder(file) && std::filesystem::is_regular_file(file, ec) && !kept(file))
+                    going.push_back({file, nullptr, {}});
+            }
+        }
+        // The .frx files of the forms that go, but those a form file that
+        // stays (or a module that did not open) names.
+        std::vector<std::filesystem::path> named;
+        auto nameAll = [&](const std::filesystem::path& file) {
+            for (const auto& n : frxNamedByFile(file)) named.push_back(file.parent_path() / n);
+        };
+        if (std::any_of(going.begin(), going.end(), [](const Going& g) { return extensionOf(g.file) == "frm"; })) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+                if (extensionOf(entry.path()) == "frm" &&
+                    std::none_of(going.begin(), going.end(), [&](const Going& g) { return sameFile(g.file, entry); }))
+                    nameAll(entry.path());
+            for (const auto& u : project.unopenedModules()) nameAll(u.file);
+        }
+        for (auto& g : going) {
+            if (extensionOf(g.file) != "frm") continue;
+            for (const auto& n : frxNamedByFile(g.file)) {
+                const auto frx = g.file.parent_path() / n;
+                const bool used =
+                    std::any_of(named.begin(), named.end(), [&](const auto& f) { return sameFile(f, frx); });
+                if (!used && !kept(frx) && std::filesystem::is_regular_file(frx, ec)) g.frx.push_back(frx);
+            }
+        }
+        // A removed module's file that cannot go stays whole, with its .frx
+        // files: the project file keeps its line, and the save says so.
+        for (const auto& g : going) {
+            if (g.component) continue;
+            try {
+                vb::checkFileToRemove(g.file);
+                for (const auto& frx : g.frx) vb::checkFileToRemove(frx);
+            } catch (const vb::Error& e) {
+                otherFailures.emplace_back(e.Number(), e.Description() +
+                                                           ": the file of a module removed from the "
+                                                           "project cannot be removed");
+                removedStaying.push_back(g.file);
+                settled = false;
+                break;
+            }
+        }
+        if (!settled) continue;
+        // Every module the plan refuses is held at once, and the plan made
+        // again: a save of many refused modules (a folder of read-only
+        // files) is planned a few times, not once for each.
+        const Held planHeld = held;
+        for (const auto& step : planned) {
+            const auto& c = step.first;
+            const auto& file = step.second;
+            try {
+                // The file of a held module is still that module.
+                for (const auto& other : *project.components())
+                    if (planHeld.has(*other) && iequals(planHeld.place(*other), file.filename().string()))
+                        throw vb::Error(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" +
+                                                               shownName(file) + "': " + c->name() +
+                                                               " is not saved, as that file is still " + other->name() +
+                                                               ", which is not saved");
+                // The old files of a move must go once the new ones are
+                // there: one that cannot (read-only) keeps the module where
+                // it was, unsaved, rather than leave the folder with the
+                // module twice.
+                if (const auto m = moveOf.find(c.get()); m != moveOf.end()) {
+                    const auto& g = going[m->second];
+                    auto removable = [&](const std::filesystem::path& old, const char* what) {
+                        try {
+                            vb::checkFileToRemove(old);
+                        } catch (const vb::Error& e) {
+                            throw vb::Error(e.Number(), e.Description() + ": " + c->name() + " is not saved, as its " +
+                                                            what + " before the rename cannot be removed");
+                        }
+                    };
+                    removable(g.file, "file");
+                    for (const auto& frx : g.frx) removable(frx, ".frx");
+                }
+                vb::WholeFiles mine;
+                c->saveTo(file, mine);
+                files.take(std::move(mine));
+                saved.emplace_back(c, file);
+            } catch (const vb::Error& e) {
+                held.components.insert(c.get());
+                heldBy.emplace(c.get(), e);
+                settled = false;
+            }
         }
     }
+    // Each failure once (two modules may fail for one file), a held module's
+    // in the project's order.
+    long failedNumber = 0;
+    std::string failures;
+    std::set<std::string> said;
+    auto fail = [&](const vb::Error& e) {
+        if (!failedNumber) failedNumber = e.Number();
+        if (said.insert(e.Description()).second) failures += (failures.empty() ? "" : "; ") + e.Description();
+    };
+    auto attempt = [&](const std::function<void()>& save) {
+        try {
+            save();
+            return true;
+        } catch (const vb::Error& e) {
+            fail(e);
+            return false;
+        }
+    };
+    for (const auto& c : *project.components())
+        if (const auto e = heldBy.find(c.get()); e != heldBy.end()) fail(e->second);
+    for (const auto& e : otherFailures) fail(e);
     for (const auto& u : project.unopenedModules())
         if (ownFileOf(project, u))
             attempt([&] {
@@ -846,10 +981,13 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                 copyUnopened(u.file, folder, mine);
                 files.take(std::move(mine));
             });
+    std::vector<std::filesystem::path> removedGoing;
+    for (const auto& g : going)
+        if (!g.component) removedGoing.push_back(g.file);
     if (!project.projectFile().fileName.empty()) {
         try {
             vb::WholeFiles mine;
-            saveProjectFile(project, folder, leftFiles, unsaved, mine);
+            saveProjectFile(project, folder, leftFiles, held, removedStaying, removedGoing, mine);
             files.take(std::move(mine));
         } catch (const vb::Error& e) {
             // Without its project file the folder would not open as the
@@ -860,36 +998,38 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     }
     files.commit();
     if (home) {
-        for (const auto& c : saved) c->setHomeFile(fileOf(*c));
+        for (const auto& [c, file] : saved) c->setHomeFile(file);
         // A module that did not open and whose file a saved module now
         // writes (one of its name was added) is that module's file now: the
         // next save writes it again instead of refusing to take it.
         std::erase_if(project.unopenedModules(), [&](const VBProject::UnopenedModule& u) {
-            return std::any_of(saved.begin(), saved.end(), [&](const auto& c) { return sameFile(fileOf(*c), u.file); });
+            return std::any_of(saved.begin(), saved.end(), [&](const auto& s) { return sameFile(s.second, u.file); });
         });
         // A file that cannot be removed stays, and the save says so.
-        auto removeFile = [&](const std::filesystem::path& file) { attempt([&] { vb::removeFile(file); }); };
-        for (const auto& m : moves)
-            if (!kept(m.from)) removeFile(m.from);
-        // A moved form's old .frx files go unless a form file of the folder
-        // (its new one, another's, a removed module's) or a module that did
-        // not open still names them.
+        for (const auto& g : going) attempt([&] { vb::removeFile(g.file); });
+        // A form's .frx files go unless a form file of the folder (its new
+        // one, another's) or a module that did not open still names them.
         std::vector<std::filesystem::path> named;
         auto nameAll = [&](const std::filesystem::path& file) {
             for (const auto& n : frxNamedByFile(file)) named.push_back(file.parent_path() / n);
         };
-        if (std::any_of(moves.begin(), moves.end(), [](const Move& m) { return !m.frx.empty(); })) {
+        if (std::any_of(going.begin(), going.end(), [](const Going& g) { return !g.frx.empty(); })) {
             for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
                 if (extensionOf(entry.path()) == "frm") nameAll(entry.path());
             for (const auto& u : project.unopenedModules()) nameAll(u.file);
         }
-        for (const auto& m : moves)
-            for (const auto& n : m.frx) {
-                const auto frx = m.from.parent_path() / n;
+        for (const auto& g : going)
+            for (const auto& frx : g.frx) {
                 const bool used =
                     std::any_of(named.begin(), named.end(), [&](const auto& f) { return sameFile(f, frx); });
-                if (!used && !kept(frx) && std::filesystem::is_regular_file(frx, ec)) removeFile(frx);
+                if (!used && std::filesystem::is_regular_file(frx, ec)) attempt([&] { vb::removeFile(frx); });
             }
+        // A removed module's file that went, or that a module of the project
+        // now writes, is no longer the removed one's; one that stayed is
+        // tried again by the next save.
+        std::erase_if(project.removedFiles(), [&](const std::filesystem::path& file) {
+            return !std::filesystem::exists(file, ec) || !inFolder(file) || kept(file);
+        });
     }
     if (failedNumber) throw vb::Error(failedNumber, failures);
     project.markSaved();

@@ -73,7 +73,13 @@ void checkProjectSave(VBProject& project, const std::filesystem::path& folder);
 // missing folder raises 76; a file checkProjectSave refuses, 52 before
 // anything is written or removed. Every file is written as VB's file
 // functions write one: a read-only, hidden or system file is not written
-// over (75), and the others are saved. The project then counts as saved.
+// over (75), and the others are saved; a form that opened without a .frx it
+// names is not saved (its error, naming the .frx). A module not saved moves
+// nothing: it keeps its file, which no other module takes, and no other
+// module leaves a file because of it. Saved into the folder the project came
+// from, a renamed module's old file and a removed module's file
+// (VBProject::removedFiles) go once the saved files are in place. The
+// project then counts as saved.
 void saveProjectFolder(VBProject& project, const std::filesystem::path& folder);
 
 }  // namespace vbide

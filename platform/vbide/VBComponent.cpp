@@ -407,6 +407,14 @@ void VBComponent::exportTo(const std::filesystem::path& file) {
 
 void VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& files) {
     checkNotLocked();
+    // A form that opened without a .frx it names would be saved without its
+    // binary properties, a file naming a .frx that is not there: the save
+    // of the form fails, naming that .frx, and its files stay as they were.
+    if (!m_file.frxUnread.empty()) {
+        const auto& unread = m_file.frxUnread.front();
+        throw vb::Error(unread.number, unread.description + ": " + m_name +
+                                           " is not saved, as it opened without that file's binary properties");
+    }
     const auto asRead = fileOut("");
     // The bytes of a file that names the module otherwise are the module only
     // under that file's name (saved into another folder); any other file gets
@@ -642,7 +650,12 @@ void VBComponents::Remove(const std::shared_ptr<VBComponent>& component) {
     if (component->Type() == vbext_ct_Document) throw vb::Error(errInvalidCall);
     component->closeWindows();
     m_items.erase(it);
-    if (p) p->markChanged();
+    if (p) {
+        // The module leaves the folder with the project's next save there:
+        // its file would bring it back when the folder opens again.
+        if (!component->homeFile().empty()) p->removedFiles().push_back(component->homeFile());
+        p->markChanged();
+    }
     if (auto vbe = VBE()) vbe->componentRemoved(component.get());
 }
 
@@ -676,6 +689,7 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
             } catch (const vb::Error& e) {
                 if (!partsLost) throw;
                 partsLost->push_back(e);
+                data.frxUnread.push_back({e.Number(), e.Description()});
             }
         });
     }

@@ -238,7 +238,8 @@ public:
     // A standard module, class or UserForm with the editor's next free default
     // name ("Module1", "Class1", "UserForm1" ...). Other types raise 5.
     std::shared_ptr<VBComponent> Add(vbext_ComponentType componentType);
-    // Host documents cannot be removed (5).
+    // Host documents cannot be removed (5). A module's file (homeFile) is
+    // noted in the project's removedFiles, for its save to take along.
     void Remove(const std::shared_ptr<VBComponent>& component);
     // Reads a module file (Windows path); its "Attribute VB_Name" names the
     // component (a name already taken gets "1" appended until it is free), its

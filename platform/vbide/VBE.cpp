@@ -1,6 +1,7 @@
 #include "platform/vbide/VBE.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/core/Machine.h"
 #include "platform/core/User.h"
@@ -310,6 +311,7 @@ void VBE::runCommand(long id) {
             ask.buttons = vb::vbYesNoCancel | vb::vbExclamation;
             int answer = platform::currentUser().msgBox(ask);
             if (answer == vb::vbCancel) return;
+            std::filesystem::path exported;
             if (answer == vb::vbYes) {
                 auto ext = moduleFileExtension(selected->Type());
                 platform::FileDialogRequest save;
@@ -321,8 +323,16 @@ void VBE::runCommand(long id) {
                 auto chosen = platform::currentUser().fileDialog(save);
                 if (!chosen || chosen->files.empty()) return;
                 selected->Export(chosen->files.front());
+                exported = platform::Machine::current().resolve(chosen->files.front()).value_or(exported);
             }
-            if (auto p = selected->project()) p->VBComponents()->Remove(selected);
+            if (auto p = selected->project()) {
+                p->VBComponents()->Remove(selected);
+                // The copy the user kept over the module's own file is theirs:
+                // the save does not take it along.
+                std::error_code ec;
+                std::erase_if(p->removedFiles(),
+                              [&](const auto& file) { return std::filesystem::equivalent(file, exported, ec); });
+            }
             return;
         }
         case ViewCode:

@@ -210,6 +210,13 @@ public:
         std::string projectFileLine;
     };
     std::vector<UnopenedModule>& unopenedModules() { return m_unopenedModules; }
+    // The files of the modules removed from the project (their module files
+    // as read or last saved; VBComponents.Remove notes each): the next save
+    // into the project's folder removes each with the .frx files no other
+    // form names, unless a module of the project now writes it, so that the
+    // folder opens as the project saved. A file that cannot be removed stays
+    // here for the save after, and its line stays in the project file.
+    std::vector<std::filesystem::path>& removedFiles() { return m_removedFiles; }
 
 private:
     friend class VBProjects;
@@ -230,6 +237,7 @@ private:
     ProjectFileRecord m_projectFile;
     std::filesystem::path m_sourceFolder;
     std::vector<UnopenedModule> m_unopenedModules;
+    std::vector<std::filesystem::path> m_removedFiles;
 };
 
 class VBProjects : public vb::Object {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "tests/host/VbehostProcess.h"
@@ -144,6 +145,123 @@ TEST_F(CodeExplorerScript, RemoveKeepsTheEndIfOfTheBlockAbove) {
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("Private Sub Sep2()\nEnd Sub\n#End If\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Later()"), std::string::npos) << r.out;
+}
+
+// Remove on a module, then save: the folder opens again as the project was
+// saved. The removed module's file goes with the save, whether the user
+// declined to export it or exported a copy elsewhere; a copy exported over
+// its own file is the user's and stays (a module file of the folder, it
+// opens again). A file that cannot go (read-only) stays with its line of the
+// project file, and the save says so. A module whose save is refused moves
+// nothing: one imported under a name a read-only stray file of the folder
+// holds (that file opens as Module1) leaves Module1 in its file.
+TEST_F(CodeExplorerScript, ARemovedModuleStaysRemovedOnceSaved) {
+    const auto orders = m_dir / "Orders";
+    const auto lib = m_home / "C" / "Lib";
+    const std::string asRead = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/Orders.vbp");
+    std::string withoutBasText = asRead;
+    withoutBasText.erase(withoutBasText.find("Module=basText"), std::string("Module=basText; basText.bas\r\n").size());
+    const std::string remove =
+        "answer msgbox no \"Do you want to export basText before removing it?\"\n"
+        "explorer Orders/basText \"&Remove basText...\"\n";
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> more;  // files put into the folder first
+        const char* readOnly;                     // a file of the folder marked read-only ("": none)
+        std::string script;                       // after the project opens
+        int code;
+        std::string says;  // on standard error
+        std::string vbp;   // the project file after the save
+        const char* gone;  // the file the save removed ("": none)
+        const char* modules;
+    } cases[] = {
+        {"declined to export",
+         {},
+         "",
+         remove + "save\n",
+         0,
+         "",
+         withoutBasText,
+         "basText.bas",
+         "basOrders clsOrder clsOrders"},
+        {"exported elsewhere",
+         {},
+         "",
+         "answer msgbox yes\nanswer save C:\\Lib\\basText.bas\nexplorer Orders/basText \"&Remove basText...\"\nsave\n",
+         0,
+         "",
+         withoutBasText,
+         "basText.bas",
+         "basOrders clsOrder clsOrders"},
+        {"exported over its own file",
+         {},
+         "",
+         "answer msgbox yes\nanswer save D:\\Orders\\basText.bas\nexplorer Orders/basText \"&Remove basText...\"\n"
+         "save\n",
+         0,
+         "",
+         withoutBasText,
+         "",
+         "basOrders clsOrder clsOrders basText"},
+        {"its file read-only",
+         {},
+         "basText.bas",
+         remove + "save\n",
+         1,
+         "script.vbh:5: error 75: Path/File access error: 'D:\\Orders\\basText.bas': the file of a module removed "
+         "from the project cannot be removed\n",
+         asRead,
+         "",
+         "basOrders basText clsOrder clsOrders"},
+        {"an import a read-only stray file refuses",
+         {{"basNew.bas", "' a module without a name\r\n"}},
+         "basNew.bas",
+         "answer open C:\\Lib\\basNew.bas\nexplorer Orders/basText \"&Import File\"\nsave\n",
+         1,
+         "script.vbh:5: error 75: Path/File access error: 'D:\\Orders\\basNew.bas'\n",
+         asRead,
+         "",
+         "basOrders basText clsOrder clsOrders Module1"},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(orders);
+        std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/examples/Orders", orders);
+        std::filesystem::remove_all(lib);
+        std::filesystem::create_directories(lib);
+        std::ofstream(lib / "basNew.bas", std::ios::binary)
+            << "Attribute VB_Name = \"basNew\"\r\nSub N()\r\nEnd Sub\r\n";
+        for (const auto& [name, bytes] : c.more) std::ofstream(orders / name, std::ios::binary) << bytes;
+        std::ofstream(m_home / "attributes.txt")
+            << (*c.readOnly ? "1\t" + (orders / c.readOnly).string() + "\n" : std::string());
+        std::map<std::string, std::string> before;
+        for (const auto& e : std::filesystem::directory_iterator(orders))
+            before[e.path().filename().string()] = fileText(e.path());
+        // The first run answers the first start's questions.
+        const auto r = runScript(std::string(first ? kFirstStart : "") + "open \"" + orders.string() +
+                                 "\"\nadvance 600\n" + c.script);
+        first = false;
+        EXPECT_EQ(r.code, c.code) << r.err;
+        if (c.says.empty())
+            EXPECT_EQ(r.err, "");
+        else
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(fileText(orders / "Orders.vbp"), c.vbp);
+        for (const auto& [name, bytes] : before) {
+            if (name == "Orders.vbp") continue;
+            if (name == c.gone)
+                EXPECT_FALSE(std::filesystem::exists(orders / name)) << name;
+            else
+                EXPECT_EQ(fileText(orders / name), bytes) << name;
+        }
+        std::ofstream(m_home / "attributes.txt").close();
+        const auto again = run("-e 'open \"" + orders.string() + "\"' -e modules");
+        std::string names;
+        for (std::size_t at = 0; at < again.out.size(); at = again.out.find('\n', at) + 1)
+            names += (names.empty() ? "" : " ") + again.out.substr(at, again.out.find('\t', at) - at);
+        EXPECT_EQ(names, c.modules);
+    }
 }
 
 }  // namespace

@@ -384,4 +384,58 @@ TEST_F(SaveOpenScript, SaveMakesNoFolderPast248Characters) {
     EXPECT_EQ(fileText(c / std::string(245, 'f') / "a.bas"), "Attribute VB_Name = \"a\"\r\n");
 }
 
+// A save that refuses a module moves nothing for it: the module stays in its
+// file, and no other module leaves a file or takes a new one because of it,
+// so that the folder opens again with each module once, its files as they
+// were. What refuses it: a hidden stray file its new name calls for (the
+// stray module, named otherwise than its file, would have left that file for
+// one of its own), a read-only .frx the rename of a form would remove.
+TEST_F(SaveOpenScript, ARefusedSaveMovesNothing) {
+    const auto orders = m_dir / "home" / "C" / "Projects" / "Orders";
+    using Files = std::map<std::string, std::string>;
+    auto folderNow = [&] {
+        Files files;
+        for (const auto& e : fs::directory_iterator(orders)) files[e.path().filename().string()] = fileText(e.path());
+        return files;
+    };
+    const std::string form =
+        "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmA \r\n"
+        "   OleObjectBlob   =   \"frmA.frx\":0000\r\nEnd\r\nAttribute VB_Name = \"frmA\"\r\n";
+    const struct {
+        const char* what;
+        Files more;              // files beside basMain.bas and Orders.vbp
+        std::string attributes;  // the file marked read-only (1) or hidden (2), as attributes.txt writes it
+        const char* rename;
+        std::string says;
+        const char* modules;  // when the folder opens again
+    } cases[] = {
+        {"a hidden stray file the new name calls for",
+         {{"basStrings.bas", "Attribute VB_Name = \"basStray\"\r\n' stray\r\n"}},
+         "2\t" + (orders / "basStrings.bas").string(),
+         "rename basMain basStrings",
+         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\basStrings.bas'",
+         "basMain\t1\t2\nbasStray\t1\t1\n"},
+        {"a read-only .frx the form's rename would remove",
+         {{"frmA.frm", form}, {"frmA.frx", "FRX"}},
+         "1\t" + (orders / "frmA.frx").string(),
+         "rename frmA frmB",
+         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\frmA.frx': frmB is not saved, as its "
+         ".frx before the rename cannot be removed",
+         "basMain\t1\t2\nfrmA\t3\t0\n"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        for (const auto& [name, bytes] : test.more) std::ofstream(orders / name, std::ios::binary) << bytes;
+        std::ofstream(m_dir / "home" / "attributes.txt") << test.attributes << "\n";
+        const auto before = folderNow();
+        EXPECT_EQ(run(std::string("open C:\\Projects\\Orders\n") + test.rename + "\nsave\n"), test.says);
+        EXPECT_EQ(folderNow(), before);
+        std::string modules;
+        EXPECT_EQ(run("open C:\\Projects\\Orders\nmodules\n", &modules), "");
+        EXPECT_EQ(modules, test.modules);
+        std::ofstream(m_dir / "home" / "attributes.txt").close();
+        for (const auto& [name, bytes] : test.more) fs::remove(orders / name);
+    }
+}
+
 }  // namespace

@@ -160,6 +160,59 @@ TEST_F(Vbehost, AFormWithoutItsFrxOpensAndIsReportedOnStandardError) {
     EXPECT_NE(r.err.find("frmAsk.frx"), std::string::npos) << r.err;
 }
 
+// A form whose .frx cannot be read (a folder of its name, a file that is not
+// there) is said as it opens, and is no whole form to save: its save fails
+// naming that .frx, its files stay as they were, and the other modules are
+// saved, into its own folder and into another, whose copy then opens cleanly.
+TEST_F(Vbehost, AFormWhoseFrxCannotBeReadIsNotSavedAsIfWhole) {
+    const std::string form =
+        "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmAsk \r\n"
+        "   OleObjectBlob   =   \"frmAsk.frx\":0000\r\nEnd\r\nAttribute VB_Name = \"frmAsk\"\r\n";
+    const std::string vbp = "Type=Exe\r\nModule=basMain; basMain.bas\r\nForm=frmAsk.frm\r\nName=\"Asks\"\r\n";
+    const struct {
+        const char* folder;
+        bool frxFolder;
+        const char* error;
+    } cases[] = {
+        {"FrxFolder", true, "error 75: Path/File access error: 'D:\\FrxFolder\\frmAsk.frx'"},
+        {"FrxGone", false, "error 53: File not found: 'D:\\FrxGone\\frmAsk.frx'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const auto folder = m_dir / c.folder;
+        fs::create_directories(folder);
+        std::ofstream(folder / "basMain.bas", std::ios::binary) << "Attribute VB_Name = \"basMain\"\r\n";
+        std::ofstream(folder / "frmAsk.frm", std::ios::binary) << form;
+        std::ofstream(folder / "Asks.vbp", std::ios::binary) << vbp;
+        if (c.frxFolder) fs::create_directories(folder / "frmAsk.frx");
+        const auto copy = m_dir / (std::string(c.folder) + "Copy");
+        auto r = runScript("open \"" + folder.string() + "\"\nrename basMain basFirst\nsave\n");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(std::string("vbehost: D:\\") + c.folder +
+                             "\\frmAsk.frm: opened without its binary properties: " + c.error + "\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find(std::string("script.vbh:3: ") + c.error +
+                             ": frmAsk is not saved, as it opened without that file's binary properties\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(fileText(folder / "frmAsk.frm"), form);
+        EXPECT_EQ(fs::is_directory(folder / "frmAsk.frx"), c.frxFolder);
+        // basMain moved to its new name, and the project file says so.
+        EXPECT_EQ(fileText(folder / "basFirst.bas"), "Attribute VB_Name = \"basFirst\"\r\n");
+        EXPECT_FALSE(fs::exists(folder / "basMain.bas"));
+        EXPECT_EQ(fileText(folder / "Asks.vbp"),
+                  "Type=Exe\r\nModule=basFirst; basFirst.bas\r\nForm=frmAsk.frm\r\nName=\"Asks\"\r\n");
+
+        r = runScript("open \"" + folder.string() + "\"\nsave \"" + copy.string() + "\"\n");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_FALSE(fs::exists(copy / "frmAsk.frm"));
+        r = run("-e 'open \"" + copy.string() + "\"' -e modules");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "basFirst\t1\t0\n");
+    }
+}
+
 TEST_F(Vbehost, RegistersLibrariesAndConnectsTheirAddinsAtStartUp) {
     auto lib = std::string(QV_BIN_DIR) + "/qvtestlib.so";
     auto r = run("register '" + lib + "'");
@@ -419,8 +472,12 @@ TEST_F(VbehostMessages, ModulesThatDidNotOpenAreNamedByTheirWindowsPaths) {
                          "attributes belong there ('C:\\hp\\frmForm20.frm')\n"),
               std::string::npos)
         << r.err;
-    // The form that did not open keeps its file and its line.
-    EXPECT_EQ(run("--project 'C:\\hp' -e save").code, 2);
+    // The form that did not open keeps its file and its line; the form
+    // without its .frx is not saved, and the save says so.
+    const auto saved = run("--project 'C:\\hp' -e save");
+    EXPECT_EQ(saved.code, 1);
+    EXPECT_NE(saved.err.find("error 53: File not found: 'C:\\hp\\frmAsk.frx': frmAsk is not saved"), std::string::npos)
+        << saved.err;
     EXPECT_EQ(fileText(folder / "frmForm20.frm"), damaged);
     EXPECT_NE(fileText(folder / "hp.vbp").find("Form=frmForm20.frm\r\n"), std::string::npos);
 }

@@ -172,12 +172,14 @@ TEST_F(ProjectFolder, BadFilesAreReportedAndTheOthersOpen) {
         EXPECT_EQ(got.message().rfind(std::string("D:\\Orders\\") + want[i].file + ": ", 0), 0u) << got.message();
     }
 
-    // Saved back, the form keeps its text; there is no binary part to write.
+    // Without its binary part the form is no whole form to save: its save
+    // fails naming the .frx, and the other modules are saved.
     auto out = t.machine().home() / "saved";
     std::filesystem::create_directories(out);
-    saveProjectFolder(*p, out);
-    EXPECT_EQ(readBytes(out / "frmAsk.frm"), form);
+    EXPECT_EQ(errorOf([&] { saveProjectFolder(*p, out); }), errFileNotFound);
+    EXPECT_FALSE(std::filesystem::exists(out / "frmAsk.frm"));
     EXPECT_FALSE(std::filesystem::exists(out / "frmAsk.frx"));
+    EXPECT_TRUE(std::filesystem::exists(out / "basMain.bas"));
 }
 
 // Inside an Office host the folder is the host's project, project file or

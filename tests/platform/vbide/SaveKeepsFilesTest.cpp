@@ -867,4 +867,79 @@ TEST_F(SaveKeepsFiles, ALinuxFolderOfNamesWindowsRefusesIsNotCopiedToADrive) {
     EXPECT_EQ(said.rfind("52: Bad file name or number: 'C:\\o\\", 0), 0u) << said;
     EXPECT_TRUE(std::filesystem::is_empty(to));
 }
+// A module removed from the project leaves the folder with the next save
+// into it, a form with the .frx files no form that stays names; a save into
+// another folder takes none of it along and removes nothing. Files that are
+// not the removed module's stay: one another module now writes (a new module
+// of the removed one's name), one it was imported from elsewhere, a .frx
+// another form names.
+TEST_F(SaveKeepsFiles, ARemovedModulesFilesGoWithTheSaveIntoItsFolder) {
+    const std::map<std::string, std::string> files = {
+        {"basA.bas", "Attribute VB_Name = \"basA\"\r\n"},
+        {"basB.bas", "Attribute VB_Name = \"basB\"\r\n' the old one\r\n"},
+        {"frmF.frm",
+         "VERSION 5.00\r\nBegin VB.Form frmF \r\n   Icon            =   \"frmF.frx\":0000\r\n"
+         "   Begin VB.Image imgLogo \r\n      Picture         =   \"Shared.frx\":0000\r\n   End\r\nEnd\r\n"
+         "Attribute VB_Name = \"frmF\"\r\n"},
+        {"frmF.frx", "ICON"},
+        {"frmG.frm",
+         "VERSION 5.00\r\nBegin VB.Form frmG \r\n   Begin VB.Image imgLogo \r\n"
+         "      Picture         =   \"Shared.frx\":0000\r\n   End\r\nEnd\r\nAttribute VB_Name = \"frmG\"\r\n"},
+        {"Shared.frx", "LOGO"},
+    };
+    for (const auto& [name, bytes] : files) writeBytes(folder / name, bytes);
+    const std::string imported = "Attribute VB_Name = \"basX\"\r\n";
+    writeBytes(elsewhere / "basX.bas", imported);
+    auto p = open();
+    auto components = p->VBComponents();
+    auto x = components->importFrom(elsewhere / "basX.bas");
+    for (const char* name : {"basA", "basB", "frmF"}) components->Remove(components->Item(name));
+    components->Remove(x);
+    auto b = components->Add(vbext_ct_StdModule);
+    b->Name("basB");
+    b->CodeModule()->InsertLines(1, "' the new one");
+
+    const auto copy = t.machine().home() / "Copy";
+    std::filesystem::create_directories(copy);
+    saveProjectFolder(*p, copy);
+    EXPECT_EQ(listing(copy), (std::set<std::string>{"basB.bas", "frmG.frm", "Shared.frx"}));
+    EXPECT_EQ(listing(folder),
+              (std::set<std::string>{"basA.bas", "basB.bas", "frmF.frm", "frmF.frx", "frmG.frm", "Shared.frx"}));
+
+    saveProjectFolder(*p, folder);
+    EXPECT_EQ(listing(folder), (std::set<std::string>{"basB.bas", "frmG.frm", "Shared.frx"}));
+    EXPECT_EQ(readBytes(folder / "basB.bas"), "Attribute VB_Name = \"basB\"\r\n' the new one\r\n");
+    EXPECT_EQ(readBytes(folder / "Shared.frx"), "LOGO");
+    EXPECT_EQ(readBytes(elsewhere / "basX.bas"), imported);
+    EXPECT_TRUE(p->removedFiles().empty());
+    std::vector<FolderProblem> problems;
+    auto again = openProjectFolder(*t.vbe(), folder, "", &problems);
+    EXPECT_TRUE(problems.empty());
+    std::set<std::string> names;
+    for (const auto& c : *again->VBComponents()) names.insert(c->Name());
+    EXPECT_EQ(names, (std::set<std::string>{"basB", "frmG"}));
+}
+// A module whose save fails stays in its file, and no other module takes
+// that file: modUtil lives in Utilities.bas (the editor keeps a module's
+// file through a rename), basMain is renamed Utilities, and modUtil cannot
+// be written (a character Windows-1252 cannot hold). Written over, its file
+// would be the only copy of modUtil gone; Utilities is not saved either, and
+// the folder opens again as it was.
+TEST_F(SaveKeepsFiles, ANoFileOfAModuleNotSavedIsTakenByAnother) {
+    const std::map<std::string, std::string> files = {
+        {"P.vbp", "Type=Exe\r\nModule=modUtil; Utilities.bas\r\nModule=basMain; basMain.bas\r\nName=\"P\"\r\n"},
+        {"Utilities.bas", "Attribute VB_Name = \"modUtil\"\r\n' the utilities\r\n"},
+        {"basMain.bas", "Attribute VB_Name = \"basMain\"\r\n"},
+    };
+    for (const auto& [name, bytes] : files) writeBytes(folder / name, bytes);
+    auto p = open();
+    p->VBComponents()->Item("modUtil")->CodeModule()->InsertLines(1, "' \xE4\xB8\xAD");
+    p->VBComponents()->Item("basMain")->Name("Utilities");
+    const auto said = message([&] { saveProjectFolder(*p, folder); });
+    EXPECT_EQ(said.rfind("5: The character", 0), 0u) << said;
+    EXPECT_NE(said.find("Utilities is not saved, as that file is still modUtil, which is not saved"), std::string::npos)
+        << said;
+    EXPECT_EQ(listing(folder), (std::set<std::string>{"P.vbp", "Utilities.bas", "basMain.bas"}));
+    for (const auto& [name, bytes] : files) EXPECT_EQ(readBytes(folder / name), bytes) << name;
+}
 }  // namespace
