@@ -99,9 +99,7 @@ TEST_F(FilesInUseScript, NoDoorWritesOverTheHostsDocumentOrTheLoadedLibrary) {
         EXPECT_EQ(r.code, 1) << r.err;
         EXPECT_NE(r.err.find(door.says), std::string::npos) << r.err;
         EXPECT_EQ(fs::exists(door.file), there);
-        if (there) {
-            EXPECT_EQ(fileText(door.file), before);
-        }
+        EXPECT_TRUE(!there || fileText(door.file) == before);  // the bytes it had
     }
     // The database opens as it was.
     const auto r = run(access + "-e host");
@@ -127,7 +125,7 @@ TEST_F(FilesInUseScript, ADatabaseWriteThatFailsLeavesTheDatabaseThatOpensAsItWa
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("  AllForms: 1\n    frmOrders (HasModule)\n"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(m_home / "C" / "db" / "Shop.sqlite-journal"));
-    EXPECT_EQ(fileText(database()), before);
+    EXPECT_TRUE(fileText(database()) == before);  // byte for byte
 }
 
 }  // namespace
