@@ -487,8 +487,9 @@ bool inUseBelow(const fs::path& p) {
     std::lock_guard lock(held.mutex);
     if (held.paths.empty()) return false;
     const std::string k = canonicalKey(p);
-    const auto first = held.paths.lower_bound(k);
-    return first != held.paths.end() && (*first == k || first->rfind(k + "/", 0) == 0);
+    if (held.paths.count(k) != 0) return true;
+    const auto below = held.paths.lower_bound(k + "/");
+    return below != held.paths.end() && below->rfind(k + "/", 0) == 0;
 }
 
 // The number of the error a file about to be written raises for what

@@ -563,6 +563,8 @@ TEST_F(FileSystemTest, AFileInUseIsNeitherWrittenReplacedRenamedNorRemoved) {
         EXPECT_TRUE(InUse(file));
     }
     EXPECT_EQ(bytesOf("C:\\d\\b.bas"), "copied");
+    // Nor is the folder that holds them renamed.
+    EXPECT_EQ(errorOf([] { Name("C:\\d", "C:\\e"); }), 70);
     // The database engine writes its own file in place.
     checkFileToWrite(d / "Shop.sqlite", true, false);
     // Another file of the folder is written as ever; the document once let go too.
