@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -126,6 +127,36 @@ TEST_F(FilesInUseScript, ADatabaseWriteThatFailsLeavesTheDatabaseThatOpensAsItWa
     EXPECT_NE(r.out.find("  AllForms: 1\n    frmOrders (HasModule)\n"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(m_home / "C" / "db" / "Shop.sqlite-journal"));
     EXPECT_TRUE(fileText(database()) == before);  // byte for byte
+}
+
+// A file the user wrote under the name of the database's journal while the
+// database was not open (it is refused while it is) is no part of the
+// database: the database opens as it stands, the file unread, and a change
+// is refused naming the file rather than removing it; once the file is gone
+// the change goes in.
+TEST_F(FilesInUseScript, AUsersFileOfTheJournalsNameIsNoPartOfTheDatabase) {
+    const std::string access = "--host access 'C:\\db\\Shop.sqlite' ";
+    ASSERT_EQ(run(access + "-e 'saveastext form frmOrders C:\\f.txt'").code, 0);
+    const auto journal = m_home / "C" / "db" / "Shop.sqlite-journal";
+    std::ofstream(journal, std::ios::binary) << "the user's own notes";
+    const std::string before = fileText(database());
+
+    auto r = run(access + "-e host");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("  AllForms: 1\n    frmOrders (HasModule)\n"), std::string::npos) << r.out;
+    r = run(access + "-e 'loadfromtext form frmCopy C:\\f.txt'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("error 3027: Cannot update. Database or object is read-only. (File already exists: "
+                         "'C:\\db\\Shop.sqlite-journal')"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(fileText(journal), "the user's own notes");
+    EXPECT_TRUE(fileText(database()) == before);  // byte for byte
+
+    fs::remove(journal);
+    r = run(access + "-e 'loadfromtext form frmCopy C:\\f.txt' -e host");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("  AllForms: 2\n"), std::string::npos) << r.out;
 }
 
 }  // namespace
