@@ -2,8 +2,8 @@
 // The Office hosts reading what they open, as vbehost's `host` lists it: an
 // Access database of N tables of 200 columns, every table's fields through
 // DAO; an Excel workbook of N sheet entries, all pointing at one sheet part
-// (a damaged or crafted file). The time per table or entry
-// ("items_per_second") should stay level as N grows.
+// (a damaged or crafted file); a Word document of N bookmarks. The time per
+// table, entry or bookmark ("items_per_second") should stay level as N grows.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -19,6 +19,7 @@
 #include "platform/office/AccessDatabase.h"
 #include "platform/office/ExcelObjects.h"
 #include "platform/office/OpcPackage.h"
+#include "platform/office/WordFile.h"
 #include "tests/support/ZipFixture.h"
 
 namespace {
@@ -87,7 +88,38 @@ void BM_ExcelSheetEntriesOfOnePart(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A document of N paragraphs, each holding one bookmark (every tenth named
+// again in other letter case, which Word keeps once).
+void BM_WordBookmarks(benchmark::State& state) {
+    platform::Machine machine;
+    const std::string w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    std::string body;
+    for (long i = 0; i < state.range(0); ++i) {
+        const std::string name = i % 10 == 9 ? "MARK" + std::to_string(i - 1) : "Mark" + std::to_string(i);
+        body += "<w:p><w:bookmarkStart w:id=\"" + std::to_string(i) + "\" w:name=\"" + name +
+                "\"/><w:r><w:t>x</w:t></w:r><w:bookmarkEnd w:id=\"" + std::to_string(i) + "\"/></w:p>";
+    }
+    const auto folder = machine.home() / "C";
+    std::filesystem::create_directories(folder);
+    qvtest::writeZip(
+        folder / "Bench.docx",
+        {{"_rels/.rels",
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+          "relationships\"><Relationship Id=\"rId1\" Type=\"http://"
+          "schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+          "Target=\"word/document.xml\"/></Relationships>"},
+         {"word/document.xml", "<w:document xmlns:w=\"" + w + "\"><w:body>" + body + "</w:body></w:document>"}});
+    for (auto _ : state) {
+        const auto file = office::readWordFile("C:\\Bench.docx");
+        long bookmarks = 0;
+        for (const auto& item : file.items) bookmarks += item.first == "Bookmarks" ? 1 : 0;
+        if (bookmarks != state.range(0) - state.range(0) / 10) state.SkipWithError("bookmarks missing");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_AccessEveryTablesFields)->Arg(100)->Arg(300)->Arg(900)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExcelSheetEntriesOfOnePart)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordBookmarks)->Arg(15000)->Arg(60000)->Unit(benchmark::kMillisecond);

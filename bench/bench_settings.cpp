@@ -5,7 +5,10 @@
 // settings file of about 1 MB. Each with files of growing size: the time per
 // byte ("bytes_per_second") should stay level, the file being read once,
 // however its bytes are spread over sections and keys. Beside them, the
-// floor: reading the same file's bytes once.
+// floor: reading the same file's bytes once. And writing them: the Settings
+// dialog's OK and a first start with a settings file holding many sections
+// of other tools, each writing the file once: the time grows with the
+// file's size, never with its square.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +27,7 @@
 #include "src/base/Vx_IniFile.h"
 #include "src/base/basGlobal.h"
 #include "src/base/modIniVarsQuorvan.h"
+#include "src/commands/frmSettings.h"
 #include "src/connect/Connect.h"
 
 namespace {
@@ -158,8 +162,68 @@ void BM_SettingsStartWithLargeFile(benchmark::State& state) {
     vbide::stopVBE();
 }
 
+// A settings file of the add-in's holding, beside its own sections,
+// `sections` sections of other tools (the add-in reads and writes them back
+// as they are).
+std::string settingsBenchOthers(long sections) {
+    std::string more;
+    for (long s = 0; s < sections; ++s)
+        more += "[Tool " + std::to_string(s) + "]\r\nWindow=1\r\nPosition=10,20,300,400\r\n";
+    return more;
+}
+
+// The Settings dialog's OK: every setting stored from the dialog's
+// controls, then the settings read again; the settings file holds range(0)
+// sections of other tools. The file is written once, whatever it holds.
+void BM_SettingsOkWithOtherSections(benchmark::State& state) {
+    platform::Machine machine;
+    vb::App().Path = kAddinFolder;
+    std::filesystem::create_directories(*machine.resolve(kAddinFolder));
+    quorvix::basGlobal::globals().settingsDialogShow = [] {};
+    bool ask = false;
+    quorvix::modIniVarsQuorvan::InitializeGlobalVars(ask);
+    const std::string settings = kAddinFolder + "\\qrnusr.ini";
+    settingsBenchPut(machine, settings, settingsBenchOthers(state.range(0)), true);
+    const auto file = *machine.resolve(settings);
+    auto form = std::make_shared<quorvix::frmSettings>();
+    quorvix::modIniVarsQuorvan::Form_Load_Settings(*form);
+    long n = 0;
+    for (auto _ : state) {
+        form->txtOrganization.Text("Org " + std::to_string(++n));
+        quorvix::modIniVarsQuorvan::Form_Save_Settings(*form);
+    }
+    if (settingsBenchRead(file).find("Organization=Org " + std::to_string(n) + "\r\n") == std::string::npos)
+        state.SkipWithError("the setting was not stored");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// A first start: the settings file holds only range(0) sections of other
+// tools, and every setting of the add-in is written into it with its
+// default. The file is written once.
+void BM_SettingsFirstStartWithOtherSections(benchmark::State& state) {
+    platform::Machine machine;
+    vb::App().Path = kAddinFolder;
+    std::filesystem::create_directories(*machine.resolve(kAddinFolder));
+    quorvix::basGlobal::globals().settingsDialogShow = [] {};
+    const std::string settings = kAddinFolder + "\\qrnusr.ini";
+    const std::string others = settingsBenchOthers(state.range(0));
+    std::filesystem::path file;
+    for (auto _ : state) {
+        state.PauseTiming();
+        file = settingsBenchPut(machine, settings, others);
+        state.ResumeTiming();
+        bool ask = false;
+        quorvix::modIniVarsQuorvan::InitializeGlobalVars(ask);
+    }
+    if (settingsBenchRead(file).find("\r\nBase Folder=") == std::string::npos)
+        state.SkipWithError("the settings were not written");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_SettingsOkWithOtherSections)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsFirstStartWithOtherSections)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsReadFloor)->Apply(settingsBenchArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsProfileFunctions)->Apply(settingsBenchArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsIniFileModel)->Apply(settingsBenchArgs)->Unit(benchmark::kMillisecond);

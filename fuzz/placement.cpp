@@ -2,7 +2,7 @@
 // (procFrameOf: its declaration with the #If branches it stands in, its End
 // line), the place of each kind of code at any caret (statementPlaceAtCaret),
 // a statement written there (statementPlaceWrite), and the statement at the
-// caret (caretCodeRead), whether a name fits at the caret or over a
+// caret (caretCodeRead, and what VBA takes there: caretTakes), whether a name fits at the caret or over a
 // selection (nameFitsAt), the lines that name the procedure
 // (procFrameHoldsLine) and its declarations (procHeaderDeclarations).
 //
@@ -200,7 +200,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (quorvix::nameFitsAt(lines, frame, line, column, endColumn, 4))
         check(frame.header > 0 && line > frame.headerEnd && (frame.endLine == 0 || line <= frame.endLine),
               "a name fits only in a body");
-    quorvix::caretCodeRead(lines, line, column);
+    const quorvix::CaretCode caret = quorvix::caretCodeRead(lines, line, column);
+    check(!caret.inDoubledQuote || caret.inLiteral, "a caret in a doubled quote stands in the literal");
+    quorvix::caretTakes(caret);
 
     moduleDeclarationsCheck(*module);
     moduleFragmentCheck(*module, *c->codePane(true), steer.ConsumeBool(), line, column);

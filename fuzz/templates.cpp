@@ -9,7 +9,8 @@
 // Invariants: substitution ends (an include chain that comes back to a file
 // stops there); a header ends with its indent line, and a template with text
 // that gives none is one the builders say why of; wrapped text is comment
-// lines ended by CRLF.
+// lines ended by CRLF; a Case Else line of more than one line is refused; the
+// edge check and the naming of the templates a write used end.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@
 
 #include "fuzz/FuzzAddin.h"
 #include "src/base/modCodeFolders.h"
+#include "src/editor/basGlobal_checks.h"
+#include "src/editor/basGlobal_fragment.h"
 #include "src/editor/basGlobal_templates.h"
 
 namespace {
@@ -75,6 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       "a header left out is said", parts[1]);
         }
     }
+
+    // The checks of a text where it is written: a part ending in a line
+    // continuation, a Case Else line, the templates a write used.
+    const std::string edge = g::FragmentEdgeRefusal(code);
+    check(edge.empty() || code.find('_') != std::string::npos, "only a continuation is refused at an edge", code);
+    if (code.find_first_of("\r\n") != std::string::npos)
+        check(!g::BodyLineRefusal(code).empty(), "a Case Else line of two lines is refused", code);
+    else
+        g::BodyLineRefusal(code);
+    g::TemplateLinesSaid(1, code);
 
     std::string wrapped = g::WrapText(code);
     if (!code.empty() && !wrapped.empty()) {

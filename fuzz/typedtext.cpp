@@ -63,9 +63,15 @@ std::vector<std::string> typedTextParts(const std::string& text, char separator)
 }
 
 // The bounds reader asks about each name it reads: a name, or names joined by
-// dots. Every such name is taken as a constant here, so that the reading of
-// the rest is what is tried.
+// dots, the first one maybe in square brackets ("[my max]"). Every such name
+// is taken as a constant here, so that the reading of the rest is what is
+// tried.
 const bg::BoundsConstantKnown typedTextAnyConstant = [](const std::string& name) {
+    if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
+        check(name.find_first_of("[]", 1) == name.size() - 1 && name.find_first_of(".,()") == std::string::npos,
+              "a name in brackets holds no bracket, dot or comma", name);
+        return true;
+    }
     for (const auto& part : typedTextParts(name, '.')) check(typedTextIsName(part), "a bound names constants", name);
     return true;
 };

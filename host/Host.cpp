@@ -4,7 +4,10 @@
 #include <cctype>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <limits>
+#include <system_error>
+#include <vector>
 
 #include "host/AddinLibrary.h"
 #include "host/DialogActions.h"
@@ -24,6 +27,7 @@
 #include "platform/vbide/ProjectFolder.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/FileCheck.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Registry.h"
 #include "platform/win/WindowManager.h"
@@ -101,26 +105,43 @@ void Host::saveRegistry() const {
 
 int Host::registerLibrary(const std::string& library, bool doRegister) {
     std::filesystem::path file = std::filesystem::absolute(library);
-    int code = registerOne(file, doRegister);
-    if (code != 0 || !vb::textEquals(file.stem().string(), kAddinLibrary)) return code;
+    std::vector<std::filesystem::path> libraries{file};
     // Unregistering undoes what registering did: the libraries registered
     // with the add-in go with it. Each is looked for where registering put it
     // (beside the add-in, or installed beside its installed copy).
-    for (const char* name : kShippedWithAddin) {
-        auto shipped = file.parent_path() / (name + file.extension().string());
-        std::error_code ec;
-        const bool there = std::filesystem::exists(shipped, ec) ||
-                           (!doRegister && m_machine.toWindowsPath(file).empty() &&
-                            std::filesystem::exists(*m_machine.resolve(kInstallFolder) / shipped.filename(), ec));
-        if (!there) continue;
-        code = registerOne(shipped, doRegister);
-        if (code != 0) return code;
+    if (vb::textEquals(file.stem().string(), kAddinLibrary)) {
+        for (const char* name : kShippedWithAddin) {
+            auto shipped = file.parent_path() / (name + file.extension().string());
+            std::error_code ec;
+            const bool there = std::filesystem::exists(shipped, ec) ||
+                               (!doRegister && m_machine.toWindowsPath(file).empty() &&
+                                std::filesystem::exists(*m_machine.resolve(kInstallFolder) / shipped.filename(), ec));
+            if (there) libraries.push_back(shipped);
+        }
     }
+    // A file that is no library (a README, a program, a copy cut short) is
+    // not installed, nor anything registered with it: the product folder
+    // keeps only what can be loaded.
+    if (doRegister) {
+        for (const auto& one : libraries) {
+            if (!m_machine.toWindowsPath(one).empty()) continue;  // registered where it lies
+            std::error_code ec;
+            if (!std::filesystem::exists(one, ec)) {
+                std::cerr << "vbehost: no library " << (one == file ? library : one.string()) << "\n";
+                return 1;
+            }
+            if (const auto fault = com::unloadableLibrary(one); !fault.empty()) {
+                std::cerr << "vbehost: not registered: " << fault << "\n";
+                return 1;
+            }
+        }
+    }
+    for (const auto& one : libraries)
+        if (const int code = registerOne(one, doRegister); code != 0) return code;
     return 0;
 }
 
 int Host::registerOne(const std::filesystem::path& file, bool doRegister) {
-    const std::string library = file.string();
     std::string path = m_machine.toWindowsPath(file);
     bool madeCopy = false;
     if (path.empty()) {
@@ -129,20 +150,25 @@ int Host::registerOne(const std::filesystem::path& file, bool doRegister) {
         auto folder = *m_machine.resolve(kInstallFolder);
         auto installed = folder / file.filename();
         if (doRegister) {
-            if (!std::filesystem::exists(file)) {
-                std::cerr << "vbehost: no library " << library << "\n";
-                return 1;
-            }
-            // A file that is no library (a README, a copy cut short) is not
-            // installed: the product folder keeps only what can be loaded.
-            if (const auto fault = com::unloadableLibrary(file); !fault.empty()) {
-                std::cerr << "vbehost: not registered: " << fault << "\n";
-                return 1;
-            }
             std::error_code ec;
             madeCopy = !std::filesystem::exists(installed, ec);
-            std::filesystem::create_directories(folder);
-            std::filesystem::copy_file(file, installed, std::filesystem::copy_options::overwrite_existing);
+            // Installed whole or not at all, by the rule every file the
+            // session writes meets: a copy that fails part-way (a full disk)
+            // leaves the install that was there whole, and an installed copy
+            // marked read-only or hidden is not written over, as CopyFile
+            // writes over none; the message names the installed file.
+            try {
+                std::ifstream in(file, std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                // A read that stopped short is no copy of the library.
+                if (bytes.size() != std::filesystem::file_size(file))
+                    throw vb::fileError(std::make_error_code(std::errc::io_error), file);
+                std::filesystem::create_directories(folder);
+                vb::writeFileWhole(installed, bytes);
+            } catch (const std::exception& e) {
+                std::cerr << "vbehost: not registered: " << describe(vb::errorOf(e)) << "\n";
+                return 1;
+            }
         }
         path = m_machine.toWindowsPath(installed);
     }
@@ -397,10 +423,16 @@ std::shared_ptr<vbide::VBComponent> Host::component(const ScriptLine& line, cons
     throw ScriptError(line.where, "unknown module '" + name + "'; " + ui::thereAre(names));
 }
 
-std::filesystem::path Host::projectFolderOf(const std::string& folder, const std::string& where, bool toBeMade) const {
+std::filesystem::path Host::projectFolderOf(const std::string& folder, const std::string& where, bool toBeMade) {
     const bool drive = folder.size() >= 2 && folder[1] == ':' && std::isalpha(static_cast<unsigned char>(folder[0]));
     const bool windows = drive || folder.rfind('\\', 0) == 0;
-    if (!windows && folder.find('\\') == std::string::npos) return std::filesystem::absolute(folder);
+    if (!windows && folder.find('\\') == std::string::npos) {
+        // The user's own folder: saved to or opened, it may lie anywhere.
+        // A link in it still leads nowhere off it and the drives.
+        auto named = std::filesystem::absolute(folder);
+        m_machine.addUserFolder(named);
+        return named;
+    }
     // A Windows path is one of the session's drives, as cat and ls read
     // them; a folder beside vbehost named "C:\out" or "out\sub" is never
     // what it means.

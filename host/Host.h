@@ -118,8 +118,9 @@ private:
     // path with a backslash is a Windows one, never a Linux folder named so.
     // A path Windows refuses (a device name, past MAX_PATH) is "no folder
     // FOLDER (error 52: ...)", with " can be made" when `save` is to make it.
-    std::filesystem::path projectFolderOf(const std::string& folder, const std::string& where,
-                                          bool toBeMade = false) const;
+    // A Linux folder so named is one the session writes in, though it lies
+    // on no drive (Machine::addUserFolder).
+    std::filesystem::path projectFolderOf(const std::string& folder, const std::string& where, bool toBeMade = false);
     int registerOne(const std::filesystem::path& file, bool doRegister);
     std::filesystem::path registryFile() const { return m_machine.home() / "registry.reg"; }
     void saveRegistry() const;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/com/Extensibility.h"
 #include "platform/com/LibraryCheck.h"
@@ -123,11 +124,31 @@ std::string unloadableLibrary(const std::filesystem::path& file) {
         return cut();
     if (header.e_shoff != 0 && !within(size, header.e_shoff, header.e_shnum, header.e_shentsize)) return cut();
     in.seekg(static_cast<std::streamoff>(header.e_phoff));
+    bool interpreter = false;
+    std::optional<Segment> dynamic;
     for (unsigned i = 0; i < header.e_phnum; ++i) {
         Segment segment{};
         if (!in.read(reinterpret_cast<char*>(&segment), sizeof segment)) return cut();
-        if (segment.p_type == PT_LOAD && !within(size, segment.p_offset, 1, segment.p_filesz)) return cut();
+        if ((segment.p_type == PT_LOAD || segment.p_type == PT_DYNAMIC) &&
+            !within(size, segment.p_offset, 1, segment.p_filesz))
+            return cut();
+        if (segment.p_type == PT_INTERP) interpreter = true;
+        if (segment.p_type == PT_DYNAMIC) dynamic = segment;
     }
+    // What the loader links a library by: without a dynamic section a file
+    // has no symbols to look an entry point up in.
+    if (!dynamic) return named + " is not a shared library of this machine (no dynamic section)";
+    // A position-independent program is ET_DYN as a library is. It names the
+    // interpreter that starts it, and the linker marks it DF_1_PIE; the
+    // loader refuses to load one so marked, and a program is no server.
+    bool pie = false;
+    in.seekg(static_cast<std::streamoff>(dynamic->p_offset));
+    for (std::uint64_t n = dynamic->p_filesz / sizeof(ElfW(Dyn)); n > 0 && !pie; --n) {
+        ElfW(Dyn) entry{};
+        if (!in.read(reinterpret_cast<char*>(&entry), sizeof entry) || entry.d_tag == DT_NULL) break;
+        pie = entry.d_tag == DT_FLAGS_1 && (entry.d_un.d_val & DF_1_PIE) != 0;
+    }
+    if (interpreter || pie) return named + " is a program, not a shared library";
     return "";
 }
 

@@ -290,6 +290,40 @@ std::string Machine::reachWindowsPath(const std::filesystem::path& path, const s
     return "";
 }
 
+namespace {
+
+// A folder as the file system finds it: absolute, its links followed.
+std::filesystem::path realFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(folder, ec).lexically_normal();
+    const auto canonical = std::filesystem::weakly_canonical(absolute, ec);
+    return ec ? absolute : canonical;
+}
+
+bool isBelow(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const auto rel = path.lexically_relative(folder);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+}  // namespace
+
+void Machine::addUserFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(folder, ec);
+    m_userFolders.push_back((ec ? folder : absolute).lexically_normal());
+}
+
+bool Machine::withinReach(const std::filesystem::path& path) const {
+    const auto normal = path.lexically_normal();
+    // A folder as it was named and as the file system finds it: a path
+    // named below either is below the folder.
+    const auto below = [&](const std::filesystem::path& folder) {
+        return isBelow(normal, folder.lexically_normal()) || isBelow(normal, realFolder(folder));
+    };
+    return std::any_of(m_drives.begin(), m_drives.end(), [&](const auto& drive) { return below(drive.second); }) ||
+           std::any_of(m_userFolders.begin(), m_userFolders.end(), below);
+}
+
 std::string Machine::toWindowsPath(const std::filesystem::path& path) const {
     auto abs = std::filesystem::absolute(path).lexically_normal();
     for (auto& [letter, root] : m_drives) {

@@ -104,6 +104,14 @@ public:
     // outside the session). What a Windows program says never holds the
     // Linux folder a drive stands on.
     std::string windowsNameOf(const std::filesystem::path& path) const;
+    // A Linux folder the user named for the session (a project's folder given
+    // by its Linux path to open or save): the platform writes below it as it
+    // writes below a drive's root, though it lies on no drive.
+    void addUserFolder(const std::filesystem::path& folder);
+    // Whether an absolute Linux path lies below the root of one of the drives
+    // or a user folder, each taken as named or with its links followed: the
+    // places a link followed from the session's files may lead to.
+    bool withinReach(const std::filesystem::path& path) const;
     // Text for the user (a message that came from the C++ library) with each
     // Linux path below a drive's root written as the Windows path, and any
     // other mention of the home folder as "<home>".
@@ -146,6 +154,7 @@ private:
     std::filesystem::path m_home;
     bool m_ownsHome = false;
     std::map<char, std::filesystem::path> m_drives;
+    std::vector<std::filesystem::path> m_userFolders;
     int64_t m_clockMs = 0;
     std::vector<TimerSource*> m_timerSources;
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_states;

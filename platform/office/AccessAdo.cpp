@@ -145,6 +145,7 @@ std::shared_ptr<AdoxColumns> AdoxTable::Columns() const {
 void AdoxCatalog::ActiveConnection(const std::shared_ptr<AdoConnection>& connection) {
     if (!connection || connection->State() != ado::adStateOpen) raiseBadConnection();
     m_connection = connection;
+    m_tables.reset();
 }
 
 std::shared_ptr<AdoxTables> AdoxCatalog::Tables() const {
@@ -153,9 +154,13 @@ std::shared_ptr<AdoxTables> AdoxCatalog::Tables() const {
                         "The connection cannot be used to perform this operation. It is either closed or "
                         "invalid in this context.");
     const auto& file = m_connection->file();
+    const long long version = file->schemaVersion();
+    if (m_tables && m_tablesVersion == version) return m_tables;
     std::vector<std::shared_ptr<AdoxTable>> tables;
     for (const auto& relation : file->relations()) tables.push_back(std::make_shared<AdoxTable>(file, relation));
-    return std::make_shared<AdoxTables>("Tables", std::move(tables));
+    m_tables = std::make_shared<AdoxTables>("Tables", std::move(tables));
+    m_tablesVersion = version;
+    return m_tables;
 }
 
 }  // namespace office

@@ -165,6 +165,11 @@ public:
 private:
     void bindMembers();  // the late-bound members (AccessMembers.cpp)
     std::shared_ptr<AdoConnection> m_connection;
+    // Tables as last made, while the connection and the schema stay as they
+    // were: code asks Tables(name) once per table, and a list of thousands
+    // of tables is not made again each time.
+    mutable std::shared_ptr<AdoxTables> m_tables;
+    mutable long long m_tablesVersion = -1;
 };
 
 // The classes CreateObject makes of ADO and ADOX ("ADODB.Recordset",

@@ -354,6 +354,10 @@ std::vector<RelationInfo> DatabaseFile::relations() const {
     return catalogue().relations;
 }
 
+long long DatabaseFile::schemaVersion() const {
+    return catalogue().version;
+}
+
 bool DatabaseFile::hasRelation(const std::string& name) const {
     return catalogue().names.count(name) != 0;
 }

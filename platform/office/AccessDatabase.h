@@ -81,6 +81,10 @@ public:
     std::vector<RelationInfo> relations() const;
     // Whether a table or view has that name (letter case counts, as in relations()).
     bool hasRelation(const std::string& name) const;
+    // The schema's version: a list made of relations() holds while it is
+    // the same (it changes with every change of the schema, from this
+    // connection or another).
+    long long schemaVersion() const;
     // The columns of a table or view in their order; 3265 when there is none
     // of that name, 3078 for a view whose SQL names a table that is not
     // there, 3061 for one naming a column that is not there (the query is

@@ -100,7 +100,7 @@ public:
     // one never saved).
     std::shared_ptr<Workbook> openWorkbook(const std::string& name, const std::string& fullName);
     // Excel: opens the workbook file at a Windows path of the session's drives
-    // (.xlsx, .xlsm, .xltx, .xltm) and makes it the active one unless its
+    // (.xlsx, .xlsm, .xltx, .xltm, .xlam) and makes it the active one unless its
     // window is hidden. 1004 naming the file when it cannot be read; a
     // workbook of that name already open is handed back as it is.
     std::shared_ptr<Workbook> openWorkbookFile(const std::string& path);

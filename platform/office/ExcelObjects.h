@@ -265,7 +265,7 @@ private:
 
 using Workbooks = ExcelCollection<Workbook>;
 
-// Reads a workbook from its Open XML package (.xlsx, .xlsm, .xltx, .xltm)
+// Reads a workbook from its Open XML package (.xlsx, .xlsm, .xltx, .xltm, .xlam)
 // at nativePath; fullName is its Windows path, which gives Name and
 // FullName. A file that cannot be read raises 1004 naming the file.
 std::shared_ptr<Workbook> readWorkbook(const std::string& nativePath, const std::string& fullName);

@@ -119,9 +119,9 @@ void readComments(const OpcPackage& package, const std::string& part, Sheet& she
     }
 }
 
-void readWorksheet(const OpcPackage& package, const std::string& part, Sheet& sheet) {
-    auto doc = package.readXml(part);
-    auto root = doc->document_element();
+// A sheet's part as readWorkbookPackage parsed it (once: a sheet part is
+// the largest of a workbook).
+void readWorksheet(const OpcPackage& package, const std::string& part, const pugi::xml_node& root, Sheet& sheet) {
     const auto& rels = package.relationships(part);
     const auto byId = relationshipsById(rels);
     auto target = [&](const std::string& id) -> std::optional<Relationship> {
@@ -309,7 +309,7 @@ std::shared_ptr<Workbook> readWorkbookPackage(const OpcPackage& package, const s
             auto sheetDoc = package.readXml(rel->target);
             std::string codeName = xmlAttr(childNamed(sheetDoc->document_element(), "sheetPr"), "codeName");
             sheet = std::make_shared<Sheet>(xmlAttr(entry, "name"), codeName, type);
-            if (type != 0) readWorksheet(package, rel->target, *sheet);
+            if (type != 0) readWorksheet(package, rel->target, sheetDoc->document_element(), *sheet);
             read = sheet;
         } else {
             sheet = std::make_shared<Sheet>(xmlAttr(entry, "name"), read->CodeName(), type);
@@ -361,8 +361,16 @@ std::shared_ptr<Workbook> readWorkbookPackage(const OpcPackage& package, const s
 namespace {
 
 // What Excel says of a file it cannot open: 1004 with the file named, and
-// what is wrong with it in our words.
+// what is wrong with it in our words. A file refused for what reading it
+// would take is not said to be of a wrong format: Excel says it lacks the
+// resources.
 [[noreturn]] void cannotOpen(const PackageError& e) {
+    if (e.tooLarge())
+        throw vb::Error(1004,
+                        "Excel cannot open the file '" + e.file() +
+                            "' with available resources. Choose less data or close other applications. (" + e.detail() +
+                            ")",
+                        "Microsoft Office Excel");
     throw vb::Error(1004,
                     "Excel cannot open the file '" + e.file() +
                         "' because the file format or file extension is not valid. Verify that the file has not been "
@@ -376,13 +384,15 @@ namespace {
 std::shared_ptr<Workbook> readWorkbook(const std::string& nativePath, const std::string& fullName) {
     try {
         // Excel opens a package by what its name says it is: a workbook
-        // (.xlsx, .xlsm) or a template (.xltx, .xltm). A workbook under
+        // (.xlsx, .xlsm), a template (.xltx, .xltm) or an add-in (.xlam, a
+        // workbook with macros whose window is hidden). A workbook under
         // another name (renamed .docx) is not opened.
         const auto dot = fullName.find_last_of(".\\/");
         const std::string extension =
             dot == std::string::npos || fullName[dot] != '.' ? std::string() : fullName.substr(dot);
         bool excels = false;
-        for (const char* own : {".xlsx", ".xlsm", ".xltx", ".xltm"}) excels = excels || vb::textEquals(extension, own);
+        for (const char* own : {".xlsx", ".xlsm", ".xltx", ".xltm", ".xlam"})
+            excels = excels || vb::textEquals(extension, own);
         if (!excels)
             throw PackageError(fullName, "",
                                extension.empty() ? "the name has no extension of an Excel workbook"

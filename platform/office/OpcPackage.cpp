@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <sstream>
 
@@ -90,11 +91,12 @@ std::string relsPartOf(std::string_view sourcePart) {
 
 }  // namespace
 
-PackageError::PackageError(std::string file, std::string part, std::string problem)
+PackageError::PackageError(std::string file, std::string part, std::string problem, Kind kind)
     : std::runtime_error("'" + file + "'" + (part.empty() ? std::string() : ", part '" + part + "'") + ": " + problem),
       m_file(std::move(file)),
       m_part(std::move(part)),
-      m_problem(std::move(problem)) {}
+      m_problem(std::move(problem)),
+      m_kind(kind) {}
 
 std::string PackageError::detail() const {
     return m_part.empty() ? m_problem : "part '" + m_part + "': " + m_problem;
@@ -158,8 +160,8 @@ std::unique_ptr<OpcPackage> OpcPackage::openBytes(std::string bytes, const std::
     return std::unique_ptr<OpcPackage>(new OpcPackage(std::move(zip), fileName));
 }
 
-void OpcPackage::fail(std::string_view part, const std::string& problem) const {
-    throw PackageError(m_fileName, std::string(part), problem);
+void OpcPackage::fail(std::string_view part, const std::string& problem, PackageError::Kind kind) const {
+    throw PackageError(m_fileName, std::string(part), problem, kind);
 }
 
 const std::string* OpcPackage::findPart(std::string_view name) const {
@@ -173,33 +175,104 @@ bool OpcPackage::hasPart(std::string_view name) const {
 }
 
 std::string OpcPackage::readPart(std::string_view name) const {
+    std::uint64_t packedBytes = 0;
+    return readPart(name, packedBytes);
+}
+
+std::string OpcPackage::readPart(std::string_view name, std::uint64_t& packedBytes) const {
     if (!name.empty() && name.front() == '/') name.remove_prefix(1);
     auto it = m_index.find(vb::textFold(name));
     if (it == m_index.end()) fail(name, "the part is missing");
     ++m_partsRead;
     zip_uint64_t index = m_zipIndex[it->second];
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    packedBytes =
+        zip_stat_index(m_zip->archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
     zip_file_t* file = zip_fopen_index(m_zip->archive, index, 0);
     if (!file) fail(name, "the part cannot be read: " + zipProblem(zipErrorCode(zip_get_error(m_zip->archive))));
     platform::ScopeGuard close([&] { zip_fclose(file); });
     std::string text;
     char buffer[16384];
-    for (;;) {
-        zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
-        if (got < 0) fail(name, "the part cannot be read: " + zipProblem(zipErrorCode(zip_file_get_error(file))));
-        if (got == 0) break;
-        if (text.size() + static_cast<zip_uint64_t>(got) > kMaxPartBytes) fail(name, "the part is too large");
-        text.append(buffer, static_cast<std::size_t>(got));
+    try {
+        for (;;) {
+            zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+            if (got < 0) {
+                const int code = zipErrorCode(zip_file_get_error(file));
+                fail(name, "the part cannot be read: " + zipProblem(code),
+                     code == ZIP_ER_MEMORY ? PackageError::Kind::TooLarge : PackageError::Kind::Damaged);
+            }
+            if (got == 0) break;
+            if (text.size() + static_cast<zip_uint64_t>(got) > kMaxPartBytes)
+                fail(name, "the part is too large", PackageError::Kind::TooLarge);
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+    } catch (const std::bad_alloc&) {
+        fail(name, "there is not enough memory to read it", PackageError::Kind::TooLarge);
     }
     return text;
 }
 
+namespace {
+
+// How many elements and attributes XML text holds, as its tags show them
+// (a start tag is an element, each '=' in it outside quotes an attribute);
+// counting stops once past limit. A "<" in a comment or CDATA section counts
+// too: the count bounds what parsing the text makes, it is not exact.
+std::size_t xmlNodes(std::string_view text, std::size_t limit) {
+    std::size_t nodes = 0;
+    std::size_t at = 0;
+    while (nodes <= limit) {
+        at = text.find('<', at);
+        if (at == std::string_view::npos) break;
+        if (++at < text.size() && (text[at] == '/' || text[at] == '!' || text[at] == '?')) continue;
+        ++nodes;
+        char quote = 0;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                ++nodes;
+            } else if (c == '>' || c == '<') {
+                break;
+            }
+        }
+    }
+    return nodes;
+}
+
+std::string withThousands(std::uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+}  // namespace
+
 std::unique_ptr<pugi::xml_document> OpcPackage::readXml(std::string_view name) const {
-    std::string text = readPart(name);
+    std::uint64_t packedBytes = 0;
+    std::string text = readPart(name, packedBytes);
+    // What a part may hold grows with what it takes in the file: a run of
+    // empty elements ("<row/>" ten million times) packs into a few kilobytes
+    // and would parse into gigabytes. (The size the zip claims for it is
+    // taken no larger than the most a part is read to.)
+    packedBytes = std::min<std::uint64_t>(packedBytes, kMaxPartBytes);
+    const std::uint64_t allowed = kMaxXmlNodes + kXmlNodesPerPackedByte * packedBytes;
+    if (xmlNodes(text, static_cast<std::size_t>(allowed)) > allowed)
+        fail(name,
+             "the part holds more than " + withThousands(allowed) + " elements and attributes, more than its " +
+                 withThousands(packedBytes) + " bytes in the file allow",
+             PackageError::Kind::TooLarge);
     auto doc = std::make_unique<pugi::xml_document>();
     // No DOCTYPE is expanded and no outside entity is fetched: pugixml knows
     // only the predefined entities and character references.
     pugi::xml_parse_result result =
         doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (result.status == pugi::status_out_of_memory)
+        fail(name, "there is not enough memory to read it", PackageError::Kind::TooLarge);
     if (!result) {
         std::ostringstream problem;
         problem << "the part is not well-formed XML: " << xmlProblem(result.status) << " (at byte " << result.offset

@@ -31,10 +31,16 @@ namespace office {
 
 class PackageError : public std::runtime_error {
 public:
+    // Damaged: the file is not what a host reads (no zip, broken XML ...);
+    // TooLarge: it is refused for what reading it would take (a part larger
+    // than a reader holds, or the memory running out), which the hosts say
+    // in other words than those of a damaged file.
+    enum class Kind { Damaged, TooLarge };
     // file: the document as the user named it; part: "" for the package itself.
-    PackageError(std::string file, std::string part, std::string problem);
+    PackageError(std::string file, std::string part, std::string problem, Kind kind = Kind::Damaged);
     const std::string& file() const { return m_file; }
     const std::string& part() const { return m_part; }
+    bool tooLarge() const { return m_kind == Kind::TooLarge; }
     // What is wrong, in our words (never a library's text), with the part
     // it lies in: "part 'xl/workbook.xml': the part is not well-formed XML:
     // an attribute of an element is malformed (at byte 140)". The hosts put
@@ -43,6 +49,7 @@ public:
 
 private:
     std::string m_file, m_part, m_problem;
+    Kind m_kind;
 };
 
 struct Relationship {
@@ -125,7 +132,15 @@ public:
     std::size_t partsRead() const { return m_partsRead; }
     // The part parsed; PackageError when missing or not well-formed XML.
     // Each call parses anew: hold the document while using its nodes.
+    // A parsed element or attribute takes far more memory than its text, and
+    // a run of empty elements packs into next to nothing: a part may hold no
+    // more elements and attributes than kMaxXmlNodes plus
+    // kXmlNodesPerPackedByte for each byte it takes in the file (TooLarge),
+    // so that a small file never takes much memory, and a large one no more
+    // than its size calls for.
     std::unique_ptr<pugi::xml_document> readXml(std::string_view name) const;
+    static constexpr std::size_t kMaxXmlNodes = 1'000'000;
+    static constexpr std::size_t kXmlNodesPerPackedByte = 16;
 
     // The relationships of the package (source "") or of a part; none when
     // the part has no relationship part. Targets are resolved. (Kept with the
@@ -152,7 +167,10 @@ private:
     struct Zip;
     OpcPackage(std::unique_ptr<Zip> zip, std::string fileName);
     const std::string* findPart(std::string_view name) const;
-    [[noreturn]] void fail(std::string_view part, const std::string& problem) const;
+    // readPart, and how many bytes the part takes in the file.
+    std::string readPart(std::string_view name, std::uint64_t& packedBytes) const;
+    [[noreturn]] void fail(std::string_view part, const std::string& problem,
+                           PackageError::Kind kind = PackageError::Kind::Damaged) const;
 
     std::unique_ptr<Zip> m_zip;
     std::string m_fileName;

@@ -421,11 +421,11 @@ private:
         return true;
     }
 
+    // The first of names equal but for letter case is the bookmark, as Word
+    // keeps one of a name.
     void bookmark(const std::string& name) {
         if (name.empty() || name[0] == '_') return;
-        for (const auto& b : m_bookmarks)
-            if (vb::textEquals(b, name)) return;
-        m_bookmarks.push_back(name);
+        if (m_bookmarkNames.insert(name).second) m_bookmarks.push_back(name);
     }
 
     void hyperlink(const std::string& address, const std::string& anchor) {
@@ -483,6 +483,7 @@ private:
     std::string m_part;
     WordFile& m_file;
     std::vector<std::string> m_bookmarks;
+    std::unordered_set<std::string, vb::TextHash, vb::TextEqual> m_bookmarkNames;
     std::vector<std::pair<std::string, WordItemPtr>> m_items;
     std::map<std::string, long> m_counts;
     std::vector<OpenField> m_open;
@@ -701,7 +702,12 @@ WordFile readWordFile(const std::string& path) {
         for (const auto& p : props.builtIn) file.builtIn.push_back(builtInProperty(p));
         for (const auto& p : props.custom) file.custom.push_back(customProperty(p));
     } catch (const PackageError& e) {
-        // Word names the file and gives up on it; the session goes on.
+        // Word names the file and gives up on it; the session goes on. A
+        // file refused for what reading it would take is not damaged.
+        if (e.tooLarge())
+            throw vb::Error(5792, "The file " + leafOf(path) +
+                                      " cannot be opened because there is not enough memory to open it. (" +
+                                      e.detail() + ")");
         throw vb::Error(5792, "The file " + leafOf(path) +
                                   " cannot be opened because there are problems with the contents. (" + e.detail() +
                                   ")");

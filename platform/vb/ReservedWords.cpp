@@ -43,6 +43,11 @@ constexpr std::string_view kReserved[] = {
     "VB_VarProcData", "VB_VarUserMemId",
     // Reserved for the future.
     "CDecl", "Decimal", "DefDec",
+    // Kept by the editor though the grammar leaves it free: Error opens the
+    // Error statement wherever a statement starts and is the Error function
+    // elsewhere, so a variable, constant, procedure, label, Enum or module of
+    // that name does not compile ("On Error GoTo Error" is refused too).
+    "Error",
 };
 // clang-format on
 

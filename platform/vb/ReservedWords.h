@@ -2,7 +2,7 @@
 // The reserved identifiers of the VBA language: the words no variable,
 // constant, procedure, argument, member or module may be named (the editor
 // answers "Expected: identifier" to them). A word of the language that is not
-// reserved (Step, Error, Time, Object, Binary ...) is an ordinary identifier
+// reserved (Step, Time, Object, Binary, Mid ...) is an ordinary identifier
 // wherever the statement does not give it a meaning, and code uses it as one
 // ("Public Property Get Step() As Long"). Property is kept among the statement
 // keywords: the editor reads it as the start of a property procedure's
@@ -12,9 +12,9 @@
 // The groups, in the order the list holds them: statement keywords, the Rem
 // keyword, marker keywords, operators, special forms, reserved type names,
 // reserved names, literal names, names reserved for the implementation (the
-// Attribute lines and their VB_ attributes) and names reserved for the
-// future. A word of two groups (Case, Else, New, Input, Date, String ...) is
-// listed once.
+// Attribute lines and their VB_ attributes), names reserved for the future,
+// and Error, which the editor keeps as a keyword of its own. A word of two groups (Case, Else, New, Input, Date, String
+// ...) is listed once.
 
 #include <span>
 #include <string_view>

@@ -24,6 +24,10 @@ namespace vb {
 // read-only, hidden or system file there (the session's attribute table),
 // 55 for a file open on a channel and 70 "Permission denied" for one in use
 // (fileInUse); a missing folder is the writer's to say.
+// 76 "Path not found" for a file a link takes off the session's drives and
+// the folders the user named (Machine::withinReach), as for a path off the
+// drives: the file the link leads to is never written (checkFileToRemove
+// likewise, for a remove through a linked folder).
 // A file written in place (replacing false: a database file its host opens
 // for writing) may be hidden or system, as Windows opens one that is there,
 // and is the program's own to write while it holds it open (FilesHeldOpen).

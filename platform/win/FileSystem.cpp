@@ -453,6 +453,43 @@ std::string readAll(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Where a write or a remove of `file` lands, the file system's links
+// followed: those of every folder on the way, and the entry's own when
+// entryToo (a write goes through a link to its target, a remove takes the
+// link itself away). Empty for a loop of links, which leads nowhere.
+fs::path landing(const fs::path& file, bool entryToo) {
+    std::error_code ec;
+    auto at = fs::absolute(file, ec).lexically_normal();
+    for (int hops = 0; hops < 40; ++hops) {
+        const auto folder = fs::weakly_canonical(at.parent_path(), ec);
+        if (ec) return {};
+        at = folder / at.filename();
+        if (!entryToo || !fs::is_symlink(fs::symlink_status(at, ec))) return at;
+        const auto target = fs::read_symlink(at, ec);
+        if (ec) return {};
+        at = (target.is_absolute() ? target : folder / target).lexically_normal();
+    }
+    return {};
+}
+
+Error namingFile(int number, const fs::path& file);
+
+// Windows writes through a link wherever it leads, but no write, replace or
+// remove leaves the session's drives and the folders the user named
+// (Machine::withinReach) through a link: one planted in a project's folder or
+// beside a settings file would otherwise have a save write over any file the
+// process may write, every file of the machine when it runs as root. Such a
+// file is refused as a path off the drives is, 76 naming it; the file the
+// link leads to keeps its bytes. A link that stays within keeps working.
+void checkWithinReach(const fs::path& file, bool entryToo) {
+    const auto& machine = platform::Machine::current();
+    std::error_code ec;
+    const auto named = fs::absolute(file, ec);
+    if (ec || !machine.withinReach(named)) return;  // named off the drives by its caller: no link took it there
+    const auto real = landing(named, entryToo);
+    if (real.empty() || !machine.withinReach(real)) throw namingFile(76, file);
+}
+
 // The files in use: the libraries the process has loaded (libraryInUseMark)
 // and the files programs hold open (FilesHeldOpen), each by its canonical
 // path in one letter case, under the name Windows takes (without trailing
@@ -516,6 +553,7 @@ fs::path writableFile(const std::string& pathName, bool replacing) {
     if (isRoot(abs)) throw Error(75);
     auto p = toLinuxOr(abs, 76);
     if (!isDir(p.parent_path())) throw Error(76);
+    checkWithinReach(p, true);
     if (const int refused = refusedForWriting(p, replacing)) throw Error(refused);
     return p;
 }
@@ -759,6 +797,7 @@ void FileCopy(const std::string& source, const std::string& destination) {
     auto dstAbs = absolutePath(destination);
     auto dst = toLinuxOr(dstAbs, 76);
     if (!isDir(dst.parent_path())) throw Error(76);
+    checkWithinReach(dst, true);
     if (isDir(dst)) throw Error(75);
     if (openChannelOn(src) || openChannelOn(dst) || inUse(dst)) throw Error(70);
     // CopyFile is denied (ERROR_ACCESS_DENIED) over a read-only or hidden
@@ -780,6 +819,7 @@ void MkDir(const std::string& path) {
     auto p = toLinuxOr(abs, 76);
     if (existsAny(p)) throw Error(75);
     if (!isDir(p.parent_path())) throw Error(76);
+    checkWithinReach(p, false);
     std::error_code ec;
     if (!fs::create_directory(p, ec)) throw Error(75);
     forgetAttrs(p);  // a stale entry of an earlier folder of that name
@@ -790,6 +830,7 @@ void RmDir(const std::string& path) {
     if (isRoot(abs)) throw Error(75);
     auto p = toLinux(abs);
     if (!p || !isDir(*p)) throw Error(76);
+    checkWithinReach(*p, false);
     std::error_code ec;
     if (!fs::is_empty(*p, ec)) throw Error(75);
     if (!fs::remove(*p, ec)) throw Error(75);
@@ -807,6 +848,7 @@ void Kill(const std::string& pathName) {
         if (e.name != "." && e.name != ".." && passesFilter(e.attrs, vbNormal)) files.push_back(e);
     if (files.empty()) throw Error(53);
     for (auto& f : files) {
+        checkWithinReach(f.path, false);
         if (openChannelOn(f.path)) throw Error(55);
         if (f.attrs & vbReadOnly) throw Error(75);
         if (inUse(f.path)) throw Error(70);
@@ -836,6 +878,8 @@ void Name(const std::string& oldPath, const std::string& newPath) {
         std::string fk = key(*from), tk = key(to);
         if (isDir(*from) && tk.rfind(fk + "/", 0) == 0) throw Error(75);
     }
+    checkWithinReach(*from, false);
+    checkWithinReach(to, false);
     if (anyOpenBelow(*from)) throw Error(75);
     // A file in use is not renamed, nor one renamed to its name (the side
     // file of an open database).
@@ -947,12 +991,14 @@ void checkFileToWrite(const std::filesystem::path& file, bool attributes, bool r
     for (char c : checked)
         if (c != '\\' && platform::Machine::refusedInNames(c)) refuse(52);
     if (platform::Machine::refusedPath(onDrive ? windows : checked) != platform::Machine::PathRefusal::None) refuse(52);
+    checkWithinReach(file, true);
     if (!attributes || !isDir(file.parent_path())) return;
     if (const int refused = refusedForWriting(file, replacing, !replacing)) refuse(refused);
 }
 
 void checkFileToRemove(const std::filesystem::path& file) {
     if (!existsAny(file)) return;
+    checkWithinReach(file, false);
     // DeleteFile takes no folder and no read-only file; a hidden or system
     // one it deletes.
     if (isDir(file) || (attrsOf(file) & vbReadOnly)) throw namingFile(75, file);

@@ -486,7 +486,11 @@ UINT GetPrivateProfileIntA(const std::string& appName, const std::string& keyNam
     return static_cast<UINT>(neg ? -v : v);
 }
 
-BOOL WritePrivateProfileSectionA(const std::string& appName, const std::string& text, const std::string& fileName) {
+namespace {
+
+// The lines of a section's text: each ended by a NUL, the list by a further
+// NUL (or the end of the string).
+std::vector<std::string> sectionLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -496,20 +500,49 @@ BOOL WritePrivateProfileSectionA(const std::string& appName, const std::string& 
         lines.push_back(text.substr(pos, end - pos));
         pos = end + 1;
     }
+    return lines;
+}
+
+// The section's lines replaced by the text's, the blank lines that close it
+// kept; a section missing is added at the end of the file. first: the first
+// section of each name (its index), kept up to date.
+void sectionReplace(IniFile& f, std::unordered_map<std::string, std::size_t, vb::TextHash, vb::TextEqual>& first,
+                    const std::string& appName, const std::string& text) {
+    std::vector<std::string> lines = sectionLines(text);
+    if (const auto at = first.find(std::string_view(appName)); at != first.end()) {
+        Section& s = f.sections[at->second];
+        std::vector<std::string> closing(s.lines.begin() + static_cast<long>(insertPoint(s)), s.lines.end());
+        s.lines = std::move(lines);
+        s.lines.insert(s.lines.end(), closing.begin(), closing.end());
+        return;
+    }
+    Section made;
+    made.name = appName;
+    made.hasHeader = true;
+    made.lines = std::move(lines);
+    f.sections.push_back(std::move(made));
+    first.emplace(appName, f.sections.size() - 1);
+}
+
+BOOL sectionsWrite(const std::vector<std::pair<std::string, std::string>>& sections, const std::string& fileName) {
     auto path = profilePath(fileName);
     IniFile f = loadForWrite(path);
-    if (Section* s = findSection(f, appName)) {
-        std::vector<std::string> closing(s->lines.begin() + static_cast<long>(insertPoint(*s)), s->lines.end());
-        s->lines = lines;
-        s->lines.insert(s->lines.end(), closing.begin(), closing.end());
-    } else {
-        Section made;
-        made.name = appName;
-        made.hasHeader = true;
-        made.lines = lines;
-        f.sections.push_back(std::move(made));
-    }
+    std::unordered_map<std::string, std::size_t, vb::TextHash, vb::TextEqual> first;
+    for (std::size_t i = 0; i < f.sections.size(); ++i)
+        if (f.sections[i].hasHeader) first.emplace(f.sections[i].name, i);
+    for (const auto& [name, text] : sections) sectionReplace(f, first, name, text);
     return store(path, f) ? 1 : 0;
+}
+
+}  // namespace
+
+BOOL WritePrivateProfileSectionA(const std::string& appName, const std::string& text, const std::string& fileName) {
+    return sectionsWrite({{appName, text}}, fileName);
+}
+
+BOOL WritePrivateProfileSectionsA(const std::vector<std::pair<std::string, std::string>>& sections,
+                                  const std::string& fileName) {
+    return sectionsWrite(sections, fileName);
 }
 
 BOOL WritePrivateProfileSectionA(const std::string& appName, std::nullptr_t, const std::string& fileName) {

@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace win {
 
@@ -49,6 +51,12 @@ UINT GetPrivateProfileIntA(const std::string& appName, const std::string& keyNam
 // without lines. 0 on failure, with GetLastError set (3 path not found,
 // 5 access denied).
 BOOL WritePrivateProfileSectionA(const std::string& appName, const std::string& text, const std::string& fileName);
+// Ours: the sections' lines replaced one after another, in the order given,
+// each as WritePrivateProfileSectionA replaces it, with the file read and
+// written once: a file of many sections saved whole costs its size once, not
+// once a section. 0 on failure (the file as it was), with GetLastError set.
+BOOL WritePrivateProfileSectionsA(const std::vector<std::pair<std::string, std::string>>& sections,
+                                  const std::string& fileName);
 // Null text: removes the section (every section of that name) from the file.
 BOOL WritePrivateProfileSectionA(const std::string& appName, std::nullptr_t, const std::string& fileName);
 // Sets "key=value" in the section, adding the key (at the end of the section)

@@ -65,8 +65,22 @@ std::vector<Vx_IniFile::NulValue> nulValuesOf(const std::string& text) {
     return values;
 }
 
-[[noreturn]] void raiseUnableToSave(long code, const std::string& section) {
-    throw vb::Error(code, "Unable to save INI file section '" + section + "'");
+// Why a profile write of the file failed, in VB's words for the error the
+// last error stands for (3 its folder gone, 5 access denied: read-only,
+// hidden or a folder, 123 a name Windows refuses).
+std::string unsavedWhy() {
+    const long lastError = static_cast<long>(win::GetLastError());
+    return vb::standardErrorText(lastError == 3 ? 76 : lastError == 123 ? 52 : 75);
+}
+
+// A section (or a key of it) not written: the file named, and why.
+[[noreturn]] void raiseUnableToSave(long code, const std::string& section, const std::string& file,
+                                    const std::string& why) {
+    throw vb::Error(code, "Unable to save INI file section '" + section + "' of '" + file + "': " + why);
+}
+
+[[noreturn]] void raiseFileUnsaved(const std::string& file) {
+    throw vb::Error(75, "Unable to save INI file '" + file + "': " + unsavedWhy());
 }
 
 }  // namespace
@@ -78,9 +92,10 @@ void Vx_IniFileItem::Save() {
         auto section = Parent();
         auto file = section ? section->Parent() : nullptr;
         if (!section || !file) throw vb::Error(91);
-        if (file->Name().empty() || file->readFailed()) raiseUnableToSave(3, section->Name());
+        if (file->Name().empty() || file->readFailed())
+            raiseUnableToSave(3, section->Name(), file->Name(), "it could not be read");
         if (!win::WritePrivateProfileStringA(section->Name(), m_name.c_str(), m_value.c_str(), file->Name()))
-            raiseUnableToSave(static_cast<long>(win::GetLastError()), section->Name());
+            raiseUnableToSave(static_cast<long>(win::GetLastError()), section->Name(), file->Name(), unsavedWhy());
     });
 }
 
@@ -154,14 +169,15 @@ void Vx_IniFileSection::Save(const std::string& givenText) {
         if (!file) throw vb::Error(91);
         // No file to write to, or one whose contents could not be read: writing
         // would create a stray file or replace what the user has.
-        if (file->Name().empty() || file->readFailed()) raiseUnableToSave(3, m_name);
+        if (file->Name().empty() || file->readFailed())
+            raiseUnableToSave(3, m_name, file->Name(), "it could not be read");
         std::string text = givenText.empty() ? SectionContentBuild() : givenText;
         // The section's lines, comments included, are replaced where they
         // stand. (Removing the section first would move it to the end of the
         // file and take with it the lines of any later section of its name,
         // which the model never read.)
         if (!win::WritePrivateProfileSectionA(m_name, text, file->Name()))
-            raiseUnableToSave(static_cast<long>(win::GetLastError()), m_name);
+            raiseUnableToSave(static_cast<long>(win::GetLastError()), m_name, file->Name(), unsavedWhy());
     });
 }
 
@@ -301,7 +317,9 @@ bool Vx_IniFile::ownSettingsFile() const {
 }
 
 std::string Vx_IniFile::DamagedCopyKeep() {
-    if (!m_damagedCopy.empty() || m_name.empty() || !ownSettingsFile()) return m_damagedCopy;
+    // A read-only file cannot be mended: a copy would keep nothing that is
+    // not in the file still, and a copy made at every start piles up.
+    if (!m_damagedCopy.empty() || m_name.empty() || !ownSettingsFile() || readOnly()) return m_damagedCopy;
     vb::trapSilent([&] {
         const std::string folder = modCodeFolders::PathFolderPart(m_name);
         std::string stem = vb::Mid(m_name, vb::Len(folder) + 1);
@@ -372,8 +390,25 @@ void Vx_IniFile::DeleteSection(const std::string& section) {
 
 void Vx_IniFile::Save() {
     report("Vx_IniFile.Save", [&] {
-        for (auto& s : m_sections) s->Save();
+        if (m_sections.Count() == 0) return;
+        // No file to write to, or one that could not be read (see Section's Save).
+        if (m_name.empty() || m_readFailed)
+            throw vb::Error(75, "Unable to save INI file '" + m_name + "': it could not be read");
+        // Every section where it stands, the file written once: a file of
+        // many sections (other programs' beside the add-in's) is written in
+        // the time of its size, not once for each of its sections.
+        std::vector<std::pair<std::string, std::string>> texts;
+        texts.reserve(static_cast<std::size_t>(m_sections.Count()));
+        for (auto& s : m_sections) texts.emplace_back(s->Name(), s->SectionContentBuild());
+        if (!win::WritePrivateProfileSectionsA(texts, m_name)) raiseFileUnsaved(m_name);
     });
+}
+
+bool Vx_IniFile::readOnly() const {
+    if (m_name.empty() || m_readFailed) return false;
+    int attributes = 0;
+    vb::trapSilent([&] { attributes = vb::GetAttr(m_name); });
+    return (attributes & vb::vbDirectory) == 0 && (attributes & vb::vbReadOnly) != 0;
 }
 
 bool Vx_IniFile::SectionExists(const std::string& section) const {

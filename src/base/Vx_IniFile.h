@@ -120,6 +120,8 @@ public:
     long Count() const { return m_sections.Count(); }
     void DeleteSection(long index);
     void DeleteSection(const std::string& section);
+    // Writes every section where it stands, the file once; nothing when the
+    // model holds no section.
     void Save();
     IniSections& Sections() { return m_sections; }
     bool SectionExists(const std::string& section) const;
@@ -141,9 +143,13 @@ public:
     // Ours: keeps a copy of the file as it is now beside it ("qrnusr
     // (damaged).ini", numbered when that name is taken), once for this object,
     // before something the user cannot use is written over; the copy's path,
-    // empty when none could be made or the file is none of the add-in's own
-    // two settings files, which are all a mend may write.
+    // empty when none could be made, the file is read-only (it cannot be
+    // mended) or it is none of the add-in's own two settings files, which are
+    // all a mend may write.
     std::string DamagedCopyKeep();
+    // Ours: whether the file read is marked read-only: nothing is written
+    // into it, and no copy kept of it (DamagedCopyKeep gives none).
+    bool readOnly() const;
     // Ours: whether the file is one of the add-in's own two settings files.
     bool ownSettingsFile() const;
     // Ours: asked before Name by a reader that names each value it reads (the

@@ -345,6 +345,8 @@ SettingCheck SettingCheckOf(long item) {
         case 2:
         case 3:
             return SettingCheck::Developer;
+        case 42:
+            return SettingCheck::Code;
         default:
             return SettingCheck::Text;
     }
@@ -477,14 +479,33 @@ std::string cannotTake(std::string reason, const std::string& lead = "which the 
     return lead + reason;
 }
 
+// A setting's key and section as the read-only note names them.
+std::string quotedKey(long item) {
+    return "\"" + Item2Name(item) + "\" of [" + Section2Name(ItemInSection(item)) + "]";
+}
+
+// A settings file marked read-only that the session would have written
+// (a key missing, a value mended): said once in the session, naming the file
+// and what is not stored, which the session uses all the same.
+void readOnlySay(const Vx_IniFile& ini, const std::vector<std::string>& unstored) {
+    if (unstored.empty() || !basGlobal::FirstSaying("INI file read-only\n" + vb::LCase(ini.Name()))) return;
+    basErrHandler::ErrorReport(vb::Error(75, "The settings file " + ini.Name() +
+                                                 " is read-only: the add-in writes nothing into it and keeps no copy "
+                                                 "of it. Not stored there, used in this session only: " +
+                                                 vb::Join(unstored, "; ") + "."),
+                               0, kSource);
+}
+
 // A stored text the setting cannot take: said in words (the key, its
 // section and file, the text, why, the default used), and the default
 // written over it once the file as it was is kept beside it. The setting
 // already holds its default. Where the default is the stored text itself
 // (a template's file replaced by a folder) writing changes nothing: the
 // file is left as it is and what the add-in does without it is said. True
-// when the file was changed.
-bool refuse(Vx_IniFile& ini, long item, const std::string& text, const std::string& why) {
+// when the file was changed. A read-only file is left as it is: the key
+// goes into unstored, which the file's read-only note names.
+bool refuse(Vx_IniFile& ini, long item, const std::string& text, const std::string& why,
+            std::vector<std::string>& unstored) {
     const std::string key = Item2Name(item);
     const std::string section = Section2Name(ItemInSection(item));
     const std::string where = "section [" + section + "] of " + ini.Name();
@@ -509,7 +530,9 @@ bool refuse(Vx_IniFile& ini, long item, const std::string& text, const std::stri
     const std::string used = "its default \"" + settingText(item) + "\"";
     std::string after;
     bool written = false;
-    if (!ini.readFailed()) {
+    if (ini.readOnly()) {
+        unstored.push_back(quotedKey(item) + " (its default in place of " + basGlobal::QuotedValue(text) + ")");
+    } else if (!ini.readFailed()) {
         const std::string copy = ini.DamagedCopyKeep();
         if (!copy.empty()) {
             ini.Value(section, key, settingText(item));
@@ -581,6 +604,13 @@ void InitializeGlobalVars(bool& askFirstStart) {
                     if (vb::StrComp(iniFileOf(0), file, vb::vbTextCompare) == 0) askFirstStart = false;
                     continue;
                 }
+                // A read-only file is read and never written: what the
+                // session would write is said once instead, and a key missing
+                // there makes no first start (nothing the dialog asks could
+                // be kept, so the developer's file asks nothing).
+                const bool readOnly = ini->readOnly();
+                std::vector<std::string> unstored;
+                if (readOnly && vb::StrComp(iniFileOf(0), file, vb::vbTextCompare) == 0) askFirstStart = false;
                 bool changed = false;
                 const bool fresh = ini->Sections().Count() == 0;
                 // The error-handler names are looked up in the folder the
@@ -595,6 +625,10 @@ void InitializeGlobalVars(bool& askFirstStart) {
                         const bool exists = ini->ValueExists(section, key);
                         const bool late = SettingCheckOf(r.number) == SettingCheck::Handler && exists;
                         if (late != (pass == 1)) continue;
+                        if (!exists && readOnly) {
+                            unstored.push_back(quotedKey(r.number) + " (not there: its default)");
+                            continue;
+                        }
                         if (!exists) {
                             ini->Value(section, key, settingText(r.number));
                             changed = true;
@@ -606,7 +640,7 @@ void InitializeGlobalVars(bool& askFirstStart) {
                         // use (a label "-5", a folder "CON"), keeps the default.
                         std::string why;
                         if (heldNul(section, key)) {
-                            changed = refuse(*ini, r.number, text, kNulHeld) || changed;
+                            changed = refuse(*ini, r.number, text, kNulHeld, unstored) || changed;
                             continue;
                         }
                         try {
@@ -638,7 +672,7 @@ void InitializeGlobalVars(bool& askFirstStart) {
                                   : r.kind == iitDate  ? "which is no date"
                                                        : "which is no number";
                         }
-                        if (!why.empty()) changed = refuse(*ini, r.number, text, why) || changed;
+                        if (!why.empty()) changed = refuse(*ini, r.number, text, why, unstored) || changed;
                     }
                 // A NUL byte in a value no setting holds (a type's prefixes)
                 // was left out: said, naming the key.
@@ -666,18 +700,25 @@ void InitializeGlobalVars(bool& askFirstStart) {
                             defaultOf(item);
                             if (vb::textEquals(text, settingText(item))) continue;
                             gaveWay = true;
-                            changed = refuse(*ini, item, text, why) || changed;
+                            changed = refuse(*ini, item, text, why, unstored) || changed;
                         }
                     }
                 }
                 // A prefix standards file made now starts with the usual data-type
                 // prefixes, so that new names get them before anyone edits the list.
                 if (fresh && vb::StrComp(file, IniFile2Name(2), vb::vbTextCompare) == 0) {
-                    for (const auto& [key, value] : DefaultFiles::defaultTypePrefixes())
-                        ini->Value(kTypePrefixSection, key, value);
-                    changed = true;
+                    if (readOnly) {
+                        unstored.push_back("the usual type prefixes of [" + std::string(kTypePrefixSection) + "]");
+                    } else {
+                        for (const auto& [key, value] : DefaultFiles::defaultTypePrefixes())
+                            ini->Value(kTypePrefixSection, key, value);
+                        changed = true;
+                    }
                 }
-                if (changed) ini->Save();
+                if (readOnly)
+                    readOnlySay(*ini, unstored);
+                else if (changed)
+                    ini->Save();
             }
             detail.clear();
         });
@@ -709,20 +750,22 @@ void Form_Load_Settings(ui::Form& form) {
     }
 }
 
-void Form_Save_Settings(ui::Form& form) {
+std::vector<UnstoredSettings> Form_Save_Settings(ui::Form& form) {
+    std::vector<UnstoredSettings> unstored;
     std::shared_ptr<Vx_IniFile> ini;
     for (auto& r : kSettings) {
         vb::trapSilent([&] {
             std::string target = modCodeFolders::PathCombine({modCodeFolders::AppFolder(), iniFileOf(r.number)});
             if (!ini || vb::StrComp(target, ini->Name(), vb::vbTextCompare) != 0) {
-                if (ini && !ini->Name().empty()) ini->Save();
+                if (ini && !ini->Name().empty() && !ini->readOnly()) ini->Save();
                 ini = std::make_shared<Vx_IniFile>();
                 ini->Name(target);
             }
             ui::Control* control = form.findControl(ControlNameGet(r.number));
             if (!control) throw vb::Error(730);
             std::string text;
-            if (auto* check = dynamic_cast<ui::CheckBox*>(control))
+            auto* check = dynamic_cast<ui::CheckBox*>(control);
+            if (check)
                 text = check->Value() != 0 ? "-1" : "0";
             else if (auto* combo = dynamic_cast<ui::ComboBox*>(control); combo && r.number == 46)
                 text = std::to_string(combo->ListIndex());
@@ -732,13 +775,26 @@ void Form_Save_Settings(ui::Form& form) {
                 text = box->Text();
             else
                 throw vb::Error(438);
-            ini->Value(Section2Name(r.section), r.key, text);
+            const std::string section = Section2Name(r.section);
+            // A read-only file keeps what it holds: a value the user changed
+            // is named, for the dialog to say.
+            if (ini->readOnly()) {
+                const std::string held = ini->Value(section, r.key);
+                const bool same = check ? (basGlobal::BoolFromText(held) != 0) == (check->Value() != 0) : held == text;
+                if (same) return;
+                if (unstored.empty() || !vb::textEquals(unstored.back().file, ini->Name()))
+                    unstored.push_back({ini->Name(), {}});
+                unstored.back().keys.push_back(r.key);
+                return;
+            }
+            ini->Value(section, r.key, text);
         });
     }
-    if (ini) ini->Save();
+    if (ini && !ini->readOnly()) ini->Save();
     ini.reset();
     bool ask = false;
     InitializeGlobalVars(ask);
+    return unstored;
 }
 
 }  // namespace quorvix::modIniVarsQuorvan

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ui {
 class Form;
@@ -49,8 +50,9 @@ constexpr int kSettingProcedureNameConstant = 45;
 // name), the start of a name (a prefix or tag, which may be empty), a path
 // to a file or folder (the base folder without folder tokens), the
 // auto-prefix mode, the name of an error-handler template ("" for none), the
-// developer's data the header templates write into comments, or any text.
-enum class SettingCheck { Text, Name, ModuleName, Prefix, File, Folder, BaseFolder, Mode, Handler, Developer };
+// developer's data the header templates write into comments, a line of code
+// written as it is (the Case Else line), or any text.
+enum class SettingCheck { Text, Name, ModuleName, Prefix, File, Folder, BaseFolder, Mode, Handler, Developer, Code };
 SettingCheck SettingCheckOf(long item);
 // The pairs of settings that must differ (first, second), in the order the
 // checks go: the error and exit labels, the error-handling procedure and its
@@ -95,7 +97,15 @@ void SettingsDefaultsSet();
 // askFirstStart: ask the first-start questions (set to False once asked).
 void InitializeGlobalVars(bool& askFirstStart);
 void Form_Load_Settings(ui::Form& form);
-void Form_Save_Settings(ui::Form& form);
+// The settings of a file marked read-only that the dialog could not store:
+// the file, and the keys of the values changed, which keep the file's.
+struct UnstoredSettings {
+    std::string file;
+    std::vector<std::string> keys;
+};
+// Stores every setting from the dialog's controls and loads them again;
+// a read-only file is left as it is and named, with the keys it kept.
+std::vector<UnstoredSettings> Form_Save_Settings(ui::Form& form);
 
 // The text a setting is written with: "True"/"False", a number in decimal, a text as it is.
 std::string settingText(int item);

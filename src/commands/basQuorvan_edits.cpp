@@ -223,6 +223,16 @@ bool ErrorHandlingAdd(const std::string& handlerName) {
             editsErrorHandlingSay(why);
             return;
         }
+        // What the fragment writer would refuse of it (a statement VBA takes
+        // only outside a procedure, a label twice) is said now, while
+        // nothing is written: not after the error-handling module and the
+        // constants came in, under words saying nothing was written.
+        if (const std::string why =
+                basGlobal::FragmentInProcedureRefusal(filled, *scan, "The error handler \"" + name + "\"");
+            !why.empty()) {
+            editsErrorHandlingSay(why);
+            return;
+        }
         // The name constants the handler uses are declared only where their
         // names are free: a module variable cstrModule, or an argument or
         // local cstrProcedure, would be declared a second time.

@@ -53,7 +53,8 @@ constexpr const char* kTypeMemberForm = "A Type member is a name followed by \"A
 // "[(bounds)] As type[ * length]" with bounds it reads (ArrayBoundsAreValid),
 // a type name (TypeNameIsValid) and, for a fixed-length String, a length
 // (StringLengthIsValid): the checks of the Variable Builder's boxes.
-std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsConstantKnown& constantKnown) {
+std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsConstantKnown& constantKnown,
+                                      const basGlobal::ConstantLongOf& constantValue) {
     if (!rest.empty() && rest[0] == '(') {
         int depth = 0;
         std::size_t close = std::string::npos;
@@ -63,8 +64,8 @@ std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsC
         }
         if (close == std::string::npos) return kTypeMemberForm;
         const std::string bounds = modelText::blankTrimmed(rest.substr(1, close - 1));
-        if (!basGlobal::ArrayBoundsAreValid(bounds, constantKnown))
-            return basGlobal::ArrayBoundsRefusal(bounds, constantKnown);
+        if (!basGlobal::ArrayBoundsAreValid(bounds, constantKnown, constantValue))
+            return basGlobal::ArrayBoundsRefusal(bounds, constantKnown, constantValue);
         rest = modelText::blankTrimmed(rest.substr(close + 1));
     }
     if (rest.size() <= 3 || !vb::textEquals(rest.substr(0, 2), "As") || (rest[2] != ' ' && rest[2] != '\t'))
@@ -132,21 +133,31 @@ std::string enumPastLong(const std::string& what) {
 }
 
 // Why VBA would refuse a member's value as it works it out (Overflow past a
-// Long, Division by zero), "" when it takes it or the value is not known.
+// Long or past an Integer, Division by zero, no constant expression at all),
+// "" when it takes it or the value is not known.
 std::string enumWorkedOutRefusal(const std::string& value, const basGlobal::ConstantLong& worked) {
-    if (worked.state == basGlobal::ConstantLong::State::overflow) return enumPastLong(value);
-    if (worked.state == basGlobal::ConstantLong::State::divisionByZero)
+    using State = basGlobal::ConstantLong::State;
+    if (worked.state == State::overflow) return enumPastLong(value);
+    if (worked.state == State::integerOverflow) return value + " overflows: " + basGlobal::IntegerOverflowSaid();
+    if (worked.state == State::divisionByZero)
         return value + " divides by zero: VBA works an Enum member's value out as it compiles the module.";
+    if (worked.state == State::unreadable)
+        return value +
+               " is no value VBA reads for an Enum member: a value is made of whole numbers, True and False, "
+               "constants, brackets and the operators + - * / \\ Mod ^, = <> < > <= >=, Not, And, Or, Xor, Eqv "
+               "and Imp; no string, no function call.";
     return {};
 }
 
 // Why VBA would refuse the value of the Enum member `name`, "" when it takes
 // it. A member is a Long: a number must be one (ValueFitsType, the Constant
-// Builder's check of a Long), and so must what VBA works out of numbers
-// ("65536 * 65536" overflows); a value that is one name must be a constant
-// code there sees (`known`); and no value names the member itself.
+// Builder's check of a Long), and so must what VBA works out of numbers and
+// of the constants `values` gives ("65536 * 65536" and "cI * 200" overflow);
+// the value must be a constant expression VBA reads; a value that is one name
+// must be a constant code there sees (`known`); and no value names the
+// member itself.
 std::string enumValueRefusal(const std::string& name, const std::string& value,
-                             const basGlobal::BoundsConstantKnown& known) {
+                             const basGlobal::BoundsConstantKnown& known, const basGlobal::ConstantLongOf& values) {
     const std::string own = enumNameBare(name);
     const auto names = enumValueNames(value);
     for (const auto& each : names)
@@ -156,9 +167,11 @@ std::string enumValueRefusal(const std::string& name, const std::string& value,
         if (basGlobal::ValueFitsType(value, "Long", nullptr, nullptr)) return {};
         return enumPastLong(value);
     }
-    if (std::string why = enumWorkedOutRefusal(value, basGlobal::ConstantExpressionLong(value)); !why.empty())
-        return why;
-    if (names.size() == 1 && names.front() == value && known && !known(enumNameBare(value)))
+    const basGlobal::ConstantLong worked = basGlobal::ConstantExpressionLong(value, values);
+    if (std::string why = enumWorkedOutRefusal(value, worked); !why.empty()) return why;
+    // A value worked out names constants only (True, False among them).
+    if (worked.state != basGlobal::ConstantLong::State::value && names.size() == 1 && names.front() == value && known &&
+        !known(enumNameBare(value)))
         return "\"" + value +
                "\" is no constant the module sees: an Enum member's value is a whole number or a constant.";
     return {};
@@ -210,7 +223,8 @@ bool enumRecordHolds(const Record& record, const std::string& key) {
 }  // namespace
 
 std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name,
-                              const basGlobal::BoundsConstantKnown& constantKnown) {
+                              const basGlobal::BoundsConstantKnown& constantKnown,
+                              const basGlobal::ConstantLongOf& constantValue) {
     std::string rest;
     // A comment line of the box is written too.
     if (std::string why = basGlobal::UnwritableCharacterRefusal(line); !why.empty()) {
@@ -231,10 +245,10 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
         if (rest.empty()) return {};
         const std::string value = rest[0] == '=' ? modelText::blankTrimmed(rest.substr(1)) : std::string();
         if (value.empty()) return kEnumMemberForm;
-        return enumValueRefusal(name, value, known);
+        return enumValueRefusal(name, value, known, constantValue);
     }
     // A Type member always names its type.
-    return enumTypeMemberTailRefusal(rest, known);
+    return enumTypeMemberTailRefusal(rest, known, constantValue);
 }
 
 std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refusedLine) {
@@ -282,13 +296,19 @@ std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refus
         Member& member = members[k];
         std::optional<long> value;
         if (!member.value.empty()) {
-            const basGlobal::ConstantLong worked =
-                basGlobal::ConstantExpressionLong(member.value, [&](const std::string& name) -> std::optional<long> {
+            const basGlobal::ConstantLong worked = basGlobal::ConstantExpressionLong(
+                member.value, [&](const std::string& name) -> std::optional<basGlobal::ConstantNumber> {
                     if (name.find('.') != std::string::npos) return std::nullopt;
                     const auto named = memberNamed(name);
-                    return named ? valueOf(*named) : std::nullopt;
+                    if (!named) return std::nullopt;
+                    const std::optional<long> namedValue = valueOf(*named);
+                    if (!namedValue) return std::nullopt;
+                    return basGlobal::ConstantNumber(*namedValue);  // a member is a Long
                 });
-            faults[k] = enumWorkedOutRefusal(member.value, worked);
+            // A member's own line is MemberLineRefusal's to read: one the
+            // reader cannot read is no fault of the block's.
+            if (worked.state != basGlobal::ConstantLong::State::unreadable)
+                faults[k] = enumWorkedOutRefusal(member.value, worked);
             if (worked.state == basGlobal::ConstantLong::State::value) value = worked.value;
         } else if (!member.afterUnknown) {
             // The first member is 0, each other one more than the member above.
@@ -351,7 +371,8 @@ std::string EnumMemberPlacedRefusal(const std::vector<std::string>& moduleLines,
 
 std::string BlockItemsRefusal(const std::string& items, const std::string& prefix, bool isEnum, long& refusedLine,
                               const basGlobal::NameScope& moduleScope,
-                              const basGlobal::BoundsConstantKnown& constantKnown) {
+                              const basGlobal::BoundsConstantKnown& constantKnown,
+                              const basGlobal::ConstantLongOf& constantValue) {
     refusedLine = -1;
     std::vector<std::string> names;
     const auto parts = vb::Split(items, "\r\n");
@@ -376,7 +397,8 @@ std::string BlockItemsRefusal(const std::string& items, const std::string& prefi
     };
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string name;
-        const std::string why = MemberLineRefusal(written[i], isEnum, name, isEnum ? known : constantKnown);
+        const std::string why =
+            MemberLineRefusal(written[i], isEnum, name, isEnum ? known : constantKnown, constantValue);
         refusedLine = static_cast<long>(i);
         if (!why.empty()) return "\"" + modelText::blankTrimmed(written[i]) + "\": " + why;
         if (name.empty()) continue;
@@ -429,6 +451,21 @@ basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string& module) {
         });
     }
     return [constants](const std::string& name) { return basGlobal::ConstantIsKnown(name, constants.get(), nullptr); };
+}
+
+basGlobal::ConstantLongOf ModuleConstantValues(const std::string& module) {
+    std::shared_ptr<ConstantList> constants;
+    if (!module.empty() && module != basGlobal::kNewModuleEntry) {
+        vb::trapSilent([&] {
+            if (!basGlobal::ComponentExists(module)) return;
+            clsScanModule scan;
+            scan.init(module);
+            constants = scan.ModuleConsts;
+        });
+    }
+    // The list lives as long as the lookup.
+    const basGlobal::ConstantLongOf values = basGlobal::ConstantValuesOf(constants.get(), nullptr);
+    return [constants, values](const std::string& name) { return values(name); };
 }
 
 std::string PrefixAdd(const std::string& name, const std::string& prefix) {

@@ -31,19 +31,29 @@ std::string PrefixAdd(const std::string& name, const std::string& prefix);
 // reserved word), as a whole ("a'b" is no name with a comment after it); a
 // Type member's bounds, type and String length to the Variable Builder's
 // checks (basGlobal_checks: ArrayBoundsAreValid with constantKnown, by
-// default the project's and the libraries' constants; TypeNameIsValid;
+// default the project's and the libraries' constants, and the values
+// constantValue gives: "a(cI * 200)" overflows; TypeNameIsValid;
 // StringLengthIsValid). An Enum member is a Long: a number as its value must
 // be one (the Constant Builder's check of a Long), a value of one name must
 // be a constant code there sees (constantKnown), and no value names the
 // member itself ("One = One", "One = One + 1"). A comment may follow after a blank; a blank or
 // comment line is no member and passes. name receives the member's name (""
 // for no member).
+// An Enum member's value must be a constant expression VBA reads
+// (basGlobal::ConstantExpressionLong: no string, no function call, no
+// operator without its operand), and what it works out of numbers and of the
+// constants constantValue gives values for must not overflow ("cI * 200"
+// with "Const cI = 200" overflows an Integer).
 std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name,
-                              const basGlobal::BoundsConstantKnown& constantKnown = {});
+                              const basGlobal::BoundsConstantKnown& constantKnown = {},
+                              const basGlobal::ConstantLongOf& constantValue = {});
 
 // The constants a declaration in the named module sees (its own, the
 // project's public ones, the libraries'), for the bounds of a Type member.
 basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string& module);
+// The values of the module's own constants and the project's public ones,
+// where they are whole numbers (basGlobal::ConstantValuesOf).
+basGlobal::ConstantLongOf ModuleConstantValues(const std::string& module);
 
 // Why VBA would refuse the members of one Enum block (its lines between the
 // header and End Enum) for their values, "" when it takes them: each value
@@ -77,7 +87,8 @@ std::string EnumMemberPlacedRefusal(const std::vector<std::string>& moduleLines,
 // -1 for a block without a member.
 std::string BlockItemsRefusal(const std::string& items, const std::string& prefix, bool isEnum, long& refusedLine,
                               const basGlobal::NameScope& moduleScope = {},
-                              const basGlobal::BoundsConstantKnown& constantKnown = {});
+                              const basGlobal::BoundsConstantKnown& constantKnown = {},
+                              const basGlobal::ConstantLongOf& constantValue = {});
 
 // Writes a new block into `module` (AddCodeLine: placed by the caret when it
 // is the active module, else after that module's declarations):

@@ -162,9 +162,12 @@ void nameInsert(vbide::CodePane& pane, const std::string& code, bool addBlank) {
         return;
     }
     // A name picked into a string literal is text of that string: nothing
-    // but the name goes in after the caret.
-    const bool inLiteral = caretCodeRead(module->lineVector(), line, column).inLiteral;
-    inlineWrite(pane, line, column, text, code, addBlank, !inLiteral);
+    // but the name goes in after the caret. Between the two quotes of a
+    // doubled "" it goes in behind the pair, which is one double quote of the
+    // text: written between them it would end the literal there.
+    const CaretCode caret = caretCodeRead(module->lineVector(), line, column);
+    if (caret.inDoubledQuote) ++column;
+    inlineWrite(pane, line, column, text, code, addBlank, !caret.inLiteral);
 }
 
 }  // namespace

@@ -219,6 +219,17 @@ bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long
         const auto& t = basGlobal::symbolTables();
         const StatementPlace place = statementPlaceAtCaret(PlaceKind::Line);
         if (statementPlaceRefused(place)) return;
+        // The Case Else line is the user's text (Settings, Code Case Else, or
+        // the dialog's box): checked as it goes in, as a template's line is.
+        if (mode == "Select From Enum" && addCaseElse && !caseElseCode.empty()) {
+            if (const std::string why = basGlobal::BodyLineRefusal(caseElseCode); !why.empty()) {
+                vb::MsgBox("The Case Else line \"" + caseElseCode + "\" cannot go into the code: " + why + vb::vbCrLf +
+                               "Mend it in the box (its default is the setting Code Case Else), or leave the Case "
+                               "Else out.",
+                           vb::vbExclamation | vb::vbOKOnly);
+                return;
+            }
+        }
         const std::string& ind = place.indent;
         const long indent = vb::Len(ind);
         const std::string step = basGlobal::IndentUnitGet();

@@ -206,9 +206,9 @@ void frmEnumOrType::cmdOK_Click() {
             return;
         }
         long refusedLine = -1;
-        if (const std::string why = basQuorvan::BlockItemsRefusal(txtItems.Text(), prefix, m_isEnum, refusedLine,
-                                                                  basGlobal::ModuleLevelScope(module),
-                                                                  basQuorvan::ModuleConstantKnown(module));
+        if (const std::string why = basQuorvan::BlockItemsRefusal(
+                txtItems.Text(), prefix, m_isEnum, refusedLine, basGlobal::ModuleLevelScope(module),
+                basQuorvan::ModuleConstantKnown(module), basQuorvan::ModuleConstantValues(module));
             !why.empty()) {
             vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
             if (refusedLine >= 0) {

@@ -80,7 +80,8 @@ void frmItemAdd::ItemAddPress(bool closeAfterwards) {
         std::string memberName;
         const std::string module = basQuorvan::BlockModuleGet(cboList.Text(), m_isEnum);
         if (const std::string why =
-                basQuorvan::MemberLineRefusal(name, m_isEnum, memberName, basQuorvan::ModuleConstantKnown(module));
+                basQuorvan::MemberLineRefusal(name, m_isEnum, memberName, basQuorvan::ModuleConstantKnown(module),
+                                              basQuorvan::ModuleConstantValues(module));
             !why.empty()) {
             vb::MsgBox("\"" + name + "\": " + why, vb::vbExclamation | vb::vbOKOnly);
             txtName.SetFocus();

@@ -1,5 +1,8 @@
 #include "src/commands/frmSettings.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/core/ScopeGuard.h"
 #include "platform/ui/SSTab.h"
 #include "platform/vb/ErrorTrap.h"
@@ -31,6 +34,24 @@ namespace quorvix {
 namespace {
 
 constexpr const char* kTypePrefixesSection = "Prefix";
+
+// The type prefixes of the file as the box shows them: a line "type = prefixes" each.
+std::string typePrefixText(Vx_IniFile& ini) {
+    std::string text;
+    if (ini.SectionExists(kTypePrefixesSection)) {
+        if (const IniItems* items = ini.Sections().Item(kTypePrefixesSection)->Items())
+            for (const auto& item : *items) text += item->Name() + " = " + item->Value() + "\r\n";
+    }
+    return text;
+}
+
+// The setting a control of the dialog shows, by its name; -1 for none.
+long settingOfControl(const std::string& name) {
+    const int* numbers = modIniVarsQuorvan::settingNumbers();
+    for (int i = 0; i < modIniVarsQuorvan::kSettingCount; ++i)
+        if (modIniVarsQuorvan::ControlNameGet(numbers[i]) == name) return numbers[i];
+    return -1;
+}
 
 bool windowSettingOn(int item) {
     return basGlobal::BoolFromText(vb::CStr(basGlobal::globals().gSettings[static_cast<size_t>(item)])) != 0;
@@ -188,11 +209,7 @@ bool frmSettings::InputRefused() {
     // template is not there) is refused as the user types it; stored
     // before, it is shown and kept, and never keeps the other settings
     // from being applied.
-    const auto refusal = [](int item, const std::string& text) {
-        if (std::string why = basGlobal::SettingRefusal(item, text); !why.empty()) return why;
-        if (text == modIniVarsQuorvan::storedText(item)) return std::string();
-        return basGlobal::SettingUnusableNow(item, text);
-    };
+    const auto refusal = [](int item, const std::string& text) { return basGlobal::SettingStoreRefusal(item, text); };
     auto refuse = [&](int tab, ui::TextBox& box, const std::string& message) {
         vb::MsgBox(message, vb::vbExclamation | vb::vbOKOnly, basGlobal::AppTitleGet());
         tabOptions.Tab(tab);
@@ -203,12 +220,17 @@ bool frmSettings::InputRefused() {
     };
     // Every text of the dialog is kept in the settings files and written
     // into code (headers, names, Case Else lines) in the Windows-1252 code
-    // page: a character it lacks would be stored as '?'.
+    // page: a character it lacks would be stored as '?'. What the session
+    // read from the settings file and took or kept is stored again as it is
+    // (the file holds it already): the check is of what the user typed.
     for (auto& control : Controls()) {
         auto* text = dynamic_cast<ui::TextBox*>(&control);
         auto* combo = dynamic_cast<ui::ComboBox*>(&control);
         if (!text && !combo) continue;
         const std::string typed = text ? text->Text() : combo->Text();
+        if (const long item = settingOfControl(control.Name());
+            item >= 0 && typed == modIniVarsQuorvan::storedText(item))
+            continue;
         const std::string why = basGlobal::UnwritableCharacterRefusal(typed);
         if (why.empty()) continue;
         const auto* label = dynamic_cast<const ui::Label*>(findControl("lbl" + control.Name().substr(3)));
@@ -288,11 +310,11 @@ bool frmSettings::InputRefused() {
         if (vb::Trim(lines[i]).empty()) continue;
         const long equals = vb::InStr(lines[i], "=");
         if (equals > 0 && !vb::Trim(vb::Left(lines[i], equals - 1)).empty()) {
-            // Each prefix (the part before a second "=" is stored, its pieces
-            // split at commas) must be one a name can start with.
-            std::string why;
-            for (const auto& piece : vb::Split(vb::Split(vb::Mid(lines[i], equals + 1), "=")[0], ","))
-                if (why.empty()) why = basGlobal::PrefixRefusal(vb::Trim(piece));
+            // Each prefix the table reads (the part before a second "=" is
+            // stored, its pieces split at commas) must be one a name can
+            // start with: the check the prefix standards file is read with.
+            const std::string why = basGlobal::TypePrefixLineRefusal(vb::Left(lines[i], equals - 1),
+                                                                     vb::Split(vb::Mid(lines[i], equals + 1), "=")[0]);
             if (why.empty()) continue;
             vb::MsgBox("Type Prefixes, line " + std::to_string(i + 1) + " \"" + vb::Trim(lines[i]) + "\": " + why +
                            vb::vbCrLf + "The add-in puts it before the names it proposes.",
@@ -324,8 +346,24 @@ bool frmSettings::cmdApply_Click() {
                 refused = true;
                 return;
             }
-            modIniVarsQuorvan::Form_Save_Settings(*this);
-            SaveTypePrefix();
+            auto unstored = modIniVarsQuorvan::Form_Save_Settings(*this);
+            if (!SaveTypePrefix()) {
+                const std::string file = prefixStandardsFile();
+                auto at = std::find_if(unstored.begin(), unstored.end(),
+                                       [&](const auto& u) { return vb::textEquals(u.file, file); });
+                if (at == unstored.end()) {
+                    unstored.push_back({file, {}});
+                    at = std::prev(unstored.end());
+                }
+                at->keys.emplace_back("Type Prefixes");
+            }
+            // A read-only settings file keeps its values: said, naming it
+            // and the settings that keep theirs; the rest is stored.
+            for (const auto& u : unstored)
+                vb::MsgBox("The settings file " + u.file + " is read-only: " + vb::Join(u.keys, ", ") +
+                               (u.keys.size() == 1 ? " keeps its" : " keep their") +
+                               " old value there. Nothing was written into it.",
+                           vb::vbExclamation | vb::vbOKOnly, basGlobal::AppTitleGet());
             // What is stored now is what a later Apply compares with, so that
             // taking an edit back is stored too.
             m_loadSignature = signature;
@@ -368,20 +406,16 @@ void frmSettings::LoadTypePrefix() {
     if (path.empty() || !basGlobal::FileExists(path)) return;
     auto ini = std::make_shared<Vx_IniFile>();
     ini->Name(path);
-    std::string text;
-    if (ini->SectionExists(kTypePrefixesSection)) {
-        if (const IniItems* items = ini->Sections().Item(kTypePrefixesSection)->Items())
-            for (const auto& item : *items) text += item->Name() + " = " + item->Value() + "\r\n";
-    }
-    txtTypePrefix.Text(text);
+    txtTypePrefix.Text(typePrefixText(*ini));
 }
 
-void frmSettings::SaveTypePrefix() {
+bool frmSettings::SaveTypePrefix() {
     vb::ResumeReporting step("frmSettings.SaveTypePrefix", basErrHandler::reporter());
     const std::string path = prefixStandardsFile();
-    if (path.empty() || !basGlobal::FileExists(path)) return;
+    if (path.empty() || !basGlobal::FileExists(path)) return true;
     auto ini = std::make_shared<Vx_IniFile>();
     ini->Name(path);
+    if (ini->readOnly()) return vb::Trim(txtTypePrefix.Text()) == vb::Trim(typePrefixText(*ini));
     if (ini->SectionExists(kTypePrefixesSection)) {
         auto section = ini->Sections().Item(kTypePrefixesSection);
         if (section->Items())
@@ -389,7 +423,7 @@ void frmSettings::SaveTypePrefix() {
     }
     // An emptied box leaves the file and the table as they were.
     const std::string text = txtTypePrefix.Text();
-    if (text.empty()) return;
+    if (text.empty()) return true;
     for (const std::string& line : vb::Split(text, "\r\n")) {
         if (vb::Trim(line).empty()) continue;
         step(0, [&] {
@@ -401,6 +435,7 @@ void frmSettings::SaveTypePrefix() {
     ini->Save();
     ini.reset();
     basGlobal::TypePrefixFromIniFile();
+    return true;
 }
 
 void frmSettings::cmdGetPath_Click(int index) {

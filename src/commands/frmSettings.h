@@ -49,7 +49,9 @@ public:
     // The type-prefix box from, and back to, the section "Prefix" of the
     // prefix standards file. Saving reloads the type-prefix table.
     void LoadTypePrefix();
-    void SaveTypePrefix();
+    // False when the prefix standards file is read-only and the box holds
+    // other type prefixes than the file: nothing is written.
+    bool SaveTypePrefix();
 
     // The first start's showing: the default instance, FirstUse set, modal.
     static void FirstStartShow();

@@ -583,6 +583,12 @@ void frmControlBuilder::CreateRun(bool andNew) {
                 const std::string madeName = nameOf(TargetForm);
                 if (vb::Trim(cboForm.Text()) != madeName) cboForm.Text(madeName);
             }
+            // The name once more, on the form the control goes on: the one
+            // the builder took may not be the one the dialog found (in Access
+            // the builder works on the database's forms while the dialog, in
+            // editor mode until the add-in has learnt its host, looked for a
+            // UserForm), and Access refuses a taken name without a word.
+            if (!NameValidate()) return;
             RefCtrl = FormBuilder->CreateControl(vb::Trim(txtName.Text()), CtrlType, box[0], box[1], box[2], box[3],
                                                  tabName, pageText, caption, cboALPosition.ListIndex(),
                                                  vb::Trim(txtPrefix.Text()), cboPosition.ListIndex(), status);

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -14,18 +16,25 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/ReservedWords.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/Enums.h"
 #include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+#include "src/base/basGlobal.h"
 #include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_pane.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/basGlobal_text.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_templates.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
+#include "src/model/clsConstant.h"
 #include "src/model/modelText.h"
 
 namespace quorvix::basGlobal {
@@ -41,12 +50,12 @@ constexpr int kChecksMaxDimensions = 60;
 constexpr long kChecksMaxStringLength = 65526;
 
 // Whether a word passes the project's name check: the syntax (letters of the
-// code page, at most 255 characters) and, when asked, the reserved words.
+// code page, at most 255 characters) and, when asked, the reserved words (a
+// keyword VBA takes as a name, Collection or Object, is a name here).
 bool checksIsName(const std::string& word, bool reservedAllowed) {
     try {
         NameSyntaxCheck(word);
-        if (!reservedAllowed) NameIsKeywordCheck(word);
-        return true;
+        return reservedAllowed || !vb::isReservedWord(word);
     } catch (const vb::Error&) {
         return false;
     }
@@ -61,8 +70,9 @@ bool checksIsReservedType(const std::string& word) {
 // ---- the constant-expression reader --------------------------------------------------
 
 // One token of a constant expression: a number (its type character, if any,
-// apart), a word (a name or To / Mod), or one of the marks , ( ) + - * / \ ^
-// and ".".
+// apart), a word (a name or To, Mod, Not, And ...), or one of the marks
+// , ( ) + - * / \ ^ = < > <= >= <> and ".". A string or the & that joins
+// strings is no part of one.
 struct BoundsToken {
     enum Kind { number, word, mark, end } kind = end;
     std::string text;
@@ -107,9 +117,28 @@ bool boundsTokens(std::string_view text, std::vector<BoundsToken>& out) {
         } else if (modelText::isNameByte(c)) {
             std::size_t j = i;
             while (j < n && modelText::isNameByte(text[j])) ++j;
-            out.push_back({BoundsToken::word, std::string(text.substr(i, j - i))});
+            BoundsToken token{BoundsToken::word, std::string(text.substr(i, j - i))};
+            // A name's type character ("cI%") is the name's.
+            if (j < n && std::string_view("%&!#@").find(text[j]) != std::string_view::npos &&
+                (j + 1 == n || !modelText::isNameByte(text[j + 1])))
+                token.typeChar = text[j++];
+            out.push_back(std::move(token));
             i = j;
-        } else if (std::string_view(",()+-*/\\^.").find(c) != std::string_view::npos) {
+        } else if (c == '[') {
+            // A name in square brackets, as code may write a name: of the
+            // characters of names and blanks.
+            std::size_t close = i + 1;
+            while (close < n && (modelText::isNameByte(text[close]) || text[close] == ' ')) ++close;
+            if (close >= n || text[close] != ']' || close == i + 1) return false;
+            out.push_back({BoundsToken::word, std::string(text.substr(i, close + 1 - i))});
+            i = close + 1;
+        } else if (c == '<' || c == '>') {
+            // < > <= >= <>
+            std::size_t j = i + 1;
+            if (j < n && (text[j] == '=' || (c == '<' && text[j] == '>'))) ++j;
+            out.push_back({BoundsToken::mark, std::string(text.substr(i, j - i))});
+            i = j;
+        } else if (std::string_view(",()+-*/\\^.=").find(c) != std::string_view::npos) {
             out.push_back({BoundsToken::mark, std::string(1, c)});
             ++i;
         } else {
@@ -128,18 +157,20 @@ bool checksFitsLong(double whole) {
 }
 
 // Reads constant expressions by VBA's precedence (^, unary minus, * and /,
-// \, Mod, + and -) and works their values out as VBA does where they are
-// made of numbers (and of constants whose values are given): a whole number
-// a Long holds is a Long, and + - * of two Longs is a Long, which overflows
-// past a Long as VBA's does ("65536 * 65536"); a number with a decimal point,
-// an exponent, ! # @, or past a Long is a Double, and so is what / and ^
-// give; \ and Mod round their operands to Longs. VBA types a small number as
-// an Integer, whose own overflow this reader leaves to VBA. A part that
-// names a constant of no given value has none (nullopt), nor has what it
-// takes part in.
+// \, Mod, + and -, the comparisons, Not, And, Or, Xor, Eqv, Imp) and works
+// their values out as VBA does where they are made of numbers (and of
+// constants whose values are given): a whole number a Long holds is a Long,
+// and + - * of two Longs is a Long, which overflows past a Long as VBA's does
+// ("65536 * 65536"); one from -32768 to 32767 an Integer, whose arithmetic
+// with another Integer overflows past an Integer ("200 * 200"); a number
+// with a decimal point, an exponent, ! # @, or past a Long is a Double, and
+// so is what / and ^ give; \, Mod and the logical operators round their
+// operands to Longs; a comparison, True and False are Booleans (-1 and 0),
+// which count as Integers. A part that names a constant of no given value
+// has none (nullopt), nor has what it takes part in.
 class BoundsReader {
 public:
-    enum class Fault { none, syntax, unknownName, overflow, divisionByZero };
+    enum class Fault { none, syntax, unknownName, overflow, integerOverflow, divisionByZero };
 
     BoundsReader(std::vector<BoundsToken> tokens, const BoundsConstantKnown& constantKnown,
                  const ConstantLongOf& constantValue = {})
@@ -169,7 +200,7 @@ public:
 
     // One expression held in a Long: its value, nullopt when it has none
     // (or the text is no expression: fault() tells).
-    std::optional<long> readLong() {
+    std::optional<ConstantNumber> readLong() {
         const Value v = expression();
         if (m_ok && peek().kind != BoundsToken::end) fail(Fault::syntax);
         if (!m_ok || !v) return std::nullopt;
@@ -178,7 +209,7 @@ public:
             fail(Fault::overflow);
             return std::nullopt;
         }
-        return static_cast<long>(whole);
+        return ConstantNumber(static_cast<long>(whole), v->isInteger);
     }
 
 private:
@@ -214,7 +245,7 @@ private:
     // overflows past an Integer; else a Long.
     Value wholeResult(const Number& a, const Number& b, double whole) {
         if (!(a.isInteger && b.isInteger)) return longResult(whole);
-        return fitsInteger(whole) ? integerOf(whole) : fail(Fault::overflow);
+        return fitsInteger(whole) ? integerOf(whole) : fail(Fault::integerOverflow);
     }
     // A Double result: one past what a Double holds overflows.
     Value doubleResult(double value) { return std::isfinite(value) ? doubleOf(value) : fail(Fault::overflow); }
@@ -261,6 +292,56 @@ private:
     }
 
     Value expression() {
+        return binary([this] { return logicalTerm(0); }, {"Imp"},
+                      [this](const char* op, Number a, Number b) { return logical(op, a, b); });
+    }
+    // Eqv, Xor, Or and And, each binding closer than the one before.
+    Value logicalTerm(std::size_t level) {
+        static const char* const kLogical[] = {"Eqv", "Xor", "Or", "And"};
+        if (level >= std::size(kLogical)) return comparison();
+        return binary([this, level] { return logicalTerm(level + 1); }, {kLogical[level]},
+                      [this](const char* op, Number a, Number b) { return logical(op, a, b); });
+    }
+    // The bitwise operators of VBA: on two Integers an Integer, else on Longs.
+    Value logical(const char* op, const Number& a, const Number& b) {
+        const auto x = asLong(a);
+        const auto y = asLong(b);
+        if (!x || !y) return std::nullopt;
+        const auto l = static_cast<std::int32_t>(*x);
+        const auto r = static_cast<std::int32_t>(*y);
+        const std::string_view word(op);
+        const std::int32_t bits = word == "And"   ? (l & r)
+                                  : word == "Or"  ? (l | r)
+                                  : word == "Xor" ? (l ^ r)
+                                  : word == "Eqv" ? ~(l ^ r)
+                                                  : (~l | r);
+        return a.isInteger && b.isInteger ? integerOf(bits) : longOf(bits);
+    }
+    // A comparison is a Boolean: True -1, False 0.
+    Value comparison() {
+        return binary([this] { return sum(); }, {"=", "<>", "<", ">", "<=", ">="},
+                      [](const char* op, Number a, Number b) -> Value {
+                          const std::string_view mark(op);
+                          const bool holds = mark == "="    ? a.value == b.value
+                                             : mark == "<>" ? a.value != b.value
+                                             : mark == "<"  ? a.value < b.value
+                                             : mark == ">"  ? a.value > b.value
+                                             : mark == "<=" ? a.value <= b.value
+                                                            : a.value >= b.value;
+                          return integerOf(holds ? -1 : 0);
+                      });
+    }
+    // Not takes what follows up to a lower operator ("Not 1 = 2" is Not of
+    // the comparison).
+    Value notOf() {
+        const Value v = comparison();
+        if (!v) return v;
+        const auto x = asLong(*v);
+        if (!x) return std::nullopt;
+        const std::int32_t bits = ~static_cast<std::int32_t>(*x);
+        return v->isInteger ? integerOf(bits) : longOf(bits);
+    }
+    Value sum() {
         return binary([this] { return modTerm(); }, {"+", "-"},
                       [this](const char* op, Number a, Number b) {
                           const double sum = *op == '+' ? a.value + b.value : a.value - b.value;
@@ -363,8 +444,12 @@ private:
         if (token.kind == BoundsToken::word) {
             // A constant, its module's name in front when given.
             ++m_at;
-            if (!checksIsName(token.text, false)) return fail();
+            if (vb::textEquals(token.text, "True")) return integerOf(-1);
+            if (vb::textEquals(token.text, "False")) return integerOf(0);
+            if (vb::textEquals(token.text, "Not")) return notOf();
+            if (token.text[0] != '[' && !checksIsName(token.text, false)) return fail();
             std::string name = token.text;
+            if (name[0] == '[' && isMark(".")) return fail();  // a name in brackets stands alone
             while (isMark(".")) {
                 ++m_at;
                 if (peek().kind != BoundsToken::word || !checksIsName(peek().text, true)) return fail();
@@ -373,7 +458,10 @@ private:
             }
             if (isMark("(")) return fail();  // a function call: not a constant
             if (m_constantValue)
-                if (const auto value = m_constantValue(name)) return longOf(static_cast<double>(*value));
+                if (const auto number = m_constantValue(name))
+                    return number->isInteger && fitsInteger(static_cast<double>(number->value))
+                               ? integerOf(static_cast<double>(number->value))
+                               : longOf(static_cast<double>(number->value));
             if (!m_constantKnown || !m_constantKnown(name)) {
                 if (m_unknownName.empty()) m_unknownName = name;
                 return fail(Fault::unknownName);
@@ -438,6 +526,53 @@ std::string UnwritableCharacterRefusal(const std::string& text) {
            "character.";
 }
 
+std::string BodyLineRefusal(const std::string& line) {
+    if (line.find_first_of("\r\n") != std::string::npos)
+        return "it holds more than one line, and it goes into the code as one line.";
+    if (const std::string why = ModuleTextRefusal(line); !why.empty()) return why + ".";
+    if (modelText::lineOverLimits(line) != std::string_view::npos || modelText::endsInContinuation(line))
+        return "it is longer than VBA takes on a line (" + std::to_string(modelText::kMaxLineChars) +
+               " characters), or it ends in a line continuation (\" _\") that would join the line below it.";
+    // The statements of the line, their string literals and comment left out.
+    std::vector<std::string> statements(1);
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            statements.back() += '"';
+            continue;
+        }
+        if (quoted) continue;
+        if (c == '\'') break;
+        if (c == ':') {
+            statements.emplace_back();
+            continue;
+        }
+        statements.back() += c;
+    }
+    if (quoted) return "a string literal of it is not closed: VBA takes no line without its closing quote.";
+    if (const std::string statement = codeTextModuleOnly(line); !statement.empty())
+        return "\"" + statement + "\" stands only outside every procedure, and the line goes into a procedure's body.";
+    for (const std::string& statement : statements) {
+        std::istringstream words(statement);
+        std::string first, second;
+        words >> first >> second;
+        const auto is = [](const std::string& word, std::initializer_list<std::string_view> list) {
+            return std::any_of(list.begin(), list.end(), [&](std::string_view w) { return vb::textEquals(word, w); });
+        };
+        const bool ends = is(first, {"Next", "Loop", "Wend", "Case", "Else", "ElseIf"}) ||
+                          (is(first, {"End"}) && !second.empty() && second.front() != '\'');
+        const std::string lastWord = modelText::trim(statement).substr(
+            std::min(modelText::trim(statement).size(), modelText::trim(statement).find_last_of(' ') + 1));
+        const bool opens = is(first, {"For", "Do", "While", "With", "Select", "Sub", "Function", "Property"}) ||
+                           (is(first, {"If", "#If"}) && is(lastWord, {"Then"}));
+        if (ends || opens)
+            return "\"" + modelText::trim(statement) + "\" " + (ends ? "ends" : "opens") +
+                   " a block or the procedure, and VBA would find the blocks around the line unpaired.";
+    }
+    return {};
+}
+
 bool TypeNameIsValid(const std::string& text) {
     if (text.empty()) return true;
     std::vector<std::string> parts;
@@ -452,30 +587,71 @@ bool TypeNameIsValid(const std::string& text) {
     return true;
 }
 
-bool ArrayBoundsAreValid(const std::string& text, const BoundsConstantKnown& constantKnown) {
+bool ArrayBoundsAreValid(const std::string& text, const BoundsConstantKnown& constantKnown,
+                         const ConstantLongOf& constantValue) {
     if (modelText::trimView(text).empty()) return true;
     std::vector<BoundsToken> tokens;
     if (!boundsTokens(text, tokens)) return false;
-    return BoundsReader(std::move(tokens), constantKnown).read();
+    return BoundsReader(std::move(tokens), constantKnown, constantValue).read();
 }
 
 ConstantLong ConstantExpressionLong(const std::string& text, const ConstantLongOf& constantValue) {
     ConstantLong result;
+    if (modelText::trimView(text).empty()) return result;
     std::vector<BoundsToken> tokens;
-    if (modelText::trimView(text).empty() || !boundsTokens(text, tokens)) return result;
+    if (!boundsTokens(text, tokens)) {
+        result.state = ConstantLong::State::unreadable;
+        return result;
+    }
     // Names of no given value leave the value unknown; whether they are
     // constants at all is the caller's check.
     const BoundsConstantKnown anyName = [](const std::string&) { return true; };
     BoundsReader reader(std::move(tokens), anyName, constantValue);
-    if (const auto value = reader.readLong()) {
+    using Fault = BoundsReader::Fault;
+    if (const auto number = reader.readLong()) {
         result.state = ConstantLong::State::value;
-        result.value = *value;
-    } else if (reader.fault() == BoundsReader::Fault::overflow) {
+        result.value = number->value;
+        result.isInteger = number->isInteger;
+    } else if (reader.fault() == Fault::overflow) {
         result.state = ConstantLong::State::overflow;
-    } else if (reader.fault() == BoundsReader::Fault::divisionByZero) {
+    } else if (reader.fault() == Fault::integerOverflow) {
+        result.state = ConstantLong::State::integerOverflow;
+    } else if (reader.fault() == Fault::divisionByZero) {
         result.state = ConstantLong::State::divisionByZero;
+    } else if (reader.fault() == Fault::syntax) {
+        result.state = ConstantLong::State::unreadable;
     }
     return result;
+}
+
+std::string IntegerOverflowSaid() {
+    return "VBA holds a whole number from -32768 to 32767 as an Integer (and so a constant declared without a type "
+           "from one), and works out + - * \\ Mod of two Integers as an Integer, which overflows past 32767. A & "
+           "after a number makes it a Long: 200& * 200.";
+}
+
+ConstantLongOf ConstantValuesOf(const ConstantList* narrower, const ConstantList* wider) {
+    return [narrower, wider](const std::string& name) -> std::optional<ConstantNumber> {
+        const std::string last = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
+        std::shared_ptr<clsConstant> constant;
+        const ConstantList* const lists[] = {narrower, wider, symbolTables().gProjConstants.get()};
+        for (const ConstantList* list : lists) {
+            vb::trapSilent([&] {
+                if (list && list->contains(last)) constant = list->Item(last);
+            });
+            if (constant) break;
+        }
+        if (!constant || constant->Value().empty()) return std::nullopt;
+        // Its own value read alone: a constant it names is VBA's to work out.
+        const ConstantLong worked = ConstantExpressionLong(constant->Value());
+        if (worked.state != ConstantLong::State::value) return std::nullopt;
+        if (constant->EnumMember()) return ConstantNumber(worked.value, false);
+        const std::string type = constant->Type_();
+        if (vb::textEquals(type, "Long")) return ConstantNumber(worked.value, false);
+        if (vb::textEquals(type, "Integer")) return ConstantNumber(worked.value, true);
+        if (!constant->TypeDeclared()) return ConstantNumber(worked.value, worked.isInteger);
+        return std::nullopt;  // a Byte, a Double, a Variant ...: VBA's own arithmetic
+    };
 }
 
 bool StringLengthIsValid(const std::string& text) {
@@ -492,14 +668,18 @@ std::string TypeNameRefusal(const std::string& text) {
            "A type is one name, as Long or clsOrder, or names joined by dots, as Excel.Range.";
 }
 
-std::string ArrayBoundsRefusal(const std::string& text, const BoundsConstantKnown& constantKnown) {
+std::string ArrayBoundsRefusal(const std::string& text, const BoundsConstantKnown& constantKnown,
+                               const ConstantLongOf& constantValue) {
     std::vector<BoundsToken> tokens;
     if (boundsTokens(text, tokens)) {
-        BoundsReader reader(std::move(tokens), constantKnown);
-        if (!reader.read() && !reader.unknownName().empty())
+        BoundsReader reader(std::move(tokens), constantKnown, constantValue);
+        const bool read = reader.read();
+        if (!read && !reader.unknownName().empty())
             return "\"" + reader.unknownName() + "\" in the array dimensions is no constant this declaration sees." +
                    vb::vbCrLf +
                    "VBA takes only whole numbers and constants (Const, members of an Enum) in the bounds of a Dim.";
+        if (!read && reader.fault() == BoundsReader::Fault::integerOverflow)
+            return "\"" + text + "\" overflows: " + IntegerOverflowSaid();
     }
     return "\"" + text + "\" are not array dimensions VBA takes." + vb::vbCrLf +
            "Dimensions are separated by commas; each is an upper bound, or a lower and an upper bound "
@@ -546,12 +726,13 @@ bool TypeBoxRead(const ui::ComboBox& box, std::string& typeName) {
     return true;
 }
 
-std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t moduleLines, std::size_t addedLines) {
+std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t moduleLines, std::size_t addedLines,
+                               const std::string& written) {
     const std::size_t total = moduleLines + addedLines;
     if (total <= modelText::kMaxModuleLines) return {};
     const std::string module = moduleName.empty() ? std::string("The module") : "Module " + moduleName;
     return module + " would hold " + std::to_string(total) + " lines, and VBA holds at most 65,534 lines in a module." +
-           TemplateLinesSaid(total - modelText::kMaxModuleLines);
+           TemplateLinesSaid(total - modelText::kMaxModuleLines, written);
 }
 
 std::string CodeLinesRefusal(const std::string& code, const std::string& advice, const std::string& intoModule) {
@@ -562,7 +743,7 @@ std::string CodeLinesRefusal(const std::string& code, const std::string& advice,
             if (const auto component = ComponentFind(intoModule))
                 moduleLines = static_cast<std::size_t>(component->CodeModule()->CountOfLines());
         });
-    if (std::string why = ModuleLinesRefusal(intoModule, moduleLines, modelText::lineCount(code)); !why.empty())
+    if (std::string why = ModuleLinesRefusal(intoModule, moduleLines, modelText::lineCount(code), code); !why.empty())
         return why + vb::vbCrLf + (advice.empty() ? std::string("Nothing was written.") : advice);
     auto lines = vb::Split(code, "\n");
     for (auto& each : lines)
@@ -630,7 +811,24 @@ CodeLinesGuard::~CodeLinesGuard() {
     stop();
 }
 
+namespace {
+
+// The names of the active project's modules.
+std::vector<std::string> guardComponents() {
+    std::vector<std::string> names;
+    vb::trapSilent([&] {
+        const auto& vbe = globals().gVBE;
+        const auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (!project) return;
+        for (const auto& component : *project->VBComponents()) names.push_back(component->Name());
+    });
+    return names;
+}
+
+}  // namespace
+
 void CodeLinesGuard::watch(std::shared_ptr<vbide::CodeModule> module) {
+    m_components = guardComponents();
     m_before = module->lineVector();
     m_written.assign(m_before.size(), 0);
     m_module = std::move(module);
@@ -643,16 +841,21 @@ void CodeLinesGuard::watch(std::shared_ptr<vbide::CodeModule> module) {
         const std::size_t removed = std::min<std::size_t>(std::max(change.removed, 0L), m_shadow.size() - at);
         const std::size_t inserted = static_cast<std::size_t>(std::max(change.inserted, 0L));
         const std::vector<std::string>& now = m_module->lineVector();
-        std::vector<std::string> texts;
-        std::vector<char> written;
-        for (std::size_t k = 0; k < inserted && at + k < now.size(); ++k) {
-            texts.push_back(now[at + k]);
-            written.push_back(k < removed && m_shadow[at + k] == now[at + k] ? m_written[at + k] : 1);
+        const std::size_t arrived = at < now.size() ? std::min(inserted, now.size() - at) : 0;
+        // A line replaced by one is changed where it stands: a command that
+        // rewrites every line of a long module one by one takes no longer
+        // for each line than for the first.
+        const std::size_t replaced = std::min(removed, arrived);
+        for (std::size_t k = 0; k < replaced; ++k) {
+            if (m_shadow[at + k] == now[at + k]) continue;
+            m_shadow[at + k] = now[at + k];
+            m_written[at + k] = 1;
         }
-        m_shadow.erase(m_shadow.begin() + static_cast<long>(at), m_shadow.begin() + static_cast<long>(at + removed));
-        m_shadow.insert(m_shadow.begin() + static_cast<long>(at), texts.begin(), texts.end());
-        m_written.erase(m_written.begin() + static_cast<long>(at), m_written.begin() + static_cast<long>(at + removed));
-        m_written.insert(m_written.begin() + static_cast<long>(at), written.begin(), written.end());
+        const auto from = static_cast<long>(at + replaced);
+        m_shadow.erase(m_shadow.begin() + from, m_shadow.begin() + static_cast<long>(at + removed));
+        m_written.erase(m_written.begin() + from, m_written.begin() + static_cast<long>(at + removed));
+        m_shadow.insert(m_shadow.begin() + from, now.begin() + from, now.begin() + static_cast<long>(at + arrived));
+        m_written.insert(m_written.begin() + from, arrived - replaced, char{1});
     });
     if (auto pane = activeCodePane(); pane && pane->CodeModule() == m_module) {
         m_pane = pane;
@@ -675,8 +878,14 @@ bool CodeLinesGuard::check() {
     std::string fault;
     // A module grown past what VBA holds: the whole write goes back.
     std::string tooMany;
-    if (after.size() > m_before.size())
-        tooMany = ModuleLinesRefusal(m_module->Name(), m_before.size(), after.size() - m_before.size());
+    if (after.size() > m_before.size()) {
+        // The lines written name the templates that made them.
+        std::string written;
+        for (std::size_t i = 0; i < count; ++i)
+            if (m_written[i]) written += after[i] + "\r\n";
+        tooMany = ModuleLinesRefusal(m_module->Name(), m_before.size(), after.size() - m_before.size(),
+                                     written.empty() ? std::string("\r\n") : written);
+    }
     for (std::size_t i = 0, checkedTo = 0; i < count && fault.empty() && tooMany.empty(); ++i) {
         if (!m_written[i] || i < checkedTo) continue;
         std::size_t first = i, last = i;
@@ -715,13 +924,28 @@ bool CodeLinesGuard::check() {
         m_module->InsertLines(line, text);
     }
     if (m_pane) m_pane->SetSelection(m_selection[0], m_selection[1], m_selection[2], m_selection[3]);
+    // Only this module's lines go back: a module the command added to the
+    // project before it wrote here (the error-handling module) stays, and
+    // is said to stay.
+    std::string added;
+    for (const std::string& name : guardComponents())
+        if (std::none_of(m_components.begin(), m_components.end(),
+                         [&](const std::string& had) { return vb::textEquals(had, name); }))
+            added += (added.empty() ? "" : ", ") + name;
+    const std::string nothing =
+        added.empty()
+            ? std::string("Nothing was written.")
+            : "Nothing was written into module " + m_module->Name() + ", which keeps the text it had; " +
+                  (added.find(',') == std::string::npos ? "the module " + added + " the command added stays"
+                                                        : "the modules " + added + " the command added stay") +
+                  " in the project.";
     if (!tooMany.empty()) {
-        vb::MsgBox(tooMany + vb::vbCrLf + "Nothing was written.", vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
+        vb::MsgBox(tooMany + vb::vbCrLf + nothing, vb::vbExclamation | vb::vbOKOnly, AppTitleGet());
         return false;
     }
-    CodeLinesFit(fault, UnwritableCharacterRefusal(fault).empty()
+    CodeLinesFit(fault, UnwritableCharacterRefusal(fault).empty() && added.empty()
                             ? "Nothing was written: the command would make the line longer than VBA takes."
-                            : "Nothing was written.");
+                            : nothing);
     return false;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "src/model/ModelLists.h"
+
 namespace ui {
 class ComboBox;
 }
@@ -34,34 +36,59 @@ bool TypeNameIsValid(const std::string& text);
 // declaration sees; the builders answer with basGlobal::ConstantIsKnown.
 using BoundsConstantKnown = std::function<bool(const std::string& name)>;
 
+// A named constant's value where it is known: the whole number and whether
+// VBA holds it as an Integer (declared As Integer, or without a type from an
+// Integer's value: "Const cI = 200"), whose arithmetic with another Integer
+// overflows past 32767 as a literal's does ("cI * 200").
+struct ConstantNumber {
+    ConstantNumber(long v = 0, bool integer = false) : value(v), isInteger(integer) {}
+    long value;
+    bool isInteger;
+};
+// The value of a named constant where it is known (nullopt where it is not).
+using ConstantLongOf = std::function<std::optional<ConstantNumber>(const std::string& name)>;
+
 // Whether the text reads as what stands between a declared array's
 // parentheses: "" (a dynamic array), or 1 to 60 dimensions separated by
 // commas, each an upper bound or "lower To upper"; a bound is an expression of
-// numbers as code writes them, names of constants (kMax, basMain.kMax) that
-// constantKnown takes (VBA wants a constant expression: "Dim a(x)" with x no
-// constant it can see does not compile), brackets and the operators
-// + - * / \ Mod ^ (no function call). Where a dimension's bounds are numbers
-// alone, both are whole numbers a Long holds once rounded, the lower is not
-// above the upper, and an upper bound alone is not below 0: VBA refuses a
-// range without values.
-bool ArrayBoundsAreValid(const std::string& text, const BoundsConstantKnown& constantKnown);
+// numbers as code writes them, True and False, names of constants (kMax,
+// basMain.kMax) that constantKnown takes (VBA wants a constant expression:
+// "Dim a(x)" with x no constant it can see does not compile), brackets and
+// the operators ^ - * / \ Mod + - = <> < > <= >= Not And Or Xor Eqv Imp (no
+// function call, no string). Where a dimension's bounds are worked out (of
+// numbers, and of the constants constantValue gives values for: "cI * 200"
+// overflows as "200 * 200" does), both are whole numbers a Long holds once
+// rounded, the lower is not above the upper, and an upper bound alone is not
+// below 0: VBA refuses a range without values.
+bool ArrayBoundsAreValid(const std::string& text, const BoundsConstantKnown& constantKnown,
+                         const ConstantLongOf& constantValue = {});
 
-// The value of a named constant where it is known (nullopt where it is not).
-using ConstantLongOf = std::function<std::optional<long>(const std::string& name)>;
+// The values of the constants code sees where one of the lists (a
+// procedure's, a module's: the narrower first) or the project's public
+// constants declares them as a whole number held in an Integer or a Long (an
+// Enum's member is a Long), worked out of their declared value.
+ConstantLongOf ConstantValuesOf(const ConstantList* narrower, const ConstantList* wider);
 
 // What VBA makes of a constant expression it holds in a Long (an Enum
 // member's value), read as ArrayBoundsAreValid reads a bound: its value where
-// it is made of numbers and of names constantValue gives values for; Overflow
-// where VBA's arithmetic goes past a Long ("65536 * 65536": + - * of Longs is
-// a Long) or past an Integer ("200 * 200": a literal up to 32767 is an
-// Integer, and so is + - * \ Mod of two) or the result does (2147483648, "4294967296 / 2"); Division by zero
-// where it divides by zero. A name of no given value, or text the reader does
-// not know (And, Or, a function), leaves the value unknown.
+// it is made of numbers and of names constantValue gives values for
+// (isInteger: VBA holds it as an Integer); Overflow where VBA's arithmetic
+// goes past a Long ("65536 * 65536": + - * of Longs is a Long) or the result
+// does (2147483648, "4294967296 / 2"); Integer overflow past an Integer
+// ("200 * 200": a literal up to 32767 is an Integer, and so is + - * \ Mod of
+// two); Division by zero where it divides by zero; unreadable where the text
+// is no constant expression of numbers, constants and operators ("(1",
+// "1 +", "\"x\"", "CLng(5)", "Len(\"x\")"). A name of no given value leaves the
+// value unknown.
 struct ConstantLong {
-    enum class State { unknown, value, overflow, divisionByZero } state = State::unknown;
+    enum class State { unknown, value, overflow, integerOverflow, divisionByZero, unreadable } state = State::unknown;
     long value = 0;
+    bool isInteger = false;
 };
 ConstantLong ConstantExpressionLong(const std::string& text, const ConstantLongOf& constantValue = {});
+// What is said of an expression that overflows an Integer (after its text):
+// VBA's Integer arithmetic, and the & that makes a Long.
+std::string IntegerOverflowSaid();
 
 // Whether the text is the length of a fixed-length String: a whole number from
 // 1 to 65,526 in digits (blanks around them aside).
@@ -70,8 +97,9 @@ bool StringLengthIsValid(const std::string& text);
 // What the builders say when one of the above refuses the user's text.
 std::string TypeNameRefusal(const std::string& text);
 // For bounds: names the first name that is no constant the declaration
-// sees, where that is why they are refused.
-std::string ArrayBoundsRefusal(const std::string& text, const BoundsConstantKnown& constantKnown);
+// sees, where that is why they are refused, and says an Integer's overflow.
+std::string ArrayBoundsRefusal(const std::string& text, const BoundsConstantKnown& constantKnown,
+                               const ConstantLongOf& constantValue = {});
 std::string StringLengthRefusal(const std::string& text);
 
 // The type in a builder's type box as it is written: the trimmed text, an
@@ -122,8 +150,20 @@ std::string CodeLinesRefusal(const std::string& code, const std::string& advice 
 // Why a write of addedLines lines into a module of moduleLines lines would
 // leave it holding more than VBA takes (65,534 lines), in words ("" when it
 // fits); the template that makes most of them is named where leaving it out
-// would make the write fit (TemplateLinesSaid). moduleName "" for a new one.
-std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t moduleLines, std::size_t addedLines);
+// would make the write fit (TemplateLinesSaid), among those the written code
+// holds when it is given. moduleName "" for a new one.
+std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t moduleLines, std::size_t addedLines,
+                               const std::string& written = {});
+
+// Why one line of code the user keeps as a setting (the Case Else line of the
+// Select Case builder) cannot go into a procedure's body as it stands, in
+// words ("" when it can): what a template's line is refused for (bytes no
+// module holds, ModuleTextRefusal; a line past VBA's limits) and what VBA
+// refuses of a statement in a body: more than one line, a string literal not
+// closed, a statement VBA takes only outside a procedure, or one that ends
+// the procedure ("End Sub") or opens or closes a block (End Select, Next, a
+// block If ...), which would leave the blocks around it unpaired.
+std::string BodyLineRefusal(const std::string& line);
 
 // What is said of text holding a character a module cannot hold (the first
 // one, named with its code point); "" when the module holds all of it.
@@ -163,8 +203,9 @@ private:
     std::shared_ptr<vbide::CodePane> m_pane;  // the active pane on the module, whose caret goes back
     long m_selection[4] = {0, 0, 0, 0};
     std::vector<std::string> m_before;
-    std::vector<std::string> m_shadow;  // the module's lines as the last edit left them
-    std::vector<char> m_written;        // per line of m_shadow: written since the guard began
+    std::vector<std::string> m_shadow;      // the module's lines as the last edit left them
+    std::vector<char> m_written;            // per line of m_shadow: written since the guard began
+    std::vector<std::string> m_components;  // the project's modules when the watch began
     int m_connection = 0;
 };
 

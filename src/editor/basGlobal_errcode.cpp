@@ -212,10 +212,15 @@ std::string ErrorHandlerRefusal(const std::string& handlerName) {
         // Filled as for any procedure: what the template leaves in braces
         // then is left in every procedure (a setting's braces are text), and
         // its lines, its includes' too, go into every procedure as they are.
-        const std::string why = SubstituteTemplateRefusal(text);
-        NormalizeErrorHandlerCode(text, "Module", "Procedure", "Sub", false, false);
-        if (!why.empty()) {
+        // Filled for real only once the check passed: an include the check
+        // refused is said in words, not reported again as the fill's error.
+        if (const std::string why = SubstituteTemplateRefusal(text); !why.empty()) {
             refusal = TextUnusableMessage(what, why);
+            return;
+        }
+        NormalizeErrorHandlerCode(text, "Module", "Procedure", "Sub", false, false);
+        if (const std::string edge = FragmentEdgeRefusal(text); !edge.empty()) {
+            refusal = TextUnusableMessage(what, edge);
             return;
         }
         if (const std::string jump = jumpWithoutLabel(text); !jump.empty())

@@ -387,7 +387,34 @@ std::string FragmentModuleOnlyStatement(const std::string& fragment) {
     return codeTextModuleOnly(fragmentCode(fragment));
 }
 
+std::string FragmentEdgeRefusal(const std::string& text) {
+    // The parts the markers cut the text into, each written before other
+    // code: the user's next statement, the procedure's End line.
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t at = std::string::npos, size = 0;
+        for (const std::string* marker : {&kEndOfTop, &kBeginOfBottom, &kBeforeHandleExitLabel}) {
+            const std::size_t found = findNoCase(text, *marker, from);
+            if (found < at) {
+                at = found;
+                size = marker->size();
+            }
+        }
+        std::string_view part = std::string_view(text).substr(from, at == std::string::npos ? at : at - from);
+        while (!part.empty() && (part.back() == '\r' || part.back() == '\n')) part.remove_suffix(1);
+        const std::size_t lineStart = part.rfind('\n');
+        const std::string_view line = lineStart == std::string_view::npos ? part : part.substr(lineStart + 1);
+        if (modelText::endsInContinuation(line))
+            return "its line \"" + vb::Trim(std::string(line)) +
+                   "\" ends in a line continuation (\" _\") where its code ends, so VBA would read the code written "
+                   "below it (the procedure's next line, its End line) as part of that line";
+        if (at == std::string::npos) return {};
+        from = at + size;
+    }
+}
+
 std::string FragmentInProcedureRefusal(const std::string& fragment, const clsScanProc& scan, const std::string& what) {
+    if (const std::string why = FragmentEdgeRefusal(fragment); !why.empty()) return TextUnusableMessage(what, why);
     if (const std::string statement = FragmentModuleOnlyStatement(fragment); !statement.empty()) {
         const CodeTextKind kind = FragmentTextKind(fragment);
         return TextUnusableMessage(
@@ -634,6 +661,10 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
         }
 
         if (parts.hasBottom) {
+            // An End behind the procedure's last statement or label ("L1: End
+            // Sub") gets its own line first: above that line the bottom part
+            // would run before the statement, below it outside the procedure.
+            if (!holdsNoCode(parts.bottom) && ProcEndLineOwn(scanner->ProcRealEndLine())) scanner->init(true);
             std::string procText;
             const long exitLine = ProcExitLineGet(scanner->ProcRealStartLine(), scanner->ProcRealEndLine(),
                                                   scanner->ProcTypeStr(), procText, true);

@@ -82,6 +82,16 @@ CodeTextKind FragmentTextKind(const std::string& fragment);
 // wherever the caret stands.
 std::string FragmentModuleOnlyStatement(const std::string& fragment);
 
+// Why a text written into a procedure in parts (a fragment, an error
+// handler: the parts between "<end_of_top>", "<begin_of_bottom>" and
+// "<BeforeHandleExitLabel>") cannot go in, in the words after "cannot be
+// used: " ("" when it can): a part whose last line ends in a line
+// continuation (" _") would join the line written below it, the user's next
+// statement or the procedure's End line ("' last _" turns "End Function"
+// into comment text). Its includes filled: their last line counts as the
+// template's own.
+std::string FragmentEdgeRefusal(const std::string& text);
+
 // Why the fragment cannot go into the procedure scan holds (a scan of it as
 // it is now), as the whole message: a statement VBA takes only outside a
 // procedure, beside code for its body or in whole procedures

@@ -1,6 +1,8 @@
 #include "src/editor/basGlobal_names.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Encoding.h"
@@ -120,11 +122,38 @@ NamesGlobals& namesGlobals() {
     return platform::Machine::current().state<NamesGlobals>();
 }
 
+namespace {
+
+// clang-format off
+constexpr std::string_view kKeywordTable[] = {
+    "As", "Binary", "ByRef", "ByVal", "Date", "Else", "Empty", "Error", "False", "For",
+    "Friend", "Get", "Input", "Is", "Len", "Let", "Lock", "Me", "Mid", "New",
+    "Next", "Nothing", "Null", "On", "Option", "Optional", "ParamArray", "Print", "Private", "Property",
+    "Public", "Resume", "Seek", "Set", "Static", "Step", "String", "Then", "Time", "To",
+    "True", "WithEvents", "Declare", "Enum", "Type", "Byte", "Long", "Collection", "Boolean", "Double",
+    "Single", "Integer", "Object", "Variant", "Dim", "Const", "Function", "Sub", "With", "Select",
+    "If", "ElseIf", "End", "Exit", "While", "GoTo", "Each", "Loop", "And", "Or",
+    "Case", "Erase", "Redim", "Until", "Wend", "Debug", "Rem",
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const std::string_view> KeywordTableWords() {
+    return kKeywordTable;
+}
+
 void KeywordsInit() {
-    // The language's reserved words, the list the editor's procedure index
-    // reads too: a generated name passes here exactly when VBA takes it.
-    const auto words = vb::reservedWords();
-    namesGlobals().gKeywords.assign(words.begin(), words.end());
+    // The table's words, then the language's reserved words it lacks (the
+    // list the editor's procedure index reads too): a generated name passes
+    // here only when VBA takes it, and never as a word of the table.
+    auto& keywords = namesGlobals().gKeywords;
+    keywords.assign(std::begin(kKeywordTable), std::end(kKeywordTable));
+    for (std::string_view word : vb::reservedWords()) {
+        const bool listed = std::any_of(std::begin(kKeywordTable), std::end(kKeywordTable),
+                                        [&](std::string_view k) { return vb::textEquals(k, word); });
+        if (!listed) keywords.emplace_back(word);
+    }
 }
 
 void NameSyntaxCheck(const std::string& name) {
@@ -189,7 +218,9 @@ void NameIsUsedCheck(const std::string& name, bool checkProjectName, bool checkC
 void ComponentNameCheck(const std::string& name, const std::vector<std::string>& alsoTaken) {
     NameSyntaxCheck(name);
     if (vb::toU32(name).size() > kMaxComponentNameLength) throw vb::Error(kNameInvalid, vb::LoadResString(1001));
-    NameIsKeywordCheck(name);
+    // The editor refuses the reserved words; a keyword of the table it takes
+    // as a name (Time, Step) names a module too.
+    if (vb::isReservedWord(name)) NameIsKeywordCheck(name);
     bool taken = false;
     for (const auto& other : alsoTaken) taken = taken || vb::textEquals(other, name);
     const auto& vbe = globals().gVBE;
@@ -353,13 +384,14 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
                 // A name that is no identifier, or a reserved word, never
                 // compiles, whatever the user answers: it is refused and the
                 // caller stays in its dialog as after No. A used name may be
-                // one the user means to shadow in a narrower scope, which VBA
-                // takes: that one the user may keep.
+                // one the user means to shadow in a narrower scope, and a
+                // keyword of the table that is no reserved word (Step, Time)
+                // is a name VBA takes: those the user may keep.
                 if (declaredInScope) {
                     vb::MsgBox(NameDeclaredRefusal(name, scope), vb::vbExclamation + vb::vbOKOnly, AppTitleGet());
                     return vb::vbNo;
                 }
-                if (number != kNameUsed) {
+                if (number == kNameInvalid || (number == kNameIsKeyword && vb::isReservedWord(name))) {
                     const std::string why = number == kNameInvalid
                                                 ? " A name begins with a letter and holds only letters, digits and _."
                                                 : " VBA takes no reserved word as a name.";
@@ -391,7 +423,9 @@ std::string NameRefusal(const std::string& name) {
     if (namesGlobals().gKeywords.empty()) KeywordsInit();
     try {
         NameSyntaxCheck(name);
-        NameIsKeywordCheck(name);
+        // Only the words VBA refuses: a keyword of the table it takes as a
+        // name (Step, Mid) passes.
+        if (vb::isReservedWord(name)) NameIsKeywordCheck(name);
     } catch (const vb::Error& e) {
         if (e.Number() == kNameMissing) return "Name is missing.";
         if (e.Number() == kNameInvalid || e.Number() == kNameIsKeyword) return e.Description();
@@ -429,17 +463,29 @@ void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<Nam
     });
 }
 
-std::string IdentifierFromText(const std::string& text) {
+namespace {
+
+std::string identifierOfText(const std::string& text, bool fromLetter) {
     const std::u32string chars = vb::toU32(text);
     std::u32string result;
-    // A name begins with a letter: everything before the first one goes
-    // ("12ab" is "ab", not "2ab", which VBA would refuse).
     for (const char32_t c : chars) {
-        const bool keep = result.empty() ? isAnsiLetter(c) : isIdentifierChar(c);
+        const bool keep = result.empty() && fromLetter ? isAnsiLetter(c) : isIdentifierChar(c);
         if (keep) result += c;
     }
     if (static_cast<long>(result.size()) > kMaxNameLength) result.resize(kMaxNameLength);
     return vb::fromU32(result);
+}
+
+}  // namespace
+
+std::string IdentifierFromText(const std::string& text) {
+    // A name begins with a letter: everything before the first one goes
+    // ("12ab" is "ab", not "2ab", which VBA would refuse).
+    return identifierOfText(text, true);
+}
+
+std::string IdentifierTailFromText(const std::string& text) {
+    return identifierOfText(text, false);
 }
 
 }  // namespace quorvix::basGlobal

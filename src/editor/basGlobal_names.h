@@ -17,7 +17,9 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -129,11 +131,16 @@ constexpr long kNameMissing = vb::vbObjectError + 17303;    // -2147204201
 // The editor keeps module names short: at most this many characters.
 constexpr std::size_t kMaxComponentNameLength = 31;
 
-// The reserved-word table: the reserved words of the VBA language
-// (platform/vb/ReservedWords.h), in that list's order. Words of the language
-// that are not reserved (Step, Error, Time, Property) are not in it: VBA takes
-// them as names (DAO's own Property class is named by one). Filled by
-// KeywordsInit at the connection, or by the first check that finds it empty.
+// The keyword table, two lists in one: first the 77 keywords the add-in has
+// always asked about (As, Binary, ByRef ... Debug, Rem, in that order), then
+// each reserved word of the VBA language (platform/vb/ReservedWords.h) not
+// among them (Call, Do, Not ...). A name of either list fails
+// NameIsKeywordCheck. Of the 77, Binary, Mid, Step, Time, Collection and
+// Object are no reserved words: VBA takes them as names where the statement
+// gives them no meaning, so CheckNewNameIsOK asks about them and the user may
+// keep one; a reserved word (Error among them) never compiles as a name.
+// Filled by KeywordsInit at the connection, or by the first check that finds
+// it empty.
 struct NamesGlobals {
     std::vector<std::string> gKeywords;
 };
@@ -150,6 +157,9 @@ void NameSyntaxCheck(const std::string& name);
 
 // Raises kNameIsKeyword when the name is a word of gKeywords (any letter case).
 void NameIsKeywordCheck(const std::string& name);
+
+// The 77 words of the keyword table, in its order.
+std::span<const std::string_view> KeywordTableWords();
 
 // Raises kNameUsed when the name is used: with checkProjectName, the active
 // project's name (letter case counts); a key of one of the lists (letter case
@@ -231,9 +241,10 @@ NameScope CaretProcedureScope(const std::vector<NameList>& alsoDeclared = {});
 // typed. A name VBA never takes (longer than 255 characters, no identifier,
 // a reserved word) is refused without a question (the check's message and
 // why, OK only) and gives vbNo 7; so is a name the new name's own scope
-// holds ("Name x is already declared in procedure Calc."). A name of the
-// other lists asks (Yes/No/Cancel, exclamation) whether to keep it (the user
-// may mean to shadow it): No (vbNo 7) and Cancel (vbCancel 2) end with that
+// holds ("Name x is already declared in procedure Calc."). A keyword of the
+// table that is no reserved word (Step, Time ...), and a name of the other
+// lists, asks (Yes/No/Cancel, exclamation) whether to keep it (VBA takes
+// it; the user may mean to shadow a used one): No (vbNo 7) and Cancel (vbCancel 2) end with that
 // answer, Yes gives 6. 0: every check passed. An empty name shows "Name is
 // missing." and gives kNameMissing. Any other error is reported
 // ("basGlobal.CheckNewNameIsOK") and the result so far comes back.
@@ -249,9 +260,11 @@ std::string NameDeclaredRefusal(const std::string& name, const NameScope& scope)
 // What VBA says to a name that the add-in would write where the user may not
 // keep a failing one (a member of an Enum or Type block, a setting that goes
 // into code as a name): the description of the syntax or reserved-word check
-// that fails ("Name is invalid.", "Name coincides with VB keyword."), "Name
-// is missing." for no name, or "" when VBA takes it. Used names are the
-// caller's matter. Other errors go to the caller.
+// that fails ("Name is invalid.", "Name coincides with VB keyword." for a
+// reserved word of the language), "Name is missing." for no name, or "" when
+// VBA takes it: a keyword of the table that is no reserved word (Step, Mid)
+// is taken here, as VBA takes it. Used names are the caller's matter. Other
+// errors go to the caller.
 std::string NameRefusal(const std::string& name);
 
 // Says (exclamation, OK) that a builder's new name is taken in the module it
@@ -278,5 +291,10 @@ void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<Nam
 // -> "OrderDate", "2nd Qty" -> "ndQty", "12ab" -> "ab", "D:\Sales.xlsm" ->
 // "DSalesxlsm"). It may still be a reserved word: the caller checks that.
 std::string IdentifierFromText(const std::string& text);
+
+// The same for the part of a name that a prefix goes in front of: digits at
+// its start are kept ("2024" -> "2024", "12.5" -> "125", "Sheet 1" ->
+// "Sheet1"), as the prefix ("mcstr2024") begins the name.
+std::string IdentifierTailFromText(const std::string& text);
 
 }  // namespace quorvix::basGlobal

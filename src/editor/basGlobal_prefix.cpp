@@ -138,8 +138,29 @@ void TypePrefixFromIniFile() {
         if (!ini || !ini->SectionExists(kPrefixSection)) return;
         auto section = ini->Sections().Item(kPrefixSection);
         bool mended = false;
-        if (const IniItems* items = section->Items()) {
+        if (IniItems* items = section->Items()) {
+            // A line of no type ("=x") names no type a prefix could be
+            // proposed for: left out and said, and the file written back
+            // without it once the file as it was is kept beside it; the
+            // Settings dialog refuses to store it (one check of a line).
+            for (long i = items->Count(); i >= 1; --i) {
+                const auto item = items->Item(i);
+                if (!vb::Trim(item->Name()).empty()) continue;
+                const std::string why = TypePrefixLineRefusal(item->Name(), item->Value());
+                std::string after;
+                if (!ini->readFailed()) {
+                    if (const std::string copy = ini->DamagedCopyKeep(); !copy.empty()) {
+                        items->Remove(i);
+                        mended = true;
+                        after = "The line is left out there; the file as it was is kept as " + copy + ".";
+                    }
+                }
+                StoredValueSay("section [" + std::string(kPrefixSection) + "] of " + ini->Name(), item->Name(),
+                               item->Value(), "which stands on a line with " + vb::Left(why, vb::Len(why) - 1), "",
+                               "basGlobal.TypePrefixFromIniFile", after);
+            }
             for (const auto& item : *items) {
+                if (vb::Trim(item->Name()).empty()) continue;
                 TypePrefixTable::Row row{};
                 row[0] = typeNameFromKey(item->Name());
                 const std::string stored = item->Value();
@@ -148,7 +169,7 @@ void TypePrefixFromIniFile() {
                 std::vector<std::string> kept;
                 for (std::size_t i = 0; i < parts.size(); ++i) {
                     const std::string prefix = vb::Trim(parts[i]);
-                    if (i >= 4) {
+                    if (i >= kTypePrefixesRead) {
                         kept.push_back(prefix);
                         continue;
                     }

@@ -10,6 +10,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
 #include "src/base/basGlobal_shell.h"
+#include "src/base/basGlobal_text.h"
 #include "src/base/clsFolder.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
@@ -121,17 +122,21 @@ std::string handlerNameRefusal(const std::string& text) {
 // Why a name the error handler's code uses cannot be Err or Error: Err is
 // VBA's own object, which a procedure, module or constant of that name hides
 // from the code around it (every "Err.Number" then stops compiling); and
-// "Error Err.Number, ..." is VBA's Error statement, which raises the error
-// rather than calling a procedure of that name. (A label of either name
-// hides nothing: labels are names of their own kind.)
+// Error is a reserved word, the Error statement and function, which VBA takes
+// as no name at all: not of a procedure ("Error Err.Number, ..." raises the
+// error), a constant, a module, nor a label ("On Error GoTo Error"). (A label
+// Err hides nothing: labels are names of their own kind.)
 std::string errNameRefusal(long item, const std::string& text) {
+    if (vb::textEquals(text, "Error"))
+        return item == modIniVarsQuorvan::kSettingErrorHandleProcedure
+                   ? "Error is a reserved word of VBA: \"Error Err.Number, ...\" is its Error statement, which "
+                     "raises the error instead of calling the procedure."
+                   : "Error is a reserved word of VBA (its Error statement): VBA takes no constant, label or module "
+                     "of that name.";
     if (item == 7 || item == 8) return {};
     if (vb::textEquals(text, "Err"))
         return "Err is VBA's own error object: a name Err hides it, and every Err.Number in the project would stop "
                "compiling.";
-    if (item == modIniVarsQuorvan::kSettingErrorHandleProcedure && vb::textEquals(text, "Error"))
-        return "Error is a reserved word of VBA: \"Error Err.Number, ...\" is its Error statement, which raises the "
-               "error instead of calling the procedure.";
     return {};
 }
 
@@ -151,9 +156,10 @@ std::string PrefixRefusal(const std::string& text) {
 std::string SettingRefusal(long item, const std::string& text) {
     switch (modIniVarsQuorvan::SettingCheckOf(item)) {
         case SettingCheck::Name:
-            if (auto why = NameRefusal(text); !why.empty()) return why;
-            return errNameRefusal(item, text);
+            if (auto why = errNameRefusal(item, text); !why.empty()) return why;
+            return NameRefusal(text);
         case SettingCheck::ModuleName:
+            if (auto why = errNameRefusal(item, text); !why.empty()) return why;
             if (auto why = NameRefusal(text); !why.empty()) return why;
             // The module is saved as a file of its name: the editor fails
             // to save a project holding a module named for a device.
@@ -166,7 +172,7 @@ std::string SettingRefusal(long item, const std::string& text) {
             // written.
             if (vb::Len(text) > static_cast<long>(kMaxComponentNameLength))
                 return "a module's name has at most " + std::to_string(kMaxComponentNameLength) + " characters.";
-            return errNameRefusal(item, text);
+            return {};
         case SettingCheck::Prefix:
             return PrefixRefusal(text);
         case SettingCheck::File:
@@ -191,8 +197,17 @@ std::string SettingRefusal(long item, const std::string& text) {
             return handlerNameRefusal(text);
         case SettingCheck::Developer:
             // Filled into the header comments of every procedure and module
-            // written: a module holds only Windows-1252 text. (A header line
-            // too long for VBA is refused where it is written.)
+            // written: a module holds only Windows-1252 text, and no control
+            // character, as a template's text is held. (A header line too
+            // long for VBA is refused where it is written.)
+            if (auto why = UnwritableCharacterRefusal(text); !why.empty()) return why;
+            if (const std::string why = ModuleTextRefusal(text); !why.empty())
+                return "Its text cannot go into a header comment: " + why + ".";
+            return {};
+        case SettingCheck::Code:
+            // Written as a line of code (Case Else): a module holds only
+            // Windows-1252 text. What VBA takes on the line is checked where
+            // it is written.
             return UnwritableCharacterRefusal(text);
         case SettingCheck::Text:
             return {};
@@ -222,6 +237,23 @@ std::string SettingUnusableNow(long item, const std::string& text) {
         default:
             return {};
     }
+}
+
+std::string TypePrefixLineRefusal(const std::string& type, const std::string& prefixes) {
+    if (vb::Trim(type).empty()) return "no type before \"=\".";
+    const auto pieces = vb::Split(prefixes, ",");
+    for (std::size_t i = 0; i < pieces.size() && i < kTypePrefixesRead; ++i)
+        if (std::string why = PrefixRefusal(vb::Trim(pieces[i])); !why.empty()) return why;
+    return {};
+}
+
+std::string SettingStoreRefusal(long item, const std::string& text) {
+    if (std::string why = SettingRefusal(item, text); !why.empty()) return why;
+    // What the session read and took, or keeps in the file and goes
+    // without, is stored again as it is; only a text typed anew must be one
+    // the session can use now.
+    if (text == modIniVarsQuorvan::storedText(static_cast<int>(item))) return {};
+    return SettingUnusableNow(item, text);
 }
 
 std::string SettingPairRefusal(long first, long second, const std::string& firstText, const std::string& secondText) {

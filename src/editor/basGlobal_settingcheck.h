@@ -8,6 +8,7 @@
 // takes, a folder for a file).
 // A path relative to the add-in's folder and an empty one are paths.
 
+#include <cstddef>
 #include <string>
 
 namespace quorvix::basGlobal {
@@ -21,10 +22,27 @@ std::string SettingRefusal(long item, const std::string& text);
 // in the error-handlers folder. Empty when it can be used. Such a stored
 // value stays stored: the session goes on with the default.
 std::string SettingUnusableNow(long item, const std::string& text);
+// The Settings dialog's check of a setting's text before it stores it, the
+// settings model's as it reads the file: SettingRefusal's reason, and, for a
+// text other than the one the file holds as the session read it
+// (modIniVarsQuorvan::storedText), SettingUnusableNow's. So what start-up
+// took or kept is stored again unchanged, and what it wrote passes. Empty
+// when the text can be stored.
+std::string SettingStoreRefusal(long item, const std::string& text);
 // Why the text cannot be a prefix or tag (which goes before a name: "" adds
 // none; any other text must be the start of a name); empty when it can. The
 // scope and argument prefixes, the constant tag and each type prefix.
 std::string PrefixRefusal(const std::string& text);
+// The prefixes of a type the type-prefix table reads: the first so many
+// pieces of its value (split at commas, blanks around each dropped); later
+// pieces are never read and are kept as they are.
+constexpr std::size_t kTypePrefixesRead = 4;
+// Why a line of the type prefixes (its type, the text after "=") cannot be
+// read or stored: no type ("no type before "="."), or a prefix read that
+// PrefixRefusal refuses (its reason). The one check of such a line, made as
+// the prefix standards file is read and when the Settings dialog stores the
+// lines. Empty when it can be.
+std::string TypePrefixLineRefusal(const std::string& type, const std::string& prefixes);
 // Why the two settings of a pair of modIniVarsQuorvan::kSettingPairs cannot
 // hold these texts ("ErrorHandler and ExitHandler are both "X": ..."); empty
 // when they differ.

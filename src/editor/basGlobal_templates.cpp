@@ -222,6 +222,12 @@ std::string tooLargeText(const IncludeChain& chain, const std::string& lastPath 
            "put in";
 }
 
+// The reporter of a fill made only to check a template: its refusal is
+// said in words, no error is reported beside it.
+vb::Reporter silentReporter() {
+    return [](const vb::Error&, long, const std::string&) {};
+}
+
 // neutral: every placeholder is filled with "" and nothing is asked of the
 // editor: what is left then in braces is left by the template itself, not
 // by a value filled in (a setting that holds braces is text).
@@ -235,7 +241,9 @@ IncludeFill includeFill(std::string& moduleName, std::string& procName, std::str
     auto done = std::make_shared<std::unordered_map<std::string, std::optional<std::string>>>();
     return [&, done, neutral](const std::string& fileName, Room room) -> std::optional<std::string> {
         std::optional<std::string> result;
-        vb::trapReport("basGlobal.FileSubstitute", basErrHandler::reporter(), [&] {
+        // A fill made to check the template (neutral) says nothing: the
+        // refusal says why in words (IncludeFieldRefusal).
+        vb::trapReport("basGlobal.FileSubstitute", neutral ? silentReporter() : basErrHandler::reporter(), [&] {
             if (chain.stopped) return;
             const std::string path = modCodeFolders::PathCombine({modCodeFolders::AppFolder(), fileName});
             const std::string key = vb::LCase(path);
@@ -350,7 +358,7 @@ bool substituteIn(std::string& code, std::string& moduleName, std::string& procN
          }},
     });
     if (neutral) valuesEmptied(table);
-    return vb::trapReport("basGlobal.Substitute", basErrHandler::reporter(), [&] {
+    return vb::trapReport("basGlobal.Substitute", neutral ? silentReporter() : basErrHandler::reporter(), [&] {
         fillWithIncludes(code, table, true, moduleName, procName, procType, chain, neutral, room);
     });
 }
@@ -393,13 +401,20 @@ std::string headerTemplateFilled(long itemKind, const std::string& name, const s
     }
     // Includes are filled as any template's (Substitute), with the item's
     // name for the module and the procedure.
-    auto filled = [&](std::string out, bool neutral) {
+    // kept: with neutral, the one developer placeholder filled with its
+    // setting ("" for none).
+    auto filled = [&](std::string out, bool neutral, const std::string& kept = {}) {
         std::vector<Placeholder> table = withAuthorPlaceholders({
             {"{MODULENAME}", [&] { return name; }},
             {"{PROCEDURENAME}", [&] { return name; }},
             {"{DESCRIPTION}", [&] { return description; }},
         });
-        if (neutral) valuesEmptied(table);
+        if (neutral) {
+            std::vector<Placeholder> real = table;
+            valuesEmptied(table);
+            for (std::size_t k = 0; k < table.size(); ++k)
+                if (table[k].text == kept) table[k].value = real[k].value;
+        }
         std::string moduleName = name, procName = name, procType;
         IncludeChain chain;
         fillWithIncludes(out, table, false, moduleName, procName, procType, chain, neutral, kModuleRoom);
@@ -409,9 +424,36 @@ std::string headerTemplateFilled(long itemKind, const std::string& name, const s
     // setting, the user's description) is text, whatever braces it holds.
     // So are its lines, included ones as well, as they are written: a line
     // VBA refuses or more lines than a module holds keep the header out.
-    if (why = TemplateTextRefusal(filled(text, true) + IndentUnitGet() + vb::vbCrLf); !why.empty()) {
+    const std::string neutralText = filled(text, true);
+    if (why = TemplateTextRefusal(neutralText + IndentUnitGet() + vb::vbCrLf); !why.empty()) {
         what = "The " + headerKindWords(itemKind) + " template " + path;
         return {};
+    }
+    // The developer's settings go into the header as they are kept: one
+    // holding a character no module holds, or too long for the template's
+    // line that holds it, is the setting's fault, said with its name (the
+    // template is sound). Each is looked at alone.
+    for (const auto& [slot, field] :
+         {std::pair{kDeveloper, "{AUTHOR}"}, std::pair{kInitials, "{INITIALS}"},
+          std::pair{kOrganization, "{COMPANYNAME}"}, std::pair{kCopyright, "{COPYRIGHT}"}}) {
+        const std::string value = settingText(slot);
+        if (value.empty()) continue;
+        const std::string one = filled(text, true, field);
+        if (one == neutralText) continue;
+        std::string settingWhy = ModuleTextRefusal(value);
+        if (const std::size_t holds = settingWhy.find(" holds ");
+            settingWhy.rfind("line ", 0) == 0 && holds != std::string::npos)
+            settingWhy = "its text" + settingWhy.substr(holds);
+        if (settingWhy.empty() && !FilledLinesRefusal(one + IndentUnitGet() + vb::vbCrLf).empty())
+            settingWhy = "its text (" + std::to_string(vb::charCount(value)) +
+                         " characters) is too long for a line of the " + headerKindWords(itemKind) + " template " +
+                         path + ", and VBA takes at most " + std::to_string(modelText::kMaxLineChars) +
+                         " characters on a line";
+        if (!settingWhy.empty()) {
+            what = "The setting " + modIniVarsQuorvan::Item2Name(slot) + " (Settings, Developer)";
+            why = settingWhy;
+            return {};
+        }
     }
     text = filled(text, false);
     return text + IndentUnitGet() + vb::vbCrLf;
@@ -438,15 +480,18 @@ void HeaderTemplateDroppedSay(long itemKind, const std::string& moduleName) {
     std::string what, why;
     vb::trapSilent([&] { headerTemplateFilled(itemKind, moduleName, "", what, why); });
     if (why.empty()) return;
+    const bool setting = what.rfind("The setting ", 0) == 0;
     vb::MsgBox(what + " cannot be used: " + why + ". The module " + moduleName +
-                   " was made without a header: mend the template for the next one.",
+                   " was made without a header: mend the " + (setting ? "setting" : "template") + " for the next one.",
                vb::vbExclamation | vb::vbOKOnly);
 }
 
 bool HeaderTemplateRefused(long itemKind) {
     const std::string why = HeaderTemplateRefusal(itemKind);
     if (why.empty()) return false;
-    vb::MsgBox(why + vb::vbCrLf + "Mend the template, or leave the header out.", vb::vbExclamation | vb::vbOKOnly);
+    const bool setting = why.rfind("The setting ", 0) == 0;
+    vb::MsgBox(why + vb::vbCrLf + (setting ? "Mend the setting" : "Mend the template") + ", or leave the header out.",
+               vb::vbExclamation | vb::vbOKOnly);
     return true;
 }
 
@@ -457,8 +502,18 @@ std::string IncludeFieldRefusal(const std::string& fileName) {
     const std::string text = readAsModuleText(path, why);
     if (!why.empty()) return why;
     if (text.empty()) return path + " is empty";
-    return path + " includes itself, directly or through other files, or its includes go deeper than " +
-           std::to_string(vb::kMaxNesting) + " files or make a text larger than a module holds";
+    // Filled alone, as the template filled it, to tell which of the three it is.
+    std::string filled = text, moduleName, procName, procType;
+    IncludeChain chain;
+    chain.files.push_back(vb::LCase(path));
+    chain.paths.push_back(path);
+    substituteIn(filled, moduleName, procName, procType, chain, true, kModuleRoom);
+    if (chain.tooLarge)
+        return path + ", with the files it includes, is larger than a module holds (65,534 lines of 1,023 characters)";
+    if (chain.stopped) return path + " includes files deeper than " + std::to_string(vb::kMaxNesting) + " files go";
+    if (modelText::findNoCase(filled, "{INCLUDE") != std::string::npos)
+        return path + " includes itself, directly or through other files";
+    return path + " would make the text it goes into larger than a module holds (65,534 lines of 1,023 characters)";
 }
 
 std::string TextUnusableMessage(const std::string& what, const std::string& why) {
@@ -776,39 +831,174 @@ std::string CollectionClassText(const std::string& className, const std::string&
         vbide::vbext_ct_ClassModule, data, why);
 }
 
-std::string TemplateLinesSaid(std::size_t atLeast) {
+namespace {
+
+// A line as it is compared: its blanks at both ends dropped, every run of
+// blanks inside one blank (indents and tab widths differ from the file's).
+std::string linesSquashed(std::string_view line) {
+    std::string out;
+    for (const char c : modelText::trimView(line)) {
+        // The quotes and "&" of a literal around a name are left out: the
+        // name constants take the place of a module's and procedure's name
+        // in a literal ("{MODULENAME}.{PROCEDURENAME}" is written as
+        // cstrModule & "." & cstrProcedure).
+        if (c == '"' || c == '&') continue;
+        const bool blank = c == ' ' || c == '\t';
+        if (blank && !out.empty() && out.back() == ' ') continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+// Whether the template's lines stand in the written code: each line of its
+// code (markers and blank lines aside) matches a written line, a field in
+// braces matching any text; surely when one of them holds text of its own
+// to tell it by.
+enum class Written { no, weakly, surely };
+Written templateWritten(const std::string& templateText, const std::vector<std::string>& written) {
+    bool any = false;
+    for (const std::string& raw : vb::Split(vb::Replace(templateText, "\r", ""), "\n")) {
+        const std::string line = linesSquashed(raw);
+        if (line.empty() || (line.front() == '<' && line.back() == '>')) continue;
+        // The line's literal pieces between its fields, in their order.
+        std::vector<std::string> pieces{""};
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const std::size_t close = line[i] == '{' ? line.find('}', i) : std::string::npos;
+            if (close == std::string::npos) {
+                pieces.back() += line[i];
+                continue;
+            }
+            pieces.emplace_back();
+            i = close;
+        }
+        const auto matches = [&](const std::string& code) {
+            if (!vb::textEquals(code.substr(0, pieces.front().size()), pieces.front())) return false;
+            std::size_t at = pieces.front().size();
+            for (std::size_t k = 1; k < pieces.size(); ++k) {
+                const bool last = k + 1 == pieces.size();
+                if (last) {
+                    return code.size() >= at + pieces[k].size() &&
+                           vb::textEquals(code.substr(code.size() - pieces[k].size()), pieces[k]);
+                }
+                const std::size_t found = modelText::findNoCase(code, pieces[k], at);
+                if (found == std::string::npos) return false;
+                at = found + pieces[k].size();
+            }
+            return at == code.size();
+        };
+        if (std::none_of(written.begin(), written.end(), matches)) return Written::no;
+        // A line of fields and a mark or two ("' {PROCEDURENAME}") matches
+        // many a line: it tells no template from another.
+        std::size_t literal = 0;
+        for (const std::string& piece : pieces)
+            for (const char c : piece) literal += c != ' ' ? 1 : 0;
+        any = any || literal >= 3;
+    }
+    return any ? Written::surely : Written::weakly;
+}
+
+// A template's lines with every field as "{}": two templates of the same
+// shapes read alike in code.
+std::vector<std::string> templateShapes(const std::string& templateText) {
+    std::vector<std::string> shapes;
+    for (const std::string& raw : vb::Split(vb::Replace(templateText, "\r", ""), "\n")) {
+        const std::string line = linesSquashed(raw);
+        if (line.empty() || (line.front() == '<' && line.back() == '>')) continue;
+        std::string shape;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const std::size_t close = line[i] == '{' ? line.find('}', i) : std::string::npos;
+            shape += close == std::string::npos ? line.substr(i, 1) : std::string("{}");
+            if (close != std::string::npos) i = close;
+        }
+        shapes.push_back(vb::LCase(shape));
+    }
+    std::sort(shapes.begin(), shapes.end());
+    shapes.erase(std::unique(shapes.begin(), shapes.end()), shapes.end());
+    return shapes;
+}
+
+}  // namespace
+
+std::string TemplateLinesSaid(std::size_t atLeast, const std::string& written) {
     struct Made {
         std::string what;
         std::size_t lines;
     };
     std::vector<Made> made;
+    std::vector<std::string> writtenLines;
+    for (const std::string& line : vb::Split(vb::Replace(written, "\r", ""), "\n"))
+        if (std::string squashed = linesSquashed(line); !squashed.empty()) writtenLines.push_back(std::move(squashed));
+    // A template the write did not use is never named: those whose lines
+    // surely stand in it, or, where none does, those whose lines may.
+    const auto writtenAs = [&](const std::string& text) {
+        return written.empty() ? Written::surely : templateWritten(text, writtenLines);
+    };
+    const auto fileText = [](const std::string& path) {
+        std::string text;
+        vb::trapSilent([&] {
+            clsFile file;
+            file.FullName(path);
+            file.Silent(true);
+            text = file.Contents();
+        });
+        return text;
+    };
+    std::vector<std::pair<Made, Written>> found;
+    std::vector<std::vector<std::string>> handlerShapes;  // per handler of found, from its third
     vb::trapSilent([&] {
-        made.push_back({"the procedure header template " + modCodeFolders::ProcedureHeaderFile(),
-                        modelText::lineCount(HeaderTemplateGet(kItemKindProcedure, "Name", ""))});
-        made.push_back({"the module header template " + modCodeFolders::ModuleHeaderFile(),
-                        modelText::lineCount(HeaderTemplateGet(kItemKindModule, "Name", ""))});
+        const std::string procedureHeader = modCodeFolders::ProcedureHeaderFile();
+        found.push_back({{"the procedure header template " + procedureHeader,
+                          modelText::lineCount(HeaderTemplateGet(kItemKindProcedure, "Name", ""))},
+                         writtenAs(fileText(procedureHeader))});
+        const std::string moduleHeader = modCodeFolders::ModuleHeaderFile();
+        found.push_back({{"the module header template " + moduleHeader,
+                          modelText::lineCount(HeaderTemplateGet(kItemKindModule, "Name", ""))},
+                         writtenAs(fileText(moduleHeader))});
         for (const std::string& handler : ErrorHandlersList()) {
             std::string text = ErrorHandlerTextGet(handler), moduleName, procName, procType;
+            const Written how = writtenAs(text);
+            handlerShapes.push_back(templateShapes(text));
             IncludeChain chain;
             substituteIn(text, moduleName, procName, procType, chain, true, kModuleRoom);
-            made.push_back({"the error handler \"" + handler + "\"", modelText::lineCount(text)});
+            found.push_back({{"the error handler \"" + handler + "\"", modelText::lineCount(text)}, how});
         }
     });
-    // The largest first, as many as make up the lines past the bound.
+    // A handler whose lines are all lines of another one the write used
+    // ("On Error GoTo ExitLabel" within "On Error GoTo HandleError") stands
+    // in the code only as part of that one.
+    const std::size_t handlers =
+        written.empty() || found.size() < 2 ? 0 : std::min(handlerShapes.size(), found.size() - 2);
+    for (std::size_t a = 0; a < handlers; ++a)
+        for (std::size_t b = 0; b < handlers; ++b)
+            if (a != b && found[a + 2].second != Written::no && found[b + 2].second == Written::surely &&
+                handlerShapes[a].size() < handlerShapes[b].size() &&
+                std::includes(handlerShapes[b].begin(), handlerShapes[b].end(), handlerShapes[a].begin(),
+                              handlerShapes[a].end()))
+                found[a + 2].second = Written::no;
+    const bool anySure =
+        std::any_of(found.begin(), found.end(), [](const auto& f) { return f.second == Written::surely; });
+    for (const auto& [one, how] : found)
+        if (how == Written::surely || (how == Written::weakly && !anySure)) made.push_back(one);
+    // The largest first, as many as make up the lines past the bound. Where
+    // the write is known, the templates it used are named even when they
+    // make fewer (one written more than once): they are what can be
+    // shortened.
     std::stable_sort(made.begin(), made.end(), [](const Made& a, const Made& b) { return a.lines > b.lines; });
-    std::string said;
+    std::vector<const Made*> named;
     std::size_t covered = 0;
     for (std::size_t k = 0; k < made.size() && covered < atLeast && made[k].lines > 0; ++k) {
         covered += made[k].lines;
-        // "The a makes n lines, the b makes m lines and the c makes ..."
-        said += std::string(k == 0              ? " T"
-                            : covered < atLeast ? ", t"
-                                                : " and t") +
-                made[k].what.substr(1) + " makes " + std::to_string(made[k].lines) + " lines";
+        named.push_back(&made[k]);
     }
-    if (covered < atLeast) return {};
-    return said + " each time it is written: please make " +
-           (said.find(" and the ") == std::string::npos ? "it" : "them") + " shorter.";
+    if (named.empty() || (covered < atLeast && written.empty())) return {};
+    // "The a makes n lines, the b makes m lines and the c makes ..."
+    std::string said;
+    for (std::size_t k = 0; k < named.size(); ++k)
+        said += std::string(k == 0                 ? " T"
+                            : k + 1 < named.size() ? ", t"
+                                                   : " and t") +
+                named[k]->what.substr(1) + " makes " + std::to_string(named[k]->lines) + " lines";
+    return said + " each time it is written: please make " + (named.size() == 1 ? "it" : "them") + " shorter.";
 }
 
 std::string TempPathGet() {

@@ -178,8 +178,11 @@ std::string CollectionClassText(const std::string& className, const std::string&
 // procedure header template <path> makes <n> lines each time it is written:
 // please make it shorter." Looked at: the procedure and module header
 // templates and the error-handler templates. "" when none makes atLeast
-// lines (leaving any one out would not make the write fit).
-std::string TemplateLinesSaid(std::size_t atLeast);
+// lines (leaving any one out would not make the write fit). written: the
+// code the write puts in, when known: only a template whose lines stand in it
+// (each of its lines, its fields read as any text) is named, never one the
+// write did not use.
+std::string TemplateLinesSaid(std::size_t atLeast, const std::string& written = {});
 
 // The Windows temporary folder as Windows gives it (normally with a trailing
 // backslash). The user's own folder, readable by its owner only.

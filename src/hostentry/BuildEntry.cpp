@@ -19,6 +19,7 @@
 #include "src/buildmodels/colProcedures.h"
 #include "src/buildmodels/colProperties.h"
 #include "src/editor/basGlobal_checks.h"
+#include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_templates.h"
 #include "src/hostentry/HostEntryPoints.h"
@@ -431,13 +432,6 @@ std::shared_ptr<clsClass> classFromKeys(const KeyValues& pairs) {
     return cls;
 }
 
-// Why code written into the module would leave it holding more lines than
-// VBA takes, naming the templates that make them ("" when it fits).
-std::string moduleLinesRefusal(vbide::VBComponent& component, const std::string& code) {
-    return basGlobal::ModuleLinesRefusal(
-        component.Name(), static_cast<std::size_t>(component.CodeModule()->CountOfLines()), modelText::lineCount(code));
-}
-
 std::string check(const std::string& what, const KeyValues& pairs) {
     try {
         if (what == "procedure")
@@ -471,6 +465,11 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             if (auto why = basGlobal::ErrorHandleNameRefusal(procedure->Name(), component->Name()); !why.empty())
                 return why;
             if (auto clash = procedure->NameConstantClash(); !clash.empty()) return clash;
+            // The module-name constant its handler names goes into the module,
+            // as the builder writes it: where the module declares the name as
+            // something else, nothing is written.
+            if (procedure->ModuleNameConstant())
+                if (auto why = basGlobal::ModuleNameConstRefusal(component->Name()); !why.empty()) return why;
             // A header asked for and refused is said, as the builder says it.
             if (procedure->IncludeComment())
                 if (auto why = basGlobal::HeaderTemplateRefusal(basGlobal::kItemKindProcedure); !why.empty())
@@ -478,14 +477,17 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             failure = errorHandlerLoad(*procedure);
             if (failure.empty()) {
                 const std::string code = procedure->GenerateCode();
-                // The module is held to the lines it holds.
-                if (auto why = moduleLinesRefusal(*component, code); !why.empty()) return why;
+                // The lines as the builder holds them (a header line of a long
+                // description past VBA's 1,023 characters), and the module to
+                // the lines it holds.
+                if (auto why = basGlobal::CodeLinesRefusal(code, {}, component->Name()); !why.empty()) return why;
                 if (auto why =
                         basGlobal::ErrorHandleCallRefusal(code, component->Name(), {NameList(procedure->Arguments())});
                     !why.empty())
                     return why;
                 if (!code.empty()) separatorEnsure(*component);
                 procedure->Create(code, project, true, false);
+                if (procedure->ModuleNameConstant()) basGlobal::ModuleNameConstEnsure(component->Name(), false);
             }
         } else if (what == "property") {
             auto property = propertyFromKeys(pairs);
@@ -498,14 +500,17 @@ std::string build(const std::string& what, const KeyValues& pairs) {
             if (auto takenAs = basGlobal::PropMemberTakenAs(*property, component->Name()); !takenAs.empty())
                 return "module " + component->Name() + " has the member variable's name " +
                        property->PrivPropVarName(property->datatype(), property->Name()) + " already, as " + takenAs;
+            if (property->ModuleNameConstant())
+                if (auto why = basGlobal::ModuleNameConstRefusal(component->Name()); !why.empty()) return why;
             if (property->IncludeHeader())
                 if (auto why = basGlobal::HeaderTemplateRefusal(basGlobal::kItemKindProcedure); !why.empty())
                     return why;
             failure = errorHandlerLoad(*property);
             if (failure.empty()) {
-                if (auto why = moduleLinesRefusal(*component, basGlobal::PropMemberDeclaration(*property) + "\r\n" +
-                                                                  property->PropertyProceduresCodeCreate(
-                                                                      property->GetPart(), property->SetPart()));
+                if (auto why = basGlobal::CodeLinesRefusal(
+                        basGlobal::PropMemberDeclaration(*property) + "\r\n" +
+                            property->PropertyProceduresCodeCreate(property->GetPart(), property->SetPart()),
+                        {}, component->Name());
                     !why.empty())
                     return why;
                 if (auto why = basGlobal::ErrorHandleCallRefusal(
@@ -514,6 +519,8 @@ std::string build(const std::string& what, const KeyValues& pairs) {
                     !why.empty())
                     return why;
                 separatorEnsure(*component);
+                // The module-name constant its code names comes with it.
+                if (property->ModuleNameConstant()) basGlobal::ModuleNameConstEnsure(component->Name(), false);
                 if (!basGlobal::BuildPropCodeLines(property, true)) failure = "the property could not be written";
                 // A marker the error handler's template may hold has no use here.
                 long startLine = 1;

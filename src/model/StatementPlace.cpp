@@ -134,6 +134,7 @@ struct PlaceCode {
     std::string code;
     std::size_t commentAt = kPlaceNone;
     std::vector<bool> inLiteral;  // per caret offset 0..size
+    std::vector<bool> midQuote;   // per caret offset: between the two quotes of a doubled ""
 };
 
 // Where the statement that begins at `at` has its first word: blanks and a
@@ -150,16 +151,25 @@ PlaceCode placeCodeOf(const std::string& text) {
     PlaceCode c;
     c.code = text;
     c.inLiteral.assign(text.size() + 1, false);
+    c.midQuote.assign(text.size() + 1, false);
     bool inString = false;
     bool statementStart = true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         c.inLiteral[i] = inString;
         const char ch = text[i];
         if (inString) {
-            if (ch == '"')
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                // A doubled quote is one double quote of the literal's text:
+                // the caret between its two halves stands in the literal
+                // (what went in there would end the literal early).
+                c.inLiteral[i + 1] = true;
+                c.midQuote[i + 1] = true;
+                ++i;
+            } else if (ch == '"') {
                 inString = false;
-            else
+            } else {
                 c.code[i] = ' ';
+            }
             continue;
         }
         if (ch == '"') {
@@ -446,6 +456,20 @@ ProcFrame procFrameRead(const std::vector<std::string>& lines, long header, long
         s = e + 1;
     }
     return frame;
+}
+
+std::size_t procEndStatementAt(std::string_view line) {
+    const std::string code = placeCodeOf(std::string(line)).code;
+    const auto starts = placeStatementStarts(code);
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+        const std::size_t to = s + 1 < starts.size() ? starts[s + 1] - 1 : code.size();
+        const std::string_view statement = std::string_view(code).substr(starts[s], to - starts[s]);
+        std::string_view first, second;
+        placeFirstWords(statement, first, second);
+        if (modelText::equalsNoCase(first, "End") && placeWordIn(second, {"Sub", "Function", "Property"}))
+            return starts[s] + placeStatementWordAt(statement, 0);
+    }
+    return std::string_view::npos;
 }
 
 ProcFrame procFrameOf(vbide::CodeModule& module, long line) {
@@ -876,7 +900,18 @@ CaretCode caretCodeRead(const std::vector<std::string>& lines, long line, long c
     std::size_t at = off;
     if (code.inLiteral[off]) {
         result.inLiteral = true;
+        result.inDoubledQuote = code.midQuote[off];
         while (at > 0 && code.inLiteral[at]) --at;
+    }
+    // An Enum's members stand between its header and its End Enum, where no
+    // procedure begins or ends.
+    for (long above = first - 1; above >= 1; --above) {
+        const std::string statement = placeLogicalCode(lines, above, above);
+        if (placeIsBlockEnd(statement) || placeIsProcHeader(statement) || placeIsProcEnd(statement)) break;
+        if (placeIsBlockHeader(statement)) {
+            result.inEnum = modelText::equalsNoCase(placeWordAt(placeWithoutModifiers(statement), 0), "Enum");
+            break;
+        }
     }
     std::size_t start = 0, stop = code.code.size();
     for (std::size_t s : placeStatementStarts(code.code)) {
@@ -898,8 +933,8 @@ CaretCode caretCodeRead(const std::vector<std::string>& lines, long line, long c
     return result;
 }
 
-bool caretWantsConstant(const CaretCode& code) {
-    if (code.inComment) return false;
+CaretTakes caretTakes(const CaretCode& code) {
+    if (code.inComment) return CaretTakes::Expression;
     std::string_view text = modelText::trimView(code.inLiteral ? code.beforeLiteral : code.before);
     // The scope words in front of a declaration.
     for (bool more = true; more;) {
@@ -911,14 +946,24 @@ bool caretWantsConstant(const CaretCode& code) {
             }
         }
     }
-    if (modelText::startsWithKeyword(text, "Const") || modelText::startsWithKeyword(text, "#Const"))
-        return text.find('=') != std::string_view::npos;
-    if (modelText::startsWithKeyword(text, "#If") || modelText::startsWithKeyword(text, "#ElseIf")) return true;
-    if (!modelText::beginsWithAnyKeyword(text, {"Sub", "Function", "Property", "Declare", "Event"})) return false;
+    const bool behindEquals = text.find('=') != std::string_view::npos;
+    // An Enum member's value is a Long: no string is joined there.
+    if (code.inEnum) return behindEquals ? CaretTakes::Literal : CaretTakes::Expression;
+    if (modelText::startsWithKeyword(text, "Const"))
+        return behindEquals ? CaretTakes::Constant : CaretTakes::Expression;
+    // Conditional compilation knows literals, its own #Const names and
+    // operators: VBA's vbTab is no name there (an unknown name is Empty).
+    if (modelText::startsWithKeyword(text, "#Const"))
+        return behindEquals ? CaretTakes::Literal : CaretTakes::Expression;
+    if (modelText::startsWithKeyword(text, "#If") || modelText::startsWithKeyword(text, "#ElseIf"))
+        return CaretTakes::Literal;
+    if (!modelText::beginsWithAnyKeyword(text, {"Sub", "Function", "Property", "Declare", "Event"}))
+        return CaretTakes::Expression;
     // In a declaration: behind the "=" of the argument the caret is in. Before
     // a Declare's argument list stand its Lib and Alias names.
     const std::size_t open = text.find('(');
-    if (open == std::string_view::npos) return modelText::startsWithKeyword(text, "Declare");
+    if (open == std::string_view::npos)
+        return modelText::startsWithKeyword(text, "Declare") ? CaretTakes::Literal : CaretTakes::Expression;
     int depth = 0;
     std::size_t argumentStart = open + 1;
     for (std::size_t i = open + 1; i < text.size(); ++i) {
@@ -926,13 +971,17 @@ bool caretWantsConstant(const CaretCode& code) {
         if (c == '(') {
             ++depth;
         } else if (c == ')') {
-            if (depth == 0) return false;  // the argument list closed before the caret
+            if (depth == 0) return CaretTakes::Expression;  // the argument list closed before the caret
             --depth;
         } else if (c == ',' && depth == 0) {
             argumentStart = i + 1;
         }
     }
-    return text.find('=', argumentStart) != std::string_view::npos;
+    return text.find('=', argumentStart) != std::string_view::npos ? CaretTakes::Constant : CaretTakes::Expression;
+}
+
+bool caretWantsConstant(const CaretCode& code) {
+    return caretTakes(code) != CaretTakes::Expression;
 }
 
 }  // namespace quorvix

@@ -127,6 +127,12 @@ long directiveDepthAt(const std::vector<std::string>& lines, std::size_t from, s
 // ":") gives a one-line frame (ProcFrame::oneLine).
 ProcFrame procFrameRead(const std::vector<std::string>& lines, long header, long spanEnd);
 
+// Where a procedure's End statement begins on a physical line: the offset of
+// its "End", also behind statements, a label or a line number before it
+// ("    Debug.Print 1: End Sub", "L1: End Sub", "10 End Sub"); npos when the
+// line's code (outside string literals and the comment) holds none.
+std::size_t procEndStatementAt(std::string_view line);
+
 // The frame of the procedure whose span holds `line` in the module (the
 // editor's procedure index); header 0 in the declarations.
 ProcFrame procFrameOf(vbide::CodeModule& module, long line);
@@ -247,22 +253,38 @@ long statementPlaceWrite(vbide::CodeModule& module, const StatementPlace& place,
 // written. inComment / inLiteral: the caret stands in the comment or in a
 // string literal (before and after are then empty). In a literal,
 // beforeLiteral holds the statement's code up to the literal's opening quote:
-// what the literal is part of ("Const cTable As String = ").
+// what the literal is part of ("Const cTable As String = "). A caret between
+// the two quotes of a doubled "" stands in the literal too (inDoubledQuote):
+// the pair is one double quote of its text, which nothing may split. inEnum:
+// the statement is a member of an Enum block.
 struct CaretCode {
     std::string before, after;
     std::string beforeLiteral;
     bool inComment = false;
     bool inLiteral = false;
+    bool inDoubledQuote = false;
+    bool inEnum = false;
 };
 CaretCode caretCodeRead(const std::vector<std::string>& lines, long line, long column);
 
-// Whether what goes in at the caret is part of a constant expression, which
-// VBA evaluates when it compiles and which takes no call (ChrW, Chr$): the
-// value of a Const or #Const, the condition of an #If or #ElseIf, the
-// default of an Optional argument in a procedure's declaration, and a
-// Declare's library and alias names, which VBA takes only as literals. In a
-// string literal the same holds for the literal: it is part of what stands
-// before it.
+// What VBA takes where the caret stands, for a text written there as a
+// string (in a string literal the same holds for the literal: it is part of
+// what stands before it):
+//   Expression  any expression: a text is written with what it needs joined
+//               on (vbTab, ChrW(...));
+//   Constant    a constant expression, which VBA evaluates when it compiles
+//               and which takes no call (ChrW, Chr$) but VBA's constants
+//               (vbTab): the value of a Const, the default of an Optional
+//               argument in a procedure's declaration;
+//   Literal     a literal as it stands, nothing joined on: a Declare's
+//               library and alias names, which VBA takes only as literals;
+//               an #If, #ElseIf and #Const, where conditional compilation
+//               knows no vbTab (an unknown name there is Empty); an Enum
+//               member's value, a Long.
+enum class CaretTakes { Expression, Constant, Literal };
+CaretTakes caretTakes(const CaretCode& code);
+
+// Whether caretTakes is more than an expression.
 bool caretWantsConstant(const CaretCode& code);
 
 }  // namespace quorvix

@@ -236,6 +236,40 @@ long ProcExitLineGet(long startLine, long endLine, const std::string& kindWord, 
     return result;
 }
 
+bool ProcEndLineOwn(long endLine) {
+    bool changed = false;
+    try {
+        if (endLine < 1) return false;
+        auto module = notNothing(globals().gVBE->ActiveCodePane())->CodeModule();
+        const std::string line = module->Lines(endLine, 1);
+        const std::size_t at = procEndStatementAt(line);
+        if (at == std::string::npos || at == 0) return false;
+        std::string before = line.substr(0, at);
+        while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.pop_back();
+        if (before.empty()) return false;
+        const std::string end = line.substr(at);
+        // The ":" that joined the End goes with it ("    Debug.Print 1"),
+        // but a label keeps its own ("L1:").
+        if (before.back() == ':') {
+            const std::string label = lineLabel(before);
+            if (label.empty() || blankTrimmed(before) != label + ":") {
+                before.pop_back();
+                while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.pop_back();
+            }
+        }
+        if (before.find_first_not_of(" \t:") == std::string::npos) {
+            module->ReplaceLine(endLine, end);
+        } else {
+            module->ReplaceLine(endLine, before);
+            module->InsertLines(endLine + 1, end);
+        }
+        changed = true;
+    } catch (const vb::Error& e) {
+        basErrHandler::ErrorReport(e, 0, "basGlobal.ProcEndLineOwn");
+    }
+    return changed;
+}
+
 std::string ProcedureTypeGet(const std::string& procName, const std::string& declarationLine) {
     const std::size_t at = findNoCase(declarationLine, procName + "(");
     if (at == std::string::npos) return "Sub";

@@ -27,6 +27,17 @@ void ProcDeclAreaGet(long& areaStart, long& areaEnd, long bodyLine, long& declLi
 // text without leading and trailing line breaks.
 long ProcExitLineGet(long startLine, long endLine, const std::string& kindWord, std::string& procText, bool checkIf);
 
+// Line mode: gives the procedure's End statement a line of its own where code
+// stands before it on its line ("    Debug.Print 1: End Sub", "L1: End Sub",
+// "Exit Sub: End Sub"), as the editor writes an End line: the code before it
+// keeps the line (without the ":" that joined the End, but a label keeps its
+// own; a line of nothing but blanks and ":" before the End keeps the End
+// alone), the End goes on the line below it. Code written before the End line (a handler's bottom part) then goes
+// below the user's last statement, inside the procedure. endLine: the line
+// holding the End (clsScanProc::ProcRealEndLine). True when the module
+// changed: the caller scans the procedure again.
+bool ProcEndLineOwn(long endLine);
+
 // "Function", "Property" or "Sub" for a declaration line: looks at the line
 // up to the procedure name followed by "(" (no such place gives "Sub").
 std::string ProcedureTypeGet(const std::string& procName, const std::string& declarationLine);

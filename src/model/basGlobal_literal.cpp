@@ -409,4 +409,9 @@ bool StringLiteralIsConstant(const std::string& text) {
     return true;
 }
 
+bool StringLiteralIsSingle(const std::string& text) {
+    return StringLiteralIsConstant(text) &&
+           std::none_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 32; });
+}
+
 }  // namespace quorvix::basGlobal

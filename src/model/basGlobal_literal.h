@@ -130,4 +130,10 @@ std::string StringLiteral(const std::string& text);
 // constant for and no character the code page lacks.
 bool StringLiteralIsConstant(const std::string& text);
 
+// Whether StringLiteral gives the text as one literal, nothing joined on: no
+// control character (not even a tab) and no character the code page lacks.
+// Where VBA takes only a literal (a Declare's library name, an #If) no other
+// form is written.
+bool StringLiteralIsSingle(const std::string& text);
+
 }  // namespace quorvix::basGlobal

@@ -23,6 +23,7 @@ void clsConstant::init(const std::string& declaration) {
             rest = trim(from(rest, 1));
         } else {
             // "As <type> = <value>"
+            m_typeDeclared = true;
             rest = trim(from(rest, 2));
             const std::size_t eq = rest.find('=');
             type = rest.substr(0, eq);
@@ -59,6 +60,7 @@ void clsConstant::init(const std::string& declaration) {
 
         if (!name.empty() && isTypeChar(name.back())) {
             type = basGlobal::TypeCharTypeGet(std::string(1, name.back()));
+            m_typeDeclared = true;
             name.pop_back();
             m_name = name;
         }

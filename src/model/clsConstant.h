@@ -42,6 +42,10 @@ public:
     std::string Type_() const { return m_type; }
     std::string Value() const { return m_value; }
     void Value(const std::string& v) { m_value = v; }
+    // Whether the declaration gives the type ("As Long", "cI%"): a constant
+    // without one takes its value's type ("Const cI = 200" is an Integer),
+    // where Type_ says Variant.
+    bool TypeDeclared() const { return m_typeDeclared; }
 
 private:
     std::string m_moduleName;
@@ -52,6 +56,7 @@ private:
     std::string m_helpStr;
     std::string m_type;
     std::string m_value;
+    bool m_typeDeclared = false;
 };
 
 }  // namespace quorvix

@@ -6,6 +6,7 @@
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcArgument.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_parse.h"
@@ -87,12 +88,16 @@ void clsScanProc::init(bool addArguments) {
 
         const auto& lines = module->lineVector();
         auto line = [&](long n) -> const std::string& { return lines[static_cast<std::size_t>(n - 1)]; };
-        // The End line ("End Sub", "end sub" ...): the last one of the span.
-        // A procedure still without its End line ends at its declaration: the
-        // walk never goes above it.
-        m_procRealEndLine = m_procEndLine;
-        while (m_procRealEndLine > m_procRealStartLine && !isProcedureEndLine(line(m_procRealEndLine)))
-            --m_procRealEndLine;
+        // The End line ("End Sub", "end sub" ..., also behind a statement or
+        // a label: "    Debug.Print 1: End Sub") as the placement rule reads
+        // it. A procedure still without its End line ends at its last End-like
+        // line, or at its declaration: the walk never goes above it.
+        m_procRealEndLine = procFrameRead(lines, m_procRealStartLine, m_procEndLine).endLine;
+        if (m_procRealEndLine < m_procRealStartLine) {
+            m_procRealEndLine = m_procEndLine;
+            while (m_procRealEndLine > m_procRealStartLine && !isProcedureEndLine(line(m_procRealEndLine)))
+                --m_procRealEndLine;
+        }
 
         // The statements from the declaration line to the end of the span.
         std::vector<std::string> statements;

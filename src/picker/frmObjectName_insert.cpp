@@ -18,9 +18,11 @@
 #include "platform/vbide/Window.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/base/basGlobal_pane.h"
 #include "src/commands/basQuorvan_insert.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/editor/basGlobal_prefix.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/picker/frmObjectName.h"
@@ -32,6 +34,8 @@ namespace {
 using picker::source;
 
 constexpr long kChainWindowMs = 4000;
+// The naming convention's scope code of a module-level name.
+constexpr long kModuleLevel = 2;
 const std::string Q = "\"";
 
 // The notation "(" is the VBA string of (" (as "& "" is the string of & "),
@@ -283,13 +287,30 @@ void frmObjectName::cmdOK_Click() {
 
         // Where VBA wants a constant expression (a Const's value, an
         // argument's default, also in a literal there), a name written with
-        // ChrW would not compile, in any notation.
-        if (!mParentForm && !basGlobal::StringLiteralIsConstant(picked) && caretWantsConstant(at)) {
+        // ChrW would not compile, in any notation; where it takes a literal
+        // as it stands (a Declare's Lib and Alias, #If and #Const, an Enum
+        // member's value), nothing may be joined on, not even vbTab.
+        const CaretTakes takes = mParentForm ? CaretTakes::Expression : caretTakes(at);
+        if (takes == CaretTakes::Literal && !basGlobal::StringLiteralIsSingle(picked)) {
+            vb::MsgBox("The name \"" + picked +
+                           "\" cannot be written here: VBA takes only a constant expression at the caret, and "
+                           "here a literal as it stands, with nothing joined on (a Declare's library or alias name, "
+                           "an #If, #ElseIf or #Const, an Enum member's value); the name has characters no literal "
+                           "holds (a tab, a line break, or one the module's code page lacks), which would be joined "
+                           "on as vbTab, ChrW(...) and the like." +
+                           vb::vbCrLf +
+                           "Nothing was written. Where VBA takes an expression, in a statement of a procedure's "
+                           "body, the name is written so.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            Visible(true);
+            return;
+        }
+        if (takes == CaretTakes::Constant && !basGlobal::StringLiteralIsConstant(picked)) {
             vb::MsgBox("The name \"" + picked +
                            "\" cannot be written here: VBA takes only a constant expression at the caret (the value "
-                           "of a Const, the default of an Optional argument, an #If condition, a Declare's library "
-                           "name), and the name has characters a module cannot hold in a literal, written with ChrW "
-                           "or Chr$, which a constant expression does not take." +
+                           "of a Const, the default of an Optional argument), and the name has characters a module "
+                           "cannot hold in a literal, written with ChrW or Chr$, which a constant expression does not "
+                           "take." +
                            vb::vbCrLf +
                            "Nothing was written. Where VBA takes an expression, in a statement of a procedure's "
                            "body, the name is written with ChrW.",
@@ -376,10 +397,6 @@ void frmObjectName::cmdConstant_Click() {
             name = node->Text();
         else
             return;
-        // The constant's name is made of the picked name as every name made
-        // from a text is: what a name cannot hold (the ":" and "\" of a path,
-        // blanks, punctuation) goes, and it begins with a letter.
-        const std::string identifier = basGlobal::IdentifierFromText(name);
         // A Const holds a constant expression only: no ChrW, so no character
         // the module's code page lacks, nor a control character VBA has no
         // constant for.
@@ -390,6 +407,29 @@ void frmObjectName::cmdConstant_Click() {
                            vb::vbCrLf + "Nothing was written. Insert the name between quotes (\") instead.",
                        vb::vbExclamation | vb::vbOKOnly);
             return;
+        }
+        // The constant's name is the picked name without what a name cannot
+        // hold (the ":" and "\" of a path, blanks, punctuation); the builder
+        // puts the constant's prefix in front of it, so a name without a
+        // letter keeps its digits ("2024" is mcstr2024). Where the naming
+        // convention puts no prefix in front, the String type's prefix
+        // begins a name that would otherwise begin with a digit, which VBA
+        // refuses ("str2024"); an empty name would leave the builder to take
+        // the word at the caret instead of the picked name.
+        std::string identifier = basGlobal::IdentifierTailFromText(name);
+        if (identifier.empty()) {
+            vb::MsgBox("No constant's name can be made of the name \"" + name + "\": it has no letter or digit." +
+                           vb::vbCrLf + "Nothing was written. Insert the name between quotes (\") instead.",
+                       vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
+        const auto beginsWithLetter = [](const std::string& text) {
+            return !text.empty() && basGlobal::IdentifierFromText(vb::Left(text, 1)) == vb::Left(text, 1);
+        };
+        if (!beginsWithLetter(identifier) &&
+            !beginsWithLetter(basGlobal::NameWithPrefix(identifier, "String", nullptr, kModuleLevel, true))) {
+            const std::string prefix = basGlobal::TypePrefixGet("String");
+            identifier = (prefix.empty() ? std::string("str") : prefix) + identifier;
         }
         const auto& g = basGlobal::globals();
         auto builder = g.formMake ? g.formMake("frmConst", false) : nullptr;

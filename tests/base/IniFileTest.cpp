@@ -124,7 +124,8 @@ TEST_F(IniFile, FailuresAreReportedAndLeaveTheFileAlone) {
     auto ini = open("dir.ini");
     ini->Value("Developer", "Initials", "AB");
     ini->Save();
-    EXPECT_NE(g().gImmediateLog.find("Unable to save INI file section 'Developer'\r\nVx_IniFileSection.Save"),
+    EXPECT_NE(g().gImmediateLog.find("Unable to save INI file '" + inAddin("dir.ini") +
+                                     "': it could not be read\r\nVx_IniFile.Save"),
               std::string::npos)
         << g().gImmediateLog;
 

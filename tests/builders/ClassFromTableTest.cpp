@@ -366,7 +366,7 @@ TEST_F(ClassFromTable, FieldsNamedLikeKeywordsOrMembersTakeANumber) {
     EXPECT_EQ(reported(), "");
     EXPECT_EQ(kept.TableProperties,
               (std::vector<std::string>{"Do1", "Not1", "Call1", "Load1", "Update1", "AddNew1", "FindFirst1",
-                                        "Recordset1", "Loaded1", "Refresh1", "Step", "Date1", "Error"}));
+                                        "Recordset1", "Loaded1", "Refresh1", "Step", "Date1", "Error1"}));
     EXPECT_EQ(kept.TableFields.front(), "Do");
     fromTableApi::MethodsFromTable(cls, kept);
     EXPECT_EQ(reported(), "");
@@ -391,8 +391,10 @@ TEST_F(ClassFromTable, FieldsNamedLikeKeywordsOrMembersTakeANumber) {
 // table: the class copied from a table, the Access inventory, a generated
 // name made free (the fragments' fields, the line-of-code builder's
 // variables) and the name a builder checks (the picker's Constant button).
-// A word VBA takes as a name (Step) stays in each; Property, which begins
-// the statement of a property procedure, is renamed like Next.
+// Property, which begins the statement of a property procedure, is renamed
+// like Next. A word VBA takes as a name (Step) stays where only what VBA
+// refuses is refused (the class's copy, NameRefusal); a name made free
+// keeps clear of every keyword of the table (the inventory, ValidateVarName).
 TEST_F(ClassFromTable, EveryNameMadeFromATextKeepsToTheOneListOfReservedWords) {
     open("words.accdb", R"(CREATE TABLE Words ("Next" LONG, "Type" LONG, "End" LONG, "Me" LONG, "Property" TEXT(5),
         "Step" LONG);)");
@@ -407,15 +409,16 @@ TEST_F(ClassFromTable, EveryNameMadeFromATextKeepsToTheOneListOfReservedWords) {
     ASSERT_TRUE(fromTableApi::cmdFromTable_Click(cls, kept));
     const std::vector<std::string> expected = {"Next1", "Type1", "End1", "Me1", "Property1", "Step"};
     EXPECT_EQ(kept.TableProperties, expected);
+    const std::vector<std::string> madeFree = {"Next1", "Type1", "End1", "Me1", "Property1", "Step1"};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::string& field = kept.TableFields[i];
         SCOPED_TRACE(field);
         basGlobal::namesGlobals().gKeywords.clear();
-        EXPECT_EQ(basQuorvan::InventoryIdentifier(field, 0, nullptr), expected[i]);
+        EXPECT_EQ(basQuorvan::InventoryIdentifier(field, 0, nullptr), madeFree[i]);
         basGlobal::namesGlobals().gKeywords.clear();
         std::string made = field;
         basGlobal::ValidateVarName(made, false);
-        EXPECT_EQ(made, expected[i]);
+        EXPECT_EQ(made, madeFree[i]);
         basGlobal::namesGlobals().gKeywords.clear();
         EXPECT_EQ(basGlobal::NameRefusal(field).empty(), expected[i] == field);
     }

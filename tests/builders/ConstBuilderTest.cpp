@@ -421,6 +421,11 @@ TEST_F(ConstBuilderTest, AnEnumMemberTakesALongValueNamingNotItself) {
         {"65536 * 65536", "\"osArchived = 65536 * 65536\": 65536 * 65536 is no Long"},
         {"", "\"osArchived\": 2147483648 (one more than the member above) is no Long", kConstEnumMaxModule},
         {"osClosed + 1", "\"osArchived = osClosed + 1\": osClosed + 1 is no Long", kConstEnumMaxModule},
+        // No constant expression VBA reads; Integers past an Integer.
+        {"1 +", "\"osArchived = 1 +\": 1 + is no value VBA reads for an Enum member"},
+        {"CLng(5)", "\"osArchived = CLng(5)\": CLng(5) is no value VBA reads"},
+        {"\"x\"", "\"osArchived = \"x\"\": \"x\" is no value VBA reads"},
+        {"200 * 200", "\"osArchived = 200 * 200\": 200 * 200 overflows: VBA holds a whole number"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value);

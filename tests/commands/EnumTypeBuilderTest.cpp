@@ -273,6 +273,20 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
         {"mnuhEnum", "", "sA = 4294967296 / 2", "\"sA = 4294967296 / 2\": 4294967296 / 2 is no Long",
          "sA = 4294967296 / 2"},
         {"mnuhEnum", "", "sA = 7 \\ 0", "\"sA = 7 \\ 0\": 7 \\ 0 divides by zero", "sA = 7 \\ 0"},
+        // A value is a constant expression VBA reads: no bracket left open,
+        // no operator without its operand, no string, no function call.
+        {"mnuhEnum", "", "One\r\nTwo = (1", "\"Two = (1\": (1 is no value VBA reads for an Enum member", "Two = (1"},
+        {"mnuhEnum", "", "Two = 1 +", "\"Two = 1 +\": 1 + is no value VBA reads", "Two = 1 +"},
+        {"mnuhEnum", "", "Two = 1 =", "\"Two = 1 =\": 1 = is no value VBA reads", "Two = 1 ="},
+        {"mnuhEnum", "", "A = \"x\"", "\"A = \"x\"\": \"x\" is no value VBA reads", "A = \"x\""},
+        {"mnuhEnum", "", "A = CLng(5)", "\"A = CLng(5)\": CLng(5) is no value VBA reads", "A = CLng(5)"},
+        {"mnuhEnum", "", "A = Len(\"x\")", "\"A = Len(\"x\")\": Len(\"x\") is no value VBA reads", "A = Len(\"x\")"},
+        // Two Integers multiplied are an Integer, which overflows past 32767.
+        {"mnuhEnum", "", "A = 200 * 200",
+         "\"A = 200 * 200\": 200 * 200 overflows: VBA holds a whole number from -32768 to 32767 as an Integer (and "
+         "so a constant declared without a type from one), and works out + - * \\ Mod of two Integers as an Integer, "
+         "which overflows past 32767. A & after a number makes it a Long: 200& * 200.",
+         "A = 200 * 200"},
         {"mnuhType", "", "Z As Nonsense Type", "\"Z As Nonsense Type\": \"Nonsense Type\" is not a type name.",
          "Z As Nonsense Type"},
         {"mnuhType", "", "S As String * 0", "\"S As String * 0\": \"0\" is not the length of a String.",
@@ -282,6 +296,8 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
         {"mnuhType", "", "a(kNone) As Long", "\"a(kNone) As Long\": \"kNone\" in the array dimensions is no constant",
          "a(kNone) As Long"},
         {"mnuhType", "", "x = 5", "\"x = 5\": A Type member is a name followed by \"As\" and a type", "x = 5"},
+        {"mnuhType", "", "a(200 * 200) As Long", "\"a(200 * 200) As Long\": \"200 * 200\" overflows: VBA holds",
+         "a(200 * 200) As Long"},
         {"mnuhType", "", "Count As Long\r\nx", "\"x\": A Type member is a name followed by", "x"},
         {"mnuhType", "", "a b", "\"a b\": A Type member", "a b"},
         {"mnuhType", "", "1x As Long", "\"1x As Long\": Name is invalid.", "1x As Long"},

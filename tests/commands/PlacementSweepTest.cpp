@@ -984,8 +984,9 @@ TEST_F(PlacementSweep, OneLineProceduresAndLinesAtTheLimit) {
 
 // The object-name picker with the caret in each string literal of the
 // fixture (a continued statement's lines, a colon line, both branches of a
-// one-line If, in front of a comment, under a Case; after the opening quote
-// and before the closing one): a name holding quotes and one whose letters
+// one-line If, in front of a comment, under a Case; after the opening quote,
+// before the closing one, and between the two quotes of a doubled ""): a name
+// holding quotes and one whose letters
 // the code page lacks, in every notation of the "Use" box and in none,
 // become text of that literal. The module passes the compile check, no other
 // line changes, and the caret line's string expressions read as they did,
@@ -1012,25 +1013,39 @@ TEST_F(PlacementSweep, ThePickerInAStringLiteral) {
         const char* what;
         long line;
         const char* literal;
-        bool atItsEnd;  // the caret before the closing quote, else after the opening one
+        long caretAfter;  // the literal's characters before the caret, its opening quote not counted
     } literals[] = {
-        {"a continued statement's first line", 13, "\"a\"", false},
-        {"a continued statement's first line, at the literal's end", 13, "\"a\"", true},
-        {"a continued statement's middle line", 14, "\"b\"", false},
-        {"a continued statement's last line", 15, "\"c\"", true},
-        {"a colon line", 16, "\"x\"", false},
-        {"a one-line If's Then", 17, "\"y\"", false},
-        {"a one-line If's Else", 17, "\"z\"", true},
-        {"in front of a comment", 19, "\"w\"", false},
-        {"under a Case", 26, "\"v\"", false},
+        {"a continued statement's first line", 13, "\"a\"", 0},
+        {"a continued statement's first line, at the literal's end", 13, "\"a\"", 1},
+        {"a continued statement's middle line", 14, "\"b\"", 0},
+        {"a continued statement's last line", 15, "\"c\"", 1},
+        {"a colon line", 16, "\"x\"", 0},
+        {"a one-line If's Then", 17, "\"y\"", 0},
+        {"a one-line If's Else", 17, "\"z\"", 1},
+        {"in front of a comment", 19, "\"w\"", 0},
+        {"under a Case", 26, "\"v\"", 0},
+        // Between the two quotes of a doubled "", which is one double quote
+        // of the literal's text: the caret stands in the literal.
+        {"between the quotes of a doubled quote", 26, "\"v\"\"u\"", 2},
+        {"between the quotes of a doubled quote in a continued line", 14, "\"b\"\"\"\"\"", 4},
+        {"between the quotes of a doubled quote in a one-line If", 17, "\"y\"\"\"", 2},
     };
     forEachFixture([&] {
+        // The literals of the doubled quotes: "v""u" under the Case, "b""""" (b
+        // and two double quotes) in the continued line, "y""" in the If.
+        const auto doubled = [&](long line, const std::string& from, const std::string& to) {
+            std::string& text = fixture[static_cast<std::size_t>(line + offset - 1)];
+            text = vb::Replace(text, from, to);
+        };
+        doubled(26, "\"v\"", "\"v\"\"u\"");
+        doubled(14, "\"b\"", "\"b\"\"\"\"\"");
+        doubled(17, "\"y\"", "\"y\"\"\"");
         for (const auto& l : literals) {
             const SweepPlace place{l.what, l.line, 0, "", {}, {}, {}};
             const std::string& was = fixture[static_cast<std::size_t>(lineOf(place) - 1)];
             const std::size_t quote = was.find(l.literal);
             ASSERT_NE(quote, std::string::npos) << was;
-            const long column = static_cast<long>(quote) + (l.atItsEnd ? 3 : 2);
+            const long column = static_cast<long>(quote) + 2 + l.caretAfter;
             for (const std::string name : {"Bob's \"Q1\"", "\xE5\x90\x8D\xE5\x89\x8D\xE8\xA1\xA8"}) {
                 for (const std::string& notation : notations) {
                     // The name as the notation's own quotes inside the
@@ -1169,16 +1184,17 @@ TEST_F(PlacementSweep, TemplatesAModuleCannotTakeWriteNothing) {
                 if (f->isLoaded() && f->Name() != "frmTimer") ui::Unload(*f);
         }
     }
-    // The template is named where the module would hold too much.
+    // The template is named where the module would hold too much: the one
+    // the write used (the handler, which brings the 65,500 lines), never one
+    // it did not (a header or another handler).
     const auto& said = user.prompts();
     const auto saidOnce = [&said](const std::string& part) {
         return std::any_of(said.begin(), said.end(),
                            [&](const std::string& m) { return m.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(saidOnce("The error handler \"" + handler + "\" makes 655")) << said.back();
-    EXPECT_TRUE(
-        saidOnce(" and the procedure header template " + modCodeFolders::ProcedureHeaderFile() + " makes 65503 lines"))
-        << said.back();
+    EXPECT_FALSE(saidOnce("procedure header template")) << said.back();
+    EXPECT_FALSE(saidOnce("On Error GoTo ExitLabel")) << said.back();
 }
 
 }  // namespace

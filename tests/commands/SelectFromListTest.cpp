@@ -743,6 +743,48 @@ TEST(ExplicitArgument, StatementAndIdentifiers) {
     EXPECT_TRUE(caretWantsConstant(caretCodeRead(constant, 2, 8)));
     EXPECT_EQ(caretCodeRead(constant, 2, 17).beforeLiteral, "x = ");
     EXPECT_FALSE(caretWantsConstant(caretCodeRead(constant, 2, 17)));
+    // A doubled "" is one double quote of the literal's text: the caret
+    // between its quotes stands in the literal, next to a pair it does not.
+    const Strings doubled = {"    s = \"a\"\"b\" & \"\"\"\"\"\" & \"\""};
+    EXPECT_TRUE(caretCodeRead(doubled, 1, 12).inLiteral);
+    EXPECT_TRUE(caretCodeRead(doubled, 1, 12).inDoubledQuote);
+    EXPECT_EQ(caretCodeRead(doubled, 1, 12).beforeLiteral, "s = ");
+    EXPECT_FALSE(caretCodeRead(doubled, 1, 11).inDoubledQuote);
+    EXPECT_TRUE(caretCodeRead(doubled, 1, 20).inDoubledQuote);
+    EXPECT_FALSE(caretCodeRead(doubled, 1, 21).inDoubledQuote);
+    EXPECT_TRUE(caretCodeRead(doubled, 1, 21).inLiteral);
+    EXPECT_FALSE(caretCodeRead(doubled, 1, 25).inLiteral);
+    EXPECT_TRUE(caretCodeRead(doubled, 1, 28).inLiteral);
+    EXPECT_FALSE(caretCodeRead(doubled, 1, 28).inDoubledQuote);
+
+    // What VBA takes at the caret, for a text written there as a string.
+    const Strings places = {
+        "#Const Edition = \"Home\"",
+        "Private Declare Function F Lib \"k32\" (Optional ByVal x As Long = 1) As Long",
+        "Private Enum Colour",
+        "    Red = ",
+        "End Enum",
+        "Public Const cName As String = \"a\"",
+        "Sub A(Optional s As String = \"b\")",
+        "#If Edition = \"Home\" Then",
+        "    s = \"c\"",
+        "#End If",
+        "End Sub",
+        "    Blue = ",
+    };
+    const struct {
+        long line, column;
+        CaretTakes takes;
+    } takes[] = {
+        {1, 20, CaretTakes::Literal},    {1, 8, CaretTakes::Expression},   {2, 34, CaretTakes::Literal},
+        {2, 66, CaretTakes::Constant},   {4, 11, CaretTakes::Literal},     {4, 5, CaretTakes::Expression},
+        {6, 34, CaretTakes::Constant},   {7, 32, CaretTakes::Constant},    {8, 17, CaretTakes::Literal},
+        {9, 11, CaretTakes::Expression}, {12, 12, CaretTakes::Expression},
+    };
+    for (const auto& c : takes) {
+        SCOPED_TRACE(places[static_cast<std::size_t>(c.line - 1)] + " at " + std::to_string(c.column));
+        EXPECT_EQ(caretTakes(caretCodeRead(places, c.line, c.column)), c.takes);
+    }
 
     // Behind the caret: the names already given, and whether a positional
     // argument follows, which no named one may precede.

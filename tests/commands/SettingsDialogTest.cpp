@@ -18,6 +18,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/win/HtmlHelp.h"
 #include "platform/win/VbSettings.h"
+#include "src/base/Vx_IniFile.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/modCodeFolders.h"
@@ -373,6 +374,106 @@ TEST_F(SettingsDialog, StoredValuesTheSessionGoesWithoutAreShownAndKept) {
             u.click(f.cmdCancel);
         },
         {"Library Folder \"F:\\Other\\\": This machine has no drive F: (F:\\Other\\)."});
+}
+
+// One rule for what start-up reads and what Apply stores: for every kind of
+// text setting, a value start-up took without a word, kept in the file while
+// the session goes without it, or mended (its default written over it) is
+// stored again unchanged by an Apply of an unrelated change; the same for
+// the type-prefix lines start-up reads, keeps or mends.
+TEST_F(SettingsDialog, WhatStartUpTookKeptOrMendedPassesApplyUnchanged) {
+    modIniVarsQuorvan::settingChecks() = {&basGlobal::SettingRefusal, &basGlobal::SettingPairRefusal,
+                                          &basGlobal::SettingUnusableNow};
+    const std::string usr = get(inAddin("qrnusr.ini")), tp = get(inAddin("qrntp.ini"));
+    const std::string tick = "\xE2\x9C\x93";
+    const struct {
+        int item;
+        std::string text;
+    } cases[] = {
+        {0, "Ann " + tick},  // mended: header comments are code-page text
+        {3, std::string(400, 'c')},
+        {4, "Gone Handler"},  // kept: no such template
+        {24, "Gone " + tick},
+        {29, ""},
+        {5, "1bad"},  // mended
+        {6, "CON"},
+        {7, "Done"},
+        {45, "cstrModule"},  // mended: one name with setting 44
+        {11, "m'"},
+        {13, ""},
+        {22, "c c"},
+        {42, "Msgbox \"" + tick + "\""},  // mended: written into code
+        {42, "Beep"},
+        {46, "7"},
+        {46, "1"},
+        {51, "\\vbcode\\"},                       // mended: a folder for a file
+        {53, "\\\\fileserver\\vba\\Header.bas"},  // kept: a share away
+        {55, "E:\\Team\\qrntp.ini"},
+        {56, "D\xC3\xA1na " + tick},  // taken: a folder name of any characters
+        {56, "CON\\"},
+        {57, "Code\\"},
+    };
+    const auto valueOf = [&](int item) {
+        auto ini = std::make_shared<Vx_IniFile>();
+        ini->Name(inAddin(modIniVarsQuorvan::IniFile2Name(
+            modIniVarsQuorvan::Section2IniFile(modIniVarsQuorvan::ItemInSection(item)))));
+        return ini->Value(modIniVarsQuorvan::Section2Name(modIniVarsQuorvan::ItemInSection(item)),
+                          modIniVarsQuorvan::Item2Name(item));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(modIniVarsQuorvan::Item2Name(c.item) + " '" + c.text + "'");
+        put(inAddin("qrnusr.ini"), usr);
+        put(inAddin("qrntp.ini"), tp);
+        auto ini = std::make_shared<Vx_IniFile>();
+        ini->Name(inAddin(modIniVarsQuorvan::IniFile2Name(
+            modIniVarsQuorvan::Section2IniFile(modIniVarsQuorvan::ItemInSection(c.item)))));
+        ini->Value(modIniVarsQuorvan::Section2Name(modIniVarsQuorvan::ItemInSection(c.item)),
+                   modIniVarsQuorvan::Item2Name(c.item), c.text);
+        ini->Save();
+        bool ask = false;
+        modIniVarsQuorvan::InitializeGlobalVars(ask);
+        const std::string loaded = valueOf(c.item);
+        // Twice: the Apply after the first stores again what it found.
+        for (const char* organization : {"Acme", "Acme Two"}) {
+            open([&](frmSettings& f, ui::UserActions& u) {
+                setValue(u, f, 0, "txtOrganization", organization);
+                u.click(f.cmdOK);
+                EXPECT_FALSE(f.isShown());
+                if (f.isShown()) u.click(f.cmdCancel);
+            });
+            EXPECT_EQ(setting(2), organization);
+            EXPECT_EQ(valueOf(c.item), loaded);
+        }
+    }
+
+    // The type prefixes: a fifth prefix (never read) of any text, and the
+    // line start-up mends, stored again as they are; a line of no type is
+    // left out at start.
+    put(inAddin("qrnusr.ini"), usr);
+    std::string types = tp;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\r\nString Prefix=str\r\n",
+                                                                       "\r\nString Prefix=str, s, t, u, v w\r\n=x\r\n"},
+                                   {"\r\nLong Prefix=lng\r\n", "\r\nLong Prefix=1s, ,,,,,x y\r\n"}}) {
+        const auto at = types.find(from);
+        ASSERT_NE(at, std::string::npos) << from << types;
+        types.replace(at, from.size(), to);
+    }
+    put(inAddin("qrntp.ini"), types);
+    bool ask = false;
+    modIniVarsQuorvan::InitializeGlobalVars(ask);
+    basGlobal::TypePrefixFromIniFile();
+    const std::string mended = get(inAddin("qrntp.ini"));
+    EXPECT_NE(mended.find("\r\nLong Prefix=, , , , , x y\r\n"), std::string::npos) << mended;
+    EXPECT_EQ(mended.find("\r\n=x\r\n"), std::string::npos) << mended;
+    open([&](frmSettings& f, ui::UserActions& u) {
+        setValue(u, f, 0, "txtOrganization", "Types");
+        u.click(f.cmdOK);
+        EXPECT_FALSE(f.isShown());
+        if (f.isShown()) u.click(f.cmdCancel);
+    });
+    const std::string applied = get(inAddin("qrntp.ini"));
+    EXPECT_NE(applied.find("\r\nString Prefix=str, s, t, u, v w\r\n"), std::string::npos) << applied;
+    EXPECT_NE(applied.find("\r\nLong Prefix=, , , , , x y\r\n"), std::string::npos) << applied;
 }
 
 // A path below the add-in's folder may be written without its leading "\",

@@ -236,6 +236,33 @@ TEST_F(AccessBuild, ANameTheFormHasIsSaidAsOnAUserForm) {
     EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
 }
 
+// The same name twice in one session on a form the dialog makes: the
+// second is said as on a UserForm, and the form keeps what it has. Also while
+// the host's name is not known yet (the dialog then looks for UserForms, the
+// builder makes the form in the database): the name is checked on the form
+// the control goes on.
+TEST_F(AccessBuild, ANameTakenOnANewFormIsSaid) {
+    for (const std::string host : {"Access", ""}) {
+        SCOPED_TRACE("host name '" + host + "'");
+        basGlobal::globals().gHostName = host;
+        const std::string form = "frmNew" + std::to_string(host.size());
+        auto f = open();
+        u().setText(f->cboForm, form);
+        u().type(f->txtName, "Amount");
+        u().click(f->cmdAdd);
+        ASSERT_TRUE(access->Forms(form));
+        const long count = access->Forms(form)->Controls()->Count();
+        u().type(f->txtName, "Amount");
+        user.expectMsgBox("Control txtAmount already exist");
+        u().click(f->cmdOK);
+        EXPECT_EQ(user.pending(), 0u);
+        EXPECT_TRUE(f->isLoaded());
+        EXPECT_EQ(access->Forms(form)->Controls()->Count(), count);
+        ui::Unload(*f);
+    }
+    EXPECT_EQ(basErrHandler::reportLog(), std::vector<std::string>{});
+}
+
 // The user has the form open in Form view, where Access makes no control: a
 // check box, an option button and a control on a new tab control are each
 // skipped (nothing is made, the dialog stays), and nothing is reported.

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Machine.h"
@@ -155,6 +158,20 @@ TEST_F(Checks, ArrayBounds) {
     }
     EXPECT_FALSE(bg::ArrayBoundsAreValid("kMax", {}));
     EXPECT_EQ(bg::ArrayBoundsRefusal("(((", known).rfind("\"(((\" are not array dimensions VBA takes.", 0), 0u);
+    // A constant declared without a type from an Integer's value is an
+    // Integer: its product with another Integer overflows as a literal's.
+    const bg::BoundsConstantKnown cI = [](const std::string& name) { return name == "cI" || name == "cL"; };
+    const bg::ConstantLongOf values = [](const std::string& name) -> std::optional<bg::ConstantNumber> {
+        if (name == "cI") return bg::ConstantNumber(200, true);
+        if (name == "cL") return bg::ConstantNumber(200, false);
+        return std::nullopt;
+    };
+    for (const auto& [text, taken] : std::vector<std::pair<std::string, bool>>{
+             {"cI * 200", false}, {"cI * 200&", true}, {"cL * 200", true}, {"cI + 1", true}, {"1 Or 2", true}}) {
+        EXPECT_EQ(bg::ArrayBoundsAreValid(text, cI, values), taken) << text;
+    }
+    EXPECT_TRUE(bg::ArrayBoundsAreValid("cI * 200", cI));  // of no given value: VBA's to work out
+    EXPECT_EQ(bg::ArrayBoundsRefusal("cI * 200", cI, values).rfind("\"cI * 200\" overflows: VBA holds", 0), 0u);
 }
 
 // A constant expression held in a Long, worked out as VBA works it out: a
@@ -162,7 +179,8 @@ TEST_F(Checks, ArrayBounds) {
 // number past a Long, with a point or an exponent, and what / and ^ give, is
 // a Double, rounded half to even into the Long at the end; \ and Mod take
 // Longs; &H and &O give an Integer or a Long by their digits. A name of no
-// given value, or what the reader does not know, leaves the value unknown.
+// given value leaves the value unknown; text that is no constant expression
+// (a string, a function call, an operator without its operand) is unreadable.
 TEST_F(Checks, ConstantExpressionsHeldInALong) {
     using State = bg::ConstantLong::State;
     const struct {
@@ -198,10 +216,16 @@ TEST_F(Checks, ConstantExpressionsHeldInALong) {
         {"&H100000000", State::overflow},
         {"&O177777", State::value, -1},
         // Literals from -32768 to 32767 are Integers, and VBA's arithmetic of
-        // two Integers overflows past an Integer.
-        {"200 * 200", State::overflow},
-        {"32767 + 1", State::overflow},
-        {"&H7FFF + 1", State::overflow},
+        // two Integers overflows past an Integer; so do constants declared
+        // without a type from one.
+        {"200 * 200", State::integerOverflow},
+        {"32767 + 1", State::integerOverflow},
+        {"&H7FFF + 1", State::integerOverflow},
+        {"cI * 200", State::integerOverflow},
+        {"cI * 200&", State::value, 40000},
+        {"cI% + 1", State::value, 201},
+        {"[cI] * 2", State::value, 400},
+        {"cL * 200", State::value, 40000},
         {"200& * 200", State::value, 40000},
         {"32767 + 1&", State::value, 32768},
         {"40000 - 1", State::value, 39999},
@@ -212,14 +236,42 @@ TEST_F(Checks, ConstantExpressionsHeldInALong) {
         {"1 Mod 0.4", State::divisionByZero},
         {"kOther + 1", State::unknown},
         {"kOther + 65536 * 65536", State::overflow},  // the Longs overflow before kOther comes in
-        {"1 Or 2", State::unknown},
-        {"Len(\"ab\")", State::unknown},
         {"", State::unknown},
-        {"(1", State::unknown},
+        // True and False, comparisons and the logical operators, as VBA
+        // works them out: Booleans are -1 and 0, And ... Imp are bitwise.
+        {"True", State::value, -1},
+        {"false", State::value, 0},
+        {"1 = 1", State::value, -1},
+        {"2 < 1", State::value, 0},
+        {"1 <> 2", State::value, -1},
+        {"3 >= 3", State::value, -1},
+        {"1 Or 2", State::value, 3},
+        {"6 And 3", State::value, 2},
+        {"5 Xor 1", State::value, 4},
+        {"Not 0", State::value, -1},
+        {"Not 1 = 2", State::value, -1},  // Not binds looser than =
+        {"1 Or 2 And 0", State::value, 1},
+        {"0 Eqv 0", State::value, -1},
+        {"0 Imp 0", State::value, -1},
+        {"&H8000& Or 1", State::value, 32769},
+        {"True * 40000", State::value, -40000},
+        {"True + True", State::value, -2},
+        // No constant expression at all: VBA refuses it.
+        {"(1", State::unreadable},
+        {"1 +", State::unreadable},
+        {"1 =", State::unreadable},
+        {"\"x\"", State::unreadable},
+        {"CLng(5)", State::unreadable},
+        {"Len(\"ab\")", State::unreadable},
+        {"Calc(1)", State::unreadable},
+        {"1 & 2", State::unreadable},
+        {"1 Like 2", State::unreadable},
     };
-    const bg::ConstantLongOf valueOf = [](const std::string& name) -> std::optional<long> {
-        if (name == "kMax") return 2147483647L;
-        if (name == "kMin") return -2147483647L - 1;
+    const bg::ConstantLongOf valueOf = [](const std::string& name) -> std::optional<bg::ConstantNumber> {
+        if (name == "kMax") return bg::ConstantNumber(2147483647L);
+        if (name == "kMin") return bg::ConstantNumber(-2147483647L - 1);
+        if (name == "cI" || name == "[cI]") return bg::ConstantNumber(200, true);
+        if (name == "cL") return bg::ConstantNumber(200, false);
         return std::nullopt;
     };
     for (const auto& c : cases) {
@@ -330,4 +382,88 @@ TEST_F(Checks, CodeLinesFitSaysACharacterAModuleCannotHold) {
     EXPECT_EQ(user.pending(), 0u);
 }
 
+// The guard follows each edit of a command: a line replaced by one (where it
+// stands), by two, lines deleted above. A line written back as it is, the
+// user's own too long line among them, stops nothing; a line a command makes
+// too long puts the module's text back.
+TEST_F(Checks, CodeLinesGuardFollowsReplacedLines) {
+    ScriptedUser user;
+    const std::string longLine = "' " + std::string(1100, 'x');
+    qvtest::TestVbe vbe =
+        qvtest::TestVbe().withStdModule("Module1", "Sub A()\r\n" + longLine + "\r\n    a = 1\r\nEnd Sub");
+    auto module = vbe.module("Module1");
+    const std::string before = vbe.code("Module1");
+    const std::string tooLong = std::string(1100, 'y');
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        bool fits;
+    } cases[] = {
+        {"every line written back as it is",
+         [&] {
+             for (long l = 1; l <= module->CountOfLines(); ++l) module->ReplaceLine(l, module->Lines(l, 1));
+         },
+         true},
+        {"a short line made too long", [&] { module->ReplaceLine(3, "    a = 1 ' " + tooLong); }, false},
+        {"a line replaced by two, the second too long", [&] { module->ReplaceLine(3, "    a = 1\r\n' " + tooLong); },
+         false},
+        {"a line deleted above one made too long",
+         [&] {
+             module->DeleteLines(1, 1);
+             module->ReplaceLine(2, "    a = 1 ' " + tooLong);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.fits) user.expectMsgBox("Nothing was written");
+        {
+            bg::CodeLinesGuard guard(module);
+            c.edit();
+            EXPECT_EQ(guard.check(), c.fits);
+        }
+        EXPECT_EQ(vbe.code("Module1"), before);
+        EXPECT_EQ(user.pending(), 0u);
+    }
+}
+
 }  // namespace
+
+// The Case Else line the user keeps in the settings goes into a procedure's
+// body as it stands: held to what VBA takes there.
+TEST(BodyLine, RefusesWhatVbaRefusesInAProceduresBody) {
+    const struct {
+        const char* line;
+        const char* why;  // "" for a line that goes in
+    } cases[] = {
+        {"MsgBox \"Missing Case\"", ""},
+        {"Debug.Assert False", ""},
+        {"Err.Raise 5: Exit Sub ' no case", ""},
+        {"End", ""},
+        {"If x Then y = 1", ""},
+        {"Debug.Print \"End Sub: Next\"", ""},
+        {"MsgBox \"Missing", "a string literal of it is not closed"},
+        {"End Sub", "\"End Sub\" ends a block or the procedure"},
+        {"x = 1: End Function", "\"End Function\" ends a block"},
+        {"Next", "\"Next\" ends a block"},
+        {"End Select", "\"End Select\" ends a block"},
+        {"If x Then", "\"If x Then\" opens a block"},
+        {"For i = 1 To 2", "opens a block"},
+        {"Private x As Long", "stands only outside every procedure"},
+        {"Beep\x07", "the control character U+0007"},
+        {"a\r\nb", "more than one line"},
+        {"Debug.Print 1 _", "line continuation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string why = basGlobal::BodyLineRefusal(c.line);
+        if (*c.why == '\0')
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    // A line past VBA's 1,023 characters.
+    EXPECT_NE(
+        basGlobal::BodyLineRefusal("Debug.Print \"" + std::string(1100, 'a') + "\"").find("longer than VBA takes"),
+        std::string::npos);
+}

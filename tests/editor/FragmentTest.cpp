@@ -350,6 +350,45 @@ TEST_F(Fragments, WrappingFragmentIntoProcedureWithErrorHandler) {
     expectNoReport();
 }
 
+// An End that shares its line with the procedure's last statement or label
+// gets a line of its own, and the bottom part goes above it: inside the
+// procedure, below that statement. A part that ends in a line continuation
+// would join the line below it: refused, nothing written.
+TEST_F(Fragments, TheBottomPartGoesAboveAnEndThatSharesItsLine) {
+    const std::string fragment =
+        lines({"    Debug.Print \"in\"", "<end_of_top>", "<begin_of_bottom>", "    Debug.Print \"out\""});
+    const struct {
+        const char* last;
+        const char* expected;
+    } cases[] = {
+        {"    Debug.Print 1: End Sub", "    Debug.Print 1\r\n    Debug.Print \"out\"\r\nEnd Sub\r\n"},
+        {"L1: End Sub", "L1:\r\n    Debug.Print \"out\"\r\nEnd Sub\r\n"},
+        {": End Sub ' done", "    Debug.Print 1\r\n    Debug.Print \"out\"\r\nEnd Sub ' done\r\n"},
+        {"10 End Sub", "10\r\n    Debug.Print \"out\"\r\nEnd Sub\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        const bool lone = std::string(c.last).rfind(": ", 0) == 0;
+        const std::string code = lines({"Option Explicit", "", "Public Sub A()", "    |Debug.Print 0",
+                                        lone ? "    Debug.Print 1" : "", c.last, "", "Public Sub B()", "End Sub"});
+        std::string text = fragment;
+        const std::string result = insert(code, text);
+        EXPECT_NE(result.find(c.expected), std::string::npos) << result;
+        EXPECT_LT(result.find("Public Sub A()"), result.find("Debug.Print \"out\"")) << result;
+    }
+    for (const char* edge : {"    On Error Resume Next _", "    Debug.Print \"out\" ' last _"}) {
+        SCOPED_TRACE(edge);
+        const std::string code = lines({"Public Sub A()", "    |Debug.Print 0", "End Sub"});
+        auto t = editor(code);
+        std::string text = std::string(edge).find("Resume") != std::string::npos
+                               ? lines({edge, "<end_of_top>", "<begin_of_bottom>", "    Beep"})
+                               : lines({"    Beep", "<end_of_top>", "<begin_of_bottom>", edge});
+        user.expectMsgBox("ends in a line continuation");
+        EXPECT_FALSE(basGlobal::FragmentToProcedureAdd(text, scanAtCaret()));
+        EXPECT_EQ(t.code("Module1"), lines({"Public Sub A()", "    Debug.Print 0", "End Sub"}));
+    }
+}
+
 TEST_F(Fragments, MiddlePartAtTheCaret) {
     const struct {
         const char* what;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Machine.h"
@@ -57,13 +58,24 @@ protected:
     platform::Machine machine;
 };
 
-TEST_F(Names, KeywordTableIsTheLanguagesReservedWords) {
+// The table holds its 77 keywords in their order, then every reserved word
+// of the language it lacks, each once.
+TEST_F(Names, KeywordTableIsItsKeywordsAndTheLanguagesReservedWords) {
     const auto& k = bg::namesGlobals().gKeywords;
-    const auto words = vb::reservedWords();
-    ASSERT_EQ(k.size(), words.size());
-    EXPECT_TRUE(std::equal(k.begin(), k.end(), words.begin()));
+    const auto table = bg::KeywordTableWords();
+    ASSERT_EQ(table.size(), 77u);
+    EXPECT_EQ(table[1], "Binary");
+    EXPECT_EQ(table[76], "Rem");
+    ASSERT_GE(k.size(), table.size());
+    EXPECT_TRUE(std::equal(table.begin(), table.end(), k.begin()));
+    const auto has = [&](std::string_view word) {
+        return std::count_if(k.begin(), k.end(), [&](const std::string& w) { return vb::textEquals(w, word); });
+    };
+    for (std::string_view word : vb::reservedWords()) EXPECT_EQ(has(word), 1) << word;
+    for (std::string_view word : table) EXPECT_EQ(has(word), 1) << word;
+    const std::size_t size = k.size();
     bg::KeywordsInit();  // every connection refills it, never appends
-    EXPECT_EQ(k.size(), words.size());
+    EXPECT_EQ(k.size(), size);
 }
 
 TEST_F(Names, SyntaxAndKeywordChecks) {
@@ -116,15 +128,16 @@ TEST_F(Names, SyntaxAndKeywordChecks) {
         {"CLng", 0, bg::kNameIsKeyword},
         {"VB_Name", 0, bg::kNameIsKeyword},
         {"Property", 0, bg::kNameIsKeyword},
-        // Words of the language that VBA takes as names.
-        {"Step", 0, 0},
-        {"Error", 0, 0},
-        {"Time", 0, 0},
-        {"Object", 0, 0},
-        {"Collection", 0, 0},
-        {"Binary", 0, 0},
-        {"Mid", 0, 0},
+        // Every keyword of the table, a reserved word or not.
+        {"Step", 0, bg::kNameIsKeyword},
+        {"error", 0, bg::kNameIsKeyword},
+        {"Time", 0, bg::kNameIsKeyword},
+        {"Object", 0, bg::kNameIsKeyword},
+        {"Collection", 0, bg::kNameIsKeyword},
+        {"BINARY", 0, bg::kNameIsKeyword},
+        {"Mid", 0, bg::kNameIsKeyword},
         {"Dox", 0, 0},
+        {"Steps", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.substr(0, 20));
@@ -208,6 +221,12 @@ TEST_F(Names, CheckNewNameAsksAboutAUsedNameAndRefusesWhatVbaNeverTakes) {
         {"x1", vb::vbNo, vb::vbNo, "Name is already used.", true},
         {"x1", vb::vbCancel, vb::vbCancel, "Name is already used.", true},
         {"Next", vb::vbOK, vb::vbNo, "Name coincides with VB keyword. VBA takes no reserved word", false},
+        // Error is reserved too (the Error statement); a keyword of the table
+        // that VBA takes as a name gets the question, and Yes keeps it.
+        {"Error", vb::vbOK, vb::vbNo, "Name coincides with VB keyword. VBA takes no reserved word", false},
+        {"Step", vb::vbYes, vb::vbYes, "Name coincides with VB keyword.", true},
+        {"time", vb::vbNo, vb::vbNo, "Name coincides with VB keyword.", true},
+        {"Collection", vb::vbCancel, vb::vbCancel, "Name coincides with VB keyword.", true},
         {"1abc", vb::vbOK, vb::vbNo, "Name is invalid. A name begins with a letter", false},
         {"x 1", vb::vbOK, vb::vbNo, "Name is invalid.", false},
         // A character outside the code page makes the name invalid.
@@ -322,6 +341,22 @@ TEST_F(Names, CheckNewNameRefusesANameLongerThanVbaTakes) {
     EXPECT_TRUE(reportLog().empty());
 }
 
+// Where no answer can keep a failing name (a member of a block, a setting,
+// a module), only what VBA refuses is refused: Error, the reserved word of
+// its Error statement, is; a keyword of the table VBA takes as a name is not.
+TEST_F(Names, NameRefusalRefusesTheReservedWordsOnly) {
+    for (const char* word : {"Error", "ERROR", "Next", "Do"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(bg::NameRefusal(word), "Name coincides with VB keyword.");
+        EXPECT_EQ(errorOf([&] { bg::ComponentNameCheck(word); }), bg::kNameIsKeyword);
+    }
+    for (const char* word : {"Step", "Time", "Mid", "Object", "Collection", "Binary"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(bg::NameRefusal(word), "");
+        EXPECT_EQ(errorOf([&] { bg::ComponentNameCheck(word); }), 0);
+    }
+}
+
 TEST_F(Names, ValidateVarNameAppendsTheFirstFreeNumber) {
     auto lib = std::make_shared<Vx_ProcDefs>();
     auto left = std::make_shared<Vx_ProcDef>();
@@ -337,12 +372,14 @@ TEST_F(Names, ValidateVarNameAppendsTheFirstFreeNumber) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"Dim", false, {}, "Dim1"},    {"x", false, {taken}, "x2"},
+        {"Dim", false, {}, "Dim1"},     {"x", false, {taken}, "x2"},
         {"X", false, {taken}, "X2"},  // the keys ignore case; the name keeps its own
-        {"y", false, {taken}, "y"},    {"Left", true, {}, "Left1"},
-        {"left", true, {}, "left1"},   {"Left", false, {}, "Left"},
+        {"y", false, {taken}, "y"},     {"Left", true, {}, "Left1"},
+        {"left", true, {}, "left1"},    {"Left", false, {}, "Left"},
         {"n1", false, {taken}, "n12"},  // the name passed in plus the counter
         {"1abc", false, {}, "1abc"},    // the syntax is not this check's business
+        {"Step", false, {}, "Step1"},   // every keyword of the table
+        {"Error", false, {}, "Error1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -131,6 +131,8 @@ TEST_F(SettingCheck, NamesDeveloperDataAndHandlers) {
         {kDeveloper, std::string(300, 'd'), ""},
         {kCopyright, std::string(100000, 'c'), ""},
         {kCopyright, "\xE2\x98\x95", "cannot be written into a module"},
+        // A control character as a template's text holds none.
+        {kCopyright, "(c)\x07 2026", "the control character U+0007"},
         // The error-handling module is saved as a file of its name.
         {kModule, "CON", "\"CON\" is a name Windows keeps for a device"},
         {kModule, "nul", "\"nul\" is a name Windows keeps for a device"},
@@ -144,7 +146,15 @@ TEST_F(SettingCheck, NamesDeveloperDataAndHandlers) {
         {kProcedure, "ERR", "Err is VBA's own error object"},
         {kModule, "Err", "Err is VBA's own error object"},
         {kModuleConstant, "err", "Err is VBA's own error object"},
-        {kModuleConstant, "Error", ""},
+        // Error is no name VBA takes: no constant, label or module of it.
+        {kModuleConstant, "Error", "Error is a reserved word of VBA"},
+        {45, "error", "Error is a reserved word of VBA"},
+        {kModule, "Error", "Error is a reserved word of VBA"},
+        {7, "Error", "Error is a reserved word of VBA"},
+        {8, "ERROR", "Error is a reserved word of VBA"},
+        // The keywords VBA takes as names stay settings' names.
+        {kModuleConstant, "Step", ""},
+        {7, "Time", ""},
         {7, "Err", ""},
         {kProcedure, "ErrorHandle", ""},
         // Handlers: "" writes none; a template not in the folder may be there another day.

@@ -390,6 +390,42 @@ TEST_F(Templates, ValuesFilledInAreText) {
     EXPECT_EQ(reports(&t), "");
 }
 
+// The developer's settings fill the header as they are kept: one holding a
+// control character, or too long for the template's line that holds it, is
+// named as the setting at fault and gives no header, as a template holding
+// them would; one the template does not use stops nothing.
+TEST_F(Templates, DeveloperSettingsAreHeldAsTheTemplatesText) {
+    const std::string header = inAddin("vbcode\\Fragments\\Headers And Comments\\ProcedureHeader.bas");
+    put(header, "' {PROCEDURENAME} by {AUTHOR}\r\n' {COPYRIGHT}\r\n");
+    const struct {
+        int slot;
+        std::string value;
+        const char* said;  // "" where the header goes in
+    } cases[] = {
+        {3, "(c) 2026", ""},
+        {3, "(c)\x07 2026",
+         "The setting Copyright (Settings, Developer) cannot be used: its text holds the control "
+         "character U+0007"},
+        {0, std::string(1100, 'a'),
+         "The setting Developer (Settings, Developer) cannot be used: its text (1100 "
+         "characters) is too long for a line of the procedure header template"},
+        {2, std::string(1100, 'o'), ""},  // {COMPANYNAME} is not in the template
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.substr(0, 12));
+        modIniVarsQuorvan::SettingsDefaultsSet();
+        setting(c.slot, c.value);
+        const std::string why = basGlobal::HeaderTemplateRefusal(10005);
+        if (*c.said == '\0') {
+            EXPECT_EQ(why, "");
+            EXPECT_NE(basGlobal::HeaderTemplateGet(10005, "Calc", ""), "");
+        } else {
+            EXPECT_NE(why.find(c.said), std::string::npos) << why;
+            EXPECT_EQ(basGlobal::HeaderTemplateGet(10005, "Calc", ""), "");
+        }
+    }
+}
+
 // Includes are bounded in size as they are in depth: twelve files each
 // including the next ten times would make a text of 10^11 copies. The text
 // stops at what a module holds, the include stays as written, and the file
@@ -449,7 +485,8 @@ TEST_F(Templates, IncludesStopAtTheLinesAModuleHolds) {
         EXPECT_EQ(basGlobal::HeaderTemplateGet(10005, "Calc", ""), "");
         const std::string why = basGlobal::HeaderTemplateRefusal(10005);
         EXPECT_NE(why.find("cannot be filled"), std::string::npos) << why;
-        EXPECT_NE(why.find("make a text larger than a module holds"), std::string::npos) << why;
+        EXPECT_NE(why.find("larger than a module holds"), std::string::npos) << why;
+        EXPECT_EQ(why.find("includes itself"), std::string::npos) << why;
     }
 }
 

@@ -135,6 +135,41 @@ TEST_F(ControlBuilderInAccess, AControlAccessRefusesIsSkipped) {
     qvtest::expectGolden(r.out, "tests/golden/host/control_builder_access_refused.expected.txt");
 }
 
+// The same name twice on a new form in one session, "OK && New" then "OK":
+// the second is said as on a UserForm, also when the dialog opens before the
+// add-in's first tick has told it that its host is Access (the form is then
+// still made in the database, the name checked there); the dialog stays.
+TEST_F(ControlBuilderInAccess, ANameTakenOnANewFormIsSaid) {
+    const std::string dialog =
+        "dialog frmControlBuilder\n"
+        "  set cboForm frmNew\n"
+        "  set txtName Amount\n"
+        "  click cmdAdd\n"
+        "  set txtName Amount\n"
+        "  click cmdOK\n"
+        "  form\n"
+        "  click cmdCancel\n"
+        "answer msgbox ok \"Control txtAmount already exist\"\n"
+        "click \"Quorvan/&Quorvan/Add C&ontrol...\"\n"
+        "answer msgbox no \"design of form 'frmNew'\"\n";
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "after the first tick" : "before the first tick");
+        fs::remove_all(m_home);
+        fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite", m_dir / "Shop.sqlite",
+                      fs::copy_options::overwrite_existing);
+        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+        fs::create_directories(m_home / "C/Program Files/Quorvix");
+        std::ofstream(m_home / "C/Program Files/Quorvix/testing.txt");
+        const std::string start =
+            std::string(kFirstStart) + "open \"" + (m_dir / "Db").string() + "\"\n" + (ticked ? "advance 2000\n" : "");
+        const auto r = run("--host access '" + (m_dir / "Shop.sqlite").string() + "' --script '" +
+                           writeScript(start + dialog).string() + "'");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("  txtName TextBox \"Amount\"\n"), std::string::npos) << r.out;
+    }
+}
+
 // A control made on a form the dialog opened leaves the form open with its
 // design changed: the end of the session asks, as Access does when it
 // closes, and Yes keeps the control in the database for the next session.

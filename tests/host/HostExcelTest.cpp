@@ -184,6 +184,47 @@ TEST_F(VbehostExcel, AFileUnderAnotherKindsNameIsNotOpened) {
                          cannot + "part 'word/document.xml': the main part is not a workbook)\n");
 }
 
+// An add-in workbook (.xlam: Open XML with macros) is a workbook Excel opens.
+TEST_F(VbehostExcel, AnAddInWorkbookOpens) {
+    qvtest::writeZip(m_dir / "Tools.xlam", qvtest::workbookParts("Tools"));
+    const auto r = run("--host excel '" + (m_dir / "Tools.xlam").string() + "' -e host");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(
+        r.out.find("  ActiveWorkbook: Tools.xlam\n  Workbooks: 1\n    Tools.xlam (D:\\Tools.xlam, CodeName Tools)\n"),
+        std::string::npos)
+        << r.out;
+}
+
+// A workbook of a few kilobytes whose sheet part unpacks to a million and a
+// half empty rows (a few more, and it takes gigabytes to read): Excel refuses
+// it for want of resources, naming the file and the part, not as a file of a
+// wrong format; the other workbook opens.
+TEST_F(VbehostExcel, AWorkbookThatUnpacksToTooMuchIsRefusedForItsSize) {
+    auto parts = qvtest::workbookParts();
+    std::string rows;
+    for (int i = 0; i < 1'500'000; ++i) rows += "<row/>";
+    for (auto& [name, text] : parts)
+        if (name == "xl/worksheets/sheet2.xml")
+            text = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + rows +
+                   "</sheetData></worksheet>";
+    qvtest::writeZip(m_dir / "Rows.xlsx", parts);
+    qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
+    ASSERT_LT(std::filesystem::file_size(m_dir / "Rows.xlsx"), 64'000u);
+    const auto r =
+        run("--host excel '" + (m_dir / "Rows.xlsx").string() + "' '" + (m_dir / "Sales.xlsm").string() + "' -e host");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.out.find("  Workbooks: 1\n    Sales.xlsm (D:\\Sales.xlsm, CodeName ThisWorkbook)\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.err.rfind("vbehost: D:\\Rows.xlsx: not opened: error 1004: Excel cannot open the file 'D:\\Rows.xlsx' "
+                          "with available resources. Choose less data or close other applications. (part "
+                          "'xl/worksheets/sheet2.xml': the part holds more than 1,",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find(" elements and attributes, more than its "), std::string::npos) << r.err;
+}
+
 // The session's first project plays the active workbook's: Excel gives it the
 // workbook's module and one for each worksheet and chart sheet, by code name,
 // before the folder's own modules; the project's file shows as a Windows path.

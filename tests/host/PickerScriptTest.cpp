@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/vb/Strings.h"
@@ -141,6 +142,118 @@ TEST_F(PickerScript, NamesPickedIntoAStringLiteralAreTextOfIt) {
                    "be negative \" & ChrW(21517) & ChrW(21069) & ChrW(34920) & \"\"\n"),
         std::string::npos)
         << r.out;
+}
+
+// A project of one module with the places the tests below put the caret in.
+class PickerPlaces : public PickerScript {
+protected:
+    // The picker inside Excel on a workbook whose sheets are named as given
+    // (in the order Data, Sales Chart, Hidden; XML text, "&#9;" a tab), the
+    // script run on the module kModule, which it prints at the end.
+    Result pick(const std::string& data, const std::string& hidden, const std::string& steps) {
+        auto parts = qvtest::workbookParts();
+        for (auto& [name, text] : parts)
+            if (name == "xl/workbook.xml")
+                text = vb::Replace(vb::Replace(text, "name=\"Data\"", "name=\"" + data + "\""), "name=\"Hidden\"",
+                                   "name=\"" + hidden + "\"");
+        qvtest::writeZip(m_dir / "Sales.xlsm", parts);
+        std::filesystem::create_directories(m_dir / "Proj");
+        std::ofstream(m_dir / "Proj" / "Module1.bas", std::ios::binary) << kModule;
+        const std::string script =
+            std::string(kFirstStart) + "open \"" + (m_dir / "Proj").string() + "\"\n" + steps + "print Module1\n";
+        return run("--host excel '" + (m_dir / "Sales.xlsm").string() + "' --script '" + writeScript(script).string() +
+                   "'");
+    }
+    // The picker opened from the bar with the caret at the place, the sheet
+    // picked in the notation given and Insert pressed. refusal: a text of the
+    // message box that answers Insert, which leaves the picker open with its
+    // pick; it is closed then.
+    static std::string insertAt(long line, long column, const std::string& sheet, const std::string& notation = {},
+                                const std::string& refusal = {}) {
+        // A quoted word of the script doubles its double quotes.
+        const auto quoted = [](const std::string& text) { return "\"" + vb::Replace(text, "\"", "\"\"") + "\""; };
+        return "caret Module1 " + std::to_string(line) + " " + std::to_string(column) +
+               "\ndialog frmObjectName\n"
+               "  set tvObjects \"D:\\Sales.xlsm_Worksheets\"\n"
+               "  set txtUse " +
+               quoted(notation) + "\n  set lvNames " + quoted(sheet) + "\n  click cmdOK\n" +
+               (refusal.empty() ? "" : "  close\nanswer msgbox ok " + quoted(refusal) + "\n") +
+               "click \"Quorvan/&Quorvan/Insert &Objectname...\"\n";
+    }
+    static constexpr const char* kModule =
+        "Attribute VB_Name = \"Module1\"\r\n"
+        "Option Explicit\r\n"
+        "#Const Edition = \"Home\"\r\n"
+        "Private Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n"
+        "Private Enum Colour\r\n"
+        "    Red = \r\n"
+        "End Enum\r\n"
+        "Sub A()\r\n"
+        "    Dim s As String\r\n"
+        "    s = \"a\"\"b\"\r\n"
+        "#If Edition = \"Home\" Then\r\n"
+        "    s = \"\"\r\n"
+        "#End If\r\n"
+        "End Sub\r\n";
+};
+
+// The caret between the two quotes of a doubled "" stands in the literal:
+// the name goes in as its text, behind the pair, which stays one double
+// quote of the text, with no notation and in the notation of quotes alike.
+TEST_F(PickerPlaces, ANameAtADoubledQuoteIsTextOfTheLiteral) {
+    // Line 9 is     s = "a""b"    : column 12 stands between the two quotes.
+    const auto r = pick("Data", "Hidden", insertAt(9, 12, "Data") + insertAt(9, 12, "Hidden", "\""));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("\n    s = \"a\"\" Hidden Datab\"\n"), std::string::npos) << r.out;
+}
+
+// A name holding a tab would be joined on as "Tab" & vbTab & "here": where
+// VBA takes a literal as it stands (a Declare's Lib, an #If and #Const, an
+// Enum member's value) that is refused in words and nothing is written; in
+// a statement of the body the join is written.
+TEST_F(PickerPlaces, ANameWithATabIsRefusedWhereOnlyALiteralGoes) {
+    const std::string tab = "Tab\there";
+    const std::string said = "VBA takes only a constant expression at the caret, and here a literal";
+    const auto r = pick("Tab&#9;here", "Hidden",
+                        // In the Lib name, between "kernel" and "32".
+                        insertAt(3, 50, tab, "", said) +
+                            // In the #Const's value, in the #If's literal.
+                            insertAt(2, 21, tab, "\"", said) + insertAt(10, 18, tab, "", said) +
+                            // An Enum member's value, in the notation of quotes.
+                            insertAt(5, 11, tab, "\"", said) +
+                            // In the body's empty literal: written, joined on.
+                            insertAt(11, 10, tab));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("\n#Const Edition = \"Home\"\nPrivate Declare Function GetTickCount Lib \"kernel32\" () As "
+                         "Long\nPrivate Enum Colour\n    Red = \nEnd Enum\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\n#If Edition = \"Home\" Then\n    s = \" Tab\" & vbTab & \"here\"\n"), std::string::npos)
+        << r.out;
+}
+
+// The Constant button on a name without a letter: the Constant Builder
+// opens with a name of the picked text behind the constant's prefix and the
+// picked text as the value, and OK writes that constant.
+TEST_F(PickerPlaces, AConstantOfANameWithoutALetter) {
+    const auto r = pick("2024", "12.5",
+                        "caret Module1 9 1\n"
+                        "dialog frmObjectName\n"
+                        "  set tvObjects \"D:\\Sales.xlsm_Worksheets\"\n"
+                        "  set lvNames 2024\n"
+                        "  click cmdConstant\n"
+                        "  close\n"
+                        "dialog frmConst\n"
+                        "  form\n"
+                        "  click cmdOK\n"
+                        "click \"Quorvan/&Quorvan/Insert &Objectname...\"\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("  txtName TextBox \"cstr2024\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  txtValue TextBox \"\"2024\"\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nSub A()\n    Const cstr2024 As String = \"2024\"\n"), std::string::npos) << r.out;
 }
 
 TEST_F(PickerScript, AccessCommandBarsAndDatabasePropertiesAreListed) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/host/VbehostProcess.h"
@@ -169,6 +171,103 @@ TEST_F(PropertyEnumScript, EnumValuesPastALongAreRefused) {
              "Enum Sizes\n    sA = 65536 * 32767\nEnd Enum\n",
          })
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+}
+
+// Values VBA cannot read as a constant expression (a bracket left open, an
+// operator without its operand, a string, a function call) are refused in
+// words by New Enum, Add Constant to Enum and the Constant Builder in an
+// Enum, as are Integers multiplied past an Integer, a constant declared
+// without a type from 200 among them (also in an array's bounds); True and
+// False and a Long constant's product are written.
+TEST_F(PropertyEnumScript, EnumValuesVbaCannotReadAreRefused) {
+    const auto project = m_dir / "Sizes";
+    std::filesystem::create_directories(project);
+    std::ofstream(project / "Sizes.vbp") << "Type=Exe\r\nModule=basSizes; basSizes.bas\r\nName=\"Sizes\"\r\n";
+    std::ofstream(project / "basSizes.bas") << "Attribute VB_Name = \"basSizes\"\r\n"
+                                               "Option Explicit\r\n"
+                                               "Private Const cI = 200\r\n"
+                                               "Private Const cL As Long = 200\r\n"
+                                               "\r\n"
+                                               "Public Enum Size\r\n"
+                                               "    szSmall = 1\r\n"
+                                               "End Enum\r\n"
+                                               "\r\n"
+                                               "Public Sub Main()\r\n"
+                                               "End Sub\r\n";
+    const std::string unread = " is no value VBA reads for an Enum member";
+    std::string script = std::string(kFirstStart) + "open \"" + project.string() + "\"\n";
+    for (const char* value : {"(1", "1 +", "\"\"x\"\"", "CLng(5)"})
+        script += "answer msgbox ok \"" + std::string(value) + unread + "\"\n";
+    script +=
+        "answer msgbox ok \"cI * 200 overflows: VBA holds a whole number from -32768 to 32767 as an Integer\"\n"
+        "answer msgbox ok \"200 * 200 overflows: \"\n"
+        "caret basSizes 8 1\n"
+        "dialog frmEnumOrType\n"
+        "  set txtName Level\n"
+        "  set txtItems \"Two = (1\"\n"
+        "  click cmdOK\n"
+        "  set txtItems \"Two = 1 +\"\n"
+        "  click cmdOK\n"
+        "  set txtItems \"A = \"\"x\"\"\"\n"
+        "  click cmdOK\n"
+        "  set txtItems \"A = CLng(5)\"\n"
+        "  click cmdOK\n"
+        "  set txtItems \"B = cI * 200\"\n"
+        "  click cmdOK\n"
+        "  set txtItems \"B = 200 * 200\"\n"
+        "  click cmdOK\n"
+        "  form\n"
+        "  set txtItems \"Yes = True\"\n"
+        "  click cmdOK\n"
+        "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n"
+        "answer msgbox ok \"1 =" +
+        unread +
+        "\"\n"
+        "answer msgbox ok \"cI * 200 overflows\"\n"
+        "dialog frmItemAdd\n"
+        "  choose cboList Size\n"
+        "  set txtName \"Two = 1 =\"\n"
+        "  click cmdOK\n"
+        "  set txtName \"szBig = cI * 200\"\n"
+        "  click cmdOK\n"
+        "  set txtName \"szBig = cL * 200\"\n"
+        "  click cmdOK\n"
+        "click \"Quorvan/&Quorvan/&Constant/Add Constant to En&um...\"\n"
+        "answer msgbox ok \"Len(\"\"x\"\")" +
+        unread +
+        "\"\n"
+        "caret basSizes 6 16\n"
+        "dialog frmConst\n"
+        "  set txtName szNone\n"
+        "  set txtValue \"Len(\"\"x\"\")\"\n"
+        "  click cmdOK\n"
+        "  set txtValue False\n"
+        "  click cmdOK\n"
+        "click \"Quorvan/&Add Constant...\"\n"
+        "answer msgbox ok \"\"\"cI * 200\"\" overflows\"\n"
+        "caret basSizes 4 1\n"
+        "dialog frmVar\n"
+        "  set txtName lngCells\n"
+        "  set chkArray 1\n"
+        "  set txtDimensions \"cI * 200\"\n"
+        "  click cmdOK\n"
+        "  form\n"
+        "  set txtDimensions \"cL * 200\"\n"
+        "  click cmdOK\n"
+        "click \"Quorvan/&Add Variable...\"\n"
+        "print basSizes\n";
+    const auto r = runScript(script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {
+             "  txtItems TextBox \"B = 200 * 200\"\n",
+             "Public Enum Size\n    szSmall = 1\n    szBig = cL * 200\n    szNone = False\nEnd Enum\n",
+             "Enum Level\n    Yes = True\nEnd Enum\n",
+             "  txtDimensions TextBox \"cI * 200\"\n",
+             "(cL * 200)",
+         })
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+    EXPECT_EQ(r.out.find("(cI * 200)"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -306,6 +306,63 @@ TEST_F(SaveOpenScript, SaveLeavesEachFileWholeOrAsItWas) {
     }
 }
 
+// A link in the folder saved to, or a module or project file that is a link,
+// may lead anywhere: `save` writes through none that leads off the session's
+// drives and the folder the user named. The line fails naming the file, as a
+// path off the drives does (76), and the file outside is the same file with
+// the same bytes. A link that stays on the drives, or in the Linux folder the
+// user named, is written through as before.
+TEST_F(SaveOpenScript, SaveWritesThroughNoLinkOffTheDrives) {
+    const auto c = m_dir / "home" / "C";
+    const auto orders = c / "Projects" / "Orders";
+    const auto victim = m_dir / "victim.txt";
+    std::ofstream(victim, std::ios::binary) << kModule;
+    // A second name of the file outside: a write renamed onto it would
+    // leave this one behind.
+    fs::create_hard_link(victim, m_dir / "same");
+    auto untouched = [&] { return fileText(victim) == kModule && fs::equivalent(victim, m_dir / "same"); };
+    const auto out = m_dir / "out";
+    fs::create_directories(out);
+    fs::create_symlink("../victim.txt", out / "basMain.bas");
+    fs::create_directories(c / "out");
+    fs::create_symlink(victim, c / "out" / "Orders.vbp");
+    const struct {
+        const char* what;
+        std::string script;
+        std::string says;
+    } cases[] = {
+        {"a Linux folder saved to", "open C:\\Projects\\Orders\nsave \"" + out.string() + "\"\n",
+         "paths:2: error 76: Path not found: '" + (out / "basMain.bas").string() + "'"},
+        {"a folder of drive C: saved to", "open C:\\Projects\\Orders\nsave C:\\out\n",
+         "paths:2: error 76: Path not found: 'C:\\out\\Orders.vbp'"},
+        {"the project's own module file", "open C:\\Projects\\Orders\nsave\n",
+         "paths:2: error 76: Path not found: 'C:\\Projects\\Orders\\basMain.bas'"},
+    };
+    fs::remove(orders / "basMain.bas");
+    fs::create_symlink(victim, orders / "basMain.bas");
+    for (const auto& test : cases) {
+        EXPECT_EQ(run(test.script), test.says) << test.what;
+        EXPECT_TRUE(untouched()) << test.what;
+    }
+
+    // Links that stay within: to a file of drive C:, and to one in the
+    // Linux folder saved to.
+    fs::create_directories(c / "Shared");
+    std::ofstream(c / "Shared" / "basMain.bas", std::ios::binary) << kModule;
+    fs::remove(orders / "basMain.bas");
+    fs::create_symlink(c / "Shared" / "basMain.bas", orders / "basMain.bas");
+    const auto mine = m_dir / "mine";
+    fs::create_directories(mine / "kept");
+    std::ofstream(mine / "kept" / "basMain.bas", std::ios::binary) << "theirs";
+    fs::create_symlink("kept/basMain.bas", mine / "basMain.bas");
+    EXPECT_EQ(run("open C:\\Projects\\Orders\nsave\nsave \"" + mine.string() + "\"\n"), "");
+    EXPECT_TRUE(fs::is_symlink(orders / "basMain.bas"));
+    EXPECT_EQ(fileText(c / "Shared" / "basMain.bas"), kModule);
+    EXPECT_TRUE(fs::is_symlink(mine / "basMain.bas"));
+    EXPECT_EQ(fileText(mine / "kept" / "basMain.bas"), kModule);
+    EXPECT_TRUE(untouched());
+}
+
 // Windows makes no folder past 248 characters (CreateDirectory keeps room
 // for a file of an 8.3 name), though a file in one may have a path of up to
 // 259: `save` makes none either, and says so.

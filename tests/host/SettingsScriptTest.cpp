@@ -189,4 +189,162 @@ TEST_F(SettingsScript, FormPrintsALoadedFormAndCatAFile) {
     }
 }
 
+// A settings file marked read-only is read and never written: a value the
+// add-in cannot take is said with the default it uses, the file is said
+// once a session to be read-only (naming it and what is not stored), no
+// copy of it is made, a key missing there asks no first-start question, and
+// Apply says which file kept its old values while the other is stored.
+TEST_F(SettingsScript, AReadOnlySettingsFileIsSaidOnceAndNeverCopied) {
+    const auto first = runScript(
+        "answer msgbox ok\n"
+        "dialog frmSettings\n"
+        "  set txtDeveloper Tester\n"
+        "  click cmdOK\n");
+    ASSERT_EQ(first.code, 0) << first.err;
+    const fs::path folder = m_home / "C/Program Files/Quorvix";
+    const fs::path usr = folder / "qrnusr.ini";
+    const fs::path tp = folder / "qrntp.ini";
+    const std::string original = fileText(usr);
+    std::string text = original;
+    const auto hourglass = text.find("Add Hourglass Method=0");
+    ASSERT_NE(hourglass, std::string::npos) << text;
+    text.replace(hourglass, std::string("Add Hourglass Method=0").size(), "Add Hourglass Method=abc");
+    const auto comment = text.find("Include Comment=0\r\n");
+    ASSERT_NE(comment, std::string::npos) << text;
+    text.erase(comment, std::string("Include Comment=0\r\n").size());
+    std::ofstream(usr, std::ios::binary) << text;
+    std::ofstream(m_home / "attributes.txt") << "1\t" << usr.string() << "\n";
+
+    // Two sessions of two starts each (the Settings dialog's Apply loads
+    // again): each session says the file once; nothing is written or copied.
+    for (int session = 0; session < 2; ++session) {
+        const auto r = runScript(
+            "open examples/Orders\n"
+            "dialog frmSettings\n"
+            "  set txtInitials TT\n"
+            "  click cmdOK\n"
+            "answer msgbox ok \"is read-only: Initials keeps its old value there\"\n"
+            "click \"Quorvan/Hel&p/&Settings...\"\n");
+        EXPECT_EQ(r.code, 2) << r.err;
+        const std::string said =
+            "The settings file C:\\Program Files\\Quorvix\\qrnusr.ini is read-only: the add-in "
+            "writes nothing into it and keeps no copy of it. Not stored there, used in this "
+            "session only: \"Add Hourglass Method\" of [Method Builder] (its default in place "
+            "of \"abc\"); \"Include Comment\" of [Lines Of Code Builder] (not there: its "
+            "default).";
+        const auto at = r.err.find(said);
+        EXPECT_NE(at, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("holds \"abc\", which is no yes/no value; its default \"0\" is used instead."),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("The default is written there"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Unable to save"), std::string::npos) << r.err;
+        EXPECT_EQ(fileText(usr), text);
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    }
+
+    // Only the prefix standards file read-only: Apply stores the developer's
+    // file and says which file kept its values.
+    std::ofstream(usr, std::ios::binary) << original;
+    std::ofstream(m_home / "attributes.txt") << "1\t" << tp.string() << "\n";
+    const std::string prefixes = fileText(tp);
+    const auto r = runScript(
+        "dialog frmSettings\n"
+        "  set txtOrganization Acme\n"
+        "  set tabOptions 3\n"
+        "  set txtPrefixModule mm\n"
+        "  click cmdOK\n"
+        "answer msgbox ok \"The settings file C:\\Program Files\\Quorvix\\qrntp.ini is read-only: Prefix Module "
+        "keeps its old value there. Nothing was written into it.\"\n"
+        "click \"Quorvan/Hel&p/&Settings...\"\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(fileText(tp), prefixes);
+    EXPECT_NE(fileText(usr).find("\r\nOrganization=Acme\r\n"), std::string::npos) << fileText(usr);
+}
+
+// What start-up reads and takes without a word, keeps in the file while it
+// goes without it, or mends, is stored again unchanged by an Apply of an
+// unrelated change: a folder of characters the code page lacks, an error
+// handler whose template is not there, type-prefix lines whose fifth prefix
+// is never read, and the type-prefix line start-up mends.
+TEST_F(SettingsScript, WhatStartUpTookKeptOrMendedPassesApply) {
+    const auto first = runScript(
+        "answer msgbox ok\n"
+        "dialog frmSettings\n"
+        "  set txtDeveloper Tester\n"
+        "  click cmdOK\n");
+    ASSERT_EQ(first.code, 0) << first.err;
+    const fs::path folder = m_home / "C/Program Files/Quorvix";
+    const fs::path usr = folder / "qrnusr.ini";
+    const fs::path tp = folder / "qrntp.ini";
+    std::string text = fileText(usr);
+    const auto swap = [&](std::string& in, const std::string& from, const std::string& to) {
+        const auto at = in.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        in.replace(at, from.size(), to);
+    };
+    swap(text, "Library Folder=\\vbcode\\Library\\", "Library Folder=D\xC3\xA1na \xE2\x9C\x93");
+    swap(text, "Default Error Handle=On Error GoTo HandleError", "Default Error Handle=Gone Handler");
+    std::ofstream(usr, std::ios::binary) << text;
+    std::string prefixes = fileText(tp);
+    swap(prefixes, "\r\nString Prefix=str\r\n", "\r\nString Prefix=str, s, t, u, v w\r\n=x\r\n");
+    swap(prefixes, "\r\nLong Prefix=lng\r\n", "\r\nLong Prefix=1s, ,,,,,x y\r\n");
+    std::ofstream(tp, std::ios::binary) << prefixes;
+
+    const auto start = runScript("open examples/Orders\n");
+    EXPECT_EQ(start.code, 2) << start.err;
+    const std::string kept = fileText(usr);
+    EXPECT_NE(kept.find("\r\nLibrary Folder=D\xC3\xA1na \xE2\x9C\x93\r\n"), std::string::npos) << kept;
+    const std::string mended = fileText(tp);
+    EXPECT_NE(mended.find("\r\nLong Prefix=, , , , , x y\r\n"), std::string::npos) << mended;
+    EXPECT_EQ(mended.find("\r\n=x\r\n"), std::string::npos) << mended;
+    EXPECT_NE(start.err.find("which stands on a line with no type before \"=\""), std::string::npos) << start.err;
+
+    // In this session and the next, an unrelated change is applied.
+    for (const char* organization : {"Acme", "Acme Two"}) {
+        const auto r = runScript(std::string("dialog frmSettings\n"
+                                             "  set txtOrganization \"") +
+                                 organization +
+                                 "\"\n"
+                                 "  click cmdOK\n"
+                                 "click \"Quorvan/Hel&p/&Settings...\"\n");
+        EXPECT_EQ(r.code, 2) << r.err;  // the handler kept is said again
+        EXPECT_EQ(r.err.find("cannot be written"), std::string::npos) << r.err;
+        const std::string now = fileText(usr);
+        EXPECT_NE(now.find(std::string("\r\nOrganization=") + organization + "\r\n"), std::string::npos) << now;
+        EXPECT_NE(now.find("\r\nLibrary Folder=D\xC3\xA1na \xE2\x9C\x93\r\n"), std::string::npos) << now;
+        EXPECT_NE(now.find("\r\nDefault Error Handle=Gone Handler\r\n"), std::string::npos) << now;
+        const std::string types = fileText(tp);
+        EXPECT_NE(types.find("\r\nString Prefix=str, s, t, u, v w\r\n"), std::string::npos) << types;
+        EXPECT_NE(types.find("\r\nLong Prefix=, , , , , x y\r\n"), std::string::npos) << types;
+    }
+// A settings file replaced by a link to a file outside the session's drives
+// is not written through: Settings OK fails to save each of its sections as
+// for a path that is not there (the system's error 3), and the file outside
+// keeps its bytes.
+TEST_F(SettingsScript, ASettingsFileLinkedOffTheDrivesIsNotWrittenThrough) {
+    ASSERT_EQ(runScript(kFirstStart).code, 0);
+    const auto file = m_home / "C/Program Files/Quorvix/qrnusr.ini";
+    const auto outside = m_dir / "outside.ini";
+    fs::copy_file(file, outside);
+    fs::remove(file);
+    fs::create_symlink(outside, file);
+    const auto before = fileText(outside);
+    const auto r = runScript(
+        "dialog frmSettings\n"
+        "  set txtDeveloper Other\n"
+        "  click cmdOK\n"
+        "click \"Quorvan/Hel&p/&Settings...\"\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("script.vbh:3: the add-in reported 3: Unable to save INI file section 'Developer' | "
+                         "Vx_IniFileSection.Save"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(fileText(outside), before);
+    EXPECT_TRUE(fs::is_symlink(file));
+}
+
 }  // namespace

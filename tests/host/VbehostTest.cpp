@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "tests/host/VbehostProcess.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 
@@ -214,6 +217,79 @@ TEST_F(Vbehost, OnlyALibraryIsInstalledAndMessagesNameItsWindowsPath) {
     EXPECT_EQ(r.err.find(m_home.string()), std::string::npos) << r.err;
 }
 
+// `register` installs a library whole or leaves what was there: a copy that
+// fails part-way (a full disk; here a file-size limit on vbehost) leaves no
+// copy, or the one installed before, whole, so that the add-in still
+// connects; the message names the installed file and the cause. An installed
+// copy marked read-only or hidden is not written over, as CopyFile writes
+// over none.
+TEST_F(Vbehost, RegisterInstallsAWholeLibraryOrLeavesWhatWasThere) {
+    const auto folder = m_home / "C/Program Files/Quorvix";
+    const std::string addin = std::string(QV_BIN_DIR) + "/Quorvix.so";
+    const std::string cutShort =
+        "vbehost: not registered: error 61: Disk full: 'C:\\Program Files\\Quorvix\\Quorvix.so'\n";
+    auto registerUnder = [&](rlim_t limit) {
+        return qvtest::underFileSizeLimit(limit, [&] {
+            const auto r = run("register '" + addin + "'");
+            if (r.code != 0) throw std::runtime_error(r.err);
+        });
+    };
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+        return names;
+    };
+    const auto whole = fileText(addin);
+    for (const rlim_t limit : {rlim_t{3 * 1024}, rlim_t{whole.size() / 3}}) {
+        EXPECT_EQ(registerUnder(limit), "exception: " + cutShort) << limit;
+        EXPECT_EQ(listing(), std::set<std::string>{}) << limit;
+    }
+    ASSERT_EQ(run("register '" + addin + "'").code, 0);
+    const auto installed = listing();
+    EXPECT_EQ(registerUnder(3 * 1024), "exception: " + cutShort);
+    EXPECT_EQ(listing(), installed);
+    EXPECT_TRUE(fileText(folder / "Quorvix.so") == whole);
+    auto r = runScript(std::string(kFirstStart) + "open examples/Orders\nmodules\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+
+    const std::string library = std::string(QV_BIN_DIR) + "/qvtestlib.so";
+    for (const char* attribute : {"1", "2"}) {
+        std::ofstream(folder / "qvtestlib.so", std::ios::binary) << "the installed copy";
+        std::ofstream(m_home / "attributes.txt") << attribute << '\t' << (folder / "qvtestlib.so").string() << '\n';
+        r = run("register '" + library + "'");
+        EXPECT_EQ(r.code, 1) << attribute;
+        EXPECT_EQ(r.err,
+                  "vbehost: not registered: error 75: Path/File access error: "
+                  "'C:\\Program Files\\Quorvix\\qvtestlib.so'\n")
+            << attribute;
+        EXPECT_EQ(fileText(folder / "qvtestlib.so"), "the installed copy") << attribute;
+    }
+}
+
+// A program is no library, though a position-independent one is ET_DYN as a
+// library is: `register` refuses it before anything is copied, in its own
+// words, and so it does an enumerator library beside the add-in that is one.
+TEST_F(Vbehost, RegisterRefusesAProgram) {
+    const auto folder = m_home / "C/Program Files/Quorvix";
+    const std::string program = std::string(QV_BIN_DIR) + "/vbehost";
+    auto r = run("register '" + program + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "vbehost: not registered: '" + program + "' is a program, not a shared library\n");
+    EXPECT_FALSE(fs::exists(folder / "vbehost"));
+
+    const auto setup = m_dir / "setup";
+    fs::create_directories(setup);
+    fs::create_symlink(std::string(QV_BIN_DIR) + "/Quorvix.so", setup / "Quorvix.so");
+    fs::create_symlink(program, setup / "Tabrimel.so");
+    r = run("register '" + (setup / "Quorvix.so").string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "vbehost: not registered: '" + (setup / "Tabrimel.so").string() +
+                         "' is a program, not a shared library\n");
+    EXPECT_FALSE(fs::exists(folder / "Quorvix.so"));
+    EXPECT_EQ(registryText().find("Quorvix"), std::string::npos);
+}
+
 // A failure vbehost reports and goes on after (a module that did not open,
 // an add-in that did not connect) ends the run with exit code 2 once the
 // script has run, so that a script that checks the exit status hears of it;
@@ -255,9 +331,7 @@ TEST_F(Vbehost, ReportedFailuresEndTheRunWithExitCodeTwo) {
 }
 
 // vbehost's save writes a module that did not change back as it was, and
-// one that changed in its file's encoding and line ends; a character that
-// encoding cannot hold fails the line, naming the module, and leaves its
-// file as it was.
+// one that changed in its file's encoding and line ends.
 TEST_F(Vbehost, SaveKeepsTheFilesAsTheyWere) {
     const auto folder = m_dir / "Mixed";
     fs::create_directories(folder);
@@ -273,21 +347,30 @@ TEST_F(Vbehost, SaveKeepsTheFilesAsTheyWere) {
     EXPECT_EQ(fileText(folder / "basAnsi.bas"), ansi);
     EXPECT_EQ(fileText(folder / "basAccident.bas"), accident);
 
-    // The add-in writes a procedure with a description into two of them.
+    // The add-in writes a procedure with a description into two of them:
+    // each is saved in its own file's encoding. A character no module holds
+    // (VBA keeps Windows-1252 text) is refused as the Procedure Builder
+    // refuses it, before anything is written.
     ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
     r = runScript(
         std::string(kFirstStart) + "open \"" + folder.string() +
         "\"\n"
-        "build procedure ModuleName=basLf Name=Greet IncludeComment=True Description=\"\xCE\xA9 and \xC3\xBC\"\n"
-        "build procedure ModuleName=basAnsi Name=Greet IncludeComment=True Description=\"\xCE\xA9 and \xC3\xBC\"\n"
-        "save\n");
+        "build procedure ModuleName=basLf Name=Greet IncludeComment=True Description=\"\xC3\xA9 and \xC3\xBC\"\n"
+        "build procedure ModuleName=basAnsi Name=Greet IncludeComment=True Description=\"\xC3\xA9 and "
+        "\xC3\xBC\"\n"
+        "save\n"
+        "build procedure ModuleName=basAnsi Name=Omega IncludeComment=True Description=\"\xCE\xA9\"\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("script.vbh:8: error 5: The character \"\xCE\xA9\" (line "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("cannot be written in Windows-1252: basAnsi was not written"), std::string::npos) << r.err;
-    EXPECT_EQ(fileText(folder / "basAnsi.bas"), ansi);
+    EXPECT_NE(r.err.find("script.vbh:9: The character \"\xCE\xA9\" (U+03A9) cannot be written into a module"),
+              std::string::npos)
+        << r.err;
+    const auto savedAnsi = fileText(folder / "basAnsi.bas");
+    EXPECT_EQ(savedAnsi.rfind(ansi, 0), 0u) << savedAnsi;
+    EXPECT_NE(savedAnsi.find("\xE9 and \xFC\r\n"), std::string::npos) << savedAnsi;
+    EXPECT_EQ(savedAnsi.find("Omega"), std::string::npos) << savedAnsi;
     const auto saved = fileText(folder / "basLf.bas");
     EXPECT_EQ(saved.rfind(lf, 0), 0u) << saved;
-    EXPECT_NE(saved.find("\xCE\xA9 and \xC3\xBC\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\xC3\xA9 and \xC3\xBC\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find('\r'), std::string::npos) << saved;
 }
 

@@ -119,6 +119,30 @@ TEST_F(WordHost, AFileWordCannotReadIsReportedAndTheOthersOpen) {
     EXPECT_NE(r.err.find("no Office host"), std::string::npos) << r.err;
 }
 
+// A document of a few kilobytes whose main part unpacks to a million and a
+// half empty paragraphs (a few more, and it takes gigabytes to read): Word
+// refuses it for want of memory, naming the file and the part, not as a
+// damaged file.
+TEST_F(WordHost, ADocumentThatUnpacksToTooMuchIsRefusedForItsSize) {
+    auto parts = memo();
+    std::string paragraphs;
+    for (int i = 0; i < 1'500'000; ++i) paragraphs += "<w:p/>";
+    parts[2].second = "<w:document" W_NS "><w:body>" + paragraphs + "</w:body></w:document>";
+    qvtest::writeZip(m_dir / "Pages.docx", parts);
+    qvtest::writeZip(m_dir / "Memo.docx", memo());
+    ASSERT_LT(std::filesystem::file_size(m_dir / "Pages.docx"), 64'000u);
+    const auto r =
+        run("--host word '" + (m_dir / "Pages.docx").string() + "' '" + (m_dir / "Memo.docx").string() + "' -e host");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("  Documents\n    Memo.docx\tD:\\Memo.docx\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.rfind("vbehost: D:\\Pages.docx: not opened: error 5792: The file Pages.docx cannot be opened "
+                          "because there is not enough memory to open it. (part 'word/document.xml': the part holds "
+                          "more than 1,",
+                          0),
+              0u)
+        << r.err;
+}
+
 // The session's first project plays the active document's, with its module.
 TEST_F(WordHost, TheProjectHasTheDocumentsModule) {
     qvtest::writeZip(m_dir / "Memo.docx", memo());

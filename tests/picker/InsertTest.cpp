@@ -367,6 +367,20 @@ TEST_F(InsertName, InAStringLiteralTheNameIsTextOfIt) {
             EXPECT_EQ(qvtest::stringExpressionsOf(written), std::vector<std::string>{"abc " + c.reads + "def"});
         }
     }
+    // Between the two quotes of a doubled "" the caret stands in the
+    // literal: the name goes in behind the pair, which stays one double
+    // quote of the text.
+    for (const auto& c : cases) {
+        SCOPED_TRACE("a doubled quote / " + c.notation);
+        caretBefore("    s = \"abc \"\" def\"", "\" def");
+        use(c.notation);
+        pickNode("C:\\Data\\Quotes.xlsm_Worksheets");
+        insertItem(sheet);
+        picker->tmrIntelleSense_Timer();
+        const std::string written = vbe.module("Module1")->Lines(2, 1);
+        EXPECT_EQ(written, "    s = \"abc \"\" " + c.inserted + " def\"");
+        EXPECT_EQ(qvtest::stringExpressionsOf(written), std::vector<std::string>{"abc \" " + c.reads + " def"});
+    }
     EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 
@@ -499,6 +513,17 @@ TEST_F(InsertName, ChainingACollectionAndOneOfItsNames) {
     picker->tmrIntelleSense_Timer();
     insertItem("Data");
     EXPECT_EQ(vbe.module("Module1")->Lines(2, 1), "    x = Worksheets Data");
+
+    // Begun between the two quotes of a doubled "": the chained reference is
+    // text of the literal, behind the pair.
+    picker->tmrIntelleSense_Timer();
+    vbe.module("Module1")->ReplaceLine(2, "    s = \"a\"\"b\"");
+    vbe.pane("Module1")->SetSelection(2, 12, 2, 12);
+    insertNode("C:\\Data\\Sales.xlsm_Worksheets");
+    insertItem("Data");
+    const std::string written = vbe.module("Module1")->Lines(2, 1);
+    EXPECT_EQ(written, "    s = \"a\"\" Worksheets(\"\"Data\"\")b\"");
+    EXPECT_EQ(qvtest::stringExpressionsOf(written), std::vector<std::string>{"a\" Worksheets(\"Data\")b"});
 }
 
 TEST_F(InsertName, AMovedCaretClosesTheChain) {
@@ -585,6 +610,31 @@ TEST_F(InsertName, TheConstantButtonOpensTheConstantBuilder) {
     EXPECT_EQ(builder->initArgs,
               (std::vector<std::string>{"String", "True", "CDataSalesxlsm", "\"C:\\Data\\Sales.xlsm\""}));
     EXPECT_EQ(basGlobal::NameRefusal(builder->initArgs[2]), "");
+
+    // A name without a letter keeps its digits as the constant's name, the
+    // picked text its value: behind the builder's prefix, or behind the
+    // String prefix where the naming convention puts none (setting 46 0),
+    // as a name begins with a letter.
+    for (const long prefixMode : {1L, 0L}) {
+        basGlobal::globals().gSettings[46] = prefixMode;
+        for (const auto& [sheet, digits] : {std::pair<std::string, std::string>{"2024", "2024"}, {"12.5", "125"}}) {
+            SCOPED_TRACE(sheet + " with the prefix mode " + std::to_string(prefixMode));
+            const std::string file = "Digits" + digits + "_" + std::to_string(prefixMode) + ".xlsm";
+            openSheetNamed(file, sheet);
+            builder->initArgs.clear();
+            pickNode("C:\\Data\\" + file + "_Worksheets");
+            picker->lvNames.SelectedItem(&picker->lvNames.ListItems().Item("key:" + sheet));
+            user.onForm("frmConst", [&](ui::Form& f, ui::UserActions&) { ui::Unload(f); });
+            picker->cmdConstant_Click();
+            ASSERT_EQ(builder->initArgs.size(), 4u);
+            const std::string& name = builder->initArgs[2];
+            EXPECT_TRUE(name.ends_with(digits)) << name;
+            if (prefixMode == 0) {
+                EXPECT_EQ(basGlobal::NameRefusal(name), "") << name;
+            }
+            EXPECT_EQ(builder->initArgs[3], "\"" + sheet + "\"");
+        }
+    }
     EXPECT_TRUE(basErrHandler::reportLog().empty());
 }
 

@@ -460,7 +460,9 @@ bool frmConst::PressOK(bool paste) {
             std::string member;
             std::string why;
             if (!value.empty()) {
-                why = basQuorvan::MemberLineRefusal(memberLine, true, member, [](const std::string&) { return true; });
+                why = basQuorvan::MemberLineRefusal(
+                    memberLine, true, member, [](const std::string&) { return true; },
+                    basGlobal::ConstantValuesOf(m_moduleConsts.get(), nullptr));
                 if (!why.empty()) why = "\"" + memberLine + "\": " + why;
             }
             // The value VBA works out where the member goes, and those of the

@@ -906,8 +906,11 @@ bool frmVar::PressOK(bool paste) {
             const basGlobal::BoundsConstantKnown known = [&](const std::string& constant) {
                 return basGlobal::ConstantIsKnown(constant, moduleConsts.get(), procConsts);
             };
-            if (!basGlobal::ArrayBoundsAreValid(txtDimensions.Text(), known)) {
-                vb::MsgBox(basGlobal::ArrayBoundsRefusal(txtDimensions.Text(), known),
+            // Their values where they are whole numbers: "cI * 200" overflows
+            // as "200 * 200" does.
+            const basGlobal::ConstantLongOf values = basGlobal::ConstantValuesOf(procConsts, moduleConsts.get());
+            if (!basGlobal::ArrayBoundsAreValid(txtDimensions.Text(), known, values)) {
+                vb::MsgBox(basGlobal::ArrayBoundsRefusal(txtDimensions.Text(), known, values),
                            vb::vbExclamation + vb::vbOKOnly);
                 vb::resumeNext({[&] { txtDimensions.SetFocus(); }});
                 return;

@@ -9,6 +9,7 @@
 
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
+#include "platform/com/LibraryCheck.h"
 #include "platform/core/Machine.h"
 #include "platform/vb/Error.h"
 #include "platform/win/Registry.h"
@@ -227,6 +228,22 @@ TEST(ComServerLibraries, HoldNoThreadLocalStorage) {
             EXPECT_NE(segment.p_type, static_cast<std::uint32_t>(PT_TLS)) << file << " has thread-local storage";
         }
     }
+}
+
+// The loader is given only a shared library: a position-independent program
+// is ET_DYN too, but names the interpreter that starts it (and the linker
+// marks it DF_1_PIE); it is said as a program before anything is loaded or
+// installed. Each built library passes.
+TEST_F(Com, AProgramIsNoLibrary) {
+    for (const char* file : {"Quorvix.so", "Tabrimel.so", "Dravelin.so", "qvtestlib.so"})
+        EXPECT_EQ(com::unloadableLibrary(library(file)), "") << file;
+    for (const auto& program : {binDir() / "vbehost", fs::read_symlink("/proc/self/exe")})
+        EXPECT_EQ(com::unloadableLibrary(program), "'" + program.string() + "' is a program, not a shared library")
+            << program;
+    // Registering one fails with those words, and loads nothing.
+    std::string message;
+    EXPECT_EQ(com::registerServer((binDir() / "vbehost").string(), &message), com::HRESULT_MOD_NOT_FOUND);
+    EXPECT_EQ(message, "'" + (binDir() / "vbehost").string() + "' is a program, not a shared library");
 }
 
 }  // namespace

@@ -117,6 +117,16 @@ TEST_F(AccessDatabaseTest, DaoAndAdoxReadTheSameTablesAndTypes) {
     EXPECT_EQ(data->AllQueries()->Count(), 1);
     EXPECT_EQ(data->AllQueries()->Item(0L)->Name(), "ActiveCustomers");
     EXPECT_EQ(errorOf([&] { data->AllTables()->Item("Missing"); }), 2467);
+
+    // The catalogue's list of tables is kept while the schema stays as it
+    // is; a table another program adds is in the next one.
+    EXPECT_EQ(catalog.Tables(), adoxTables);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE Later (X TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(catalog.Tables()->Count(), 6);
+    EXPECT_EQ(catalog.Tables()->Item("Later")->Type(), "TABLE");
 }
 
 TEST_F(AccessDatabaseTest, RecordsetsReadRowsAndNeverWriteTheFile) {

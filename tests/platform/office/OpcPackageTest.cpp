@@ -203,6 +203,53 @@ TEST(OpcPackageTest, DeclaredEntitiesAreNotExpanded) {
     }
 }
 
+// A part may hold no more elements and attributes than its size in the file
+// allows: a run of empty elements or attributes packs into next to nothing
+// and would parse into far more memory than the file suggests. It is refused
+// before it is parsed, as too large (not damaged), naming the part.
+TEST(OpcPackageTest, APartHoldsNoMoreElementsThanItsSizeAllows) {
+    const auto repeated = [](const std::string& text, std::size_t times) {
+        std::string out;
+        out.reserve(text.size() * times);
+        for (std::size_t i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    const std::size_t many = OpcPackage::kMaxXmlNodes * 3 / 2;
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"empty elements", "<sheetData>" + repeated("<row/>", many) + "</sheetData>"},
+        {"attributes", "<row" + repeated(" a=\"\"", many) + "/>"},
+        {"elements in elements", repeated("<c>", many) + repeated("</c>", many)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto parts = goodParts();
+        parts.emplace_back("xl/big.xml", c.text);
+        const auto package = OpcPackage::openBytes(qvtest::zipBytes(parts), "C:\\Big.xlsx");
+        try {
+            package->readXml("xl/big.xml");
+            ADD_FAILURE() << "read";
+        } catch (const PackageError& e) {
+            EXPECT_TRUE(e.tooLarge());
+            EXPECT_EQ(e.file(), "C:\\Big.xlsx");
+            EXPECT_EQ(e.detail().rfind("part 'xl/big.xml': the part holds more than 1,", 0), 0u) << e.detail();
+            EXPECT_NE(e.detail().find(" elements and attributes, more than its "), std::string::npos) << e.detail();
+        }
+        // Its bytes are still there for a reader that does not parse them.
+        EXPECT_EQ(package->readPart("xl/big.xml").size(), c.text.size());
+    }
+    // A broken part is damaged, not too large.
+    auto parts = goodParts();
+    parts[2].second = "<workbook><sheets></workbook>";
+    try {
+        OpcPackage::openBytes(qvtest::zipBytes(parts), "Bad.xlsx")->readXml("xl/workbook.xml");
+    } catch (const PackageError& e) {
+        EXPECT_FALSE(e.tooLarge());
+    }
+}
+
 TEST(OpcPackageTest, OpensAFileOnDisk) {
     auto path = std::filesystem::temp_directory_path() / "qv-opc-test.xlsx";
     qvtest::writeZip(path, goodParts());

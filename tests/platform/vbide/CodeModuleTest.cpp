@@ -271,7 +271,6 @@ TEST_F(CodeModuleTest, OnlyReservedWordsNameNoProcedure) {
         long kind;
     } cases[] = {
         {"Public Property Get Step() As Long", "Step", vbext_pk_Get},
-        {"Public Property Let Error(ByVal v As Long)", "Error", vbext_pk_Let},
         {"Private Sub Time()", "Time", vbext_pk_Proc},
         {"Friend Function Object() As Object", "Object", vbext_pk_Proc},
         {"Sub Binary()", "Binary", vbext_pk_Proc},
@@ -285,6 +284,8 @@ TEST_F(CodeModuleTest, OnlyReservedWordsNameNoProcedure) {
         {"Sub Open()", "", vbext_pk_Proc},
         {"Function Currency() As Long", "", vbext_pk_Proc},
         {"Public Function Property() As Long", "", vbext_pk_Proc},
+        // Error, the Error statement's keyword, the editor takes as no name.
+        {"Public Property Let Error(ByVal v As Long)", "", vbext_pk_Let},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.declaration);

@@ -95,7 +95,8 @@ TEST(Components, RenamingChecksTheName) {
         {"LBound", errInvalidPropertyValue},
         {"Decimal", errInvalidPropertyValue},
         {"Step", 0},
-        {"Error", 0},
+        {"Time", 0},
+        {"Error", errInvalidPropertyValue},  // the Error statement's keyword
         {"", errInvalidPropertyValue},
         {"A234567890123456789012345678901", 0},  // 31 characters
         {"A2345678901234567890123456789012", errInvalidPropertyValue},

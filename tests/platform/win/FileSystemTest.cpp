@@ -577,6 +577,104 @@ TEST_F(FileSystemTest, AFileInUseIsNeitherWrittenReplacedRenamedNorRemoved) {
     EXPECT_EQ(bytesOf("C:\\d\\Shop.sqlite-journal"), "mine");
 }
 
+// Windows writes through a link, but no write, replace or remove leaves the
+// session's drives through one: a link on drive C: to a file outside it, or a
+// folder of C: that is a link to one outside, is refused as a path off the
+// drives is (76, naming the file by its Windows path), by VB's file functions
+// and the platform's own writers alike, and what lies outside stays as it
+// was. A link whose target stays on the drives, or in a folder the user
+// named, is written through as before.
+TEST_F(FileSystemTest, NoWriteLeavesTheDrivesThroughALink) {
+    namespace fs = std::filesystem;
+    const fs::path c = machine.home() / "C";
+    const fs::path outside = machine.home() / "outside";
+    fs::create_directories(outside / "sub");
+    std::ofstream(machine.home() / "victim.txt", std::ios::binary) << "theirs";
+    std::ofstream(outside / "x.txt", std::ios::binary) << "theirs";
+    const auto linuxBytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // What lies outside drive C:, with its bytes.
+    auto outsideNow = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(machine.home()))
+            if (e.path().lexically_relative(machine.home()).begin()->string() != "C")
+                names.push_back(e.path().lexically_relative(machine.home()).string() + "=" +
+                                (fs::is_regular_file(e.path()) ? linuxBytes(e.path()) : std::string("<folder>")));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    fs::create_symlink("../../victim.txt", c / "d" / "out.txt");     // relative, to a file outside
+    fs::create_symlink(outside, c / "d" / "away");                   // a folder outside
+    fs::create_symlink(c / "d" / "out.txt", c / "d" / "twice.txt");  // a link to the link
+    putBytes("C:\\d\\b.bas", "copied");
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        const char* named;
+    } cases[] = {
+        {"writeTextFile", [] { writeTextFile("C:\\d\\out.txt", "new"); }, "C:\\d\\out.txt"},
+        {"writeTextFile, two links", [] { writeTextFile("C:\\d\\twice.txt", "new"); }, "C:\\d\\twice.txt"},
+        {"appendTextFile", [] { appendTextFile("C:\\d\\out.txt", "new"); }, "C:\\d\\out.txt"},
+        {"writeFileBytes in a linked folder", [] { writeFileBytes("C:\\d\\away\\x.txt", "new"); },
+         "C:\\d\\away\\x.txt"},
+        {"Open For Output",
+         [] {
+             Open("C:\\d\\out.txt", OpenMode::Output, 1);
+             Close(1);
+         },
+         "C:\\d\\out.txt"},
+        {"Open For Append",
+         [] {
+             Open("C:\\d\\away\\x.txt", OpenMode::Append, 1);
+             Close(1);
+         },
+         "C:\\d\\away\\x.txt"},
+        {"FileCopy", [] { FileCopy("C:\\d\\b.bas", "C:\\d\\out.txt"); }, "C:\\d\\out.txt"},
+        {"Kill", [] { Kill("C:\\d\\away\\x.txt"); }, "C:\\d\\away\\x.txt"},
+        {"Name from", [] { Name("C:\\d\\away\\x.txt", "C:\\d\\taken.txt"); }, "C:\\d\\away\\x.txt"},
+        {"Name as", [] { Name("C:\\d\\b.bas", "C:\\d\\away\\new.bas"); }, "C:\\d\\away\\new.bas"},
+        {"MkDir", [] { MkDir("C:\\d\\away\\made"); }, "C:\\d\\away\\made"},
+        {"RmDir", [] { RmDir("C:\\d\\away\\sub"); }, "C:\\d\\away\\sub"},
+        {"writeFileWhole", [&] { writeFileWhole(c / "d" / "out.txt", "new"); }, "C:\\d\\out.txt"},
+        {"WholeFiles",
+         [&] {
+             WholeFiles files;
+             files.write(c / "d" / "new.bas", "new");
+             files.write(c / "d" / "away" / "x.txt", "new");
+             files.commit();
+         },
+         "C:\\d\\away\\x.txt"},
+        {"checkFileToWrite", [&] { checkFileToWrite(c / "d" / "away" / "made.bas", false); }, "C:\\d\\away\\made.bas"},
+        {"removeFile", [&] { removeFile(c / "d" / "away" / "x.txt"); }, "C:\\d\\away\\x.txt"},
+    };
+    const auto before = outsideNow();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::string said;
+        EXPECT_EQ(errorOf(test.call, &said), 76);
+        EXPECT_EQ(said, std::string("Path not found: '") + test.named + "'");
+        EXPECT_EQ(outsideNow(), before);
+        EXPECT_FALSE(exists("C:\\d\\new.bas"));
+    }
+    Close();
+    // A link is itself removed or renamed: what it leads to stays.
+    Kill("C:\\d\\twice.txt");
+    Name("C:\\d\\out.txt", "C:\\d\\moved.txt");
+    EXPECT_EQ(outsideNow(), before);
+
+    // A link that stays on the drives is written through.
+    putBytes("C:\\e\\target.txt", "old");
+    fs::create_symlink(c / "e" / "target.txt", c / "d" / "inside.txt");
+    writeTextFile("C:\\d\\inside.txt", "new");
+    EXPECT_EQ(bytesOf("C:\\e\\target.txt"), "new");
+    // So is one into a folder the user named for the session.
+    machine.addUserFolder(outside);
+    writeTextFile("C:\\d\\away\\x.txt", "new");
+    EXPECT_EQ(linuxBytes(outside / "x.txt"), "new");
+}
+
 // A file is written whole or not at all: every writer that replaces a file
 // writes its new bytes beside it and puts them in place only once they are
 // whole. A write that fails part-way (a full disk; here a file-size limit)

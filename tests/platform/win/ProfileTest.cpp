@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "WinTestSupport.h"
 #include "platform/win/FileSystem.h"
@@ -145,6 +147,21 @@ TEST_F(ProfileTest, SectionTextReplacesTheLines) {
     std::string buf(32, '\0');
     EXPECT_EQ(GetPrivateProfileSectionA("Two", buf.data(), 32, kIni), 0u);
     EXPECT_EQ(GetPrivateProfileSectionNamesA(buf.data(), 32, kIni), 14u);
+}
+
+// Several sections written at once give the bytes of each written in turn:
+// a section held twice (the first replaced), a section added and then
+// written again, one emptied, and the blank lines closing a section.
+TEST_F(ProfileTest, SectionsWrittenAtOnceAreTheSectionsWrittenInTurn) {
+    putBytes(kIni, std::string(kText) + "[one]\r\nd=4\r\n");
+    const std::vector<std::pair<std::string, std::string>> sections = {
+        {"ONE", "x=1\0y=2\0\0"s}, {"New", "n=1"}, {"Two", ""}, {"new", "n=2\0m=3\0"s}, {"Empty", "e=5"}};
+    for (const auto& [name, text] : sections) ASSERT_TRUE(WritePrivateProfileSectionA(name, text, kIni));
+    const std::string inTurn = bytesOf(kIni);
+    putBytes(kIni, std::string(kText) + "[one]\r\nd=4\r\n");
+    ASSERT_TRUE(WritePrivateProfileSectionsA(sections, kIni));
+    EXPECT_EQ(bytesOf(kIni), inTurn);
+    EXPECT_EQ(inTurn, "[One]\r\nx=1\r\ny=2\r\n\r\n[Two]\r\n[Empty]\r\ne=5\r\n[one]\r\nd=4\r\n[New]\r\nn=2\r\nm=3\r\n");
 }
 
 TEST_F(ProfileTest, FirstWriteCreatesTheFileInWindowsOneTwoFiveTwo) {

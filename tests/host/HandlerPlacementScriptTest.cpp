@@ -1,0 +1,309 @@
+// Error handlers and the texts the add-in fills, through vbehost as a user
+// meets them: a handler wraps a procedure whose End shares its line with a
+// statement or a label; a handler, include or Case Else line that would not
+// compile where it goes is refused in words before anything is written; the
+// build commands write what the builders write and refuse what they refuse;
+// a message names what really stands in the way.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/host/VbehostProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HandlerPlacementScript : public qvtest::VbehostProcess {
+protected:
+    void SetUp() override {
+        VbehostProcess::SetUp();
+        const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+
+    fs::path addinFolder() const { return m_home / "C/Program Files/Quorvix"; }
+    fs::path handlersFolder() const { return addinFolder() / "vbcode/Fragments/ErrorHandlers"; }
+
+    // A text file as the user saves it: CRLF line breaks.
+    static void writeCrLf(const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::string crlf;
+        for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        std::ofstream(file, std::ios::binary) << crlf;
+    }
+
+    // A project of one standard module holding `code`, in the test's folder.
+    std::string project(const std::string& code) {
+        const auto folder = m_dir / "Shapes";
+        writeCrLf(folder / "Shapes.vbp", "Type=Exe\nModule=basShapes; basShapes.bas\nName=\"Shapes\"\n");
+        writeCrLf(folder / "basShapes.bas", "Attribute VB_Name = \"basShapes\"\n" + code);
+        return folder.string();
+    }
+
+    // The add-in's first start in this home (it writes the default
+    // templates); the scripts after it run as later sessions.
+    void firstStart() {
+        const auto r = runScript(std::string(kFirstStart) + "open examples/Orders\nmodules\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+};
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++n;
+    return n;
+}
+
+// The End behind a statement, a label, an Exit or a lone ":" gets its own
+// line, and the handler's bottom part goes above it: inside the procedure,
+// below the user's last statement. Before, the bottom part landed above the
+// procedure's declaration, among the module's declarations.
+TEST_F(HandlerPlacementScript, TheHandlerGoesAboveAnEndThatSharesItsLine) {
+    firstStart();
+    const std::string dir = project(
+        "Option Explicit\n"              // 1
+        "\n"                             // 2
+        "Public Sub A()\n"               // 3
+        "    Debug.Print 0\n"            // 4
+        "    Debug.Print 1: End Sub\n"   // 5
+        "\n"                             // 6
+        "Public Function B() As Long\n"  // 7
+        "    B = 2\n"                    // 8
+        "L1: End Function\n"             // 9
+        "\n"                             // 10
+        "Public Sub C()\n"               // 11
+        "    Debug.Print 3\n"            // 12
+        "    Exit Sub: End Sub\n"        // 13
+        "\n"                             // 14
+        "Public Function D() As Long\n"  // 15
+        "    D = 4\n"                    // 16
+        ": End Function\n");             // 17
+    // One session each (the project is not saved between them), the caret
+    // on the procedure's declaration.
+    struct Case {
+        int line;
+        const char* declaration;
+        const char* expected;
+        const char* ending;
+    } cases[] = {
+        {3, "Public Sub A()",
+         "Public Sub A()\n    Const cstrProcedure = \"A\"\n    On Error GoTo HandleError\n    Debug.Print 0\n"
+         "    Debug.Print 1\nHandleExit:\n    Exit Sub\n",
+         "    Resume HandleExit\nEnd Sub\n"},
+        {7, "Public Function B() As Long", "    B = 2\nL1:\nHandleExit:\n    Exit Function\n",
+         "    Resume HandleExit\nEnd Function\n"},
+        {11, "Public Sub C()", "    Debug.Print 3\nHandleExit:\n", "    Resume HandleExit\n    Exit Sub\nEnd Sub\n"},
+        {15, "Public Function D() As Long", "    D = 4\nHandleExit:\n    Exit Function\n",
+         "    Resume HandleExit\nEnd Function\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        const auto r = runScript("open \"" + dir + "\"\ncaret basShapes " + std::to_string(c.line) +
+                                 " 1\n"
+                                 "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo "
+                                 "HandleError\"\n"
+                                 "print basShapes\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+        // One handler, below the declaration, and every End on a line of its own.
+        EXPECT_EQ(countOf(r.out, "HandleExit:\n"), 1u) << r.out;
+        EXPECT_LT(r.out.find(c.declaration), r.out.find("HandleExit:")) << r.out;
+        EXPECT_EQ(countOf(r.out, ": End "), 3u) << r.out;  // the other three
+        EXPECT_NE(r.out.find(c.ending), std::string::npos) << r.out;
+    }
+}
+
+// Insert Fragment writes a wrapping fragment's bottom part by the same rule.
+TEST_F(HandlerPlacementScript, AFragmentsBottomPartGoesAboveAnEndThatSharesItsLine) {
+    firstStart();
+    writeCrLf(addinFolder() / "vbcode/Fragments/Wrap/Around.bas",
+              "    Debug.Print \"in\"\n<end_of_top>\n<begin_of_bottom>\n    Debug.Print \"out\"\n");
+    const std::string dir =
+        project("Option Explicit\n\nPublic Sub A()\n    Debug.Print 0\n    Debug.Print 1: End Sub\n");
+    const auto r = runScript("open \"" + dir +
+                             "\"\n"
+                             "caret basShapes 4 5\n"
+                             "dialog frmFragments\n"
+                             "  set tvFiles Fragments\\Wrap\n"
+                             "  set lvList Around\n"
+                             "  click cmdOK\n"
+                             "click \"Quorvan/Insert Fragme&nt...\"\n"
+                             "print basShapes\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Public Sub A()\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("    Debug.Print 1\n        Debug.Print \"out\"\nEnd Sub\n"), std::string::npos) << r.out;
+    EXPECT_LT(r.out.find("Public Sub A()"), r.out.find("Debug.Print \"out\"")) << r.out;
+}
+
+// A handler whose part ends in a line continuation would join the line
+// below it: its last line "' last _" turns End Function into comment text,
+// an On Error line " _" the procedure's first statement; so would an include
+// that ends the handler so. Each is refused naming the file, and the module
+// keeps its text.
+TEST_F(HandlerPlacementScript, AHandlerPartEndingInAContinuationIsRefused) {
+    firstStart();
+    writeCrLf(handlersFolder() / "Tail.bas",
+              "    On Error GoTo {HANDLEERRORLABEL}\n<end_of_top>\n<begin_of_bottom>\n{HANDLEEXITLABEL}:\n"
+              "    Exit {PROCEDURETYPE}\n{HANDLEERRORLABEL}:\n    Resume {HANDLEEXITLABEL}\n' last _\n");
+    writeCrLf(handlersFolder() / "Top.bas",
+              "    On Error GoTo {HANDLEERRORLABEL} _\n<end_of_top>\n<begin_of_bottom>\n{HANDLEEXITLABEL}:\n"
+              "    Exit {PROCEDURETYPE}\n{HANDLEERRORLABEL}:\n    Resume {HANDLEEXITLABEL}\n");
+    writeCrLf(handlersFolder() / "Included.bas",
+              "    On Error GoTo {HANDLEERRORLABEL}\n<end_of_top>\n<begin_of_bottom>\n{HANDLEEXITLABEL}:\n"
+              "    Exit {PROCEDURETYPE}\n{HANDLEERRORLABEL}:\n    Resume {HANDLEEXITLABEL}\n{INCLUDE Note.bas}\n");
+    writeCrLf(addinFolder() / "Note.bas", "' see the log _\n");
+    const std::string code =
+        "Option Explicit\n"
+        "\n"
+        "Public Function F() As Long\n"
+        "    F = 1\n"
+        "End Function\n";
+    const std::string dir = project(code);
+    for (const char* name : {"Tail", "Top", "Included"}) {
+        SCOPED_TRACE(name);
+        const auto r = runScript("open \"" + dir + "\"\ncaret basShapes 4 5\nanswer msgbox ok \"" + name +
+                                 ".bas) cannot be used: its line \"\n"
+                                 "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" " +
+                                 name + "\nprint basShapes\nmodules\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(code), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("basErrorHandle"), std::string::npos) << r.out;
+    }
+}
+
+// The Case Else line is the user's text: one VBA would refuse in a Select
+// Case is refused in words, the dialog stays open, the module keeps its text.
+TEST_F(HandlerPlacementScript, ACaseElseLineVbaRefusesIsRefused) {
+    firstStart();
+    const auto before = runScript("open examples/Orders\nprint basOrders\n");
+    ASSERT_EQ(before.code, 0) << before.err;
+    const auto r = runScript(
+        "open examples/Orders\n"
+        "caret basOrders 31 5\n"
+        "answer msgbox ok \"The Case Else line \"\"End Sub\"\" cannot go into the code: \"\"End Sub\"\" ends\"\n"
+        "answer msgbox ok \"a string literal of it is not closed\"\n"
+        "dialog frmSelectFromList\n"
+        "  choose cboVarlist State\n"
+        "  tick chkAddCaseElse 1\n"
+        "  set txtCaseElse \"End Sub\"\n"
+        "  click cmdOk\n"
+        "  set txtCaseElse \"MsgBox \"\"Missing\"\n"
+        "  click cmdOk\n"
+        "  click cmdCancel\n"
+        "click \"Quorvan/&Quorvan/&Select/&From Enum...\"\n"
+        "print basOrders\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, before.out);
+}
+
+// build procedure and build property write the module-name constant their
+// handler names, as the builders do, and hold a header line of a long
+// description to VBA's 1,023 characters.
+TEST_F(HandlerPlacementScript, BuildWritesTheModuleConstantAndRefusesALongHeaderLine) {
+    firstStart();
+    auto r = runScript(
+        "open examples/Orders\n"
+        "build procedure ModuleName=basOrders Name=Tally IncludeErrorHandler=True ModuleNameConstant=True\n"
+        "print basOrders\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("cstrModule & \".Tally\""), std::string::npos) << r.out;
+    EXPECT_EQ(countOf(r.out, "Private Const cstrModule As String = \"basOrders\"\n"), 1u) << r.out;
+
+    r = runScript(
+        "open examples/Orders\nbuild procedure ModuleName=basOrders Name=Tally IncludeComment=True "
+        "Description=" +
+        std::string(1100, 'w') + "\nprint basOrders\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("VBA takes at most 1023 characters on a line"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+// Messages that name what stands in the way: at a module's last lines the
+// handler that was chosen, not the largest one; an include larger than a
+// module as such, with no error report beside the refusal; what stays when
+// a write is put back.
+TEST_F(HandlerPlacementScript, RefusalsNameWhatStandsInTheWay) {
+    firstStart();
+    // 65,533 lines: two more pass what a module holds.
+    std::string code = "Option Explicit\n\nPublic Sub A()\n    Debug.Print 1\nEnd Sub\n";
+    for (int i = 5; i < 65533; ++i) code += "' line\n";
+    const std::string dir = project(code);
+    auto r = runScript("open \"" + dir +
+                       "\"\n"
+                       "caret basShapes 4 5\n"
+                       "answer msgbox ok \"The error handler \"\"On Error GoTo ExitLabel\"\" makes\"\n"
+                       "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo ExitLabel\"\n"
+                       "modules\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("basShapes\t1\t65533\n"), std::string::npos) << r.out;
+
+    // The default handler brings the error-handling module first: it stays,
+    // and the message says so.
+    r = runScript("open \"" + dir +
+                  "\"\n"
+                  "caret basShapes 4 5\n"
+                  "answer msgbox ok \"Nothing was written into module basShapes, which keeps the text it had; the "
+                  "module basErrorHandle the command added stays in the project.\"\n"
+                  "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo HandleError\"\n"
+                  "modules\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("basShapes\t1\t65533\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("basErrorHandle\t"), std::string::npos) << r.out;
+
+    // An include larger than a module.
+    std::string big;
+    for (int i = 0; i < 70000; ++i) big += "' big\r\n";
+    std::ofstream(addinFolder() / "Big.txt", std::ios::binary) << big;
+    writeCrLf(handlersFolder() / "Big.bas",
+              "    On Error GoTo {HANDLEERRORLABEL}\n<end_of_top>\n<begin_of_bottom>\n{HANDLEEXITLABEL}:\n"
+              "    Exit {PROCEDURETYPE}\n{HANDLEERRORLABEL}:\n    Resume {HANDLEEXITLABEL}\n{INCLUDE Big.txt}\n");
+    const std::string small = project("Option Explicit\n\nPublic Sub A()\n    Debug.Print 1\nEnd Sub\n");
+    r = runScript("open \"" + small +
+                  "\"\n"
+                  "caret basShapes 4 5\n"
+                  "answer msgbox ok \"Big.txt, with the files it includes, is larger than a module holds\"\n"
+                  "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" Big\n"
+                  "immediate\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
+}
+
+// A kept Copyright too long for the module header's line is named as the
+// setting at fault: the class is made without the header, and the user is
+// told which setting to mend (before, every class was refused asking for
+// shorter names).
+TEST_F(HandlerPlacementScript, ACopyrightTooLongForTheHeaderIsNamed) {
+    auto r = runScript(
+        "answer msgbox ok\n"
+        "dialog frmSettings\n"
+        "  set txtDeveloper Tester\n"
+        "  set txtCopyright " +
+        std::string(1100, 'c') +
+        "\n"
+        "  click cmdOK\n"
+        "open examples/Orders\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = runScript(
+        "open examples/Orders\n"
+        "answer msgbox ok \"The setting Copyright (Settings, Developer) cannot be used: its text (1100 "
+        "characters) is too long for a line of the module header template\"\n"
+        "build class Name=clsCustomer\n"
+        "modules\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("clsCustomer\t2\t"), std::string::npos) << r.out;
+}
+
+}  // namespace
