@@ -321,6 +321,8 @@ TEST_F(SettingsScript, WhatStartUpTookKeptOrMendedPassesApply) {
         EXPECT_NE(types.find("\r\nString Prefix=str, s, t, u, v w\r\n"), std::string::npos) << types;
         EXPECT_NE(types.find("\r\nLong Prefix=, , , , , x y\r\n"), std::string::npos) << types;
     }
+}
+
 // A settings file replaced by a link to a file outside the session's drives
 // is not written through: Settings OK fails to save each of its sections as
 // for a path that is not there (the system's error 3), and the file outside
