@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/win/FileCheck.h"
+#include "platform/win/FileSystem.h"
 
 namespace office {
 
@@ -46,6 +49,53 @@ bool hasSqliteHeader(const std::string& path) {
     char header[16] = {};
     if (!in.read(header, sizeof header)) return false;
     return std::string_view(header, sizeof header) == std::string_view("SQLite format 3\0", 16);
+}
+
+// A change to the database goes into the file in place, the engine keeping
+// the pages it changes as they were in its journal beside it (the file's name
+// and "-journal") until the change is whole. A write that fails part-way (a
+// full disk) leaves that journal: the database is as it was only once the
+// journal is played back, which a connection that may write does when it
+// first reads, and a read-only one cannot do (it refuses the file). So a
+// journal of the engine's (its header's magic number) is played back before
+// the file is opened. Any other file of that name is the user's, never a
+// journal (while Access holds the database open nobody else writes one:
+// CurrentProject::open): the engine would take it for one, refuse the
+// database read-only and remove the file at its first write. The database is
+// then read as it stands, that file unread, and changes are refused while
+// the file is there. Returns whether such a file stands there.
+bool playBackFailedWrite(const std::string& path) {
+    static constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    std::ifstream in(path + "-journal", std::ios::binary);
+    if (!in) return false;
+    char header[sizeof kJournalMagic] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() != sizeof header || std::memcmp(header, kJournalMagic, sizeof header) != 0) return true;
+    in.close();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return false;
+}
+
+// The file as an SQLite URI that reads it as it stands ("immutable": no
+// journal looked for, no lock taken), the characters a URI gives a meaning
+// escaped.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 vb::Variant columnValue(sqlite3_stmt* statement, int column) {
@@ -116,8 +166,23 @@ std::shared_ptr<DatabaseFile> DatabaseFile::open(const std::string& path, bool w
             throw vb::Error(3027, "Cannot update. Database or object is read-only. (" + e.Description() + ")");
         }
     }
-    const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.c_str(), &file->m_db, flags, nullptr);
+    const bool userFileBeside = playBackFailedWrite(path);
+    if (userFileBeside) {
+        // Another program's journal while it writes is no user's file: that
+        // program holds the database locked, which a reader meets (3045).
+        sqlite3* reader = nullptr;
+        int rc = sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(reader, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(reader);
+        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) file->fail(rc, 2239);
+        if (writable)
+            throw vb::Error(3027, "Cannot update. Database or object is read-only. (File already exists: '" +
+                                      windowsNameOf(path + "-journal") + "')");
+    }
+    const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX |
+                      (userFileBeside ? SQLITE_OPEN_URI : 0);
+    const int rc =
+        sqlite3_open_v2(userFileBeside ? immutableUri(path).c_str() : path.c_str(), &file->m_db, flags, nullptr);
     if (rc != SQLITE_OK) file->fail(rc, 2239);
     // Reading the catalogue once finds a damaged file now rather than later.
     file->query("SELECT count(*) FROM sqlite_master", {}, 2239);
@@ -147,6 +212,13 @@ void DatabaseFile::fail(int code, long errorNumber) const {
         throw vb::Error(2239,
                         "The database '" + file + "' needs to be repaired or isn't a Microsoft Access database file.");
     const std::string said = m_db ? sqlite3_errmsg(m_db) : "";
+    // A write or read the system refused names the database, in the words
+    // the system's error has ("Disk full: 'C:\db\Shop.sqlite'").
+    auto failedFile = [&] {
+        const int error = m_db ? sqlite3_system_errno(m_db) : 0;
+        return error != 0 ? vb::fileError(std::error_code(error, std::generic_category()), m_path).Description()
+                          : "'" + file + "'";
+    };
     auto named = [&](std::string_view prefix) -> std::optional<std::string> {
         if (said.rfind(prefix, 0) != 0) return std::nullopt;
         std::string name = said.substr(prefix.size());
@@ -169,9 +241,12 @@ void DatabaseFile::fail(int code, long errorNumber) const {
             break;
         case SQLITE_IOERR:
             number = 3043;
-            text = "Disk or network error.";
+            text = "Disk or network error. (" + failedFile() + ")";
             break;
         case SQLITE_FULL:
+            number = 3035;
+            text = "System resource exceeded. (" + failedFile() + ")";
+            break;
         case SQLITE_NOMEM:
         case SQLITE_TOOBIG:
             number = 3035;
@@ -244,7 +319,15 @@ QueryResult DatabaseFile::query(const std::string& sql, const std::vector<vb::Va
 
 void DatabaseFile::execute(const std::string& sql, const std::vector<vb::Variant>& params) {
     if (!m_writable) throw vb::Error(3027, "Cannot update. Database or object is read-only.");
-    query(sql, params);
+    try {
+        query(sql, params);
+    } catch (const vb::Error&) {
+        // A write that failed part-way is played back at once where the disk
+        // lets it (this connection does so on its next read), so that the
+        // session goes on with the database as it was.
+        sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 const DatabaseFile::Catalogue& DatabaseFile::catalogue() const {

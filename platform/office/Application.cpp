@@ -2,6 +2,7 @@
 
 #include "platform/office/Word.h"
 #include "platform/vb/Error.h"
+#include "platform/win/FileCheck.h"
 
 namespace office {
 

@@ -5,14 +5,20 @@
 // the editor runs inside it, the editor's VBE. The hosts' full object models
 // build on this class.
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/office/AccessApplication.h"
 #include "platform/office/CommandBars.h"
 #include "platform/office/HostDocuments.h"
 #include "platform/vb/Nothing.h"
 #include "platform/vb/Object.h"
+
+namespace vb {
+class FilesHeldOpen;
+}
 
 namespace office {
 
@@ -102,6 +108,10 @@ public:
     // was edited in the editor; Access opens that form or report in design
     // view when it is closed. Other names and hosts: nothing.
     void documentModuleEdited(const std::string& componentName);
+    // A document file the application has opened (a workbook, a Word
+    // document): it holds the file open while it runs, so that Windows
+    // writes, replaces and removes it for nobody else (vb::FilesHeldOpen).
+    void holdOpen(const std::filesystem::path& file);
 
 private:
     OfficeHost m_host;
@@ -117,6 +127,7 @@ private:
     std::shared_ptr<AccessReferences> m_references = std::make_shared<AccessReferences>();
     bool m_echo = true;
     std::unique_ptr<WordSession> m_word;
+    std::vector<std::unique_ptr<vb::FilesHeldOpen>> m_heldOpen;
 };
 
 }  // namespace office

@@ -5,6 +5,7 @@
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/win/FileCheck.h"
 
 namespace office {
 
@@ -18,6 +19,8 @@ CurrentProject::CurrentProject() {
     for (const auto* list : {&m_forms, &m_reports}) (*list)->setSources(m_forms, m_reports);
     bindMembers();
 }
+
+CurrentProject::~CurrentProject() = default;
 
 const std::shared_ptr<AccessObjects>& CurrentProject::objects(AccessObjectType type) const {
     switch (type) {
@@ -49,6 +52,9 @@ void CurrentProject::open(std::shared_ptr<DatabaseFile> file, office::ProjectTyp
             objects(static_cast<AccessObjectType>(static_cast<int>(objectType)))->put(row[1].str(), row[2].str());
         }
     }
+    const std::string& path = file->path();
+    m_heldOpen = std::make_unique<vb::FilesHeldOpen>(
+        std::vector<std::filesystem::path>{path, path + "-journal", path + "-wal", path + "-shm"});
     m_file = std::move(file);
     m_projectType = type;
     m_connection = std::make_shared<AdoConnection>(m_file, type == office::ProjectType::DataProject);
@@ -58,6 +64,7 @@ void CurrentProject::close() {
     if (m_connection) m_connection->Close();
     m_connection.reset();
     m_file.reset();
+    m_heldOpen.reset();
     m_projectType = office::ProjectType::None;
     for (const auto* list : {&m_forms, &m_reports, &m_macros, &m_modules, &m_pages}) (*list)->clear();
 }

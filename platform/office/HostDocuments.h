@@ -26,6 +26,10 @@
 #include "platform/office/ExcelObjects.h"
 #include "platform/vb/Object.h"
 
+namespace vb {
+class FilesHeldOpen;
+}
+
 namespace office {
 
 // ---- Access ----------------------------------------------------------------------
@@ -35,6 +39,7 @@ enum class ProjectType { None = 0, DataProject = 1, Database = 2 };
 class CurrentProject : public vb::Object {
 public:
     CurrentProject();
+    ~CurrentProject() override;
     std::string TypeName() const override { return "CurrentProject"; }
     const std::shared_ptr<AccessObjects>& AllForms() const { return m_forms; }
     const std::shared_ptr<AccessObjects>& AllReports() const { return m_reports; }
@@ -56,7 +61,11 @@ public:
     std::shared_ptr<DaoProperties> Properties() const;
 
     // ---- ours -----------------------------------------------------------------
-    // Opens the database and reads the forms, reports ... kept in it.
+    // Opens the database and reads the forms, reports ... kept in it. Access
+    // holds the file open until it closes it, and the database engine its
+    // journal beside it (the file's name and "-journal", "-wal", "-shm"):
+    // nobody else writes, replaces or removes them meanwhile, so that no
+    // file the user writes is taken for part of the database.
     void open(std::shared_ptr<DatabaseFile> file, office::ProjectType type);
     void close();
     const std::shared_ptr<DatabaseFile>& file() const { return m_file; }
@@ -79,6 +88,7 @@ private:
     office::ProjectType m_projectType = office::ProjectType::None;
     std::shared_ptr<DatabaseFile> m_file;
     std::shared_ptr<AdoConnection> m_connection;
+    std::unique_ptr<vb::FilesHeldOpen> m_heldOpen;
 };
 
 // CurrentData: the database's tables and queries (views), read from the file

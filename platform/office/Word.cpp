@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/core/Machine.h"
 #include "platform/office/Application.h"
 #include "platform/office/OpcPackage.h"
 #include "platform/office/WordFile.h"
@@ -513,6 +514,7 @@ WordDocumentPtr WordSession::Open(const std::string& path) {
     }
     if (auto t = doc->AttachedTemplate(); t && std::find(seen.begin(), seen.end(), t) == seen.end()) seen.push_back(t);
     m_documents->adopt(doc);
+    if (const auto native = platform::Machine::current().resolve(path)) m_app.holdOpen(*native);
     for (const auto& t : seen) m_templates->adopt(t);
     const std::string folder = path.substr(0, path.size() - fileNameOf(path).size());
     m_recent->add("RecentFile", fileNameOf(path))

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,14 +21,16 @@ namespace vb {
 // character Windows never takes in a name (<>:"|?* and control characters),
 // a path past MAX_PATH (a file outside every drive: its name only). With
 // attributes true also 75 "Path/File access error" for a folder or a
-// read-only, hidden or system file there (the session's attribute table), and
-// 55 for a file open on a channel; a missing folder is the writer's to say.
+// read-only, hidden or system file there (the session's attribute table),
+// 55 for a file open on a channel and 70 "Permission denied" for one in use
+// (fileInUse); a missing folder is the writer's to say.
 // 76 "Path not found" for a file a link takes off the session's drives and
 // the folders the user named (Machine::withinReach), as for a path off the
 // drives: the file the link leads to is never written (checkFileToRemove
 // likewise, for a remove through a linked folder).
-// A file written in place (replacing false: a database file opened for
-// writing) may be hidden or system, as Windows opens one that is there.
+// A file written in place (replacing false: a database file its host opens
+// for writing) may be hidden or system, as Windows opens one that is there,
+// and is the program's own to write while it holds it open (FilesHeldOpen).
 void checkFileToWrite(const std::filesystem::path& file, bool attributes = true, bool replacing = true);
 
 // Ours: a library the process has loaded (the COM loader marks each, by its
@@ -37,8 +40,32 @@ void checkFileToWrite(const std::filesystem::path& file, bool attributes = true,
 // VB's file functions). Libraries stay loaded for the life of the process.
 void libraryInUseMark(const std::filesystem::path& file);
 
+// Ours: files a program of the session holds open for as long as this lives
+// (by Linux path): the document an Office host has open, and the files its
+// engine keeps beside it. Windows refuses to write, replace, rename or remove
+// a file another program holds open (a sharing violation), as it refuses a
+// loaded library's: the platform's writers (checkFileToWrite,
+// checkFileToRemove, WholeFiles) and VB's file functions (Open for writing,
+// FileCopy, Kill, Name, the text-file writers) raise 70 "Permission denied"
+// for one. Names are matched without regard to letter case, as Windows
+// matches them. The program itself writes its file in place
+// (checkFileToWrite with replacing false).
+class FilesHeldOpen {
+public:
+    explicit FilesHeldOpen(const std::vector<std::filesystem::path>& files);
+    ~FilesHeldOpen();
+    FilesHeldOpen(const FilesHeldOpen&) = delete;
+    FilesHeldOpen& operator=(const FilesHeldOpen&) = delete;
+
+private:
+    std::vector<std::string> m_keys;
+};
+// Whether the file is a loaded library or one a program holds open.
+bool fileInUse(const std::filesystem::path& file);
+
 // Ours: the check made of a file about to be removed, as DeleteFile makes it:
-// 75 for a read-only file or a folder, 55 for a file open on a channel, each
+// 75 for a read-only file or a folder, 55 for a file open on a channel, 70
+// for one in use (a loaded library, a file a program holds open), each
 // naming the file as checkFileToWrite does; a file that is not there passes.
 void checkFileToRemove(const std::filesystem::path& file);
 // Removes the file once it passes checkFileToRemove (75 when Linux refuses),

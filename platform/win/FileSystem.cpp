@@ -490,45 +490,64 @@ void checkWithinReach(const fs::path& file, bool entryToo) {
     if (real.empty() || !machine.withinReach(real)) throw namingFile(76, file);
 }
 
-// The Linux path of a file about to be written: 76 when its folder is
-// missing, 75 when it is a folder or read-only, 55 when it is open. A file
-// written anew (replacing: Open For Output) may not be hidden or system
-// either: Windows creates a file over an existing one only when the new one
-// is to have its hidden and system attributes, and VB asks for none, so
-// CreateFile is denied (75) where it would otherwise take on the old file's.
-// The number of the error a file about to be written (an existing folder's
-// entry) raises for what stands there, 0 when it may be written.
-// The libraries the process has loaded (libraryInUseMark), by canonical path.
-struct LibrariesInUse {
+// The files in use: the libraries the process has loaded (libraryInUseMark)
+// and the files programs hold open (FilesHeldOpen), each by its canonical
+// path in one letter case, under the name Windows takes (without trailing
+// dots and blanks): "SHOP.SQLITE." is the file Shop.sqlite.
+struct FilesInUse {
     std::mutex mutex;
-    std::set<std::string> paths;
+    std::multiset<std::string> paths;
 };
-LibrariesInUse& librariesInUse() {
-    static LibrariesInUse* held = new LibrariesInUse;  // never destroyed: libraries outlive static teardown
+FilesInUse& filesInUse() {
+    static FilesInUse* held = new FilesInUse;  // never destroyed: libraries outlive static teardown
     return *held;
 }
 
 std::string canonicalKey(const fs::path& p) {
     std::error_code ec;
-    const auto canonical = fs::weakly_canonical(p, ec);
-    return (ec ? p : canonical).string();
+    auto canonical = fs::weakly_canonical(p, ec);
+    if (ec) canonical = p;
+    return textFold(
+        (canonical.parent_path() / platform::Machine::windowsLeafName(canonical.filename().string())).string());
 }
 
-bool libraryInUse(const fs::path& p) {
-    auto& held = librariesInUse();
+bool inUse(const fs::path& p) {
+    auto& held = filesInUse();
     std::lock_guard lock(held.mutex);
     return !held.paths.empty() && held.paths.count(canonicalKey(p)) != 0;
 }
 
-int refusedForWriting(const fs::path& p, bool replacing) {
+// Whether a file in use lies in the folder (or is the file): Windows renames
+// no folder with a file held open below it.
+bool inUseBelow(const fs::path& p) {
+    auto& held = filesInUse();
+    std::lock_guard lock(held.mutex);
+    if (held.paths.empty()) return false;
+    const std::string k = canonicalKey(p);
+    if (held.paths.count(k) != 0) return true;
+    const auto below = held.paths.lower_bound(k + "/");
+    return below != held.paths.end() && below->rfind(k + "/", 0) == 0;
+}
+
+// The number of the error a file about to be written raises for what
+// stands there, 0 when it may be written. byHolder: the program that holds
+// the file open writes it in place.
+int refusedForWriting(const fs::path& p, bool replacing, bool byHolder = false) {
     if (isDir(p)) return 75;
-    if (libraryInUse(p)) return 70;
+    if (!byHolder && inUse(p)) return 70;
     const int refused = vbReadOnly | (replacing ? vbHidden | vbSystem : 0);
     if (existsAny(p) && (attrsOf(p) & refused)) return 75;
     if (openChannelOn(p)) return 55;
     return 0;
 }
 
+// The Linux path of a file about to be written: 76 when its folder is
+// missing, 75 when it is a folder or read-only, 55 when it is open, 70 when
+// it is in use. A file written anew (replacing: Open For Output) may not be
+// hidden or system either: Windows creates a file over an existing one only
+// when the new one is to have its hidden and system attributes, and VB asks
+// for none, so CreateFile is denied (75) where it would otherwise take on
+// the old file's.
 fs::path writableFile(const std::string& pathName, bool replacing) {
     auto abs = absolutePath(pathName);
     if (isRoot(abs)) throw Error(75);
@@ -780,7 +799,7 @@ void FileCopy(const std::string& source, const std::string& destination) {
     if (!isDir(dst.parent_path())) throw Error(76);
     checkWithinReach(dst, true);
     if (isDir(dst)) throw Error(75);
-    if (openChannelOn(src) || openChannelOn(dst) || libraryInUse(dst)) throw Error(70);
+    if (openChannelOn(src) || openChannelOn(dst) || inUse(dst)) throw Error(70);
     // CopyFile is denied (ERROR_ACCESS_DENIED) over a read-only or hidden
     // file, rather than replacing it and taking its hidden attribute off.
     if (existsAny(dst) && (attrsOf(dst) & (vbReadOnly | vbHidden))) throw Error(75);
@@ -832,6 +851,7 @@ void Kill(const std::string& pathName) {
         checkWithinReach(f.path, false);
         if (openChannelOn(f.path)) throw Error(55);
         if (f.attrs & vbReadOnly) throw Error(75);
+        if (inUse(f.path)) throw Error(70);
         std::error_code ec;
         if (!fs::remove(f.path, ec)) throw Error(75);
         forgetAttrs(f.path);
@@ -861,6 +881,9 @@ void Name(const std::string& oldPath, const std::string& newPath) {
     checkWithinReach(*from, false);
     checkWithinReach(to, false);
     if (anyOpenBelow(*from)) throw Error(75);
+    // A file in use is not renamed, nor one renamed to its name (the side
+    // file of an open database).
+    if (inUseBelow(*from) || inUse(to)) throw Error(70);
     std::error_code ec;
     fs::rename(*from, to, ec);
     if (ec) throw Error(75);
@@ -868,6 +891,15 @@ void Name(const std::string& oldPath, const std::string& newPath) {
     // takes its own attributes along.
     if (!sameEntry) forgetAttrs(to);
     moveAttrs(*from, to);
+}
+
+bool InUse(const std::string& pathName) {
+    try {
+        const auto p = toLinux(absolutePath(pathName));
+        return p && inUse(*p);
+    } catch (const Error&) {
+        return false;  // a name that names no file
+    }
 }
 
 std::string CurDir(const std::string& drive) {
@@ -927,9 +959,27 @@ void writeFileBytes(const std::string& pathName, const std::string& bytes) {
 }
 
 void libraryInUseMark(const std::filesystem::path& file) {
-    auto& held = librariesInUse();
+    auto& held = filesInUse();
     std::lock_guard lock(held.mutex);
     held.paths.insert(canonicalKey(file));
+}
+
+FilesHeldOpen::FilesHeldOpen(const std::vector<std::filesystem::path>& files) {
+    for (const auto& file : files) m_keys.push_back(canonicalKey(file));
+    auto& held = filesInUse();
+    std::lock_guard lock(held.mutex);
+    for (const auto& k : m_keys) held.paths.insert(k);
+}
+
+FilesHeldOpen::~FilesHeldOpen() {
+    auto& held = filesInUse();
+    std::lock_guard lock(held.mutex);
+    for (const auto& k : m_keys)
+        if (auto it = held.paths.find(k); it != held.paths.end()) held.paths.erase(it);
+}
+
+bool fileInUse(const std::filesystem::path& file) {
+    return inUse(file);
 }
 
 void checkFileToWrite(const std::filesystem::path& file, bool attributes, bool replacing) {
@@ -943,7 +993,7 @@ void checkFileToWrite(const std::filesystem::path& file, bool attributes, bool r
     if (platform::Machine::refusedPath(onDrive ? windows : checked) != platform::Machine::PathRefusal::None) refuse(52);
     checkWithinReach(file, true);
     if (!attributes || !isDir(file.parent_path())) return;
-    if (const int refused = refusedForWriting(file, replacing)) refuse(refused);
+    if (const int refused = refusedForWriting(file, replacing, !replacing)) refuse(refused);
 }
 
 void checkFileToRemove(const std::filesystem::path& file) {
@@ -953,6 +1003,7 @@ void checkFileToRemove(const std::filesystem::path& file) {
     // one it deletes.
     if (isDir(file) || (attrsOf(file) & vbReadOnly)) throw namingFile(75, file);
     if (openChannelOn(file)) throw namingFile(55, file);
+    if (inUse(file)) throw namingFile(70, file);
 }
 
 void removeFile(const std::filesystem::path& file) {

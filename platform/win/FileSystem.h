@@ -82,7 +82,7 @@ long FileLen(const std::string& pathName);       // bytes; 53 when missing
 Date FileDateTime(const std::string& pathName);  // last write, local time
 // 53 when the source is missing, 76 when the target folder is missing, 75
 // when the target is read-only, hidden or a folder, 70 "Permission denied" when
-// either file is open. The copy keeps the source's attributes, as Windows does.
+// either file is open or the target is in use (InUse). The copy keeps the source's attributes, as Windows does.
 void FileCopy(const std::string& source, const std::string& destination);
 // One level: 75 when the path exists, 76 when its parent is missing.
 void MkDir(const std::string& path);
@@ -92,13 +92,19 @@ void RmDir(const std::string& path);
 // files), in Dir's order; a name without wildcards is one file, the one the
 // drive's lookup finds (as for Dir: never a second spelling of it that a
 // Linux folder may hold beside it); 53 when nothing matches, 76 when the folder is
-// missing, 75 for a read-only file, 55 for an open one (stopping there).
+// missing, 75 for a read-only file, 55 for an open one, 70 for one in use
+// (stopping there).
 void Kill(const std::string& pathName);
 // VB's "Name oldPath As newPath": renames or moves a file or folder within one
 // drive. 53 when oldPath is missing, 58 when newPath exists, 74 across drives,
 // 76 when newPath's folder is missing, 75 when a folder would move into itself
-// or the file is open. Changing only the letter case of a name is allowed.
+// or the file is open, 70 when either name is a file in use (InUse; a
+// folder holding one). Changing only the letter case of a name is allowed.
 void Name(const std::string& oldPath, const std::string& newPath);
+// Ours: whether the file is in use: a library the process has loaded, or a
+// file a program holds open (a host's document; FileCheck.h). Windows
+// refuses to write, replace, rename or remove one (70 "Permission denied").
+bool InUse(const std::string& pathName);
 // The current folder of a drive ("" = the current drive), without a trailing
 // backslash except at the root.
 std::string CurDir(const std::string& drive = "");

@@ -144,6 +144,7 @@ void FileToWriteCheck(const std::string& path) {
     for (std::size_t i = drive ? 2 : 0; i < path.size(); ++i)
         if (path[i] != '\\' && Machine::refusedInNames(path[i])) refuse(52, "");
     if (Machine::refusedPath(path) != Machine::PathRefusal::None) refuse(52, "");
+    if (vb::InUse(path)) refuse(70, " is in use");
     int attributes = 0;
     if (!vb::trapSilent([&] { attributes = vb::GetAttr(path); })) return;  // nothing there yet
     if (attributes & vb::vbDirectory) refuse(75, " is a folder");

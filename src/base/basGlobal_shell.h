@@ -40,7 +40,10 @@ std::string FilePathRefusal(const std::string& path);
 // "Bad file name or number" for a name Windows makes no file of (a device
 // name, a character it takes in no name, a path past MAX_PATH), 75
 // "Path/File access error" for what stands there and Windows writes no new
-// file over, saying what it is: a folder, a read-only, hidden or system file.
+// file over, saying what it is: a folder, a read-only, hidden or system file;
+// 70 "Permission denied" for a file in use, which Windows neither writes,
+// replaces nor removes: the document a host holds open (and the files its
+// engine keeps beside it), the add-in's loaded library.
 void FileToWriteCheck(const std::string& path);
 // Whether the system's active window is the editor (its main window, or a
 // window whose title is the caption of a visible editor window).

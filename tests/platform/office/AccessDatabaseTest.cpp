@@ -16,6 +16,7 @@
 #include "OfficeTestSupport.h"
 #include "platform/core/Machine.h"
 #include "platform/office/Application.h"
+#include "platform/win/FileCheck.h"
 
 namespace {
 
@@ -173,6 +174,21 @@ TEST_F(AccessDatabaseTest, RecordsetsReadRowsAndNeverWriteTheFile) {
     EXPECT_EQ(errorOf([&] { office::AdoxCatalog().Tables(); }), 3709);
     EXPECT_EQ(errorOf([&] { connection->Execute("SELECT 1"); }), 3709);
     EXPECT_EQ(readFile(path), before);
+}
+
+// Access holds the open database's file open, and the engine the journal
+// beside it: no other writer writes, replaces or removes them until the
+// database is closed; Access itself writes the database in place.
+TEST_F(AccessDatabaseTest, TheOpenDatabaseAndItsJournalAreInUseUntilClosed) {
+    const auto path = makeDatabase("shop.sqlite", kShop);
+    office::Application access(office::OfficeHost::Access);
+    access.OpenCurrentDatabase(path);
+    for (const char* side : {"", "-journal", "-wal", "-shm"}) EXPECT_TRUE(vb::fileInUse(path + side)) << side;
+    access.CurrentProject()->store(office::AccessObjectType::Macro, "mcrKept", "text");
+    access.CloseCurrentDatabase();
+    for (const char* side : {"", "-journal", "-wal", "-shm"}) EXPECT_FALSE(vb::fileInUse(path + side)) << side;
+    access.OpenCurrentDatabase(path);
+    EXPECT_EQ(access.CurrentProject()->AllMacros()->Count(), 1);
 }
 
 TEST_F(AccessDatabaseTest, DataProjectAnswersItsCatalogueQuery) {

@@ -16,6 +16,7 @@
 #include "platform/office/ExcelObjects.h"
 #include "platform/office/OpcPackage.h"
 #include "platform/vb/Strings.h"
+#include "platform/win/FileCheck.h"
 #include "platform/win/Registry.h"
 #include "tests/support/WorkbookFixture.h"
 
@@ -183,6 +184,21 @@ TEST(ExcelWorkbookTest, DocumentProperties) {
     ASSERT_EQ(book->CustomDocumentProperties()->Count(), 1);
     EXPECT_EQ(book->CustomDocumentProperties()->Item(1)->Name(), "Region");
     EXPECT_EQ(book->CustomDocumentProperties()->Item(1)->Value(), "West");
+}
+
+// Excel holds an open workbook's file open while it runs: no other writer
+// writes, replaces or removes it (vb::fileInUse).
+TEST(ExcelWorkbookTest, AnOpenWorkbookIsInUseWhileExcelRuns) {
+    platform::Machine machine;
+    auto path = machine.resolve("C:\\Sales.xlsm");
+    ASSERT_TRUE(path);
+    qvtest::writeZip(*path, qvtest::workbookParts());
+    auto excel = std::make_shared<office::Application>(office::OfficeHost::Excel);
+    EXPECT_FALSE(vb::fileInUse(*path));
+    excel->openWorkbookFile("c:\\SALES.xlsm");
+    EXPECT_TRUE(vb::fileInUse(*path));
+    excel.reset();
+    EXPECT_FALSE(vb::fileInUse(*path));
 }
 
 // The add-in reaches Excel's objects late-bound: by member name.

@@ -14,6 +14,7 @@
 #include "platform/office/Application.h"
 #include "platform/office/Word.h"
 #include "platform/vb/Error.h"
+#include "platform/win/FileCheck.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/ZipFixture.h"
 
@@ -179,6 +180,20 @@ std::vector<std::string> wordValues(const office::WordItems& items, const char* 
 }
 
 using WordValues = std::vector<std::string>;
+
+// Word holds an open document's file open while it runs: no other writer
+// writes, replaces or removes it (vb::fileInUse); a file it could not open
+// it holds nothing of.
+TEST_F(WordDocuments, AnOpenDocumentIsInUseWhileWordRuns) {
+    write("Letter.docx", letterParts());
+    writeText("Broken.docx", "not a package");
+    word().Open("C:\\Docs\\Letter.docx");
+    EXPECT_NE(errorOf([&] { word().Open("C:\\Docs\\Broken.docx"); }), 0);
+    EXPECT_TRUE(vb::fileInUse(docs() / "Letter.docx"));
+    EXPECT_FALSE(vb::fileInUse(docs() / "Broken.docx"));
+    app.reset();
+    EXPECT_FALSE(vb::fileInUse(docs() / "Letter.docx"));
+}
 
 TEST_F(WordDocuments, ADocumentsCollectionsReadBack) {
     write("Letter.docx", letterParts());

@@ -499,33 +499,82 @@ TEST_F(FileSystemTest, AHiddenFileIsNotReplaced) {
     EXPECT_EQ(bytesOf("C:\\d\\sys.bas"), "copied");
 }
 
-// Windows maps a loaded library's image from its file: while it is loaded,
-// no writer replaces it and no file is copied onto it ("Permission denied",
-// 70); it keeps its bytes. Another file of the folder is written as ever.
-TEST_F(FileSystemTest, ALibraryInUseIsNotWritten) {
-    putBytes("C:\\d\\Loaded.so",
-             "\x7F"
-             "ELF");
+// Windows refuses to write, replace, rename or remove a file in use: a
+// loaded library (its image is mapped from its file) and a file another
+// program holds open (a host's document, the journal its database engine
+// keeps beside it, though not there yet) alike. Every writer and file
+// function answers 70 "Permission denied" (the platform's writers naming the
+// file), whatever the letter case or trailing dot of the name; the file keeps
+// its bytes. Once the program lets the file go it is written as any other,
+// and the program itself writes the file it holds in place.
+TEST_F(FileSystemTest, AFileInUseIsNeitherWrittenReplacedRenamedNorRemoved) {
+    namespace fs = std::filesystem;
+    const std::string elf =
+        "\x7F"
+        "ELF";
+    putBytes("C:\\d\\Loaded.so", elf);
+    putBytes("C:\\d\\Shop.sqlite", "SQLite format 3");
     putBytes("C:\\d\\b.bas", "copied");
-    libraryInUseMark(machine.home() / "C/d/Loaded.so");
-    const struct {
-        const char* what;
-        std::function<void()> call;
-    } cases[] = {
-        {"writeTextFile", [] { writeTextFile("C:\\d\\Loaded.so", "[Prefix]"); }},
-        {"writeFileBytes", [] { writeFileBytes("C:\\d\\loaded.so", "x"); }},
-        {"FileCopy", [] { FileCopy("C:\\d\\b.bas", "C:\\d\\Loaded.so"); }},
-        {"checkFileToWrite", [&] { checkFileToWrite(machine.home() / "C/d/Loaded.so"); }},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(errorOf(c.call), 70) << c.what;
-        EXPECT_EQ(bytesOf("C:\\d\\Loaded.so"),
-                  "\x7F"
-                  "ELF")
-            << c.what;
+    const fs::path d = machine.home() / "C" / "d";
+    libraryInUseMark(d / "Loaded.so");
+    auto held = std::make_unique<FilesHeldOpen>(std::vector<fs::path>{d / "Shop.sqlite", d / "Shop.sqlite-journal"});
+    for (const std::string file : {"C:\\d\\Loaded.so", "C:\\d\\SHOP.sqlite", "C:\\d\\Shop.sqlite-Journal."}) {
+        const bool there = file != "C:\\d\\Shop.sqlite-Journal.";
+        const std::string before = there ? bytesOf(file) : "";
+        const auto native = there ? *machine.resolve(file) : d / "Shop.sqlite-journal";
+        const struct {
+            const char* what;
+            std::function<void()> call;
+            int only;  // 1: a file that is there, 2: one that is not
+        } doors[] = {
+            {"writeTextFile", [&] { writeTextFile(file, "[Prefix]"); }, 0},
+            {"writeFileBytes", [&] { writeFileBytes(file, "x"); }, 0},
+            {"appendTextFile", [&] { appendTextFile(file, "x"); }, 0},
+            {"Open For Output", [&] { Open(file, OpenMode::Output, 1); }, 0},
+            {"FileCopy", [&] { FileCopy("C:\\d\\b.bas", file); }, 0},
+            {"Name onto", [&] { Name("C:\\d\\b.bas", file); }, 2},
+            {"Name", [&] { Name(file, "C:\\d\\moved"); }, 1},
+            {"Kill", [&] { Kill(file); }, 1},
+            {"checkFileToWrite", [&] { checkFileToWrite(native); }, 0},
+            {"checkFileToRemove", [&] { checkFileToRemove(native); }, 1},
+            {"removeFile", [&] { removeFile(native); }, 1},
+            {"WholeFiles",
+             [&] {
+                 WholeFiles files;
+                 files.write(native, "x");
+                 files.commit();
+             },
+             0},
+        };
+        for (const auto& door : doors) {
+            if ((door.only == 1 && !there) || (door.only == 2 && there)) continue;
+            SCOPED_TRACE(file + " " + door.what);
+            EXPECT_EQ(errorOf(door.call), 70);
+            EXPECT_EQ(there ? bytesOf(file) : std::string(), before);
+            EXPECT_EQ(fs::exists(native), there);
+        }
+        // The platform's writers name the file.
+        try {
+            checkFileToWrite(native);
+            ADD_FAILURE() << file;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Description(), "Permission denied: '" + machine.windowsNameOf(native.string()) + "'");
+        }
+        EXPECT_TRUE(InUse(file));
     }
+    EXPECT_EQ(bytesOf("C:\\d\\b.bas"), "copied");
+    // Nor is the folder that holds them renamed.
+    EXPECT_EQ(errorOf([] { Name("C:\\d", "C:\\e"); }), 70);
+    // The database engine writes its own file in place.
+    checkFileToWrite(d / "Shop.sqlite", true, false);
+    // Another file of the folder is written as ever; the document once let go too.
     writeTextFile("C:\\d\\Other.so", "x");
     EXPECT_EQ(bytesOf("C:\\d\\Other.so"), "x");
+    held.reset();
+    EXPECT_FALSE(InUse("C:\\d\\Shop.sqlite"));
+    writeTextFile("C:\\d\\Shop.sqlite-journal", "mine");
+    Kill("C:\\d\\Shop.sqlite");
+    EXPECT_EQ(bytesOf("C:\\d\\Shop.sqlite-journal"), "mine");
 }
 
 // Windows writes through a link, but no write, replace or remove leaves the
