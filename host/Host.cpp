@@ -4,7 +4,6 @@
 #include <cctype>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -158,10 +157,12 @@ int Host::registerOne(const std::filesystem::path& file, bool doRegister) {
             // marked read-only or hidden is not written over, as CopyFile
             // writes over none; the message names the installed file.
             try {
+                // Read in one go: a library is large (hundreds of MB in a
+                // sanitized build), and a read that stops short is no copy of it.
                 std::ifstream in(file, std::ios::binary);
-                const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                // A read that stopped short is no copy of the library.
-                if (bytes.size() != std::filesystem::file_size(file))
+                std::string bytes(std::filesystem::file_size(file), '\0');
+                if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+                    in.peek() != std::ifstream::traits_type::eof())
                     throw vb::fileError(std::make_error_code(std::errc::io_error), file);
                 std::filesystem::create_directories(folder);
                 vb::writeFileWhole(installed, bytes);
