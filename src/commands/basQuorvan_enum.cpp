@@ -440,7 +440,11 @@ std::string BlockItemsRefusal(const std::string& items, const std::string& prefi
            " needs at least one member: type the members under Items, one a line.";
 }
 
-basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string& module) {
+namespace {
+
+// The constants the module declares, as its scanner lists them (none for a
+// new module or one that is not there).
+std::shared_ptr<ConstantList> moduleConstants(const std::string& module) {
     std::shared_ptr<ConstantList> constants;
     if (!module.empty() && module != basGlobal::kNewModuleEntry) {
         vb::trapSilent([&] {
@@ -450,19 +454,18 @@ basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string& module) {
             constants = scan.ModuleConsts;
         });
     }
+    return constants;
+}
+
+}  // namespace
+
+basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string& module) {
+    std::shared_ptr<ConstantList> constants = moduleConstants(module);
     return [constants](const std::string& name) { return basGlobal::ConstantIsKnown(name, constants.get(), nullptr); };
 }
 
 basGlobal::ConstantLongOf ModuleConstantValues(const std::string& module) {
-    std::shared_ptr<ConstantList> constants;
-    if (!module.empty() && module != basGlobal::kNewModuleEntry) {
-        vb::trapSilent([&] {
-            if (!basGlobal::ComponentExists(module)) return;
-            clsScanModule scan;
-            scan.init(module);
-            constants = scan.ModuleConsts;
-        });
-    }
+    std::shared_ptr<ConstantList> constants = moduleConstants(module);
     // The list lives as long as the lookup.
     const basGlobal::ConstantLongOf values = basGlobal::ConstantValuesOf(constants.get(), nullptr);
     return [constants, values](const std::string& name) { return values(name); };
