@@ -20,14 +20,13 @@ class AddinReports : public qvtest::VbehostProcess {
 protected:
     void SetUp() override {
         VbehostProcess::SetUp();
-        registerAddin();
+        freshInstall();
     }
     // A fresh home where the add-in is installed and registered: it connects
     // at the next start-up, its first.
-    void registerAddin() {
+    void freshInstall() {
         fs::remove_all(m_home);
-        const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
-        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_NO_FATAL_FAILURE(registerAddin());
     }
 };
 
@@ -66,7 +65,7 @@ TEST_F(AddinReports, ACommandThatReportsFailsItsClick) {
     EXPECT_EQ(r.out, "");
 
     // A command that reports nothing passes.
-    registerAddin();
+    freshInstall();
     const auto ok = runScript(std::string(kFirstStart) +
                               "open examples/Orders\n"
                               "dialog frmSettings\n"

@@ -21,7 +21,7 @@ class BuildCommands : public qvtest::VbehostProcess {};
 TEST_F(BuildCommands, WriteAProcedureAPropertyAndAClassWithItsCollection) {
     // Installed and registered, the add-in connects with its settings and
     // its default templates.
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     const auto r =
         runScript(std::string(kFirstStart) +
                   "open examples/Orders\n"
@@ -59,7 +59,7 @@ TEST_F(BuildCommands, WriteAProcedureAPropertyAndAClassWithItsCollection) {
 }
 
 TEST_F(BuildCommands, HeadersAreDatedByTheSessionsClock) {
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     const std::string script =
         "open examples/Orders\n"
         "build procedure ModuleName=basOrders Name=OrderCount ProcType=Function IncludeComment=True\n"
@@ -90,7 +90,7 @@ TEST_F(BuildCommands, HeadersAreDatedByTheSessionsClock) {
 // stays as written, an include of a file that is there is filled, and a
 // module header that cannot go into code is said, not dropped quietly.
 TEST_F(BuildCommands, HeaderTemplatesKeepCommentsFillIncludesAndSayWhatTheyDrop) {
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     const fs::path addin = m_home / "C/Program Files/Quorvix";
     const fs::path headers = addin / "vbcode/Fragments/Headers And Comments";
     fs::create_directories(headers);
@@ -119,7 +119,7 @@ TEST_F(BuildCommands, HeaderTemplatesKeepCommentsFillIncludesAndSayWhatTheyDrop)
 // 54,934 lines each would pass the 65,534 lines a module holds, naming the
 // template, quickly.
 TEST_F(BuildCommands, TemplatesAndLinesAModuleCannotHoldAreRefused) {
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     const fs::path addin = m_home / "C/Program Files/Quorvix";
     // The first start installs the default templates.
     ASSERT_EQ(runScript(std::string(kFirstStart) + "open examples/Orders\n").code, 0);

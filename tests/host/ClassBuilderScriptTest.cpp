@@ -14,13 +14,7 @@
 
 namespace {
 
-class ClassBuilderScript : public qvtest::VbehostProcess {
-protected:
-    void SetUp() override {
-        qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    }
-};
+class ClassBuilderScript : public qvtest::RegisteredAddin {};
 
 const char* kClassSession =
     "open examples/Orders\n"

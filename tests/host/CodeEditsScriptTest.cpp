@@ -15,14 +15,7 @@
 
 namespace {
 
-class CodeEditsScript : public qvtest::VbehostProcess {
-protected:
-    void SetUp() override {
-        VbehostProcess::SetUp();
-        const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
-        ASSERT_EQ(r.code, 0) << r.err;
-    }
-};
+class CodeEditsScript : public qvtest::RegisteredAddin {};
 
 std::vector<std::string> codeEditsLines(const std::string& text) {
     std::vector<std::string> lines;

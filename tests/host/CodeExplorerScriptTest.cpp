@@ -18,7 +18,7 @@ class CodeExplorerScript : public qvtest::VbehostProcess {
 protected:
     void SetUp() override {
         qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+        registerAddin();
         // A second project: one module with a property pair.
         const auto tools = m_dir / "Tools";
         std::filesystem::create_directories(tools);

@@ -14,12 +14,8 @@
 
 namespace {
 
-class CodeLineScript : public qvtest::VbehostProcess {
+class CodeLineScript : public qvtest::RegisteredAddin {
 protected:
-    void SetUp() override {
-        qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    }
     // The printed module from its first line to the line that starts with `end`.
     static std::string section(const std::string& out, const std::string& from, const std::string& end) {
         const auto a = out.rfind(from);

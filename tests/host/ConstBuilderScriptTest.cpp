@@ -13,13 +13,7 @@
 
 namespace {
 
-class ConstBuilderScript : public qvtest::VbehostProcess {
-protected:
-    void SetUp() override {
-        qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    }
-};
+class ConstBuilderScript : public qvtest::RegisteredAddin {};
 
 const char* kConstantSession =
     "open examples/Orders\n"

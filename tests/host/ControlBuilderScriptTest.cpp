@@ -15,14 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ControlBuilderScript : public qvtest::VbehostProcess {
-protected:
-    void SetUp() override {
-        VbehostProcess::SetUp();
-        const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
-        ASSERT_EQ(r.code, 0) << r.err;
-    }
-};
+class ControlBuilderScript : public qvtest::RegisteredAddin {};
 
 TEST_F(ControlBuilderScript, ATextBoxWithItsLabelOnANewForm) {
     fs::create_directories(m_home / "C/Program Files/Quorvix");
@@ -157,7 +150,7 @@ TEST_F(ControlBuilderInAccess, ANameTakenOnANewFormIsSaid) {
         fs::remove_all(m_home);
         fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite", m_dir / "Shop.sqlite",
                       fs::copy_options::overwrite_existing);
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+        ASSERT_NO_FATAL_FAILURE(registerAddin());
         fs::create_directories(m_home / "C/Program Files/Quorvix");
         std::ofstream(m_home / "C/Program Files/Quorvix/testing.txt");
         const std::string start =

@@ -24,7 +24,7 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
 }
 
 TEST_F(DemoModules, EveryModuleTheDemoWritesCompiles) {
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     const std::filesystem::path source(QV_SOURCE_DIR);
     std::vector<std::string> scripts;
     for (const auto& entry : std::filesystem::directory_iterator(source / "examples/demo"))

@@ -11,12 +11,8 @@
 
 namespace {
 
-class DirectAccessScript : public qvtest::VbehostProcess {
+class DirectAccessScript : public qvtest::RegisteredAddin {
 protected:
-    void SetUp() override {
-        qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    }
     void shortcutFile(const std::string& text) const {
         std::ofstream(m_home / "C" / "Program Files" / "Quorvix" / "DirectAccess.txt", std::ios::binary) << text;
     }
@@ -79,7 +75,7 @@ TEST_F(DirectAccessScript, AFreshInstallGetsItsOwnShortcutList) {
                              "OrderAdd (Current Project)\n");
 
     std::filesystem::remove_all(m_home);
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     const auto shop = m_dir / "Shop.sqlite";
     std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite", shop);
     const auto access = run("--host access '" + shop.string() + "' --script '" + writeScript(script).string() + "'");

@@ -47,7 +47,7 @@ std::string fragmentSavedAs(const std::string& answers) {
 }
 
 TEST_F(DriveBoundsScript, TheAddinWritesNothingOutsideTheDrive) {
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     // Export File: the Save As dialog finds no such folder and says so, as
     // Windows' does; the module goes nowhere.
     auto r = runScript(std::string(kFirstStart) +
@@ -82,7 +82,7 @@ TEST_F(DriveBoundsScript, TheAddinWritesNothingOutsideTheDrive) {
 // As and `save` refuse them in words and make nothing. (A name past MAX_PATH
 // does not fit the Save As dialog's buffer: the dialog fails before it.)
 TEST_F(DriveBoundsScript, NamesWindowsRefusesAreRefusedInWords) {
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     const std::string deep = "C:\\" + std::string(120, 'd') + "\\" + std::string(120, 'e');
     const struct {
         const char* what;
@@ -135,7 +135,7 @@ TEST_F(DriveBoundsScript, NamesWindowsRefusesAreRefusedInWords) {
 // make a path too long that the user's own is not. A path of 260 characters
 // is refused in words that name it whole.
 TEST_F(DriveBoundsScript, PathsUpToMaxPathAreWrittenAndLongerOnesRefusedWhole) {
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     const std::string d(120, 'd'), e(100, 'e');
     fs::create_directories(m_home / "C" / d / e);
     const std::string folder = "C:\\" + d + "\\" + e + "\\";  // 225 characters

@@ -15,13 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileDialogsScript : public qvtest::VbehostProcess {
+class FileDialogsScript : public qvtest::RegisteredAddin {
 protected:
-    void SetUp() override {
-        VbehostProcess::SetUp();
-        const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
-        ASSERT_EQ(r.code, 0) << r.err;
-    }
     // The code library of a fresh install.
     fs::path library() const { return m_home / "C" / "Program Files" / "Quorvix" / "vbcode" / "Library"; }
 };

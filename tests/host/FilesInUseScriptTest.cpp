@@ -31,8 +31,8 @@ protected:
     }
     fs::path database() const { return m_home / "C" / "db" / "Shop.sqlite"; }
     // The add-in, registered and through its first start.
-    void registerAddin() {
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    void install() {
+        ASSERT_NO_FATAL_FAILURE(registerAddin());
         ASSERT_EQ(runScript(kFirstStart).code, 0);
     }
 };
@@ -40,7 +40,7 @@ protected:
 // Each door that writes a file, pointed at a file in use: the file keeps its
 // bytes and the door says why in Windows' words, naming the file.
 TEST_F(FilesInUseScript, NoDoorWritesOverTheHostsDocumentOrTheLoadedLibrary) {
-    registerAddin();
+    install();
     fs::create_directories(m_home / "C" / "Books");
     qvtest::writeZip(m_home / "C" / "Books" / "Sales.xlsm", qvtest::workbookParts());
     const fs::path library = m_home / "C" / "Program Files" / "Quorvix" / "Quorvix.so";

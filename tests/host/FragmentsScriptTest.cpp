@@ -11,13 +11,7 @@
 
 namespace {
 
-class FragmentsScript : public qvtest::VbehostProcess {
-protected:
-    void SetUp() override {
-        qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    }
-};
+class FragmentsScript : public qvtest::RegisteredAddin {};
 
 TEST_F(FragmentsScript, DefaultFragmentFilledAndInsertedAtTheCaret) {
     const auto r = runScript(std::string(kFirstStart) +

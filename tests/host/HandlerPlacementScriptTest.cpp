@@ -17,14 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class HandlerPlacementScript : public qvtest::VbehostProcess {
+class HandlerPlacementScript : public qvtest::RegisteredAddin {
 protected:
-    void SetUp() override {
-        VbehostProcess::SetUp();
-        const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
-        ASSERT_EQ(r.code, 0) << r.err;
-    }
-
     fs::path addinFolder() const { return m_home / "C/Program Files/Quorvix"; }
     fs::path handlersFolder() const { return addinFolder() / "vbcode/Fragments/ErrorHandlers"; }
 

@@ -274,7 +274,7 @@ TEST(AccessHostKind, CreateObjectMakesAdoxAndAdoOverTheProjectsConnection) {
 // file notwithstanding: a form with a module gives it "Form_frmOrders" with
 // the form's code, and the add-in's explorer shows it in Access's folder.
 TEST_F(VbehostAccess, TheSampleProjectIsTheDatabasesProject) {
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     const std::string script = std::string(kFirstStart) +
                                "open examples/Orders\n"
                                "modules\n"

@@ -19,7 +19,7 @@ class InventoryScript : public qvtest::VbehostProcess {
 protected:
     void SetUp() override {
         qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+        registerAddin();
         fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite", m_dir / "Shop.sqlite",
                       fs::copy_options::overwrite_existing);
     }

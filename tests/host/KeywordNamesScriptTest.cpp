@@ -12,13 +12,7 @@
 
 namespace {
 
-class KeywordNamesScript : public qvtest::VbehostProcess {
-protected:
-    void SetUp() override {
-        qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    }
-};
+class KeywordNamesScript : public qvtest::RegisteredAddin {};
 
 TEST_F(KeywordNamesScript, BuildersRefuseErrorAndAskAboutTheOtherKeywords) {
     const auto r = runScript(std::string(kFirstStart) +

@@ -12,13 +12,7 @@
 
 namespace {
 
-class NameDialogScript : public qvtest::VbehostProcess {
-protected:
-    void SetUp() override {
-        qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    }
-};
+class NameDialogScript : public qvtest::RegisteredAddin {};
 
 const char* kDeclarations =
     "open examples/Orders\n"

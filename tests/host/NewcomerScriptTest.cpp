@@ -21,7 +21,7 @@ class NewcomerScript : public qvtest::VbehostProcess {
 protected:
     // Registers the add-in in the test's home and answers its first start.
     void install() {
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+        ASSERT_NO_FATAL_FAILURE(registerAddin());
         ASSERT_EQ(runScript(kFirstStart).code, 0);
     }
     fs::path installed() const { return m_home / "C" / "Program Files" / "Quorvix"; }
@@ -159,7 +159,7 @@ TEST_F(NewcomerScript, ASlipIsAnsweredWithWhatToDo) {
 // command: an answer placed after one is said in one message, never as an
 // unanswered box, an Automation error and an answer nobody asked for.
 TEST_F(NewcomerScript, StartUpAnswersComeBeforeTheFirstCommand) {
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     const auto late = runScript(std::string("open examples/Orders\n") + kFirstStart + "modules\n");
     EXPECT_EQ(late.code, 1);
     const std::string script = (m_dir / "script.vbh").string();
@@ -176,7 +176,7 @@ TEST_F(NewcomerScript, StartUpAnswersComeBeforeTheFirstCommand) {
     // In their place the same answers are taken (in a fresh session: the
     // add-in's first start went on to its next question above).
     fs::remove_all(m_home);
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     const auto first = runScript(std::string(kFirstStart) + "open examples/Orders\nmodules\n");
     EXPECT_EQ(first.code, 0) << first.err;
 }

@@ -17,13 +17,9 @@
 
 namespace {
 
-class PickerScript : public qvtest::VbehostProcess {
+// The add-in registered alone: its setup brings the enumerator libraries.
+class PickerScript : public qvtest::RegisteredAddin {
 protected:
-    void SetUp() override {
-        qvtest::VbehostProcess::SetUp();
-        // The add-in alone: its setup brings the enumerator libraries.
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    }
     // The picker opened inside Excel on a workbook, its worksheets listed.
     Result pickInExcel() {
         qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());

@@ -15,12 +15,8 @@
 
 namespace {
 
-class ProcedureBuilderScript : public qvtest::VbehostProcess {
+class ProcedureBuilderScript : public qvtest::RegisteredAddin {
 protected:
-    void SetUp() override {
-        qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    }
     // The printed module that starts with `firstLine`, up to the next blank
     // line printed after the module (the script prints one module last).
     static std::string printedFrom(const std::string& out, const std::string& marker) {

@@ -14,13 +14,7 @@
 
 namespace {
 
-class PropertyEnumScript : public qvtest::VbehostProcess {
-protected:
-    void SetUp() override {
-        qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    }
-};
+class PropertyEnumScript : public qvtest::RegisteredAddin {};
 
 const char* kPropertyScript =
     "open examples/Orders\n"

@@ -31,7 +31,7 @@ class ReachEveryControl : public qvtest::VbehostProcess {
 protected:
     void SetUp() override {
         qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+        registerAddin();
         std::filesystem::create_directories(m_home / "C" / "Program Files" / "Quorvix");
         std::ofstream(m_home / "C" / "Program Files" / "Quorvix" / "DirectAccess.txt", std::ios::binary)
             << "Builders\r\nVariable,procOpenBuilder,Variable\r\n";

@@ -15,13 +15,7 @@
 
 namespace {
 
-class SelectFromListScript : public qvtest::VbehostProcess {
-protected:
-    void SetUp() override {
-        qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    }
-};
+class SelectFromListScript : public qvtest::RegisteredAddin {};
 
 const char* kEveryMode =
     "open examples/Orders\n"

@@ -16,14 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SettingsScript : public qvtest::VbehostProcess {
-protected:
-    void SetUp() override {
-        VbehostProcess::SetUp();
-        const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
-        ASSERT_EQ(r.code, 0) << r.err;
-    }
-};
+class SettingsScript : public qvtest::RegisteredAddin {};
 
 TEST_F(SettingsScript, AppliedAtTheFirstStartAndShownAgainFromTheMenu) {
     const auto r = runScript(

@@ -25,7 +25,7 @@ protected:
     // table that changes the user's files starts.
     void freshHome() {
         std::filesystem::remove_all(m_home);
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+        ASSERT_NO_FATAL_FAILURE(registerAddin());
     }
     std::filesystem::path addinFolder() const { return m_home / "C" / "Program Files" / "Quorvix"; }
     void shortcutFile(const std::string& text) const {

@@ -15,13 +15,7 @@
 
 namespace {
 
-class VarBuilderScript : public qvtest::VbehostProcess {
-protected:
-    void SetUp() override {
-        qvtest::VbehostProcess::SetUp();
-        ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
-    }
-};
+class VarBuilderScript : public qvtest::RegisteredAddin {};
 
 const char* const kVarSession =
     "open examples/Orders\n"

@@ -59,6 +59,13 @@ protected:
     }
     Result runScript(const std::string& text) { return run("--script '" + writeScript(text).string() + "'"); }
 
+    // Installs and registers the built add-in in the test's home, as
+    // `vbehost register` does: it connects at the next start, its first.
+    void registerAddin() {
+        const auto r = run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'");
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
+
     static std::string fileText(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream ss;
@@ -79,6 +86,15 @@ protected:
     // The session's clock: fixed, so that the dates the add-in writes are the
     // same on every run; empty for the machine's date and time.
     std::string m_clock = "2026-01-05 09:00:00";
+};
+
+// A session whose home has the built add-in registered.
+class RegisteredAddin : public VbehostProcess {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(VbehostProcess::SetUp());
+        registerAddin();
+    }
 };
 
 }  // namespace qvtest

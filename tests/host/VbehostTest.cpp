@@ -404,7 +404,7 @@ TEST_F(Vbehost, SaveKeepsTheFilesAsTheyWere) {
     // each is saved in its own file's encoding. A character no module holds
     // (VBA keeps Windows-1252 text) is refused as the Procedure Builder
     // refuses it, before anything is written.
-    ASSERT_EQ(run(std::string("register '") + QV_BIN_DIR + "/Quorvix.so'").code, 0);
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
     r = runScript(
         std::string(kFirstStart) + "open \"" + folder.string() +
         "\"\n"
