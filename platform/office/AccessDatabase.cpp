@@ -51,6 +51,12 @@ bool hasSqliteHeader(const std::string& path) {
     return std::string_view(header, sizeof header) == std::string_view("SQLite format 3\0", 16);
 }
 
+// Reads the catalogue once, the engine's result code: a connection that may
+// write plays a journal left by a failed write back at its first read.
+int catalogueRead(sqlite3* db) {
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
 // A change to the database goes into the file in place, the engine keeping
 // the pages it changes as they were in its journal beside it (the file's name
 // and "-journal") until the change is whole. A write that fails part-way (a
@@ -74,7 +80,7 @@ bool playBackFailedWrite(const std::string& path) {
     in.close();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
-        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        catalogueRead(db);
     sqlite3_close_v2(db);
     return false;
 }
@@ -172,7 +178,7 @@ std::shared_ptr<DatabaseFile> DatabaseFile::open(const std::string& path, bool w
         // program holds the database locked, which a reader meets (3045).
         sqlite3* reader = nullptr;
         int rc = sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_exec(reader, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = catalogueRead(reader);
         sqlite3_close_v2(reader);
         if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) file->fail(rc, 2239);
         if (writable)
@@ -325,7 +331,7 @@ void DatabaseFile::execute(const std::string& sql, const std::vector<vb::Variant
         // A write that failed part-way is played back at once where the disk
         // lets it (this connection does so on its next read), so that the
         // session goes on with the database as it was.
-        sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        catalogueRead(m_db);
         throw;
     }
 }

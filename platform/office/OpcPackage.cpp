@@ -10,6 +10,7 @@
 
 #include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
+#include "platform/vb/Format.h"
 
 namespace office {
 
@@ -245,9 +246,7 @@ std::size_t xmlNodes(std::string_view text, std::size_t limit) {
 }
 
 std::string withThousands(std::uint64_t n) {
-    std::string digits = std::to_string(n);
-    for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
+    return vb::Format(vb::Variant(n), "#,##0");
 }
 
 }  // namespace

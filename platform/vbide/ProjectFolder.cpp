@@ -305,6 +305,29 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return std::filesystem::equivalent(a, b, ec);
 }
 
+// The .frx files still named in the folder: by its form files (but those
+// `going` takes) and by the modules that did not open, whose files are the
+// only copy of them.
+class FrxNamed {
+public:
+    FrxNamed(VBProject& project, const std::filesystem::path& folder,
+             const std::function<bool(const std::filesystem::path&)>& going) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (extensionOf(entry.path()) == "frm" && !going(entry.path())) nameAll(entry.path());
+        for (const auto& u : project.unopenedModules()) nameAll(u.file);
+    }
+    bool holds(const std::filesystem::path& frx) const {
+        return std::any_of(m_named.begin(), m_named.end(), [&](const auto& f) { return sameFile(f, frx); });
+    }
+
+private:
+    void nameAll(const std::filesystem::path& file) {
+        for (const auto& n : frxNamedByFile(file)) m_named.push_back(file.parent_path() / n);
+    }
+    std::vector<std::filesystem::path> m_named;
+};
+
 // A module file that did not open, saved with the project to another folder:
 // copied as it is, with the .frx files its lines name that lie beside it.
 void copyUnopened(const std::filesystem::path& file, const std::filesystem::path& folder, vb::WholeFiles& files) {
@@ -873,24 +896,17 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         }
         // The .frx files of the forms that go, but those a form file that
         // stays (or a module that did not open) names.
-        std::vector<std::filesystem::path> named;
-        auto nameAll = [&](const std::filesystem::path& file) {
-            for (const auto& n : frxNamedByFile(file)) named.push_back(file.parent_path() / n);
-        };
         if (std::any_of(going.begin(), going.end(), [](const Going& g) { return extensionOf(g.file) == "frm"; })) {
-            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-                if (extensionOf(entry.path()) == "frm" &&
-                    std::none_of(going.begin(), going.end(), [&](const Going& g) { return sameFile(g.file, entry); }))
-                    nameAll(entry.path());
-            for (const auto& u : project.unopenedModules()) nameAll(u.file);
-        }
-        for (auto& g : going) {
-            if (extensionOf(g.file) != "frm") continue;
-            for (const auto& n : frxNamedByFile(g.file)) {
-                const auto frx = g.file.parent_path() / n;
-                const bool used =
-                    std::any_of(named.begin(), named.end(), [&](const auto& f) { return sameFile(f, frx); });
-                if (!used && !kept(frx) && std::filesystem::is_regular_file(frx, ec)) g.frx.push_back(frx);
+            const FrxNamed named(project, folder, [&](const std::filesystem::path& file) {
+                return std::any_of(going.begin(), going.end(), [&](const Going& g) { return sameFile(g.file, file); });
+            });
+            for (auto& g : going) {
+                if (extensionOf(g.file) != "frm") continue;
+                for (const auto& n : frxNamedByFile(g.file)) {
+                    const auto frx = g.file.parent_path() / n;
+                    if (!named.holds(frx) && !kept(frx) && std::filesystem::is_regular_file(frx, ec))
+                        g.frx.push_back(frx);
+                }
             }
         }
         // A removed module's file that cannot go stays whole, with its .frx
@@ -1009,21 +1025,13 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         for (const auto& g : going) attempt([&] { vb::removeFile(g.file); });
         // A form's .frx files go unless a form file of the folder (its new
         // one, another's) or a module that did not open still names them.
-        std::vector<std::filesystem::path> named;
-        auto nameAll = [&](const std::filesystem::path& file) {
-            for (const auto& n : frxNamedByFile(file)) named.push_back(file.parent_path() / n);
-        };
         if (std::any_of(going.begin(), going.end(), [](const Going& g) { return !g.frx.empty(); })) {
-            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-                if (extensionOf(entry.path()) == "frm") nameAll(entry.path());
-            for (const auto& u : project.unopenedModules()) nameAll(u.file);
+            const FrxNamed named(project, folder, [](const std::filesystem::path&) { return false; });
+            for (const auto& g : going)
+                for (const auto& frx : g.frx)
+                    if (!named.holds(frx) && std::filesystem::is_regular_file(frx, ec))
+                        attempt([&] { vb::removeFile(frx); });
         }
-        for (const auto& g : going)
-            for (const auto& frx : g.frx) {
-                const bool used =
-                    std::any_of(named.begin(), named.end(), [&](const auto& f) { return sameFile(f, frx); });
-                if (!used && std::filesystem::is_regular_file(frx, ec)) attempt([&] { vb::removeFile(frx); });
-            }
         // A removed module's file that went, or that a module of the project
         // now writes, is no longer the removed one's; one that stayed is
         // tried again by the next save.

@@ -753,13 +753,16 @@ void Form_Load_Settings(ui::Form& form) {
 std::vector<UnstoredSettings> Form_Save_Settings(ui::Form& form) {
     std::vector<UnstoredSettings> unstored;
     std::shared_ptr<Vx_IniFile> ini;
+    bool readOnly = false;  // the file's attribute, read once a file
     for (auto& r : kSettings) {
         vb::trapSilent([&] {
             std::string target = modCodeFolders::PathCombine({modCodeFolders::AppFolder(), iniFileOf(r.number)});
             if (!ini || vb::StrComp(target, ini->Name(), vb::vbTextCompare) != 0) {
-                if (ini && !ini->Name().empty() && !ini->readOnly()) ini->Save();
+                if (ini && !ini->Name().empty() && !readOnly) ini->Save();
+                readOnly = false;
                 ini = std::make_shared<Vx_IniFile>();
                 ini->Name(target);
+                readOnly = ini->readOnly();
             }
             ui::Control* control = form.findControl(ControlNameGet(r.number));
             if (!control) throw vb::Error(730);
@@ -778,7 +781,7 @@ std::vector<UnstoredSettings> Form_Save_Settings(ui::Form& form) {
             const std::string section = Section2Name(r.section);
             // A read-only file keeps what it holds: a value the user changed
             // is named, for the dialog to say.
-            if (ini->readOnly()) {
+            if (readOnly) {
                 const std::string held = ini->Value(section, r.key);
                 const bool same = check ? (basGlobal::BoolFromText(held) != 0) == (check->Value() != 0) : held == text;
                 if (same) return;
@@ -790,7 +793,7 @@ std::vector<UnstoredSettings> Form_Save_Settings(ui::Form& form) {
             ini->Value(section, r.key, text);
         });
     }
-    if (ini && !ini->readOnly()) ini->Save();
+    if (ini && !readOnly) ini->Save();
     ini.reset();
     bool ask = false;
     InitializeGlobalVars(ask);

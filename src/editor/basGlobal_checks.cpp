@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +31,7 @@
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_templates.h"
 #include "src/model/StatementPlace.h"
+#include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
@@ -533,41 +533,24 @@ std::string BodyLineRefusal(const std::string& line) {
     if (modelText::lineOverLimits(line) != std::string_view::npos || modelText::endsInContinuation(line))
         return "it is longer than VBA takes on a line (" + std::to_string(modelText::kMaxLineChars) +
                " characters), or it ends in a line continuation (\" _\") that would join the line below it.";
-    // The statements of the line, their string literals and comment left out.
-    std::vector<std::string> statements(1);
-    bool quoted = false;
-    for (const char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-            statements.back() += '"';
-            continue;
-        }
-        if (quoted) continue;
-        if (c == '\'') break;
-        if (c == ':') {
-            statements.emplace_back();
-            continue;
-        }
-        statements.back() += c;
-    }
-    if (quoted) return "a string literal of it is not closed: VBA takes no line without its closing quote.";
+    // The statements of the line, its comment left out.
+    const std::vector<std::string> statements = LineStatements(line);
+    std::size_t quotes = 0;
+    for (const std::string& statement : statements) quotes += std::count(statement.begin(), statement.end(), '"');
+    if (quotes % 2 != 0) return "a string literal of it is not closed: VBA takes no line without its closing quote.";
     if (const std::string statement = codeTextModuleOnly(line); !statement.empty())
         return "\"" + statement + "\" stands only outside every procedure, and the line goes into a procedure's body.";
     for (const std::string& statement : statements) {
-        std::istringstream words(statement);
-        std::string first, second;
-        words >> first >> second;
-        const auto is = [](const std::string& word, std::initializer_list<std::string_view> list) {
-            return std::any_of(list.begin(), list.end(), [&](std::string_view w) { return vb::textEquals(word, w); });
-        };
-        const bool ends = is(first, {"Next", "Loop", "Wend", "Case", "Else", "ElseIf"}) ||
-                          (is(first, {"End"}) && !second.empty() && second.front() != '\'');
-        const std::string lastWord = modelText::trim(statement).substr(
-            std::min(modelText::trim(statement).size(), modelText::trim(statement).find_last_of(' ') + 1));
-        const bool opens = is(first, {"For", "Do", "While", "With", "Select", "Sub", "Function", "Property"}) ||
-                           (is(first, {"If", "#If"}) && is(lastWord, {"Then"}));
+        const long step = StatementBlockStep(statement);
+        // "End" alone is the End statement; with a word behind it, it ends
+        // the procedure or a block.
+        const bool ends = step < 0 || modelText::beginsWithAnyKeyword(statement, {"Case", "Else", "ElseIf"}) ||
+                          (modelText::startsWithKeyword(statement, "End") && statement.size() > 3);
+        const bool opens = step > 0 || modelText::beginsWithAnyKeyword(statement, {"Sub", "Function", "Property"}) ||
+                           (modelText::startsWithKeyword(statement, "#If") &&
+                            modelText::startsWithKeyword(statement.substr(statement.find_last_of(' ') + 1), "Then"));
         if (ends || opens)
-            return "\"" + modelText::trim(statement) + "\" " + (ends ? "ends" : "opens") +
+            return "\"" + statement + "\" " + (ends ? "ends" : "opens") +
                    " a block or the procedure, and VBA would find the blocks around the line unpaired.";
     }
     return {};

@@ -125,26 +125,38 @@ bool ExitIsInsideIf(const std::vector<std::string>& lines, std::size_t index) {
             pending += t.substr(0, t.size() - 1) + " ";
             continue;
         }
-        const std::string statementLine = pending + code;
+        for (const std::string& statement : LineStatements(pending + code)) depth += blockStep(statement);
         pending.clear();
-        std::size_t from = 0;
-        bool inString = false;
-        for (std::size_t c = 0; c <= statementLine.size(); ++c) {
-            if (c < statementLine.size() && statementLine[c] == '"') inString = !inString;
-            if (c < statementLine.size() && (statementLine[c] != ':' || inString)) continue;
-            // ":=" names an argument; it ends no statement.
-            if (c + 1 < statementLine.size() && statementLine[c] == ':' && statementLine[c + 1] == '=') continue;
-            const std::string statement = withoutLineNumber(blankTrimmed(statementLine.substr(from, c - from)));
-            // A Rem comment runs to the line's end, colons included.
-            if (beginsWithWord(statement, "Rem")) break;
-            depth += blockStep(statement);
-            from = c + 1;
-        }
     }
     return depth > 0;
 }
 
 }  // namespace
+
+std::vector<std::string> LineStatements(const std::string& line) {
+    // The code keeps every offset of the line up to its comment: the
+    // statements are cut from the line itself, their literals as written.
+    const std::string code = codeOfLine(line);
+    std::vector<std::string> statements;
+    std::size_t from = 0;
+    bool inString = false;
+    for (std::size_t c = 0; c <= code.size(); ++c) {
+        if (c < code.size() && code[c] == '"') inString = !inString;
+        if (c < code.size() && (code[c] != ':' || inString)) continue;
+        // ":=" names an argument; it ends no statement.
+        if (c + 1 < code.size() && code[c] == ':' && code[c + 1] == '=') continue;
+        std::string statement = withoutLineNumber(blankTrimmed(line.substr(from, c - from)));
+        // A Rem comment runs to the line's end, colons included.
+        if (beginsWithWord(statement, "Rem")) break;
+        statements.push_back(std::move(statement));
+        from = c + 1;
+    }
+    return statements;
+}
+
+long StatementBlockStep(const std::string& statement) {
+    return blockStep(statement);
+}
 
 void ProcDeclAreaGet(long& areaStart, long& areaEnd, long bodyLine, long& declLineCount, bool includeOnError,
                      std::string& procText) {

@@ -12,6 +12,7 @@
 // start line 0 or less, lines numbered from 1).
 
 #include <string>
+#include <vector>
 
 namespace quorvix::basGlobal {
 
@@ -37,6 +38,17 @@ long ProcExitLineGet(long startLine, long endLine, const std::string& kindWord, 
 // holding the End (clsScanProc::ProcRealEndLine). True when the module
 // changed: the caller scans the procedure again.
 bool ProcEndLineOwn(long endLine);
+
+// The statements of one logical line of code as VBA reads them: its comment
+// (' or Rem) cut off, split at each ":" outside a string literal that names
+// no argument (":="), each as written without its blanks and a leading line
+// number ("10 Beep" is "Beep"; a label "L1:" is a statement of its own).
+std::vector<std::string> LineStatements(const std::string& line);
+// How a statement of LineStatements changes the depth of blocks: +1 for one
+// that opens a block (block If, Select Case, For, Do, While, With), -1 for
+// each block it closes (End If, End Select, End With, Loop, Wend, Next; "Next
+// a, b" closes two), 0 otherwise (ElseIf, Else and Case stay inside).
+long StatementBlockStep(const std::string& statement);
 
 // "Function", "Property" or "Sub" for a declaration line: looks at the line
 // up to the procedure name followed by "(" (no such place gives "Sub").
