@@ -48,7 +48,7 @@ bool holdsUtf8Sequence(const std::string& bytes) {
 
 }  // namespace
 
-std::string ModuleTextRefusal(const std::string& text) {
+std::string ModuleTextRefusal(const std::string& text, const std::string& subject) {
     // A UTF-16 file read as Windows-1252 begins with its byte order mark as
     // two letters: "\xFF\xFE" (little-endian) or "\xFE\xFF".
     if (text.rfind("\xC3\xBF\xC3\xBE", 0) == 0 || text.rfind("\xC3\xBE\xC3\xBF", 0) == 0)
@@ -58,7 +58,7 @@ std::string ModuleTextRefusal(const std::string& text) {
     for (const char32_t c : vb::toU32(text)) {
         if (c == '\n') ++line;
         if (c == '\t' || c == '\r' || c == '\n') continue;
-        const std::string where = "line " + std::to_string(line) + " holds ";
+        const std::string where = (subject.empty() ? "line " + std::to_string(line) : subject) + " holds ";
         if (c == 0) return where + "a NUL character, which no module holds (is it UTF-16 text or no text at all?)";
         if (c < 0x20 || c == 0x7F)
             return where + "the control character " + codePointText(c) + ", which no module holds";

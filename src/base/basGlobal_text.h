@@ -39,8 +39,9 @@ int EditorFontSize(const std::string& source);
 // page leaves undefined, a character outside the code page, and a file that
 // mixes UTF-8 with bytes that are no UTF-8 (read as Windows-1252 throughout,
 // its UTF-8 letters would come out as two or three characters each) are
-// refused, with the line where it happens.
-std::string ModuleTextRefusal(const std::string& text);
+// refused, with the line where it happens ("line 2 holds ..."), or with
+// `subject` in its place for a text that is no file ("its text holds ...").
+std::string ModuleTextRefusal(const std::string& text, const std::string& subject = {});
 
 // Gives the text box the focus with its line `line` (0-based, lines ended by
 // CRLF) selected: where a dialog refuses one line of what was typed, that

@@ -440,10 +440,7 @@ std::string headerTemplateFilled(long itemKind, const std::string& name, const s
         if (value.empty()) continue;
         const std::string one = filled(text, true, field);
         if (one == neutralText) continue;
-        std::string settingWhy = ModuleTextRefusal(value);
-        if (const std::size_t holds = settingWhy.find(" holds ");
-            settingWhy.rfind("line ", 0) == 0 && holds != std::string::npos)
-            settingWhy = "its text" + settingWhy.substr(holds);
+        std::string settingWhy = ModuleTextRefusal(value, "its text");
         if (settingWhy.empty() && !FilledLinesRefusal(one + IndentUnitGet() + vb::vbCrLf).empty())
             settingWhy = "its text (" + std::to_string(vb::charCount(value)) +
                          " characters) is too long for a line of the " + headerKindWords(itemKind) + " template " +
