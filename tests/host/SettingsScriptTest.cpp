@@ -188,11 +188,7 @@ TEST_F(SettingsScript, FormPrintsALoadedFormAndCatAFile) {
 // copy of it is made, a key missing there asks no first-start question, and
 // Apply says which file kept its old values while the other is stored.
 TEST_F(SettingsScript, AReadOnlySettingsFileIsSaidOnceAndNeverCopied) {
-    const auto first = runScript(
-        "answer msgbox ok\n"
-        "dialog frmSettings\n"
-        "  set txtDeveloper Tester\n"
-        "  click cmdOK\n");
+    const auto first = runScript(kFirstStart);
     ASSERT_EQ(first.code, 0) << first.err;
     const fs::path folder = m_home / "C/Program Files/Quorvix";
     const fs::path usr = folder / "qrnusr.ini";
@@ -264,11 +260,7 @@ TEST_F(SettingsScript, AReadOnlySettingsFileIsSaidOnceAndNeverCopied) {
 // handler whose template is not there, type-prefix lines whose fifth prefix
 // is never read, and the type-prefix line start-up mends.
 TEST_F(SettingsScript, WhatStartUpTookKeptOrMendedPassesApply) {
-    const auto first = runScript(
-        "answer msgbox ok\n"
-        "dialog frmSettings\n"
-        "  set txtDeveloper Tester\n"
-        "  click cmdOK\n");
+    const auto first = runScript(kFirstStart);
     ASSERT_EQ(first.code, 0) << first.err;
     const fs::path folder = m_home / "C/Program Files/Quorvix";
     const fs::path usr = folder / "qrnusr.ini";
