@@ -186,7 +186,12 @@ TEST_F(VbehostExcel, AFileUnderAnotherKindsNameIsNotOpened) {
 
 // An add-in workbook (.xlam: Open XML with macros) is a workbook Excel opens.
 TEST_F(VbehostExcel, AnAddInWorkbookOpens) {
-    qvtest::writeZip(m_dir / "Tools.xlam", qvtest::workbookParts("Tools"));
+    // Its workbook part of the content type Excel gives an add-in's.
+    auto parts = qvtest::workbookParts("Tools");
+    for (auto& [name, text] : parts)
+        if (name == "[Content_Types].xml")
+            text.replace(text.find("sheet.macroEnabled.main+xml"), std::string("sheet").size(), "addin");
+    qvtest::writeZip(m_dir / "Tools.xlam", parts);
     const auto r = run("--host excel '" + (m_dir / "Tools.xlam").string() + "' -e host");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
