@@ -11,7 +11,10 @@
 //    the file; nothing else escapes;
 //  - a resolved relationship target is a part name: no leading '/', no "."
 //    or ".." segment;
-//  - a part that is listed reads as the bytes the archive holds for it.
+//  - a part that is listed reads as the bytes the archive holds for it;
+//  - what the package lets a document take in memory grows with each part
+//    once, however often it is read: never past the multiple of all the
+//    parts written here unpack to.
 
 #include <cstdint>
 #include <map>
@@ -106,5 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(package->readPart(name) == text, "a part reads as written", name);
     }
     explore(*package);
+    explore(*package);
+    if (data[0] & 1) {
+        std::uint64_t unpacked = 0;
+        for (const auto& part : parts) unpacked += part.second.size();
+        check(package->unpackedBytes() <= unpacked, "each part counts once towards what a document may take");
+    }
     return 0;
 }

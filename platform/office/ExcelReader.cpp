@@ -34,6 +34,31 @@ std::string relId(const pugi::xml_node& node) {
     return {};
 }
 
+// What the objects the reader makes take in memory, charged to the package
+// as they are made (OpcPackage::charge), so that a workbook costs no more
+// than its parts allow whatever its shape. Measured on this platform's
+// objects (each with its table of late-bound members), rounded up: a sheet
+// with its ten collections, an item or name without its texts, one property
+// of an item (which keeps its value twice, for the typed and the late-bound
+// read), and an object's place in one more collection.
+constexpr std::uint64_t kSheetBytes = 4096;
+constexpr std::uint64_t kItemBytes = 512;
+constexpr std::uint64_t kPropertyBytes = 320;
+constexpr std::uint64_t kListedBytes = 16;
+
+std::uint64_t textBytes(const vb::Variant& value) {
+    return value.isString() ? value.str().size() : 0;
+}
+
+// An item of a sheet or workbook, charged to the package for part.
+std::shared_ptr<ExcelItem> newItem(const OpcPackage& package, std::string_view part, std::string typeName,
+                                   std::string name, Props props = {}) {
+    std::uint64_t bytes = kItemBytes + typeName.size() + 2 * name.size();
+    for (const auto& [property, value] : props) bytes += kPropertyBytes + property.size() + 2 * textBytes(value);
+    package.charge(bytes, part);
+    return std::make_shared<ExcelItem>(std::move(typeName), std::move(name), std::move(props));
+}
+
 bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
@@ -71,7 +96,7 @@ void readDrawing(const OpcPackage& package, const std::string& part, Sheet& shee
     auto doc = package.readXml(part);
     // Form controls come wrapped whole (anchor and all), slicers and
     // timelines inside their anchor.
-    resolveAlternateContent(doc->document_element(), kDrawingNamespaces);
+    resolveAlternateContent(package, part, doc->document_element(), kDrawingNamespaces);
     for (auto anchor : doc->document_element().children()) {
         std::string_view kind = localName(anchor);
         if (kind != "twoCellAnchor" && kind != "oneCellAnchor" && kind != "absoluteAnchor") continue;
@@ -86,21 +111,20 @@ void readDrawing(const OpcPackage& package, const std::string& part, Sheet& shee
                 if (!nv && localName(child).substr(0, 2) == "nv") nv = child;
             auto cNvPr = childNamed(nv, "cNvPr");
             std::string name = xmlAttr(cNvPr, "name");
-            sheet.Shapes()->add(std::make_shared<ExcelItem>("Shape", name));
+            sheet.Shapes()->add(newItem(package, part, "Shape", name));
             bool chart = false;
             if (shapeKind == "graphicFrame") {
                 auto data = childNamed(childNamed(shape, "graphic"), "graphicData");
                 chart = endsWith(xmlAttr(data, "uri"), "/chart");
             }
-            if (chart && sheet.isWorksheet())
-                sheet.ChartObjects()->add(std::make_shared<ExcelItem>("ChartObject", name));
+            if (chart && sheet.isWorksheet()) sheet.ChartObjects()->add(newItem(package, part, "ChartObject", name));
         }
     }
 }
 
 void readQueryTable(const OpcPackage& package, const std::string& part, Sheet& sheet) {
     auto doc = package.readXml(part);
-    sheet.QueryTables()->add(std::make_shared<ExcelItem>("QueryTable", xmlAttr(doc->document_element(), "name")));
+    sheet.QueryTables()->add(newItem(package, part, "QueryTable", xmlAttr(doc->document_element(), "name")));
 }
 
 void readComments(const OpcPackage& package, const std::string& part, Sheet& sheet) {
@@ -113,9 +137,9 @@ void readComments(const OpcPackage& package, const std::string& part, Sheet& she
         for (auto t : comment.select_nodes(".//*[local-name()='t']")) text += t.node().child_value();
         std::size_t author = std::strtoul(xmlAttr(comment, "authorId").c_str(), nullptr, 10);
         // A comment has no Name of its own; the list shows its cell.
-        sheet.Comments()->add(std::make_shared<ExcelItem>(
-            "Comment", xmlAttr(comment, "ref"),
-            Props{{"Author", author < authors.size() ? authors[author] : std::string()}, {"Text", text}}));
+        sheet.Comments()->add(
+            newItem(package, part, "Comment", xmlAttr(comment, "ref"),
+                    Props{{"Author", author < authors.size() ? authors[author] : std::string()}, {"Text", text}}));
     }
 }
 
@@ -136,12 +160,12 @@ void readWorksheet(const OpcPackage& package, const std::string& part, const pug
         std::string display = xmlAttr(link, "display");
         // Excel names a hyperlink by the text it shows, else by where it goes.
         std::string name = !display.empty() ? display : !address.empty() ? address : location;
-        sheet.Hyperlinks()->add(std::make_shared<ExcelItem>("Hyperlink", name,
-                                                            Props{{"Address", address},
-                                                                  {"SubAddress", location},
-                                                                  {"TextToDisplay", display},
-                                                                  {"ScreenTip", xmlAttr(link, "tooltip")},
-                                                                  {"Range", xmlAttr(link, "ref")}}));
+        sheet.Hyperlinks()->add(newItem(package, part, "Hyperlink", name,
+                                        Props{{"Address", address},
+                                              {"SubAddress", location},
+                                              {"TextToDisplay", display},
+                                              {"ScreenTip", xmlAttr(link, "tooltip")},
+                                              {"Range", xmlAttr(link, "ref")}}));
     }
     if (sheet.isWorksheet()) {
         for (auto prop : childrenNamed(childNamed(root, "customProperties"), "customPr")) {
@@ -149,7 +173,7 @@ void readWorksheet(const OpcPackage& package, const std::string& part, const pug
             if (auto r = target(relId(prop)); r && !r->external && package.hasPart(r->target))
                 value = package.readPart(r->target);
             sheet.CustomProperties()->add(
-                std::make_shared<ExcelItem>("CustomProperty", xmlAttr(prop, "name"), Props{{"Value", value}}));
+                newItem(package, part, "CustomProperty", xmlAttr(prop, "name"), Props{{"Value", value}}));
         }
         for (auto tablePart : childrenNamed(childNamed(root, "tableParts"), "tablePart")) {
             // An internal part the package holds.
@@ -161,7 +185,7 @@ void readWorksheet(const OpcPackage& package, const std::string& part, const pug
             std::string name = xmlAttr(tableRoot, "displayName");
             if (name.empty()) name = xmlAttr(tableRoot, "name");
             sheet.ListObjects()->add(
-                std::make_shared<ExcelItem>("ListObject", name, Props{{"Range", xmlAttr(tableRoot, "ref")}}));
+                newItem(package, *table, "ListObject", name, Props{{"Range", xmlAttr(tableRoot, "ref")}}));
             // A table that a query fills has its query table beside it.
             for (const auto& r : package.relationships(*table))
                 if (!r.external && endsWith(r.type, "/queryTable") && package.hasPart(r.target))
@@ -179,8 +203,9 @@ void readWorksheet(const OpcPackage& package, const std::string& part, const pug
 
 // What readWorksheet found in a sheet's part, given to another sheet of
 // that part and kind (the items are shared: nothing changes them).
-void copySheetContents(const Sheet& from, Sheet& to) {
-    auto copy = [](const ExcelItems& source, ExcelItems& target) {
+void copySheetContents(const OpcPackage& package, const std::string& part, const Sheet& from, Sheet& to) {
+    auto copy = [&](const ExcelItems& source, ExcelItems& target) {
+        package.charge(kListedBytes * source.items().size(), part);
         for (const auto& item : source) target.add(item);
     };
     copy(*from.Shapes(), *to.Shapes());
@@ -207,7 +232,7 @@ void readStyles(const OpcPackage& package, const std::string& workbookPart, Work
     if (!styles || styles->external || !package.hasPart(styles->target)) {
         // A workbook without a styles part still has Excel's Normal style.
         book.Styles()->add(
-            std::make_shared<ExcelItem>("Style", "Normal", Props{{"NameLocal", "Normal"}, {"BuiltIn", true}}));
+            newItem(package, workbookPart, "Style", "Normal", Props{{"NameLocal", "Normal"}, {"BuiltIn", true}}));
         return;
     }
     auto doc = package.readXml(styles->target);
@@ -215,7 +240,7 @@ void readStyles(const OpcPackage& package, const std::string& workbookPart, Work
         std::string name = xmlAttr(style, "name");
         bool builtIn = !xmlAttr(style, "builtinId").empty();
         book.Styles()->add(
-            std::make_shared<ExcelItem>("Style", name, Props{{"NameLocal", name}, {"BuiltIn", builtIn}}));
+            newItem(package, styles->target, "Style", name, Props{{"NameLocal", name}, {"BuiltIn", builtIn}}));
     }
 }
 
@@ -225,10 +250,13 @@ void readProperties(const OpcPackage& package, Workbook& book) {
         std::optional<std::string> value;
         for (const auto& p : props.builtIn)
             if (p.name == name) value = p.value;
+        package.charge(kItemBytes + 2 * kPropertyBytes + 2 * (value ? value->size() : 0));
         book.BuiltinDocumentProperties()->add(std::make_shared<ExcelDocumentProperty>(name, value, ""));
     }
-    for (const auto& p : props.custom)
+    for (const auto& p : props.custom) {
+        package.charge(kItemBytes + 2 * kPropertyBytes + 2 * (p.name.size() + p.value.size() + p.type.size()));
         book.CustomDocumentProperties()->add(std::make_shared<ExcelDocumentProperty>(p.name, p.value, p.type));
+    }
 }
 
 bool asciiLetter(char c) {
@@ -304,6 +332,9 @@ std::shared_ptr<Workbook> readWorkbookPackage(const OpcPackage& package, const s
         if (rel->external || !package.hasPart(rel->target))
             throw PackageError(package.fileName(), rel->target, "the part is missing");
         auto& read = readSheets[{vb::textFold(rel->target), type}];
+        // The sheet, its texts and its places in the workbook's lists (its
+        // order, Sheets, and Worksheets, Charts or DialogSheets).
+        package.charge(kSheetBytes + 3 * kListedBytes + 2 * xmlAttr(entry, "name").size(), main);
         std::shared_ptr<Sheet> sheet;
         if (!read) {
             auto sheetDoc = package.readXml(rel->target);
@@ -313,8 +344,9 @@ std::shared_ptr<Workbook> readWorkbookPackage(const OpcPackage& package, const s
             read = sheet;
         } else {
             sheet = std::make_shared<Sheet>(xmlAttr(entry, "name"), read->CodeName(), type);
-            if (type != 0) copySheetContents(*read, *sheet);
+            if (type != 0) copySheetContents(package, rel->target, *read, *sheet);
         }
+        package.charge(sheet->CodeName().size(), rel->target);
         std::string state = xmlAttr(entry, "state");
         sheet->setVisible(state == "hidden" ? 0 : state == "veryHidden" ? 2 : -1);
         book->sheetOrder().push_back(sheet);
@@ -342,6 +374,9 @@ std::shared_ptr<Workbook> readWorkbookPackage(const OpcPackage& package, const s
             unsigned long index = std::strtoul(scope.c_str(), &end, 10);
             if (*end == '\0' && index < book->sheetOrder().size()) sheet = book->sheetOrder()[index];
         }
+        package.charge(kItemBytes + 2 * kPropertyBytes + kListedBytes + 2 * (text.size() + refersTo.size()) +
+                           (sheet ? sheet->Name().size() + 3 + kListedBytes : 0),
+                       main);
         if (sheet) {
             std::string qualified = sheetPrefix(sheet->Name()) + "!" + text;
             auto item = std::make_shared<ExcelName>(qualified, refersTo, visible);
@@ -352,7 +387,7 @@ std::shared_ptr<Workbook> readWorkbookPackage(const OpcPackage& package, const s
         }
     }
     for (auto view : childrenNamed(childNamed(root, "customWorkbookViews"), "customWorkbookView"))
-        book->CustomViews()->add(std::make_shared<ExcelItem>("CustomView", xmlAttr(view, "name")));
+        book->CustomViews()->add(newItem(package, main, "CustomView", xmlAttr(view, "name")));
     readStyles(package, main, *book);
     readProperties(package, *book);
     return book;

@@ -82,6 +82,10 @@ std::string xmlProblem(pugi::xml_parse_status status) {
     }
 }
 
+std::string withThousands(std::uint64_t n) {
+    return vb::Format(vb::Variant(n), "#,##0");
+}
+
 std::string relsPartOf(std::string_view sourcePart) {
     if (sourcePart.empty()) return "_rels/.rels";
     auto slash = sourcePart.rfind('/');
@@ -128,6 +132,7 @@ OpcPackage::OpcPackage(std::unique_ptr<Zip> zip, std::string fileName)
     }
     // An empty file opens as an empty archive; no document is that.
     if (m_parts.empty()) fail("", "the file is not an Open XML package: it holds no parts");
+    m_unpacked.assign(m_parts.size(), false);
 }
 
 OpcPackage::~OpcPackage() = default;
@@ -211,7 +216,24 @@ std::string OpcPackage::readPart(std::string_view name, std::uint64_t& packedByt
     } catch (const std::bad_alloc&) {
         fail(name, "there is not enough memory to read it", PackageError::Kind::TooLarge);
     }
+    // The first read of a part adds what it unpacks to to what the document
+    // may take; every read counts the bytes it holds.
+    if (!m_unpacked[it->second]) {
+        m_unpacked[it->second] = true;
+        m_unpackedBytes += text.size();
+    }
+    charge(text.size(), name);
     return text;
+}
+
+void OpcPackage::charge(std::uint64_t bytes, std::string_view part) const {
+    m_memoryCharged += bytes;
+    if (m_memoryCharged > memoryAllowed())
+        fail(part,
+             "reading the document takes more than " + withThousands(memoryAllowed()) +
+                 " bytes of memory, more than the " + withThousands(m_unpackedBytes) +
+                 " bytes its parts read so far unpack to allow",
+             PackageError::Kind::TooLarge);
 }
 
 namespace {
@@ -245,8 +267,17 @@ std::size_t xmlNodes(std::string_view text, std::size_t limit) {
     return nodes;
 }
 
-std::string withThousands(std::uint64_t n) {
-    return vb::Format(vb::Variant(n), "#,##0");
+// How many runs of text the XML text holds between its tags (each a node of
+// its own once parsed; a run of blanks only is none): counted, like
+// xmlNodes, to bound what parsing makes, not exactly.
+std::size_t xmlTextRuns(std::string_view text) {
+    std::size_t runs = 0;
+    for (std::size_t at = text.find('>'); at != std::string_view::npos; at = text.find('>', at)) {
+        at = text.find_first_not_of(" \t\r\n", at + 1);
+        if (at == std::string_view::npos) break;
+        if (text[at] != '<') ++runs;
+    }
+    return runs;
 }
 
 }  // namespace
@@ -260,11 +291,15 @@ std::unique_ptr<pugi::xml_document> OpcPackage::readXml(std::string_view name) c
     // taken no larger than the most a part is read to.)
     packedBytes = std::min<std::uint64_t>(packedBytes, kMaxPartBytes);
     const std::uint64_t allowed = kMaxXmlNodes + kXmlNodesPerPackedByte * packedBytes;
-    if (xmlNodes(text, static_cast<std::size_t>(allowed)) > allowed)
+    const std::size_t nodes = xmlNodes(text, static_cast<std::size_t>(allowed));
+    if (nodes > allowed)
         fail(name,
              "the part holds more than " + withThousands(allowed) + " elements and attributes, more than its " +
                  withThousands(packedBytes) + " bytes in the file allow",
              PackageError::Kind::TooLarge);
+    // What the parser makes: its own copy of the text and a node for each
+    // element, attribute and run of text. Counted before it is made.
+    charge(text.size() + kXmlNodeBytes * (nodes + xmlTextRuns(text)), name);
     auto doc = std::make_unique<pugi::xml_document>();
     // No DOCTYPE is expanded and no outside entity is fetched: pugixml knows
     // only the predefined entities and character references.
@@ -329,6 +364,7 @@ const std::vector<Relationship>& OpcPackage::relationships(std::string_view sour
         std::string target = xmlAttr(node, "Target");
         r.external = vb::textEquals(xmlAttr(node, "TargetMode"), "External");
         r.target = r.external ? target : resolveTarget(sourcePart, target);
+        charge(sizeof r + r.id.size() + r.type.size() + r.target.size(), rels);
         out.push_back(std::move(r));
     }
     return m_relationships.emplace(key, std::move(out)).first->second;
@@ -407,22 +443,22 @@ DocumentProperties OpcPackage::properties() const {
         {"CharactersWithSpaces", "Number of Characters (with spaces)"},
         {"AppVersion", "Application Version"},
     };
-    auto core = relationshipOfType("", "/metadata/core-properties");
-    if (core && !core->external && hasPart(core->target)) {
-        auto doc = readXml(core->target);
-        for (const auto& [element, name] : kCore) {
+    // What a property takes, counted for the document as a reader's objects are.
+    const auto charged = [this](const DocumentProperty& p, std::string_view part) {
+        charge(sizeof p + p.name.size() + p.value.size() + p.type.size(), part);
+    };
+    const auto readBuiltIn = [&](const std::optional<Relationship>& rel, const auto& names) {
+        if (!rel || rel->external || !hasPart(rel->target)) return;
+        auto doc = readXml(rel->target);
+        for (const auto& [element, name] : names) {
             auto node = childNamed(doc->document_element(), element);
-            if (node) props.builtIn.push_back({name, node.child_value(), ""});
+            if (!node) continue;
+            props.builtIn.push_back({name, node.child_value(), ""});
+            charged(props.builtIn.back(), rel->target);
         }
-    }
-    auto app = relationshipOfType("", "/extended-properties");
-    if (app && !app->external && hasPart(app->target)) {
-        auto doc = readXml(app->target);
-        for (const auto& [element, name] : kApp) {
-            auto node = childNamed(doc->document_element(), element);
-            if (node) props.builtIn.push_back({name, node.child_value(), ""});
-        }
-    }
+    };
+    readBuiltIn(relationshipOfType("", "/metadata/core-properties"), kCore);
+    readBuiltIn(relationshipOfType("", "/extended-properties"), kApp);
     auto custom = relationshipOfType("", "/custom-properties");
     if (custom && !custom->external && hasPart(custom->target)) {
         auto doc = readXml(custom->target);
@@ -434,6 +470,7 @@ DocumentProperties OpcPackage::properties() const {
                 p.type = std::string(localName(value));
                 p.value = value.child_value();
             }
+            charged(p, custom->target);
             props.custom.push_back(std::move(p));
         }
     }
@@ -486,7 +523,8 @@ bool choiceUnderstood(const pugi::xml_node& choice, const std::vector<std::strin
 
 }  // namespace
 
-void resolveAlternateContent(pugi::xml_node root, const std::vector<std::string_view>& understood) {
+void resolveAlternateContent(const OpcPackage& package, std::string_view part, pugi::xml_node root,
+                             const std::vector<std::string_view>& understood) {
     std::vector<pugi::xml_node> found;
     struct Finder : pugi::xml_tree_walker {
         std::vector<pugi::xml_node>* out;
@@ -521,8 +559,12 @@ void resolveAlternateContent(pugi::xml_node root, const std::vector<std::string_
                 if (scope == parent) break;
                 for (auto attribute : scope.attributes()) {
                     const std::string_view name = attribute.name();
-                    if (name.substr(0, 6) == "xmlns:" && !moved.attribute(attribute.name()))
-                        moved.append_attribute(attribute.name()) = attribute.value();
+                    if (name.substr(0, 6) != "xmlns:" || moved.attribute(attribute.name())) continue;
+                    // A declaration copied to each of a branch's many
+                    // children is a node of the document that its text
+                    // does not hold.
+                    package.charge(OpcPackage::kXmlNodeBytes + name.size() + std::strlen(attribute.value()), part);
+                    moved.append_attribute(attribute.name()) = attribute.value();
                 }
             }
         }

@@ -142,6 +142,27 @@ public:
     static constexpr std::size_t kMaxXmlNodes = 1'000'000;
     static constexpr std::size_t kXmlNodesPerPackedByte = 16;
 
+    // What reading the document takes in memory, counted as it goes, so that
+    // no shape of document (thousands of entries naming one part, a part
+    // named again and again, a long text copied into many objects) costs
+    // more than its parts hold: the bytes of a part each time it is read,
+    // what parsing one makes of it (a copy of its text, and kXmlNodeBytes for
+    // each element, attribute and run of text), and what a reader makes of
+    // them, which it charges as it makes it. The count may come to
+    // kMemoryFloor plus kMemoryPerUnpackedByte for each byte the parts read
+    // so far unpack to (each part counted once, however often it is read);
+    // a charge past that throws PackageError TooLarge.
+    std::uint64_t memoryCharged() const { return m_memoryCharged; }
+    std::uint64_t memoryAllowed() const { return kMemoryFloor + kMemoryPerUnpackedByte * m_unpackedBytes; }
+    // The bytes of the parts read so far, each part once.
+    std::uint64_t unpackedBytes() const { return m_unpackedBytes; }
+    // Counts bytes a reader's objects take (part: the part they come from,
+    // for the error, "" for the document); TooLarge once past memoryAllowed().
+    void charge(std::uint64_t bytes, std::string_view part = {}) const;
+    static constexpr std::uint64_t kMemoryFloor = 16u * 1024u * 1024u;
+    static constexpr std::uint64_t kMemoryPerUnpackedByte = 32;
+    static constexpr std::uint64_t kXmlNodeBytes = 80;
+
     // The relationships of the package (source "") or of a part; none when
     // the part has no relationship part. Targets are resolved. (Kept with the
     // package: the reference lasts as long as it.)
@@ -179,6 +200,9 @@ private:
     std::map<std::string, std::size_t> m_index;                                // folded name -> position in m_parts
     mutable std::map<std::string, std::vector<Relationship>> m_relationships;  // by folded source part
     mutable std::size_t m_partsRead = 0;
+    mutable std::vector<bool> m_unpacked;  // by position in m_parts: counted in m_unpackedBytes
+    mutable std::uint64_t m_unpackedBytes = 0;
+    mutable std::uint64_t m_memoryCharged = 0;
 };
 
 // Text helpers for the hosts' readers: an attribute or child text, or "".
@@ -200,7 +224,9 @@ std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& node, std::strin
 // the first mc:Choice whose Requires prefixes all name such a namespace (a
 // prefix declared nowhere in scope is not understood), else mc:Fallback, else
 // nothing. An AlternateContent inside a branch is resolved likewise, and the
-// namespace declarations of the branch go with its children.
-void resolveAlternateContent(pugi::xml_node root, const std::vector<std::string_view>& understood);
+// namespace declarations of the branch go with its children (charged to the
+// package root was read from, its part `part`).
+void resolveAlternateContent(const OpcPackage& package, std::string_view part, pugi::xml_node root,
+                             const std::vector<std::string_view>& understood);
 
 }  // namespace office

@@ -325,6 +325,22 @@ WordItemPtr newItem(const std::string& type) {
     return std::make_shared<WordItem>(type);
 }
 
+// What an item the reader made takes in memory, charged to the package (its
+// part `part`) once the item has its properties, so that a document costs no
+// more than its parts allow whatever its shape. Measured on this platform's
+// items, rounded up: an item without its texts, and one property (its value,
+// and a late-bound member that keeps its name).
+constexpr std::uint64_t kItemBytes = 512;
+constexpr std::uint64_t kPropertyBytes = 320;
+constexpr std::uint64_t kListedBytes = 48;  // an item's place in a list, with its collection's name
+
+void charge(const OpcPackage& package, std::string_view part, const WordItem& item) {
+    std::uint64_t bytes = kItemBytes + kListedBytes + item.TypeName().size();
+    for (const auto& [property, value] : item.properties())
+        bytes += kPropertyBytes + 3 * property.size() + (value.isString() ? value.str().size() : 0);
+    package.charge(bytes, part);
+}
+
 // Walks the main document in order, collecting its collections.
 class DocumentWalker : public pugi::xml_tree_walker {
 public:
@@ -332,7 +348,14 @@ public:
         : m_package(package), m_part(std::move(part)), m_file(file) {}
 
     bool for_each(pugi::xml_node& node) override {
-        if (node.type() != pugi::node_element) return true;
+        visit(node);
+        // What the element made, charged as it is made.
+        for (; m_charged < m_items.size(); ++m_charged) charge(m_package, m_part, *m_items[m_charged].second);
+        return true;
+    }
+
+    void visit(const pugi::xml_node& node) {
+        if (node.type() != pugi::node_element) return;
         const std::string_view name = localName(node);
         if (name == "bookmarkStart") {
             bookmark(xmlAttr(node, "w:name"));
@@ -365,10 +388,11 @@ public:
         } else if (name == "p") {
             ++m_paragraphs;
         } else if (name == "t" && localName(node.parent()) == "r") {
-            m_text += node.text().get();
+            const std::string_view text = node.text().get();
+            m_package.charge(text.size() + 1, m_part);
+            m_text += text;
             m_text += ' ';
         }
-        return true;
     }
 
     void finish() {
@@ -376,7 +400,10 @@ public:
         // hidden (a cross-reference's target, the "_GoBack" of the last edit).
         std::sort(m_bookmarks.begin(), m_bookmarks.end(),
                   [](const std::string& a, const std::string& b) { return vb::textCompare(a, b) < 0; });
-        for (const auto& b : m_bookmarks) m_file.items.emplace_back("Bookmarks", named("Bookmark", b));
+        for (const auto& b : m_bookmarks) {
+            m_file.items.emplace_back("Bookmarks", named("Bookmark", b));
+            charge(m_package, m_part, *m_file.items.back().second);
+        }
         for (auto& i : m_items) m_file.items.push_back(std::move(i));
         long words = 0, characters = 0, sentences = 0;
         bool inWord = false;
@@ -425,7 +452,9 @@ private:
     // keeps one of a name.
     void bookmark(const std::string& name) {
         if (name.empty() || name[0] == '_') return;
-        if (m_bookmarkNames.insert(name).second) m_bookmarks.push_back(name);
+        if (!m_bookmarkNames.insert(name).second) return;
+        m_package.charge(2 * (kListedBytes + name.size()), m_part);
+        m_bookmarks.push_back(name);
     }
 
     void hyperlink(const std::string& address, const std::string& anchor) {
@@ -464,6 +493,7 @@ private:
             if (m_open.empty()) return;
             auto& open = m_open.back();
             if (!open.separated) {
+                m_package.charge(2 * open.code.size(), m_part);
                 open.field->set("Code", open.code);
                 completeField(*open.field);
                 open.separated = true;
@@ -485,6 +515,7 @@ private:
     std::vector<std::string> m_bookmarks;
     std::unordered_set<std::string, vb::TextHash, vb::TextEqual> m_bookmarkNames;
     std::vector<std::pair<std::string, WordItemPtr>> m_items;
+    std::size_t m_charged = 0;  // the items of m_items charged to the package
     std::map<std::string, long> m_counts;
     std::vector<OpenField> m_open;
     std::string m_text;
@@ -509,6 +540,7 @@ void readStyles(const OpcPackage& package, const std::string& part, WordFile& fi
                 .set("Type", styleType(xmlAttr(style, "w:type")))
                 .set("BuiltIn", builtIn)
                 .set("InUse", true);
+            charge(package, styles->target, *s);
             file.items.emplace_back("Styles", s);
         }
     }
@@ -516,6 +548,7 @@ void readStyles(const OpcPackage& package, const std::string& part, WordFile& fi
         if (named.count(vb::textFold(style.first))) continue;
         auto s = newItem("Style");
         s->set("NameLocal", style.first).set("Type", style.second).set("BuiltIn", true).set("InUse", false);
+        charge(package, part, *s);
         file.items.emplace_back("Styles", s);
     }
 }
@@ -530,6 +563,7 @@ void readSettings(const OpcPackage& package, const std::string& part, WordFile& 
     for (auto var : childrenNamed(childNamed(root, "docVars"), "docVar")) {
         auto v = newItem("Variable");
         v->set("Name", xmlAttr(var, "w:name")).set("Value", xmlAttr(var, "w:val")).set("Index", ++n);
+        charge(package, sp, *v);
         file.items.emplace_back("Variables", v);
     }
     if (auto attached = childNamed(root, "attachedTemplate")) {
@@ -544,6 +578,8 @@ void readSettings(const OpcPackage& package, const std::string& part, WordFile& 
             if (xmlAttr(childNamed(map, "type"), "w:val") != "dbColumn") continue;
             const std::string column = xmlAttr(childNamed(map, "name"), "w:val");
             const std::string mapped = xmlAttr(childNamed(map, "mappedName"), "w:val");
+            // Kept in up to three lists (mapped, read, listed).
+            package.charge(3 * (kListedBytes + column.size()) + mapped.size(), sp);
             if (!mapped.empty()) file.mapped[mapped] = column;
             long at = 0;
             try {
@@ -608,6 +644,7 @@ void readNumbering(const OpcPackage& package, const std::string& part, WordFile&
         t->set("Name", xmlAttr(childNamed(abstract, "name"), "w:val"))
             .set("OutlineNumbered", multi == "multilevel" || multi == "hybridMultilevel")
             .set("Index", ++n);
+        charge(package, numbering->target, *t);
         file.listTemplates.push_back(t);
     }
 }
@@ -623,6 +660,7 @@ void readComments(const OpcPackage& package, const std::string& part, WordFile& 
             .set("Initial", xmlAttr(c, "w:initials"))
             .set("Date", isoDate(xmlAttr(c, "w:date")))
             .set("Index", ++n);
+        charge(package, comments->target, *i);
         file.items.emplace_back("Comments", i);
     }
 }
@@ -658,7 +696,7 @@ void readGlossary(const OpcPackage& package, const std::string& part, WordFile& 
     if (!glossary) return;
     auto xml = package.readXml(glossary->target);
     // Its building blocks are written as the document is.
-    resolveAlternateContent(xml->document_element(), kWordNamespaces);
+    resolveAlternateContent(package, glossary->target, xml->document_element(), kWordNamespaces);
     for (auto docPart : childrenNamed(childNamed(xml->document_element(), "docParts"), "docPart")) {
         auto props = childNamed(docPart, "docPartPr");
         const std::string gallery = xmlAttr(childNamed(childNamed(props, "category"), "gallery"), "w:val");
@@ -669,6 +707,7 @@ void readGlossary(const OpcPackage& package, const std::string& part, WordFile& 
         e->set("Name", xmlAttr(childNamed(props, "name"), "w:val"))
             .set("Value", textOf(childNamed(docPart, "docPartBody")))
             .set("Index", static_cast<long>(file.autoText.size() + 1));
+        charge(package, glossary->target, *e);
         file.autoText.push_back(e);
     }
 }
@@ -688,7 +727,7 @@ WordFile readWordFile(const std::string& path) {
             // A workbook or a presentation renamed .docx has a main part too.
             if (localName(xml->document_element()) != "document")
                 throw PackageError(package->fileName(), main, "the main part is not a Word document");
-            resolveAlternateContent(xml->document_element(), kWordNamespaces);
+            resolveAlternateContent(*package, main, xml->document_element(), kWordNamespaces);
             DocumentWalker walker(*package, main, file);
             xml->traverse(walker);
             walker.finish();
@@ -701,6 +740,8 @@ WordFile readWordFile(const std::string& path) {
         const auto props = package->properties();
         for (const auto& p : props.builtIn) file.builtIn.push_back(builtInProperty(p));
         for (const auto& p : props.custom) file.custom.push_back(customProperty(p));
+        file.memoryCharged = package->memoryCharged();
+        file.memoryAllowed = package->memoryAllowed();
     } catch (const PackageError& e) {
         // Word names the file and gives up on it; the session goes on. A
         // file refused for what reading it would take is not damaged.

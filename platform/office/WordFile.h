@@ -19,6 +19,7 @@
 //   glossary part   a template's AutoText entries
 //   docProps        built-in and custom document properties
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -45,6 +46,9 @@ struct WordFile {
     std::vector<WordItemPtr> listTemplates;
     // ReadabilityStatistics' values by name (Words, Characters ...).
     std::map<std::string, long> readability;
+    // What reading the file took in memory as its package counted it, and
+    // the most it could have taken (OpcPackage::memoryCharged, memoryAllowed).
+    std::uint64_t memoryCharged = 0, memoryAllowed = 0;
 };
 
 // path: a Windows path on the session's drives.

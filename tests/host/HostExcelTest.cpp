@@ -230,6 +230,37 @@ TEST_F(VbehostExcel, AWorkbookThatUnpacksToTooMuchIsRefusedForItsSize) {
     EXPECT_NE(r.err.find(" elements and attributes, more than its "), std::string::npos) << r.err;
 }
 
+// A workbook of a few tens of kilobytes whose twenty thousand <sheet> entries
+// all name one part (each a sheet of its own, with all the part holds):
+// reading it would take far more memory than its parts unpack to, and Excel
+// refuses it for want of resources, naming the file; the other workbook opens.
+TEST_F(VbehostExcel, AWorkbookWhoseSheetsAllNameOnePartIsRefusedForWhatItWouldTake) {
+    auto parts = qvtest::workbookParts();
+    std::string entries;
+    for (int i = 0; i < 20'000; ++i)
+        entries += "<sheet name=\"Data" + std::to_string(i) + "\" sheetId=\"1\" r:id=\"rId1\"/>";
+    for (auto& [name, text] : parts)
+        if (name == "xl/workbook.xml") {
+            const auto from = text.find("<sheets>") + 8;
+            text.replace(from, text.find("</sheets>") - from, entries);
+        }
+    qvtest::writeZip(m_dir / "Sheets.xlsx", parts);
+    qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
+    ASSERT_LT(std::filesystem::file_size(m_dir / "Sheets.xlsx"), 200'000u);
+    const auto r = run("--host excel '" + (m_dir / "Sheets.xlsx").string() + "' '" + (m_dir / "Sales.xlsm").string() +
+                       "' -e host");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.out.find("  Workbooks: 1\n    Sales.xlsm (D:\\Sales.xlsm, CodeName ThisWorkbook)\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.err.rfind("vbehost: D:\\Sheets.xlsx: not opened: error 1004: Excel cannot open the file "
+                          "'D:\\Sheets.xlsx' with available resources. Choose less data or close other applications. "
+                          "(part 'xl/workbook.xml': reading the document takes more than ",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find(" bytes its parts read so far unpack to allow)"), std::string::npos) << r.err;
+}
+
 // The session's first project plays the active workbook's: Excel gives it the
 // workbook's module and one for each worksheet and chart sheet, by code name,
 // before the folder's own modules; the project's file shows as a Windows path.

@@ -143,6 +143,37 @@ TEST_F(WordHost, ADocumentThatUnpacksToTooMuchIsRefusedForItsSize) {
         << r.err;
 }
 
+// A document of a few kilobytes whose ten thousand links all name one
+// relationship with a long address (each link a Hyperlink holding it): reading
+// it would take far more memory than its parts unpack to, and Word refuses it
+// for want of memory, naming the file; the other document opens.
+TEST_F(WordHost, ADocumentWhoseLinksAllNameOneLongAddressIsRefusedForWhatItWouldTake) {
+    auto parts = memo();
+    std::string links;
+    for (int i = 0; i < 10'000; ++i) links += "<w:hyperlink r:id=\"rId9\"/>";
+    parts[1].second = std::string(kMemoDocumentRels)
+                          .insert(std::string(kMemoDocumentRels).find("</Relationships>"),
+                                  "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+                                  "2006/relationships/hyperlink\" Target=\"https://example.com/" +
+                                      std::string(4096, 'a') + "\" TargetMode=\"External\"/>");
+    parts[2].second = "<w:document" W_NS
+                      " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body><w:p>" +
+                      links + "</w:p></w:body></w:document>";
+    qvtest::writeZip(m_dir / "Links.docx", parts);
+    qvtest::writeZip(m_dir / "Memo.docx", memo());
+    ASSERT_LT(std::filesystem::file_size(m_dir / "Links.docx"), 64'000u);
+    const auto r =
+        run("--host word '" + (m_dir / "Links.docx").string() + "' '" + (m_dir / "Memo.docx").string() + "' -e host");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("  Documents\n    Memo.docx\tD:\\Memo.docx\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.rfind("vbehost: D:\\Links.docx: not opened: error 5792: The file Links.docx cannot be opened "
+                          "because there is not enough memory to open it. (part 'word/document.xml': reading the "
+                          "document takes more than ",
+                          0),
+              0u)
+        << r.err;
+}
+
 // The session's first project plays the active document's, with its module.
 TEST_F(WordHost, TheProjectHasTheDocumentsModule) {
     qvtest::writeZip(m_dir / "Memo.docx", memo());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -310,6 +312,144 @@ TEST(ExcelWorkbookTest, EachPartIsReadOnceHoweverManySheetsPointAtIt) {
     EXPECT_EQ(last->Hyperlinks()->Count(), 2);
     EXPECT_EQ(last->Comments()->Count(), 1);
     EXPECT_EQ(namesOf(book->Charts()->Item(1000)->Shapes()), (std::vector<std::string>{"Chart 2"}));
+}
+
+// The heap a reading holds, as the C library counts it (0 where a sanitizer
+// keeps the heap instead).
+std::size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
+std::size_t unpackedSize(const qvtest::ZipParts& parts) {
+    std::size_t bytes = 0;
+    for (const auto& [name, text] : parts) bytes += text.size();
+    return bytes;
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Whatever its shape, a workbook takes no more memory than a small multiple
+// of what its parts unpack to, as its package counts it: a few bytes of the
+// file that would become much memory (many <sheet> entries naming one part,
+// one large part named again and again, one long address given to many
+// links, namespace declarations copied to many children) make Excel refuse
+// the file for want of resources, before it takes more than that.
+TEST(ExcelWorkbookTest, AWorkbookTakesNoMoreMemoryThanItsPartsAllowWhateverItsShape) {
+    platform::Machine machine;
+    const std::string ns =
+        " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+        " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    const std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    const std::string relType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    std::string entries;
+    for (int i = 0; i < 100'000; ++i)
+        entries += "<sheet name=\"Data" + std::to_string(i) + "\" sheetId=\"1\" r:id=\"rId1\"/>";
+    std::string declarations;
+    for (int i = 0; i < 100; ++i)
+        declarations += " xmlns:n" + std::to_string(i) + "=\"urn:n" + std::to_string(i) + "\"";
+    const struct {
+        const char* shape;
+        qvtest::ZipParts parts;
+        const char* part;  // where the reading stops
+    } cases[] = {
+        {"sheet entries naming one part",
+         qvtest::withPart(qvtest::workbookParts(), "xl/workbook.xml",
+                          "<workbook" + ns + "><sheets>" + entries + "</sheets></workbook>"),
+         "xl/workbook.xml"},
+        {"custom properties naming one large part",
+         qvtest::withPart(
+             qvtest::withPart(qvtest::workbookParts(), "xl/customProperty1.bin", std::string(1 << 20, 'x')),
+             "xl/worksheets/sheet1.xml",
+             "<worksheet" + ns + "><customProperties>" + repeated("<customPr name=\"Owner\" r:id=\"rId2\"/>", 32) +
+                 "</customProperties></worksheet>"),
+         "xl/customProperty1.bin"},
+        {"links naming one long address",
+         qvtest::withPart(qvtest::withPart(qvtest::workbookParts(), "xl/worksheets/_rels/sheet1.xml.rels",
+                                           rels + "<Relationship Id=\"rId1\" Type=\"" + relType +
+                                               "hyperlink\" Target=\"https://example.com/" + std::string(4096, 'a') +
+                                               "\" TargetMode=\"External\"/></Relationships>"),
+                          "xl/worksheets/sheet1.xml",
+                          "<worksheet" + ns + "><hyperlinks>" +
+                              repeated("<hyperlink ref=\"A1\" r:id=\"rId1\"/>", 5000) + "</hyperlinks></worksheet>"),
+         "xl/worksheets/sheet1.xml"},
+        {"declarations copied to many children",
+         qvtest::withPart(
+             qvtest::workbookParts(), "xl/drawings/drawing1.xml",
+             "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\">"
+             "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+             "<mc:Choice xmlns:a14=\"http://schemas.microsoft.com/office/drawing/2010/main\"" +
+                 declarations + " Requires=\"a14\">" + repeated("<xdr:twoCellAnchor/>", 5000) +
+                 "</mc:Choice></mc:AlternateContent></xdr:wsDr>"),
+         "xl/drawings/drawing1.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const auto bytes = qvtest::zipBytes(c.parts);
+        ASSERT_LT(bytes.size(), 600'000u);
+        const auto package = office::OpcPackage::openBytes(bytes, "C:\\Shape.xlsx");
+        try {
+            office::readWorkbookPackage(*package, "C:\\Shape.xlsx");
+            ADD_FAILURE() << "read";
+        } catch (const office::PackageError& e) {
+            EXPECT_TRUE(e.tooLarge()) << e.what();
+            EXPECT_EQ(e.detail().rfind(std::string("part '") + c.part + "': reading the document takes more than ", 0),
+                      0u)
+                << e.detail();
+        }
+        // Refused once past what the parts allow, which is no more than the
+        // multiple of all they unpack to.
+        EXPECT_GT(package->memoryCharged(), package->memoryAllowed());
+        EXPECT_LE(package->memoryAllowed(), office::OpcPackage::kMemoryFloor +
+                                                office::OpcPackage::kMemoryPerUnpackedByte * unpackedSize(c.parts));
+        // And so Excel says it.
+        std::string text;
+        EXPECT_EQ(errorOf([&] { office::readWorkbookBytes(bytes, "C:\\Shape.xlsx"); }, &text), 1004);
+        EXPECT_NE(text.find("' with available resources."), std::string::npos) << text;
+    }
+}
+
+// What a package counts is no less than what reading a workbook holds, and
+// the workbooks of the layout Excel writes are read as they were, well within
+// the multiple of their parts (without the floor small files get); so is a
+// workbook of a few thousand entries naming one part.
+TEST(ExcelWorkbookTest, TheCountIsNoLessThanWhatReadingHolds) {
+    platform::Machine machine;
+    std::string entries;
+    for (int i = 0; i < 2000; ++i)
+        entries += "<sheet name=\"Data" + std::to_string(i) + "\" sheetId=\"1\" r:id=\"rId1\"/>";
+    auto many = qvtest::workbookParts();
+    for (auto& [name, text] : many)
+        if (name == "xl/workbook.xml") {
+            const auto from = text.find("<sheets>") + 8;
+            text.replace(from, text.find("</sheets>") - from, entries);
+        }
+    const struct {
+        const char* what;
+        qvtest::ZipParts parts;
+        bool asExcelWrites;
+    } cases[] = {
+        {"the workbook", qvtest::workbookParts(), true},
+        {"every shape of a drawing",
+         qvtest::withPart(qvtest::workbookParts(), "xl/drawings/drawing1.xml", qvtest::excelDrawingXml()), true},
+        {"entries naming one part", many, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto package = office::OpcPackage::openBytes(qvtest::zipBytes(c.parts), "C:\\Sales.xlsx");
+        const auto before = heapInUse();
+        const auto book = office::readWorkbookPackage(*package, "C:\\Sales.xlsx");
+        const auto after = heapInUse();
+        EXPECT_LE(after > before ? after - before : 0, package->memoryCharged());
+        EXPECT_LE(package->memoryCharged(), package->memoryAllowed());
+        if (c.asExcelWrites) {
+            EXPECT_LE(package->memoryCharged(), office::OpcPackage::kMemoryPerUnpackedByte * package->unpackedBytes());
+        }
+        EXPECT_GT(book->Worksheets()->Count(), 0);
+    }
 }
 
 TEST(ExcelWorkbookTest, ApplicationWorkbooksAddInsAndRecentFiles) {

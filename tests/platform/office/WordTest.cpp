@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +14,9 @@
 
 #include "platform/core/Machine.h"
 #include "platform/office/Application.h"
+#include "platform/office/OpcPackage.h"
 #include "platform/office/Word.h"
+#include "platform/office/WordFile.h"
 #include "platform/vb/Error.h"
 #include "platform/win/FileCheck.h"
 #include "tests/support/ErrorOf.h"
@@ -400,6 +404,80 @@ TEST_F(WordDocuments, TemplatesGiveTheirAutoTextEntries) {
     EXPECT_EQ(word().Open("c:\\docs\\letter.DOCX"), doc);
     EXPECT_EQ(word().ActiveDocument(), doc);
     EXPECT_EQ(word().Documents()->Count(), 2);
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Whatever its shape, a document takes no more memory than a small multiple
+// of what its parts unpack to, as its package counts it: a few bytes of the
+// file that would become much memory (one long address given to many links,
+// namespace declarations copied to many children) make Word refuse the file
+// for want of memory, naming it. The count is no less than what reading the
+// letter and the template holds, and well within the multiple of their parts.
+TEST_F(WordDocuments, ADocumentTakesNoMoreMemoryThanItsPartsAllowWhateverItsShape) {
+    std::string declarations;
+    for (int i = 0; i < 100; ++i)
+        declarations += " xmlns:n" + std::to_string(i) + "=\"urn:n" + std::to_string(i) + "\"";
+    const struct {
+        const char* shape;
+        std::string document;
+        std::string rels;
+    } shapes[] = {
+        {"links naming one long address",
+         "<w:document" W_NS "><w:body><w:p>" + repeated("<w:hyperlink r:id=\"rId9\"/>", 10'000) +
+             "</w:p></w:body></w:document>",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+         "Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\" "
+         "Target=\"https://example.com/" +
+             std::string(4096, 'a') + "\" TargetMode=\"External\"/></Relationships>"},
+        {"declarations copied to many children",
+         "<w:document" W_NS "><w:body><mc:AlternateContent "
+         "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><mc:Choice "
+         "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\"" +
+             declarations + " Requires=\"w14\">" + repeated("<w:p/>", 5000) +
+             "</mc:Choice></mc:AlternateContent></w:body></w:document>",
+         kWordDocumentRels},
+    };
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(s.shape);
+        auto parts = letterParts();
+        for (auto& [name, text] : parts) {
+            if (name == "word/document.xml") text = s.document;
+            if (name == "word/_rels/document.xml.rels") text = s.rels;
+        }
+        write("Shape.docx", parts);
+        ASSERT_LT(std::filesystem::file_size(docs() / "Shape.docx"), 64'000u);
+        std::string text;
+        EXPECT_EQ(errorOf([&] { word().Open("C:\\Docs\\Shape.docx"); }, &text), 5792);
+        EXPECT_EQ(text.rfind("The file Shape.docx cannot be opened because there is not enough memory to open it. "
+                             "(part 'word/document.xml': reading the document takes more than ",
+                             0),
+                  0u)
+            << text;
+    }
+    EXPECT_EQ(word().Documents()->Count(), 0);
+
+    const struct {
+        const char* file;
+        ZipParts parts;
+    } files[] = {{"Letter.docx", letterParts()}, {"Letter.dotm", templateParts()}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        write(f.file, f.parts);
+        std::size_t unpacked = 0;
+        for (const auto& [name, text] : f.parts) unpacked += text.size();
+        const std::size_t before = mallinfo2().uordblks;
+        const auto file = office::readWordFile(std::string("C:\\Docs\\") + f.file);
+        const std::size_t after = mallinfo2().uordblks;
+        EXPECT_LE(after > before ? after - before : 0, file.memoryCharged);
+        EXPECT_LE(file.memoryCharged, file.memoryAllowed);
+        EXPECT_LE(file.memoryAllowed,
+                  office::OpcPackage::kMemoryFloor + office::OpcPackage::kMemoryPerUnpackedByte * unpacked);
+    }
 }
 
 TEST_F(WordDocuments, AnUnreadableFileGivesWordsErrorNamingIt) {
