@@ -171,16 +171,17 @@ std::optional<FrxNamePlace> frxNamePlace(std::string_view line, bool ownBlob) {
     const auto open = line.find_first_not_of(" \t", eq + 1);
     if (open == std::string_view::npos || line[open] != '"') return std::nullopt;
     const auto close = line.find('"', open + 1);
-    // "name":offset, the offset in hexadecimal digits.
-    if (close == std::string_view::npos || close + 2 >= line.size() || line[close + 1] != ':' ||
-        !std::isxdigit(static_cast<unsigned char>(line[close + 2])))
-        return std::nullopt;
-    for (auto i = close + 2; i < line.size(); ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(line[i]))) {
-            if (trim(line.substr(i)).empty()) break;
-            return std::nullopt;
-        }
-    const FrxNamePlace place{open + 1, close - open - 1};
+    // "name":offset, the offset in hexadecimal digits ("Form1.frx":01A4), as
+    // the editor writes it. The colon makes the quoted text a file's name
+    // even where the offset after it is damaged: the form still needs that
+    // file, and a text value is never followed by one.
+    if (close == std::string_view::npos || close + 1 >= line.size() || line[close + 1] != ':') return std::nullopt;
+    const auto offset = line.substr(close + 2);
+    const auto digits = std::find_if(offset.begin(), offset.end(),
+                                     [](char c) { return !std::isxdigit(static_cast<unsigned char>(c)); });
+    const bool offsetRead =
+        digits != offset.begin() && trim(offset.substr(static_cast<std::size_t>(digits - offset.begin()))).empty();
+    const FrxNamePlace place{open + 1, close - open - 1, offsetRead};
     const auto name = line.substr(place.at, place.length);
     if (!ownBlob && (name.size() < 4 || !iequals(name.substr(name.size() - 4), ".frx"))) return std::nullopt;
     return place;

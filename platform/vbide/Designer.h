@@ -67,9 +67,13 @@ std::size_t formBlobLine(const std::vector<std::string>& blockLines);
 // ("   Icon            =   "Form1.frx":0442", an image, a list's items), the
 // name ending in ".frx"; on the form's own OleObjectBlob line (ownBlob) any
 // name. The name's place in the line (after the opening quote), or nullopt.
+// A quoted name and a colon name the file whatever follows the colon: an
+// offset that is no hexadecimal number ("-001", "ZZZZ", none, "0000 junk")
+// is a damaged line, which still names the file (offsetRead false).
 struct FrxNamePlace {
     std::size_t at = 0;
     std::size_t length = 0;
+    bool offsetRead = true;
 };
 std::optional<FrxNamePlace> frxNamePlace(std::string_view line, bool ownBlob);
 // The file a .frx name stands for: it lies beside its form, so a folder in

@@ -678,8 +678,22 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
         const auto ownBlob = formBlobLine(data.designerBlock);
         const auto fileFrx = file.stem().string() + ".frx";
         std::set<std::string> looked;
-        forEachFrxName(data.designerBlock, [&](std::size_t i, const FrxNamePlace&, const std::string& name) {
+        forEachFrxName(data.designerBlock, [&](std::size_t i, const FrxNamePlace& at, const std::string& name) {
             if (i == ownBlob || (data.ownFrx.empty() && iequals(name, fileFrx))) data.ownFrx = name;
+            // A damaged offset ("frmAsk.frx":-001) leaves the property it
+            // gives unread: the form opens without it, and says so, as it
+            // does for a .frx it cannot read. The .frx is still the form's,
+            // read and saved with it.
+            if (!at.offsetRead && partsLost) {
+                const auto& line = data.designerBlock[i];
+                const auto eq = line.find('=');
+                partsLost->emplace_back(
+                    errInvalidFileFormat,
+                    "Invalid file format: the property " +
+                        std::string(text::trim(std::string_view(line).substr(0, eq))) + " names \"" +
+                        line.substr(at.at, at.length) + "\" at an offset that is no hexadecimal number (line " +
+                        std::to_string(data.header.size() + i + 1) + ": '" + std::string(text::trim(line)) + "')");
+            }
             if (name.empty() || !looked.insert(name).second) return;
             // Found as Windows finds it: the form may name "FORM1.FRX" for
             // the "Form1.frx" beside it.

@@ -427,6 +427,55 @@ TEST_F(Vbehost, SaveKeepsTheFilesAsTheyWere) {
     EXPECT_EQ(saved.find('\r'), std::string::npos) << saved;
 }
 
+// A form whose OleObjectBlob names its .frx at a damaged offset (the editor
+// writes hexadecimal digits: "frmAsk.frx":0000, "frmAsk.frx":01A4) is said
+// as the folder opens, as a .frx that cannot be read is; the .frx is still
+// the form's: saved into another folder, the form goes with it, byte for
+// byte, and its own folder keeps both.
+TEST_F(Vbehost, AFormWhoseFrxOffsetIsDamagedIsSaidAndSavedWithItsFrx) {
+    const std::string frx("FRX\0\x01\xA4", 6);
+    const std::string vbp = "Type=Exe\r\nModule=basMain; basMain.bas\r\nForm=frmAsk.frm\r\nName=\"Asks\"\r\n";
+    const struct {
+        const char* folder;
+        const char* offset;
+        bool said;
+    } cases[] = {
+        {"Minus", "-001", true},     {"Letters", "ZZZZ", true}, {"None", "", true},
+        {"Junk", "0000 junk", true}, {"Hex", "01A4", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const auto folder = m_dir / c.folder;
+        const auto copy = m_dir / (std::string(c.folder) + "Copy");
+        fs::create_directories(folder);
+        const std::string blob = std::string("OleObjectBlob   =   \"frmAsk.frx\":") + c.offset;
+        const std::string form =
+            "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmAsk \r\n   " + blob +
+            "\r\nEnd\r\nAttribute VB_Name = \"frmAsk\"\r\nPrivate Sub UserForm_Click()\r\nEnd Sub\r\n";
+        std::ofstream(folder / "basMain.bas", std::ios::binary) << "Attribute VB_Name = \"basMain\"\r\n";
+        std::ofstream(folder / "frmAsk.frm", std::ios::binary) << form;
+        std::ofstream(folder / "frmAsk.frx", std::ios::binary) << frx;
+        std::ofstream(folder / "Asks.vbp", std::ios::binary) << vbp;
+        const auto r = runScript("open \"" + folder.string() + "\"\nsave\nsave \"" + copy.string() + "\"\nmodules\n");
+        EXPECT_EQ(r.out, "basMain\t1\t0\nfrmAsk\t3\t2\n");
+        const std::string said = std::string("vbehost: D:\\") + c.folder +
+                                 "\\frmAsk.frm: opened without its binary properties: error 321: Invalid file format: "
+                                 "the property OleObjectBlob names \"frmAsk.frx\" at an offset that is no hexadecimal "
+                                 "number (line 3: '" +
+                                 blob + "')\n";
+        if (c.said) {
+            EXPECT_EQ(r.code, 2) << r.err;
+            EXPECT_EQ(r.err, said);
+        } else {
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+        }
+        for (const auto& saved : {folder, copy}) {
+            EXPECT_EQ(fileText(saved / "frmAsk.frm"), form);
+            EXPECT_EQ(fileText(saved / "frmAsk.frx"), frx);
+        }
+    }
+}
 }  // namespace
 
 namespace {
