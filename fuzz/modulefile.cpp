@@ -8,7 +8,8 @@
 //  - a module saved without a change (its file's name kept) writes its file's
 //    bytes again, byte for byte, whatever its encoding and line ends, and the
 //    .frx it names with it; so does one the editor named otherwise than its
-//    file does (a file without a valid VB_Name);
+//    file does (a file without a valid VB_Name); a form is never saved
+//    without the .frx it names, whatever the offset after the name;
 //  - a file the editor wrote reads back and writes out byte for byte the same
 //    (export, import, export gives the first export again), when the bytes
 //    can only be read one way (Windows-1252 text that is also valid UTF-8
@@ -100,6 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const auto other = vbide::parseModuleText(vbide::decodeModuleBytes(qvfuzz::readFile(saved / "Other.frm")));
             check(other.name == c->name(), "a module the editor named is saved under its name to another file");
         }
+        bool namesFrx = false;
+        vbide::forEachFrxName(parsed.designerBlock, [&](std::size_t, const vbide::FrxNamePlace&,
+                                                        const std::string& name) { namesFrx |= name == "Form.frx"; });
+        if (namesFrx) check(std::filesystem::exists(saved / "Form.frx"), "a form is saved with the .frx it names");
         if (std::filesystem::exists(saved / "Form.frx"))
             check(qvfuzz::readFile(saved / "Form.frx") == "FRX", "the .frx a form names goes with it");
         c->exportTo(folder("first") / "Form.frm");
