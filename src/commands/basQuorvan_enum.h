@@ -41,9 +41,13 @@ std::string PrefixAdd(const std::string& name, const std::string& prefix);
 // for no member).
 // An Enum member's value must be a constant expression VBA reads
 // (basGlobal::ConstantExpressionLong: no string, no function call, no
-// operator without its operand), and what it works out of numbers and of the
-// constants constantValue gives values for must not overflow ("cI * 200"
-// with "Const cI = 200" overflows an Integer).
+// operator without its operand, nothing nested past what VBA reads), and what
+// it works out of numbers and of the constants constantValue gives values for
+// must not overflow ("cI * 200" with "Const cI = 200" overflows an Integer)
+// nor name what constantValue says is a String constant or no constant. An
+// Enum's member may be a name in square brackets ("[_Last]"), and a line of
+// the block a directive (#If ... Then, #ElseIf ... Then, #Else, #End If,
+// #Const). A line longer than VBA takes is refused before it is read.
 std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name,
                               const basGlobal::BoundsConstantKnown& constantKnown = {},
                               const basGlobal::ConstantLongOf& constantValue = {});

@@ -117,6 +117,7 @@ std::string answered(const std::string& said) {
 // wrote any value before.
 const std::vector<Refused> kRefusedValues = {
     {"mV + 1", "\"mV\" is no constant the module sees"},
+    {"mV", "\"mV\" is no constant the module sees"},
     {"Nope + 1", "\"Nope\" is no constant the module sees"},
     {"cHidden + 1", "\"cHidden\" is no constant the module sees"},
     {"vbCrLf", "\"vbCrLf\" is a String constant"},
@@ -168,6 +169,28 @@ TEST_F(EnumValuesScript, EveryEnumDoorRefusesWhatVbaRefuses) {
     EXPECT_EQ(r.out.find("Enum Level"), std::string::npos) << r.out;
 }
 
+// A prefix renames the members of a new Enum: a value that names a member
+// by the name typed names no constant, and is refused; by its prefixed name
+// it is written.
+TEST_F(EnumValuesScript, AValueNamesAMemberByItsPrefixedName) {
+    const std::string script = std::string(kFirstStart) + "open \"" + sizesProject() + "\"\n" +
+                               answered("\"Alpha\" is no constant the module sees") +
+                               "caret basSizes 20 1\n"
+                               "dialog frmEnumOrType\n"
+                               "  set txtName Level\n"
+                               "  set txtPrefix cl\n" +
+                               typed("txtItems", "Alpha\nBeta = Alpha + 1") + "  click cmdOK\n" +
+                               typed("txtItems", "Alpha\nBeta = clAlpha + 1") +
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n"
+                               "print basSizes\n";
+    const auto r = runInExcel(script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Enum clLevel\n    clAlpha\n    clBeta = clAlpha + 1\nEnd Enum\n"), std::string::npos)
+        << r.out;
+}
+
 // What VBA takes, each door writes: bracketed members by name and as
 // values (qualified too), several members on a line, #If around members,
 // another Enum's member and a Public constant of another module.
@@ -215,27 +238,45 @@ TEST_F(EnumValuesScript, BracketedMembersLinesOfSeveralAndDirectivesAreTaken) {
 // (DAO): a name the add-in cannot look up there may be one of its constants,
 // and is taken alone and in an expression alike.
 TEST_F(EnumValuesScript, ALibraryTheAddinCannotReadTakesItsNames) {
-    const std::string script = std::string(kFirstStart) + "open \"" + sizesProject() +
-                               "\"\n"
-                               "reference add DAO\n"
-                               "caret basSizes 20 1\n"
-                               "dialog frmEnumOrType\n"
-                               "  set txtName Field\n" +
-                               typed("txtItems",
-                                     "fText = dbText\nfMacro = acTableDataMacro + 1\n"
-                                     "fOpen = Access.acObjStateOpen") +
-                               "  click cmdOK\n"
-                               "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n" +
-                               quickConstant(18, "Cyan", "dbText + 1") + "print basSizes\n";
-    const auto r = runInExcel(script);
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    for (const char* part : {
-             "Enum Field\n    fText = dbText\n    fMacro = acTableDataMacro + 1\n    fOpen = Access.acObjStateOpen\n"
-             "End Enum\n",
-             "    Red = 1\n    Cyan = dbText + 1\nEnd Enum\n",
-         })
-        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+    // Each door, alone and in an expression: in an Excel session that
+    // references DAO, and in an Access session, whose project does.
+    const auto doors = [&](const std::string& start, const std::string& opened) {
+        return start + "open \"" + sizesProject() + "\"\n" + opened +
+               "caret basSizes 20 1\n"
+               "dialog frmEnumOrType\n"
+               "  set txtName Field\n" +
+               typed("txtItems",
+                     "fText = dbText\nfMacro = acTableDataMacro + 1\n"
+                     "fOpen = Access.acObjStateOpen") +
+               "  click cmdOK\n"
+               "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n"
+               "dialog frmItemAdd\n"
+               "  choose cboList Size\n"
+               "  set txtName \"szText = dbText + 1\"\n"
+               "  click cmdOK\n"
+               "click \"Quorvan/&Quorvan/&Constant/Add Constant to En&um...\"\n" +
+               quickConstant(18, "Cyan", "acTableDataMacro") + "print basSizes\n";
+    };
+    std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite", m_dir / "Shop.sqlite",
+                               std::filesystem::copy_options::overwrite_existing);
+    const Result results[] = {
+        runInExcel(doors(kFirstStart, "reference add DAO\n")),
+        // The add-in started once in this home already.
+        run("--host access '" + (m_dir / "Shop.sqlite").string() + "' --script '" +
+            writeScript(doors("", "")).string() + "'"),
+    };
+    for (const Result& r : results) {
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        for (const char* part : {
+                 "Enum Field\n    fText = dbText\n    fMacro = acTableDataMacro + 1\n    fOpen = "
+                 "Access.acObjStateOpen\n"
+                 "End Enum\n",
+                 "    szText = dbText + 1\nEnd Enum\n",
+                 "    Red = 1\n    Cyan = acTableDataMacro\nEnd Enum\n",
+             })
+            EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+    }
 }
 
 // Array bounds hold the same rule: a String constant and a bound below 0
