@@ -34,7 +34,6 @@
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
-#include "src/model/clsScanModule.h"
 #include "src/model/clsType.h"
 #include "src/model/clsVariable.h"
 #include "src/model/modelText.h"

@@ -698,30 +698,6 @@ std::string IntegerOverflowSaid() {
            "after a number makes it a Long: 200& * 200.";
 }
 
-ConstantLongOf ConstantValuesOf(const ConstantList* narrower, const ConstantList* wider) {
-    return [narrower, wider](const std::string& name) -> std::optional<ConstantNumber> {
-        const std::string last = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
-        std::shared_ptr<clsConstant> constant;
-        const ConstantList* const lists[] = {narrower, wider, symbolTables().gProjConstants.get()};
-        for (const ConstantList* list : lists) {
-            vb::trapSilent([&] {
-                if (list && list->contains(last)) constant = list->Item(last);
-            });
-            if (constant) break;
-        }
-        if (!constant || constant->Value().empty()) return std::nullopt;
-        // Its own value read alone: a constant it names is VBA's to work out.
-        const ConstantLong worked = ConstantExpressionLong(constant->Value());
-        if (worked.state != ConstantLong::State::value) return std::nullopt;
-        if (constant->EnumMember()) return ConstantNumber(worked.value, false);
-        const std::string type = constant->Type_();
-        if (vb::textEquals(type, "Long")) return ConstantNumber(worked.value, false);
-        if (vb::textEquals(type, "Integer")) return ConstantNumber(worked.value, true);
-        if (!constant->TypeDeclared()) return ConstantNumber(worked.value, worked.isInteger);
-        return std::nullopt;  // a Byte, a Double, a Variant ...: VBA's own arithmetic
-    };
-}
-
 namespace {
 
 // ---- the constants a module sees ------------------------------------------------------

@@ -102,12 +102,6 @@ ConstantLongOf ModuleConstantsSeen(const std::string& module, const ConstantList
 bool ArrayBoundsAreValid(const std::string& text, const BoundsConstantKnown& constantKnown,
                          const ConstantLongOf& constantValue = {});
 
-// The values of the constants code sees where one of the lists (a
-// procedure's, a module's: the narrower first) or the project's public
-// constants declares them as a whole number held in an Integer or a Long (an
-// Enum's member is a Long), worked out of their declared value.
-ConstantLongOf ConstantValuesOf(const ConstantList* narrower, const ConstantList* wider);
-
 // What VBA makes of a constant expression it holds in a Long (an Enum
 // member's value), read as ArrayBoundsAreValid reads a bound: its value where
 // it is made of numbers and of names constantValue gives values for
