@@ -1,8 +1,12 @@
 // The builders' checks of what the user types beside a name (basGlobal_checks):
 // a type name, the bounds of an array, a constant expression held in a Long,
-// a String's length, and the code against VBA's limits on lines.
+// a String's length, and the code against VBA's limits on lines; and the
+// Enum builders' checks of a member line and of a members box
+// (basQuorvan_enum), which read their values with the same reader and the
+// constants the module sees.
 //
-// Input: the typed text (its first line; all of it for the line limits).
+// Input: the typed text (its first line; all of it for the line limits and
+// as the members box).
 //
 // Invariants:
 //  - none of them raises;
@@ -17,6 +21,9 @@
 //    declaration would see) is a name, or names joined by ".";
 //  - a constant expression whose Long value is worked out is an upper bound
 //    the bounds reader takes exactly when that value is not below 0;
+//  - a text nested past what VBA reads (a hundred brackets, signs or Nots
+//    deep) or longer than a line is refused, never read into the stack's
+//    end; the Enum checks of a member line and a members box raise nothing;
 //  - a length taken is digits alone (blanks around them aside), from 1 to
 //    65526;
 //  - code the line check passes has no line longer than 1023 characters and
@@ -34,6 +41,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/ReservedWords.h"
+#include "src/commands/basQuorvan_enum.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/model/modelText.h"
@@ -63,16 +71,18 @@ std::vector<std::string> typedTextParts(const std::string& text, char separator)
 }
 
 // The bounds reader asks about each name it reads: a name, or names joined by
-// dots, the first one maybe in square brackets ("[my max]"). Every such name
-// is taken as a constant here, so that the reading of the rest is what is
-// tried.
+// dots, each maybe in square brackets ("[my max]", "Size.[_First]"). Every
+// such name is taken as a constant here, so that the reading of the rest is
+// what is tried.
 const bg::BoundsConstantKnown typedTextAnyConstant = [](const std::string& name) {
-    if (name.size() > 2 && name.front() == '[' && name.back() == ']') {
-        check(name.find_first_of("[]", 1) == name.size() - 1 && name.find_first_of(".,()") == std::string::npos,
-              "a name in brackets holds no bracket, dot or comma", name);
-        return true;
+    for (const auto& part : typedTextParts(name, '.')) {
+        if (part.size() > 2 && part.front() == '[' && part.back() == ']') {
+            check(part.find_first_of("[]", 1) == part.size() - 1 && part.find_first_of(",()") == std::string::npos,
+                  "a name in brackets holds no bracket or comma", name);
+            continue;
+        }
+        check(typedTextIsName(part), "a bound names constants", name);
     }
-    for (const auto& part : typedTextParts(name, '.')) check(typedTextIsName(part), "a bound names constants", name);
     return true;
 };
 
@@ -133,6 +143,43 @@ void typedTextConstantLong(const std::string& text) {
           "a Long worked out is the bound the bounds reader reads", text);
 }
 
+// Nested past what VBA reads, or longer than a line: refused unread.
+void typedTextNesting(const std::string& text) {
+    std::string nots;
+    for (int i = 0; i < 60; ++i) nots += "(Not ";
+    for (const std::string& deep : {std::string(150, '(') + text + std::string(150, ')'), std::string(150, '-') + text,
+                                    nots + text + std::string(60, ')')}) {
+        check(!bg::ArrayBoundsAreValid(deep, typedTextAnyConstant), "bounds nested past VBA's reading are refused",
+              deep.substr(0, 200));
+        const bg::ConstantLong worked = bg::ConstantExpressionLong(deep);
+        check(worked.state != bg::ConstantLong::State::value, "a value nested past VBA's reading is refused",
+              deep.substr(0, 200));
+    }
+}
+
+// The Enum builders' checks raise nothing, whatever the text: a member line,
+// a members box, the values of a block; with the constants of the session's
+// project (ModuleConstantsSeen) too.
+void typedTextEnumMembers(const std::string& first, const std::string& all) {
+    std::string name;
+    (void)quorvix::basQuorvan::MemberLineRefusal(first, true, name);
+    (void)quorvix::basQuorvan::MemberLineRefusal(first, false, name);
+    const bg::ConstantLongOf seen = bg::ModuleConstantsSeen("Module1");
+    (void)quorvix::basQuorvan::MemberLineRefusal(first, true, name, {}, seen);
+    long refused = -1;
+    // The box's lines end in CRLF, as a text box's do.
+    std::string box;
+    bool firstLine = true;
+    for (std::string line : typedTextParts(all, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        box += (firstLine ? "" : "\r\n") + line;
+        firstLine = false;
+    }
+    (void)quorvix::basQuorvan::BlockItemsRefusal(box, "cl", true, refused, {}, {}, seen);
+    check(refused >= -1, "the refused line is a line or none", box.substr(0, 200));
+    (void)quorvix::basQuorvan::EnumValuesRefusal(typedTextParts(all, '\n'), refused, seen);
+}
+
 void typedTextLength(const std::string& text) {
     if (!bg::StringLengthIsValid(text)) return;
     const std::string digits = mt::trim(text);
@@ -189,6 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     typedTextTypeName(first);
     typedTextBounds(first);
     typedTextConstantLong(first);
+    typedTextNesting(first);
+    typedTextEnumMembers(first, all);
     typedTextLength(first);
     typedTextLines(all);
     // Long statements from short inputs: the line repeated.

@@ -21,18 +21,19 @@
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_pane.h"
+#include "src/base/basGlobal_shell.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_declare.h"
 #include "src/commands/basQuorvan_insert.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
-#include "src/model/clsScanModule.h"
 #include "src/model/clsType.h"
 #include "src/model/clsVariable.h"
 #include "src/model/modelText.h"
@@ -139,6 +140,15 @@ std::string enumWorkedOutRefusal(const std::string& value, const basGlobal::Cons
     using State = basGlobal::ConstantLong::State;
     if (worked.state == State::overflow) return enumPastLong(value);
     if (worked.state == State::integerOverflow) return value + " overflows: " + basGlobal::IntegerOverflowSaid();
+    if (worked.state == State::byteOverflow) return value + " overflows: " + basGlobal::ByteOverflowSaid();
+    if (worked.state == State::stringConstant)
+        return "\"" + worked.name + "\" is a String constant: an Enum member's value is a whole number.";
+    if (worked.state == State::noConstant)
+        return "\"" + worked.name +
+               "\" is no constant the module sees: an Enum member's value is a whole number or a constant.";
+    if (worked.state == State::tooComplex)
+        return "\"" + basGlobal::TextCut(value, 60) +
+               "\" is longer or nested deeper than VBA reads in an Enum member's value.";
     if (worked.state == State::divisionByZero)
         return value + " divides by zero: VBA works an Enum member's value out as it compiles the module.";
     if (worked.state == State::unreadable)
@@ -180,11 +190,27 @@ std::string enumValueRefusal(const std::string& name, const std::string& value,
 // An item line with the prefix put after its leading blanks: the blanks are
 // only layout, and "cl  Red" would not be a name. A comment keeps its
 // apostrophe first.
+// Each member of a line of several ("A = 1: B = 2") takes it; a directive
+// ("#If Win64 Then") takes none.
 std::string enumItemPrefixed(const std::string& part, const std::string& prefix) {
     const std::size_t start = part.find_first_not_of(" \t");
-    if (start == std::string::npos) return part;
-    if (basGlobal::BlockLineHoldsNoMember(modelText::blankTrimmed(part))) return part;
-    return part.substr(0, start) + PrefixAdd(part.substr(start), prefix);
+    if (start == std::string::npos || prefix.empty()) return part;
+    if (basGlobal::BlockLineHoldsNoMember(modelText::blankTrimmed(part)) || part[start] == '#') return part;
+    // Where each statement begins, up to a comment.
+    std::vector<std::size_t> starts{start};
+    bool inString = false;
+    for (std::size_t i = start; i < part.size(); ++i) {
+        if (part[i] == '"') inString = !inString;
+        if (inString) continue;
+        if (part[i] == '\'') break;
+        if (part[i] != ':') continue;
+        const std::size_t next = part.find_first_not_of(" \t", i + 1);
+        if (next != std::string::npos && part[next] != '\'' && part[next] != ':') starts.push_back(next);
+    }
+    std::string out = part;
+    for (auto at = starts.rbegin(); at != starts.rend(); ++at)
+        if (!vb::textStartsWith(out.substr(*at), prefix)) out.insert(*at, prefix);
+    return out;
 }
 
 std::string enumActiveProjectName() {
@@ -220,6 +246,50 @@ bool enumRecordHolds(const Record& record, const std::string& key) {
     return record.Items().contains(key);
 }
 
+// A directive among an Enum's members ("#If Win64 Then", "#End If"): VBA
+// reads the members of the branch it compiles.
+bool enumIsDirective(const std::string& trimmed) {
+    return !trimmed.empty() && trimmed[0] == '#';
+}
+
+// Why VBA would refuse a directive line of an Enum block, "" for #If ...
+// Then, #ElseIf ... Then, #Else, #End If and #Const.
+std::string enumDirectiveRefusal(const std::string& trimmed) {
+    const std::string code = trimmed.substr(0, trimmed.find('\''));
+    const std::vector<std::string> statements = basGlobal::LineStatements(code);
+    const std::string directive = statements.empty() ? code : statements.front();
+    const bool conditional =
+        modelText::startsWithKeyword(directive, "#If") || modelText::startsWithKeyword(directive, "#ElseIf");
+    const std::size_t lastBlank = directive.find_last_of(" \t");
+    const bool condition =
+        lastBlank != std::string::npos && vb::textEquals(directive.substr(lastBlank + 1), "Then") &&
+        modelText::blankTrimmed(directive.substr(0, lastBlank)).find_first_of(" \t") != std::string::npos;
+    if (statements.size() <= 1 &&
+        ((conditional && condition) || modelText::startsWithKeyword(directive, "#Else") ||
+         modelText::startsWithKeyword(directive, "#End If") || modelText::startsWithKeyword(directive, "#Const")))
+        return {};
+    return "\"" + modelText::blankTrimmed(code) +
+           "\" is no directive VBA reads: #If ... Then, #ElseIf ... Then, #Else and #End If, each on a line of its "
+           "own.";
+}
+
+// A name in square brackets, as an Enum's member may be (the hidden
+// "[_First]"): any characters but brackets between them.
+bool enumBracketedName(const std::string& name) {
+    if (name.size() < 3 || name.front() != '[' || name.back() != ']') return false;
+    for (std::size_t i = 1; i + 1 < name.size(); ++i)
+        if (name[i] == '[' || name[i] == ']' || static_cast<unsigned char>(name[i]) < 0x20) return false;
+    return true;
+}
+
+// The statements of a members box line where it holds more than one
+// ("A = 1: B = 2"), else the line as it is.
+std::vector<std::string> enumLineStatements(const std::string& line) {
+    std::vector<std::string> statements = basGlobal::LineStatements(line);
+    if (statements.size() <= 1) return {line};
+    return statements;
+}
+
 }  // namespace
 
 std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name,
@@ -231,14 +301,26 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
         name.clear();
         return why;
     }
+    // A line longer than VBA takes is not read on.
+    if (modelText::lineOverLimits(line) != std::string::npos) {
+        name.clear();
+        return "the line is longer than VBA takes on a line (" + std::to_string(modelText::kMaxLineChars) +
+               " characters).";
+    }
+    const std::string trimmed = modelText::blankTrimmed(line);
+    if (isEnum && enumIsDirective(trimmed)) {
+        name.clear();
+        return enumDirectiveRefusal(trimmed);
+    }
     if (!basGlobal::BlockMemberSplit(line, name, rest)) return {};
     // The member is a name as a whole: "a'b" would be read as the member a
     // and the comment 'b, which is not what was typed.
-    const std::string trimmed = modelText::blankTrimmed(line);
     if (const std::string typed = trimmed.substr(0, trimmed.find_first_of(" \t(="));
         typed.find('\'') != std::string::npos)
         name = typed;
-    if (std::string why = basGlobal::NameRefusal(name); !why.empty()) return why;
+    // An Enum's member may be a name in square brackets ("[_Last]").
+    if (!(isEnum && enumBracketedName(name)))
+        if (std::string why = basGlobal::NameRefusal(name); !why.empty()) return why;
     const basGlobal::BoundsConstantKnown known = constantKnownOrProject(constantKnown);
     if (isEnum) {
         // An Enum member takes a value, never a type.
@@ -251,7 +333,8 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
     return enumTypeMemberTailRefusal(rest, known, constantValue);
 }
 
-std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refusedLine) {
+std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refusedLine,
+                              const basGlobal::ConstantLongOf& outside) {
     refusedLine = -1;
     struct Member {
         std::string name, value;  // value "" for a member that takes the one after the member above
@@ -269,11 +352,15 @@ std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refus
             unknownAbove = true;
             continue;
         }
-        if (!basGlobal::EnumMemberRead(lines[i], name) || !basGlobal::BlockMemberSplit(lines[i], name, rest)) continue;
-        Member member{name, {}, i, unknownAbove};
-        if (!rest.empty() && rest[0] == '=') member.value = modelText::blankTrimmed(rest.substr(1));
-        members.push_back(std::move(member));
-        unknownAbove = false;
+        // Each member of a line of several ("A = 1: B = 2").
+        for (const std::string& statement : enumLineStatements(lines[i])) {
+            if (!basGlobal::EnumMemberRead(statement, name) || !basGlobal::BlockMemberSplit(statement, name, rest))
+                continue;
+            Member member{name, {}, i, unknownAbove};
+            if (!rest.empty() && rest[0] == '=') member.value = modelText::blankTrimmed(rest.substr(1));
+            members.push_back(std::move(member));
+            unknownAbove = false;
+        }
     }
     enum class Work { todo, busy, done };
     std::vector<Work> work(members.size(), Work::todo);
@@ -289,18 +376,23 @@ std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refus
         }
         return found;
     };
+    // Members that name members that name ... are followed so deep only: a
+    // thread's stack holds no deeper a reader that calls itself.
+    constexpr int kDeepest = 64;
+    int depth = 0;
     std::function<std::optional<long>(std::size_t)> valueOf = [&](std::size_t k) -> std::optional<long> {
         if (work[k] == Work::done) return values[k];
-        if (work[k] == Work::busy) return std::nullopt;  // a ring: BlockItemsRefusal says it
+        if (work[k] == Work::busy || depth > kDeepest) return std::nullopt;  // a ring: BlockItemsRefusal says it
         work[k] = Work::busy;
+        ++depth;
         Member& member = members[k];
         std::optional<long> value;
         if (!member.value.empty()) {
             const basGlobal::ConstantLong worked = basGlobal::ConstantExpressionLong(
                 member.value, [&](const std::string& name) -> std::optional<basGlobal::ConstantNumber> {
-                    if (name.find('.') != std::string::npos) return std::nullopt;
-                    const auto named = memberNamed(name);
-                    if (!named) return std::nullopt;
+                    const auto named = name.find('.') == std::string::npos ? memberNamed(name) : std::nullopt;
+                    // Another constant the module sees: worked out where it is declared.
+                    if (!named) return outside ? outside(name) : std::nullopt;
                     const std::optional<long> namedValue = valueOf(*named);
                     if (!namedValue) return std::nullopt;
                     return basGlobal::ConstantNumber(*namedValue);  // a member is a Long
@@ -320,6 +412,7 @@ std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refus
         }
         values[k] = value;
         work[k] = Work::done;
+        --depth;
         return value;
     };
     for (std::size_t k = 0; k < members.size(); ++k) {
@@ -331,8 +424,16 @@ std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refus
     return {};
 }
 
-std::string EnumMemberPlacedRefusal(const std::vector<std::string>& moduleLines, long at,
-                                    const std::string& memberLine) {
+std::string EnumMemberPlacedRefusal(const std::vector<std::string>& moduleLines, long at, const std::string& memberLine,
+                                    const std::string& module) {
+    // The member's own line, with the constants its module sees.
+    const basGlobal::ConstantLongOf seen = ModuleConstantValues(module);
+    {
+        std::string name;
+        if (std::string why = MemberLineRefusal(memberLine, true, name, ModuleConstantKnown(module), seen);
+            !why.empty())
+            return "\"" + modelText::blankTrimmed(memberLine) + "\": " + why;
+    }
     const long count = static_cast<long>(moduleLines.size());
     const auto text = [&](long line) { return moduleLines[static_cast<std::size_t>(line - 1)]; };
     const auto isHeader = [](const std::string& line) {
@@ -366,7 +467,7 @@ std::string EnumMemberPlacedRefusal(const std::vector<std::string>& moduleLines,
         if (line == at && !replaced) block.push_back(memberLine);
     }
     long refusedLine = -1;
-    return EnumValuesRefusal(block, refusedLine);
+    return EnumValuesRefusal(block, refusedLine, seen);
 }
 
 std::string BlockItemsRefusal(const std::string& items, const std::string& prefix, bool isEnum, long& refusedLine,
@@ -379,34 +480,73 @@ std::string BlockItemsRefusal(const std::string& items, const std::string& prefi
     // Checked as TypeEnumCodeInsert writes them: with the prefix.
     std::vector<std::string> written;
     for (const auto& part : parts) written.push_back(enumItemPrefixed(part, prefix));
+    // Each member of an Enum's line of several ("A = 1: B = 2") on its own,
+    // with the line it stands on.
+    struct Item {
+        std::string text;
+        std::size_t line;
+    };
+    std::vector<Item> itemsRead;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        for (const std::string& statement : isEnum ? enumLineStatements(written[i]) : std::vector{written[i]})
+            itemsRead.push_back({statement, i});
     // An Enum member's value may name any other member of its block, one
     // below it too.
     std::vector<std::string> blockNames;
-    std::vector<std::string> values;  // each line's value, "" for none
-    for (const auto& line : written) {
+    std::vector<std::string> values;  // each item's value, "" for none
+    for (const auto& item : itemsRead) {
         std::string name, rest;
-        basGlobal::BlockMemberSplit(line, name, rest);
+        basGlobal::BlockMemberSplit(item.text, name, rest);
+        if (isEnum && enumIsDirective(modelText::blankTrimmed(item.text))) name.clear();
         blockNames.push_back(name);
         values.push_back(!rest.empty() && rest[0] == '=' ? modelText::blankTrimmed(rest.substr(1)) : std::string());
     }
+    const auto isBlockMember = [&](const std::string& constant) {
+        for (const auto& member : blockNames)
+            if (!member.empty() && vb::textEquals(enumNameBare(member), enumNameBare(constant))) return true;
+        return false;
+    };
     const basGlobal::BoundsConstantKnown outside = constantKnownOrProject(constantKnown);
     const basGlobal::BoundsConstantKnown known = [&](const std::string& constant) {
-        for (const auto& member : blockNames)
-            if (!member.empty() && vb::textEquals(member, constant)) return true;
-        return outside(constant);
+        return isBlockMember(constant) || outside(constant);
     };
-    for (std::size_t i = 0; i < parts.size(); ++i) {
+    // The block's own members are worked out with the block (EnumValuesRefusal).
+    const basGlobal::ConstantLongOf seen =
+        [&](const std::string& constant) -> std::optional<basGlobal::ConstantNumber> {
+        if (constant.find('.') == std::string::npos && isBlockMember(constant)) return std::nullopt;
+        return constantValue ? constantValue(constant) : std::nullopt;
+    };
+    int directives = 0;  // #If open
+    for (std::size_t k = 0; k < itemsRead.size(); ++k) {
+        const std::size_t i = itemsRead[k].line;
         std::string name;
-        const std::string why =
-            MemberLineRefusal(written[i], isEnum, name, isEnum ? known : constantKnown, constantValue);
+        const std::string why = MemberLineRefusal(itemsRead[k].text, isEnum, name, isEnum ? known : constantKnown,
+                                                  isEnum ? seen : constantValue);
         refusedLine = static_cast<long>(i);
-        if (!why.empty()) return "\"" + modelText::blankTrimmed(written[i]) + "\": " + why;
+        if (!why.empty()) return "\"" + modelText::blankTrimmed(itemsRead[k].text) + "\": " + why;
+        const std::string trimmed = modelText::blankTrimmed(itemsRead[k].text);
+        if (isEnum && enumIsDirective(trimmed)) {
+            if (modelText::startsWithKeyword(trimmed, "#If")) ++directives;
+            const bool closes = modelText::startsWithKeyword(trimmed, "#End If");
+            const bool inside = closes || modelText::startsWithKeyword(trimmed, "#Else") ||
+                                modelText::startsWithKeyword(trimmed, "#ElseIf");
+            if (inside && directives == 0)
+                return "\"" + trimmed + "\" has no #If above it: VBA pairs each #End If with an #If.";
+            if (closes) --directives;
+            continue;
+        }
         if (name.empty()) continue;
-        for (const auto& other : names)
-            if (vb::textEquals(other, name)) return "\"" + name + "\": " + vb::LoadResString(1002);
+        // A member in one branch of an #If and again in another is VBA's.
+        if (directives == 0)
+            for (const auto& other : names)
+                if (vb::textEquals(other, name)) return "\"" + name + "\": " + vb::LoadResString(1002);
         if (isEnum)
             if (std::string taken = basGlobal::NameDeclaredRefusal(name, moduleScope); !taken.empty()) return taken;
         names.push_back(name);
+    }
+    if (directives > 0) {
+        refusedLine = static_cast<long>(parts.size()) - 1;
+        return "An #If among the members has no #End If: VBA pairs each #If with an #End If.";
     }
     // Members whose values name each other in a ring ("A = B", "B = A") have
     // no value VBA could work out.
@@ -416,14 +556,14 @@ std::string BlockItemsRefusal(const std::string& items, const std::string& prefi
                 if (!blockNames[k].empty() && vb::textEquals(blockNames[k], member)) return &values[k];
             return nullptr;
         };
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            if (blockNames[i].empty() || values[i].empty()) continue;
-            std::string step = values[i];
+        for (std::size_t k = 0; k < itemsRead.size(); ++k) {
+            if (blockNames[k].empty() || values[k].empty()) continue;
+            std::string step = values[k];
             for (std::size_t hops = 0; hops < blockNames.size(); ++hops) {
-                if (vb::textEquals(step, blockNames[i])) {
-                    refusedLine = static_cast<long>(i);
-                    return "\"" + modelText::blankTrimmed(written[i]) + "\": the value of " + blockNames[i] +
-                           " comes back to " + blockNames[i] + " through the members it names: VBA takes no such ring.";
+                if (vb::textEquals(step, blockNames[k])) {
+                    refusedLine = static_cast<long>(itemsRead[k].line);
+                    return "\"" + modelText::blankTrimmed(itemsRead[k].text) + "\": the value of " + blockNames[k] +
+                           " comes back to " + blockNames[k] + " through the members it names: VBA takes no such ring.";
                 }
                 const std::string* next = valueOf(step);
                 if (!next || next->empty()) break;
@@ -433,42 +573,21 @@ std::string BlockItemsRefusal(const std::string& items, const std::string& prefi
     }
     // The values as VBA works them out: none past a Long.
     if (isEnum)
-        if (std::string why = EnumValuesRefusal(written, refusedLine); !why.empty()) return why;
+        if (std::string why = EnumValuesRefusal(written, refusedLine, seen); !why.empty()) return why;
     refusedLine = -1;
     if (!names.empty()) return {};
     return std::string(isEnum ? "An Enum" : "A Type") +
            " needs at least one member: type the members under Items, one a line.";
 }
 
-namespace {
-
-// The constants the module declares, as its scanner lists them (none for a
-// new module or one that is not there).
-std::shared_ptr<ConstantList> moduleConstants(const std::string& module) {
-    std::shared_ptr<ConstantList> constants;
-    if (!module.empty() && module != basGlobal::kNewModuleEntry) {
-        vb::trapSilent([&] {
-            if (!basGlobal::ComponentExists(module)) return;
-            clsScanModule scan;
-            scan.init(module);
-            constants = scan.ModuleConsts;
-        });
-    }
-    return constants;
-}
-
-}  // namespace
-
-basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string& module) {
-    std::shared_ptr<ConstantList> constants = moduleConstants(module);
-    return [constants](const std::string& name) { return basGlobal::ConstantIsKnown(name, constants.get(), nullptr); };
+basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string&) {
+    // What is no constant there, ModuleConstantValues says so: a name it
+    // gives no value is one VBA is left to work out.
+    return [](const std::string&) { return true; };
 }
 
 basGlobal::ConstantLongOf ModuleConstantValues(const std::string& module) {
-    std::shared_ptr<ConstantList> constants = moduleConstants(module);
-    // The list lives as long as the lookup.
-    const basGlobal::ConstantLongOf values = basGlobal::ConstantValuesOf(constants.get(), nullptr);
-    return [constants, values](const std::string& name) { return values(name); };
+    return basGlobal::ModuleConstantsSeen(module == basGlobal::kNewModuleEntry ? std::string() : module);
 }
 
 std::string PrefixAdd(const std::string& name, const std::string& prefix) {
@@ -657,8 +776,8 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         // Its value, and the values of the members below it, as VBA works
         // them out where it stands.
         if (isEnum) {
-            if (const std::string why =
-                    EnumMemberPlacedRefusal(codeModule->lineVector(), target > 0 ? target : endLine - 1, memberLine);
+            if (const std::string why = EnumMemberPlacedRefusal(codeModule->lineVector(),
+                                                                target > 0 ? target : endLine - 1, memberLine, module);
                 !why.empty()) {
                 vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
                 return;

@@ -41,18 +41,24 @@ std::string PrefixAdd(const std::string& name, const std::string& prefix);
 // for no member).
 // An Enum member's value must be a constant expression VBA reads
 // (basGlobal::ConstantExpressionLong: no string, no function call, no
-// operator without its operand), and what it works out of numbers and of the
-// constants constantValue gives values for must not overflow ("cI * 200"
-// with "Const cI = 200" overflows an Integer).
+// operator without its operand, nothing nested past what VBA reads), and what
+// it works out of numbers and of the constants constantValue gives values for
+// must not overflow ("cI * 200" with "Const cI = 200" overflows an Integer)
+// nor name what constantValue says is a String constant or no constant. An
+// Enum's member may be a name in square brackets ("[_Last]"), and a line of
+// the block a directive (#If ... Then, #ElseIf ... Then, #Else, #End If,
+// #Const). A line longer than VBA takes is refused before it is read.
 std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string& name,
                               const basGlobal::BoundsConstantKnown& constantKnown = {},
                               const basGlobal::ConstantLongOf& constantValue = {});
 
-// The constants a declaration in the named module sees (its own, the
-// project's public ones, the libraries'), for the bounds of a Type member.
+// The check of names that goes with ModuleConstantValues: every name it
+// does not refuse (a name it gives no value is VBA's to work out).
 basGlobal::BoundsConstantKnown ModuleConstantKnown(const std::string& module);
-// The values of the module's own constants and the project's public ones,
-// where they are whole numbers (basGlobal::ConstantValuesOf).
+// What the named module sees under a name in a constant expression
+// (basGlobal::ModuleConstantsSeen): every constant of the module and the
+// project worked out with VBA's typing, a String constant or no constant
+// said so. "" or "<New Module>": a module of nothing of its own.
 basGlobal::ConstantLongOf ModuleConstantValues(const std::string& module);
 
 // Why VBA would refuse the members of one Enum block (its lines between the
@@ -63,15 +69,21 @@ basGlobal::ConstantLongOf ModuleConstantValues(const std::string& module);
 // 2147483647" and then "sB"; "sA = 65536 * 65536"). A value VBA alone can
 // work out (another constant's, a member below a directive) is left to it.
 // The message quotes the line at fault; refusedLine receives its 0-based
-// number among the lines.
-std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refusedLine);
+// number among the lines. A line may hold several members ("A = 1: B = 2").
+// `outside` gives the other constants the block's module sees.
+std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refusedLine,
+                              const basGlobal::ConstantLongOf& outside = {});
 
-// EnumValuesRefusal for the Enum block of a module (its lines, 1-based `at`)
-// that holds line `at` once memberLine stands there: on that line when it is
-// blank or holds the member's name alone, else below it (at the header line:
-// first in the block). "" when `at` stands in no Enum block.
-std::string EnumMemberPlacedRefusal(const std::vector<std::string>& moduleLines, long at,
-                                    const std::string& memberLine);
+// The one check of a member written into an existing Enum block of
+// `module` (Add Constant to Enum, the Constant Builder and the quick
+// Constant dialog in an Enum): the member's line as MemberLineRefusal reads
+// it with what the module sees (ModuleConstantValues), then EnumValuesRefusal
+// for the block (the module's lines, 1-based `at`) that holds line `at` once
+// memberLine stands there: on that line when it is blank or holds the
+// member's name alone, else below it (at the header line: first in the
+// block). "" when VBA takes it; the message quotes the line at fault.
+std::string EnumMemberPlacedRefusal(const std::vector<std::string>& moduleLines, long at, const std::string& memberLine,
+                                    const std::string& module);
 
 // Checks the members box of a new block as TypeEnumCodeInsert writes it,
 // each line with the prefix: every line a member VBA takes

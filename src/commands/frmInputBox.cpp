@@ -4,6 +4,8 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
@@ -13,6 +15,7 @@
 #include "src/buildmodels/clsProperty.h"
 #include "src/commands/basQuorvan.h"
 #include "src/commands/basQuorvan_declare.h"
+#include "src/commands/basQuorvan_enum.h"
 #include "src/commands/basQuorvan_insert.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_prefix.h"
@@ -124,6 +127,20 @@ bool frmInputBox::constantValueFits(const std::string& value, const std::string&
     return basGlobal::ValueFitsType(value, dataType, scan.ModuleConsts.get(), nullptr);
 }
 
+// Why VBA would refuse the constant as a member of the Enum block at the
+// caret, where the dialog writes a Long constant (basQuorvan's
+// declareTextOf); "" elsewhere and when it takes it.
+std::string frmInputBox::enumMemberRefusal(const std::string& name, const std::string& value,
+                                           const std::string& dataType, long kind) {
+    if (kind != basQuorvan::kItemConstant || !vb::textEquals(dataType, "Long")) return {};
+    std::string blockName;
+    const long at = basQuorvan::EnumOrTypeBlockFind(true, blockName);
+    const auto pane = basGlobal::activeCodePane();
+    if (at <= 0 || !pane) return {};
+    return basQuorvan::EnumMemberPlacedRefusal(pane->CodeModule()->lineVector(), at,
+                                               value.empty() ? name : name + " = " + value, pane->CodeModule()->Name());
+}
+
 void frmInputBox::cmdOK_Click() {
     vb::trapReport("frmInputBox.cmdOK_Click", basErrHandler::reporter(), [&] {
         const std::string name = vb::Trim(txtName.Text());
@@ -132,6 +149,13 @@ void frmInputBox::cmdOK_Click() {
         const std::string dataType = m_dataType;
         if (kind == basQuorvan::kItemConstant && !constantValueFits(value, dataType)) {
             vb::MsgBox("Missing or incorrect value of Constant.", vb::vbExclamation | vb::vbOKOnly);
+            txtValue.SetFocus();
+            return;
+        }
+        // A member of the Enum block at the caret: the check of every door
+        // that writes one.
+        if (std::string why = enumMemberRefusal(name, value, dataType, kind); !why.empty()) {
+            vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
             txtValue.SetFocus();
             return;
         }

@@ -78,6 +78,8 @@ private:
     void txtName_GotFocus();
 
     bool constantValueFits(const std::string& value, const std::string& dataType);
+    std::string enumMemberRefusal(const std::string& name, const std::string& value, const std::string& dataType,
+                                  long kind);
 
     long m_kind = 0;
     std::string m_dataType;

@@ -87,7 +87,10 @@ void frmItemAdd::ItemAddPress(bool closeAfterwards) {
             txtName.SetFocus();
             return;
         }
-        const long answer = basGlobal::CheckNewNameIsOK(memberName);
+        // A name in square brackets ("[_Last]") is VBA's own way to write a
+        // name no other rule takes: the member line's check took it.
+        const bool bracketed = m_isEnum && !memberName.empty() && memberName.front() == '[';
+        const long answer = bracketed ? static_cast<long>(vb::vbYes) : basGlobal::CheckNewNameIsOK(memberName);
         if (answer == vb::vbCancel) {
             ui::Unload(*this);
             return;

@@ -8,8 +8,10 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/tli/Tli.h"
 #include "platform/ui/Controls.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
@@ -33,8 +35,11 @@
 #include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_literal.h"
+#include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
+#include "src/model/clsEnum.h"
+#include "src/model/colEnums.h"
 #include "src/model/modelText.h"
 
 namespace quorvix::basGlobal {
@@ -150,6 +155,10 @@ bool boundsTokens(std::string_view text, std::vector<BoundsToken>& out) {
 }
 
 constexpr double kChecksLongMin = -2147483648.0;
+// How deep brackets, signs and Not may nest in one expression the reader
+// reads: far past what code writes, and short of what a thread's stack
+// holds for a reader that calls itself at each level.
+constexpr int kChecksMaxNesting = 100;
 constexpr double kChecksLongMax = 2147483647.0;
 
 bool checksFitsLong(double whole) {
@@ -170,7 +179,17 @@ bool checksFitsLong(double whole) {
 // has none (nullopt), nor has what it takes part in.
 class BoundsReader {
 public:
-    enum class Fault { none, syntax, unknownName, overflow, integerOverflow, divisionByZero };
+    enum class Fault {
+        none,
+        syntax,
+        unknownName,
+        overflow,
+        integerOverflow,
+        byteOverflow,
+        divisionByZero,
+        stringConstant,
+        tooComplex
+    };
 
     BoundsReader(std::vector<BoundsToken> tokens, const BoundsConstantKnown& constantKnown,
                  const ConstantLongOf& constantValue = {})
@@ -179,6 +198,8 @@ public:
     // The first name read that is no known constant ("" when none was).
     const std::string& unknownName() const { return m_unknownName; }
     Fault fault() const { return m_fault; }
+    // Whether readLong's value was a Double's (a decimal, a quotient), rounded.
+    bool wasDouble() const { return m_double; }
 
     // Array bounds: 1 to 60 dimensions separated by commas.
     bool read() {
@@ -209,6 +230,8 @@ public:
             fail(Fault::overflow);
             return std::nullopt;
         }
+        m_double = !v->isLong;
+        if (v->isByte) return ConstantNumber::byteOf(static_cast<long>(whole));
         return ConstantNumber(static_cast<long>(whole), v->isInteger);
     }
 
@@ -217,15 +240,20 @@ private:
     // which VBA makes of a literal from -32768 to 32767 without a type
     // character, and of + - * \ Mod between two Integers: "200 * 200"
     // overflows as VBA's Integer arithmetic does, though a Long holds 40000.
+    // isByte: a Byte (a constant declared As Byte), which + - * \ Mod with
+    // another Byte keep a Byte that overflows past 255; with an Integer it
+    // is an Integer.
     struct Number {
         double value = 0;
         bool isLong = false;
         bool isInteger = false;
+        bool isByte = false;
     };
     using Value = std::optional<Number>;
 
     static Value longOf(double whole) { return Number{whole, true, false}; }
     static Value integerOf(double whole) { return Number{whole, true, true}; }
+    static Value byteOf(double whole) { return Number{whole, true, true, true}; }
     static Value doubleOf(double value) { return Number{value, false, false}; }
     static bool fitsInteger(double whole) { return whole >= -32768.0 && whole <= 32767.0; }
 
@@ -244,6 +272,7 @@ private:
     // The whole result of two operands: an Integer where both are, which
     // overflows past an Integer; else a Long.
     Value wholeResult(const Number& a, const Number& b, double whole) {
+        if (a.isByte && b.isByte) return whole >= 0 && whole <= 255 ? byteOf(whole) : fail(Fault::byteOverflow);
         if (!(a.isInteger && b.isInteger)) return longResult(whole);
         return fitsInteger(whole) ? integerOf(whole) : fail(Fault::integerOverflow);
     }
@@ -375,13 +404,24 @@ private:
         if (*y == 0) return fail(Fault::divisionByZero);
         return wholeResult(a, b, remainder ? std::fmod(*x, *y) : std::trunc(*x / *y));
     }
+    // Every level of nesting passes here (a bracket's expression, a sign,
+    // Not): past kChecksMaxNesting the text is refused, not read on.
     Value unary() {
+        if (m_depth >= kChecksMaxNesting) return fail(Fault::tooComplex);
+        ++m_depth;
+        const Value v = signed_();
+        --m_depth;
+        return v;
+    }
+    Value signed_() {
         if (isMark("-") || isMark("+")) {
             const bool minus = isMark("-");
             ++m_at;
             const Value v = unary();
             if (!v || !minus) return v;
             if (!v->isLong) return doubleOf(-v->value);
+            // A Byte's negation is an Integer.
+            if (v->isByte) return integerOf(-v->value);
             return v->isInteger ? wholeResult(*v, *v, -v->value) : longResult(-v->value);
         }
         return power();
@@ -435,7 +475,11 @@ private:
             }
             const double value = std::strtod(decimal.c_str(), nullptr);
             if (!std::isfinite(value)) return fail(Fault::overflow);
-            if (token.typeChar == '%') return whole && fitsInteger(value) ? integerOf(value) : fail(Fault::overflow);
+            // 40000% is past an Integer, which the % makes it.
+            if (token.typeChar == '%')
+                return !whole               ? fail(Fault::overflow)
+                       : fitsInteger(value) ? integerOf(value)
+                                            : fail(Fault::integerOverflow);
             if (token.typeChar == '&') return whole && checksFitsLong(value) ? longOf(value) : fail(Fault::overflow);
             if (whole && token.typeChar == 0 && fitsInteger(value)) return integerOf(value);
             if (whole && token.typeChar == 0 && checksFitsLong(value)) return longOf(value);
@@ -449,19 +493,31 @@ private:
             if (vb::textEquals(token.text, "Not")) return notOf();
             if (token.text[0] != '[' && !checksIsName(token.text, false)) return fail();
             std::string name = token.text;
-            if (name[0] == '[' && isMark(".")) return fail();  // a name in brackets stands alone
+            // A qualified name: a module's, an Enum's or a library's, each
+            // part a name or a name in brackets ("Size.[_First]").
             while (isMark(".")) {
                 ++m_at;
-                if (peek().kind != BoundsToken::word || !checksIsName(peek().text, true)) return fail();
+                if (peek().kind != BoundsToken::word || (peek().text[0] != '[' && !checksIsName(peek().text, true)))
+                    return fail();
                 name += "." + peek().text;
                 ++m_at;
             }
             if (isMark("(")) return fail();  // a function call: not a constant
             if (m_constantValue)
-                if (const auto number = m_constantValue(name))
-                    return number->isInteger && fitsInteger(static_cast<double>(number->value))
-                               ? integerOf(static_cast<double>(number->value))
-                               : longOf(static_cast<double>(number->value));
+                if (const auto number = m_constantValue(name)) {
+                    using Is = ConstantNumber::Is;
+                    if (number->is == Is::string) {
+                        if (m_unknownName.empty()) m_unknownName = name;
+                        return fail(Fault::stringConstant);
+                    }
+                    if (number->is == Is::noConstant) {
+                        if (m_unknownName.empty()) m_unknownName = name;
+                        return fail(Fault::unknownName);
+                    }
+                    const auto v = static_cast<double>(number->value);
+                    if (number->isByte && v >= 0 && v <= 255) return byteOf(v);
+                    return number->isInteger && fitsInteger(v) ? integerOf(v) : longOf(v);
+                }
             if (!m_constantKnown || !m_constantKnown(name)) {
                 if (m_unknownName.empty()) m_unknownName = name;
                 return fail(Fault::unknownName);
@@ -483,6 +539,8 @@ private:
     ConstantLongOf m_constantValue;
     std::string m_unknownName;
     std::size_t m_at = 0;
+    int m_depth = 0;
+    bool m_double = false;
     bool m_ok = true;
     Fault m_fault = Fault::none;
 };
@@ -491,6 +549,12 @@ private:
 std::string checksLineShown(const std::string& line) {
     constexpr long kShown = 60;
     return TextCut(vb::Trim(line), kShown);
+}
+
+// A text longer than a line of code holds is no expression of a line: it is
+// refused before it is read.
+bool checksTooLongToRead(const std::string& text) {
+    return text.size() > modelText::kMaxLineChars && vb::charCount(text) > modelText::kMaxLineChars;
 }
 
 // The first character of text the editor's code page, Windows-1252, has no
@@ -573,6 +637,7 @@ bool TypeNameIsValid(const std::string& text) {
 bool ArrayBoundsAreValid(const std::string& text, const BoundsConstantKnown& constantKnown,
                          const ConstantLongOf& constantValue) {
     if (modelText::trimView(text).empty()) return true;
+    if (checksTooLongToRead(text)) return false;
     std::vector<BoundsToken> tokens;
     if (!boundsTokens(text, tokens)) return false;
     return BoundsReader(std::move(tokens), constantKnown, constantValue).read();
@@ -581,6 +646,10 @@ bool ArrayBoundsAreValid(const std::string& text, const BoundsConstantKnown& con
 ConstantLong ConstantExpressionLong(const std::string& text, const ConstantLongOf& constantValue) {
     ConstantLong result;
     if (modelText::trimView(text).empty()) return result;
+    if (checksTooLongToRead(text)) {
+        result.state = ConstantLong::State::tooComplex;
+        return result;
+    }
     std::vector<BoundsToken> tokens;
     if (!boundsTokens(text, tokens)) {
         result.state = ConstantLong::State::unreadable;
@@ -595,16 +664,32 @@ ConstantLong ConstantExpressionLong(const std::string& text, const ConstantLongO
         result.state = ConstantLong::State::value;
         result.value = number->value;
         result.isInteger = number->isInteger;
+        result.isByte = number->isByte;
+        result.isDouble = reader.wasDouble();
     } else if (reader.fault() == Fault::overflow) {
         result.state = ConstantLong::State::overflow;
     } else if (reader.fault() == Fault::integerOverflow) {
         result.state = ConstantLong::State::integerOverflow;
+    } else if (reader.fault() == Fault::byteOverflow) {
+        result.state = ConstantLong::State::byteOverflow;
     } else if (reader.fault() == Fault::divisionByZero) {
         result.state = ConstantLong::State::divisionByZero;
     } else if (reader.fault() == Fault::syntax) {
         result.state = ConstantLong::State::unreadable;
+    } else if (reader.fault() == Fault::stringConstant) {
+        result.state = ConstantLong::State::stringConstant;
+    } else if (reader.fault() == Fault::unknownName) {
+        result.state = ConstantLong::State::noConstant;
+    } else if (reader.fault() == Fault::tooComplex) {
+        result.state = ConstantLong::State::tooComplex;
     }
+    result.name = reader.unknownName();
     return result;
+}
+
+std::string ByteOverflowSaid() {
+    return "VBA holds a constant declared As Byte as a whole number from 0 to 255, and works out + - * \\ Mod of two "
+           "Bytes as a Byte, which overflows past 255.";
 }
 
 std::string IntegerOverflowSaid() {
@@ -613,28 +698,346 @@ std::string IntegerOverflowSaid() {
            "after a number makes it a Long: 200& * 200.";
 }
 
-ConstantLongOf ConstantValuesOf(const ConstantList* narrower, const ConstantList* wider) {
-    return [narrower, wider](const std::string& name) -> std::optional<ConstantNumber> {
-        const std::string last = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
-        std::shared_ptr<clsConstant> constant;
-        const ConstantList* const lists[] = {narrower, wider, symbolTables().gProjConstants.get()};
-        for (const ConstantList* list : lists) {
-            vb::trapSilent([&] {
-                if (list && list->contains(last)) constant = list->Item(last);
-            });
-            if (constant) break;
+namespace {
+
+// ---- the constants a module sees ------------------------------------------------------
+
+// A name as a key: without square brackets and a type character, in lower
+// case (VBA compares names without regard to case).
+std::string seenKey(std::string name) {
+    name = modelText::blankTrimmed(name);
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+    if (!name.empty() && std::string_view("%&!#@$").find(name.back()) != std::string_view::npos) name.pop_back();
+    return vb::LCase(name);
+}
+
+// One constant some module declares: a Const (of any accessibility) or an
+// Enum's member, with what its value is worked out of.
+struct SeenConstant {
+    std::string module;  // key of the declaring module
+    bool isPublic = false;
+    bool enumMember = false;
+    std::string type;           // as declared ("" without one)
+    std::string value;          // as written; "" for a member one more than the member above
+    long above = -1;            // a member's: the member above it in its block, -1 for the first
+    bool afterUnknown = false;  // a member below a directive: its value is VBA's to know
+    int declarations = 1;       // more than one: #If branches, of no one value here
+    int work = 0;               // 0 to do, 1 working, 2 done
+    std::optional<ConstantNumber> result;
+};
+
+struct SeenEnum {
+    std::string module;
+    bool isPublic = true;
+    std::unordered_map<std::string, std::size_t> members;
+};
+
+// The constants of the active project, read from its modules'
+// declarations sections.
+class ConstantsSeen {
+public:
+    ConstantsSeen(const std::string& module, const ConstantList* narrower)
+        : m_module(seenKey(module)), m_narrower(narrower) {
+        vb::trapSilent([&] { read(); });
+    }
+
+    std::optional<ConstantNumber> lookup(const std::string& name, const std::string& from, int depth) {
+        using Is = ConstantNumber::Is;
+        std::vector<std::string> parts;
+        for (std::size_t start = 0;;) {
+            const std::size_t dot = name.find('.', start);
+            parts.push_back(seenKey(name.substr(start, dot == std::string::npos ? std::string::npos : dot - start)));
+            if (dot == std::string::npos) break;
+            start = dot + 1;
         }
-        if (!constant || constant->Value().empty()) return std::nullopt;
-        // Its own value read alone: a constant it names is VBA's to work out.
-        const ConstantLong worked = ConstantExpressionLong(constant->Value());
-        if (worked.state != ConstantLong::State::value) return std::nullopt;
-        if (constant->EnumMember()) return ConstantNumber(worked.value, false);
-        const std::string type = constant->Type_();
-        if (vb::textEquals(type, "Long")) return ConstantNumber(worked.value, false);
-        if (vb::textEquals(type, "Integer")) return ConstantNumber(worked.value, true);
-        if (!constant->TypeDeclared()) return ConstantNumber(worked.value, worked.isInteger);
-        return std::nullopt;  // a Byte, a Double, a Variant ...: VBA's own arithmetic
-    };
+        if (parts.size() > 1 && parts.front() == m_project) parts.erase(parts.begin());
+        const std::string& last = parts.back();
+        if (parts.size() == 2) {
+            const std::string& qualifier = parts.front();
+            if (const auto module = m_modules.find(qualifier); module != m_modules.end()) {
+                if (const auto found = module->second.find(last); found != module->second.end()) {
+                    SeenConstant& constant = m_all[found->second];
+                    if (qualifier == from || constant.isPublic) return valueOf(found->second, depth);
+                }
+                return notFound();
+            }
+            if (const auto en = m_enums.find(qualifier); en != m_enums.end()) {
+                if (en->second.module != from && !en->second.isPublic) return notFound();
+                const auto member = en->second.members.find(last);
+                return member == en->second.members.end() ? notFound() : valueOf(member->second, depth);
+            }
+            // A library's or a library enumeration's member: by its name below.
+        }
+        if (parts.size() == 1 && m_narrower && from == m_module) {
+            std::shared_ptr<clsConstant> local;
+            vb::trapSilent([&] {
+                for (const auto& each : *m_narrower)
+                    if (each && seenKey(each->Name()) == last) local = each;
+            });
+            if (local) {
+                SeenConstant constant;
+                constant.module = m_module;
+                constant.type = local->TypeDeclared() ? local->Type_() : std::string();
+                constant.value = local->Value();
+                return workedOut(constant, depth);
+            }
+        }
+        if (const auto module = m_modules.find(from); module != m_modules.end())
+            if (const auto found = module->second.find(last); found != module->second.end())
+                return valueOf(found->second, depth);
+        if (const auto found = m_public.find(last); found != m_public.end()) {
+            // Two modules' Public constants of one name: VBA's to choose.
+            if (found->second.size() > 1) return std::nullopt;
+            return valueOf(found->second.front(), depth);
+        }
+        if (last == "vbobjecterror") return ConstantNumber(-2147221504L, false);
+        if (VbaStringConstant(last)) return ConstantNumber::of(Is::string);
+        if (std::optional<ConstantNumber> library; libraryValue(last, library)) return library;
+        return notFound();
+    }
+
+private:
+    // A name found nowhere: no constant, unless a library the add-in cannot
+    // read is referenced, whose names it cannot look up.
+    std::optional<ConstantNumber> notFound() const {
+        if (m_indescribable) return std::nullopt;
+        return ConstantNumber::of(ConstantNumber::Is::noConstant);
+    }
+
+    // A referenced library's enumeration member: true when one has that
+    // name, value its value where it reads as a whole number.
+    static bool libraryValue(const std::string& key, std::optional<ConstantNumber>& value) {
+        bool found = false;
+        vb::trapSilent([&] {
+            const auto& enums = symbolTables().gLibEnums;
+            if (!enums) return;
+            for (const auto& item : *enums) {
+                if (!item) continue;
+                for (const auto& member : item->Items()) {
+                    if (!member || vb::LCase(member->Name()) != key) continue;
+                    const ConstantLong worked = ConstantExpressionLong(member->Value());
+                    if (worked.state == ConstantLong::State::value) value = ConstantNumber(worked.value, false);
+                    found = true;
+                    return;
+                }
+            }
+        });
+        return found;
+    }
+
+    std::optional<ConstantNumber> valueOf(std::size_t index, int depth) {
+        SeenConstant& constant = m_all[index];
+        if (constant.work == 2) return constant.result;
+        if (constant.work == 1) return std::nullopt;  // names that come back to themselves: VBA says so
+        constant.work = 1;
+        constant.result = workedOut(constant, depth);
+        constant.work = 2;
+        return constant.result;
+    }
+
+    // A constant's value as VBA types it.
+    std::optional<ConstantNumber> workedOut(const SeenConstant& constant, int depth) {
+        using Is = ConstantNumber::Is;
+        constexpr int kDeepest = 64;  // constants named by constants named by ...: VBA's to work out
+        if (constant.declarations > 1 || depth > kDeepest) return std::nullopt;
+        const std::string type = vb::LCase(constant.type);
+        if (type == "string") return ConstantNumber::of(Is::string);
+        if (constant.enumMember && constant.value.empty()) {
+            if (constant.afterUnknown) return std::nullopt;
+            if (constant.above < 0) return ConstantNumber(0, false);
+            const auto above = valueOf(static_cast<std::size_t>(constant.above), depth + 1);
+            if (!above || above->is != Is::number || above->value == 2147483647L) return std::nullopt;
+            return ConstantNumber(above->value + 1, false);
+        }
+        if (constant.value.find('"') != std::string::npos)
+            return constant.enumMember || !(type.empty() || type == "variant")
+                       ? std::nullopt
+                       : std::optional(ConstantNumber::of(Is::string));
+        const std::string module = constant.module;
+        const ConstantLong worked = ConstantExpressionLong(
+            constant.value, [this, module, depth](const std::string& name) { return lookup(name, module, depth + 1); });
+        if (worked.state == ConstantLong::State::stringConstant && !constant.enumMember &&
+            (type.empty() || type == "variant"))
+            return ConstantNumber::of(Is::string);
+        if (worked.state != ConstantLong::State::value || worked.isDouble) return std::nullopt;
+        if (constant.enumMember || type == "long") return ConstantNumber(worked.value, false);
+        if (type == "integer") return ConstantNumber(worked.value, true);
+        if (type == "byte") return ConstantNumber::byteOf(worked.value);
+        if (type == "boolean") return ConstantNumber(worked.value != 0 ? -1 : 0, true);
+        if (type.empty() || type == "variant") return ConstantNumber(worked.value, worked.isInteger);
+        return std::nullopt;  // a Double, a Currency, a LongPtr ...: of no whole value here
+    }
+
+    void add(SeenConstant constant, const std::string& name,
+             std::unordered_map<std::string, std::size_t>* enumMembers) {
+        const std::string key = seenKey(name);
+        if (key.empty()) return;
+        auto& own = m_modules[constant.module];
+        if (const auto there = own.find(key); there != own.end()) {
+            ++m_all[there->second].declarations;
+            return;
+        }
+        const std::size_t index = m_all.size();
+        const bool isPublic = constant.isPublic;
+        m_all.push_back(std::move(constant));
+        own[key] = index;
+        if (enumMembers) (*enumMembers)[key] = index;
+        if (isPublic) m_public[key].push_back(index);
+    }
+
+    void read() {
+        const auto& vbe = globals().gVBE;
+        const auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (!project) return;
+        m_project = vb::LCase(project->Name());
+        // A library the platform has no description of, or another project:
+        // names the add-in cannot look up.
+        vb::trapSilent([&] {
+            for (const auto& reference : *project->References()) {
+                if (!reference || reference->Type() == vbide::vbext_rk_Project || reference->IsBroken()) {
+                    m_indescribable = true;
+                    continue;
+                }
+                try {
+                    tli::TLIApplication().TypeLibInfoFromFile(reference->FullPath());
+                } catch (const vb::Error&) {
+                    m_indescribable = true;
+                }
+            }
+        });
+        for (const auto& component : *project->VBComponents()) {
+            vb::trapSilent([&] { readModule(*component); });
+        }
+    }
+
+    // The statements of a module's lines as VBA reads them: continued lines
+    // joined, comments cut, split at colons.
+    static std::vector<std::string> moduleLevelStatements(const std::vector<std::string>& lines) {
+        std::vector<std::string> statements;
+        std::string logical;
+        for (const std::string& line : lines) {
+            if (modelText::endsInContinuation(line)) {
+                const std::string kept = modelText::blankTrimmed(line);
+                logical += kept.substr(0, kept.size() - 1) + " ";
+                continue;
+            }
+            logical += line;
+            for (std::string& statement : LineStatements(logical))
+                if (!statement.empty()) statements.push_back(std::move(statement));
+            logical.clear();
+        }
+        return statements;
+    }
+
+    // Whether a statement begins a procedure: Sub, Function or Property,
+    // after a scope word and Static.
+    static bool seenProcedureStarts(std::string statement) {
+        for (;;) {
+            if (!modelText::beginsWithAnyKeyword(statement, {"Public", "Private", "Friend", "Static", "Global"})) break;
+            const std::size_t blank = statement.find_first_of(" \t");
+            if (blank == std::string::npos) return false;
+            statement = modelText::blankTrimmed(statement.substr(blank));
+        }
+        return modelText::beginsWithAnyKeyword(statement, {"Sub", "Function", "Property"});
+    }
+
+    void readModule(vbide::VBComponent& component) {
+        const std::string module = vb::LCase(component.Name());
+        m_modules[module];
+        const bool standard = component.Type() == vbide::vbext_ct_StdModule;
+        SeenEnum* en = nullptr;
+        long above = -1;
+        bool afterUnknown = false;
+        bool inProcedure = false;
+        for (std::string statement : moduleLevelStatements(component.CodeModule()->lineVector())) {
+            // What a procedure declares is its own; the module's level may go
+            // on below one (an #If branch of placeholder procedures).
+            if (inProcedure) {
+                inProcedure = !modelText::beginsWithAnyKeyword(statement, {"End Sub", "End Function", "End Property"});
+                continue;
+            }
+            if (!en && seenProcedureStarts(statement)) {
+                inProcedure = true;
+                continue;
+            }
+            if (en) {
+                if (modelText::startsWithKeyword(statement, "End Enum")) {
+                    en = nullptr;
+                    continue;
+                }
+                if (!statement.empty() && statement[0] == '#') {
+                    afterUnknown = true;
+                    continue;
+                }
+                std::string name, rest;
+                if (!EnumMemberRead(statement, name) || !BlockMemberSplit(statement, name, rest)) continue;
+                SeenConstant member;
+                member.module = module;
+                member.isPublic = en->isPublic;
+                member.enumMember = true;
+                member.type = "Long";
+                if (!rest.empty() && rest[0] == '=') member.value = modelText::blankTrimmed(rest.substr(1));
+                member.above = above;
+                member.afterUnknown = afterUnknown;
+                above = static_cast<long>(m_all.size());
+                const std::size_t before = m_all.size();
+                add(std::move(member), name, &en->members);
+                if (m_all.size() == before)
+                    above = -1, afterUnknown = true;  // a member twice: #If branches
+                else
+                    afterUnknown = false;
+                continue;
+            }
+            bool isPublic = false, isPrivate = false;
+            for (;;) {
+                if (modelText::startsWithKeyword(statement, "Public") ||
+                    modelText::startsWithKeyword(statement, "Global"))
+                    isPublic = true;
+                else if (modelText::startsWithKeyword(statement, "Private"))
+                    isPrivate = true;
+                else
+                    break;
+                statement = modelText::blankTrimmed(statement.substr(statement.find_first_of(" \t")));
+            }
+            if (modelText::startsWithKeyword(statement, "Enum")) {
+                const std::string name = seenKey(modelText::blankTrimmed(statement.substr(4)));
+                en = &m_enums[name];
+                en->module = module;
+                en->isPublic = !isPrivate;
+                above = -1;
+                afterUnknown = false;
+                continue;
+            }
+            if (!modelText::startsWithKeyword(statement, "Const")) continue;
+            for (const std::string& item : modelText::declarationItems(statement.substr(5))) {
+                clsConstant record;
+                record.init(item);
+                SeenConstant constant;
+                constant.module = module;
+                constant.isPublic = isPublic && standard;
+                constant.type = record.TypeDeclared() ? record.Type_() : std::string();
+                constant.value = record.Value();
+                add(std::move(constant), record.Name(), nullptr);
+            }
+        }
+    }
+
+    std::string m_module;
+    const ConstantList* m_narrower;
+    std::string m_project;
+    bool m_indescribable = false;
+    std::vector<SeenConstant> m_all;
+    std::unordered_map<std::string, std::unordered_map<std::string, std::size_t>> m_modules;
+    std::unordered_map<std::string, std::vector<std::size_t>> m_public;
+    std::unordered_map<std::string, SeenEnum> m_enums;
+};
+
+}  // namespace
+
+ConstantLongOf ModuleConstantsSeen(const std::string& module, const ConstantList* narrower) {
+    auto seen = std::make_shared<ConstantsSeen>(module, narrower);
+    const std::string from = seenKey(module);
+    return [seen, from](const std::string& name) { return seen->lookup(name, from, 0); };
 }
 
 bool StringLengthIsValid(const std::string& text) {
@@ -654,15 +1057,26 @@ std::string TypeNameRefusal(const std::string& text) {
 std::string ArrayBoundsRefusal(const std::string& text, const BoundsConstantKnown& constantKnown,
                                const ConstantLongOf& constantValue) {
     std::vector<BoundsToken> tokens;
+    if (checksTooLongToRead(text))
+        return "\"" + checksLineShown(text) + "...\" is longer than a line of code VBA takes (" +
+               std::to_string(modelText::kMaxLineChars) + " characters).";
     if (boundsTokens(text, tokens)) {
         BoundsReader reader(std::move(tokens), constantKnown, constantValue);
         const bool read = reader.read();
+        using Fault = BoundsReader::Fault;
+        if (!read && reader.fault() == Fault::stringConstant)
+            return "\"" + reader.unknownName() + "\" in the array dimensions is a String constant." + vb::vbCrLf +
+                   "VBA takes only whole numbers and constants of numbers in the bounds of a Dim.";
         if (!read && !reader.unknownName().empty())
             return "\"" + reader.unknownName() + "\" in the array dimensions is no constant this declaration sees." +
                    vb::vbCrLf +
                    "VBA takes only whole numbers and constants (Const, members of an Enum) in the bounds of a Dim.";
-        if (!read && reader.fault() == BoundsReader::Fault::integerOverflow)
+        if (!read && reader.fault() == Fault::integerOverflow)
             return "\"" + text + "\" overflows: " + IntegerOverflowSaid();
+        if (!read && reader.fault() == Fault::byteOverflow) return "\"" + text + "\" overflows: " + ByteOverflowSaid();
+        if (!read && reader.fault() == Fault::tooComplex)
+            return "\"" + checksLineShown(text) + "\" nests brackets, signs or Not deeper than VBA reads (" +
+                   std::to_string(kChecksMaxNesting) + " levels).";
     }
     return "\"" + text + "\" are not array dimensions VBA takes." + vb::vbCrLf +
            "Dimensions are separated by commas; each is an upper bound, or a lower and an upper bound "

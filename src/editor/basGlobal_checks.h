@@ -39,14 +39,53 @@ using BoundsConstantKnown = std::function<bool(const std::string& name)>;
 // A named constant's value where it is known: the whole number and whether
 // VBA holds it as an Integer (declared As Integer, or without a type from an
 // Integer's value: "Const cI = 200"), whose arithmetic with another Integer
-// overflows past 32767 as a literal's does ("cI * 200").
+// overflows past 32767 as a literal's does ("cI * 200"), or as a Byte
+// ("Const cB As Byte = 200": "cB + cB" overflows past 255). A name may also
+// be known to be no number VBA takes in a constant expression: a String
+// constant (vbCrLf, "Const cText = \"x\""), or no constant at all (a
+// variable, a procedure, a Private constant of another module, a name no
+// one declares): `is` says which.
 struct ConstantNumber {
+    enum class Is { number, string, noConstant };
     ConstantNumber(long v = 0, bool integer = false) : value(v), isInteger(integer) {}
+    static ConstantNumber byteOf(long v) {
+        ConstantNumber n(v, true);
+        n.isByte = true;
+        return n;
+    }
+    static ConstantNumber of(Is what) {
+        ConstantNumber n;
+        n.is = what;
+        return n;
+    }
     long value;
     bool isInteger;
+    bool isByte = false;
+    Is is = Is::number;
 };
-// The value of a named constant where it is known (nullopt where it is not).
+// The value of a named constant where it is known (nullopt where it is a
+// constant of no value worked out here, which VBA is left to work out).
 using ConstantLongOf = std::function<std::optional<ConstantNumber>(const std::string& name)>;
+
+// What code in `module` (of the active project) sees under a name in a
+// constant expression, worked out as VBA works it out as it compiles: the
+// module's constants of any accessibility and its Enums' members, the
+// project's Public constants (of standard modules) and the members of its
+// Enums that are not Private, each constant's value read from its
+// declaration with VBA's typing (a type given by As or a type character, else
+// the value's own: "Const cI = 200" an Integer, "Const pB = 40000" a Long,
+// "Const cChain = cI" an Integer), a member without a value one more than the
+// member above; VBA's own constants (vbObjectError; its String constants);
+// the referenced libraries' enumeration members. A name qualified by a
+// module, an Enum or a library ("basMain.kMax", "Size.[_First]",
+// "VBA.vbYes") is looked up there; square brackets around a name and a
+// type character after it are no part of it. `narrower` (a procedure's
+// constants) comes first. A name declared in more than one place of a module
+// (the branches of an #If) is a constant of no value worked out here. A name
+// found nowhere is no constant, unless the project references a library the
+// platform cannot describe (DAO in an Access session) or another project,
+// whose names the add-in cannot look up: then its value is VBA's to know.
+ConstantLongOf ModuleConstantsSeen(const std::string& module, const ConstantList* narrower = nullptr);
 
 // Whether the text reads as what stands between a declared array's
 // parentheses: "" (a dynamic array), or 1 to 60 dimensions separated by
@@ -63,12 +102,6 @@ using ConstantLongOf = std::function<std::optional<ConstantNumber>(const std::st
 bool ArrayBoundsAreValid(const std::string& text, const BoundsConstantKnown& constantKnown,
                          const ConstantLongOf& constantValue = {});
 
-// The values of the constants code sees where one of the lists (a
-// procedure's, a module's: the narrower first) or the project's public
-// constants declares them as a whole number held in an Integer or a Long (an
-// Enum's member is a Long), worked out of their declared value.
-ConstantLongOf ConstantValuesOf(const ConstantList* narrower, const ConstantList* wider);
-
 // What VBA makes of a constant expression it holds in a Long (an Enum
 // member's value), read as ArrayBoundsAreValid reads a bound: its value where
 // it is made of numbers and of names constantValue gives values for
@@ -80,15 +113,35 @@ ConstantLongOf ConstantValuesOf(const ConstantList* narrower, const ConstantList
 // is no constant expression of numbers, constants and operators ("(1",
 // "1 +", "\"x\"", "CLng(5)", "Len(\"x\")"). A name of no given value leaves the
 // value unknown.
+// A name constantValue says is a String (stringConstant) or no constant
+// (noConstant) makes the text no expression VBA takes there; name holds it.
+// A text longer than a line of code, or nested deeper than VBA reads
+// (tooComplex), is not read at all.
 struct ConstantLong {
-    enum class State { unknown, value, overflow, integerOverflow, divisionByZero, unreadable } state = State::unknown;
+    enum class State {
+        unknown,
+        value,
+        overflow,
+        integerOverflow,
+        byteOverflow,
+        divisionByZero,
+        unreadable,
+        stringConstant,
+        noConstant,
+        tooComplex
+    } state = State::unknown;
     long value = 0;
     bool isInteger = false;
+    bool isByte = false;
+    bool isDouble = false;  // worked out as a Double and rounded to the Long
+    std::string name;
 };
 ConstantLong ConstantExpressionLong(const std::string& text, const ConstantLongOf& constantValue = {});
 // What is said of an expression that overflows an Integer (after its text):
 // VBA's Integer arithmetic, and the & that makes a Long.
 std::string IntegerOverflowSaid();
+// The same for a Byte's arithmetic ("cB + cB" of a Byte constant).
+std::string ByteOverflowSaid();
 
 // Whether the text is the length of a fixed-length String: a whole number from
 // 1 to 65,526 in digits (blanks around them aside).

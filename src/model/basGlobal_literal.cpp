@@ -308,6 +308,10 @@ bool ConstantIsKnown(const std::string& name, const ConstantList* constants1, co
     return constantListsDecide(last, constants1, constants2, isString) || libraryEnumMember(last);
 }
 
+bool VbaStringConstant(const std::string& name) {
+    return isVbaStringConstant(name);
+}
+
 bool DefaultValueFits(const std::string& value, const std::string& typeName, const std::string& valueCode,
                       const ConstantList* constants1, const ConstantList* constants2) {
     if (vb::Trim(value).empty()) return true;

@@ -101,6 +101,10 @@ bool ValueFitsType(const std::string& value, const std::string& typeName, const 
 // part.
 bool ConstantIsKnown(const std::string& name, const ConstantList* constants1, const ConstantList* constants2);
 
+// Whether the name is one of VBA's own String constants (vbCrLf, vbTab,
+// vbNullString ...), any letter case.
+bool VbaStringConstant(const std::string& name);
+
 // An Optional argument's default value: no text fits (the argument gets no
 // default); else the written code (DefaultValueCode's result) must not be
 // empty and the text must fit the type (ValueFitsType). What the builders say

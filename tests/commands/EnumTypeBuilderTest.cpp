@@ -52,8 +52,12 @@ const char* const kEnumTypes =
 
 class EnumTypeBuilder : public quorvantest::QuorvanTest {
 protected:
+    // A project of Excel's, whose references the platform describes each:
+    // a name found nowhere is no constant there (a stand-alone project
+    // references the VB runtime, whose names the add-in cannot look up).
     void startProject() {
         start(qvtest::TestVbe()
+                  .hostedIn("Excel")
                   .withStdModule("basTypes", kEnumTypes, false)
                   .withStdModule("basClosed", "Option Explicit", false)
                   .withClassModule("clsShape", "Option Explicit", false)

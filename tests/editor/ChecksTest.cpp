@@ -184,7 +184,7 @@ TEST_F(Checks, ArrayBounds) {
 TEST_F(Checks, ConstantExpressionsHeldInALong) {
     using State = bg::ConstantLong::State;
     const struct {
-        const char* text;
+        std::string text;
         State state;
         long value = 0;
     } cases[] = {
@@ -266,8 +266,27 @@ TEST_F(Checks, ConstantExpressionsHeldInALong) {
         {"Calc(1)", State::unreadable},
         {"1 & 2", State::unreadable},
         {"1 Like 2", State::unreadable},
+        // A Byte's arithmetic stays a Byte's; with an Integer it is one.
+        {"cB + cB", State::byteOverflow},
+        {"cB + 55", State::value, 255},
+        {"cB * 100", State::value, 20000},  // 100 is an Integer: cB goes with it
+        {"-cB", State::value, -200},
+        {"40000%", State::integerOverflow},
+        // Names the lookup says are no number VBA takes there.
+        {"vText", State::stringConstant},
+        {"mV + 1", State::noConstant},
+        {"Size.[_First] + 1", State::value, 202},
+        // Nested past what VBA reads, or longer than a line: not read on.
+        {std::string(101, '(') + "1" + std::string(101, ')'), State::tooComplex},
+        {std::string(101, '-') + "1", State::tooComplex},
+        {std::string(1024, ' ') + "1", State::tooComplex},
     };
     const bg::ConstantLongOf valueOf = [](const std::string& name) -> std::optional<bg::ConstantNumber> {
+        using Is = bg::ConstantNumber::Is;
+        if (name == "cB") return bg::ConstantNumber::byteOf(200);
+        if (name == "vText") return bg::ConstantNumber::of(Is::string);
+        if (name == "mV") return bg::ConstantNumber::of(Is::noConstant);
+        if (name == "Size.[_First]") return bg::ConstantNumber(201, false);
         if (name == "kMax") return bg::ConstantNumber(2147483647L);
         if (name == "kMin") return bg::ConstantNumber(-2147483647L - 1);
         if (name == "cI" || name == "[cI]") return bg::ConstantNumber(200, true);

@@ -452,23 +452,15 @@ bool frmConst::PressOK(bool paste) {
                 return;
             }
         } else {
-            // A member is a Long: a number past a Long, or a value that names
-            // the member itself, VBA refuses. A name it gives is the user's
-            // to know (another member of the block, below it too).
+            // The one check of every door that writes an Enum member: its
+            // value as VBA reads it with what the module sees, and the values
+            // of the members below it where it goes.
             const std::string value = vb::Trim(txtValue.Text());
             const std::string memberLine = value.empty() ? name : name + " = " + value;
-            std::string member;
             std::string why;
-            if (!value.empty()) {
-                why = basQuorvan::MemberLineRefusal(
-                    memberLine, true, member, [](const std::string&) { return true; },
-                    basGlobal::ConstantValuesOf(m_moduleConsts.get(), nullptr));
-                if (!why.empty()) why = "\"" + memberLine + "\": " + why;
-            }
-            // The value VBA works out where the member goes, and those of the
-            // members below it: none past a Long.
-            if (const auto pane = basGlobal::activeCodePane(); why.empty() && pane)
-                why = basQuorvan::EnumMemberPlacedRefusal(pane->CodeModule()->lineVector(), enumLine, memberLine);
+            if (const auto pane = basGlobal::activeCodePane(); pane)
+                why = basQuorvan::EnumMemberPlacedRefusal(pane->CodeModule()->lineVector(), enumLine, memberLine,
+                                                          pane->CodeModule()->Name());
             if (!why.empty()) {
                 vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
                 txtValue.SetFocus();

@@ -104,16 +104,6 @@ bool frmVarIsForm(const vb::ObjectPtr& object, const std::string& name) {
     return vb::textEquals(formName, name);
 }
 
-// Whether the module is the active code pane's, whose lists the dialog holds.
-bool frmVarIsActiveModule(const std::string& moduleName) {
-    bool active = false;
-    vb::trapSilent([&] {
-        const std::string activeName = basGlobal::activeModuleName();
-        active = !activeName.empty() && vb::textEquals(activeName, moduleName);
-    });
-    return active;
-}
-
 // Whether a type name is a user-defined type of the project: the type
 // list's entry says so, or a Type block of one of its modules (a Private one
 // of another module too) has that name.
@@ -896,19 +886,12 @@ bool frmVar::PressOK(bool paste) {
             // A name in the bounds is a constant the declaration sees: its
             // module's (the target module's at module level), for a local
             // also its procedure's, the project's public ones, the libraries'.
-            std::shared_ptr<ConstantList> moduleConsts = ModuleConsts;
-            if (VarLevel() == 0 && !frmVarIsActiveModule(module)) {
-                clsScanModule target;
-                target.init(module);
-                moduleConsts = target.ModuleConsts;
-            }
             const ConstantList* procConsts = VarLevel() == 0 ? nullptr : ProcConsts.get();
-            const basGlobal::BoundsConstantKnown known = [&](const std::string& constant) {
-                return basGlobal::ConstantIsKnown(constant, moduleConsts.get(), procConsts);
-            };
-            // Their values where they are whole numbers: "cI * 200" overflows
-            // as "200 * 200" does.
-            const basGlobal::ConstantLongOf values = basGlobal::ConstantValuesOf(procConsts, moduleConsts.get());
+            // Their values as VBA works them out: "cI * 200" overflows as
+            // "200 * 200" does; a String constant or a variable is refused.
+            // A name the lookup gives no value is VBA's to know.
+            const basGlobal::ConstantLongOf values = basGlobal::ModuleConstantsSeen(module, procConsts);
+            const basGlobal::BoundsConstantKnown known = [](const std::string&) { return true; };
             if (!basGlobal::ArrayBoundsAreValid(txtDimensions.Text(), known, values)) {
                 vb::MsgBox(basGlobal::ArrayBoundsRefusal(txtDimensions.Text(), known, values),
                            vb::vbExclamation + vb::vbOKOnly);
