@@ -144,6 +144,11 @@ struct IncludeChain {
     // The text grew past what a module holds: no included text of the call
     // goes in, the fields stay as written.
     bool tooLarge = false;
+    // The first included file whose text ends in a line continuation, and
+    // that line: VBA would read the line written below the field as part
+    // of it (a label the handler jumps to, made comment text).
+    std::string continuedPath;
+    std::string continuedLine;
 };
 
 // Reads the text once, from its start: each placeholder of the table (letter
@@ -274,6 +279,15 @@ IncludeFill includeFill(std::string& moduleName, std::string& procName, std::str
                     chain.paths.pop_back();
                 });
                 substituteIn(text, moduleName, procName, procType, chain, neutral, room);
+                if (chain.continuedPath.empty()) {
+                    std::string_view last(text);
+                    while (!last.empty() && (last.back() == '\r' || last.back() == '\n')) last.remove_suffix(1);
+                    last = last.substr(last.rfind('\n') == std::string_view::npos ? 0 : last.rfind('\n') + 1);
+                    if (modelText::endsInContinuation(last)) {
+                        chain.continuedPath = path;
+                        chain.continuedLine = vb::Trim(std::string(last));
+                    }
+                }
                 if (!chain.tooLarge) result = std::move(text);
             }
             (*done)[key] = result;
@@ -526,7 +540,12 @@ std::string SubstituteTemplateRefusal(const std::string& text) {
     std::string filled = text, moduleName, procName, procType;
     IncludeChain chain;
     substituteIn(filled, moduleName, procName, procType, chain, true, kModuleRoom);
-    return TemplateTextRefusal(filled);
+    if (const std::string why = TemplateTextRefusal(filled); !why.empty()) return why;
+    if (!chain.continuedPath.empty())
+        return "its line \"" + chain.continuedLine + "\", the last of " + chain.continuedPath +
+               " it includes, ends in a line continuation (\" _\") where the included text ends, so VBA would read "
+               "the line written below it (the template's next line, a label it jumps to) as part of that line";
+    return {};
 }
 
 std::string FilledLinesRefusal(const std::string& text) {
