@@ -71,8 +71,8 @@ std::string IncludeFieldRefusal(const std::string& fileName);
 // code, in the words after "cannot be used: " ("" when it can): the first
 // field it leaves (FieldLeftRefusal), its lines as they are written
 // (FilledLinesRefusal), or an included file whose text ends in a line
-// continuation (" _"), which would join the line written below the field
-// (the template's next line) to its last. Only the template is looked at: it is filled with
+// continuation (" _") where the template goes on below it with a line of
+// code, which VBA would read as part of that last line. Only the template is looked at: it is filled with
 // empty values, and a value filled in (a setting holding braces) is text,
 // never a field.
 std::string SubstituteTemplateRefusal(const std::string& text);

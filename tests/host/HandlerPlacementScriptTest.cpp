@@ -212,9 +212,10 @@ TEST_F(HandlerPlacementScript, AFragmentsBottomPartGoesAboveAnEndThatSharesItsLi
 // A handler whose part ends in a line continuation would join the line
 // below it: its last line "' last _" turns End Function into comment text,
 // an On Error line " _" the procedure's first statement; so would an include
-// that ends the handler so, and one inside a part, whose last line takes the
-// label below it into its comment. Each is refused naming the file, the
-// include too, and the module keeps its text.
+// that ends the handler so, and one inside a part that the template's next
+// line of code follows, whose last line takes the label below it into its
+// comment. Each is refused naming the file, the include too, and the module
+// keeps its text.
 TEST_F(HandlerPlacementScript, AHandlerPartEndingInAContinuationIsRefused) {
     firstStart();
     writeCrLf(handlersFolder() / "Tail.bas",
@@ -230,7 +231,7 @@ TEST_F(HandlerPlacementScript, AHandlerPartEndingInAContinuationIsRefused) {
     // Inside a part: the label below the include becomes comment text, and
     // "Resume HandleExit" names no label.
     writeCrLf(handlersFolder() / "Noted.bas",
-              "    On Error GoTo {HANDLEERRORLABEL}\n<end_of_top>\n<begin_of_bottom>\n{INCLUDE See.bas}\n"
+              "    On Error GoTo {HANDLEERRORLABEL}\n<end_of_top>\n<begin_of_bottom>\n{INCLUDE See.bas}"
               "{HANDLEEXITLABEL}:\n    Exit {PROCEDURETYPE}\n{HANDLEERRORLABEL}:\n    Resume {HANDLEEXITLABEL}\n");
     writeCrLf(addinFolder() / "See.bas", "' see _");
     const std::string code =
@@ -246,9 +247,11 @@ TEST_F(HandlerPlacementScript, AHandlerPartEndingInAContinuationIsRefused) {
     } cases[] = {
         {"Tail", "Tail.bas) cannot be used: its line \"\"' last _\"\" ends in a line continuation"},
         {"Top", "Top.bas) cannot be used: its line \"\"On Error GoTo HandleError _\"\" ends"},
-        {"Included", "Included.bas) cannot be used: its line \"\"' see the log _\"\", the last of "},
+        {"Included", "Included.bas) cannot be used: its line \"\"' see the log _\"\" ends in a line continuation"},
         {"Noted", "Noted.bas) cannot be used: its line \"\"' see _\"\", the last of "},
-        {"Noted", "Quorvix\\See.bas it includes, ends in a line continuation"},
+        {"Noted",
+         "Quorvix\\See.bas it includes, ends in a line continuation (\"\" _\"\"), so VBA would read the "
+         "template's next line of code as part of that line"},
     };
     for (const Case& c : cases) {
         const std::string name = c.name;
