@@ -237,9 +237,6 @@ ExitFound lastExitOf(const std::vector<std::string>& lines, const std::string& k
     for (std::size_t i = first + 1; i < endIndex;) {
         const std::size_t last = logicalLast(lines, i, endIndex - 1);
         const JoinedLine joined = joinLines(lines, i, last);
-        // Labels put before an Exit inside an #If branch would be missing
-        // from the other branch's build ("Label not defined").
-        const bool inDirective = directiveDepthAt(lines, first + 1, i) > 0;
         for (const LineStatement& statement : LineStatementsRead(joined.text)) {
             for (const auto& [at, word] : StatementExits(statement.text)) {
                 if (!equalsNoCase(word, kindWord)) continue;
@@ -247,7 +244,7 @@ ExitFound lastExitOf(const std::vector<std::string>& lines, const std::string& k
                 result.found = true;
                 result.index = i + part;
                 result.column = column;
-                result.own = at == 0 && !statement.inLineIf && depth == 0 && !inDirective;
+                result.own = at == 0 && !statement.inLineIf && depth == 0;
                 result.shares = !blankTrimmed(joined.text.substr(0, statement.at)).empty();
                 result.logicalFirst = i;
             }
@@ -257,6 +254,9 @@ ExitFound lastExitOf(const std::vector<std::string>& lines, const std::string& k
         }
         i = last + 1;
     }
+    // Labels put before an Exit inside an #If branch would be missing from
+    // the other branch's build ("Label not defined").
+    if (result.own && directiveDepthAt(lines, first + 1, result.logicalFirst) > 0) result.own = false;
     return result;
 }
 
