@@ -23,9 +23,15 @@ namespace quorvix::basGlobal {
 void ProcDeclAreaGet(long& areaStart, long& areaEnd, long bodyLine, long& declLineCount, bool includeOnError,
                      std::string& procText);
 
-// kindWord: "Sub", "Function" or "Property". With checkIf, a last Exit
-// written as a single-line If keeps the End line. procText leaves holding the
-// text without leading and trailing line breaks.
+// kindWord: "Sub", "Function" or "Property". The last Exit of the kind is
+// read as VBA reads the statements (one in a string literal or a comment is
+// none); its line is taken only where nothing of the user's stands before it
+// on its line ("x = 10: Exit Sub" keeps the End line: code put above the
+// line would stop x = 10 from running). With checkIf, a last Exit inside a
+// block (a one-line If, also behind a statement or label; a block If, loop,
+// Select Case or With, also opened on its own line; an #If branch) keeps the
+// End line. procText leaves holding the text without leading and trailing
+// line breaks.
 long ProcExitLineGet(long startLine, long endLine, const std::string& kindWord, std::string& procText, bool checkIf);
 
 // Line mode: gives the procedure's End statement a line of its own where code
