@@ -47,6 +47,7 @@
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_fragment.h"
 #include "src/model/StatementPlace.h"
+#include "src/model/basGlobal_area.h"
 #include "src/model/clsScanProc.h"
 #include "src/model/modelText.h"
 
@@ -149,6 +150,35 @@ void moduleDeclarationsCheck(vbide::CodeModule& module) {
     module.DeleteLines(static_cast<long>(at) + 1, 1);
 }
 
+// The End and the last Exit given lines of their own (ProcEndLineOwn,
+// ProcExitLineOwn), as before a handler's bottom part: nothing of the code
+// but blanks, line breaks and the ":" and " _" that joined them changes, the
+// End then begins its line, and the module is put back.
+void endAndExitOwnCheck(vbide::CodeModule& module, vbide::CodePane& pane, const quorvix::ProcFrame& frame, long line,
+                        long column) {
+    if (frame.header < 1 || frame.endLine < 1 || frame.oneLine()) return;
+    const std::vector<std::string> lines = module.lineVector();
+    const auto bare = [](const std::vector<std::string>& text) {
+        std::string out;
+        for (const std::string& l : text)
+            for (char ch : l)
+                if (ch != ' ' && ch != '\t' && ch != ':' && ch != '_') out += ch;
+        return out;
+    };
+    quorvix::basGlobal::ProcEndLineOwn(frame.endLine);
+    const quorvix::ProcFrame ended = quorvix::procFrameOf(module, frame.header);
+    if (ended.endLine > 0) {
+        const std::string& endText = module.lineVector()[static_cast<std::size_t>(ended.endLine - 1)];
+        check(quorvix::procEndStatementAt(endText) == endText.find_first_not_of(" \t"), "the End begins its line",
+              endText);
+        quorvix::basGlobal::ProcExitLineOwn(ended.header, ended.endLine, "Sub");
+        quorvix::basGlobal::ProcExitLineOwn(ended.header, ended.endLine, "Function");
+    }
+    check(bare(module.lineVector()) == bare(lines), "only blanks, line breaks and joiners change");
+    check(module.CountOfLines() <= static_cast<long>(lines.size()) + 3, "a line or two more at most");
+    moduleRestore(module, pane, lines, line, column);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -204,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(!caret.inDoubledQuote || caret.inLiteral, "a caret in a doubled quote stands in the literal");
     quorvix::caretTakes(caret);
 
+    endAndExitOwnCheck(*module, *c->codePane(true), frame, line, column);
     moduleDeclarationsCheck(*module);
     moduleFragmentCheck(*module, *c->codePane(true), steer.ConsumeBool(), line, column);
 

@@ -87,6 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(!g::BodyLineRefusal(code).empty(), "a Case Else line of two lines is refused", code);
     else
         g::BodyLineRefusal(code);
+    // Read where it goes: in a Function, inside a loop, behind "Case Else:".
+    g::BodyLinePlace place;
+    place.known = true;
+    place.kindWord = "Function";
+    place.blocks = {g::BlockKind::For, g::BlockKind::Select};
+    place.labels = {"Done", "10"};
+    place.behindColon = code.size() % 2 == 0;
+    const std::string placed = g::BodyLineRefusal(code, place);
+    check(g::BodyLineRefusal(code).empty() || !placed.empty(), "what no body takes is refused at any place", code);
     g::TemplateLinesSaid(1, code);
 
     std::string wrapped = g::WrapText(code);

@@ -210,6 +210,39 @@ void SelectListsFill(frmSelectFromList& dialog, const std::string& mode) {
     if (list.ListCount() > 0) list.ListIndex(0);
 }
 
+namespace {
+
+// Where the Case Else line goes, as VBA reads it there: in the procedure at
+// the caret (its kind, its labels), inside the blocks open above the place
+// and the new Select Case, behind "Case Else:" in the compact form.
+basGlobal::BodyLinePlace caseElsePlace(const StatementPlace& place, bool compact) {
+    basGlobal::BodyLinePlace body;
+    vb::trapSilent([&] {
+        const auto scan = quorvanState().mCaretProcScan;
+        const auto pane = basGlobal::activeCodePane();
+        if (!scan || !pane || scan->ProcTypeStr().empty()) return;
+        const auto module = pane->CodeModule();
+        const ProcFrame frame = procFrameOf(*module, place.line);
+        if (frame.header < 1 || frame.headerEnd < frame.header) return;
+        const std::vector<std::string>& lines = module->lineVector();
+        const long last =
+            std::min<long>(frame.endLine > 0 ? frame.endLine : frame.spanEnd, static_cast<long>(lines.size()));
+        // The lines above the block: the place's own line too when the block
+        // goes below it.
+        const long above = place.where == PlaceWhere::Below ? place.line : place.line - 1;
+        body.blocks = basGlobal::BlocksOpenAt(lines, static_cast<std::size_t>(frame.headerEnd),
+                                              static_cast<std::size_t>(std::max(above, frame.headerEnd)));
+        body.blocks.push_back(basGlobal::BlockKind::Select);
+        body.labels = codeLabels(std::vector<std::string>(lines.begin() + (frame.header - 1), lines.begin() + last));
+        body.kindWord = scan->ProcTypeStr();
+        body.behindColon = compact;
+        body.known = true;
+    });
+    return body;
+}
+
+}  // namespace
+
 bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long enumItemData, std::string& expression,
                       long expressionItemData, bool addCaseElse, bool returnValues, bool compact, bool singleCase,
                       const std::string& caseElseCode) {
@@ -222,7 +255,8 @@ bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long
         // The Case Else line is the user's text (Settings, Code Case Else, or
         // the dialog's box): checked as it goes in, as a template's line is.
         if (mode == "Select From Enum" && addCaseElse && !caseElseCode.empty()) {
-            if (const std::string why = basGlobal::BodyLineRefusal(caseElseCode); !why.empty()) {
+            if (const std::string why = basGlobal::BodyLineRefusal(caseElseCode, caseElsePlace(place, compact));
+                !why.empty()) {
                 vb::MsgBox("The Case Else line \"" + caseElseCode + "\" cannot go into the code: " + why + vb::vbCrLf +
                                "Mend it in the box (its default is the setting Code Case Else), or leave the Case "
                                "Else out.",

@@ -590,33 +590,100 @@ std::string UnwritableCharacterRefusal(const std::string& text) {
            "character.";
 }
 
-std::string BodyLineRefusal(const std::string& line) {
+std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place) {
     if (line.find_first_of("\r\n") != std::string::npos)
         return "it holds more than one line, and it goes into the code as one line.";
     if (const std::string why = ModuleTextRefusal(line); !why.empty()) return why + ".";
     if (modelText::lineOverLimits(line) != std::string_view::npos || modelText::endsInContinuation(line))
         return "it is longer than VBA takes on a line (" + std::to_string(modelText::kMaxLineChars) +
                " characters), or it ends in a line continuation (\" _\") that would join the line below it.";
-    // The statements of the line, its comment left out.
-    const std::vector<std::string> statements = LineStatements(line);
+    // The statements of the line, its comment left out, with their blocks.
+    const std::vector<LineStatement> statements = LineStatementsRead(line);
     std::size_t quotes = 0;
-    for (const std::string& statement : statements) quotes += std::count(statement.begin(), statement.end(), '"');
+    for (const LineStatement& statement : statements)
+        quotes += std::count(statement.text.begin(), statement.text.end(), '"');
     if (quotes % 2 != 0) return "a string literal of it is not closed: VBA takes no line without its closing quote.";
+    // A " _" inside the line continues nothing: VBA takes it only at a
+    // line's end.
+    for (const LineStatement& statement : statements) {
+        bool inString = false;
+        const std::string& text = statement.text;
+        for (std::size_t c = 0; c < text.size(); ++c) {
+            if (text[c] == '"') inString = !inString;
+            if (inString || text[c] != '_') continue;
+            if ((c == 0 || text[c - 1] == ' ' || text[c - 1] == '\t') &&
+                (c + 1 == text.size() || !modelText::isNameByte(text[c + 1])))
+                return "its \" _\" stands inside the line, and VBA takes a line continuation only at a line's end.";
+        }
+    }
     if (const std::string statement = codeTextModuleOnly(line); !statement.empty())
         return "\"" + statement + "\" stands only outside every procedure, and the line goes into a procedure's body.";
-    for (const std::string& statement : statements) {
-        const long step = StatementBlockStep(statement);
-        // "End" alone is the End statement; with a word behind it, it ends
-        // the procedure or a block.
-        const bool ends = step < 0 || modelText::beginsWithAnyKeyword(statement, {"Case", "Else", "ElseIf"}) ||
-                          (modelText::startsWithKeyword(statement, "End") && statement.size() > 3);
-        const bool opens = step > 0 || modelText::beginsWithAnyKeyword(statement, {"Sub", "Function", "Property"}) ||
-                           (modelText::startsWithKeyword(statement, "#If") &&
-                            modelText::startsWithKeyword(statement.substr(statement.find_last_of(' ') + 1), "Then"));
-        if (ends || opens)
-            return "\"" + statement + "\" " + (ends ? "ends" : "opens") +
-                   " a block or the procedure, and VBA would find the blocks around the line unpaired.";
+    // The line's own blocks pair on the line ("For i = 1 To 2: Next",
+    // "Select Case a: Case 1: End Select"): a block it opens it closes, and
+    // it closes none it did not open; Case stands only in its Select, Else
+    // and ElseIf only in their If.
+    std::vector<std::pair<BlockKind, std::string>> open;
+    const auto unpaired = [](const std::string& statement, bool ends) {
+        return "\"" + statement + "\" " + (ends ? "ends" : "opens") +
+               " a block or the procedure, and VBA would find the blocks around the line unpaired.";
+    };
+    const auto blockOpen = [&](BlockKind kind) {
+        return std::any_of(open.begin(), open.end(), [kind](const auto& b) { return b.first == kind; }) ||
+               std::find(place.blocks.begin(), place.blocks.end(), kind) != place.blocks.end();
+    };
+    for (const LineStatement& statement : statements) {
+        const std::string& text = statement.text;
+        // "End" alone is the End statement; with a word behind it that
+        // closes no block, it ends the procedure (End Sub) or a module's
+        // block (End Type).
+        const bool endsProcedure = statement.closes.empty() && modelText::startsWithKeyword(text, "End") &&
+                                   text.size() > 3 && modelText::isNameByte(modelText::blankTrimmed(text.substr(3))[0]);
+        const bool opensProcedure = modelText::beginsWithAnyKeyword(text, {"Sub", "Function", "Property"}) ||
+                                    (modelText::startsWithKeyword(text, "#If") &&
+                                     modelText::startsWithKeyword(text.substr(text.find_last_of(' ') + 1), "Then"));
+        if (endsProcedure || opensProcedure) return unpaired(text, endsProcedure);
+        if (statement.within != BlockKind::None && (open.empty() || open.back().first != statement.within))
+            return unpaired(text, true);
+        if (place.known) {
+            for (const auto& [at, word] : StatementExits(text)) {
+                const std::string exit = "Exit " + word;
+                if (modelText::equalsNoCase(word, "Sub") || modelText::equalsNoCase(word, "Function") ||
+                    modelText::equalsNoCase(word, "Property")) {
+                    if (!modelText::equalsNoCase(word, place.kindWord))
+                        return "\"" + exit + "\" leaves a " + word + ", and the line goes into a " + place.kindWord +
+                               ": VBA takes only \"Exit " + place.kindWord + "\" there.";
+                } else if (modelText::equalsNoCase(word, "For") || modelText::equalsNoCase(word, "Do")) {
+                    if (!blockOpen(modelText::equalsNoCase(word, "For") ? BlockKind::For : BlockKind::Do))
+                        return "\"" + exit + "\" leaves a " + (modelText::equalsNoCase(word, "For") ? "For" : "Do") +
+                               " loop, and the line goes into none: VBA takes it only inside one.";
+                }
+            }
+        }
+        for (BlockKind closed : statement.closes) {
+            if (open.empty() || open.back().first != closed) return unpaired(text, true);
+            open.pop_back();
+        }
+        if (statement.opens != BlockKind::None) open.emplace_back(statement.opens, text);
     }
+    if (!open.empty()) return unpaired(open.back().second, false);
+    if (!place.known) return {};
+    // The labels of the line and those its jumps go to.
+    const std::vector<std::string> lineLabels = codeLabels({line});
+    if (place.behindColon && !lineLabels.empty())
+        return "\"" + lineLabels.front() +
+               "\" stands behind \"Case Else:\", and VBA takes a line number or label only "
+               "at a line's start.";
+    for (const std::string& label : lineLabels)
+        for (const std::string& own : place.labels)
+            if (codeLabelEquals(label, own))
+                return "the procedure has the label \"" + own + "\" already, and VBA takes a label once a procedure.";
+    const auto labelKnown = [&](const std::string& target) {
+        const auto equal = [&](const std::string& label) { return codeLabelEquals(target, label); };
+        return std::any_of(place.labels.begin(), place.labels.end(), equal) ||
+               std::any_of(lineLabels.begin(), lineLabels.end(), equal);
+    };
+    for (const std::string& target : codeJumpTargets({line}))
+        if (!labelKnown(target)) return "it jumps to \"" + target + "\", a label the procedure does not have.";
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "src/model/ModelLists.h"
+#include "src/model/basGlobal_area.h"
 
 namespace ui {
 class ComboBox;
@@ -213,10 +214,27 @@ std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t module
 // words ("" when it can): what a template's line is refused for (bytes no
 // module holds, ModuleTextRefusal; a line past VBA's limits) and what VBA
 // refuses of a statement in a body: more than one line, a string literal not
-// closed, a statement VBA takes only outside a procedure, or one that ends
-// the procedure ("End Sub") or opens or closes a block (End Select, Next, a
-// block If ...), which would leave the blocks around it unpaired.
-std::string BodyLineRefusal(const std::string& line);
+// closed, a " _" inside the line, a statement VBA takes only outside a
+// procedure, one that ends the procedure ("End Sub"), or a block it opens
+// and does not close or closes and did not open (End Select, Next, a block
+// If ...), which would leave the blocks around it unpaired; a block opened
+// and closed on the line is VBA's ("For i = 1 To 2: Next", "Select Case a:
+// Case 1: End Select").
+//
+// Given its place (BodyLinePlace::known), the line is read as VBA reads it
+// there: an Exit of another kind of procedure ("Exit Sub" in a Function),
+// "Exit For" or "Exit Do" outside a loop of the kind, a jump (GoTo, GoSub,
+// Resume) to a label neither the procedure nor the line has, a label the
+// procedure has already, and, behind a statement's ":" ("Case Else: ..."),
+// a line number or label, which VBA takes only at a line's start.
+struct BodyLinePlace {
+    bool known = false;
+    std::string kindWord;             // the procedure's: "Sub", "Function" or "Property"
+    std::vector<BlockKind> blocks;    // the blocks open around the line (BlocksOpenAt)
+    std::vector<std::string> labels;  // the labels the procedure defines (codeLabels)
+    bool behindColon = false;         // the line goes behind a statement and its ":"
+};
+std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place = {});
 
 // What is said of text holding a character a module cannot hold (the first
 // one, named with its code point); "" when the module holds all of it.

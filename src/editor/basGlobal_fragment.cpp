@@ -662,9 +662,16 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
 
         if (parts.hasBottom) {
             // An End behind the procedure's last statement or label ("L1: End
-            // Sub") gets its own line first: above that line the bottom part
-            // would run before the statement, below it outside the procedure.
-            if (!holdsNoCode(parts.bottom) && ProcEndLineOwn(scanner->ProcRealEndLine())) scanner->init(true);
+            // Sub"), also on a line continued from above, gets its own line
+            // first: above that line the bottom part would run before the
+            // statement, below it outside the procedure. So does the last
+            // Exit behind a statement ("x = 10: Exit Sub"): the bottom part
+            // goes above the Exit, and the statement would never run.
+            if (!holdsNoCode(parts.bottom)) {
+                if (ProcEndLineOwn(scanner->ProcRealEndLine())) scanner->init(true);
+                if (ProcExitLineOwn(scanner->ProcRealStartLine(), scanner->ProcRealEndLine(), scanner->ProcTypeStr()))
+                    scanner->init(true);
+            }
             std::string procText;
             const long exitLine = ProcExitLineGet(scanner->ProcRealStartLine(), scanner->ProcRealEndLine(),
                                                   scanner->ProcTypeStr(), procText, true);

@@ -144,6 +144,9 @@ struct IncludeChain {
     // The text grew past what a module holds: no included text of the call
     // goes in, the fields stay as written.
     bool tooLarge = false;
+    // The included files whose text ends in a line continuation, each with
+    // that line: VBA reads the line written below it as part of it.
+    std::vector<std::pair<std::string, std::string>> continued;
 };
 
 // Reads the text once, from its start: each placeholder of the table (letter
@@ -274,6 +277,11 @@ IncludeFill includeFill(std::string& moduleName, std::string& procName, std::str
                     chain.paths.pop_back();
                 });
                 substituteIn(text, moduleName, procName, procType, chain, neutral, room);
+                std::string_view last(text);
+                while (!last.empty() && (last.back() == '\r' || last.back() == '\n')) last.remove_suffix(1);
+                last = last.substr(last.rfind('\n') == std::string_view::npos ? 0 : last.rfind('\n') + 1);
+                if (modelText::endsInContinuation(last))
+                    chain.continued.emplace_back(path, modelText::blankTrimmed(last));
                 if (!chain.tooLarge) result = std::move(text);
             }
             (*done)[key] = result;
@@ -526,7 +534,34 @@ std::string SubstituteTemplateRefusal(const std::string& text) {
     std::string filled = text, moduleName, procName, procType;
     IncludeChain chain;
     substituteIn(filled, moduleName, procName, procType, chain, true, kModuleRoom);
-    return TemplateTextRefusal(filled);
+    if (const std::string why = TemplateTextRefusal(filled); !why.empty()) return why;
+    // An included text whose last line goes on to the template's next line
+    // of code: VBA reads that line (a label the handler jumps to) as part of
+    // it, comment text behind an apostrophe. At a part's edge (a marker, the
+    // text's end) the code written below is what it joins, which the
+    // fragment's edge check says.
+    if (chain.continued.empty()) return {};
+    std::vector<std::string> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = filled.find('\n', from);
+        std::string line = filled.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (!modelText::endsInContinuation(lines[i])) continue;
+        const std::string next = modelText::blankTrimmed(lines[i + 1]);
+        if (next.empty() || (next.front() == '<' && next.back() == '>')) continue;
+        const std::string line = modelText::blankTrimmed(lines[i]);
+        for (const auto& [path, last] : chain.continued)
+            if (line == last)
+                return "its line \"" + last + "\", the last of " + path +
+                       " it includes, ends in a line continuation (\" _\"), so VBA would read the template's next "
+                       "line of code as part of that line";
+    }
+    return {};
 }
 
 std::string FilledLinesRefusal(const std::string& text) {

@@ -69,8 +69,10 @@ std::string IncludeFieldRefusal(const std::string& fileName);
 
 // Why a template filled as Substitute fills it (includes too) cannot go into
 // code, in the words after "cannot be used: " ("" when it can): the first
-// field it leaves (FieldLeftRefusal) or its lines as they are written
-// (FilledLinesRefusal). Only the template is looked at: it is filled with
+// field it leaves (FieldLeftRefusal), its lines as they are written
+// (FilledLinesRefusal), or an included file whose text ends in a line
+// continuation (" _") where the template goes on below it with a line of
+// code, which VBA would read as part of that last line. Only the template is looked at: it is filled with
 // empty values, and a value filled in (a setting holding braces) is text,
 // never a field.
 std::string SubstituteTemplateRefusal(const std::string& text);

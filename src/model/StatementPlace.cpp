@@ -695,6 +695,41 @@ std::vector<std::string> codeErrorJumpLabels(const std::vector<std::string>& lin
     return targets;
 }
 
+std::vector<std::string> codeJumpTargets(const std::vector<std::string>& lines) {
+    std::vector<std::string> targets;
+    const long count = static_cast<long>(lines.size());
+    for (long line = 1; line <= count;) {
+        const long end = placeLogicalEnd(lines, line, count);
+        const std::string code = placeCodeOf(placeJoin(lines, line, end, false).text).code;
+        line = end + 1;
+        for (const std::string_view word : {"GoTo", "GoSub", "Resume"}) {
+            for (std::size_t at = modelText::findNoCase(code, word); at != std::string::npos;
+                 at = modelText::findNoCase(code, word, at + 1)) {
+                if ((at > 0 && modelText::isNameByte(code[at - 1])) ||
+                    !modelText::equalsNoCase(placeWordAt(code, at), word))
+                    continue;
+                // An object's method ("Application.GoTo", "Selection.GoTo").
+                std::size_t before = at;
+                while (before > 0 && placeIsBlank(code[before - 1])) --before;
+                if (before > 0 && code[before - 1] == '.') continue;
+                // "On i GoTo 10, 20, Done" jumps to each; Resume to one.
+                std::size_t next = at + word.size();
+                for (;;) {
+                    next = placeSkipBlanks(code, next);
+                    const std::string_view target = placeWordAt(code, next);
+                    if (target.empty()) break;
+                    // "GoTo 0" and "Resume 0" of error handling, "Resume Next".
+                    if (target != "0" && !modelText::equalsNoCase(target, "Next")) targets.emplace_back(target);
+                    next = placeSkipBlanks(code, next + target.size());
+                    if (word == "Resume" || next >= code.size() || code[next] != ',') break;
+                    ++next;
+                }
+            }
+        }
+    }
+    return targets;
+}
+
 bool codeLabelEquals(std::string_view a, std::string_view b) {
     const auto isNumber = [](std::string_view s) {
         return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;

@@ -204,6 +204,11 @@ std::vector<std::string> codeLabels(const std::vector<std::string>& lines);
 // jumps to none.
 std::vector<std::string> codeErrorJumpLabels(const std::vector<std::string>& lines);
 
+// The labels the jumps of the code go to (GoTo, GoSub, On Error GoTo, "On i
+// GoTo a, b", Resume), in their order, as VBA reads the statements; "GoTo 0"
+// and "Resume Next" go to none.
+std::vector<std::string> codeJumpTargets(const std::vector<std::string>& lines);
+
 // Whether two labels are one for VBA: names without regard to letter case,
 // line numbers by their value ("010" is 10).
 bool codeLabelEquals(std::string_view a, std::string_view b);

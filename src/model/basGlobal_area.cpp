@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
@@ -78,66 +79,238 @@ std::string withoutLineNumber(const std::string& statement) {
     return at > 0 ? trim(statement.substr(at)) : statement;
 }
 
+// Where the keyword stands in the code as a whole word, from `from` on
+// (npos for none): "Then" of "If a Then b", not of "Thence".
+std::size_t findKeyword(const std::string& code, std::string_view word, std::size_t from = 0) {
+    for (std::size_t at = findNoCase(code, word, from); at != std::string::npos; at = findNoCase(code, word, at + 1)) {
+        if (at > 0 && isNameByte(code[at - 1])) continue;
+        if (keywordLength(std::string_view(code).substr(at), word) > 0) return at;
+    }
+    return std::string::npos;
+}
+
+// What one statement does to the blocks, read alone. lastOnLine: nothing
+// stands behind it on its line, so "If a Then" opens a block If; anywhere
+// else (even "If a Then: b") it begins a one-line If, whose statements
+// behind Then and Else are read for their blocks.
+void statementBlocksRead(const std::string& statement, bool lastOnLine, LineStatement& into) {
+    if (beginsWithWord(statement, "If")) {
+        const std::string code = codeOfLine(statement);
+        const std::size_t then = findKeyword(code, "Then");
+        if (then == std::string::npos) return;
+        const std::size_t bodyAt = then + keywordLength(std::string_view(code).substr(then), "Then");
+        if (blankTrimmed(code.substr(bodyAt)).empty()) {
+            if (lastOnLine) into.opens = BlockKind::If;
+            return;
+        }
+        // "If a Then x Else y": the statements behind Then and Else, the
+        // blocks of the first read before the second's.
+        const std::size_t elseAt = findKeyword(code, "Else", bodyAt);
+        const std::size_t elseEnd = elseAt == std::string::npos
+                                        ? elseAt
+                                        : elseAt + keywordLength(std::string_view(code).substr(elseAt), "Else");
+        std::vector<BlockKind> own;
+        for (const std::string& part :
+             {statement.substr(bodyAt, elseAt == std::string::npos ? std::string::npos : elseAt - bodyAt),
+              elseEnd == std::string::npos ? std::string() : statement.substr(elseEnd)}) {
+            const std::string t = blankTrimmed(part);
+            if (t.empty()) continue;
+            LineStatement inner;
+            statementBlocksRead(t, false, inner);
+            for (BlockKind closed : inner.closes) {
+                if (!own.empty() && own.back() == closed)
+                    own.pop_back();
+                else
+                    into.closes.push_back(closed);
+            }
+            if (inner.opens != BlockKind::None) own.push_back(inner.opens);
+        }
+        if (!own.empty()) into.opens = own.back();
+        return;
+    }
+    if (beginsWithWord(statement, "ElseIf") || beginsWithWord(statement, "Else")) {
+        into.within = BlockKind::If;
+        return;
+    }
+    if (beginsWithWord(statement, "Case")) {
+        into.within = BlockKind::Select;
+        return;
+    }
+    static constexpr std::pair<std::string_view, BlockKind> opening[] = {{"Select", BlockKind::Select},
+                                                                         {"For", BlockKind::For},
+                                                                         {"Do", BlockKind::Do},
+                                                                         {"While", BlockKind::While},
+                                                                         {"With", BlockKind::With}};
+    for (const auto& [word, kind] : opening)
+        if (beginsWithWord(statement, word)) {
+            into.opens = kind;
+            return;
+        }
+    static constexpr std::pair<std::string_view, BlockKind> closing[] = {{"End If", BlockKind::If},
+                                                                         {"End Select", BlockKind::Select},
+                                                                         {"End With", BlockKind::With},
+                                                                         {"Loop", BlockKind::Do},
+                                                                         {"Wend", BlockKind::While}};
+    for (const auto& [word, kind] : closing)
+        if (beginsWithWord(statement, word)) {
+            into.closes.push_back(kind);
+            return;
+        }
+    if (beginsWithWord(statement, "Next")) {
+        into.closes.push_back(BlockKind::For);
+        for (char c : codeOfLine(statement))
+            if (c == ',') into.closes.push_back(BlockKind::For);
+    }
+}
+
 // How a statement changes the depth of blocks: +1 for a statement that
 // opens a block (block If, Select Case, For, Do, While, With), -1 for each
 // block it closes (End If, End Select, End With, Loop, Wend, Next; "Next a,
 // b" closes two), 0 otherwise (ElseIf, Else and Case stay inside).
 long blockStep(const std::string& statement) {
-    if (beginsWithWord(statement, "If")) {
-        const std::string t = trim(statement);
-        return t.size() >= 5 && equalsNoCase(std::string_view(t).substr(t.size() - 5), " Then") ? 1 : 0;
-    }
-    for (std::string_view word : {"Select", "For", "Do", "While", "With"})
-        if (beginsWithWord(statement, word)) return 1;
-    for (std::string_view word : {"End If", "End Select", "End With", "Loop", "Wend"})
-        if (beginsWithWord(statement, word)) return -1;
-    if (beginsWithWord(statement, "Next")) {
-        long closed = 1;
-        for (char c : statement)
-            if (c == ',') ++closed;
-        return -closed;
-    }
-    return 0;
+    LineStatement read;
+    statementBlocksRead(statement, true, read);
+    return (read.opens != BlockKind::None ? 1 : 0) - static_cast<long>(read.closes.size());
 }
 
-// Whether the Exit statement on lines[index] leaves the procedure from
-// inside a block: on a single-line If ("If x Then Exit Sub"), or on a line
-// that stands inside an If block, a loop, a Select Case or a With. Code put
-// before such an Exit would land inside that block (the bottom part of a
-// wrapping fragment between "Exit Function" and its "End If"); the
-// procedure's last line is the place then. The lines from the one after
-// the declaration statement down to the Exit line are walked; continued
-// lines are joined and statements split at colons.
-bool ExitIsInsideIf(const std::vector<std::string>& lines, std::size_t index) {
-    if (beginsWithWord(blankTrimmed(lines[index]), "If")) return true;
+// A logical line joined from its physical lines first..last (0-based, each
+// continued one's "_" made a blank, and a blank for its line break): each
+// line's offsets are the text's from where it begins.
+struct JoinedLine {
+    std::string text;
+    std::vector<std::size_t> starts;
+    // The physical line (counted from the first joined) and column of an
+    // offset of the text.
+    std::pair<std::size_t, std::size_t> placeOf(std::size_t at) const {
+        std::size_t k = 0;
+        while (k + 1 < starts.size() && starts[k + 1] <= at) ++k;
+        return {k, at - starts[k]};
+    }
+};
+
+JoinedLine joinLines(const std::vector<std::string>& lines, std::size_t first, std::size_t last) {
+    JoinedLine joined;
+    for (std::size_t k = first; k <= last && k < lines.size(); ++k) {
+        joined.starts.push_back(joined.text.size());
+        std::string part = lines[k];
+        if (k < last) {
+            const std::size_t mark = part.find_last_of('_');
+            if (mark != std::string::npos) part[mark] = ' ';
+            part += ' ';
+        }
+        joined.text += part;
+    }
+    return joined;
+}
+
+// The last line (0-based) of the logical line that begins at `first`, no
+// further than `limit`.
+std::size_t logicalLast(const std::vector<std::string>& lines, std::size_t first, std::size_t limit) {
+    std::size_t last = first;
+    while (last < limit && last + 1 < lines.size() && endsInContinuation(lines[last])) ++last;
+    return last;
+}
+
+// The procedure's last Exit of its kind as VBA reads its lines (index 0 the
+// declaration, the last index the End line): where its statement begins
+// (the physical line's index and column), whether it leaves from the
+// procedure's own level as a statement of its own (no block, no one-line If,
+// no #If branch holds it), and whether code (a statement, a label, a line
+// number) stands before it on its logical line, whose first line is given.
+struct ExitFound {
+    bool found = false;
+    std::size_t index = 0;
+    std::size_t column = 0;
+    bool own = false;
+    bool shares = false;
+    std::size_t logicalFirst = 0;
+};
+
+ExitFound lastExitOf(const std::vector<std::string>& lines, const std::string& kindWord) {
+    ExitFound result;
+    if (lines.size() < 2) return result;
+    const std::size_t endIndex = lines.size() - 1;
     // The declaration statement and its continuation lines (and the #If
     // branches it may stand in).
-    const std::size_t first = std::min(procHeaderLastIndex(lines, 0, index), index);
+    const std::size_t first = std::min(procHeaderLastIndex(lines, 0, endIndex), endIndex);
+    long depth = 0;
+    for (std::size_t i = first + 1; i < endIndex;) {
+        const std::size_t last = logicalLast(lines, i, endIndex - 1);
+        const JoinedLine joined = joinLines(lines, i, last);
+        for (const LineStatement& statement : LineStatementsRead(joined.text)) {
+            for (const auto& [at, word] : StatementExits(statement.text)) {
+                if (!equalsNoCase(word, kindWord)) continue;
+                const auto [part, column] = joined.placeOf(statement.at + at);
+                result.found = true;
+                result.index = i + part;
+                result.column = column;
+                result.own = at == 0 && !statement.inLineIf && depth == 0;
+                result.shares = !blankTrimmed(joined.text.substr(0, statement.at)).empty();
+                result.logicalFirst = i;
+            }
+            for (std::size_t c = 0; c < statement.closes.size(); ++c)
+                if (depth > 0) --depth;
+            if (statement.opens != BlockKind::None) ++depth;
+        }
+        i = last + 1;
+    }
     // Labels put before an Exit inside an #If branch would be missing from
     // the other branch's build ("Label not defined").
-    if (directiveDepthAt(lines, first + 1, index) > 0) return true;
-    long depth = 0;
-    std::string pending;
-    for (std::size_t i = first + 1; i < index; ++i) {
-        const std::string code = codeOfLine(lines[i]);
-        const std::string t = blankTrimmed(code);
-        if (endsWith(t, " _") || t == "_") {
-            pending += t.substr(0, t.size() - 1) + " ";
-            continue;
+    if (result.own && directiveDepthAt(lines, first + 1, result.logicalFirst) > 0) result.own = false;
+    return result;
+}
+
+// Gives the statement that begins at `column` of module line `line` a line
+// of its own, at `indent`: the code before it keeps its line, without the
+// ":" that joined it (a label alone at the logical line's start, "L1:",
+// keeps its own); where nothing but blanks and ":" stood before it, the
+// statement takes the line, and a line above that continued onto it ends
+// where it did. logicalFirst: the line its logical line begins on. True
+// when the module changed.
+bool statementLineOwn(vbide::CodeModule& module, long line, std::size_t column, long logicalFirst,
+                      const std::string& indent) {
+    const std::string text = module.Lines(line, 1);
+    std::string before = text.substr(0, std::min(column, text.size()));
+    while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.pop_back();
+    if (before.empty() && line == logicalFirst) return false;
+    const std::string statement = indent + text.substr(std::min(column, text.size()));
+    if (!before.empty() && before.back() == ':') {
+        const std::string label = line == logicalFirst ? lineLabel(before) : std::string();
+        if (label.empty() || blankTrimmed(before) != label + ":") {
+            before.pop_back();
+            while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.pop_back();
         }
-        for (const std::string& statement : LineStatements(pending + code)) depth += blockStep(statement);
-        pending.clear();
     }
-    return depth > 0;
+    if (before.find_first_not_of(" \t:") == std::string::npos) {
+        if (line > logicalFirst) {
+            // "Debug.Print 1 _" / ": End Sub": the statement above ends on
+            // its own line now.
+            std::string above = module.Lines(line - 1, 1);
+            while (!above.empty() && (above.back() == ' ' || above.back() == '\t')) above.pop_back();
+            if (!above.empty() && above.back() == '_') above.pop_back();
+            while (!above.empty() && (above.back() == ' ' || above.back() == '\t')) above.pop_back();
+            module.ReplaceLine(line - 1, above);
+        }
+        module.ReplaceLine(line, statement);
+    } else {
+        module.ReplaceLine(line, before);
+        module.InsertLines(line + 1, statement);
+    }
+    return true;
+}
+
+// The blanks a line begins with.
+std::string indentOf(const std::string& line) {
+    return line.substr(0, line.find_first_not_of(" \t") == std::string::npos ? 0 : line.find_first_not_of(" \t"));
 }
 
 }  // namespace
 
-std::vector<std::string> LineStatements(const std::string& line) {
+std::vector<LineStatement> LineStatementsRead(const std::string& line) {
     // The code keeps every offset of the line up to its comment: the
     // statements are cut from the line itself, their literals as written.
     const std::string code = codeOfLine(line);
-    std::vector<std::string> statements;
+    std::vector<LineStatement> statements;
     std::size_t from = 0;
     bool inString = false;
     for (std::size_t c = 0; c <= code.size(); ++c) {
@@ -145,17 +318,64 @@ std::vector<std::string> LineStatements(const std::string& line) {
         if (c < code.size() && (code[c] != ':' || inString)) continue;
         // ":=" names an argument; it ends no statement.
         if (c + 1 < code.size() && code[c] == ':' && code[c + 1] == '=') continue;
-        std::string statement = withoutLineNumber(blankTrimmed(line.substr(from, c - from)));
+        std::string raw = line.substr(from, c - from);
+        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.pop_back();
+        LineStatement statement;
+        statement.text = withoutLineNumber(blankTrimmed(raw));
+        statement.at = from + raw.size() - std::min(raw.size(), statement.text.size());
         // A Rem comment runs to the line's end, colons included.
-        if (beginsWithWord(statement, "Rem")) break;
+        if (beginsWithWord(statement.text, "Rem")) break;
         statements.push_back(std::move(statement));
         from = c + 1;
+    }
+    // Behind a one-line If every statement of the line is its own.
+    bool inLineIf = false;
+    for (std::size_t k = 0; k < statements.size(); ++k) {
+        LineStatement& statement = statements[k];
+        statement.inLineIf = inLineIf;
+        statementBlocksRead(statement.text, k + 1 == statements.size(), statement);
+        if (beginsWithWord(statement.text, "If") && statement.opens != BlockKind::If) inLineIf = true;
     }
     return statements;
 }
 
+std::vector<std::string> LineStatements(const std::string& line) {
+    std::vector<std::string> texts;
+    for (LineStatement& statement : LineStatementsRead(line)) texts.push_back(std::move(statement.text));
+    return texts;
+}
+
 long StatementBlockStep(const std::string& statement) {
     return blockStep(statement);
+}
+
+std::vector<BlockKind> BlocksOpenAt(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+    std::vector<BlockKind> open;
+    to = std::min(to, lines.size());
+    for (std::size_t i = from; i < to;) {
+        const std::size_t last = std::min(logicalLast(lines, i, lines.size() - 1), to - 1);
+        for (const LineStatement& statement : LineStatementsRead(joinLines(lines, i, last).text)) {
+            // A close of another block than the innermost (a block each
+            // #If branch opens) closes the innermost all the same.
+            for (std::size_t c = 0; c < statement.closes.size() && !open.empty(); ++c) open.pop_back();
+            if (statement.opens != BlockKind::None) open.push_back(statement.opens);
+        }
+        i = last + 1;
+    }
+    return open;
+}
+
+std::vector<std::pair<std::size_t, std::string>> StatementExits(const std::string& statement) {
+    std::vector<std::pair<std::size_t, std::string>> exits;
+    const std::string code = codeOfLine(statement);
+    for (std::size_t at = findKeyword(code, "Exit"); at != std::string::npos; at = findKeyword(code, "Exit", at + 1)) {
+        std::size_t word = at + 4;
+        while (word < code.size() && (code[word] == ' ' || code[word] == '\t')) ++word;
+        std::size_t end = word;
+        while (end < code.size() && isNameByte(code[end])) ++end;
+        if (end > word && word > at + 4) exits.emplace_back(at, code.substr(word, end - word));
+    }
+    return exits;
 }
 
 void ProcDeclAreaGet(long& areaStart, long& areaEnd, long bodyLine, long& declLineCount, bool includeOnError,
@@ -230,22 +450,40 @@ long ProcExitLineGet(long startLine, long endLine, const std::string& kindWord, 
         const long last = static_cast<long>(lines.size()) - 1;
         result = startLine > 0 ? startLine + last : 1 + last;
 
-        const std::string target = "Exit " + kindWord;
-        for (long i = last - 1; i >= 0; --i) {
-            const std::string& line = lines[static_cast<std::size_t>(i)];
-            const std::size_t at = findNoCase(line, target);
-            if (at == std::string::npos) continue;
-            if (checkIf && ExitIsInsideIf(lines, static_cast<std::size_t>(i))) break;
-            const std::string before = line.substr(0, at);
-            if (before.find('\'') != std::string::npos || findNoCase(before, "Rem") != std::string::npos) continue;
-            // An Exit on the text's first line is not taken.
-            if (i > 0) result = startLine > 0 ? startLine + i : i + 1;
-            break;
-        }
+        // The last Exit of the kind, read as VBA reads the statements: one in
+        // a string literal or a comment is none. Code goes above it only
+        // where it stands at the procedure's level on a line of its own:
+        // above "x = 10: Exit Sub" the code would run before x = 10, which
+        // would then never run (ProcExitLineOwn gives such an Exit its
+        // line); above "C = a: If a = 0 Then Exit Function" or "Do: Exit Sub:
+        // Loop" before the statements that may go on. The End line takes it
+        // then.
+        const ExitFound found = lastExitOf(lines, kindWord);
+        if (!found.found || found.shares || (checkIf && !found.own)) return result;
+        const long i = static_cast<long>(found.index);
+        // An Exit on the text's first line is not taken.
+        if (i > 0) result = startLine > 0 ? startLine + i : i + 1;
     } catch (const vb::Error& e) {
         basErrHandler::ErrorReport(e, 0, "basGlobal.ProcExitLineGet");
     }
     return result;
+}
+
+bool ProcExitLineOwn(long startLine, long endLine, const std::string& kindWord) {
+    bool changed = false;
+    try {
+        if (startLine < 1 || endLine <= startLine) return false;
+        auto module = notNothing(globals().gVBE->ActiveCodePane())->CodeModule();
+        const std::vector<std::string> lines = splitLines(module->Lines(startLine, endLine - startLine + 1));
+        const ExitFound found = lastExitOf(lines, kindWord);
+        if (!found.found || !found.own || !found.shares) return false;
+        changed =
+            statementLineOwn(*module, startLine + static_cast<long>(found.index), found.column,
+                             startLine + static_cast<long>(found.logicalFirst), indentOf(lines[found.logicalFirst]));
+    } catch (const vb::Error& e) {
+        basErrHandler::ErrorReport(e, 0, "basGlobal.ProcExitLineOwn");
+    }
+    return changed;
 }
 
 bool ProcEndLineOwn(long endLine) {
@@ -253,29 +491,17 @@ bool ProcEndLineOwn(long endLine) {
     try {
         if (endLine < 1) return false;
         auto module = notNothing(globals().gVBE->ActiveCodePane())->CodeModule();
-        const std::string line = module->Lines(endLine, 1);
-        const std::size_t at = procEndStatementAt(line);
-        if (at == std::string::npos || at == 0) return false;
-        std::string before = line.substr(0, at);
-        while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.pop_back();
-        if (before.empty()) return false;
-        const std::string end = line.substr(at);
-        // The ":" that joined the End goes with it ("    Debug.Print 1"),
-        // but a label keeps its own ("L1:").
-        if (before.back() == ':') {
-            const std::string label = lineLabel(before);
-            if (label.empty() || blankTrimmed(before) != label + ":") {
-                before.pop_back();
-                while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.pop_back();
-            }
-        }
-        if (before.find_first_not_of(" \t:") == std::string::npos) {
-            module->ReplaceLine(endLine, end);
-        } else {
-            module->ReplaceLine(endLine, before);
-            module->InsertLines(endLine + 1, end);
-        }
-        changed = true;
+        // The End's logical line begins on endLine; it may go on over
+        // continued lines ("Debug.Print 1, _" / "2: End Sub").
+        std::vector<std::string> lines{module->Lines(endLine, 1)};
+        const long count = module->CountOfLines();
+        for (long n = endLine + 1; n <= count && endsInContinuation(lines.back()); ++n)
+            lines.push_back(module->Lines(n, 1));
+        const JoinedLine joined = joinLines(lines, 0, lines.size() - 1);
+        const std::size_t at = procEndStatementAt(joined.text);
+        if (at == std::string::npos) return false;
+        const auto [part, column] = joined.placeOf(at);
+        changed = statementLineOwn(*module, endLine + static_cast<long>(part), column, endLine, std::string());
     } catch (const vb::Error& e) {
         basErrHandler::ErrorReport(e, 0, "basGlobal.ProcEndLineOwn");
     }

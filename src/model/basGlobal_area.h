@@ -23,9 +23,15 @@ namespace quorvix::basGlobal {
 void ProcDeclAreaGet(long& areaStart, long& areaEnd, long bodyLine, long& declLineCount, bool includeOnError,
                      std::string& procText);
 
-// kindWord: "Sub", "Function" or "Property". With checkIf, a last Exit
-// written as a single-line If keeps the End line. procText leaves holding the
-// text without leading and trailing line breaks.
+// kindWord: "Sub", "Function" or "Property". The last Exit of the kind is
+// read as VBA reads the statements (one in a string literal or a comment is
+// none); its line is taken only where nothing of the user's stands before it
+// on its line ("x = 10: Exit Sub" keeps the End line: code put above the
+// line would stop x = 10 from running). With checkIf, a last Exit inside a
+// block (a one-line If, also behind a statement or label; a block If, loop,
+// Select Case or With, also opened on its own line; an #If branch) keeps the
+// End line. procText leaves holding the text without leading and trailing
+// line breaks.
 long ProcExitLineGet(long startLine, long endLine, const std::string& kindWord, std::string& procText, bool checkIf);
 
 // Line mode: gives the procedure's End statement a line of its own where code
@@ -39,6 +45,16 @@ long ProcExitLineGet(long startLine, long endLine, const std::string& kindWord, 
 // changed: the caller scans the procedure again.
 bool ProcEndLineOwn(long endLine);
 
+// Line mode: gives the procedure's last Exit statement of its kind a line of
+// its own where it shares its line with code before it ("    x = 10: Exit
+// Sub", "L9: Exit Sub", "10 Exit Sub", the last line of a continued
+// statement), by ProcEndLineOwn's rule, at the indent of the statement it
+// came from: code written before the Exit line then goes below that code.
+// An Exit inside a block or a one-line If is left alone (ProcExitLineGet
+// gives the End line then). startLine/endLine: the procedure's first and End
+// line. True when the module changed: the caller scans the procedure again.
+bool ProcExitLineOwn(long startLine, long endLine, const std::string& kindWord);
+
 // The statements of one logical line of code as VBA reads them: its comment
 // (' or Rem) cut off, split at each ":" outside a string literal that names
 // no argument (":="), each as written without its blanks and a leading line
@@ -49,6 +65,32 @@ std::vector<std::string> LineStatements(const std::string& line);
 // each block it closes (End If, End Select, End With, Loop, Wend, Next; "Next
 // a, b" closes two), 0 otherwise (ElseIf, Else and Case stay inside).
 long StatementBlockStep(const std::string& statement);
+
+// The blocks of VBA's statements.
+enum class BlockKind { None, If, Select, For, Do, While, With };
+
+// One statement of a logical line as VBA reads it with its blocks.
+struct LineStatement {
+    std::string text;       // as LineStatements gives it
+    std::size_t at = 0;     // where it begins in the line
+    bool inLineIf = false;  // a one-line If begun before it on the line holds it
+    // The block it opens: an "If ... Then" only as the line's last statement
+    // (behind Then, even behind "Then:", the line is a one-line If's); a
+    // one-line If opens and closes what the statements behind its Then and
+    // Else do ("If a Then For i = 1 To 2").
+    BlockKind opens = BlockKind::None;
+    std::vector<BlockKind> closes;       // innermost first ("Next a, b": two For)
+    BlockKind within = BlockKind::None;  // Case stands only in a Select, Else and ElseIf only in an If
+};
+std::vector<LineStatement> LineStatementsRead(const std::string& line);
+
+// The blocks open below lines[from, to) (0-based; the lines of a
+// procedure's body, continued lines joined), outermost first.
+std::vector<BlockKind> BlocksOpenAt(const std::vector<std::string>& lines, std::size_t from, std::size_t to);
+
+// Where each "Exit <word>" of a statement's code stands (its byte offset)
+// with its word ("Sub", "For" ...): string literals are no code.
+std::vector<std::pair<std::size_t, std::string>> StatementExits(const std::string& statement);
 
 // "Function", "Property" or "Sub" for a declaration line: looks at the line
 // up to the procedure name followed by "(" (no such place gives "Sub").

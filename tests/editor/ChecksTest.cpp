@@ -475,6 +475,19 @@ TEST(BodyLine, RefusesWhatVbaRefusesInAProceduresBody) {
         {"Beep\x07", "the control character U+0007"},
         {"a\r\nb", "more than one line"},
         {"Debug.Print 1 _", "line continuation"},
+        // Blocks opened and closed on the line are VBA's; a one-line If
+        // ("Then:" too) holds the rest of the line, and closes nothing.
+        {"For i = 1 To 2: Next", ""},
+        {"Do: Loop While False", ""},
+        {"With o: End With", ""},
+        {"Select Case 1: Case 1: End Select", ""},
+        {"Do While i < 2: i = i + 1: Loop", ""},
+        {"If a Then For i = 1 To 2: Next", ""},
+        {"For i = 1 To 2: Loop", "\"Loop\" ends a block"},
+        {"If a Then: End If", "\"End If\" ends a block"},
+        {"Case 1", "\"Case 1\" ends a block"},
+        {"Do: For i = 1 To 2: Loop", "\"Loop\" ends a block"},
+        {"i = 1 _ + 2", "stands inside the line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -112,33 +112,109 @@ TEST_F(HandlerPlacementScript, TheHandlerGoesAboveAnEndThatSharesItsLine) {
     }
 }
 
+// The bottom part goes above the procedure's last Exit only where that
+// Exit stands alone at the procedure's level: an Exit behind a statement, a
+// label or a line number gets its own line first (the statement keeps its
+// line and runs before the handler's exit); one inside a one-line If, a
+// block written on its line or a string literal leaves the End line as the
+// place; an End behind a line continued from above gets its own line, the
+// statement before it staying whole above the handler. Before, the handler
+// went above the whole line, and its statements (and the line below) never
+// ran.
+TEST_F(HandlerPlacementScript, EveryStatementStillRunsBelowTheHandlersExit) {
+    firstStart();
+    const struct Case {
+        const char* body;      // the procedure's body and End line
+        const char* expected;  // what stands from the user's last statement down
+    } cases[] = {
+        {"    Debug.Print 0\n    x = 10: Exit Sub\nEnd Sub\n",
+         "    x = 10\nHandleExit:\n    Exit Sub\n\nHandleError:\n"},
+        {"    Debug.Print 0\nL9: Exit Sub\nEnd Sub\n", "    Debug.Print 0\nL9:\nHandleExit:\n    Exit Sub\n"},
+        {"    Debug.Print 0\n10 Exit Sub\nEnd Sub\n", "    Debug.Print 0\n10\nHandleExit:\n    Exit Sub\n"},
+        {"    C = a: If a = 0 Then Exit Sub\n    Debug.Print 1\nEnd Sub\n",
+         "    C = a: If a = 0 Then Exit Sub\n    Debug.Print 1\nHandleExit:\n"},
+        {"10 If a Then Exit Sub\n    Debug.Print 1\nEnd Sub\n",
+         "10 If a Then Exit Sub\n    Debug.Print 1\nHandleExit:\n"},
+        {"L9: If a Then Exit Sub\n    Debug.Print 1\nEnd Sub\n",
+         "L9: If a Then Exit Sub\n    Debug.Print 1\nHandleExit:\n"},
+        {"    If a Then Debug.Print 0: Exit Sub\n    Debug.Print 1\nEnd Sub\n",
+         "    If a Then Debug.Print 0: Exit Sub\n    Debug.Print 1\nHandleExit:\n"},
+        {"    Select Case a: Case 1: Exit Sub: End Select\n    Debug.Print 1\nEnd Sub\n",
+         "    Select Case a: Case 1: Exit Sub: End Select\n    Debug.Print 1\nHandleExit:\n"},
+        {"    Do: Exit Sub: Loop\n    Debug.Print 1\nEnd Sub\n",
+         "    Do: Exit Sub: Loop\n    Debug.Print 1\nHandleExit:\n"},
+        {"    MsgBox \"Exit Sub now\"\n    Debug.Print 1\nEnd Sub\n",
+         "    MsgBox \"Exit Sub now\"\n    Debug.Print 1\nHandleExit:\n"},
+        {"    Debug.Print 1 ' Exit Sub\n    Debug.Print 2\nEnd Sub\n", "    Debug.Print 2\nHandleExit:\n"},
+        {"    Debug.Print 1, _\n        2: End Sub\n", "    Debug.Print 1, _\n        2\nHandleExit:\n"},
+        {"    Debug.Print 1 _\n    : End Sub\n", "    Debug.Print 1\nHandleExit:\n"},
+        {"    Debug.Print 0\n    Debug.Print 1, _\n        2: Exit Sub\nEnd Sub\n",
+         "    Debug.Print 1, _\n        2\nHandleExit:\n    Exit Sub\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string dir = project("Option Explicit\n\nPublic Sub A()\n" + std::string(c.body));
+        const auto r = runScript("open \"" + dir +
+                                 "\"\ncaret basShapes 3 1\n"
+                                 "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo "
+                                 "HandleError\"\n"
+                                 "print basShapes\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+        EXPECT_EQ(countOf(r.out, "HandleExit:\n"), 1u) << r.out;
+        EXPECT_NE(r.out.find("    Resume HandleExit\n"), std::string::npos) << r.out;
+        // Nothing of the user's below the handler but an Exit of its own.
+        const std::string tail = r.out.substr(r.out.find("    Resume HandleExit\n") + 22);
+        EXPECT_TRUE(tail.rfind("End Sub\n", 0) == 0 || tail.rfind("    Exit Sub\nEnd Sub\n", 0) == 0 ||
+                    tail.rfind("Exit Sub\nEnd Sub\n", 0) == 0)
+            << r.out;
+    }
+}
+
 // Insert Fragment writes a wrapping fragment's bottom part by the same rule.
 TEST_F(HandlerPlacementScript, AFragmentsBottomPartGoesAboveAnEndThatSharesItsLine) {
     firstStart();
     writeCrLf(addinFolder() / "vbcode/Fragments/Wrap/Around.bas",
               "    Debug.Print \"in\"\n<end_of_top>\n<begin_of_bottom>\n    Debug.Print \"out\"\n");
-    const std::string dir =
-        project("Option Explicit\n\nPublic Sub A()\n    Debug.Print 0\n    Debug.Print 1: End Sub\n");
-    const auto r = runScript("open \"" + dir +
-                             "\"\n"
-                             "caret basShapes 4 5\n"
-                             "dialog frmFragments\n"
-                             "  set tvFiles Fragments\\Wrap\n"
-                             "  set lvList Around\n"
-                             "  click cmdOK\n"
-                             "click \"Quorvan/Insert Fragme&nt...\"\n"
-                             "print basShapes\n");
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("Public Sub A()\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("    Debug.Print 1\n        Debug.Print \"out\"\nEnd Sub\n"), std::string::npos) << r.out;
-    EXPECT_LT(r.out.find("Public Sub A()"), r.out.find("Debug.Print \"out\"")) << r.out;
+    const struct Case {
+        const char* body;
+        const char* expected;
+    } cases[] = {
+        {"    Debug.Print 0\n    Debug.Print 1: End Sub\n",
+         "    Debug.Print 1\n        Debug.Print \"out\"\nEnd Sub\n"},
+        // The statement before the last Exit runs before the bottom part.
+        {"    Debug.Print 0\n    x = 10: Exit Sub\nEnd Sub\n",
+         "    x = 10\n        Debug.Print \"out\"\n    Exit Sub\nEnd Sub\n"},
+        {"    Debug.Print 0\n    Debug.Print 1 _\n    : End Sub\n",
+         "    Debug.Print 1\n        Debug.Print \"out\"\nEnd Sub\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string dir = project("Option Explicit\n\nPublic Sub A()\n" + std::string(c.body));
+        const auto r = runScript("open \"" + dir +
+                                 "\"\n"
+                                 "caret basShapes 4 5\n"
+                                 "dialog frmFragments\n"
+                                 "  set tvFiles Fragments\\Wrap\n"
+                                 "  set lvList Around\n"
+                                 "  click cmdOK\n"
+                                 "click \"Quorvan/Insert Fragme&nt...\"\n"
+                                 "print basShapes\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("Public Sub A()\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+        EXPECT_LT(r.out.find("Public Sub A()"), r.out.find("Debug.Print \"out\"")) << r.out;
+    }
 }
 
 // A handler whose part ends in a line continuation would join the line
 // below it: its last line "' last _" turns End Function into comment text,
 // an On Error line " _" the procedure's first statement; so would an include
-// that ends the handler so. Each is refused naming the file, and the module
+// that ends the handler so, and one inside a part that the template's next
+// line of code follows, whose last line takes the label below it into its
+// comment. Each is refused naming the file, the include too, and the module
 // keeps its text.
 TEST_F(HandlerPlacementScript, AHandlerPartEndingInAContinuationIsRefused) {
     firstStart();
@@ -152,6 +228,12 @@ TEST_F(HandlerPlacementScript, AHandlerPartEndingInAContinuationIsRefused) {
               "    On Error GoTo {HANDLEERRORLABEL}\n<end_of_top>\n<begin_of_bottom>\n{HANDLEEXITLABEL}:\n"
               "    Exit {PROCEDURETYPE}\n{HANDLEERRORLABEL}:\n    Resume {HANDLEEXITLABEL}\n{INCLUDE Note.bas}\n");
     writeCrLf(addinFolder() / "Note.bas", "' see the log _\n");
+    // Inside a part: the label below the include becomes comment text, and
+    // "Resume HandleExit" names no label.
+    writeCrLf(handlersFolder() / "Noted.bas",
+              "    On Error GoTo {HANDLEERRORLABEL}\n<end_of_top>\n<begin_of_bottom>\n{INCLUDE See.bas}"
+              "{HANDLEEXITLABEL}:\n    Exit {PROCEDURETYPE}\n{HANDLEERRORLABEL}:\n    Resume {HANDLEEXITLABEL}\n");
+    writeCrLf(addinFolder() / "See.bas", "' see _");
     const std::string code =
         "Option Explicit\n"
         "\n"
@@ -159,10 +241,23 @@ TEST_F(HandlerPlacementScript, AHandlerPartEndingInAContinuationIsRefused) {
         "    F = 1\n"
         "End Function\n";
     const std::string dir = project(code);
-    for (const char* name : {"Tail", "Top", "Included"}) {
+    const struct Case {
+        const char* name;
+        const char* said;
+    } cases[] = {
+        {"Tail", "Tail.bas) cannot be used: its line \"\"' last _\"\" ends in a line continuation"},
+        {"Top", "Top.bas) cannot be used: its line \"\"On Error GoTo HandleError _\"\" ends"},
+        {"Included", "Included.bas) cannot be used: its line \"\"' see the log _\"\" ends in a line continuation"},
+        {"Noted", "Noted.bas) cannot be used: its line \"\"' see _\"\", the last of "},
+        {"Noted",
+         "Quorvix\\See.bas it includes, ends in a line continuation (\"\" _\"\"), so VBA would read the "
+         "template's next line of code as part of that line"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.name;
         SCOPED_TRACE(name);
-        const auto r = runScript("open \"" + dir + "\"\ncaret basShapes 4 5\nanswer msgbox ok \"" + name +
-                                 ".bas) cannot be used: its line \"\n"
+        const auto r = runScript("open \"" + dir + "\"\ncaret basShapes 4 5\nanswer msgbox ok \"" + c.said +
+                                 "\"\n"
                                  "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" " +
                                  name + "\nprint basShapes\nmodules\n");
         ASSERT_EQ(r.code, 0) << r.err;
@@ -196,6 +291,116 @@ TEST_F(HandlerPlacementScript, ACaseElseLineVbaRefusesIsRefused) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, before.out);
+}
+
+// The Case Else line is read as VBA reads it where it goes: a block opened
+// and closed on the line is VBA's and goes in; an Exit of another kind of
+// procedure, an Exit For or Exit Do outside a loop, a jump to a label the
+// procedure lacks, a " _" inside the line and, behind "Case Else:", a label
+// or line number are refused in words, the dialog staying open.
+TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
+    firstStart();
+    const std::string code =
+        "Option Explicit\n"                                 // 1
+        "\n"                                                // 2
+        "Public Enum Shade\n"                               // 3
+        "    shRed = 1\n"                                   // 4
+        "    shBlue = 2\n"                                  // 5
+        "End Enum\n"                                        // 6
+        "\n"                                                // 7
+        "Public Function Pick(ByVal s As Shade) As Long\n"  // 8
+        "    Dim i As Long\n"                               // 9
+        "\n"                                                // 10
+        "Done:\n"                                           // 11
+        "End Function\n"                                    // 12
+        "\n"                                                // 13
+        "Public Sub Walk(ByVal s As Shade)\n"               // 14
+        "    Dim i As Long\n"                               // 15
+        "    Do\n"                                          // 16
+        "        For i = 1 To 2\n"                          // 17
+        "\n"                                                // 18
+        "        Next\n"                                    // 19
+        "    Loop\n"                                        // 20
+        "End Sub\n";                                        // 21
+    const std::string dir = project(code);
+    // Taken: each goes in below "Case Else".
+    const struct Taken {
+        int line;
+        int column;
+        const char* caseElse;
+    } taken[] = {
+        {10, 5, "For i = 1 To 2: Next"},
+        {10, 5, "Do: Loop While False"},
+        {10, 5, "With Err: End With"},
+        {10, 5, "Select Case 1: Case 1: End Select"},
+        {10, 5, "Do While i < 2: i = i + 1: Loop"},
+        {10, 5, "If i = 0 Then For i = 1 To 2: Next"},
+        {10, 5, "Exit Function"},
+        {10, 5, "GoTo Done"},
+        {18, 13, "Exit For"},
+        {18, 13, "Exit Do"},
+        {18, 13, "Exit Sub"},
+    };
+    for (const Taken& c : taken) {
+        SCOPED_TRACE(c.caseElse);
+        const auto r = runScript("open \"" + dir + "\"\ncaret basShapes " + std::to_string(c.line) + " " +
+                                 std::to_string(c.column) +
+                                 "\n"
+                                 "dialog frmSelectFromList\n"
+                                 "  choose cboVarlist s\n"
+                                 "  tick chkAddCaseElse 1\n"
+                                 "  set txtCaseElse \"" +
+                                 c.caseElse +
+                                 "\"\n"
+                                 "  click cmdOk\n"
+                                 "click \"Quorvan/&Quorvan/&Select/&From Enum...\"\n"
+                                 "print basShapes\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("Case Else\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string(c.caseElse) + "\n"), std::string::npos) << r.out;
+    }
+    // Refused, one after the other in the dialog that stays open.
+    const struct Refused {
+        int line;
+        int column;
+        bool compact;
+        const char* caseElse;
+        const char* said;
+    } refused[] = {
+        {10, 5, false, "Exit Sub", "\"\"Exit Sub\"\" leaves a Sub, and the line goes into a Function"},
+        {10, 5, false, "Exit Property", "\"\"Exit Property\"\" leaves a Property"},
+        {10, 5, false, "Exit For", "\"\"Exit For\"\" leaves a For loop, and the line goes into none"},
+        {10, 5, false, "If i = 0 Then Exit Do", "\"\"Exit Do\"\" leaves a Do loop"},
+        {10, 5, false, "GoTo Nowhere", "it jumps to \"\"Nowhere\"\", a label the procedure does not have"},
+        {10, 5, false, "On Error GoTo 20", "it jumps to \"\"20\"\""},
+        {10, 5, false, "Done: Beep", "the procedure has the label \"\"Done\"\" already"},
+        {10, 5, false, "i = 1 _ + 2", "\"\" _\"\" stands inside the line"},
+        {10, 5, false, "If i = 0 Then: End If", "\"\"End If\"\" ends a block"},
+        {10, 5, true, "L1: Beep", "\"\"L1\"\" stands behind \"\"Case Else:\"\""},
+        {10, 5, true, "10 Beep", "\"\"10\"\" stands behind \"\"Case Else:\"\""},
+        {18, 13, false, "Exit Function", "\"\"Exit Function\"\" leaves a Function, and the line goes into a Sub"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.caseElse);
+        const auto r = runScript("open \"" + dir + "\"\ncaret basShapes " + std::to_string(c.line) + " " +
+                                 std::to_string(c.column) + "\nanswer msgbox ok \"" + c.said +
+                                 "\"\n"
+                                 "dialog frmSelectFromList\n"
+                                 "  choose cboVarlist s\n"
+                                 "  tick chkAddCaseElse 1\n" +
+                                 // The compact form writes each Case's return value behind it.
+                                 (c.compact ? "  tick chkReturnValues 1\n  tick chkCompact 1\n" : "") +
+                                 "  set txtCaseElse \"" + c.caseElse +
+                                 "\"\n"
+                                 "  click cmdOk\n"
+                                 "  click cmdCancel\n"
+                                 "click \"Quorvan/&Quorvan/&Select/&From Enum...\"\n"
+                                 "print basShapes\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(code), std::string::npos) << r.out;
+    }
 }
 
 // build procedure and build property write the module-name constant their
