@@ -280,10 +280,16 @@ void Vx_IniFile::ReadData() {
                     else
                         vb::writeTextFile(m_name, cleaned);
                 } catch (const vb::Error&) {
+                    // Said once in the session, with why when the write rule
+                    // refuses the file: it stays as it is at every start.
+                    const std::string why = writeRefusal();
                     m_readFailed = true;
+                    if (!basGlobal::FirstSaying("INI file mend\n" + vb::LCase(m_name))) return;
                     throw vb::Error(75, "The INI file '" + m_name +
                                             "' is damaged: it holds NUL bytes, which are no text, and could not "
-                                            "be mended. It is left as it is; its settings keep their defaults.");
+                                            "be mended" +
+                                            (why.empty() ? std::string() : ": it" + why) +
+                                            ". It is left as it is; its settings keep their defaults.");
                 }
                 if (m_nulNamed && !inValues.empty()) {
                     m_nulValues = inValues;
@@ -317,9 +323,10 @@ bool Vx_IniFile::ownSettingsFile() const {
 }
 
 std::string Vx_IniFile::DamagedCopyKeep() {
-    // A read-only file cannot be mended: a copy would keep nothing that is
-    // not in the file still, and a copy made at every start piles up.
-    if (!m_damagedCopy.empty() || m_name.empty() || !ownSettingsFile() || readOnly()) return m_damagedCopy;
+    // A file that cannot be written cannot be mended: a copy would keep
+    // nothing that is not in the file still, and a copy made at every start
+    // piles up.
+    if (!m_damagedCopy.empty() || m_name.empty() || !ownSettingsFile() || !writeRefusal().empty()) return m_damagedCopy;
     vb::trapSilent([&] {
         const std::string folder = modCodeFolders::PathFolderPart(m_name);
         std::string stem = vb::Mid(m_name, vb::Len(folder) + 1);
@@ -404,11 +411,11 @@ void Vx_IniFile::Save() {
     });
 }
 
-bool Vx_IniFile::readOnly() const {
-    if (m_name.empty() || m_readFailed) return false;
-    int attributes = 0;
-    vb::trapSilent([&] { attributes = vb::GetAttr(m_name); });
-    return (attributes & vb::vbDirectory) == 0 && (attributes & vb::vbReadOnly) != 0;
+std::string Vx_IniFile::writeRefusal() const {
+    if (m_name.empty()) return {};
+    if (const auto refused = basGlobal::FileToWriteRefusal(m_name); refused.number != 0)
+        return refused.why.empty() ? " has a name Windows makes no file of" : refused.why;
+    return m_readFailed ? " could not be read" : "";
 }
 
 bool Vx_IniFile::SectionExists(const std::string& section) const {

@@ -143,13 +143,17 @@ public:
     // Ours: keeps a copy of the file as it is now beside it ("qrnusr
     // (damaged).ini", numbered when that name is taken), once for this object,
     // before something the user cannot use is written over; the copy's path,
-    // empty when none could be made, the file is read-only (it cannot be
-    // mended) or it is none of the add-in's own two settings files, which are
-    // all a mend may write.
+    // empty when none could be made, the file cannot be written (writeRefusal:
+    // it cannot be mended) or it is none of the add-in's own two settings
+    // files, which are all a mend may write.
     std::string DamagedCopyKeep();
-    // Ours: whether the file read is marked read-only: nothing is written
-    // into it, and no copy kept of it (DamagedCopyKeep gives none).
-    bool readOnly() const;
+    // Ours: why the file cannot be written, in words said after its name
+    // (" is read-only", " is hidden", " is a system file", " is in use", " is
+    // a folder", " leads off the session's drives through a link" ...: what
+    // basGlobal::FileToWriteRefusal finds of the platform's write rule, or
+    // " could not be read" for a file that could not be read); empty when it
+    // can. Nothing is written into such a file, and no copy kept of it.
+    std::string writeRefusal() const;
     // Ours: whether the file is one of the add-in's own two settings files.
     bool ownSettingsFile() const;
     // Ours: asked before Name by a reader that names each value it reads (the

@@ -7,6 +7,7 @@
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
+#include "platform/win/FileCheck.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/VbSettings.h"
 #include "platform/win/WindowManager.h"
@@ -133,24 +134,49 @@ bool FileExists(const std::string& path) {
     return exists;
 }
 
-void FileToWriteCheck(const std::string& path) {
+FileRefusal FileToWriteRefusal(const std::string& path) {
     using platform::Machine;
-    auto refuse = [&](long number, const std::string& what) {
-        throw vb::Error(number, vb::Error(number).Description() + ": '" + path + "'" + what);
-    };
     // The characters of the names after the drive ("C:\"); the colon of a
     // drive is the one place Windows takes one.
     const bool drive = path.size() >= 2 && path[1] == ':';
     for (std::size_t i = drive ? 2 : 0; i < path.size(); ++i)
-        if (path[i] != '\\' && Machine::refusedInNames(path[i])) refuse(52, "");
-    if (Machine::refusedPath(path) != Machine::PathRefusal::None) refuse(52, "");
-    if (vb::InUse(path)) refuse(70, " is in use");
+        if (path[i] != '\\' && Machine::refusedInNames(path[i])) return {52, ""};
+    if (Machine::refusedPath(path) != Machine::PathRefusal::None) return {52, ""};
+    if (vb::InUse(path)) return {70, " is in use"};
     int attributes = 0;
-    if (!vb::trapSilent([&] { attributes = vb::GetAttr(path); })) return;  // nothing there yet
-    if (attributes & vb::vbDirectory) refuse(75, " is a folder");
-    if (attributes & vb::vbReadOnly) refuse(75, " is read-only");
-    if (attributes & vb::vbHidden) refuse(75, " is hidden");
-    if (attributes & vb::vbSystem) refuse(75, " is a system file");
+    if (vb::trapSilent([&] { attributes = vb::GetAttr(path); })) {
+        if (attributes & vb::vbDirectory) return {75, " is a folder"};
+        if (attributes & vb::vbReadOnly) return {75, " is read-only"};
+        if (attributes & vb::vbHidden) return {75, " is hidden"};
+        if (attributes & vb::vbSystem) return {75, " is a system file"};
+    }
+    // What the name does not show the platform's rule knows: where a link
+    // leads (off the drives: the file there is never written), and whatever
+    // stands at the end of one.
+    const auto file = Machine::current().resolve(path);
+    if (!file) return {};
+    try {
+        vb::checkFileToWrite(*file);
+    } catch (const vb::Error& e) {
+        switch (e.Number()) {
+            case 76:
+                return {76, " leads off the session's drives through a link"};
+            case 70:
+                return {70, " is in use"};
+            case 55:
+                return {55, " is open"};
+            case 75:
+                return {75, " cannot be written"};
+            default:
+                return {e.Number(), ""};
+        }
+    }
+    return {};
+}
+
+void FileToWriteCheck(const std::string& path) {
+    if (const FileRefusal refused = FileToWriteRefusal(path); refused.number != 0)
+        throw vb::Error(refused.number, vb::Error(refused.number).Description() + ": '" + path + "'" + refused.why);
 }
 
 namespace {

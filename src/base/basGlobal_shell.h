@@ -43,8 +43,20 @@ std::string FilePathRefusal(const std::string& path);
 // file over, saying what it is: a folder, a read-only, hidden or system file;
 // 70 "Permission denied" for a file in use, which Windows neither writes,
 // replaces nor removes: the document a host holds open (and the files its
-// engine keeps beside it), the add-in's loaded library.
+// engine keeps beside it), the add-in's loaded library; then the rest of the
+// platform's write rule (vb::checkFileToWrite), whatever it refuses that
+// the name does not show: 76 "Path not found" for a file a link takes off
+// the session's drives.
 void FileToWriteCheck(const std::string& path);
+// The same check without a throw: the error's number (0 when the file may be
+// written) and what is said after the file's name (" is read-only", " is
+// hidden", " is a system file", " is a folder", " is in use", " leads off the
+// session's drives through a link"; empty for a name Windows refuses).
+struct FileRefusal {
+    long number = 0;
+    std::string why;
+};
+FileRefusal FileToWriteRefusal(const std::string& path);
 // Whether the system's active window is the editor (its main window, or a
 // window whose title is the caption of a visible editor window).
 bool VBEMainWindowIsActive();

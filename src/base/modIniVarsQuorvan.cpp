@@ -479,18 +479,19 @@ std::string cannotTake(std::string reason, const std::string& lead = "which the 
     return lead + reason;
 }
 
-// A setting's key and section as the read-only note names them.
+// A setting's key and section as the note of a file not written names them.
 std::string quotedKey(long item) {
     return "\"" + Item2Name(item) + "\" of [" + Section2Name(ItemInSection(item)) + "]";
 }
 
-// A settings file marked read-only that the session would have written
-// (a key missing, a value mended): said once in the session, naming the file
-// and what is not stored, which the session uses all the same.
-void readOnlySay(const Vx_IniFile& ini, const std::vector<std::string>& unstored) {
-    if (unstored.empty() || !basGlobal::FirstSaying("INI file read-only\n" + vb::LCase(ini.Name()))) return;
-    basErrHandler::ErrorReport(vb::Error(75, "The settings file " + ini.Name() +
-                                                 " is read-only: the add-in writes nothing into it and keeps no copy "
+// A settings file the write rule refuses (read-only, hidden, in use, a link
+// off the drives ...: Vx_IniFile::writeRefusal) that the session would have
+// written (a key missing, a value mended): said once in the session, naming
+// the file, why, and what is not stored, which the session uses all the same.
+void unwrittenSay(const Vx_IniFile& ini, const std::string& why, const std::vector<std::string>& unstored) {
+    if (unstored.empty() || !basGlobal::FirstSaying("INI file unwritten\n" + vb::LCase(ini.Name()))) return;
+    basErrHandler::ErrorReport(vb::Error(75, "The settings file " + ini.Name() + why +
+                                                 ": the add-in writes nothing into it and keeps no copy "
                                                  "of it. Not stored there, used in this session only: " +
                                                  vb::Join(unstored, "; ") + "."),
                                0, kSource);
@@ -502,8 +503,8 @@ void readOnlySay(const Vx_IniFile& ini, const std::vector<std::string>& unstored
 // already holds its default. Where the default is the stored text itself
 // (a template's file replaced by a folder) writing changes nothing: the
 // file is left as it is and what the add-in does without it is said. True
-// when the file was changed. A read-only file is left as it is: the key
-// goes into unstored, which the file's read-only note names.
+// when the file was changed. A file that cannot be written is left as it
+// is: the key goes into unstored, which the file's note names.
 bool refuse(Vx_IniFile& ini, long item, const std::string& text, const std::string& why,
             std::vector<std::string>& unstored) {
     const std::string key = Item2Name(item);
@@ -530,9 +531,9 @@ bool refuse(Vx_IniFile& ini, long item, const std::string& text, const std::stri
     const std::string used = "its default \"" + settingText(item) + "\"";
     std::string after;
     bool written = false;
-    if (ini.readOnly()) {
+    if (!ini.writeRefusal().empty()) {
         unstored.push_back(quotedKey(item) + " (its default in place of " + basGlobal::QuotedValue(text) + ")");
-    } else if (!ini.readFailed()) {
+    } else {
         const std::string copy = ini.DamagedCopyKeep();
         if (!copy.empty()) {
             ini.Value(section, key, settingText(item));
@@ -604,13 +605,15 @@ void InitializeGlobalVars(bool& askFirstStart) {
                     if (vb::StrComp(iniFileOf(0), file, vb::vbTextCompare) == 0) askFirstStart = false;
                     continue;
                 }
-                // A read-only file is read and never written: what the
-                // session would write is said once instead, and a key missing
-                // there makes no first start (nothing the dialog asks could
-                // be kept, so the developer's file asks nothing).
-                const bool readOnly = ini->readOnly();
+                // A file the write rule refuses (read-only, hidden, in use, a
+                // link off the drives ...) is read and never written: what
+                // the session would write is said once instead, and a key
+                // missing there makes no first start (nothing the dialog asks
+                // could be kept, so the developer's file asks nothing).
+                const std::string unwritten = ini->writeRefusal();
+                const bool unwritable = !unwritten.empty();
                 std::vector<std::string> unstored;
-                if (readOnly && vb::StrComp(iniFileOf(0), file, vb::vbTextCompare) == 0) askFirstStart = false;
+                if (unwritable && vb::StrComp(iniFileOf(0), file, vb::vbTextCompare) == 0) askFirstStart = false;
                 bool changed = false;
                 const bool fresh = ini->Sections().Count() == 0;
                 // The error-handler names are looked up in the folder the
@@ -625,7 +628,7 @@ void InitializeGlobalVars(bool& askFirstStart) {
                         const bool exists = ini->ValueExists(section, key);
                         const bool late = SettingCheckOf(r.number) == SettingCheck::Handler && exists;
                         if (late != (pass == 1)) continue;
-                        if (!exists && readOnly) {
+                        if (!exists && unwritable) {
                             unstored.push_back(quotedKey(r.number) + " (not there: its default)");
                             continue;
                         }
@@ -707,7 +710,7 @@ void InitializeGlobalVars(bool& askFirstStart) {
                 // A prefix standards file made now starts with the usual data-type
                 // prefixes, so that new names get them before anyone edits the list.
                 if (fresh && vb::StrComp(file, IniFile2Name(2), vb::vbTextCompare) == 0) {
-                    if (readOnly) {
+                    if (unwritable) {
                         unstored.push_back("the usual type prefixes of [" + std::string(kTypePrefixSection) + "]");
                     } else {
                         for (const auto& [key, value] : DefaultFiles::defaultTypePrefixes())
@@ -715,8 +718,8 @@ void InitializeGlobalVars(bool& askFirstStart) {
                         changed = true;
                     }
                 }
-                if (readOnly)
-                    readOnlySay(*ini, unstored);
+                if (unwritable)
+                    unwrittenSay(*ini, unwritten, unstored);
                 else if (changed)
                     ini->Save();
             }
@@ -753,16 +756,16 @@ void Form_Load_Settings(ui::Form& form) {
 std::vector<UnstoredSettings> Form_Save_Settings(ui::Form& form) {
     std::vector<UnstoredSettings> unstored;
     std::shared_ptr<Vx_IniFile> ini;
-    bool readOnly = false;  // the file's attribute, read once a file
+    std::string unwritten;  // why the file is not written, found once a file
     for (auto& r : kSettings) {
         vb::trapSilent([&] {
             std::string target = modCodeFolders::PathCombine({modCodeFolders::AppFolder(), iniFileOf(r.number)});
             if (!ini || vb::StrComp(target, ini->Name(), vb::vbTextCompare) != 0) {
-                if (ini && !ini->Name().empty() && !readOnly) ini->Save();
-                readOnly = false;
+                if (ini && !ini->Name().empty() && unwritten.empty()) ini->Save();
+                unwritten.clear();
                 ini = std::make_shared<Vx_IniFile>();
                 ini->Name(target);
-                readOnly = ini->readOnly();
+                unwritten = ini->writeRefusal();
             }
             ui::Control* control = form.findControl(ControlNameGet(r.number));
             if (!control) throw vb::Error(730);
@@ -779,21 +782,23 @@ std::vector<UnstoredSettings> Form_Save_Settings(ui::Form& form) {
             else
                 throw vb::Error(438);
             const std::string section = Section2Name(r.section);
-            // A read-only file keeps what it holds: a value the user changed
-            // is named, for the dialog to say.
-            if (readOnly) {
-                const std::string held = ini->Value(section, r.key);
+            // A file the write rule refuses (or that could not be read)
+            // keeps what it holds: a value the user changed from the one the
+            // session holds is named, for the dialog to say; what start-up
+            // took, kept or went without is no change.
+            if (!unwritten.empty()) {
+                const std::string held = storedText(r.number);
                 const bool same = check ? (basGlobal::BoolFromText(held) != 0) == (check->Value() != 0) : held == text;
                 if (same) return;
                 if (unstored.empty() || !vb::textEquals(unstored.back().file, ini->Name()))
-                    unstored.push_back({ini->Name(), {}});
+                    unstored.push_back({ini->Name(), unwritten, {}});
                 unstored.back().keys.push_back(r.key);
                 return;
             }
             ini->Value(section, r.key, text);
         });
     }
-    if (ini && !readOnly) ini->Save();
+    if (ini && !ini->Name().empty() && unwritten.empty()) ini->Save();
     ini.reset();
     bool ask = false;
     InitializeGlobalVars(ask);

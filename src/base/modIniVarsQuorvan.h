@@ -97,14 +97,18 @@ void SettingsDefaultsSet();
 // askFirstStart: ask the first-start questions (set to False once asked).
 void InitializeGlobalVars(bool& askFirstStart);
 void Form_Load_Settings(ui::Form& form);
-// The settings of a file marked read-only that the dialog could not store:
-// the file, and the keys of the values changed, which keep the file's.
+// The settings of a file the dialog could not store: the file, why (said
+// after its name: Vx_IniFile::writeRefusal), and the keys of the values
+// changed, which keep the file's.
 struct UnstoredSettings {
     std::string file;
+    std::string why;
     std::vector<std::string> keys;
 };
-// Stores every setting from the dialog's controls and loads them again;
-// a read-only file is left as it is and named, with the keys it kept.
+// Stores every setting from the dialog's controls and loads them again; a
+// file the write rule refuses (read-only, hidden, in use, a link off the
+// drives ...) or that could not be read is left as it is and named, with the
+// keys it kept.
 std::vector<UnstoredSettings> Form_Save_Settings(ui::Form& form);
 
 // The text a setting is written with: "True"/"False", a number in decimal, a text as it is.

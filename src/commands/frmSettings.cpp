@@ -347,20 +347,21 @@ bool frmSettings::cmdApply_Click() {
                 return;
             }
             auto unstored = modIniVarsQuorvan::Form_Save_Settings(*this);
-            if (!SaveTypePrefix()) {
+            if (const std::string why = SaveTypePrefix(); !why.empty()) {
                 const std::string file = prefixStandardsFile();
                 auto at = std::find_if(unstored.begin(), unstored.end(),
                                        [&](const auto& u) { return vb::textEquals(u.file, file); });
                 if (at == unstored.end()) {
-                    unstored.push_back({file, {}});
+                    unstored.push_back({file, why, {}});
                     at = std::prev(unstored.end());
                 }
                 at->keys.emplace_back("Type Prefixes");
             }
-            // A read-only settings file keeps its values: said, naming it
-            // and the settings that keep theirs; the rest is stored.
+            // A settings file the add-in cannot write (read-only, hidden, in
+            // use, a link off the drives ...) keeps its values: said, naming
+            // it, why, and the settings that keep theirs; the rest is stored.
             for (const auto& u : unstored)
-                vb::MsgBox("The settings file " + u.file + " is read-only: " + vb::Join(u.keys, ", ") +
+                vb::MsgBox("The settings file " + u.file + u.why + ": " + vb::Join(u.keys, ", ") +
                                (u.keys.size() == 1 ? " keeps its" : " keep their") +
                                " old value there. Nothing was written into it.",
                            vb::vbExclamation | vb::vbOKOnly, basGlobal::AppTitleGet());
@@ -409,13 +410,14 @@ void frmSettings::LoadTypePrefix() {
     txtTypePrefix.Text(typePrefixText(*ini));
 }
 
-bool frmSettings::SaveTypePrefix() {
+std::string frmSettings::SaveTypePrefix() {
     vb::ResumeReporting step("frmSettings.SaveTypePrefix", basErrHandler::reporter());
     const std::string path = prefixStandardsFile();
-    if (path.empty() || !basGlobal::FileExists(path)) return true;
+    if (path.empty() || !basGlobal::FileExists(path)) return {};
     auto ini = std::make_shared<Vx_IniFile>();
     ini->Name(path);
-    if (ini->readOnly()) return vb::Trim(txtTypePrefix.Text()) == vb::Trim(typePrefixText(*ini));
+    if (std::string why = ini->writeRefusal(); !why.empty())
+        return vb::Trim(txtTypePrefix.Text()) == vb::Trim(typePrefixText(*ini)) ? std::string() : why;
     if (ini->SectionExists(kTypePrefixesSection)) {
         auto section = ini->Sections().Item(kTypePrefixesSection);
         if (section->Items())
@@ -423,7 +425,7 @@ bool frmSettings::SaveTypePrefix() {
     }
     // An emptied box leaves the file and the table as they were.
     const std::string text = txtTypePrefix.Text();
-    if (text.empty()) return true;
+    if (text.empty()) return {};
     for (const std::string& line : vb::Split(text, "\r\n")) {
         if (vb::Trim(line).empty()) continue;
         step(0, [&] {
@@ -435,7 +437,7 @@ bool frmSettings::SaveTypePrefix() {
     ini->Save();
     ini.reset();
     basGlobal::TypePrefixFromIniFile();
-    return true;
+    return {};
 }
 
 void frmSettings::cmdGetPath_Click(int index) {

@@ -49,9 +49,11 @@ public:
     // The type-prefix box from, and back to, the section "Prefix" of the
     // prefix standards file. Saving reloads the type-prefix table.
     void LoadTypePrefix();
-    // False when the prefix standards file is read-only and the box holds
-    // other type prefixes than the file: nothing is written.
-    bool SaveTypePrefix();
+    // Why the type prefixes were not stored, said after the file's name
+    // (Vx_IniFile::writeRefusal: " is read-only", " is hidden" ...), when the
+    // prefix standards file cannot be written and the box holds other type
+    // prefixes than the file: nothing is written. Empty when stored.
+    std::string SaveTypePrefix();
 
     // The first start's showing: the default instance, FirstUse set, modal.
     static void FirstStartShow();

@@ -248,11 +248,12 @@ std::string TypePrefixLineRefusal(const std::string& type, const std::string& pr
 }
 
 std::string SettingStoreRefusal(long item, const std::string& text) {
-    if (std::string why = SettingRefusal(item, text); !why.empty()) return why;
-    // What the session read and took, or keeps in the file and goes
-    // without, is stored again as it is; only a text typed anew must be one
-    // the session can use now.
+    // What the session read and took, kept in the file, or went without (a
+    // default file replaced by a folder since: the session said so as it
+    // started) is stored again as it is: it is never a reason to refuse the
+    // user's other changes. Only a text typed anew is checked.
     if (text == modIniVarsQuorvan::storedText(static_cast<int>(item))) return {};
+    if (std::string why = SettingRefusal(item, text); !why.empty()) return why;
     return SettingUnusableNow(item, text);
 }
 

@@ -22,12 +22,12 @@ std::string SettingRefusal(long item, const std::string& text);
 // in the error-handlers folder. Empty when it can be used. Such a stored
 // value stays stored: the session goes on with the default.
 std::string SettingUnusableNow(long item, const std::string& text);
-// The Settings dialog's check of a setting's text before it stores it, the
-// settings model's as it reads the file: SettingRefusal's reason, and, for a
-// text other than the one the file holds as the session read it
-// (modIniVarsQuorvan::storedText), SettingUnusableNow's. So what start-up
-// took or kept is stored again unchanged, and what it wrote passes. Empty
-// when the text can be stored.
+// The Settings dialog's check of a setting's text before it stores it: for
+// a text other than the one the session holds as it read the file
+// (modIniVarsQuorvan::storedText), SettingRefusal's reason (the settings
+// model's as it reads the file) and SettingUnusableNow's. So what start-up
+// took, kept or went without is stored again unchanged and never refuses
+// Apply, and what it wrote passes. Empty when the text can be stored.
 std::string SettingStoreRefusal(long item, const std::string& text);
 // Why the text cannot be a prefix or tag (which goes before a name: "" adds
 // none; any other text must be the start of a name); empty when it can. The

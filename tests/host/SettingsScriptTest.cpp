@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "tests/host/VbehostProcess.h"
@@ -265,7 +266,8 @@ TEST_F(SettingsScript, WhatStartUpTookKeptOrMendedPassesApply) {
     const fs::path folder = m_home / "C/Program Files/Quorvix";
     const fs::path usr = folder / "qrnusr.ini";
     const fs::path tp = folder / "qrntp.ini";
-    std::string text = fileText(usr);
+    const std::string original = fileText(usr);
+    std::string text = original;
     const auto swap = [&](std::string& in, const std::string& from, const std::string& to) {
         const auto at = in.find(from);
         ASSERT_NE(at, std::string::npos) << from;
@@ -308,29 +310,133 @@ TEST_F(SettingsScript, WhatStartUpTookKeptOrMendedPassesApply) {
     }
 }
 
-// A settings file replaced by a link to a file outside the session's drives
-// is not written through: Settings OK fails to save the file as for a path
-// that is not there, naming it, and the file outside keeps its bytes.
-TEST_F(SettingsScript, ASettingsFileLinkedOffTheDrivesIsNotWrittenThrough) {
+// Every settings file the platform's write rule refuses is treated as a
+// read-only one: read and never written, no copy kept of it, said once a
+// session naming the file and why, and at Apply said to keep its old values
+// while the other file is stored. Two sessions of each: a developer's file
+// start-up would mend (a value it cannot take, a key missing) hidden, a
+// system file, a link off the drives, a link to the database Access holds
+// open, or a folder in its place; and the prefix standards file a folder,
+// which start-up goes without and which never keeps Apply from storing.
+TEST_F(SettingsScript, ASettingsFileTheWriteRuleRefusesIsSaidOnceAndNeverCopied) {
     ASSERT_EQ(runScript(kFirstStart).code, 0);
-    const auto file = m_home / "C/Program Files/Quorvix/qrnusr.ini";
-    const auto outside = m_dir / "outside.ini";
-    fs::copy_file(file, outside);
-    fs::remove(file);
-    fs::create_symlink(outside, file);
-    const auto before = fileText(outside);
-    const auto r = runScript(
-        "dialog frmSettings\n"
-        "  set txtDeveloper Other\n"
-        "  click cmdOK\n"
-        "click \"Quorvan/Hel&p/&Settings...\"\n");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("script.vbh:3: the add-in reported 75: Unable to save INI file "
-                         "'C:\\Program Files\\Quorvix\\qrnusr.ini': Path not found | Vx_IniFile.Save"),
-              std::string::npos)
-        << r.err;
-    EXPECT_EQ(fileText(outside), before);
-    EXPECT_TRUE(fs::is_symlink(file));
+    const fs::path folder = m_home / "C/Program Files/Quorvix";
+    const fs::path usr = folder / "qrnusr.ini";
+    const fs::path tp = folder / "qrntp.ini";
+    const std::string original = fileText(usr);
+    std::string text = original;
+    const auto swap = [](std::string& in, const std::string& from, const std::string& to) {
+        const auto at = in.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        in.replace(at, from.size(), to);
+    };
+    swap(text, "Add Hourglass Method=0", "Add Hourglass Method=abc");
+    swap(text, "Include Comment=0\r\n", "");
+    const std::string prefixes = fileText(tp);
+    const fs::path database = m_home / "C/db/Shop.sqlite";
+    fs::create_directories(database.parent_path());
+    fs::copy_file(fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite", database);
+    const fs::path outside = m_dir / "outside.ini";
+    std::ofstream(outside, std::ios::binary) << text;
+
+    const std::string usrName = "C:\\Program Files\\Quorvix\\qrnusr.ini";
+    const std::string notStored =
+        " the add-in writes nothing into it and keeps no copy of it. Not stored there, used in this session only: "
+        "\"Add Hourglass Method\" of [Method Builder] (its default in place of \"abc\"); \"Include Comment\" of "
+        "[Lines Of Code Builder] (not there: its default).";
+    const auto marked = [&](int attribute) {
+        return [&, attribute] {
+            std::ofstream(m_home / "attributes.txt") << attribute << "\t" << usr.string() << "\n";
+            return usr;
+        };
+    };
+    const auto linkedTo = [&](const fs::path& target) {
+        return [&, target] {
+            fs::remove(usr);
+            fs::create_symlink(target, usr);
+            return target;
+        };
+    };
+    const auto folderFor = [](const fs::path& file) {
+        return [file] {
+            fs::remove(file);
+            fs::create_directory(file);
+            return fs::path();
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<fs::path()> make;  // the file whose bytes must stay, if any
+        std::string host;
+        const char* file;
+        const char* why;
+        const char* key;   // the setting Apply cannot store
+        std::string said;  // once in each session
+    } cases[] = {
+        {"hidden", marked(2), "", "qrnusr.ini", " is hidden", "Initials",
+         "The settings file " + usrName + " is hidden:" + notStored},
+        {"a system file", marked(4), "", "qrnusr.ini", " is a system file", "Initials",
+         "The settings file " + usrName + " is a system file:" + notStored},
+        {"read-only and hidden", marked(3), "", "qrnusr.ini", " is read-only", "Initials",
+         "The settings file " + usrName + " is read-only:" + notStored},
+        {"a link off the drives", linkedTo(outside), "", "qrnusr.ini", " leads off the session's drives through a link",
+         "Initials", "The settings file " + usrName + " leads off the session's drives through a link:" + notStored},
+        {"a link to the open database", linkedTo(database), "--host access 'C:\\db\\Shop.sqlite' ", "qrnusr.ini",
+         " is in use", "Initials",
+         "The INI file '" + usrName +
+             "' is damaged: it holds NUL bytes, which are no text, and could not be mended: it is in use. It is "
+             "left as it is; its settings keep their defaults."},
+        {"a folder", folderFor(usr), "", "qrnusr.ini", " is a folder", "Initials",
+         "The INI file cannot be read or written: " + usrName + " is a folder, not a file."},
+        {"the prefix standards file a folder", folderFor(tp), "", "qrntp.ini", " is a folder", "Prefix Module",
+         "holds \"\\qrntp.ini\", which the add-in cannot take: It names a folder, not a file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(m_home / "attributes.txt");
+        for (const auto& file : {usr, tp}) fs::remove_all(file);
+        // The developer's file asks to be mended only where it is the file refused.
+        const bool usrKept = std::string(c.file) == "qrnusr.ini";
+        std::ofstream(usr, std::ios::binary) << (usrKept ? text : original);
+        std::ofstream(tp, std::ios::binary) << prefixes;
+        const fs::path kept = c.make();
+        const std::string before = kept.empty() ? "" : fileText(kept);
+        for (int session = 0; session < 2; ++session) {
+            const auto r = run(c.host + "--script '" +
+                               writeScript("open examples/Orders\n"
+                                           "dialog frmSettings\n"
+                                           "  set txtInitials TT\n"
+                                           "  set tabOptions 3\n"
+                                           "  set txtPrefixModule mm\n"
+                                           "  click cmdOK\n"
+                                           "answer msgbox ok \"The settings file C:\\Program Files\\Quorvix\\" +
+                                           std::string(c.file) + c.why + ": " + c.key +
+                                           " keeps its old value there. Nothing was written into it.\"\n"
+                                           "click \"Quorvan/Hel&p/&Settings...\"\n")
+                                   .string() +
+                               "'");
+            EXPECT_EQ(r.code, 2) << r.err;
+            const auto at = r.err.find(c.said);
+            EXPECT_NE(at, std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find(c.said, at + 1), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("The default is written there"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("Unable to save"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("script.vbh:"), std::string::npos) << r.err;
+            if (!kept.empty()) {
+                EXPECT_TRUE(fileText(kept) == before);  // byte for byte
+            }
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+            // The other file takes the change.
+            const fs::path stored = usrKept ? tp : usr;
+            EXPECT_NE(fileText(stored).find(usrKept ? "\r\nPrefix Module=mm\r\n" : "\r\nInitials=TT\r\n"),
+                      std::string::npos)
+                << fileText(stored);
+        }
+        if (kept == outside || kept == database) {
+            EXPECT_TRUE(fs::is_symlink(usr));
+        }
+    }
 }
 
 }  // namespace
