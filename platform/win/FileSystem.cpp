@@ -526,17 +526,20 @@ std::string canonicalKey(const fs::path& p) {
 // that file, as Windows refuses to write it by any of its names. "" for a
 // file that is not there (a side file its engine has yet to make is known by
 // its name alone).
-std::string fileIdKey(const fs::path& p) {
+std::string fileIdOf(const fs::path& p) {
     struct stat st {};
     if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
     return "#" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
-           std::to_string(static_cast<unsigned long long>(st.st_ino));
+           std::to_string(static_cast<unsigned long long>(st.st_ino)) + "\n";
 }
 
-// The keys a file in use is held by: its name, and the file itself.
+// The keys a file in use is held by: its name, and the file itself with the
+// path it was held by ("#dev:ino\n<path>"), so that the file is only that
+// file while that path still leads to it: once it is gone, a new file may
+// take its number.
 std::vector<std::string> inUseKeys(const fs::path& p) {
     std::vector<std::string> keys{canonicalKey(p)};
-    if (auto id = fileIdKey(p); !id.empty()) keys.push_back(std::move(id));
+    if (auto id = fileIdOf(p); !id.empty()) keys.push_back(id + identity(p).string());
     return keys;
 }
 
@@ -545,8 +548,11 @@ bool inUse(const fs::path& p) {
     std::lock_guard lock(held.mutex);
     if (held.paths.empty()) return false;
     if (held.paths.count(canonicalKey(p)) != 0) return true;
-    const auto id = fileIdKey(p);
-    return !id.empty() && held.paths.count(id) != 0;
+    const auto id = fileIdOf(p);
+    if (id.empty()) return false;
+    for (auto it = held.paths.lower_bound(id); it != held.paths.end() && it->rfind(id, 0) == 0; ++it)
+        if (fileIdOf(it->substr(id.size())) == id) return true;
+    return false;
 }
 
 // Whether a file in use lies in the folder (or is the file): Windows renames

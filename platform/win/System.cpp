@@ -10,6 +10,7 @@
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/FileCheck.h"
 #include "platform/win/FileSystem.h"
@@ -33,13 +34,11 @@ namespace fs = std::filesystem;
 void ensureFolder(const std::string& winPath, bool privateToOwner) {
     auto p = platform::Machine::current().resolve(winPath);
     if (!p) return;
-    try {
-        vb::makeFolders(*p, privateToOwner);
-    } catch (const vb::Error& e) {
-        // A folder that is there, or could not be made, is the caller's to
-        // find; one a link takes off the drives is never used.
-        if (e.Number() == 76) throw;
-    }
+    // One a link takes off the drives raises (76 naming it) before anything
+    // is made; one that could not be made (a file in its place) is the
+    // caller's to find.
+    vb::checkFileToWrite(*p, false);
+    vb::trapSilent([&] { vb::makeFolders(*p, privateToOwner); });
 }
 
 // Windows' contract for the folder functions.
