@@ -18,7 +18,6 @@
 //                            may come before the add-ins connect.
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "host/Host.h"
@@ -28,6 +27,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBE.h"
+#include "platform/win/FileCheck.h"
 
 namespace vbehost {
 
@@ -83,20 +83,23 @@ void closePane(Host& host, const ScriptLine& line) {
     window->Close();
 }
 
-void testmode(Host& host, const ScriptLine& line) {
+void testmode(Host& /*host*/, const ScriptLine& line) {
     std::set<std::filesystem::path> folders;
     for (const auto& addin : com::editorAddins()) {
         const std::string library = com::inprocServerPath(com::clsidFromProgId(addin.ProgId));
         if (library.empty()) continue;
-        if (auto native = host.machine().resolve(library)) folders.insert(native->parent_path());
+        if (auto native = com::resolveLibraryPath(library)) folders.insert(native->parent_path());
     }
     if (folders.empty()) throw ScriptError(line.where, "no add-in of the editor is registered in the session");
+    // Written and removed as every file of the session is: never through a
+    // link to a file in use (the open database, the loaded library) or off
+    // the drives, nor a read-only file removed.
     for (const auto& folder : folders) {
         const auto file = folder / "testing.txt";
         if (line.words[1] == "on")
-            std::ofstream(file, std::ios::binary);
+            vb::writeFileWhole(file, "");
         else
-            std::filesystem::remove(file);
+            vb::removeFile(file);
     }
 }
 

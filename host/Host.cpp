@@ -20,6 +20,7 @@
 #include "platform/ui/UserActions.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vbide/Addins.h"
 #include "platform/vbide/Enums.h"
@@ -134,53 +135,88 @@ int Host::registerLibrary(const std::string& library, bool doRegister) {
                 return 1;
             }
         }
+        std::vector<std::filesystem::path> madeCopies;
+        if (!installLibraries(libraries, madeCopies)) return 1;
+        for (const auto& one : libraries)
+            if (const int code = registerOne(one, true, madeCopies); code != 0) return code;
+        return 0;
     }
+    // Unregistering goes through every library, each said when it is not
+    // there to be unregistered: one missing keeps none of the others
+    // registered.
+    int code = 0;
     for (const auto& one : libraries)
-        if (const int code = registerOne(one, doRegister); code != 0) return code;
-    return 0;
+        if (const int failed = registerOne(one, false, {}); failed != 0) code = failed;
+    return code;
 }
 
-int Host::registerOne(const std::filesystem::path& file, bool doRegister) {
-    std::string path = m_machine.toWindowsPath(file);
-    bool madeCopy = false;
-    if (path.empty()) {
-        // Outside the session's drives: the library is installed into the
-        // product folder of drive C: (registering) or looked for there.
-        auto folder = *m_machine.resolve(kInstallFolder);
-        auto installed = folder / file.filename();
-        if (doRegister) {
-            std::error_code ec;
-            madeCopy = !std::filesystem::exists(installed, ec);
-            // Installed whole or not at all, by the rule every file the
-            // session writes meets: a copy that fails part-way (a full disk)
-            // leaves the install that was there whole, and an installed copy
-            // marked read-only or hidden is not written over, as CopyFile
-            // writes over none; the message names the installed file.
-            try {
-                // Read in one go: a library is large (hundreds of MB in a
-                // sanitized build), and a read that stops short is no copy of it.
-                std::ifstream in(file, std::ios::binary);
-                std::string bytes(std::filesystem::file_size(file), '\0');
-                if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-                    in.peek() != std::ifstream::traits_type::eof())
-                    throw vb::fileError(std::make_error_code(std::errc::io_error), file);
-                std::filesystem::create_directories(folder);
-                vb::writeFileWhole(installed, bytes);
-            } catch (const std::exception& e) {
-                std::cerr << "vbehost: not registered: " << describe(vb::errorOf(e)) << "\n";
-                return 1;
-            }
+// Where an installed copy of a library outside the drives lies.
+std::filesystem::path Host::installedCopyOf(const std::filesystem::path& file) const {
+    return *m_machine.resolve(kInstallFolder) / file.filename();
+}
+
+bool Host::installLibraries(const std::vector<std::filesystem::path>& libraries,
+                            std::vector<std::filesystem::path>& madeCopies) {
+    // Installed all or none, by the rule every file the session writes
+    // meets: every installed copy is checked and written beside its place
+    // before any is put there, so that an installed copy that may not be
+    // written over (read-only or hidden, as CopyFile writes over none, a link
+    // off the drives, a library in use) leaves every installed library as it
+    // was, and a copy that fails part-way (a full disk) leaves the install
+    // that was there whole; the message names the installed file.
+    try {
+        vb::WholeFiles copies;
+        std::vector<std::filesystem::path> made;
+        for (const auto& one : libraries) {
+            if (!m_machine.toWindowsPath(one).empty()) continue;  // registered where it lies
+            const auto installed = installedCopyOf(one);
+            vb::checkFileToWrite(installed);
         }
+        for (const auto& one : libraries) {
+            if (!m_machine.toWindowsPath(one).empty()) continue;
+            const auto installed = installedCopyOf(one);
+            vb::makeFolders(installed.parent_path());
+            // Read in one go: a library is large (hundreds of MB in a
+            // sanitized build), and a read that stops short is no copy of it.
+            std::ifstream in(one, std::ios::binary);
+            std::string bytes(std::filesystem::file_size(one), '\0');
+            if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
+                in.peek() != std::ifstream::traits_type::eof())
+                throw vb::fileError(std::make_error_code(std::errc::io_error), one);
+            std::error_code ec;
+            if (!std::filesystem::exists(installed, ec)) made.push_back(installed);
+            copies.write(installed, bytes);
+        }
+        copies.commit();
+        madeCopies = std::move(made);
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "vbehost: not registered: " << describe(vb::errorOf(e)) << "\n";
+        return false;
+    }
+}
+
+int Host::registerOne(const std::filesystem::path& file, bool doRegister,
+                      const std::vector<std::filesystem::path>& madeCopies) {
+    std::string path = m_machine.toWindowsPath(file);
+    std::filesystem::path installed = file;
+    if (path.empty()) {
+        // Outside the session's drives: the library was installed into the
+        // product folder of drive C: (registering), or is looked for there.
+        installed = installedCopyOf(file);
         path = m_machine.toWindowsPath(installed);
+    }
+    std::error_code ec;
+    if (!doRegister && !std::filesystem::exists(installed, ec)) {
+        std::cerr << "vbehost: not unregistered: no library " << path << "\n";
+        return 1;
     }
     std::string message;
     auto hr = doRegister ? com::registerServer(path, &message) : com::unregisterServer(path, &message);
     if (com::FAILED(hr)) {
         // A copy this call installed goes again when it did not register.
-        if (madeCopy) {
-            std::error_code ec;
-            std::filesystem::remove(*m_machine.resolve(path), ec);
-        }
+        if (std::find(madeCopies.begin(), madeCopies.end(), installed) != madeCopies.end())
+            vb::trapSilent([&] { vb::removeFile(installed); });
         char code[16];
         std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
         std::cerr << "vbehost: " << (doRegister ? "DllRegisterServer" : "DllUnregisterServer") << " in " << path
@@ -555,12 +591,17 @@ void Host::save(const ScriptLine& line) {
                               "no folder " + line.words[1] + " can be made (" + describe(vb::Error(52)) + ")");
         // A file the folder could not take is refused before the folder is made.
         vbide::checkProjectSave(*project, folder);
-        std::error_code made;
-        std::filesystem::create_directories(folder, made);
-        if (!std::filesystem::is_directory(folder, there))
+        // Made as every folder of the session is: never through a link that
+        // leads off the drives.
+        try {
+            vb::makeFolders(folder);
+        } catch (const vb::Error& e) {
             throw ScriptError(line.where,
-                              "no folder " + line.words[1] + " can be made" +
-                                  (made || there ? " (" + describe(vb::fileError(made ? made : there)) + ")" : ""));
+                              "no folder " + line.words[1] + " can be made (" + describe(vb::Error(e.Number())) + ")");
+        }
+        if (!std::filesystem::is_directory(folder, there))
+            throw ScriptError(line.where, "no folder " + line.words[1] + " can be made" +
+                                              (there ? " (" + describe(vb::fileError(there)) + ")" : ""));
     } else {
         auto it = m_folders.find(project.get());
         if (it == m_folders.end()) throw ScriptError(line.where, "the project has no folder yet: save FOLDER");

@@ -121,7 +121,14 @@ private:
     // A Linux folder so named is one the session writes in, though it lies
     // on no drive (Machine::addUserFolder).
     std::filesystem::path projectFolderOf(const std::string& folder, const std::string& where, bool toBeMade = false);
-    int registerOne(const std::filesystem::path& file, bool doRegister);
+    // The libraries that lie outside the drives installed into the product
+    // folder, all or none; madeCopies: the installed copies that were not
+    // there before. False (said on standard error) when none was installed.
+    bool installLibraries(const std::vector<std::filesystem::path>& libraries,
+                          std::vector<std::filesystem::path>& madeCopies);
+    std::filesystem::path installedCopyOf(const std::filesystem::path& file) const;
+    int registerOne(const std::filesystem::path& file, bool doRegister,
+                    const std::vector<std::filesystem::path>& madeCopies);
     std::filesystem::path registryFile() const { return m_machine.home() / "registry.reg"; }
     void saveRegistry() const;
 

@@ -320,7 +320,7 @@ std::optional<std::filesystem::path> resolveLibraryPath(const std::string& path)
     if (drivePath || rootedWindows) {
         auto* machine = platform::Machine::tryCurrent();
         if (!machine) return std::nullopt;
-        return machine->resolve(path);
+        return machine->resolveLibrary(path);
     }
     return absoluteOf(path);
 }

@@ -152,6 +152,14 @@ std::optional<std::filesystem::path> Machine::driveRoot(char letter) const {
 }
 
 std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath) const {
+    return resolveAs(winPath, false);
+}
+
+std::optional<std::filesystem::path> Machine::resolveLibrary(const std::string& winPath) const {
+    return resolveAs(winPath, true);
+}
+
+std::optional<std::filesystem::path> Machine::resolveAs(const std::string& winPath, bool library) const {
     std::string p = winPath;
     std::replace(p.begin(), p.end(), '/', '\\');
     char letter = 'C';
@@ -193,7 +201,8 @@ std::optional<std::filesystem::path> Machine::resolve(const std::string& winPath
             // A library the Windows way ("Tabrimel.dll") is the installed
             // Linux library of that name ("Tabrimel.so") when only that is
             // there: programs and the registry name the Windows file.
-            if (!found && pos > p.size() && part.size() > 4 && equalsNoCase(part.substr(part.size() - 4), ".dll"))
+            if (!found && library && pos > p.size() && part.size() > 4 &&
+                equalsNoCase(part.substr(part.size() - 4), ".dll"))
                 found = findEntry(cur, part.substr(0, part.size() - 4) + ".so");
             if (found) {
                 cur = *found;

@@ -53,8 +53,7 @@ public:
     // A Windows path ("C:\Program Files\x.ini", "c:/a/b", "\a\b" on the current
     // drive C:) to the Linux path. Each existing component is found without
     // regard to letter case, as Windows does; the rest is kept as written.
-    // A last component "<name>.dll" that is not there finds "<name>.so" (the
-    // installed library of that name). "." and ".." stay inside the drive;
+    // "." and ".." stay inside the drive;
     // trailing dots and spaces of a component are dropped, as Windows drops
     // them. nullopt for a relative path, a UNC path, an unmapped drive, a
     // component made only of dots and spaces other than "." and ".."
@@ -62,6 +61,13 @@ public:
     // (<>:"|?* and control characters), which names no file, and for a path
     // refusedPath refuses (a device name, a path past MAX_PATH).
     std::optional<std::filesystem::path> resolve(const std::string& winPath) const;
+    // resolve for a library about to be loaded (CreateObject, regsvr32): a
+    // last component "<name>.dll" that is not there finds "<name>.so", the
+    // installed Linux library of that name, as programs and the registry
+    // name the Windows file. Only the loader translates the name: a file
+    // written, replaced or removed as "<name>.dll" is that file, never the
+    // library.
+    std::optional<std::filesystem::path> resolveLibrary(const std::string& winPath) const;
     // The entry of a Linux folder that a name names, as Windows finds it: the
     // entry of that exact name, else the first one whose name is the same
     // without regard to letter case ("FORM1.FRX" finds "Form1.frx"); nullopt
@@ -153,6 +159,7 @@ public:
 private:
     std::filesystem::path m_home;
     bool m_ownsHome = false;
+    std::optional<std::filesystem::path> resolveAs(const std::string& winPath, bool library) const;
     std::map<char, std::filesystem::path> m_drives;
     std::vector<std::filesystem::path> m_userFolders;
     int64_t m_clockMs = 0;

@@ -1153,7 +1153,7 @@ LibraryPtr loadDescription(const std::filesystem::path& file) {
 LibraryPtr libraryForPath(const std::string& winPath) {
     if (winPath.empty()) throw vb::Error(tliErrCantLoadLibrary, "No type library file given", "TLI");
     if (platform::Machine* m = platform::Machine::tryCurrent()) {
-        auto local = m->resolve(winPath);
+        auto local = m->resolveLibrary(winPath);
         std::error_code ec;
         if (local && std::filesystem::is_regular_file(*local, ec)) {
             LibraryPtr lib = loadDescription(*local);

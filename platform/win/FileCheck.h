@@ -72,6 +72,21 @@ void checkFileToRemove(const std::filesystem::path& file);
 // and its attributes with it: a later file of that name starts without them.
 void removeFile(const std::filesystem::path& file);
 
+// Ours: the folder made, with those above it that are missing, as
+// CreateDirectory makes each; privateToOwner makes it the user's alone (mode
+// 0700: the temporary folder). A folder a link on the way takes off the
+// session's drives and the folders the user named is refused as a file is
+// (76 "Path not found" naming it): nothing is made or changed where the link
+// leads. A failure raises fileError's error naming the folder.
+void makeFolders(const std::filesystem::path& folder, bool privateToOwner = false);
+
+// Ours: a new, empty file made under a name nothing holds yet (never a file
+// or link that is there: O_EXCL), for a name only the caller may take
+// (GetTempFileNameA). False when the name is taken; checkFileToWrite's
+// refusals of the name and of a link off the drives raise, as does a failure
+// to make it, naming the file.
+bool createFileAnew(const std::filesystem::path& file);
+
 // Ours: files the platform's writers write whole or not at all. write() checks
 // the file (checkFileToWrite; 76 "Path not found" for a folder that is not
 // there) and writes its bytes into a scratch file beside it, one made anew

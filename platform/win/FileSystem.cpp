@@ -199,6 +199,17 @@ namespace {
 
 // ---- the attribute table ------------------------------------------------------
 
+// A file is known by what it is, not by how it was named: by its path with
+// every link on the way followed, its own too (a read-only file reached
+// through a link to its folder, or a link to it, is read-only; a file open
+// on a channel is open by any name). The one lookup of a file's identity,
+// for its attributes as for its being open or in use (canonicalKey).
+fs::path identity(const fs::path& p) {
+    std::error_code ec;
+    auto real = fs::weakly_canonical(p, ec);
+    return ec ? p.lexically_normal() : real;
+}
+
 struct AttributeTable {
     bool loaded = false;
     fs::path file;
@@ -239,7 +250,9 @@ struct AttributeTable {
             auto tab = line.find('\t');
             if (tab == std::string::npos) continue;
             try {
-                byPath[unescape(line.substr(tab + 1))] = std::stoi(line.substr(0, tab));
+                // Written by the path as the table knew it: taken by what
+                // that file is now, links followed (key).
+                byPath[identity(unescape(line.substr(tab + 1))).string()] = std::stoi(line.substr(0, tab));
             } catch (const std::exception&) {
                 // A damaged line loses only its own entry.
             }
@@ -266,7 +279,7 @@ AttributeTable& attributes() {
 }
 
 std::string key(const fs::path& p) {
-    return p.lexically_normal().string();
+    return identity(p).string();
 }
 
 constexpr int kStoredBits = vbReadOnly | vbHidden | vbSystem | vbArchive;
@@ -504,17 +517,42 @@ FilesInUse& filesInUse() {
 }
 
 std::string canonicalKey(const fs::path& p) {
-    std::error_code ec;
-    auto canonical = fs::weakly_canonical(p, ec);
-    if (ec) canonical = p;
+    const auto canonical = identity(p);
     return textFold(
         (canonical.parent_path() / platform::Machine::windowsLeafName(canonical.filename().string())).string());
+}
+
+// The file itself, whatever names it: a second hard link to a file in use is
+// that file, as Windows refuses to write it by any of its names. "" for a
+// file that is not there (a side file its engine has yet to make is known by
+// its name alone).
+std::string fileIdOf(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return "#" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino)) + "\n";
+}
+
+// The keys a file in use is held by: its name, and the file itself with the
+// path it was held by ("#dev:ino\n<path>"), so that the file is only that
+// file while that path still leads to it: once it is gone, a new file may
+// take its number.
+std::vector<std::string> inUseKeys(const fs::path& p) {
+    std::vector<std::string> keys{canonicalKey(p)};
+    if (auto id = fileIdOf(p); !id.empty()) keys.push_back(id + identity(p).string());
+    return keys;
 }
 
 bool inUse(const fs::path& p) {
     auto& held = filesInUse();
     std::lock_guard lock(held.mutex);
-    return !held.paths.empty() && held.paths.count(canonicalKey(p)) != 0;
+    if (held.paths.empty()) return false;
+    if (held.paths.count(canonicalKey(p)) != 0) return true;
+    const auto id = fileIdOf(p);
+    if (id.empty()) return false;
+    for (auto it = held.paths.lower_bound(id); it != held.paths.end() && it->rfind(id, 0) == 0; ++it)
+        if (fileIdOf(it->substr(id.size())) == id) return true;
+    return false;
 }
 
 // Whether a file in use lies in the folder (or is the file): Windows renames
@@ -959,13 +997,15 @@ void writeFileBytes(const std::string& pathName, const std::string& bytes) {
 }
 
 void libraryInUseMark(const std::filesystem::path& file) {
+    const auto keys = inUseKeys(file);
     auto& held = filesInUse();
     std::lock_guard lock(held.mutex);
-    held.paths.insert(canonicalKey(file));
+    held.paths.insert(keys.begin(), keys.end());
 }
 
 FilesHeldOpen::FilesHeldOpen(const std::vector<std::filesystem::path>& files) {
-    for (const auto& file : files) m_keys.push_back(canonicalKey(file));
+    for (const auto& file : files)
+        for (auto& k : inUseKeys(file)) m_keys.push_back(std::move(k));
     auto& held = filesInUse();
     std::lock_guard lock(held.mutex);
     for (const auto& k : m_keys) held.paths.insert(k);
@@ -1011,6 +1051,26 @@ void removeFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!fs::remove(file, ec) && ec) throw namingFile(fileError(ec, file).Number(), file);
     forgetAttrs(file);
+}
+
+void makeFolders(const std::filesystem::path& folder, bool privateToOwner) {
+    checkWithinReach(folder, true);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec && privateToOwner) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec) throw namingFile(fileError(ec, folder).Number(), folder);
+}
+
+bool createFileAnew(const std::filesystem::path& file) {
+    checkFileToWrite(file, false);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        throw namingFile(fileError(std::error_code(errno, std::generic_category()), file).Number(), file);
+    }
+    ::close(fd);
+    noteWritten(file, false);
+    return true;
 }
 
 WholeFiles::WholeFiles(WholeFiles&& other) noexcept

@@ -13,6 +13,7 @@
 #include "platform/core/Machine.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/win/FileCheck.h"
 #include "platform/win/TextBuffer.h"
 
 namespace win {
@@ -556,24 +557,11 @@ void Registry::load(const std::filesystem::path& file) {
 }
 
 void Registry::save(const std::filesystem::path& file) const {
-    std::string text = exportText();
-    std::random_device rd;
-    auto tmp = file;
-    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(rd());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            throw vb::Error(75, "Cannot write the registry file " + file.string());
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
+    // Written whole or not at all, by the rule every file of the session
+    // meets: a failed write leaves the registry file as it was.
+    try {
+        vb::writeFileWhole(file, exportText());
+    } catch (const vb::Error&) {
         throw vb::Error(75, "Cannot write the registry file " + file.string());
     }
 }

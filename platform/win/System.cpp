@@ -10,7 +10,9 @@
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Strings.h"
+#include "platform/win/FileCheck.h"
 #include "platform/win/FileSystem.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
@@ -26,13 +28,17 @@ struct LastError {
 
 namespace fs = std::filesystem;
 
-// Makes a Windows folder (and those above it) on the Machine's drive.
+// Makes a Windows folder (and those above it) on the Machine's drive, by
+// the rule every folder the session makes meets: one a link takes off the
+// drives is refused (76 naming it), and nothing is made or changed there.
 void ensureFolder(const std::string& winPath, bool privateToOwner) {
     auto p = platform::Machine::current().resolve(winPath);
     if (!p) return;
-    std::error_code ec;
-    fs::create_directories(*p, ec);
-    if (privateToOwner) fs::permissions(*p, fs::perms::owner_all, fs::perm_options::replace, ec);
+    // One a link takes off the drives raises (76 naming it) before anything
+    // is made; one that could not be made (a file in its place) is the
+    // caller's to find.
+    vb::checkFileToWrite(*p, false);
+    vb::trapSilent([&] { vb::makeFolders(*p, privateToOwner); });
 }
 
 // Windows' contract for the folder functions.
@@ -139,14 +145,14 @@ UINT GetTempFileNameA(const std::string& pathName, const std::string& prefixStri
         const fs::path file = *disk / (name.substr(folder.size()));
         // O_EXCL: the name is ours only when this call made the file; one
         // that exists (made by anybody, even a moment ago) is passed over.
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            text::copyOut(name, tempFileName, MAX_PATH);
-            return n;
-        }
-        if (errno != EEXIST) {
-            SetLastError(static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        // A folder a link takes off the drives is written nothing.
+        try {
+            if (vb::createFileAnew(file)) {
+                text::copyOut(name, tempFileName, MAX_PATH);
+                return n;
+            }
+        } catch (const vb::Error& e) {
+            SetLastError(e.Number() == 76 ? ERROR_PATH_NOT_FOUND : static_cast<DWORD>(ERROR_ACCESS_DENIED));
             return 0;
         }
     }

@@ -2,6 +2,7 @@
 // library, building the tree), the members callers reach by name, and the
 // timer that makes the window follow the editor.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -220,7 +221,11 @@ bool frmObjectName::RegisterDll(const std::string& fileName) {
     bool registered = false;
     vb::trapSilent([&] {
         const std::string path = basGlobal::PathWithBackslash(modCodeFolders::AppFolder()) + fileName;
-        if (!basGlobal::FileExists(path)) return;
+        // Looked for as regsvr32 will load it: the Windows name of the
+        // library finds the installed one.
+        const auto library = com::resolveLibraryPath(path);
+        std::error_code there;
+        if (!library || !std::filesystem::is_regular_file(*library, there)) return;
         const std::string folder = SystemFolderGet();
         if (folder.empty()) return;
         // The registration program by its full path, with the library's path

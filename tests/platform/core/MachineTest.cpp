@@ -140,7 +140,7 @@ TEST(Machine, ANameWindowsRefusesNamesNoFile) {
 }
 
 // Programs and the registry name a library the Windows way; the session's
-// library is the Linux one of that name.
+// library is the Linux one of that name where a library is loaded.
 TEST(Machine, AWindowsLibraryNameFindsTheInstalledLibrary) {
     Machine m;
     const auto folder = *m.driveRoot('C') / "Program Files" / "Quorvix";
@@ -160,9 +160,15 @@ TEST(Machine, AWindowsLibraryNameFindsTheInstalledLibrary) {
         {"C:\\Program Files\\Quorvix\\Tabrimel.txt", folder / "Tabrimel.txt"},
     };
     for (auto& k : cases) {
-        auto got = m.resolve(k.in);
+        auto got = m.resolveLibrary(k.in);
         ASSERT_TRUE(got) << k.in;
         EXPECT_EQ(*got, k.want) << k.in;
+        // A file named so anywhere else is that file: one written as
+        // "Tabrimel.dll" is never the library.
+        const auto named = m.resolve(k.in);
+        ASSERT_TRUE(named) << k.in;
+        const std::string typed = k.in;
+        EXPECT_EQ(named->filename().string(), typed.substr(typed.rfind('\\') + 1)) << k.in;
     }
 }
 
