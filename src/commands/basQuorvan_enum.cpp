@@ -238,7 +238,9 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
     if (const std::string typed = trimmed.substr(0, trimmed.find_first_of(" \t(="));
         typed.find('\'') != std::string::npos)
         name = typed;
-    if (std::string why = basGlobal::NameRefusal(name); !why.empty()) return why;
+    // A Type's member may be a reserved word VBA takes there ("Type As Long"):
+    // the builders ask about it as about any keyword.
+    if (std::string why = basGlobal::NameRefusal(name, !isEnum); !why.empty()) return why;
     const basGlobal::BoundsConstantKnown known = constantKnownOrProject(constantKnown);
     if (isEnum) {
         // An Enum member takes a value, never a type.

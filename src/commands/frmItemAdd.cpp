@@ -87,7 +87,10 @@ void frmItemAdd::ItemAddPress(bool closeAfterwards) {
             txtName.SetFocus();
             return;
         }
-        const long answer = basGlobal::CheckNewNameIsOK(memberName);
+        // A Type's member may be a reserved word VBA takes there: asked about.
+        basGlobal::NameScope members;
+        members.typeMembers = !m_isEnum;
+        const long answer = basGlobal::CheckNewNameIsOK(memberName, false, false, {}, members);
         if (answer == vb::vbCancel) {
             ui::Unload(*this);
             return;
