@@ -310,8 +310,10 @@ long EnumOrTypeBlockFind(bool isEnum, std::string& blockName) {
         // word as a word of its own, followed by the block's name: "Private
         // TypeCount As Long" declares a variable.
         const auto isEnd = [&](const std::string& text) { return modelText::startsWithKeyword(text, "End " + word); };
-        // A member's line ("Type As Long" in a Type) is no header.
+        // A member's line ("Type As Long" in a Type) is no header, nor is an
+        // indented line.
         const auto isHeader = [&](const std::string& text) {
+            if (text.empty() || text[0] == ' ' || text[0] == '\t') return false;
             basGlobal::DeclarationBlock opened = basGlobal::DeclarationBlock::none;
             basGlobal::StatementInBlock(text, opened);
             return opened == (isEnum ? basGlobal::DeclarationBlock::enumBlock : basGlobal::DeclarationBlock::typeBlock);

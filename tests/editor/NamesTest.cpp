@@ -386,9 +386,10 @@ TEST_F(Names, CheckNewNameAsksAboutAReservedWordAmongATypesMembers) {
         if (c.answer != 0) user.expectMsgBox("Name coincides with VB keyword.", c.answer);
         EXPECT_EQ(bg::CheckNewNameIsOK(c.name, false, false, {}, members), c.outcome);
         ASSERT_EQ(user.msgBoxes().size(), c.answer != 0 ? 1u : 0u);
-        if (c.answer != 0)
+        if (c.answer != 0) {
             EXPECT_EQ(user.msgBoxes()[0].buttons,
                       c.question ? vb::vbYesNoCancel + vb::vbExclamation : vb::vbOKOnly + vb::vbExclamation);
+        }
     }
     EXPECT_TRUE(reportLog().empty());
 }

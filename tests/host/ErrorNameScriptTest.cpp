@@ -78,8 +78,8 @@ protected:
               "Option Explicit\n"                           // 1
               "\n"                                          // 2
               "Private Type Entry\n"                        // 3
-              "    Type As Long\n"                          // 4
-              "    Public As String\n"                      // 5
+              "Type As Long\n"                              // 4: a member typed at the line's start
+              "    Public As String:  Kind As Long\n"       // 5
               "End Type\n"                                  // 6
               "\n"                                          // 7
               "Public Event Error(ByVal Text As String)\n"  // 8
@@ -180,7 +180,11 @@ TEST_F(ErrorNameScript, CommandsAtTheCaretFindTheProcedureError) {
 // and Error, no reserved word) is asked about in Add Item to User-Defined Data
 // Type and in New User-Defined Data Type, as every builder asks about a
 // keyword: No keeps the dialog open, Yes writes the member. A type's name
-// ("Long As Long") is refused outright: VBA takes no member of that name.
+// ("Long As Long") is refused outright: VBA takes no member of that name. A
+// member of a class made on first use ("Items As New Collection") is VBA's.
+// With the caret below a member "Type As Long" typed at the line's start, the
+// block preselected is the Type the member stands in; a member of the name
+// of one behind a ":" on a line of the block is one the block has.
 TEST_F(ErrorNameScript, TypeMembersNamedByReservedWordsAreAskedAbout) {
     const auto r = runScript(std::string(kFirstStart) + journal() +
                              "caret basLog 2 1\n"
@@ -195,9 +199,19 @@ TEST_F(ErrorNameScript, TypeMembersNamedByReservedWordsAreAskedAbout) {
                              "  click cmdNext\n"
                              "  form\n"
                              "  set txtName \"Type As Long\"\n"
+                             "  click cmdNext\n"
+                             "  set txtName \"Items As New Collection\"\n"
                              "  click cmdOK\n"
                              "click \"Quorvan/&Quorvan/&Variable/Add Item to User-Defined Data Ty&pe...\"\n"
-                             "caret basLog 14 1\n"
+                             "caret clsJournal 5 1\n"
+                             "answer msgbox ok \"Item exist.\"\n"
+                             "dialog frmItemAdd\n"
+                             "  form\n"
+                             "  set txtName \"Kind As Integer\"\n"
+                             "  click cmdOK\n"
+                             "  click cmdCancel\n"
+                             "click \"Quorvan/&Quorvan/&Variable/Add Item to User-Defined Data Ty&pe...\"\n"
+                             "caret basLog 15 1\n"
                              "answer msgbox no \"Name coincides with VB keyword. Using it again\"\n"
                              "answer msgbox yes \"Name coincides with VB keyword. Using it again\"\n"
                              "answer msgbox yes \"Name coincides with VB keyword. Using it again\"\n"
@@ -226,12 +240,14 @@ TEST_F(ErrorNameScript, TypeMembersNamedByReservedWordsAreAskedAbout) {
     for (const char* part : {
              "  txtName TextBox \"Sub As Long\"\n",
              "  txtItems TextBox \"Type As Long\\nsUB As Long\\nError As ErrorInfo\"\n",
-             "Public Type ErrorInfo\n    Number As Long\n    Text As String\n    Type As Long\nEnd Type\n",
+             "Public Type ErrorInfo\n    Number As Long\n    Text As String\n    Type As Long\n"
+             "    Items As New Collection\nEnd Type\n",
              "Type tEntry\n    Type As Long\n    sUB As Long\n    Error As ErrorInfo\nEnd Type\n",
              "gProjTypes tEntry\n",
+             "  cboList ComboBox \"Entry\" list ",
          })
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
-    for (const char* part : {"Long As Long", "    Sub As Long", "gProjTypes As"})
+    for (const char* part : {"Long As Long", "    Sub As Long", "gProjTypes As", "Kind As Integer\n"})
         EXPECT_EQ(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
 }
 
