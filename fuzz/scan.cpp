@@ -9,7 +9,7 @@
 //
 // Invariants:
 //  - the scanners raise nothing (their traps report instead);
-//  - every record has a name;
+//  - every record has a name, and no Type is named As (a member's line);
 //  - the scanned procedure lies where the editor puts it: its declaration and
 //    end within its span, its declaration area after its declaration.
 
@@ -19,6 +19,7 @@
 #include <string>
 
 #include "fuzz/FuzzAddin.h"
+#include "platform/vb/Encoding.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/clsConstant.h"
@@ -66,6 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namedRecords(tables.gProjProcs.get(), "a project procedure has a name");
     namedRecords(tables.gProjVariables.get(), "a project variable has a name");
     namedRecords(tables.gProjConstants.get(), "a project constant has a name");
+    // A member line of a block is never a statement of its own: no Type is
+    // named As ("Type As Long" among a Type's members).
+    for (const auto* types : {scanModule.ModuleTypes.get(), tables.gProjTypes.get()})
+        if (types)
+            for (const auto& r : *types) check(!r || !vb::textEquals(r->Name(), "As"), "a member line opens no Type");
 
     // The module-level scope of a new name, read from the same text: it
     // raises nothing.

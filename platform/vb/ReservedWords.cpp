@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/vb/Encoding.h"
+
 namespace vb {
 
 namespace {
@@ -43,11 +45,6 @@ constexpr std::string_view kReserved[] = {
     "VB_VarProcData", "VB_VarUserMemId",
     // Reserved for the future.
     "CDecl", "Decimal", "DefDec",
-    // Kept by the editor though the grammar leaves it free: Error opens the
-    // Error statement wherever a statement starts and is the Error function
-    // elsewhere, so a variable, constant, procedure, label, Enum or module of
-    // that name does not compile ("On Error GoTo Error" is refused too).
-    "Error",
 };
 // clang-format on
 
@@ -60,6 +57,12 @@ constexpr std::size_t kLongest = [] {
 char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+// The reserved words no member of a Type is named: VBA reads a type name
+// there as the member's type, and Rem as a comment.
+constexpr std::string_view kTypeMemberRefused[] = {"Rem",    "Boolean", "Byte",   "Currency", "Date",
+                                                   "Double", "Integer", "Long",   "LongLong", "LongPtr",
+                                                   "Single", "String",  "Variant"};
 
 }  // namespace
 
@@ -90,6 +93,17 @@ bool isReservedWord(std::string_view word) {
         buf[i] = c;
     }
     return std::binary_search(table.begin(), table.end(), std::string_view(buf.data(), word.size()));
+}
+
+bool isReservedWordTakenAsName(std::string_view word) {
+    return textEquals(word, "Property");
+}
+
+bool namesTypeMember(std::string_view word) {
+    if (!isReservedWord(word)) return true;
+    for (std::string_view refused : kTypeMemberRefused)
+        if (textEquals(word, refused)) return false;
+    return true;
 }
 
 }  // namespace vb

@@ -9,6 +9,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/ReservedWords.h"
 #include "platform/vb/Resources.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
@@ -51,7 +52,7 @@ constexpr const char* kEnumMemberForm = "An Enum member is a name, or a name fol
 constexpr const char* kTypeMemberForm = "A Type member is a name followed by \"As\" and a type, as \"Count As Long\".";
 
 // Why VBA would refuse what follows a Type member's name, "" when it is
-// "[(bounds)] As type[ * length]" with bounds it reads (ArrayBoundsAreValid),
+// "[(bounds)] As [New ]type[ * length]" with bounds it reads (ArrayBoundsAreValid),
 // a type name (TypeNameIsValid) and, for a fixed-length String, a length
 // (StringLengthIsValid): the checks of the Variable Builder's boxes.
 std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsConstantKnown& constantKnown,
@@ -72,6 +73,12 @@ std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsC
     if (rest.size() <= 3 || !vb::textEquals(rest.substr(0, 2), "As") || (rest[2] != ' ' && rest[2] != '\t'))
         return kTypeMemberForm;
     std::string type = modelText::blankTrimmed(rest.substr(3));
+    // "As New Collection": VBA takes a member that makes its object on first
+    // use, of a class (no type of its own: "New Long" is none).
+    if (const std::size_t isNew = modelText::keywordLength(type, "New"); isNew > 0) {
+        type = modelText::blankTrimmed(type.substr(isNew));
+        if (type.empty() || vb::isReservedWord(type)) return kTypeMemberForm;
+    }
     if (const std::size_t star = type.find('*'); star != std::string::npos) {
         const std::string length = modelText::blankTrimmed(type.substr(star + 1));
         type = modelText::blankTrimmed(type.substr(0, star));
@@ -318,9 +325,11 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
     if (const std::string typed = trimmed.substr(0, trimmed.find_first_of(" \t(="));
         typed.find('\'') != std::string::npos)
         name = typed;
-    // An Enum's member may be a name in square brackets ("[_Last]").
+    // An Enum's member may be a name in square brackets ("[_Last]"); a Type's
+    // member may be a reserved word VBA takes there ("Type As Long"): the
+    // builders ask about it as about any keyword.
     if (!(isEnum && enumBracketedName(name)))
-        if (std::string why = basGlobal::NameRefusal(name); !why.empty()) return why;
+        if (std::string why = basGlobal::NameRefusal(name, !isEnum); !why.empty()) return why;
     const basGlobal::BoundsConstantKnown known = constantKnownOrProject(constantKnown);
     if (isEnum) {
         // An Enum member takes a value, never a type.
@@ -739,13 +748,17 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         }
         if (endLine == 0) return;
         // A member the block holds already, also one the tables do not know
-        // (a Type's members are not read): VBA takes no name twice in a block.
+        // (a Type's members are not read), also behind a ":" ("dPtr() As
+        // LongPtr:  dByte() As Byte"): VBA takes no name twice in a block.
         for (long line = headerLine + 1; line < endLine && !memberName.empty(); ++line) {
-            std::string name, rest;
-            if (basGlobal::BlockMemberSplit(codeModule->Lines(line, 1), name, rest) &&
-                vb::textEquals(name, memberName)) {
-                vb::MsgBox("Item exist.", vb::vbExclamation);
-                return;
+            std::vector<std::string> statements;
+            basGlobal::LineDisjunction(codeModule->Lines(line, 1), statements);
+            for (const auto& statement : statements) {
+                std::string name, rest;
+                if (basGlobal::BlockMemberSplit(statement, name, rest) && vb::textEquals(name, memberName)) {
+                    vb::MsgBox("Item exist.", vb::vbExclamation);
+                    return;
+                }
             }
         }
 

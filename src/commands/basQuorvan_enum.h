@@ -28,9 +28,10 @@ std::string PrefixAdd(const std::string& name, const std::string& prefix);
 // ("Red", "Green = 5"); for a Type a name, bounds in brackets if an array,
 // "As" and a type ("Count As Long", "Days(1 To 7) As String"). The name is
 // held to the one name check (basGlobal::NameRefusal: an identifier, no
-// reserved word), as a whole ("a'b" is no name with a comment after it); a
-// Type member's bounds, type and String length to the Variable Builder's
-// checks (basGlobal_checks: ArrayBoundsAreValid with constantKnown, by
+// reserved word, but for a Type's member that VBA takes: "Type As Long"; the
+// dialogs ask about a keyword as every builder does), as a whole ("a'b" is
+// no name with a comment after it); a Type member's bounds, type and String
+// length to the Variable Builder's checks (basGlobal_checks: ArrayBoundsAreValid with constantKnown, by
 // default the project's and the libraries' constants, and the values
 // constantValue gives: "a(cI * 200)" overflows; TypeNameIsValid;
 // StringLengthIsValid). An Enum member is a Long: a number as its value must

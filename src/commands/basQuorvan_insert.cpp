@@ -310,10 +310,13 @@ long EnumOrTypeBlockFind(bool isEnum, std::string& blockName) {
         // word as a word of its own, followed by the block's name: "Private
         // TypeCount As Long" declares a variable.
         const auto isEnd = [&](const std::string& text) { return modelText::startsWithKeyword(text, "End " + word); };
+        // A member's line ("Type As Long" in a Type) is no header, nor is an
+        // indented line.
         const auto isHeader = [&](const std::string& text) {
-            for (const char* scope : {"Public ", "Private ", ""})
-                if (modelText::startsWithKeyword(text, scope + word)) return true;
-            return false;
+            if (text.empty() || text[0] == ' ' || text[0] == '\t') return false;
+            basGlobal::DeclarationBlock opened = basGlobal::DeclarationBlock::none;
+            basGlobal::StatementInBlock(text, opened);
+            return opened == (isEnum ? basGlobal::DeclarationBlock::enumBlock : basGlobal::DeclarationBlock::typeBlock);
         };
         for (long line = startLine; line >= 1; --line) {
             const std::string text = module->Lines(line, 1);

@@ -21,6 +21,7 @@
 #include "src/editor/basGlobal_popup.h"
 #include "src/editor/basGlobal_typelists.h"
 #include "src/editor/frmList.h"
+#include "src/model/basGlobal_parse.h"
 
 namespace quorvix {
 
@@ -179,6 +180,26 @@ std::shared_ptr<vbide::VBComponent> frmEnumOrType::targetModule() {
     return component;
 }
 
+bool frmEnumOrType::typeMembersKept() {
+    basGlobal::NameScope members;
+    members.typeMembers = true;
+    const auto lines = vb::Split(txtItems.Text(), "\r\n");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string member, rest;
+        if (!basGlobal::BlockMemberSplit(lines[i], member, rest)) continue;
+        const long answer = basGlobal::CheckNewNameIsOK(member, false, false, {}, members);
+        if (answer == vb::vbCancel) {
+            ui::Unload(*this);
+            return false;
+        }
+        if (answer == vb::vbNo || answer == basQuorvan::kNameMissingResult) {
+            basGlobal::TextBoxLineSelect(txtItems, static_cast<long>(i));
+            return false;
+        }
+    }
+    return true;
+}
+
 void frmEnumOrType::cmdOK_Click() {
     vb::trapReport("frmEnumOrType.cmdOk_Click", basErrHandler::reporter(), [&] {
         const std::string name = vb::Trim(txtName.Text());
@@ -219,6 +240,9 @@ void frmEnumOrType::cmdOK_Click() {
             }
             return;
         }
+        // A Type's member named by a keyword VBA takes there ("Type As
+        // Long", "Error As ErrorInfo") is asked about, as every builder asks.
+        if (!m_isEnum && !typeMembersKept()) return;
         const auto component = targetModule();
         if (!component) return;
         // A module name typed rather than chosen is held to the rule here.

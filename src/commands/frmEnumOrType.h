@@ -107,6 +107,11 @@ private:
     // The module of the box, made when it is new; nullptr when there is none
     // (the user was told why).
     std::shared_ptr<vbide::VBComponent> targetModule();
+    // Asks about each member of a Type named by a keyword
+    // (basGlobal::CheckNewNameIsOK for a Type's members): false, with the
+    // member's line selected (No) or the dialog closed (Cancel), when the
+    // user declines one.
+    bool typeMembersKept();
 
     long m_kind = 0;
     bool m_isEnum = false;

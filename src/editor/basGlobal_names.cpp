@@ -53,10 +53,6 @@ bool isIdentifierChar(char32_t c) {
     return c == U'_' || isAnsiLetterOrDigit(c);
 }
 
-// Where a statement of a declarations section stands: outside a block, or
-// among the members of an Enum or a Type.
-enum class DeclaredIn { module, enumBlock, typeBlock };
-
 // The names one statement of a declarations section declares at module
 // level, appended to `names`: its variables and constants (of any
 // accessibility, WithEvents included), an Enum's or Type's name and every
@@ -64,12 +60,10 @@ enum class DeclaredIn { module, enumBlock, typeBlock };
 // module: a second one of a name is ambiguous), a Declare statement's
 // procedure, an Event. A Type's members are the Type's own. Option,
 // Implements and Def statements declare none. `in` follows the blocks.
-void namesScopeDeclared(const std::string& statement, DeclaredIn& in, std::vector<std::string>& names) {
+void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std::vector<std::string>& names) {
     std::string_view rest = modelText::trimView(statement);
-    if (in != DeclaredIn::module) {
-        if (modelText::keywordLength(rest, "End") > 0) {
-            in = DeclaredIn::module;
-        } else if (in == DeclaredIn::enumBlock) {
+    if (const DeclarationBlock was = in; StatementInBlock(statement, in)) {
+        if (was == DeclarationBlock::enumBlock && in == DeclarationBlock::enumBlock) {
             // "Red", "Green = 5": the name up to a blank or "=".
             std::size_t end = 0;
             while (end < rest.size() && modelText::isNameByte(rest[end])) ++end;
@@ -95,12 +89,8 @@ void namesScopeDeclared(const std::string& statement, DeclaredIn& in, std::vecto
             constant.init(item);
             if (!constant.Name().empty()) names.push_back(constant.Name());
         }
-    } else if (take("Enum")) {
+    } else if (take("Enum") || take("Type")) {
         nameFirst();
-        in = DeclaredIn::enumBlock;
-    } else if (take("Type")) {
-        nameFirst();
-        in = DeclaredIn::typeBlock;
     } else if (take("Declare")) {
         take("PtrSafe");
         if (take("Sub") || take("Function")) nameFirst();
@@ -262,7 +252,7 @@ NameScope ModuleLevelScope(const std::string& moduleName) {
     vb::trapSilent([&] {
         StatementList statements;
         DeclarationStatementsGet(component->CodeModule(), statements);
-        DeclaredIn in = DeclaredIn::module;
+        DeclarationBlock in = DeclarationBlock::none;
         for (const auto& statement : statements) namesScopeDeclared(statement, in, *declared);
     });
     std::shared_ptr<ProcDefList> procedures;
@@ -286,7 +276,10 @@ ModuleLevelName ModuleLevelNameOf(const std::string& moduleName, const std::stri
         if (!component) return;
         StatementList statements;
         DeclarationStatementsGet(component->CodeModule(), statements);
+        DeclarationBlock in = DeclarationBlock::none;
         for (const auto& statement : statements) {
+            // A block's member declares nothing of the module's.
+            if (StatementInBlock(statement, in)) continue;
             std::string_view rest = modelText::trimView(statement);
             const auto take = [&rest](std::string_view keyword) {
                 const std::size_t length = modelText::keywordLength(rest, keyword);
@@ -349,6 +342,18 @@ NameScope CaretProcedureScope(const std::vector<NameList>& alsoDeclared) {
     return scope;
 }
 
+namespace {
+
+// Whether VBA takes the keyword as a name where the scope declares it: a
+// keyword of the table that is no reserved word, Property (an argument's or
+// a variable's), and among a Type's members any but a type's name.
+bool keywordTaken(const std::string& name, const NameScope& scope) {
+    if (scope.typeMembers) return vb::namesTypeMember(name);
+    return !vb::isReservedWord(name) || vb::isReservedWordTakenAsName(name);
+}
+
+}  // namespace
+
 long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool checkComponents,
                       const std::vector<NameList>& lists, const NameScope& scope) {
     // No answer makes VBA take a name longer than it reads: that one is
@@ -385,13 +390,13 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
                 // compiles, whatever the user answers: it is refused and the
                 // caller stays in its dialog as after No. A used name may be
                 // one the user means to shadow in a narrower scope, and a
-                // keyword of the table that is no reserved word (Step, Time)
-                // is a name VBA takes: those the user may keep.
+                // keyword VBA takes as a name somewhere (Step, Time, Error,
+                // Property; a Type's member "Type") the user may keep.
                 if (declaredInScope) {
                     vb::MsgBox(NameDeclaredRefusal(name, scope), vb::vbExclamation + vb::vbOKOnly, AppTitleGet());
                     return vb::vbNo;
                 }
-                if (number == kNameInvalid || (number == kNameIsKeyword && vb::isReservedWord(name))) {
+                if (number == kNameInvalid || (number == kNameIsKeyword && !keywordTaken(name, scope))) {
                     const std::string why = number == kNameInvalid
                                                 ? " A name begins with a letter and holds only letters, digits and _."
                                                 : " VBA takes no reserved word as a name.";
@@ -417,15 +422,16 @@ std::string NameDeclaredRefusal(const std::string& name, const NameScope& scope)
            "VBA takes no second declaration of a name in one scope: please choose another name.";
 }
 
-std::string NameRefusal(const std::string& name) {
+std::string NameRefusal(const std::string& name, bool typeMember) {
     // The table is filled as the add-in connects; the first start's Settings
     // dialog comes before that.
     if (namesGlobals().gKeywords.empty()) KeywordsInit();
     try {
         NameSyntaxCheck(name);
         // Only the words VBA refuses: a keyword of the table it takes as a
-        // name (Step, Mid) passes.
-        if (vb::isReservedWord(name)) NameIsKeywordCheck(name);
+        // name (Step, Mid) passes, and so does a Type's member of a reserved
+        // word VBA takes there.
+        if (vb::isReservedWord(name) && !(typeMember && vb::namesTypeMember(name))) NameIsKeywordCheck(name);
     } catch (const vb::Error& e) {
         if (e.Number() == kNameMissing) return "Name is missing.";
         if (e.Number() == kNameInvalid || e.Number() == kNameIsKeyword) return e.Description();

@@ -135,10 +135,12 @@ constexpr std::size_t kMaxComponentNameLength = 31;
 // always asked about (As, Binary, ByRef ... Debug, Rem, in that order), then
 // each reserved word of the VBA language (platform/vb/ReservedWords.h) not
 // among them (Call, Do, Not ...). A name of either list fails
-// NameIsKeywordCheck. Of the 77, Binary, Mid, Step, Time, Collection and
-// Object are no reserved words: VBA takes them as names where the statement
-// gives them no meaning, so CheckNewNameIsOK asks about them and the user may
-// keep one; a reserved word (Error among them) never compiles as a name.
+// NameIsKeywordCheck. Of the 77, Binary, Error, Mid, Step, Time, Collection
+// and Object are no reserved words: VBA takes them as names where the
+// statement gives them no meaning, so CheckNewNameIsOK asks about them and the
+// user may keep one, as it does for Property, a reserved word VBA takes as an
+// argument's or a variable's name; any other reserved word never compiles as
+// a name (but a Type's member's).
 // Filled by KeywordsInit at the connection, or by the first check that finds
 // it empty.
 struct NamesGlobals {
@@ -188,10 +190,13 @@ bool ComponentNameRefused(const std::string& name, const std::vector<std::string
 // ("Duplicate declaration in current scope", "Ambiguous name detected"),
 // whatever the user would answer, where a name of an outer scope (a module
 // variable for a local, another module's Public variable for a module's
-// own) is shadowed, which VBA takes.
+// own) is shadowed, which VBA takes. typeMembers: the members of a Type,
+// where VBA takes a reserved word as a name ("Type As Long"), but for a type's
+// name or Rem (vb::namesTypeMember).
 struct NameScope {
     std::string where;
     std::vector<NameList> lists;
+    bool typeMembers = false;
 };
 
 // The scope of a declaration at module level in the named module of the
@@ -242,12 +247,15 @@ NameScope CaretProcedureScope(const std::vector<NameList>& alsoDeclared = {});
 // a reserved word) is refused without a question (the check's message and
 // why, OK only) and gives vbNo 7; so is a name the new name's own scope
 // holds ("Name x is already declared in procedure Calc."). A keyword of the
-// table that is no reserved word (Step, Time ...), and a name of the other
-// lists, asks (Yes/No/Cancel, exclamation) whether to keep it (VBA takes
-// it; the user may mean to shadow a used one): No (vbNo 7) and Cancel (vbCancel 2) end with that
-// answer, Yes gives 6. 0: every check passed. An empty name shows "Name is
-// missing." and gives kNameMissing. Any other error is reported
-// ("basGlobal.CheckNewNameIsOK") and the result so far comes back.
+// table that is no reserved word (Step, Time, Error ...), a reserved word VBA
+// takes as a name in some declaration (Property: "ByVal Property As
+// Object"), a reserved word of the scope's Type members (scope.typeMembers),
+// and a name of the other lists, asks (Yes/No/Cancel, exclamation) whether to
+// keep it (VBA takes it somewhere; the user may mean to shadow a used one): No
+// (vbNo 7) and Cancel (vbCancel 2) end with that answer, Yes gives 6. 0:
+// every check passed. An empty name shows "Name is missing." and gives
+// kNameMissing. Any other error is reported ("basGlobal.CheckNewNameIsOK")
+// and the result so far comes back.
 long CheckNewNameIsOK(const std::string& name, bool checkProjectName = false, bool checkComponents = false,
                       const std::vector<NameList>& lists = {}, const NameScope& scope = {});
 
@@ -263,9 +271,10 @@ std::string NameDeclaredRefusal(const std::string& name, const NameScope& scope)
 // that fails ("Name is invalid.", "Name coincides with VB keyword." for a
 // reserved word of the language), "Name is missing." for no name, or "" when
 // VBA takes it: a keyword of the table that is no reserved word (Step, Mid)
-// is taken here, as VBA takes it. Used names are the caller's matter. Other
-// errors go to the caller.
-std::string NameRefusal(const std::string& name);
+// is taken here, as VBA takes it. typeMember: the name of a Type's member,
+// which may be a reserved word but a type's name or Rem ("Type As Long").
+// Used names are the caller's matter. Other errors go to the caller.
+std::string NameRefusal(const std::string& name, bool typeMember = false);
 
 // Says (exclamation, OK) that a builder's new name is taken in the module it
 // goes into, which VBA refuses ("Ambiguous name detected") whatever the user

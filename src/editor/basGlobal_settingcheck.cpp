@@ -121,18 +121,15 @@ std::string handlerNameRefusal(const std::string& text) {
 
 // Why a name the error handler's code uses cannot be Err or Error: Err is
 // VBA's own object, which a procedure, module or constant of that name hides
-// from the code around it (every "Err.Number" then stops compiling); and
-// Error is a reserved word, the Error statement and function, which VBA takes
-// as no name at all: not of a procedure ("Error Err.Number, ..." raises the
-// error), a constant, a module, nor a label ("On Error GoTo Error"). (A label
-// Err hides nothing: labels are names of their own kind.)
+// from the code around it (every "Err.Number" then stops compiling). Error
+// VBA takes as a name, but not at the start of a statement, where it is its
+// Error statement: the handler calls its procedure there ("ErrorHandle
+// Err.Number, ..."), and "Error Err.Number, ..." would raise the error
+// instead. (A label Err hides nothing: labels are names of their own kind.)
 std::string errNameRefusal(long item, const std::string& text) {
-    if (vb::textEquals(text, "Error"))
-        return item == modIniVarsQuorvan::kSettingErrorHandleProcedure
-                   ? "Error is a reserved word of VBA: \"Error Err.Number, ...\" is its Error statement, which "
-                     "raises the error instead of calling the procedure."
-                   : "Error is a reserved word of VBA (its Error statement): VBA takes no constant, label or module "
-                     "of that name.";
+    if (item == modIniVarsQuorvan::kSettingErrorHandleProcedure && vb::textEquals(text, "Error"))
+        return "VBA reads Error at the start of a statement as its Error statement: the error handler's call "
+               "\"Error Err.Number, ...\" would raise the error instead of calling the procedure.";
     if (item == 7 || item == 8) return {};
     if (vb::textEquals(text, "Err"))
         return "Err is VBA's own error object: a name Err hides it, and every Err.Number in the project would stop "

@@ -230,6 +230,29 @@ void EnumAdd(const std::string& text, const StatementList& statements, long posi
     }
 }
 
+bool StatementInBlock(const std::string& statement, DeclarationBlock& in) {
+    std::string_view rest = trimView(statement);
+    const auto take = [&rest](std::string_view keyword) {
+        const std::size_t length = keywordLength(rest, keyword);
+        if (length == 0) return false;
+        rest = trimView(rest.substr(length));
+        return true;
+    };
+    if (in != DeclarationBlock::none) {
+        if (take("End") && take(in == DeclarationBlock::enumBlock ? "Enum" : "Type")) in = DeclarationBlock::none;
+        return true;
+    }
+    if (!(take("Public") || take("Private"))) take("Global");
+    if (take("Enum"))
+        in = DeclarationBlock::enumBlock;
+    else if (take("Type"))
+        in = DeclarationBlock::typeBlock;
+    // A header names its block: "Type As Long" is a member's line, wherever
+    // it stands.
+    if (rest.empty() || keywordLength(rest, "As") > 0) in = DeclarationBlock::none;
+    return false;
+}
+
 void TypeAdd(const std::string& text, TypeList& types, const std::string& moduleName, bool isPrivate) {
     try {
         auto type = std::make_shared<clsType>();

@@ -63,6 +63,18 @@ bool BlockMemberSplit(const std::string& line, std::string& name, std::string& r
 // "#If False" branch) and blank or comment lines are no members.
 bool EnumMemberRead(const std::string& line, std::string& name);
 
+// Where the statements of a declarations section stand against its Enum and
+// Type blocks, read from the first in order: `in` carries the block the
+// statements above opened (start with none). A block's header ("Private Type
+// Info", "Enum Colors") gives False and opens its block; every statement up to
+// its End line and that line give True: a member line is never a statement of
+// its own ("Type As Long", "Public As Long", "sUB As Long" and "End As Long"
+// in a Type are members named Type, Public, sUB and End; "Type As Long" opens
+// no block anywhere). The one reading of the blocks for the module scanners,
+// the module-level scope and the block at the caret (EnumOrTypeBlockFind).
+enum class DeclarationBlock { none, enumBlock, typeBlock };
+bool StatementInBlock(const std::string& statement, DeclarationBlock& in);
+
 // A Type block (its members are not read).
 void TypeAdd(const std::string& text, TypeList& types, const std::string& moduleName, bool isPrivate);
 // A Declare statement: `text` follows the word Declare ("Function Name Lib ...").

@@ -100,8 +100,11 @@ void clsScanModule::init(const std::string& moduleName) {
             const bool standardModule = scanned && scanned->Type() == vbide::vbext_ct_StdModule;
             const std::string scannedName = codeModule->Name();
             std::vector<std::string> items;
+            basGlobal::DeclarationBlock block = basGlobal::DeclarationBlock::none;
             for (long position = 1; position <= statements.Count(); ++position) {
                 const std::string& statement = statements.Item(position);
+                // A block's members are its own: "Type As Long" in a Type opens no type.
+                if (basGlobal::StatementInBlock(statement, block)) continue;
                 long textFrom = 0;
                 const DeclKind kind = classify(statement, standardModule, textFrom);
                 if (kind == DeclKind::None) continue;

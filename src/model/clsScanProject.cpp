@@ -126,8 +126,11 @@ void clsScanProject::ScanModule(const std::shared_ptr<vbide::VBComponent>& compo
         auto& tables = basGlobal::symbolTables();
         const std::string moduleName = component->Name();
         std::vector<std::string> items;
+        basGlobal::DeclarationBlock block = basGlobal::DeclarationBlock::none;
         for (long position = 1; position <= statements.Count(); ++position) {
             const std::string& statement = statements.Item(position);
+            // A block's members are its own: "Type As Long" in a Type opens no type.
+            if (basGlobal::StatementInBlock(statement, block)) continue;
             long textFrom = 0;
             const PublicDecl kind = classifyPublic(statement, standardModule, textFrom);
             if (kind == PublicDecl::None) continue;

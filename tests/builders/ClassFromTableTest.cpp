@@ -345,7 +345,8 @@ TEST_F(ClassFromTable, ChangesMadeBeforeOKCount) {
 
 // A field named by a reserved word, or like a member the class or the copy
 // defines, becomes a property of a numbered name: VBA refuses the one and a
-// second member of a name the other. Words that are not reserved stay.
+// second member of a name the other. Words that are not reserved (Step,
+// Error) stay.
 TEST_F(ClassFromTable, FieldsNamedLikeKeywordsOrMembersTakeANumber) {
     open("names.accdb", R"(CREATE TABLE Odd ("Do" LONG, "Not" LONG, "Call" TEXT(5), "Load" LONG, "Update" LONG,
         "AddNew" LONG, "FindFirst" LONG, "Recordset" LONG, "Loaded" YESNO, "Refresh" LONG, "Step" LONG,
@@ -366,7 +367,7 @@ TEST_F(ClassFromTable, FieldsNamedLikeKeywordsOrMembersTakeANumber) {
     EXPECT_EQ(reported(), "");
     EXPECT_EQ(kept.TableProperties,
               (std::vector<std::string>{"Do1", "Not1", "Call1", "Load1", "Update1", "AddNew1", "FindFirst1",
-                                        "Recordset1", "Loaded1", "Refresh1", "Step", "Date1", "Error1"}));
+                                        "Recordset1", "Loaded1", "Refresh1", "Step", "Date1", "Error"}));
     EXPECT_EQ(kept.TableFields.front(), "Do");
     fromTableApi::MethodsFromTable(cls, kept);
     EXPECT_EQ(reported(), "");

@@ -305,7 +305,8 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
         {"mnuhType", "", "Count As Long\r\nx", "\"x\": A Type member is a name followed by", "x"},
         {"mnuhType", "", "a b", "\"a b\": A Type member", "a b"},
         {"mnuhType", "", "1x As Long", "\"1x As Long\": Name is invalid.", "1x As Long"},
-        {"mnuhType", "", "Loop As Long", "\"Loop As Long\": Name coincides with VB keyword.", "Loop As Long"},
+        // A type's name names no member ("Loop As Long" VBA takes: asked about).
+        {"mnuhType", "", "Long As Long", "\"Long As Long\": Name coincides with VB keyword.", "Long As Long"},
         {"mnuhType", "", "Days(1 To 7 As Long", "\"Days(1 To 7 As Long\": A Type member", "Days(1 To 7 As Long"},
         {"mnuhType", "", "x As", "\"x As\": A Type member", "x As"},
         {"mnuhType", "", "x As Long\r\nX As Double", "\"X\": Name is already used.", "X As Double"},
@@ -479,7 +480,7 @@ TEST_F(EnumTypeBuilder, AddItemRefusesWhatVbaWouldRefuse) {
         {"mnuhTypeItem", "tPoint", "S As String * 0", "\"S As String * 0\": \"0\" is not the length of a String."},
         {"mnuhTypeItem", "tPoint", "x = 5", "\"x = 5\": A Type member is a name"},
         {"mnuhTypeItem", "tPoint", "Y", "\"Y\": A Type member is a name"},
-        {"mnuhTypeItem", "tPoint", "Wend As Long", "\"Wend As Long\": Name coincides with VB keyword."},
+        {"mnuhTypeItem", "tPoint", "String As Long", "\"String As Long\": Name coincides with VB keyword."},
         {"mnuhTypeItem", "tPoint", "x As Double", "Item exist."},
     };
     startProject();

@@ -221,9 +221,12 @@ TEST_F(Names, CheckNewNameAsksAboutAUsedNameAndRefusesWhatVbaNeverTakes) {
         {"x1", vb::vbNo, vb::vbNo, "Name is already used.", true},
         {"x1", vb::vbCancel, vb::vbCancel, "Name is already used.", true},
         {"Next", vb::vbOK, vb::vbNo, "Name coincides with VB keyword. VBA takes no reserved word", false},
-        // Error is reserved too (the Error statement); a keyword of the table
-        // that VBA takes as a name gets the question, and Yes keeps it.
-        {"Error", vb::vbOK, vb::vbNo, "Name coincides with VB keyword. VBA takes no reserved word", false},
+        // A keyword of the table that VBA takes as a name gets the question,
+        // and Yes keeps it: Error (a Sub, an argument, an Event of real code),
+        // and Property, a reserved word VBA takes as an argument's name.
+        {"Error", vb::vbYes, vb::vbYes, "Name coincides with VB keyword.", true},
+        {"ERROR", vb::vbNo, vb::vbNo, "Name coincides with VB keyword.", true},
+        {"Property", vb::vbYes, vb::vbYes, "Name coincides with VB keyword.", true},
         {"Step", vb::vbYes, vb::vbYes, "Name coincides with VB keyword.", true},
         {"time", vb::vbNo, vb::vbNo, "Name coincides with VB keyword.", true},
         {"Collection", vb::vbCancel, vb::vbCancel, "Name coincides with VB keyword.", true},
@@ -342,19 +345,53 @@ TEST_F(Names, CheckNewNameRefusesANameLongerThanVbaTakes) {
 }
 
 // Where no answer can keep a failing name (a member of a block, a setting,
-// a module), only what VBA refuses is refused: Error, the reserved word of
-// its Error statement, is; a keyword of the table VBA takes as a name is not.
+// a module), only what VBA refuses is refused: a reserved word is; a keyword
+// of the table VBA takes as a name (Error among them) is not. A Type's
+// member may be any reserved word but Rem and a type's name.
 TEST_F(Names, NameRefusalRefusesTheReservedWordsOnly) {
-    for (const char* word : {"Error", "ERROR", "Next", "Do"}) {
+    for (const char* word : {"Next", "Do", "Type", "Property"}) {
         SCOPED_TRACE(word);
         EXPECT_EQ(bg::NameRefusal(word), "Name coincides with VB keyword.");
         EXPECT_EQ(errorOf([&] { bg::ComponentNameCheck(word); }), bg::kNameIsKeyword);
+        EXPECT_EQ(bg::NameRefusal(word, true), "");
     }
-    for (const char* word : {"Step", "Time", "Mid", "Object", "Collection", "Binary"}) {
+    for (const char* word : {"Step", "Time", "Mid", "Object", "Collection", "Binary", "Error", "ERROR"}) {
         SCOPED_TRACE(word);
         EXPECT_EQ(bg::NameRefusal(word), "");
+        EXPECT_EQ(bg::NameRefusal(word, true), "");
         EXPECT_EQ(errorOf([&] { bg::ComponentNameCheck(word); }), 0);
     }
+    for (const char* word : {"Long", "string", "Date", "Variant", "Rem"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(bg::NameRefusal(word, true), "Name coincides with VB keyword.");
+    }
+}
+
+// A Type's member named by a reserved word VBA takes there is asked about,
+// and Yes keeps it; a type's name is refused outright.
+TEST_F(Names, CheckNewNameAsksAboutAReservedWordAmongATypesMembers) {
+    bg::NameScope members;
+    members.typeMembers = true;
+    struct Case {
+        const char* name;
+        int answer;
+        long outcome;
+        bool question;
+    };
+    for (const Case& c : {Case{"Type", vb::vbYes, vb::vbYes, true}, Case{"sUB", vb::vbNo, vb::vbNo, true},
+                          Case{"Error", vb::vbYes, vb::vbYes, true}, Case{"Long", vb::vbOK, vb::vbNo, false},
+                          Case{"Count", 0, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedUser user;
+        if (c.answer != 0) user.expectMsgBox("Name coincides with VB keyword.", c.answer);
+        EXPECT_EQ(bg::CheckNewNameIsOK(c.name, false, false, {}, members), c.outcome);
+        ASSERT_EQ(user.msgBoxes().size(), c.answer != 0 ? 1u : 0u);
+        if (c.answer != 0) {
+            EXPECT_EQ(user.msgBoxes()[0].buttons,
+                      c.question ? vb::vbYesNoCancel + vb::vbExclamation : vb::vbOKOnly + vb::vbExclamation);
+        }
+    }
+    EXPECT_TRUE(reportLog().empty());
 }
 
 TEST_F(Names, ValidateVarNameAppendsTheFirstFreeNumber) {

@@ -141,17 +141,19 @@ TEST_F(SettingCheck, NamesDeveloperDataAndHandlers) {
         {kModule, "com1", "device"},
         {kModule, "LPT1", "device"},
         {kModule, "CONSOLE", ""},
-        // Err is VBA's own object; Error Err.Number, ... is VBA's statement.
-        {kProcedure, "Error", "Error is a reserved word of VBA"},
+        // Err is VBA's own object; the handler's call "Error Err.Number, ..."
+        // is VBA's Error statement.
+        {kProcedure, "Error", "VBA reads Error at the start of a statement as its Error statement"},
+        {kProcedure, "ERROR", "VBA reads Error at the start of a statement"},
         {kProcedure, "ERR", "Err is VBA's own error object"},
         {kModule, "Err", "Err is VBA's own error object"},
         {kModuleConstant, "err", "Err is VBA's own error object"},
-        // Error is no name VBA takes: no constant, label or module of it.
-        {kModuleConstant, "Error", "Error is a reserved word of VBA"},
-        {45, "error", "Error is a reserved word of VBA"},
-        {kModule, "Error", "Error is a reserved word of VBA"},
-        {7, "Error", "Error is a reserved word of VBA"},
-        {8, "ERROR", "Error is a reserved word of VBA"},
+        // Error is a name VBA takes: of a constant, a label, a module.
+        {kModuleConstant, "Error", ""},
+        {45, "error", ""},
+        {kModule, "Error", ""},
+        {7, "Error", ""},
+        {8, "ERROR", ""},
         // The keywords VBA takes as names stay settings' names.
         {kModuleConstant, "Step", ""},
         {7, "Time", ""},

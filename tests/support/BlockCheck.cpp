@@ -83,6 +83,11 @@ std::string blockCheck(const std::string& code) {
         const std::string head = firstWord(w[i]);
         const std::string next = i + 1 < w.size() ? firstWord(w[i + 1]) : "";
         std::string err;
+        // A Type's or an Enum's member is no statement: VBA takes a reserved
+        // word as a Type member's name ("Next As Long", "Public As String").
+        if (!stack.empty() && (stack.back().kind == "type" || stack.back().kind == "enum") &&
+            !(i == 0 && head == "end" && next == stack.back().kind))
+            continue;
         if (head == "attribute" || head == "declare") continue;
         if (isProcWord(head)) {
             if (head == "property" && !(next == "get" || next == "let" || next == "set")) continue;

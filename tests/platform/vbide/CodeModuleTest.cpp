@@ -284,8 +284,11 @@ TEST_F(CodeModuleTest, OnlyReservedWordsNameNoProcedure) {
         {"Sub Open()", "", vbext_pk_Proc},
         {"Function Currency() As Long", "", vbext_pk_Proc},
         {"Public Function Property() As Long", "", vbext_pk_Proc},
-        // Error, the Error statement's keyword, the editor takes as no name.
-        {"Public Property Let Error(ByVal v As Long)", "", vbext_pk_Let},
+        // Error is the Error statement only where a statement begins with it:
+        // real code names a Sub, a Property and a Function so.
+        {"Public Property Let Error(ByVal v As Long)", "Error", vbext_pk_Let},
+        {"Public Sub Error(eLevel As Long, ByVal s As String)", "Error", vbext_pk_Proc},
+        {"Function error() As String", "error", vbext_pk_Proc},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.declaration);

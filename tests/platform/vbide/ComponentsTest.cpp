@@ -96,7 +96,7 @@ TEST(Components, RenamingChecksTheName) {
         {"Decimal", errInvalidPropertyValue},
         {"Step", 0},
         {"Time", 0},
-        {"Error", errInvalidPropertyValue},  // the Error statement's keyword
+        {"Error", 0},  // a name VBA takes, though a statement's keyword
         {"", errInvalidPropertyValue},
         {"A234567890123456789012345678901", 0},  // 31 characters
         {"A2345678901234567890123456789012", errInvalidPropertyValue},
