@@ -137,8 +137,18 @@ int Host::registerLibrary(const std::string& library, bool doRegister) {
         }
         std::vector<std::filesystem::path> madeCopies;
         if (!installLibraries(libraries, madeCopies)) return 1;
-        for (const auto& one : libraries)
-            if (const int code = registerOne(one, true, madeCopies); code != 0) return code;
+        for (std::size_t i = 0; i < libraries.size(); ++i) {
+            if (const int code = registerOne(libraries[i], true); code != 0) {
+                // The copies this call installed go again with the libraries
+                // that did not register: the product folder keeps what it had.
+                for (std::size_t j = i; j < libraries.size(); ++j)
+                    if (const auto installed = installedCopyOf(libraries[j]);
+                        m_machine.toWindowsPath(libraries[j]).empty() &&
+                        std::find(madeCopies.begin(), madeCopies.end(), installed) != madeCopies.end())
+                        vb::trapSilent([&] { vb::removeFile(installed); });
+                return code;
+            }
+        }
         return 0;
     }
     // Unregistering goes through every library, each said when it is not
@@ -146,7 +156,7 @@ int Host::registerLibrary(const std::string& library, bool doRegister) {
     // registered.
     int code = 0;
     for (const auto& one : libraries)
-        if (const int failed = registerOne(one, false, {}); failed != 0) code = failed;
+        if (const int failed = registerOne(one, false); failed != 0) code = failed;
     return code;
 }
 
@@ -196,8 +206,7 @@ bool Host::installLibraries(const std::vector<std::filesystem::path>& libraries,
     }
 }
 
-int Host::registerOne(const std::filesystem::path& file, bool doRegister,
-                      const std::vector<std::filesystem::path>& madeCopies) {
+int Host::registerOne(const std::filesystem::path& file, bool doRegister) {
     std::string path = m_machine.toWindowsPath(file);
     std::filesystem::path installed = file;
     if (path.empty()) {
@@ -214,9 +223,6 @@ int Host::registerOne(const std::filesystem::path& file, bool doRegister,
     std::string message;
     auto hr = doRegister ? com::registerServer(path, &message) : com::unregisterServer(path, &message);
     if (com::FAILED(hr)) {
-        // A copy this call installed goes again when it did not register.
-        if (std::find(madeCopies.begin(), madeCopies.end(), installed) != madeCopies.end())
-            vb::trapSilent([&] { vb::removeFile(installed); });
         char code[16];
         std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
         std::cerr << "vbehost: " << (doRegister ? "DllRegisterServer" : "DllUnregisterServer") << " in " << path

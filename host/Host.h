@@ -127,8 +127,7 @@ private:
     bool installLibraries(const std::vector<std::filesystem::path>& libraries,
                           std::vector<std::filesystem::path>& madeCopies);
     std::filesystem::path installedCopyOf(const std::filesystem::path& file) const;
-    int registerOne(const std::filesystem::path& file, bool doRegister,
-                    const std::vector<std::filesystem::path>& madeCopies);
+    int registerOne(const std::filesystem::path& file, bool doRegister);
     std::filesystem::path registryFile() const { return m_machine.home() / "registry.reg"; }
     void saveRegistry() const;
 

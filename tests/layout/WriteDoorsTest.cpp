@@ -1,11 +1,12 @@
 // Every write, replace and remove of the session goes through the platform's
-// one rule (platform/win/FileCheck.h): no door of vbehost or the platform
-// writes, replaces, removes, renames, makes or changes the mode of a file or
-// folder with a stream, std::filesystem or a POSIX call of its own, where a
-// link to a file in use, a link off the drives or a read-only file would be
-// written through. The rule's own file holds those calls, and the Machine's,
-// which makes the session's home and the folders its drives stand on before
-// there are drives to check against. A failure names the file and line.
+// one rule (platform/win/FileCheck.h): no door of vbehost, the platform or
+// the add-in writes, replaces, removes, renames, makes or changes the mode
+// of a file or folder with a stream, std::filesystem or a POSIX call of its
+// own, where a link to a file in use, a link off the drives or a read-only
+// file would be written through. The rule's own file holds those calls, and
+// the Machine's, which makes the session's home and the folders its drives
+// stand on before there are drives to check against. A failure names the
+// file and line.
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,9 @@ std::string doorOn(const std::string& code) {
     return "";
 }
 
-TEST(WriteDoors, EveryFileWriteOfHostAndPlatformGoesThroughTheRule) {
+TEST(WriteDoors, EveryFileWriteOfTheSessionGoesThroughTheRule) {
     std::string found;
-    for (const char* area : {"host", "platform"}) {
+    for (const char* area : {"host", "platform", "src"}) {
         for (const auto& entry : fs::recursive_directory_iterator(kRoot / area)) {
             const auto ext = entry.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
