@@ -61,23 +61,129 @@ namespace detail {
 
 ListEntries::Entry& ListEntries::at(int index) {
     if (index < 0 || index >= count()) throw vb::Error(381, kBadArrayIndex);
-    return entries[static_cast<std::size_t>(index)];
+    return slotAt(index).entry;
+}
+
+ListEntries::Slot& ListEntries::slotAt(int index) {
+    const auto run = static_cast<std::size_t>(std::upper_bound(m_ends.begin(), m_ends.end(), index) - m_ends.begin());
+    const int start = run == 0 ? 0 : m_ends[run - 1];
+    return m_runs[run][static_cast<std::size_t>(index - start)];
+}
+
+bool ListEntries::keyLess(const Slot& a, const Slot& b) {
+    const bool aMark = !a.entry.text.empty() && a.entry.text.front() == '<';
+    const bool bMark = !b.entry.text.empty() && b.entry.text.front() == '<';
+    if (aMark != bMark) return aMark;
+    return a.lower < b.lower;
+}
+
+void ListEntries::endsFrom(std::size_t run) {
+    m_ends.resize(m_runs.size());
+    int end = run == 0 ? 0 : m_ends[run - 1];
+    for (std::size_t r = run; r < m_runs.size(); ++r) m_ends[r] = end += static_cast<int>(m_runs[r].size());
+}
+
+bool ListEntries::inOrderAround(int index) const {
+    auto& self = const_cast<ListEntries&>(*this);
+    const Slot& here = self.slotAt(index);
+    if (index > 0 && keyLess(here, self.slotAt(index - 1))) return false;
+    return index + 1 >= m_count || !keyLess(self.slotAt(index + 1), here);
+}
+
+void ListEntries::place(int index, Slot slot) {
+    const bool atEnd = index == m_count;
+    std::string lower = slot.lower;
+    if (m_runs.empty()) {
+        m_runs.emplace_back();
+        m_runs.back().reserve(kRunLength);
+    }
+    // The run it goes into: the one it ends, at the end of the list.
+    auto run = static_cast<std::size_t>(std::upper_bound(m_ends.begin(), m_ends.end(), index) - m_ends.begin());
+    if (run == m_runs.size()) --run;
+    const int start = run == 0 ? 0 : m_ends[run - 1];
+    auto& entries = m_runs[run];
+    entries.insert(entries.begin() + (index - start), std::move(slot));
+    if (entries.size() >= 2 * kRunLength) {
+        std::vector<Slot> second(std::make_move_iterator(entries.begin() + kRunLength),
+                                 std::make_move_iterator(entries.end()));
+        entries.erase(entries.begin() + kRunLength, entries.end());
+        m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(run) + 1, std::move(second));
+    }
+    ++m_count;
+    endsFrom(run);
+    if (m_inOrder) m_inOrder = inOrderAround(index);
+    if (!m_firstKnown) return;
+    if (atEnd)
+        m_first.emplace(std::move(lower), index);
+    else
+        m_firstKnown = false;
 }
 
 int ListEntries::insert(const std::string& text, int index) {
+    Slot slot{Entry{text, 0, false}, vb::toLowerText(text)};
     int pos = count();
     if (index >= 0) {
         pos = std::min(index, count());
     } else if (sorted) {
-        auto sortKey = [](const std::string& t) {
-            return std::pair<bool, std::string>(t.empty() || t.front() != '<', vb::toLowerText(t));
-        };
-        const auto key = sortKey(text);
-        pos = 0;
-        while (pos < count() && sortKey(entries[static_cast<std::size_t>(pos)].text) <= key) ++pos;
+        // The first entry whose key is past the new one's.
+        if (m_inOrder) {
+            int lo = 0, hi = count();
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (keyLess(slot, slotAt(mid)))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            pos = lo;
+        } else {
+            pos = 0;
+            while (pos < count() && !keyLess(slot, slotAt(pos))) ++pos;
+        }
     }
-    entries.insert(entries.begin() + pos, Entry{text, 0, false});
+    place(pos, std::move(slot));
     return pos;
+}
+
+void ListEntries::erase(int index) {
+    auto run = static_cast<std::size_t>(std::upper_bound(m_ends.begin(), m_ends.end(), index) - m_ends.begin());
+    const int start = run == 0 ? 0 : m_ends[run - 1];
+    auto& entries = m_runs[run];
+    entries.erase(entries.begin() + (index - start));
+    if (entries.empty()) m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(run));
+    --m_count;
+    endsFrom(run);
+    // Taking an entry out keeps the others in their order.
+    m_firstKnown = false;
+    m_first.clear();
+}
+
+void ListEntries::clear() {
+    m_runs.clear();
+    m_ends.clear();
+    m_count = 0;
+    m_inOrder = true;
+    m_first.clear();
+    m_firstKnown = true;
+}
+
+void ListEntries::setText(int index, const std::string& text) {
+    Slot& slot = slotAt(index);
+    slot.entry.text = text;
+    slot.lower = vb::toLowerText(text);
+    if (m_inOrder) m_inOrder = inOrderAround(index);
+    m_firstKnown = false;
+    m_first.clear();
+}
+
+void ListEntries::sortByText() {
+    std::vector<Slot> all;
+    all.reserve(static_cast<std::size_t>(m_count));
+    for (auto& run : m_runs)
+        for (auto& slot : run) all.push_back(std::move(slot));
+    std::stable_sort(all.begin(), all.end(), [](const Slot& a, const Slot& b) { return a.lower < b.lower; });
+    clear();
+    for (auto& slot : all) place(m_count, std::move(slot));
 }
 
 int ListEntries::find(const std::string& text, int start, bool exact) const {
@@ -85,9 +191,35 @@ int ListEntries::find(const std::string& text, int start, bool exact) const {
     if (n == 0) return -1;
     if (start < -1 || start >= n) start = -1;
     auto needle = vb::toLowerText(text);
+    auto& self = const_cast<ListEntries&>(*this);
+    if (exact && start == -1) {
+        // The first entry of that text: entries of one text stand together
+        // in the sorted order, the first where bisection ends.
+        if (m_inOrder) {
+            const Slot key{Entry{text, 0, false}, needle};
+            int lo = 0, hi = n;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (keyLess(self.slotAt(mid), key))
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            return lo < n && self.slotAt(lo).lower == needle ? lo : -1;
+        }
+        if (!m_firstKnown) {
+            m_first.clear();
+            int i = 0;
+            for (const auto& run : m_runs)
+                for (const auto& slot : run) m_first.emplace(slot.lower, i++);
+            m_firstKnown = true;
+        }
+        const auto it = m_first.find(needle);
+        return it == m_first.end() ? -1 : it->second;
+    }
     for (int k = 1; k <= n; ++k) {
         int i = (start + k) % n;
-        auto hay = vb::toLowerText(entries[static_cast<std::size_t>(i)].text);
+        const auto& hay = self.slotAt(i).lower;
         if (exact ? hay == needle : hay.compare(0, needle.size(), needle) == 0) return i;
     }
     return -1;
@@ -268,7 +400,7 @@ void ListControl::AddItem(const std::string& item, std::optional<int> index) {
 
 bool ListControl::removeEntry(int index) {
     if (index < 0 || index >= m_list.count()) throw vb::Error(5, kBadArgument);
-    m_list.entries.erase(m_list.entries.begin() + index);
+    m_list.erase(index);
     if (index == m_listIndex) {
         m_listIndex = -1;
         return true;
@@ -309,10 +441,9 @@ bool ListControl::Sorted() const {
 void ListControl::Sorted(bool v) {
     touch();
     m_list.sorted = v;
-    if (!v || m_list.entries.empty()) return;
-    std::string selected = m_listIndex >= 0 ? m_list.entries[static_cast<std::size_t>(m_listIndex)].text : "";
-    std::stable_sort(m_list.entries.begin(), m_list.entries.end(),
-                     [](const auto& a, const auto& b) { return vb::toLowerText(a.text) < vb::toLowerText(b.text); });
+    if (!v || m_list.empty()) return;
+    std::string selected = m_listIndex >= 0 ? m_list[m_listIndex].text : "";
+    m_list.sortByText();
     if (m_listIndex >= 0) m_listIndex = m_list.find(selected, -1, true);
 }
 int ListControl::TopIndex() const {
@@ -356,11 +487,9 @@ std::optional<win::LRESULT> ListControl::listMessage(const ListMessages& numbers
     }
     if (msg == numbers.getCount) return n;
     if (msg == numbers.getCurSel) return m_listIndex;
-    if (msg == numbers.getItemData) return inList ? m_list.entries[static_cast<std::size_t>(i)].itemData : kError;
-    if (msg == numbers.getText)
-        return inList ? copyOut(m_list.entries[static_cast<std::size_t>(i)].text, lParam) : kError;
-    if (msg == numbers.getTextLength)
-        return inList ? static_cast<win::LRESULT>(m_list.entries[static_cast<std::size_t>(i)].text.size()) : kError;
+    if (msg == numbers.getItemData) return inList ? m_list[i].itemData : kError;
+    if (msg == numbers.getText) return inList ? copyOut(m_list[i].text, lParam) : kError;
+    if (msg == numbers.getTextLength) return inList ? static_cast<win::LRESULT>(m_list[i].text.size()) : kError;
     return std::nullopt;
 }
 
@@ -395,7 +524,7 @@ void ComboBox::RemoveItem(int index) {
 
 void ComboBox::Clear() {
     touch();
-    m_list.entries.clear();
+    m_list.clear();
     m_listIndex = m_newIndex = -1;
     setTextRaw({}, false);
 }
@@ -405,16 +534,16 @@ std::string ComboBox::List(int index) const {
     if (index < -1) throw vb::Error(381, kBadArrayIndex);
     if (index == -1) return index == m_listIndex ? std::string() : m_edit.text();
     if (index >= m_list.count()) return {};
-    return m_list.entries[static_cast<std::size_t>(index)].text;
+    return m_list[index].text;
 }
 void ComboBox::List(int index, const std::string& v) {
     touch();
-    m_list.at(index).text = v;
+    m_list.setText(index, v);
     if (index == m_listIndex && m_style == vbComboDropdownList) setTextRaw(v, false);
 }
 
 void ComboBox::select(int index, bool fireClick) {
-    std::string text = index >= 0 ? m_list.entries[static_cast<std::size_t>(index)].text : std::string();
+    std::string text = index >= 0 ? m_list[index].text : std::string();
     if (index == m_listIndex && text == m_edit.text()) return;
     bool changed = index != m_listIndex;
     m_listIndex = index;
@@ -525,7 +654,7 @@ win::LRESULT ComboBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM
                 return win::CB_ERR;
             }
             m_listIndex = i;
-            setTextRaw(m_list.entries[static_cast<std::size_t>(i)].text, false);
+            setTextRaw(m_list[i].text, false);
             m_edit.selectAll();
             return i;
         case win::CB_SHOWDROPDOWN:
@@ -535,10 +664,10 @@ win::LRESULT ComboBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM
             return m_dropped ? 1 : 0;
         case win::CB_SETITEMDATA:
             if (i < 0 || i >= n) return win::CB_ERR;
-            m_list.entries[static_cast<std::size_t>(i)].itemData = static_cast<long>(lParam);
+            m_list[i].itemData = static_cast<long>(lParam);
             return 1;
         case CB_RESETCONTENT:
-            m_list.entries.clear();
+            m_list.clear();
             m_listIndex = -1;
             setTextRaw({}, false);
             return 0;
@@ -551,7 +680,7 @@ win::LRESULT ComboBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM
                 int match = m_list.find(text, -1, true);
                 if (match < 0) return win::CB_ERR;
                 m_listIndex = match;
-                setTextRaw(m_list.entries[static_cast<std::size_t>(match)].text, false);
+                setTextRaw(m_list[match].text, false);
                 return 1;
             }
             setTextRaw(text, false);
@@ -637,7 +766,7 @@ void ListBox::RemoveItem(int index) {
 }
 void ListBox::Clear() {
     touch();
-    m_list.entries.clear();
+    m_list.clear();
     m_listIndex = m_newIndex = -1;
     m_topIndex = 0;
 }
@@ -645,19 +774,19 @@ std::string ListBox::List(int index) const {
     touch();
     if (index < -1) throw vb::Error(381, kBadArrayIndex);
     if (index < 0 || index >= m_list.count()) return {};
-    return m_list.entries[static_cast<std::size_t>(index)].text;
+    return m_list[index].text;
 }
 void ListBox::List(int index, const std::string& v) {
     touch();
-    m_list.at(index).text = v;
+    m_list.setText(index, v);
 }
 
 void ListBox::select(int index, bool fireClick) {
     if (index == m_listIndex) return;
     m_listIndex = index;
     if (m_multiSelect == vbMultiSelectNone && m_style == vbListBoxStandard) {
-        for (auto& e : m_list.entries) e.selected = false;
-        if (index >= 0) m_list.entries[static_cast<std::size_t>(index)].selected = true;
+        m_list.forEach([](auto& e) { e.selected = false; });
+        if (index >= 0) m_list[index].selected = true;
     }
     if (index >= 0 && index < m_topIndex) m_topIndex = index;
     if (fireClick) fire(Click);
@@ -665,7 +794,7 @@ void ListBox::select(int index, bool fireClick) {
 
 std::string ListBox::Text() const {
     touch();
-    return m_listIndex >= 0 ? m_list.entries[static_cast<std::size_t>(m_listIndex)].text : std::string();
+    return m_listIndex >= 0 ? m_list[m_listIndex].text : std::string();
 }
 void ListBox::Text(const std::string& v) {
     touch();
@@ -703,18 +832,22 @@ void ListBox::Selected(int index, bool v) {
             select(-1, true);
         return;
     }
-    auto& e = m_list.entries[static_cast<std::size_t>(index)];
+    auto& e = m_list[index];
     if (e.selected == v) return;
     e.selected = v;
     m_listIndex = index;
     if (m_style == vbListBoxCheckbox) fire(ItemCheck, index);
     fire(Click);
 }
+int ListBox::selectedCount() const {
+    int selected = 0;
+    m_list.forEach([&](const auto& e) { selected += e.selected ? 1 : 0; });
+    return selected;
+}
 int ListBox::SelCount() const {
     touch();
     if (m_multiSelect == vbMultiSelectNone && m_style == vbListBoxStandard) return m_listIndex >= 0 ? 1 : 0;
-    return static_cast<int>(
-        std::count_if(m_list.entries.begin(), m_list.entries.end(), [](const auto& e) { return e.selected; }));
+    return selectedCount();
 }
 
 win::LRESULT ListBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
@@ -726,45 +859,44 @@ win::LRESULT ListBox::windowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM 
     int i = intOf(wParam);
     switch (msg) {
         case LB_RESETCONTENT:
-            m_list.entries.clear();
+            m_list.clear();
             m_listIndex = -1;
             m_topIndex = 0;
             return 0;
         case win::LB_SETITEMDATA:
             // -1 sets every entry's data, as Windows does.
             if (i == -1) {
-                for (auto& e : m_list.entries) e.itemData = static_cast<long>(lParam);
+                m_list.forEach([&](auto& e) { e.itemData = static_cast<long>(lParam); });
                 return 1;
             }
             if (i < 0 || i >= n) return win::LB_ERR;
-            m_list.entries[static_cast<std::size_t>(i)].itemData = static_cast<long>(lParam);
+            m_list[i].itemData = static_cast<long>(lParam);
             return 1;
         case LB_SETCURSEL:
             if (m_multiSelect != vbMultiSelectNone) return win::LB_ERR;
             if (i < 0 || i >= n) {
                 m_listIndex = -1;
-                for (auto& e : m_list.entries) e.selected = false;
+                m_list.forEach([](auto& e) { e.selected = false; });
                 return i == -1 ? win::LB_ERR : win::LB_ERR;
             }
             select(i, false);
             return i;
         case LB_GETSEL:
             if (i < 0 || i >= n) return win::LB_ERR;
-            return m_list.entries[static_cast<std::size_t>(i)].selected ? 1 : 0;
+            return m_list[i].selected ? 1 : 0;
         case LB_SETSEL: {
             int index = static_cast<int>(lParam);
             if (index == -1) {
-                for (auto& e : m_list.entries) e.selected = wParam != 0;
+                m_list.forEach([&](auto& e) { e.selected = wParam != 0; });
                 return 0;
             }
             if (index < 0 || index >= n) return win::LB_ERR;
-            m_list.entries[static_cast<std::size_t>(index)].selected = wParam != 0;
+            m_list[index].selected = wParam != 0;
             return 0;
         }
         case LB_GETSELCOUNT:
             if (m_multiSelect == vbMultiSelectNone) return win::LB_ERR;
-            return static_cast<win::LRESULT>(
-                std::count_if(m_list.entries.begin(), m_list.entries.end(), [](const auto& e) { return e.selected; }));
+            return selectedCount();
         case win::LB_SETTOPINDEX:
             if (i < 0 || (n > 0 && i >= n) || (n == 0 && i > 0)) return win::LB_ERR;
             m_topIndex = i;
@@ -809,7 +941,7 @@ void ListBox::defaultKeyDown(int keyCode, int) {
 
 void ListBox::defaultKeyPress(int keyAscii) {
     if (keyAscii == vbKeySpace && (m_style == vbListBoxCheckbox || m_multiSelect != vbMultiSelectNone)) {
-        if (m_listIndex >= 0) Selected(m_listIndex, !m_list.entries[static_cast<std::size_t>(m_listIndex)].selected);
+        if (m_listIndex >= 0) Selected(m_listIndex, !m_list[m_listIndex].selected);
         return;
     }
     if (keyAscii <= 32) return;

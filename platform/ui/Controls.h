@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Machine.h"
@@ -30,30 +31,81 @@
 namespace ui {
 
 namespace detail {
-// The entries of a list or combo box.
-struct ListEntries {
+// The entries of a list or combo box. A list of many thousand entries is
+// filled one AddItem (or LB_/CB_INSERTSTRING after a FINDSTRINGEXACT that
+// skips a text already there) at a time, so each step costs little however
+// long the list is: the entries stand in runs of a few hundred, so that one
+// goes in or out anywhere without moving the others, each with its text in
+// lower case beside it; a sorted insert and an exact search from the top
+// bisect while the entries stand in their sorted order, and otherwise the
+// search asks an index of each text's first entry (kept while entries are
+// only added at the end, made again on the next search after any other change).
+class ListEntries {
+public:
     struct Entry {
         std::string text;
         long itemData = 0;
         bool selected = false;
     };
-    std::vector<Entry> entries;
     bool sorted = false;
 
-    int count() const { return static_cast<int>(entries.size()); }
+    int count() const { return m_count; }
+    bool empty() const { return m_count == 0; }
     // The entry at a 0-based index; 381 "Invalid property array index" outside.
+    // A text changes only through setText (the runs keep it in lower case).
     Entry& at(int index);
     const Entry& at(int index) const { return const_cast<ListEntries*>(this)->at(index); }
+    // The same without the check: the index is in the list.
+    Entry& operator[](int index) { return slotAt(index).entry; }
+    const Entry& operator[](int index) const { return const_cast<ListEntries*>(this)->slotAt(index).entry; }
+    // Every entry, first to last.
+    template <class F>
+    void forEach(F&& f) {
+        for (auto& run : m_runs)
+            for (auto& slot : run) f(slot.entry);
+    }
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& run : m_runs)
+            for (const auto& slot : run) f(slot.entry);
+    }
     // Where a new entry goes: at index, or at the end, or in sorted order.
     // The sorted order is the list control's: letter case ignored, and an
     // entry that begins with "<" ("<All>", "<New Variable>") before every
     // other, as the system's word sort puts such marks before digits and
     // letters; an entry goes after those equal to it.
     int insert(const std::string& text, int index);
+    void erase(int index);
+    void clear();
+    void setText(int index, const std::string& text);
+    // Sorted = True: the entries in the order of their texts in lower case,
+    // entries of one such text as they stood.
+    void sortByText();
     // Windows' find rules: start is the index after which the search begins
     // (-1 or out of range: from the top); it wraps around and ends with the
     // start entry. Case-insensitive; prefix or whole text. -1 when none.
     int find(const std::string& text, int start, bool exact) const;
+
+private:
+    struct Slot {
+        Entry entry;
+        std::string lower;  // the text in lower case (vb::toLowerText)
+    };
+    static constexpr std::size_t kRunLength = 256;
+    Slot& slotAt(int index);
+    // Whether a's text goes before b's in the sorted order.
+    static bool keyLess(const Slot& a, const Slot& b);
+    // Puts the slot at index (0 .. count) and keeps the order and the index.
+    void place(int index, Slot slot);
+    void endsFrom(std::size_t run);
+    bool inOrderAround(int index) const;
+
+    std::vector<std::vector<Slot>> m_runs;  // none empty
+    std::vector<int> m_ends;                // the index after each run's last entry
+    int m_count = 0;
+    bool m_inOrder = true;                                 // every entry's sort key at most the next one's
+    mutable std::unordered_map<std::string, int> m_first;  // lower-case text -> its first entry
+    mutable bool m_firstKnown = true;
 };
 }  // namespace detail
 
@@ -256,6 +308,7 @@ protected:
 private:
     friend class UserActions;
     void select(int index, bool fireClick) override;
+    int selectedCount() const;
     int m_style = vbListBoxStandard, m_multiSelect = vbMultiSelectNone, m_horizontalExtent = 0;
 };
 

@@ -33,7 +33,7 @@ std::string notThere(const std::string& what, const std::vector<std::string>& th
 
 std::vector<std::string> entryTexts(const detail::ListEntries& list) {
     std::vector<std::string> texts;
-    for (const auto& e : list.entries) texts.push_back(e.text);
+    list.forEach([&](const auto& e) { texts.push_back(e.text); });
     return texts;
 }
 
@@ -284,7 +284,7 @@ void UserActions::setText(Control& c, const std::string& text) {
 namespace {
 int entryIndex(const detail::ListEntries& list, const std::string& text) {
     for (int i = 0; i < list.count(); ++i)
-        if (list.entries[static_cast<std::size_t>(i)].text == text) return i;
+        if (list[i].text == text) return i;
     return list.find(text, -1, true);
 }
 }  // namespace
@@ -298,10 +298,10 @@ void UserActions::chooseIndex(Control& c, int index) {
         auto [x, y] = middle(index);
         list->fire(list->MouseDown, vbLeftButton, 0, x, y);
         if (list->m_multiSelect == vbMultiSelectSimple) {
-            list->Selected(index, !list->m_list.entries[static_cast<std::size_t>(index)].selected);
+            list->Selected(index, !list->m_list[index].selected);
         } else if (list->m_multiSelect == vbMultiSelectExtended) {
-            for (auto& e : list->m_list.entries) e.selected = false;
-            list->m_list.entries[static_cast<std::size_t>(index)].selected = true;
+            list->m_list.forEach([](auto& e) { e.selected = false; });
+            list->m_list[index].selected = true;
             list->m_listIndex = index;
             list->fire(list->Click);
         } else {
@@ -344,8 +344,7 @@ void UserActions::tickEntry(ListBox& list, const std::string& entryText, bool ti
     if (index < 0) fail(list, notThere("entry \"" + entryText + "\"", entryTexts(list.m_list)));
     if (!focus(list)) fail(list, "it cannot take the focus (Validate kept it elsewhere)");
     list.select(index, true);
-    if (list.loaded() && list.m_list.entries[static_cast<std::size_t>(index)].selected != ticked)
-        list.Selected(index, ticked);
+    if (list.loaded() && list.m_list[index].selected != ticked) list.Selected(index, ticked);
     pump();
 }
 
@@ -414,7 +413,7 @@ void UserActions::doubleClick(Control& c) {
     }
     if (auto* list = dynamic_cast<ListBox*>(&c)) {
         if (list->m_listIndex < 0) fail(c, "no entry is selected to double-click");
-        doubleClickEntry(c, list->m_list.entries[static_cast<std::size_t>(list->m_listIndex)].text);
+        doubleClickEntry(c, list->m_list[list->m_listIndex].text);
         return;
     }
     if (auto* tree = dynamic_cast<TreeView*>(&c)) {

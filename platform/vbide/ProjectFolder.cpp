@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "platform/core/Machine.h"
 #include "platform/core/ScopeGuard.h"
@@ -638,6 +639,13 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     // Inside an Office host the folder is that host's project, project file
     // or not: the file gives its name, components and further references.
     const bool standAlone = host.empty() || iequals(host, "VBRUN");
+    // The folder's module files by name, each taken once a line names it:
+    // found without walking the folder for each of a project's many lines.
+    std::vector<bool> taken(modules.size(), false);
+    std::unordered_map<std::string, std::vector<std::size_t>, vb::TextHash, vb::TextEqual> moduleNamed;
+    for (std::size_t m = 0; m < modules.size(); ++m) moduleNamed[modules[m].filename().string()].push_back(m);
+    // The first of the files the project file's lines opened by each name.
+    std::unordered_map<std::string, std::size_t, vb::TextHash, vb::TextEqual> orderedNamed;
     if (!projectFile.empty()) {
         vbpBytes = readBytes(projectFile);
         vbp = readProjectFileText(vbpBytes);
@@ -666,16 +674,34 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                     std::error_code none;
                     return std::filesystem::equivalent(p, path, none);
                 };
-                auto it = std::find_if(modules.begin(), modules.end(), named);
-                if (it == modules.end() && std::filesystem::exists(path, ec))
-                    it = std::find_if(modules.begin(), modules.end(), same);
-                if (it != modules.end()) {
-                    ordered.emplace_back(*it, std::vector<std::size_t>{index});
-                    modules.erase(it);
+                std::optional<bool> exists;
+                const auto pathExists = [&] {
+                    if (!exists) exists = std::filesystem::exists(path, ec);
+                    return *exists;
+                };
+                std::size_t it = modules.size();
+                if (const auto sameName = moduleNamed.find(file); sameName != moduleNamed.end())
+                    for (const auto m : sameName->second)
+                        if (!taken[m]) {
+                            it = m;
+                            break;
+                        }
+                if (it == modules.size() && pathExists())
+                    for (std::size_t m = 0; m < modules.size() && it == modules.size(); ++m)
+                        if (!taken[m] && same(modules[m])) it = m;
+                if (it != modules.size()) {
+                    orderedNamed.emplace(modules[it].filename().string(), ordered.size());
+                    ordered.emplace_back(modules[it], std::vector<std::size_t>{index});
+                    taken[it] = true;
                     continue;
                 }
-                auto twice = std::find_if(ordered.begin(), ordered.end(),
-                                          [&](const auto& o) { return named(o.first) || same(o.first); });
+                // No file that is not there is another way to one opened.
+                auto twice = ordered.end();
+                if (pathExists())
+                    twice = std::find_if(ordered.begin(), ordered.end(),
+                                         [&](const auto& o) { return named(o.first) || same(o.first); });
+                else if (const auto opened = orderedNamed.find(file); opened != orderedNamed.end())
+                    twice = ordered.begin() + static_cast<std::ptrdiff_t>(opened->second);
                 if (twice != ordered.end()) {
                     twice->second.push_back(index);  // listed twice
                     continue;
@@ -685,7 +711,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 unopened.push_back({path, line.text});
                 if (std::any_of(others.begin(), others.end(), named)) continue;  // reported above
                 const auto written = listedName(path, file);
-                if (!std::filesystem::exists(path, ec))
+                if (!pathExists())
                     found.push_back({path, false, errFileNotFound, "File not found: '" + written + "'"});
                 else
                     found.push_back({path, false, errPathFileAccess,
@@ -694,7 +720,8 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             }
         }
     }
-    for (const auto& file : modules) ordered.emplace_back(file, std::vector<std::size_t>());
+    for (std::size_t m = 0; m < modules.size(); ++m)
+        if (!taken[m]) ordered.emplace_back(modules[m], std::vector<std::size_t>());
 
     auto project = vbe.VBProjects()->addProject(name, standAlone ? "VBRUN" : host);
     std::vector<VBProject::ProjectFileRecord::Component> listed;
@@ -734,13 +761,11 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         }
     }
     // In the order the project file lists them (those it does not list last).
-    auto listedAt = [&vbp](const VBProject::UnopenedModule& u) {
-        return u.projectFileLine.empty() ? vbp.lines.size()
-                                         : static_cast<std::size_t>(std::find_if(vbp.lines.begin(), vbp.lines.end(),
-                                                                                 [&](const ProjectFileLine& l) {
-                                                                                     return l.text == u.projectFileLine;
-                                                                                 }) -
-                                                                    vbp.lines.begin());
+    std::unordered_map<std::string, std::size_t> lineOfText;
+    for (std::size_t i = 0; i < vbp.lines.size(); ++i) lineOfText.emplace(vbp.lines[i].text, i);
+    auto listedAt = [&](const VBProject::UnopenedModule& u) {
+        const auto line = u.projectFileLine.empty() ? lineOfText.end() : lineOfText.find(u.projectFileLine);
+        return line == lineOfText.end() ? vbp.lines.size() : line->second;
     };
     std::stable_sort(unopened.begin(), unopened.end(),
                      [&](const auto& a, const auto& b) { return listedAt(a) < listedAt(b); });

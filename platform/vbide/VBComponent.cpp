@@ -146,6 +146,7 @@ void VBComponent::rename(const std::string& name, bool checkOnly) {
     if (auto coll = m_collection.lock(); coll && coll->nameTaken(name, this)) throw vb::Error(errNameConflict);
     if (checkOnly) return;
     m_name = name;
+    if (auto coll = m_collection.lock()) coll->namesChanged();
     if (m_designer) m_designer->setName(name);
     m_renamedSinceSave = true;
     if (auto p = project()) p->markChanged();
@@ -512,9 +513,26 @@ std::shared_ptr<VBComponent> VBComponents::Item(const std::string& name) const {
     throw vb::Error(errSubscript);
 }
 
+void VBComponents::namesChanged() const {
+    m_names.clear();
+    m_namesKnown = false;
+}
+
+void VBComponents::nameAdded(const std::string& name) const {
+    if (m_namesKnown) m_names.insert(name);
+}
+
 bool VBComponents::nameTaken(const std::string& name, const VBComponent* except) const {
-    for (const auto& c : m_items)
-        if (c.get() != except && iequals(c->m_name, name)) return true;
+    if (except) {
+        for (const auto& c : m_items)
+            if (c.get() != except && iequals(c->m_name, name)) return true;
+    } else {
+        if (!m_namesKnown) {
+            for (const auto& c : m_items) m_names.insert(c->m_name);
+            m_namesKnown = true;
+        }
+        if (m_names.find(name) != m_names.end()) return true;
+    }
     if (auto p = m_project.lock()) {
         if (iequals(p->Name(), name)) return true;
         for (const auto& r : *p->References())
@@ -585,6 +603,7 @@ std::shared_ptr<VBComponent> VBComponents::addDocument(const std::string& name, 
         text = lines->CountOfLines() > 0 ? lines->Lines(1, lines->CountOfLines()) : "";
         fromFile->closeWindows();
         m_items.erase(exported);
+        namesChanged();
     }
     auto c = append(vbext_ct_Document, name, text);
     if (fromFile && fromFile->m_fileKnown) {
@@ -614,6 +633,7 @@ std::shared_ptr<VBComponent> VBComponents::append(vbext_ComponentType type, cons
     c->m_fileCodeValid = false;
     c->m_savedChange = c->codeModule()->changeCount();
     m_items.push_back(c);
+    nameAdded(c->m_name);
     if (auto p = m_project.lock()) p->markChanged();
     return c;
 }
@@ -650,6 +670,7 @@ void VBComponents::Remove(const std::shared_ptr<VBComponent>& component) {
     if (component->Type() == vbext_ct_Document) throw vb::Error(errInvalidCall);
     component->closeWindows();
     m_items.erase(it);
+    namesChanged();
     if (p) {
         // The module leaves the folder with the project's next save there:
         // its file would bring it back when the folder opens again.
@@ -716,6 +737,7 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
     c->loadModuleFile(std::move(data));
     c->rememberFile(std::move(bytes), nameInFile, file);
     m_items.push_back(c);
+    nameAdded(c->m_name);
     if (p) {
         c->codeModule()->setLocked(false);
         p->markChanged();

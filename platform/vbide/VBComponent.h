@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Nothing.h"
 #include "platform/vb/Object.h"
@@ -277,10 +279,18 @@ public:
     bool nameTaken(const std::string& name, const VBComponent* except) const;
 
 private:
+    friend class VBComponent;
     // A new component at the end, its name already checked.
     std::shared_ptr<VBComponent> append(vbext_ComponentType type, const std::string& name, const std::string& code);
+    // The components' names, letter case aside: a project opened from a folder of thousands of modules asks for each
+    // one's name whether another holds it. Kept while components are only
+    // added; made again on the next question after one goes or is renamed.
+    void namesChanged() const;
+    void nameAdded(const std::string& name) const;
     std::vector<std::shared_ptr<VBComponent>> m_items;
     std::weak_ptr<VBProject> m_project;
+    mutable std::unordered_set<std::string, vb::TextHash, vb::TextEqual> m_names;
+    mutable bool m_namesKnown = false;
 };
 
 }  // namespace vbide

@@ -1,9 +1,11 @@
 #include "src/model/clsScanProject.h"
 
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/com/Com.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
@@ -192,14 +194,44 @@ void clsScanProject::ModulePublicProcsGet(const std::shared_ptr<vbide::CodeModul
         basErrHandler::ErrorReport(e, 0, "clsScanProject.ModulePublicProcsGet");
         return;
     }
-    // A public procedure replaces an entry of its name, also one of a module scanned earlier.
+    // A public procedure replaces an entry of its name, also one of a module
+    // scanned earlier (or of its own, a Property Let after its Get): that
+    // entry goes and the procedure comes last.
     auto& procs = *basGlobal::symbolTables().gProjProcs;
+    std::vector<std::shared_ptr<Vx_ProcDef>> found;
+    // The last of the module's procedures of each name, and whether a name
+    // has an entry already.
+    std::unordered_map<std::string, std::size_t, vb::TextHash, vb::TextEqual> lastOfName;
+    bool replacing = false;
     for (const auto& def : *defs->Items()) {
-        vb::resumeNext({[&] {
-                            if (procs.contains(def->Name())) procs.Remove(def->Name());
-                        },
-                        [&] { procs.Add(def, def->Name()); }});
+        if (const std::string name = def->Name(); !name.empty()) {
+            lastOfName[name] = found.size();
+            replacing = replacing || procs.contains(name);
+        }
+        found.push_back(def);
     }
+    if (!replacing) {
+        for (const auto& def : found) {
+            vb::resumeNext({[&] {
+                                if (procs.contains(def->Name())) procs.Remove(def->Name());
+                            },
+                            [&] { procs.Add(def, def->Name()); }});
+        }
+        return;
+    }
+    // A module scanned again replaces every entry of its own: the list is
+    // made anew once, as the removals and adds one by one would leave it,
+    // rather than searched and closed up for each of its procedures.
+    ProcDefList kept;
+    for (long i = 1; i <= procs.Count(); ++i) {
+        const std::string& key = procs.KeyOf(i);
+        if (key.empty() || lastOfName.find(key) == lastOfName.end()) kept.Add(procs.Item(i), key);
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const std::string name = found[i]->Name();
+        if (name.empty() || lastOfName.find(name)->second == i) kept.Add(found[i], name);
+    }
+    procs = std::move(kept);
 }
 
 }  // namespace quorvix

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "platform/core/Machine.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -137,6 +143,97 @@ TEST_F(ListMessagesTest, RemovingEntriesKeepsTheSelectionOnItsEntry) {
     f->cboType.Clear();
     EXPECT_EQ(f->cboType.ListCount(), 0);
     EXPECT_EQ(f->cboType.Text(), "");
+}
+
+// A list of thousands of entries is kept in runs and searched through an
+// index; whatever is done to it, its entries, their order and what an exact
+// search from the top finds are what the plain rules give: a sorted add goes
+// after the entries of its key or a lower one ("<" entries first, letter case
+// aside), an add at an index or by LB_INSERTSTRING goes there, a search finds
+// the first entry of that text in any case. A long run of mixed steps (adds
+// sorted and not, at the top and in the middle, removals, texts set, Sorted
+// set again, the list emptied) is checked against those rules after each one.
+TEST_F(ListMessagesTest, LongListsKeepThePlainRulesThroughEveryChange) {
+    auto& list = f->lstNames;
+    list.Clear();
+    std::vector<std::string> model;
+    bool sorted = false;
+    std::unordered_map<std::string, std::string> lowered;
+    const auto lower = [&](const std::string& t) -> const std::string& {
+        auto it = lowered.find(t);
+        if (it == lowered.end()) it = lowered.emplace(t, vb::LCase(t)).first;
+        return it->second;
+    };
+    const auto keyLess = [&](const std::string& a, const std::string& b) {
+        const bool aMark = !a.empty() && a[0] == '<', bMark = !b.empty() && b[0] == '<';
+        return aMark != bMark ? aMark : lower(a) < lower(b);
+    };
+    const auto modelFind = [&](const std::string& t) {
+        for (std::size_t i = 0; i < model.size(); ++i)
+            if (lower(model[i]) == lower(t)) return static_cast<int>(i);
+        return -1;
+    };
+    // Few distinct texts in many letter cases: most adds meet their text.
+    std::mt19937 random(68);
+    const auto someText = [&] {
+        static const char* stems[] = {"alpha", "Beta", "<New Variable>", "gamma", "<All>", "delta", "", "Zeta"};
+        std::string t = stems[random() % 8] + std::to_string(random() % 150);
+        if (random() % 3 == 0) t = vb::UCase(t);
+        return t;
+    };
+    const auto h = list.hWnd();
+    for (int step = 0; step < 6000; ++step) {
+        const int n = static_cast<int>(model.size());
+        const unsigned what = step < 1500 ? random() % 3 : random() % 100;
+        const std::string text = someText();
+        if (what < 45) {
+            list.AddItem(text);
+            std::size_t pos = model.size();
+            if (sorted) {
+                pos = 0;
+                while (pos < model.size() && !keyLess(text, model[pos])) ++pos;
+            }
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(pos), text);
+        } else if (what < 70) {
+            // The fill of a list that skips a text it has: search, then add at the end.
+            if (win::SendMessageA(h, win::LB_FINDSTRINGEXACT, static_cast<win::WPARAM>(-1), text) == -1) {
+                win::SendMessageA(h, win::LB_INSERTSTRING, static_cast<win::WPARAM>(-1), text);
+                model.push_back(text);
+            }
+        } else if (what < 78) {
+            const int at = n == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(n + 1));
+            list.AddItem(text, at);
+            model.insert(model.begin() + at, text);
+        } else if (what < 88 && n > 0) {
+            const int at = static_cast<int>(random() % static_cast<unsigned>(n));
+            list.RemoveItem(at);
+            model.erase(model.begin() + at);
+        } else if (what < 95 && n > 0) {
+            const int at = static_cast<int>(random() % static_cast<unsigned>(n));
+            list.List(at, text);
+            model[static_cast<std::size_t>(at)] = text;
+        } else if (what < 99) {
+            sorted = !sorted;
+            list.Sorted(sorted);
+            if (sorted)
+                std::stable_sort(model.begin(), model.end(),
+                                 [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+        } else {
+            list.Clear();
+            model.clear();
+        }
+        ASSERT_EQ(list.ListCount(), static_cast<int>(model.size())) << "step " << step;
+        if (step % 50 == 0 || step > 5900) {
+            for (int i = 0; i < list.ListCount(); ++i)
+                ASSERT_EQ(list.List(i), model[static_cast<std::size_t>(i)]) << "step " << step << " entry " << i;
+        }
+        for (int probe = 0; probe < 4; ++probe) {
+            const std::string wanted = someText();
+            ASSERT_EQ(win::SendMessageA(h, win::LB_FINDSTRINGEXACT, static_cast<win::WPARAM>(-1), wanted),
+                      modelFind(wanted))
+                << "step " << step << " text " << wanted;
+        }
+    }
 }
 
 // The type-ahead the builder dialogs attach to a combo's KeyPress: find the
