@@ -1,5 +1,6 @@
 #include "platform/vbide/SessionFiles.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/vb/Error.h"
@@ -25,7 +26,11 @@ std::string SessionFiles::keyOf(const std::filesystem::path& file) {
 
 void SessionFiles::note(const std::filesystem::path& file, std::string_view bytes,
                         const std::shared_ptr<VBProject>& project) {
-    m_files[keyOf(file)] = {fingerprintOf(bytes), bytes.size(), project};
+    const auto fingerprint = fingerprintOf(bytes);
+    auto& entry = m_files[keyOf(file)];
+    if (entry.fingerprint != fingerprint || entry.size != bytes.size()) entry = {fingerprint, bytes.size(), {}};
+    std::erase_if(entry.projects, [&](const auto& p) { return p.expired() || p.lock() == project; });
+    entry.projects.push_back(project);
 }
 
 void SessionFiles::forget(const std::filesystem::path& file) {
@@ -34,7 +39,9 @@ void SessionFiles::forget(const std::filesystem::path& file) {
 
 bool SessionFiles::holdsWhatProjectLeft(const std::filesystem::path& file, const VBProject& project) const {
     const auto entry = m_files.find(keyOf(file));
-    if (entry == m_files.end() || entry->second.project.lock().get() != &project) return false;
+    if (entry == m_files.end() || std::none_of(entry->second.projects.begin(), entry->second.projects.end(),
+                                               [&](const auto& p) { return p.lock().get() == &project; }))
+        return false;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) != entry->second.size)
         return false;

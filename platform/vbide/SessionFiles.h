@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vbide {
 
@@ -32,10 +33,12 @@ public:
     bool holdsWhatProjectLeft(const std::filesystem::path& file, const VBProject& project) const;
 
 private:
+    // The bytes, and each project that read or wrote them there (a folder
+    // opened twice is read by both).
     struct Entry {
         std::uint64_t fingerprint = 0;
         std::uint64_t size = 0;
-        std::weak_ptr<VBProject> project;
+        std::vector<std::weak_ptr<VBProject>> projects;
     };
     static std::string keyOf(const std::filesystem::path& file);
     std::map<std::string, Entry> m_files;  // by the file it is, links followed
