@@ -101,6 +101,7 @@ constexpr long errSubscript = 9;
 constexpr long errInvalidCall = 5;
 constexpr long errInvalidFileFormat = 321;
 constexpr long errPathFileAccess = 75;
+constexpr long errFileAlreadyExists = 58;
 constexpr long errLibraryNotRegistered = -2147319779;
 constexpr long errDesignerControlName = 40044;
 constexpr long errInvalidClassString = -2147221005;

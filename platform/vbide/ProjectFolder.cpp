@@ -19,6 +19,7 @@
 #include "platform/vbide/ProjectFileText.h"
 #include "platform/vbide/TextUtil.h"
 #include "platform/vbide/VBE.h"
+#include "platform/win/CommonDialog.h"
 #include "platform/win/FileCheck.h"
 
 namespace vbide {
@@ -179,21 +180,23 @@ std::string readBytes(const std::filesystem::path& file) {
 
 // Whether a component is saved to the file it lives in rather than to one
 // named after it, so long as no other component's name calls for that file: a
-// module file (.bas, .cls, .frm) that
-//  - names the module otherwise (the editor gave it its name as it read the
-//    file), while the module is as it was read: the file is still it; once
-//    changed, the module is written to a file named after it, and the old
-//    file, which its own name would make another module, stays as it was;
+// module file (.bas, .cls, .frm) of the project's folder that
 //  - is not named after it, as the editor keeps a module's file through a
-//    rename ("Module=modUtil; Utilities.bas");
+//    rename ("Module=modUtil; Utilities.bas"), or names the module otherwise
+//    (the editor gave it its name as it read the file: a copy "Copy.bas"
+//    naming basText opens as basText1); saved, the file names it by its own
+//    name, so that it reopens as saved;
 //  - is named after it with the extension of another kind of module (a
 //    class file without the lines of a class's header opens as a standard
 //    module), until the module is renamed.
-bool staysInHomeFile(const VBComponent& c) {
+bool staysInHomeFile(VBProject& project, const VBComponent& c) {
     const auto& home = c.homeFile();
     const auto homeExt = extensionOf(home);
     if (home.empty() || (homeExt != "bas" && homeExt != "cls" && homeExt != "frm")) return false;
-    if (c.homeNamesItOtherwise()) return c.keepsHomeAsRead();
+    // A file imported from elsewhere is no file of the project's folder: the
+    // module goes to a file of its own name there, as a new module does.
+    std::error_code ec;
+    if (!std::filesystem::equivalent(home.parent_path(), project.sourceFolder(), ec)) return false;
     if (!c.homeFileNamedAfterModule()) return true;
     return iequals(home.stem().string(), c.name()) && homeExt != moduleFileExtension(c.Type());
 }
@@ -231,7 +234,7 @@ std::string moduleFileNameOf(VBProject& project, const VBComponent& c, const Hel
     if (ext.empty()) return {};
     if (held.has(c)) return held.place(c);
     const std::string own = c.name() + "." + ext;
-    if (!staysInHomeFile(c)) return own;
+    if (!staysInHomeFile(project, c)) return own;
     const std::string kept = c.homeFile().filename().string();
     bool before = true;  // `other` comes before c in the project
     for (const auto& other : *project.components()) {
@@ -243,9 +246,10 @@ std::string moduleFileNameOf(VBProject& project, const VBComponent& c, const Hel
             if (iequals(held.place(*other), kept)) return own;
             continue;
         }
-        if (iequals(other->name() + "." + moduleFileExtension(other->Type()), kept) && !staysInHomeFile(*other))
+        if (iequals(other->name() + "." + moduleFileExtension(other->Type()), kept) &&
+            !staysInHomeFile(project, *other))
             return own;
-        if (!iequals(other->homeFile().filename().string(), kept) || !staysInHomeFile(*other)) continue;
+        if (!iequals(other->homeFile().filename().string(), kept) || !staysInHomeFile(project, *other)) continue;
         // Another module keeps the same file: the one the file names wins.
         const bool otherNamed = !other->homeNamesItOtherwise(), named = !c.homeNamesItOtherwise();
         if (otherNamed != named ? otherNamed : before) return own;
@@ -304,6 +308,47 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code ec;
     if (a.filename() == b.filename() && std::filesystem::equivalent(a.parent_path(), b.parent_path(), ec)) return true;
     return std::filesystem::equivalent(a, b, ec);
+}
+
+// Whether another open project names the file: a module of it lives there,
+// or it is a module of that project that did not open, or its project file
+// lists it ("Module=basText; ..\p\basText.bas"). "" when none does, else
+// that project as the messages name it.
+std::string otherProjectNaming(VBProject& project, const std::filesystem::path& file) {
+    auto vbe = project.VBE();
+    if (!vbe) return {};
+    for (const auto& other : *vbe->VBProjects()) {
+        if (other.get() == &project) continue;
+        bool names = false;
+        for (const auto& c : *other->components())
+            names = names || (!c->homeFile().empty() && sameFile(c->homeFile(), file));
+        for (const auto& u : other->unopenedModules()) names = names || sameFile(u.file, file);
+        if (!names && !other->projectFile().bytes.empty())
+            for (const auto& line : readProjectFileText(other->projectFile().bytes).lines)
+                if (line.mainSection && isComponentKey(line.key) && !listedFile(line.value).empty() &&
+                    sameFile(listedPath(other->sourceFolder(), listedFile(line.value)), file))
+                    names = true;
+        if (names)
+            return "the project " + other->Name() + (other->hasFileName() ? " ('" + other->FileName() + "')" : "");
+    }
+    return {};
+}
+
+// The one rule for every file a save replaces or removes, as a
+// version-control checkout keeps it: a file there is the project's to replace
+// or remove only while it holds, byte for byte, what the project read from it
+// or last saved there (VBE::sessionFiles, which Export forgets a file for:
+// the user's copy) and no other open project names it. Any other file at
+// that place is the user's: a save asks before it replaces one, as Windows
+// asks, and never removes one. "" when the file is the project's (or is not
+// there), else why it is not, for the message that names it.
+std::string notTheProjects(VBProject& project, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};
+    if (const auto other = otherProjectNaming(project, file); !other.empty()) return "it is named by " + other + " too";
+    const auto vbe = project.VBE();
+    if (vbe && vbe->sessionFiles().holdsWhatProjectLeft(file, project)) return {};
+    return "it holds what was written there since the project read or saved it";
 }
 
 // The .frx files still named in the folder: by its form files (but those
@@ -780,6 +825,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         for (const auto& r : *project->References())
             if (!r->Guid().empty()) record.references.push_back(referenceKey(r->Guid(), r->Major(), r->Minor()));
         record.components = std::move(listed);
+        if (auto editor = project->VBE()) editor->sessionFiles().note(projectFile, record.bytes, project);
     }
     project->markSaved();
     if (problems) problems->insert(problems->end(), found.begin(), found.end());
@@ -821,6 +867,33 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     // its own, as a failed write does.
     checkProjectSave(project, folder);
     Held held{folder, {}};
+    // A file the save would replace that is not the project's (notTheProjects)
+    // is replaced only when the user says Yes to Windows' question, asked once
+    // a save for each file; after No what was to go there is not saved, and
+    // the line names the file. A file that already holds the bytes is not
+    // replaced, and asks nothing.
+    std::map<std::string, bool> replaceAnswers;
+    auto mayReplace = [&](const vb::WholeFiles& staged, const std::string& what) {
+        for (const auto& w : staged.written()) {
+            std::error_code none;
+            if (!std::filesystem::exists(w.file, none)) continue;
+            try {
+                if (readBytes(w.file) == w.bytes) continue;
+            } catch (const vb::Error&) {
+                // Not read: it is replaced only as the rule allows.
+            }
+            const auto why = notTheProjects(project, w.file);
+            if (why.empty()) continue;
+            auto answer = replaceAnswers.find(w.file.string());
+            if (answer == replaceAnswers.end())
+                answer =
+                    replaceAnswers.emplace(w.file.string(), win::replaceConfirmed(w.file.filename().string())).first;
+            if (!answer->second)
+                throw vb::Error(errFileAlreadyExists,
+                                vb::standardErrorText(errFileAlreadyExists) + ": '" + shownName(w.file) +
+                                    "': " + (what.empty() ? "" : what + " is not saved, as ") + why);
+        }
+    };
     // Written over a file of the name in any letter case, as Windows does.
     auto fileOf = [&](const VBComponent& c) {
         const auto name = moduleFileNameOf(project, c, held);
@@ -874,6 +947,8 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     std::map<const VBComponent*, vb::Error> heldBy;
     std::vector<vb::Error> otherFailures;
     std::vector<std::filesystem::path> removedStaying;
+    // Removed modules' files the user wrote since: theirs, no longer noted.
+    std::vector<std::filesystem::path> usersNow;
     // A refused save moves nothing: a module whose files cannot be written
     // (or whose old files cannot be removed) is held where it is, which may
     // change where the others go (a module that would have left a file the
@@ -915,8 +990,25 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                     std::any_of(going.begin(), going.end(), [&](const Going& g) { return sameFile(g.file, file); });
                 const bool staying = std::any_of(removedStaying.begin(), removedStaying.end(),
                                                  [&](const auto& f) { return sameFile(f, file); });
-                if (!listed && !staying && inFolder(file) && std::filesystem::is_regular_file(file, ec) && !kept(file))
-                    going.push_back({file, nullptr, {}});
+                if (listed || staying || !inFolder(file) || !std::filesystem::is_regular_file(file, ec) || kept(file))
+                    continue;
+                // A removed module's file that is no longer the project's
+                // stays: one the user wrote since is theirs (a copy exported
+                // over it), and is no longer the removed module's; one another
+                // open project names stays with its line, and the save says so.
+                if (const auto why = notTheProjects(project, file); !why.empty()) {
+                    if (otherProjectNaming(project, file).empty()) {
+                        usersNow.push_back(file);
+                    } else {
+                        otherFailures.emplace_back(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" +
+                                                                          shownName(file) + "': " + why +
+                                                                          ": the file of a module removed from the "
+                                                                          "project is not removed");
+                        removedStaying.push_back(file);
+                    }
+                    continue;
+                }
+                going.push_back({file, nullptr, {}});
             }
         }
         // The .frx files of the forms that go, but those a form file that
@@ -929,7 +1021,8 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                 if (extensionOf(g.file) != "frm") continue;
                 for (const auto& n : frxNamedByFile(g.file)) {
                     const auto frx = g.file.parent_path() / n;
-                    if (!named.holds(frx) && !kept(frx) && std::filesystem::is_regular_file(frx, ec))
+                    if (!named.holds(frx) && !kept(frx) && std::filesystem::is_regular_file(frx, ec) &&
+                        (g.component || notTheProjects(project, frx).empty()))
                         g.frx.push_back(frx);
                 }
             }
@@ -974,6 +1067,9 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                     const auto& g = going[m->second];
                     auto removable = [&](const std::filesystem::path& old, const char* what) {
                         try {
+                            if (const auto why = notTheProjects(project, old); !why.empty())
+                                throw vb::Error(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" +
+                                                                       shownName(old) + "': " + why);
                             vb::checkFileToRemove(old);
                         } catch (const vb::Error& e) {
                             throw vb::Error(e.Number(), e.Description() + ": " + c->name() + " is not saved, as its " +
@@ -985,6 +1081,7 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                 }
                 vb::WholeFiles mine;
                 c->saveTo(file, mine);
+                mayReplace(mine, c->name());
                 files.take(std::move(mine));
                 saved.emplace_back(c, file);
             } catch (const vb::Error& e) {
@@ -1020,6 +1117,7 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             attempt([&] {
                 vb::WholeFiles mine;
                 copyUnopened(u.file, folder, mine);
+                mayReplace(mine, u.file.filename().string());
                 files.take(std::move(mine));
             });
     std::vector<std::filesystem::path> removedGoing;
@@ -1029,6 +1127,7 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         try {
             vb::WholeFiles mine;
             saveProjectFile(project, folder, leftFiles, held, removedStaying, removedGoing, mine);
+            mayReplace(mine, "");
             files.take(std::move(mine));
         } catch (const vb::Error& e) {
             // Without its project file the folder would not open as the
@@ -1037,7 +1136,14 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                             "The project is not saved: " + e.Description() + (failures.empty() ? "" : "; " + failures));
         }
     }
+    const auto written = files.written();
     files.commit();
+    // What the save put in place is the project's: the next save may
+    // replace or remove it while it still holds these bytes.
+    if (auto vbe = project.VBE()) {
+        const auto self = std::static_pointer_cast<VBProject>(project.shared_from_this());
+        for (const auto& w : written) vbe->sessionFiles().note(w.file, w.bytes, self);
+    }
     if (home) {
         for (const auto& [c, file] : saved) c->setHomeFile(file);
         // A module that did not open and whose file a saved module now
@@ -1061,7 +1167,8 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         // now writes, is no longer the removed one's; one that stayed is
         // tried again by the next save.
         std::erase_if(project.removedFiles(), [&](const std::filesystem::path& file) {
-            return !std::filesystem::exists(file, ec) || !inFolder(file) || kept(file);
+            return !std::filesystem::exists(file, ec) || !inFolder(file) || kept(file) ||
+                   std::any_of(usersNow.begin(), usersNow.end(), [&](const auto& f) { return sameFile(f, file); });
         });
     }
     if (failedNumber) throw vb::Error(failedNumber, failures);

@@ -403,7 +403,12 @@ void VBComponent::exportTo(const std::filesystem::path& file) {
     // The module file and its .frx go in place together, once all are whole.
     vb::WholeFiles files;
     writeOut(file, encodeFor(file, out.text, form), out, files);
+    const auto written = files.written();
     files.commit();
+    // What Export wrote is the user's file, whichever project's file it was:
+    // no save replaces or removes it as the project's.
+    if (auto vbe = VBE())
+        for (const auto& w : written) vbe->sessionFiles().forget(w.file);
 }
 
 void VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& files) {
@@ -417,12 +422,11 @@ void VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& file
                                            " is not saved, as it opened without that file's binary properties");
     }
     const auto asRead = fileOut("");
-    // The bytes of a file that names the module otherwise are the module only
-    // under that file's name (saved into another folder); any other file gets
-    // the module as it is.
-    const bool bytesFit =
-        !m_fileBytesNamedOtherwise || iequals(file.filename().string(), m_homeFile.filename().string());
-    if (m_fileKnown && asRead.text == m_fileText && bytesFit) {
+    // A module is saved with its own name in its name line, as Export writes
+    // it: the bytes of a file that names it otherwise (the editor named it as
+    // it read the file: "basText1" from a copy naming basText) would reopen
+    // as another module.
+    if (m_fileKnown && asRead.text == m_fileText && !m_fileBytesNamedOtherwise) {
         // Not changed since its file was read: that file again, byte for byte,
         // and its .frx under the names those bytes give them.
         writeOut(file, m_fileBytes, m_fileOwnFrxAs.empty() ? asRead : fileOut(m_fileOwnFrxAs), files);
@@ -441,16 +445,13 @@ void VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& file
     });
 }
 
-bool VBComponent::keepsHomeAsRead() const {
-    return m_homeNamedOtherwise && fileOut("").text == m_homeText;
-}
-
 void VBComponent::setHomeFile(const std::filesystem::path& file) {
     // Another file is one the save wrote as the module.
+    // Another file is one the save wrote as the module, and so is the same
+    // one once the save wrote the module's own name into it.
     std::error_code ec;
-    if (!std::filesystem::equivalent(file, m_homeFile, ec)) {
+    if (!std::filesystem::equivalent(file, m_homeFile, ec) || !m_fileBytesNamedOtherwise) {
         m_homeNamedOtherwise = false;
-        m_homeText.clear();
     }
     m_homeFile = file;
     m_homeFileNamed = iequals(file.stem().string(), m_name);
@@ -468,7 +469,6 @@ void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile,
     // none, or one another module had taken) is that file only while it does
     // not change; the project's save keeps the file for it so long.
     m_homeNamedOtherwise = m_fileBytesNamedOtherwise = nameInFile != m_name;
-    m_homeText = m_homeNamedOtherwise ? m_fileText : std::string();
 }
 
 namespace {
@@ -616,7 +616,6 @@ std::shared_ptr<VBComponent> VBComponents::addDocument(const std::string& name, 
         c->m_homeFile = fromFile->m_homeFile;
         c->m_homeFileNamed = fromFile->m_homeFileNamed;
         c->m_homeNamedOtherwise = fromFile->m_homeNamedOtherwise;
-        c->m_homeText = std::move(fromFile->m_homeText);
         c->m_fileBytesNamedOtherwise = fromFile->m_fileBytesNamedOtherwise;
     }
     // A host makes its documents' modules before any other: they come first.
@@ -727,6 +726,12 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
                 data.frxUnread.push_back({e.Number(), e.Description()});
             }
         });
+    }
+    // What the project read from the file and the .frx files beside it.
+    if (auto vbe = p ? p->VBE() : nullptr) {
+        vbe->sessionFiles().note(file, bytes, p);
+        for (const auto& [frxName, frxBytes] : data.frxFiles)
+            vbe->sessionFiles().note(platform::Machine::entryNamed(file.parent_path(), frxName), frxBytes, p);
     }
     std::string name = data.name;
     if (!isValidIdentifier(name, 31)) name = defaultName(data.type);

@@ -128,8 +128,8 @@ public:
     void exportTo(const std::filesystem::path& file);
     // The project's save of the module to a Linux path. A module that did not
     // change since its file was read (or last saved) writes that file's bytes
-    // again (those of a file that names it otherwise only under that file's
-    // name); one that changed is written in its file's encoding, byte-order
+    // again (but those of a file that names it otherwise: a module is saved
+    // with its own name in its name line); one that changed is written in its file's encoding, byte-order
     // mark and line ends (a module of no file's as Export writes it). A
     // character that encoding cannot hold raises 5 and writes nothing. The
     // .frx files the form names go with it. The files are written into
@@ -153,12 +153,8 @@ public:
     bool homeFileNamedAfterModule() const { return m_homeFileNamed; }
     // Whether the home file names the module otherwise: the editor gave the
     // module its name as it read the file (the file named none, or one
-    // another module had), and no save has made another file its home since.
-    // Writing the module into that file would make the file another module.
+    // another module had), and no save has written its own name there since.
     bool homeNamesItOtherwise() const { return m_homeNamedOtherwise; }
-    // Whether the home file names the module otherwise and the module is as
-    // it was read from it: the file, as it is, is still the module.
-    bool keepsHomeAsRead() const;
     // The project, also when it is locked.
     std::shared_ptr<VBProject> project() const;
     // The code module without the lock check.
@@ -217,11 +213,10 @@ private:
     uint64_t m_fileCodeChange = 0;
     std::filesystem::path m_homeFile;
     bool m_homeFileNamed = true;
-    // The home file names the module otherwise (homeNamesItOtherwise), and
-    // the text fileOut("") gave when it was read; whether m_fileBytes are
-    // still that file's bytes, which only that file's name may take.
+    // The home file names the module otherwise (homeNamesItOtherwise);
+    // whether m_fileBytes are still the bytes of such a file, which a save
+    // never writes again (they would name another module).
     bool m_homeNamedOtherwise = false;
-    std::string m_homeText;
     bool m_fileBytesNamedOtherwise = false;
     bool m_fileCodeValid = false;
     uint64_t m_savedChange = 0;

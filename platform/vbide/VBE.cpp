@@ -12,6 +12,7 @@
 #include "platform/vbide/EditorState.h"
 #include "platform/vbide/Keyboard.h"
 #include "platform/vbide/TextUtil.h"
+#include "platform/win/CommonDialog.h"
 #include "platform/win/WindowManager.h"
 
 namespace vbide {
@@ -311,28 +312,42 @@ void VBE::runCommand(long id) {
             ask.buttons = vb::vbYesNoCancel | vb::vbExclamation;
             int answer = platform::currentUser().msgBox(ask);
             if (answer == vb::vbCancel) return;
-            std::filesystem::path exported;
             if (answer == vb::vbYes) {
-                auto ext = moduleFileExtension(selected->Type());
-                platform::FileDialogRequest save;
-                save.save = true;
-                save.title = "Export File";
-                save.fileName = selected->name() + "." + ext;
-                save.defaultExt = ext;
-                save.filter = "Files (*." + ext + ")|*." + ext + "|All Files (*.*)|*.*";
-                auto chosen = platform::currentUser().fileDialog(save);
-                if (!chosen || chosen->files.empty()) return;
-                selected->Export(chosen->files.front());
-                exported = platform::Machine::current().resolve(chosen->files.front()).value_or(exported);
+                // The editor's Export File dialog: Windows' Save As, which asks
+                // before it replaces a file that is there.
+                const auto ext = moduleFileExtension(selected->Type());
+                std::string filterText = "Files (*." + ext + ")|*." + ext + "|All Files (*.*)|*.*";
+                std::replace(filterText.begin(), filterText.end(), '|', '\0');
+                filterText += '\0';
+                std::string buffer = selected->name() + "." + ext;
+                buffer.resize(1024, '\0');
+                win::OPENFILENAMEA save;
+                save.lpstrFilter = filterText.c_str();
+                save.nFilterIndex = 1;
+                save.lpstrFile = buffer.data();
+                save.nMaxFile = static_cast<win::DWORD>(buffer.size());
+                save.lpstrTitle = "Export File";
+                save.lpstrDefExt = ext.c_str();
+                save.Flags = win::OFN_OVERWRITEPROMPT | win::OFN_PATHMUSTEXIST | win::OFN_HIDEREADONLY;
+                if (!win::GetSaveFileNameA(&save)) return;
+                const std::string chosen = buffer.c_str();
+                try {
+                    selected->Export(chosen);
+                } catch (const vb::Error& e) {
+                    // An export that fails is said, and the module stays: the
+                    // user asked for its copy before it goes.
+                    platform::MsgBoxRequest failed;
+                    failed.prompt = e.Description();
+                    failed.title = "VBA Editor";
+                    failed.buttons = vb::vbOKOnly | vb::vbCritical;
+                    platform::currentUser().msgBox(failed);
+                    return;
+                }
             }
-            if (auto p = selected->project()) {
-                p->VBComponents()->Remove(selected);
-                // The copy the user kept over the module's own file is theirs:
-                // the save does not take it along.
-                std::error_code ec;
-                std::erase_if(p->removedFiles(),
-                              [&](const auto& file) { return std::filesystem::equivalent(file, exported, ec); });
-            }
+            // A copy the user exported over the module's own file is theirs
+            // (Export forgets it as the project's), and the project's save
+            // leaves it.
+            if (auto p = selected->project()) p->VBComponents()->Remove(selected);
             return;
         }
         case ViewCode:

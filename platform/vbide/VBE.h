@@ -28,6 +28,7 @@
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/Enums.h"
 #include "platform/vbide/Events.h"
+#include "platform/vbide/SessionFiles.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBProject.h"
 #include "platform/vbide/Window.h"
@@ -91,6 +92,9 @@ public:
     std::string mainCaption() const;
     // F1 in a code window.
     void contextHelp(const std::string& word);
+    // What the session read from and last wrote to its projects' files: the
+    // one record the project's save asks before it replaces or removes one.
+    SessionFiles& sessionFiles() { return m_sessionFiles; }
     // Closes every window and releases the add-ins (the editor quitting).
     void shutdown();
 
@@ -125,6 +129,7 @@ private:
     std::string m_documentName;
     bool m_requireDeclaration = false;
     bool m_shutDown = false;
+    SessionFiles m_sessionFiles;
 };
 
 // The editor running on the current Machine (nullptr when none was started).

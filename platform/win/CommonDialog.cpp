@@ -63,7 +63,7 @@ std::optional<std::string> saveChoice(const std::string& chosen, DWORD flags, co
         machine.pump();  // a message box runs a modal loop: timers get their turn
         return platform::currentUser().msgBox({prompt, caption, buttons});
     };
-    constexpr int kOkOnly = 0, kYesNo = 4, kExclamation = 48, kYes = 6;
+    constexpr int kOkOnly = 0, kExclamation = 48;
     std::error_code ec;
     const auto folderOnDisk = folder.empty() ? std::nullopt : machine.resolve(folder);
     if (!folderOnDisk || !std::filesystem::is_directory(*folderOnDisk, ec)) {
@@ -73,9 +73,7 @@ std::optional<std::string> saveChoice(const std::string& chosen, DWORD flags, co
     const auto existing = platform::Machine::findEntry(*folderOnDisk, platform::Machine::windowsLeafName(name));
     if (!existing) return chosen;
     if (std::filesystem::is_directory(*existing, ec)) return std::nullopt;
-    if ((flags & OFN_OVERWRITEPROMPT) &&
-        ask(name + " already exists.\nDo you want to replace it?", kYesNo | kExclamation, "Confirm Save As") != kYes)
-        return std::nullopt;
+    if ((flags & OFN_OVERWRITEPROMPT) && !replaceConfirmed(name)) return std::nullopt;
     return folder + (folder.back() == '\\' ? "" : "\\") + existing->filename().string();
 }
 
@@ -161,6 +159,13 @@ BOOL showDialog(OPENFILENAMEA* ofn, bool save) {
 }
 
 }  // namespace
+
+bool replaceConfirmed(const std::string& name) {
+    constexpr int kYesNo = 4, kExclamation = 48, kYes = 6;
+    platform::Machine::current().pump();  // a message box runs a modal loop: timers get their turn
+    return platform::currentUser().msgBox({name + " already exists.\nDo you want to replace it?", "Confirm Save As",
+                                           kYesNo | kExclamation}) == kYes;
+}
 
 BOOL GetOpenFileNameA(OPENFILENAMEA* ofn) {
     return showDialog(ofn, false);

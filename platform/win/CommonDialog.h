@@ -66,6 +66,10 @@ struct OPENFILENAMEA {
 // to "<name> already exists.\nDo you want to replace it?" (title "Confirm
 // Save As", Yes and No). A file that is there comes back spelt as on disk.
 BOOL GetOpenFileNameA(OPENFILENAMEA* ofn);
+// Windows' question before a file that is there is replaced, as Save As asks
+// it: "<name> already exists.\nDo you want to replace it?" (title "Confirm
+// Save As", Yes and No). true when the user answers Yes.
+bool replaceConfirmed(const std::string& name);
 BOOL GetSaveFileNameA(OPENFILENAMEA* ofn);
 DWORD CommDlgExtendedError();
 

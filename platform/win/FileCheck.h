@@ -109,6 +109,14 @@ public:
     ~WholeFiles();
 
     void write(const std::filesystem::path& file, std::string_view bytes);
+    // What write() was given so far, in order: each file (links followed, the
+    // file the bytes go into) with its bytes, for a writer that must know
+    // what each file will hold before it commits and once it has.
+    struct Written {
+        std::filesystem::path file;
+        std::string bytes;
+    };
+    std::vector<Written> written() const;
     // Runs at the end of a commit that put every file in place: a writer's
     // record of what the files now hold.
     void whenInPlace(std::function<void()> done);
@@ -121,6 +129,7 @@ private:
     struct Staged {
         std::filesystem::path file;
         std::filesystem::path scratch;
+        std::string bytes;
     };
     void discard() noexcept;
     std::vector<Staged> m_staged;

@@ -1107,7 +1107,13 @@ void WholeFiles::write(const std::filesystem::path& file, std::string_view bytes
     checkFileToWrite(file);
     const auto target = writtenThrough(file);
     if (!isDir(target.parent_path())) throw namingFile(76, file);
-    m_staged.push_back({target, writeBeside(target, bytes)});
+    m_staged.push_back({target, writeBeside(target, bytes), std::string(bytes)});
+}
+
+std::vector<WholeFiles::Written> WholeFiles::written() const {
+    std::vector<Written> all;
+    for (const auto& staged : m_staged) all.push_back({staged.file, staged.bytes});
+    return all;
 }
 
 void WholeFiles::whenInPlace(std::function<void()> done) {

@@ -196,8 +196,8 @@ TEST_F(CodeExplorerScript, ARemovedModuleStaysRemovedOnceSaved) {
         {"exported over its own file",
          {},
          "",
-         "answer msgbox yes\nanswer save D:\\Orders\\basText.bas\nexplorer Orders/basText \"&Remove basText...\"\n"
-         "save\n",
+         "answer msgbox yes\nanswer save D:\\Orders\\basText.bas\nanswer msgbox yes \"already exists\"\n"
+         "explorer Orders/basText \"&Remove basText...\"\nsave\n",
          0,
          "",
          withoutBasText,

@@ -214,9 +214,12 @@ TEST_F(FileDialogsScript, AFileImportedTwiceGivesTwoModulesWithAFileEach) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "basMain\t1\t0\nstdCallback\t2\t2\nstdCallback1\t2\t2\n");
     EXPECT_EQ(fileText(c / "hp" / "hp.vbp"),
-              "Type=Exe\r\nModule=basMain; basMain.bas\r\nClass=stdCallback; r06.cls\r\n"
+              "Type=Exe\r\nModule=basMain; basMain.bas\r\nClass=stdCallback; stdCallback.cls\r\n"
               "Class=stdCallback1; stdCallback1.cls\r\nName=\"hp\"\r\n");
-    EXPECT_EQ(fileText(c / "hp" / "r06.cls"), exported);
+    // A file imported from another folder is no file of the project's: each
+    // module goes to a file of its own name, as Export names it.
+    EXPECT_EQ(fileText(c / "hp" / "stdCallback.cls"), exported);
+    EXPECT_FALSE(fs::exists(c / "hp" / "r06.cls"));
     const auto second = fileText(c / "hp" / "stdCallback1.cls");
     EXPECT_NE(second.find("Attribute VB_Name = \"stdCallback1\"\r\n"), std::string::npos) << second;
     r = run("-e 'open C:\\hp' -e modules");

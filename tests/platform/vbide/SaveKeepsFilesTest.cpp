@@ -532,12 +532,12 @@ TEST_F(SaveKeepsFiles, ARenamedModuleSavedWhereItCameFromMovesToItsNewFile) {
 // names itself "A" after A.bas), a file without a name gets a default name
 // (Widget.cls has no lines of a header at all and opens as the standard module
 // Module1), and a file's extension need not be its module's kind (Shape.bas
-// holds a class, Gadget.cls a standard module). While the user does not
-// change such a module it keeps its file, byte for byte, and its .vbp line.
-// Once changed, a module the editor named is written to a file of its own and
-// the file it came from stays as it was (writing the editor's name into it
-// would make it another module); one whose file only had another extension is
-// written to that file. A module the user renamed moves, as any other does.
+// holds a class, Gadget.cls a standard module). Such a module keeps its file
+// and its .vbp line, and is saved with its own name in its name line, as
+// Export writes it, so that the folder reopens with each module once, as it
+// was saved (the file's bytes as they were would name another module). A
+// module the user renamed moves when its file was named after it, as any
+// other does.
 TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
     const std::string vbp =
         "Type=Exe\r\nClass=Widget; Widget.cls\r\nModule=A; A.bas\r\nModule=A; B.bas\r\nClass=clsShape; Shape.bas\r\n"
@@ -563,6 +563,13 @@ TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
         for (const char* name : {"Module1", "A1", "clsShape", "Gadget"})
             p.VBComponents()->Item(name)->CodeModule()->AddFromString("' more");
     };
+    // The files of the modules the editor named, saved with their names.
+    const std::map<std::string, std::string> named = {
+        {"Widget.cls", "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\nSub W()\r\nEnd Sub\r\n"},
+        {"B.bas", "Attribute VB_Name = \"A1\"\r\nSub Two()\r\nEnd Sub\r\n"},
+    };
+    const std::vector<std::string> asOpened = {"Module1", "A", "A1", "clsShape", "Gadget"};
+    const Names unchanged = {"Project.vbp", "A.bas", "Shape.bas", "Gadget.cls"};
     const struct {
         const char* name;
         bool intoAnotherFolder;
@@ -572,27 +579,20 @@ TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
         std::vector<std::string> opened;  // the components when it opens again
         std::string projectFileSaved;
     } cases[] = {
-        {"Unchanged", false, nullptr, all, all, {"Module1", "A", "A1", "clsShape", "Gadget"}, vbp},
-        {"UnchangedIntoAnotherFolder", true, nullptr, all, all, {"Module1", "A", "A1", "clsShape", "Gadget"}, vbp},
-        {"Changed",
-         false,
-         edit,
-         with(all, {"Module1.bas", "A1.bas"}, {}),
-         {"Widget.cls", "A.bas", "B.bas"},
-         {},
-         "Type=Exe\r\nClass=Widget; Widget.cls\r\nModule=A; A.bas\r\nModule=A; B.bas\r\nModule=Module1; Module1.bas\r\n"
-         "Module=A1; A1.bas\r\nClass=clsShape; Shape.bas\r\nClass=Gadget; Gadget.cls\r\nName=\"Project\"\r\n"},
+        {"Unchanged", false, nullptr, all, unchanged, asOpened, vbp},
+        {"UnchangedIntoAnotherFolder", true, nullptr, all, unchanged, asOpened, vbp},
+        {"Changed", false, edit, all, {"A.bas"}, asOpened, vbp},
         {"Renamed",
          false,
          [](VBProject& p) {
              for (const auto& [from, to] : {std::pair{"Module1", "Helpers"}, {"A1", "Second"}, {"Gadget", "Gizmo"}})
                  p.VBComponents()->Item(from)->Name(to);
          },
-         with(all, {"Helpers.bas", "Second.bas", "Gizmo.bas"}, {"Gadget.cls"}),
-         {"Widget.cls", "A.bas", "B.bas", "Shape.bas"},
-         {},
-         "Type=Exe\r\nClass=Widget; Widget.cls\r\nModule=A; A.bas\r\nModule=A; B.bas\r\nModule=Helpers; Helpers.bas\r\n"
-         "Module=Second; Second.bas\r\nClass=clsShape; Shape.bas\r\nModule=Gizmo; Gizmo.bas\r\nName=\"Project\"\r\n"},
+         with(all, {"Gizmo.bas"}, {"Gadget.cls"}),
+         {"A.bas", "Shape.bas"},
+         {"Helpers", "A", "Second", "clsShape", "Gizmo"},
+         "Type=Exe\r\nModule=Helpers; Widget.cls\r\nModule=A; A.bas\r\nModule=Second; B.bas\r\nClass=clsShape; "
+         "Shape.bas\r\nModule=Gizmo; Gizmo.bas\r\nName=\"Project\"\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -611,26 +611,31 @@ TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
         EXPECT_EQ(listing(to), c.saved);
         for (const auto& name : c.unchanged)
             EXPECT_EQ(readBytes(to / name), name == "Project.vbp" ? vbp : files.at(name)) << name;
+        if (!c.change) {
+            for (const auto& [name, bytes] : named) {
+                EXPECT_EQ(readBytes(to / name), bytes) << name;
+            }
+        }
         EXPECT_EQ(readBytes(to / "Project.vbp"), c.projectFileSaved);
         if (c.intoAnotherFolder) {
             for (const auto& [name, bytes] : files) EXPECT_EQ(readBytes(source / name), bytes) << name;
         }
-        if (!c.change) {
+        auto opensAs = [&](const std::vector<std::string>& expected) {
             auto again = openProjectFolder(*t.vbe(), to);
             std::vector<std::string> opened;
             for (const auto& comp : *again->VBComponents()) opened.push_back(comp->Name());
-            EXPECT_EQ(opened, c.opened);
+            EXPECT_EQ(opened, expected);
             t.vbe()->VBProjects()->Remove(again);
-        }
+        };
+        opensAs(c.opened);
         if (!c.intoAnotherFolder) {
-            // Changed now (or further), the modules the editor named leave
-            // their files alone: the next saves write their own files.
+            // Changed further and saved again, each module still reopens
+            // once, as it was saved.
             for (int twice = 0; twice < 2; ++twice) {
                 for (const auto& comp : *p->VBComponents()) comp->CodeModule()->AddFromString("' again");
                 saveProjectFolder(*p, to);
             }
-            EXPECT_EQ(readBytes(to / "Widget.cls"), files.at("Widget.cls"));
-            EXPECT_EQ(readBytes(to / "B.bas"), files.at("B.bas"));
+            opensAs(c.opened);
         }
         t.vbe()->VBProjects()->Remove(p);
     }
@@ -644,11 +649,11 @@ TEST_F(SaveKeepsFiles, AChangedModuleIsWrittenAsItNowIs) {
     auto p = open();
     for (const char* name : {"Module1", "Gadget"}) p->VBComponents()->Item(name)->CodeModule()->AddFromString("' more");
     saveProjectFolder(*p, folder);
-    EXPECT_EQ(readBytes(folder / "Module1.bas"),
+    EXPECT_EQ(readBytes(folder / "Widget.cls"),
               "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n' more\r\nSub W()\r\nEnd Sub\r\n");
     EXPECT_EQ(readBytes(folder / "Gadget.cls"),
               "Attribute VB_Name = \"Gadget\"\r\n' more\r\nPublic Sub G()\r\nEnd Sub\r\n");
-    EXPECT_EQ(readBytes(folder / "Widget.cls"), "Option Explicit\r\nSub W()\r\nEnd Sub\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Module1.bas"));
 }
 // The project's save writes its files as VB's file functions write one: a
 // file Windows refuses by its name (a device name, a character it never takes
