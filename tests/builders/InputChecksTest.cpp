@@ -269,9 +269,12 @@ TEST_F(InputChecks, ArrayBoundsAndAStringLengthAreWhatVbaReads) {
 // constant expression there: the module's constants and the members of its
 // enumerations, a local's procedure constants, the project's public
 // constants, the libraries' enumeration members and VBA's own. Any other
-// name is refused, saying which, with the dialog open.
+// name is refused, saying which, with the dialog open. (A project of
+// Excel's, whose references the platform describes each: a stand-alone
+// project references the VB runtime, whose names the add-in cannot look up.)
 TEST_F(InputChecks, ArrayBoundsNameOnlyConstantsTheDeclarationSees) {
     open(qvtest::TestVbe()
+             .hostedIn("Excel")
              .withStdModule("basOther",
                             "Option Explicit\r\nPublic Const gclngMax As Long = 20\r\n"
                             "Private Const kHidden As Long = 5\r\n",
