@@ -149,8 +149,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         components->Add(vbide::vbext_ct_StdModule);
         changed = shapeOf(*p);
         openedCount = changed.components.size();
-        for (const auto& c : *p->components())
-            if (c->keepsHomeAsRead()) std::erase(changed.components, c->name());
         vbide::saveProjectFolder(*p, fourth);
     } catch (const vb::Error& e) {
         qvfuzz::violated("a changed project saves", e.Description());
@@ -166,8 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The new module's line stands beside those of its kind, not last.
         std::sort(changed.components.begin(), changed.components.end());
         std::sort(again.components.begin(), again.components.end());
-        // A module that kept its file as it was opens under the name that
-        // file gives it, when free now; each other one under its own.
+        // Each module opens under its own name: the save writes that name
+        // into its file's name line.
         const bool sameModules = again.components.size() == openedCount &&
                                  std::includes(again.components.begin(), again.components.end(),
                                                changed.components.begin(), changed.components.end());

@@ -665,13 +665,25 @@ std::vector<std::string> codeLabels(const std::vector<std::string>& lines) {
     return labels;
 }
 
-std::vector<std::string> codeErrorJumpLabels(const std::vector<std::string>& lines) {
-    std::vector<std::string> targets;
+namespace {
+
+// Calls `read` with the code of each logical line of `lines` (continued lines
+// joined, strings and comments blanked).
+template <typename Read>
+void forEachLogicalCode(const std::vector<std::string>& lines, Read read) {
     const long count = static_cast<long>(lines.size());
     for (long line = 1; line <= count;) {
         const long end = placeLogicalEnd(lines, line, count);
-        const std::string code = placeCodeOf(placeJoin(lines, line, end, false).text).code;
+        read(placeCodeOf(placeJoin(lines, line, end, false).text).code);
         line = end + 1;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> codeErrorJumpLabels(const std::vector<std::string>& lines) {
+    std::vector<std::string> targets;
+    forEachLogicalCode(lines, [&](const std::string& code) {
         // "On Error GoTo target" wherever a statement may stand: first on
         // the line, behind a ":" or a one-line If's Then or Else.
         for (std::size_t at = modelText::findNoCase(code, "On"); at != std::string::npos;
@@ -691,17 +703,13 @@ std::vector<std::string> codeErrorJumpLabels(const std::vector<std::string>& lin
             const std::string_view target = placeWordAt(code, placeSkipBlanks(code, next));
             if (!target.empty() && target != "0") targets.emplace_back(target);
         }
-    }
+    });
     return targets;
 }
 
 std::vector<std::string> codeJumpTargets(const std::vector<std::string>& lines) {
     std::vector<std::string> targets;
-    const long count = static_cast<long>(lines.size());
-    for (long line = 1; line <= count;) {
-        const long end = placeLogicalEnd(lines, line, count);
-        const std::string code = placeCodeOf(placeJoin(lines, line, end, false).text).code;
-        line = end + 1;
+    forEachLogicalCode(lines, [&](const std::string& code) {
         for (const std::string_view word : {"GoTo", "GoSub", "Resume"}) {
             for (std::size_t at = modelText::findNoCase(code, word); at != std::string::npos;
                  at = modelText::findNoCase(code, word, at + 1)) {
@@ -726,7 +734,7 @@ std::vector<std::string> codeJumpTargets(const std::vector<std::string>& lines) 
                 }
             }
         }
-    }
+    });
     return targets;
 }
 
