@@ -416,7 +416,9 @@ long NewNameIsOK(const std::string& name, long kind, const std::string& moduleNa
     // A property is checked against its module's level alone (its Get and
     // Let would be a second procedure of a name the module declares), as the
     // Property Builder checks it.
-    return basGlobal::CheckNewNameIsOK(name, checkProjectName, false, lists, newNameScope(kind, moduleName));
+    basGlobal::NameScope scope = newNameScope(kind, moduleName);
+    scope.procedureOrBlock = kind == kItemProperty || kind == kItemEnum || kind == kItemType;
+    return basGlobal::CheckNewNameIsOK(name, checkProjectName, false, lists, scope);
 }
 
 }  // namespace quorvix::basQuorvan

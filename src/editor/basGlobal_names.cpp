@@ -346,9 +346,11 @@ namespace {
 
 // Whether VBA takes the keyword as a name where the scope declares it: a
 // keyword of the table that is no reserved word, Property (an argument's or
-// a variable's), and among a Type's members any but a type's name.
+// a variable's, never a procedure's, an Enum's or a Type's), and among a
+// Type's members any but a type's name.
 bool keywordTaken(const std::string& name, const NameScope& scope) {
     if (scope.typeMembers) return vb::namesTypeMember(name);
+    if (scope.procedureOrBlock) return !vb::isReservedWord(name);
     return !vb::isReservedWord(name) || vb::isReservedWordTakenAsName(name);
 }
 

@@ -197,6 +197,9 @@ struct NameScope {
     std::string where;
     std::vector<NameList> lists;
     bool typeMembers = false;
+    // The name of a procedure, an Enum or a Type: a reserved word VBA takes
+    // as an argument's or a variable's name (Property) names none of these.
+    bool procedureOrBlock = false;
 };
 
 // The scope of a declaration at module level in the named module of the

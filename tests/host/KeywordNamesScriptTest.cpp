@@ -1,8 +1,9 @@
 // Keywords typed as names through vbehost, as a user meets them: a reserved
 // word (Next) is refused by the Procedure Builder; a keyword VBA takes as a
-// name (Step, Time, Error, and Property, which real code passes as an
-// argument) gets the question whether to keep it, in the Procedure Builder
-// and in New Enum alike, and Yes writes it. The Settings dialog refuses Error
+// name (Step, Time, Error) gets the question whether to keep it, in the
+// Procedure Builder and in New Enum alike, and Yes writes it. Property, which
+// real code passes as an argument, names no procedure: the Procedure Builder
+// refuses it as it refuses Next. The Settings dialog refuses Error
 // only as the procedure the error handler calls, at a statement's start,
 // where VBA reads its Error statement.
 
@@ -22,7 +23,7 @@ TEST_F(KeywordNamesScript, BuildersAskAboutErrorPropertyAndTheOtherKeywordsVbaTa
                              "caret basOrders 42 1\n"
                              "answer msgbox ok \"Name coincides with VB keyword. VBA takes no reserved word\"\n"
                              "answer msgbox no \"Name coincides with VB keyword. Using it again\"\n"
-                             "answer msgbox no \"Name coincides with VB keyword. Using it again\"\n"
+                             "answer msgbox ok \"Name coincides with VB keyword. VBA takes no reserved word\"\n"
                              "answer msgbox yes \"Name coincides with VB keyword. Using it again\"\n"
                              "dialog frmProcedure\n"
                              "  set txtName Next\n"

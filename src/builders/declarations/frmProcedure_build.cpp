@@ -80,7 +80,9 @@ bool frmProcedure::ProcBuild() {
     vb::trapReport("frmProcedure.ProcBuild", basErrHandler::reporter(), [&] {
         // Only the identifier itself is checked: a name that another
         // procedure of the module has already is let through.
-        const long answer = basGlobal::CheckNewNameIsOK(vb::Trim(txtName.Text()));
+        basGlobal::NameScope procedure;
+        procedure.procedureOrBlock = true;
+        const long answer = basGlobal::CheckNewNameIsOK(vb::Trim(txtName.Text()), false, false, {}, procedure);
         if (answer == vb::vbCancel) {
             ui::Unload(*this);
             return;

@@ -488,8 +488,10 @@ bool frmProperty::PressOK() {
             vb::resumeNext({[&] { txtName.SetFocus(); }});
             return;
         }
+        basGlobal::NameScope procedure;
+        procedure.procedureOrBlock = true;
         const long answer =
-            basGlobal::CheckNewNameIsOK(name, false, false, {m_moduleProcs, m_moduleVars, m_moduleConsts});
+            basGlobal::CheckNewNameIsOK(name, false, false, {m_moduleProcs, m_moduleVars, m_moduleConsts}, procedure);
         if (answer == vb::vbNo || answer == kPropertyNameMissing) {
             txtName.SetFocus();
             return;
