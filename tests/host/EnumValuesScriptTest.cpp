@@ -303,16 +303,18 @@ TEST_F(EnumValuesScript, ArrayBoundsOfStringsAndNegativeValuesAreRefused) {
     EXPECT_NE(r.out.find("  txtDimensions TextBox \"vbObjectError + 513\"\n"), std::string::npos) << r.out;
 }
 
-// A value nested past what VBA reads (3,000 brackets, 80,000 signs, 450
-// brackets within a line's length) in every door that reads one is refused
-// in words; the editor runs on.
+// A value nested past what VBA reads (3,000 brackets, 2,000 signs: past a
+// line's length, refused before a sign of it is read; 450 brackets within a
+// line's length) in every door that reads one is refused in words; the
+// editor runs on. (Read first, 80,000 signs ended the editor.)
 TEST_F(EnumValuesScript, DeeplyNestedValuesAreRefusedNotRead) {
     const std::string brackets = std::string(3000, '(') + "1" + std::string(3000, ')');
-    const std::string signs = std::string(80000, '-') + "1";
+    const std::string signs = std::string(2000, '-') + "1";
     // Within a line's length, and still nested past what VBA reads.
     const std::string withinALine = std::string(450, '(') + "1" + std::string(450, ')');
     std::string script = std::string(kFirstStart) + "open \"" + sizesProject() + "\"\n";
-    // 80,000 signs are typed into one door only: typing them takes long.
+    // The signs go into one door: past a line's length they are refused
+    // as the brackets are, in every door.
     script +=
         "answer msgbox ok\n"
         "caret basSizes 20 1\n"
