@@ -97,9 +97,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::size_t filesNow = 0;
     for (const auto& e : std::filesystem::directory_iterator(first)) filesNow += e.path().extension() != ".vbp";
     check(filesNow == moduleFiles.size(), "an unchanged project's save removes no file and adds none");
-    for (const auto& [name, bytes] : moduleFiles)
-        check(qvfuzz::readFile(first / name) == bytes, "an unchanged project saves its module files byte for byte",
-              name + "\n" + qvfuzz::difference(bytes, qvfuzz::readFile(first / name)));
+    // A module saves with its own name in its name line: a file that names
+    // it so saves byte for byte, one the editor named otherwise (no name
+    // line, a name taken) is written naming it.
+    std::map<std::string, std::string> moduleOfFile;
+    for (const auto& c : *opened->components()) moduleOfFile[c->homeFile().filename().string()] = c->name();
+    for (const auto& [name, bytes] : moduleFiles) {
+        const std::string now = qvfuzz::readFile(first / name);
+        const auto module = moduleOfFile.find(name);
+        if (module != moduleOfFile.end() &&
+            vbide::parseModuleText(vbide::decodeModuleBytes(bytes)).name != module->second)
+            check(vbide::parseModuleText(vbide::decodeModuleBytes(now)).name == module->second,
+                  "a module the editor named is saved naming it", name);
+        else
+            check(now == bytes, "an unchanged project saves its module files byte for byte",
+                  name + "\n" + qvfuzz::difference(bytes, now));
+    }
     try {
         vbide::saveProjectFolder(*opened, second);
     } catch (const vb::Error& e) {
