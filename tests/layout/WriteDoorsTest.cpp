@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kRoot = QV_SOURCE_DIR;
+const fs::path kSourceRoot = QV_SOURCE_DIR;
 
 // Where the calls belong.
 const std::set<std::string> kRuleFiles = {
@@ -67,10 +67,10 @@ std::string doorOn(const std::string& code) {
 TEST(WriteDoors, EveryFileWriteOfTheSessionGoesThroughTheRule) {
     std::string found;
     for (const char* area : {"host", "platform", "src"}) {
-        for (const auto& entry : fs::recursive_directory_iterator(kRoot / area)) {
+        for (const auto& entry : fs::recursive_directory_iterator(kSourceRoot / area)) {
             const auto ext = entry.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
-            const std::string file = entry.path().lexically_relative(kRoot).generic_string();
+            const std::string file = entry.path().lexically_relative(kSourceRoot).generic_string();
             if (kRuleFiles.count(file)) continue;
             std::ifstream in(entry.path());
             std::string line;
