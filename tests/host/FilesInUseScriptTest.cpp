@@ -20,14 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kExample = fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite";
-
 class FilesInUseScript : public qvtest::VbehostProcess {
 protected:
     void SetUp() override {
         VbehostProcess::SetUp();
         fs::create_directories(m_home / "C" / "db");
-        fs::copy_file(kExample, database());
+        fs::copy_file(qvtest::kExampleDatabase, database());
     }
     fs::path database() const { return m_home / "C" / "db" / "Shop.sqlite"; }
     // The add-in, registered and through its first start.

@@ -21,13 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExample = fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite";
-
 class VbehostAccess : public qvtest::VbehostProcess {
 protected:
     // A copy of the example database (examples/Shop.sql) in the test's folder.
     std::string shop() {
-        fs::copy_file(kExample, m_dir / "Shop.sqlite", fs::copy_options::overwrite_existing);
+        fs::copy_file(qvtest::kExampleDatabase, m_dir / "Shop.sqlite", fs::copy_options::overwrite_existing);
         return (m_dir / "Shop.sqlite").string();
     }
 };
@@ -248,7 +246,7 @@ TEST_F(VbehostAccess, ADatabaseHeldOpenExclusivelyIsInUse) {
 // ADO's Recordset, which read the database through CurrentProject.Connection.
 TEST(AccessHostKind, CreateObjectMakesAdoxAndAdoOverTheProjectsConnection) {
     platform::Machine machine;
-    fs::copy_file(kExample, machine.home() / "C" / "Shop.sqlite");
+    fs::copy_file(qvtest::kExampleDatabase, machine.home() / "C" / "Shop.sqlite");
     const auto* kind = vbehost::findOfficeHostKind("ACCESS");
     ASSERT_NE(kind, nullptr);
     EXPECT_EQ(kind->hostName, "Access");

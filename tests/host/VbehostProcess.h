@@ -16,6 +16,9 @@
 
 namespace qvtest {
 
+// The example Access database of the demo, which the Access sessions copy.
+inline const std::filesystem::path kExampleDatabase = std::filesystem::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite";
+
 class VbehostProcess : public ::testing::Test {
 protected:
     struct Result {

@@ -21,14 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kExample = fs::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite";
-
 class WriteRuleScript : public qvtest::VbehostProcess {
 protected:
     void SetUp() override {
         VbehostProcess::SetUp();
         fs::create_directories(m_home / "C" / "db");
-        fs::copy_file(kExample, database());
+        fs::copy_file(qvtest::kExampleDatabase, database());
     }
     fs::path database() const { return m_home / "C" / "db" / "Shop.sqlite"; }
     fs::path addinFolder() const { return m_home / "C" / "Program Files" / "Quorvix"; }
