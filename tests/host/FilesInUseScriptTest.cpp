@@ -20,20 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FilesInUseScript : public qvtest::VbehostProcess {
-protected:
-    void SetUp() override {
-        VbehostProcess::SetUp();
-        fs::create_directories(m_home / "C" / "db");
-        fs::copy_file(qvtest::kExampleDatabase, database());
-    }
-    fs::path database() const { return m_home / "C" / "db" / "Shop.sqlite"; }
-    // The add-in, registered and through its first start.
-    void install() {
-        ASSERT_NO_FATAL_FAILURE(registerAddin());
-        ASSERT_EQ(runScript(kFirstStart).code, 0);
-    }
-};
+class FilesInUseScript : public qvtest::AccessDatabaseSession {};
 
 // Each door that writes a file, pointed at a file in use: the file keeps its
 // bytes and the door says why in Windows' words, naming the file.

@@ -100,4 +100,20 @@ protected:
     }
 };
 
+// A session inside Access on a copy of the example database (C:\db\Shop.sqlite).
+class AccessDatabaseSession : public VbehostProcess {
+protected:
+    void SetUp() override {
+        VbehostProcess::SetUp();
+        std::filesystem::create_directories(m_home / "C" / "db");
+        std::filesystem::copy_file(kExampleDatabase, database());
+    }
+    std::filesystem::path database() const { return m_home / "C" / "db" / "Shop.sqlite"; }
+    // The add-in, registered and through its first start.
+    void install() {
+        ASSERT_NO_FATAL_FAILURE(registerAddin());
+        ASSERT_EQ(runScript(kFirstStart).code, 0);
+    }
+};
+
 }  // namespace qvtest

@@ -21,20 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WriteRuleScript : public qvtest::VbehostProcess {
+class WriteRuleScript : public qvtest::AccessDatabaseSession {
 protected:
-    void SetUp() override {
-        VbehostProcess::SetUp();
-        fs::create_directories(m_home / "C" / "db");
-        fs::copy_file(qvtest::kExampleDatabase, database());
-    }
-    fs::path database() const { return m_home / "C" / "db" / "Shop.sqlite"; }
     fs::path addinFolder() const { return m_home / "C" / "Program Files" / "Quorvix"; }
-    // The add-in, registered and through its first start.
-    void install() {
-        ASSERT_NO_FATAL_FAILURE(registerAddin());
-        ASSERT_EQ(runScript(kFirstStart).code, 0);
-    }
     // Marks files with attributes as SetAttr keeps them (1 read-only, 2 hidden).
     void attributes(const std::string& lines) { std::ofstream(m_home / "attributes.txt") << lines; }
     static std::string marked(int attribute, const fs::path& file) {
