@@ -392,7 +392,13 @@ basGlobal::NameScope newNameScope(long kind, const std::string& moduleName) {
 
 basGlobal::NameScope NewNameScope(bool typeMember, bool local, const std::vector<NameList>& procLists,
                                   const std::string& moduleName) {
-    if (typeMember) return {};
+    // A member of a Type is the Type's own name: any reserved word VBA
+    // takes there ("UBound As Long", "Type As Long") may be one.
+    if (typeMember) {
+        basGlobal::NameScope members;
+        members.typeMembers = true;
+        return members;
+    }
     if (local) return basGlobal::CaretProcedureScope(procLists);
     return basGlobal::ModuleLevelScope(moduleName);
 }

@@ -21,6 +21,7 @@
 #include "src/commands/basQuorvan.h"
 #include "src/commands/frmSelectFromList.h"
 #include "src/editor/basGlobal_checks.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
 #include "src/editor/basGlobal_typelists.h"
 #include "src/model/StatementPlace.h"
@@ -566,6 +567,18 @@ void ExplicitArgumentAdd() {
         }
         if (!called) {
             vb::MsgBox("The called procedure is missing", vb::vbOKOnly);
+            return;
+        }
+        // A statement that begins with a word of VBA's own statements (Error,
+        // Mid before "(") is that statement, not a call, and names no
+        // argument: the call of a procedure so named is written with Call.
+        if (const std::string_view statement = modelText::trimView(text);
+            modelText::startsWithKeyword(statement, calledName) &&
+            basGlobal::CallReadAsStatement(calledName, statement.substr(calledName.size()))) {
+            vb::MsgBox("VBA reads " + calledName + " at the start of a statement as its " + calledName +
+                           " statement, which takes no argument names. To call the procedure " + calledName +
+                           ", write Call " + calledName + "(...) and name its arguments there.",
+                       vb::vbExclamation | vb::vbOKOnly);
             return;
         }
         const auto arguments = called->ProcArguments();

@@ -354,6 +354,14 @@ bool keywordTaken(const std::string& name, const NameScope& scope) {
     return !vb::isReservedWord(name) || vb::isReservedWordTakenAsName(name);
 }
 
+// Whether the name is one of the 77 words of the keyword table, the words
+// the add-in asks about; a reserved word beyond them that VBA takes where
+// the name goes (UBound, Call, Not as a Type's member) is no question.
+bool keywordOfTheTable(const std::string& name) {
+    const auto table = KeywordTableWords();
+    return std::any_of(table.begin(), table.end(), [&](std::string_view word) { return vb::textEquals(word, name); });
+}
+
 }  // namespace
 
 long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool checkComponents,
@@ -406,6 +414,9 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
                                vb::vbExclamation + vb::vbOKOnly, AppTitleGet());
                     return vb::vbNo;
                 }
+                // The question is for the table's words: a reserved word
+                // beyond it that VBA takes here passes, as it always has.
+                if (number == kNameIsKeyword && !keywordOfTheTable(name)) continue;
                 const std::string question =
                     e.Description() + " " + vb::LoadResString(1004) + vb::vbCrLf + vb::LoadResString(1005);
                 outcome = vb::MsgBox(question, vb::vbYesNoCancel + vb::vbExclamation, AppTitleGet());
@@ -469,6 +480,58 @@ void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<Nam
         }
         name = candidate;
     });
+}
+
+bool CallReadAsStatement(std::string_view name, std::string_view rest) {
+    rest = modelText::trimView(rest);
+    if (vb::textEquals(name, "Error")) return true;
+    if (vb::textEquals(name, "Mid") || vb::textEquals(name, "MidB")) return !rest.empty() && rest.front() == '(';
+    if (vb::textEquals(name, "Width")) return !rest.empty() && rest.front() == '#';
+    if (vb::textEquals(name, "Line")) return modelText::startsWithKeyword(rest, "Input");
+    return false;
+}
+
+std::string CallStatementWritten(std::string_view statement, std::string_view procName) {
+    std::size_t start = 0;
+    while (start < statement.size() && (statement[start] == ' ' || statement[start] == '\t')) ++start;
+    const std::string_view body = statement.substr(start);
+    if (procName.empty() || !vb::textStartsWith(body, procName) ||
+        (body.size() > procName.size() && modelText::isNameByte(body[procName.size()])))
+        return std::string(statement);
+    // The arguments up to a comment (an apostrophe outside string literals).
+    const std::string_view rest = body.substr(procName.size());
+    std::size_t comment = 0;
+    for (bool quoted = false; comment < rest.size() && (quoted || rest[comment] != '\''); ++comment)
+        if (rest[comment] == '"') quoted = !quoted;
+    std::string_view arguments = rest.substr(0, comment);
+    if (!CallReadAsStatement(procName, arguments)) return std::string(statement);
+    std::size_t codeEnd = arguments.size();
+    while (codeEnd > 0 && (arguments[codeEnd - 1] == ' ' || arguments[codeEnd - 1] == '\t')) --codeEnd;
+    const std::string_view blanksBeforeComment = arguments.substr(codeEnd);
+    arguments = modelText::trimView(arguments.substr(0, codeEnd));
+    // Arguments in one pair of brackets already ("Error(s)") keep them.
+    bool bracketed = !arguments.empty() && arguments.front() == '(';
+    if (bracketed) {
+        int depth = 0;
+        bool quoted = false;
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            if (arguments[i] == '"') quoted = !quoted;
+            if (quoted) continue;
+            if (arguments[i] == '(') ++depth;
+            if (arguments[i] == ')' && --depth == 0 && i + 1 < arguments.size()) bracketed = false;
+        }
+    }
+    std::string written(statement.substr(0, start));
+    written += "Call ";
+    written += body.substr(0, procName.size());
+    if (!arguments.empty()) {
+        if (!bracketed) written += '(';
+        written += arguments;
+        if (!bracketed) written += ')';
+    }
+    written += blanksBeforeComment;
+    written += rest.substr(comment);
+    return written;
 }
 
 namespace {

@@ -197,8 +197,9 @@ struct NameScope {
     std::string where;
     std::vector<NameList> lists;
     bool typeMembers = false;
-    // The name of a procedure, an Enum or a Type: a reserved word VBA takes
-    // as an argument's or a variable's name (Property) names none of these.
+    // The name of a procedure, an Enum, a Type or a module: a reserved word
+    // VBA takes as an argument's or a variable's name (Property) names none
+    // of these.
     bool procedureOrBlock = false;
 };
 
@@ -249,12 +250,14 @@ NameScope CaretProcedureScope(const std::vector<NameList>& alsoDeclared = {});
 // typed. A name VBA never takes (longer than 255 characters, no identifier,
 // a reserved word) is refused without a question (the check's message and
 // why, OK only) and gives vbNo 7; so is a name the new name's own scope
-// holds ("Name x is already declared in procedure Calc."). A keyword of the
-// table that is no reserved word (Step, Time, Error ...), a reserved word VBA
-// takes as a name in some declaration (Property: "ByVal Property As
-// Object"), a reserved word of the scope's Type members (scope.typeMembers),
-// and a name of the other lists, asks (Yes/No/Cancel, exclamation) whether to
-// keep it (VBA takes it somewhere; the user may mean to shadow a used one): No
+// holds ("Name x is already declared in procedure Calc."). A word of the
+// keyword table's 77 that VBA takes where the name goes (Step, Time, Error
+// ...; Property as an argument's or a variable's name, "ByVal Property As
+// Object"; Type, Sub ... as a Type's member, scope.typeMembers), and a name of
+// the other lists, asks (Yes/No/Cancel, exclamation) whether to keep it (VBA
+// takes it there; the user may mean to shadow a used one); a reserved word
+// beyond the 77 that VBA takes there (UBound, Call, Not as a Type's member)
+// passes without a question, as the table has no such word: No
 // (vbNo 7) and Cancel (vbCancel 2) end with that answer, Yes gives 6. 0:
 // every check passed. An empty name shows "Name is missing." and gives
 // kNameMissing. Any other error is reported ("basGlobal.CheckNewNameIsOK")
@@ -294,6 +297,31 @@ void NameUsedInModuleSay(const std::string& name, const std::string& module,
 // syntax is not checked. Other errors are reported ("basGlobal.ValidateVarName")
 // and name keeps its value.
 void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<NameList>& lists = {});
+
+// Whether VBA reads a statement that begins with `name`, followed by
+// `rest` (the statement's text behind the name), as one of its own
+// statements rather than as a call of a procedure of that name. A few words
+// start VBA's statements without being reserved, so a procedure may be
+// named by them ("Public Sub Error(ByVal s As String)") and called in any
+// expression, but not by its bare name at a statement's start: Error, always
+// (its Error statement takes what follows as the error's number: "Error s"
+// raises error s); Mid and MidB before "(" (the Mid statement "Mid(s, 1) =
+// x"); Width before "#" (the Width statement); Line before the word Input
+// (the Line Input statement). Letter case aside. Any other name, and these
+// where the statement reads otherwise ("Mid s, 1"), is a call as written.
+bool CallReadAsStatement(std::string_view name, std::string_view rest);
+
+// The one way a call statement of the procedure `procName` is written:
+// `statement` as it stands ("OrderAdd s, 2"), or, where VBA would read it as
+// its own statement (CallReadAsStatement), with Call and the arguments in
+// round brackets ("Error s, 2" -> "Call Error(s, 2)", "Error" -> "Call
+// Error"; arguments bracketed already keep their brackets: "Error(s)" ->
+// "Call Error(s)"). Leading blanks, continuation lines and a comment behind
+// the arguments stay where they are. A statement that does not begin with
+// the name as a whole word (an assignment, a call with Call) is returned
+// unchanged. Every builder that writes a procedure's name at a statement's
+// start writes it through this.
+std::string CallStatementWritten(std::string_view statement, std::string_view procName);
 
 // An identifier of free text, the one way a name is made from a text (a
 // database's field, a picked object's name): the characters before the first

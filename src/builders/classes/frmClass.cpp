@@ -339,7 +339,12 @@ void frmClass::nameBoxFocus(ui::TextBox& box) {
 int frmClass::nameCheck(ui::TextBox& box, const std::vector<NameList>& lists,
                         const std::vector<std::string>& alsoTaken) {
     const std::string name = vb::Trim(box.Text());
-    const long answer = basGlobal::CheckNewNameIsOK(name, false, true, lists);
+    // A module's name: a reserved word VBA takes elsewhere (Property, as an
+    // argument's) names no module, and is refused without the question
+    // whose Yes the editor would refuse.
+    basGlobal::NameScope module;
+    module.procedureOrBlock = true;
+    const long answer = basGlobal::CheckNewNameIsOK(name, false, true, lists, module);
     if (answer == vb::vbCancel) {
         ui::Unload(*this);
         return 2;

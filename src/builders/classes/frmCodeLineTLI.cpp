@@ -561,7 +561,9 @@ void frmCodeLineTLI::lstProcs_Click() {
                 if (basGlobal::TypeIsObject(proc->ProcReturnType(), ModuleEnums.get(), ModuleTypes.get()))
                     text = "Set " + text;
             } else {
-                text = proc->Name() + " " + shortArgs;
+                // A Sub named by a word that starts one of VBA's statements
+                // (Error) is called with Call: the box shows what is written.
+                text = basGlobal::CallStatementWritten(proc->Name() + " " + shortArgs, proc->Name());
             }
             txtProcLine.Text(text);
             if (args)
@@ -1112,6 +1114,21 @@ void frmCodeLineTLI::cmdOK_Click() {
             if (const auto open = line.find('('); open != std::string::npos) line[open] = ' ';
             if (!line.empty()) line.pop_back();
             line = modelText::trim(line);
+        }
+
+        // A call that VBA would read as one of its own statements ("Error s"
+        // from a Sub's template edited, or a Function called as a Sub) goes
+        // in with Call: the arguments, continuation lines among them, move
+        // right by the "Call " in front.
+        if (!m_parent) {
+            const std::string called = basGlobal::CallStatementWritten(line, p->Name());
+            if (called != line) {
+                const long moved = static_cast<long>(modelText::findNoCase(called, p->Name())) -
+                                   static_cast<long>(modelText::findNoCase(line, p->Name()));
+                column += moved;
+                removedFront -= moved;
+                line = called;
+            }
         }
 
         std::string inserted;
