@@ -95,6 +95,39 @@ inline const std::vector<std::pair<Family, const char*>>& familyNames() {
     return names;
 }
 
+// The families that break an invariant today, each with what breaks first:
+// the test skips a walk of one of them, saying so, and the fuzz program
+// leaves them out unless asked (QVFUZZ_WALK_ALL=1). Take a family out once its
+// walks pass ("All" walks every family at once).
+inline const std::map<std::string, std::string>& knownFailures() {
+    static const std::map<std::string, std::string> known = {
+        {"Copies",
+         "a copy naming a module read first: the module read from the other file is saved to a new file, "
+         "the old one keeps naming the first (A, A1, A11 ...)"},
+        {"SymLinks",
+         "a link to a module's file read as a second module: saving it writes through the link over the "
+         "first module's file"},
+        {"HardLinks", "two names of one file read as two modules: a save breaks the link and both names reopen"},
+        {"NameLines",
+         "a new module's file of its own name already holds a module whose file names it otherwise: "
+         "the save writes one over the other"},
+        {"ExportsOver", "a module exported over another's file: open, save, open multiplies modules"},
+        {"SecondProject",
+         "a file the other open project names (a drive path, another letter case, a way round) is "
+         "replaced or removed without the question"},
+        {"Unchanged", "a save rewrites the files of modules nobody changed (the same bytes, written again)"},
+        {"All", "every family above"},
+    };
+    return known;
+}
+// The families that pass today, as bits.
+inline unsigned passingFamilies() {
+    unsigned out = 0;
+    for (const auto& [family, name] : familyNames())
+        if (!knownFailures().count(name)) out |= family;
+    return out;
+}
+
 // The bytes that steer the walk: each choice takes one. A walk ends when they
 // run out.
 class Steering {
@@ -409,6 +442,9 @@ public:
         return m_violation;
     }
     const std::vector<std::string>& trail() const { return m_trail; }
+    // What the first session's open said of the folder's files (a file left
+    // out, a form without its .frx ...): none for a folder the editor wrote.
+    const std::vector<std::string>& firstOpenProblems() const { return m_firstProblems; }
     std::size_t saves() const { return m_saves; }
 
 private:
@@ -434,6 +470,11 @@ private:
         const auto before = snapshot(projectFolder());
         std::vector<vbide::FolderProblem> problems;
         m_project = vbide::openProjectFolder(m_session->vbe(), projectFolder(), "", &problems);
+        for (const auto& problem : problems) {
+            note("  " + problem.message());
+            if (m_sessions == 0) m_firstProblems.push_back(problem.message());
+        }
+        ++m_sessions;
         // What the project read: every file of its folder.
         for (const auto& [path, s] : before)
             if (s.there) m_record[s.id()] = s.bytes;
@@ -1065,7 +1106,8 @@ private:
     std::map<const vbide::VBComponent*, fs::path> m_homes;
     std::vector<std::string> m_trail;
     std::optional<Violation> m_violation;
-    std::size_t m_saves = 0;
+    std::vector<std::string> m_firstProblems;
+    std::size_t m_saves = 0, m_sessions = 0;
     unsigned m_counter = 0;
 };
 

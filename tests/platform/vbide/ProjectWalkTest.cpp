@@ -20,28 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The families that break an invariant today, each with what breaks first:
-// a walk of one of them is skipped, saying so. Take a family out once its
-// walks pass ("All" walks every family at once).
-const std::map<std::string, std::string> kKnownFailures = {
-    {"Copies",
-     "a copy naming a module read first: the module read from the other file is saved to a new file, "
-     "the old one keeps naming the first (A, A1, A11 ...)"},
-    {"SymLinks",
-     "a link to a module's file read as a second module: saving it writes through the link over the "
-     "first module's file"},
-    {"HardLinks", "two names of one file read as two modules: a save breaks the link and both names reopen"},
-    {"NameLines",
-     "a new module's file of its own name already holds a module whose file names it otherwise: "
-     "the save writes one over the other"},
-    {"ExportsOver", "a module exported over another's file: open, save, open multiplies modules"},
-    {"SecondProject",
-     "a file the other open project names (a drive path, another letter case, a way round) is "
-     "replaced or removed without the question"},
-    {"Unchanged", "a save rewrites the files of modules nobody changed (the same bytes, written again)"},
-    {"All", "every family above"},
-};
-
 constexpr std::uint64_t kSeeds[] = {1, 2, 3};
 constexpr std::size_t kSteps = 30;
 
@@ -59,8 +37,8 @@ protected:
 
 TEST_P(ProjectWalkFamily, FolderStaysTheProject) {
     const auto name = familyName(GetParam());
-    if (const auto known = kKnownFailures.find(name); known != kKnownFailures.end())
-        GTEST_SKIP() << "known failure: " << known->second;
+    if (const auto known = qvwalk::knownFailures().find(name); known != qvwalk::knownFailures().end())
+        GTEST_SKIP() << "known failure (qvwalk::knownFailures): " << known->second;
     for (const auto seed : kSeeds) {
         const bool withProjectFile = seed % 2 == 0;
         qvwalk::ProjectWalk walk(machine.home() / "walk", GetParam());
@@ -69,6 +47,7 @@ TEST_P(ProjectWalkFamily, FolderStaysTheProject) {
         const auto broken = walk.run(steering, kSteps);
         EXPECT_FALSE(broken) << "seed " << seed << (withProjectFile ? " with" : " without") << " a project file:\n"
                              << (broken ? broken->shown() : "");
+        EXPECT_GE(walk.saves(), 3u) << "seed " << seed << ": a walk that saves too little to tell";
     }
 }
 
@@ -87,9 +66,7 @@ TEST(ProjectWalk, RealCodeFoldersStayTheProject) {
     auto root = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "realcode";
     if (!fs::is_directory(root, ec)) root = fs::path(QV_SOURCE_DIR) / ".." / ".." / "shared" / "realcode";
     if (!fs::is_directory(root, ec)) GTEST_SKIP() << "no ../shared/realcode beside " << QV_SOURCE_DIR;
-    unsigned families = 0;
-    for (const auto& [family, name] : qvwalk::familyNames())
-        if (!kKnownFailures.count(name)) families |= family;
+    const unsigned families = qvwalk::passingFamilies();
     std::vector<fs::path> folders;
     for (const auto& e : fs::recursive_directory_iterator(root, ec)) {
         if (!e.is_directory()) continue;
@@ -110,6 +87,8 @@ TEST(ProjectWalk, RealCodeFoldersStayTheProject) {
             auto steering = qvwalk::Steering::seeded(seed, kSteps * 4);
             const auto broken = walk.run(steering, kSteps);
             EXPECT_FALSE(broken) << folder << " seed " << seed << ":\n" << (broken ? broken->shown() : "");
+            // Real code the editor compiled opens whole.
+            EXPECT_EQ(walk.firstOpenProblems(), std::vector<std::string>{}) << folder;
         }
 }
 
