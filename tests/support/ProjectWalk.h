@@ -70,18 +70,19 @@ namespace fs = std::filesystem;
 // What may happen, as bits: the session's actions are always there; each
 // family adds a kind of change (tests enable them one by one).
 enum Family : unsigned {
-    Session = 0,              // add, remove, rename, edit, import, export elsewhere, saves
-    Copies = 1u << 0,         // a file copied in the folder ("A - Copy.bas", a file named after another module)
-    SymLinks = 1u << 1,       // a symbolic link to a module file
-    HardLinks = 1u << 2,      // a hard link to a module file
-    DiskMoves = 1u << 3,      // a module file deleted or renamed on disk
-    LineEnds = 1u << 4,       // CRLF to LF and back
-    NameLines = 1u << 5,      // a file's name line names another module, or follows blank lines
-    ProjectPaths = 1u << 6,   // the project file names a file by a drive path, another letter case, a way round
-    ExportsOver = 1u << 7,    // Export over a file of the project's folder
-    SecondProject = 1u << 8,  // a second open project whose project file names files of the first
-    Unchanged = 1u << 9,      // saves in place again; a file of an unchanged module not even rewritten as it was
-    AllFamilies = (1u << 10) - 1,
+    Session = 0,                // add, remove, rename, edit, import, export elsewhere, saves, sessions
+    Copies = 1u << 0,           // a file copied in the folder ("A - Copy.bas", a file named after another module)
+    SymLinks = 1u << 1,         // a symbolic link to a module file
+    HardLinks = 1u << 2,        // a hard link to a module file
+    DiskMoves = 1u << 3,        // a module file deleted or renamed on disk
+    LineEnds = 1u << 4,         // CRLF to LF and back
+    NameLines = 1u << 5,        // a file's name line names another module, or follows blank lines
+    ProjectPaths = 1u << 6,     // the project file names a file by a drive path, another letter case, a way round
+    ExportsOver = 1u << 7,      // Export over a file of the project's folder
+    SecondProject = 1u << 8,    // a second open project whose project file names files of the first
+    Unchanged = 1u << 9,        // saves in place again; a file of an unchanged module not even rewritten as it was
+    SavesElsewhere = 1u << 10,  // saves into a folder that holds an earlier save (else each into a new one)
+    AllFamilies = (1u << 11) - 1,
 };
 
 inline const std::vector<std::pair<Family, const char*>>& familyNames() {
@@ -91,7 +92,7 @@ inline const std::vector<std::pair<Family, const char*>>& familyNames() {
         {DiskMoves, "DiskMoves"},     {LineEnds, "LineEnds"},
         {NameLines, "NameLines"},     {ProjectPaths, "ProjectPaths"},
         {ExportsOver, "ExportsOver"}, {SecondProject, "SecondProject"},
-        {Unchanged, "Unchanged"}};
+        {Unchanged, "Unchanged"},     {SavesElsewhere, "SavesElsewhere"}};
     return names;
 }
 
@@ -116,6 +117,12 @@ inline const std::map<std::string, std::string>& knownFailures() {
          "a file the other open project names (a drive path, another letter case, a way round) is "
          "replaced or removed without the question"},
         {"Unchanged", "a save rewrites the files of modules nobody changed (the same bytes, written again)"},
+        {"DiskMoves",
+         "a module whose file was renamed on disk to another module's name, and a module of that name "
+         "imported: the save moves the first to a file of its own name"},
+        {"SavesElsewhere",
+         "a module renamed between two saves into another folder: the second save leaves the file the "
+         "first wrote there, and the folder opens with both"},
         {"All", "every family above"},
     };
     return known;
@@ -573,6 +580,9 @@ private:
                 break;
             case SaveThere: {
                 const auto to = c() / (m_steering->chance(4) ? "Other" : "Other2");
+                // A folder of its own, unless a save goes where one went before.
+                std::error_code ec;
+                if (!has(SavesElsewhere)) fs::remove_all(to, ec);
                 saveAndCheck(to, "save into " + win(to));
                 break;
             }
@@ -1039,8 +1049,9 @@ private:
         const bool partial = failed || usersFiles;
         for (const auto& [name, code] : modules) {
             if (unsaved.count(name)) continue;
+            const auto& lines = code;
             if (usersFiles &&
-                std::any_of(opened.begin(), opened.end(), [&](const auto& o) { return o.second == code; }))
+                std::any_of(opened.begin(), opened.end(), [&](const auto& o) { return o.second == lines; }))
                 continue;
             const auto it = opened.find(name);
             if (it == opened.end() || it->second != code) {

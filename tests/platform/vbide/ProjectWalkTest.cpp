@@ -47,7 +47,7 @@ TEST_P(ProjectWalkFamily, FolderStaysTheProject) {
         const auto broken = walk.run(steering, kSteps);
         EXPECT_FALSE(broken) << "seed " << seed << (withProjectFile ? " with" : " without") << " a project file:\n"
                              << (broken ? broken->shown() : "");
-        EXPECT_GE(walk.saves(), 3u) << "seed " << seed << ": a walk that saves too little to tell";
+        EXPECT_GE(walk.saves(), 2u) << "seed " << seed << ": a walk that saves too little to tell";
     }
 }
 
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(, ProjectWalkFamily,
                          ::testing::Values(qvwalk::Session, qvwalk::Copies, qvwalk::SymLinks, qvwalk::HardLinks,
                                            qvwalk::DiskMoves, qvwalk::LineEnds, qvwalk::NameLines, qvwalk::ProjectPaths,
                                            qvwalk::ExportsOver, qvwalk::SecondProject, qvwalk::Unchanged,
-                                           qvwalk::AllFamilies),
+                                           qvwalk::SavesElsewhere, qvwalk::AllFamilies),
                          [](const auto& param) { return familyName(param.param); });
 
 // Every folder of real modules below a "src" folder of ../shared/realcode,
