@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t kSeeds[] = {1, 2, 3};
 constexpr std::size_t kSteps = 30;
+// Real code comes in large modules, each save opening them three times over.
+constexpr std::size_t kRealCodeSteps = 12;
 
 std::string familyName(qvwalk::Family f) {
     if (f == qvwalk::AllFamilies) return "All";
@@ -84,8 +86,8 @@ TEST(ProjectWalk, RealCodeFoldersStayTheProject) {
         for (const auto seed : {7u}) {
             qvwalk::ProjectWalk walk(machine.home() / "walk", families);
             walk.copiedFolder(folder);
-            auto steering = qvwalk::Steering::seeded(seed, kSteps * 4);
-            const auto broken = walk.run(steering, kSteps);
+            auto steering = qvwalk::Steering::seeded(seed, kRealCodeSteps * 4);
+            const auto broken = walk.run(steering, kRealCodeSteps);
             EXPECT_FALSE(broken) << folder << " seed " << seed << ":\n" << (broken ? broken->shown() : "");
             // Real code the editor compiled opens whole.
             EXPECT_EQ(walk.firstOpenProblems(), std::vector<std::string>{}) << folder;
