@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvwalk::ProjectWalk walk(qvfuzz::machine().home() / "walk", families);
     walk.madeUpFolder((data[0] & 0x80) != 0);
     qvwalk::Steering steering(qvfuzz::bytes(data + 2, size - 2));
-    if (const auto broken = walk.run(steering, 200)) qvfuzz::violated(broken->invariant.c_str(), broken->shown());
+    // Every save is checked by three opens in a fresh session: a walk of
+    // more steps than this would outlast the run's time for one input.
+    if (const auto broken = walk.run(steering, 60)) qvfuzz::violated(broken->invariant.c_str(), broken->shown());
     return 0;
 }
