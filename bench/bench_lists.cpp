@@ -9,6 +9,10 @@
 //     procedures: its sorted procedure list filled.
 //   - Opening a project folder whose .vbp names N modules: N lines naming
 //     files that are not there, and N real module files.
+//   - Opening and saving (in place, one module changed) a folder of N
+//     modules as users' folders hold them: besides the N files, a copy of
+//     every fourth ("M4 - Copy.bas"), a symbolic link to every fourth and a
+//     hard link to every eighth.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -25,6 +29,7 @@
 #include "platform/core/User.h"
 #include "platform/ui/Form.h"
 #include "platform/vb/App.h"
+#include "platform/vb/Error.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
 #include "platform/vbide/ProjectFolder.h"
@@ -181,9 +186,10 @@ void BM_CodeLineBuilderProcedures(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// A folder of N .vbp module lines; with files, each a module file of its own.
+// A folder of N .vbp module lines; with files, each a module file of its own;
+// with copies and links, those of some files beside them.
 struct ListsBenchFolder {
-    ListsBenchFolder(long n, bool files) {
+    ListsBenchFolder(long n, bool files, bool copiesAndLinks = false) {
         folder = std::filesystem::temp_directory_path() /
                  ("qvbench-lists-" + std::to_string(::getpid()) + "-" + std::to_string(n));
         std::filesystem::create_directories(folder);
@@ -197,6 +203,13 @@ struct ListsBenchFolder {
                     << "()\r\n    Debug.Print " << i << "\r\nEnd Sub\r\n";
         }
         std::ofstream(folder / "Big.vbp", std::ios::binary) << vbp;
+        if (!copiesAndLinks) return;
+        for (long i = 0; i < n; i += 4) {
+            const auto file = folder / ("M" + std::to_string(i) + ".bas");
+            std::filesystem::copy_file(file, folder / ("M" + std::to_string(i) + " - Copy.bas"));
+            std::filesystem::create_symlink(file.filename(), folder / ("Link" + std::to_string(i) + ".bas"));
+            if (i % 8 == 0) std::filesystem::create_hard_link(file, folder / ("Hard" + std::to_string(i) + ".bas"));
+        }
     }
     ~ListsBenchFolder() { std::filesystem::remove_all(folder); }
     std::filesystem::path folder;
@@ -226,6 +239,49 @@ void BM_OpenProjectModules(benchmark::State& state) {
     listsBenchOpen(state, true);
 }
 
+// Open, and save in place with one module changed, a folder of N modules
+// with copies and links: each file read once, each module saved to a file of
+// its own.
+void BM_OpenProjectCopiesAndLinks(benchmark::State& state) {
+    platform::Machine machine;
+    ListsBenchFolder f(state.range(0), true, true);
+    auto vbe = vbide::startVBE();
+    for (auto _ : state) {
+        auto project = vbide::openProjectFolder(*vbe, f.folder);
+        if (project->VBComponents()->Count() < state.range(0))
+            state.SkipWithError("the project did not open as the folder holds it");
+        vbe->VBProjects()->Remove(project);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    vbe.reset();
+    vbide::stopVBE();
+}
+
+void BM_SaveProjectCopiesAndLinks(benchmark::State& state) {
+    platform::Machine machine;
+    ListsBenchUser user;
+    platform::setCurrentUser(&user);
+    ListsBenchFolder f(state.range(0), true, true);
+    auto vbe = vbide::startVBE();
+    auto project = vbide::openProjectFolder(*vbe, f.folder);
+    long edits = 0;
+    for (auto _ : state) {
+        project->VBComponents()->Item(1)->CodeModule()->InsertLines(1, "' edit " + std::to_string(++edits));
+        try {
+            vbide::saveProjectFolder(*project, f.folder);
+        } catch (const vb::Error& e) {
+            state.SkipWithError(e.Description().c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    vbe->VBProjects()->Remove(project);
+    project.reset();
+    vbe.reset();
+    vbide::stopVBE();
+    platform::setCurrentUser(nullptr);
+}
+
 }  // namespace
 
 BENCHMARK(BM_InsertVariableModuleVariables)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
@@ -235,3 +291,5 @@ BENCHMARK(BM_SelectCaseModuleVariables)->Arg(10000)->Arg(40000)->Unit(benchmark:
 BENCHMARK(BM_CodeLineBuilderProcedures)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProjectMissingFiles)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProjectModules)->Arg(800)->Arg(3200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectCopiesAndLinks)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProjectCopiesAndLinks)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,32 @@
+// A user's sessions on a project folder (tests/support/ProjectWalk.h): the
+// input steers the walk, its first two bytes choosing the families of changes
+// between sessions. The invariants are the walk's: after every save the
+// folder is still the project, and no file of the user's goes without the
+// question.
+//
+// The families that fail today (qvwalk::knownFailures) are left out, so that
+// a run finds what is new; QVFUZZ_WALK_ALL=1 takes them in, to fuzz a fix.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/FuzzSupport.h"
+#include "tests/support/ProjectWalk.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    static const bool all = [] {
+        const char* e = std::getenv("QVFUZZ_WALK_ALL");
+        return e && std::string(e) == "1";
+    }();
+    const unsigned allowed = all ? qvwalk::AllFamilies : qvwalk::passingFamilies();
+    const unsigned families = (static_cast<unsigned>(data[0]) | static_cast<unsigned>(data[1]) << 8) & allowed;
+    qvwalk::ProjectWalk walk(qvfuzz::machine().home() / "walk", families);
+    walk.madeUpFolder((data[0] & 0x80) != 0);
+    qvwalk::Steering steering(qvfuzz::bytes(data + 2, size - 2));
+    // Every save is checked by three opens in a fresh session: a walk of
+    // more steps than this would outlast the run's time for one input.
+    if (const auto broken = walk.run(steering, 60)) qvfuzz::violated(broken->invariant.c_str(), broken->shown());
+    return 0;
+}

@@ -1,0 +1,97 @@
+// A user working on a project folder over many sessions, with the changes
+// users' folders see between them: after every save the folder is still the
+// project (tests/support/ProjectWalk.h says what is checked). Each family of
+// changes walks from fixed seeds, alone beside the session's own actions;
+// the folders of real code in ../shared/realcode (beside the repository, when
+// there) walk as well.
+
+#include "tests/support/ProjectWalk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kSeeds[] = {1, 2, 3};
+constexpr std::size_t kSteps = 30;
+// Real code comes in large modules, each save opening them three times over.
+constexpr std::size_t kRealCodeSteps = 12;
+
+std::string familyName(qvwalk::Family f) {
+    if (f == qvwalk::AllFamilies) return "All";
+    for (const auto& [family, name] : qvwalk::familyNames())
+        if (family == f) return name;
+    return "?";
+}
+
+class ProjectWalkFamily : public ::testing::TestWithParam<qvwalk::Family> {
+protected:
+    platform::Machine machine;
+};
+
+TEST_P(ProjectWalkFamily, FolderStaysTheProject) {
+    const auto name = familyName(GetParam());
+    if (const auto known = qvwalk::knownFailures().find(name); known != qvwalk::knownFailures().end())
+        GTEST_SKIP() << "known failure (qvwalk::knownFailures): " << known->second;
+    for (const auto seed : kSeeds) {
+        const bool withProjectFile = seed % 2 == 0;
+        qvwalk::ProjectWalk walk(machine.home() / "walk", GetParam());
+        walk.madeUpFolder(withProjectFile);
+        auto steering = qvwalk::Steering::seeded(seed, kSteps * 4);
+        const auto broken = walk.run(steering, kSteps);
+        EXPECT_FALSE(broken) << "seed " << seed << (withProjectFile ? " with" : " without") << " a project file:\n"
+                             << (broken ? broken->shown() : "");
+        EXPECT_GE(walk.saves(), 2u) << "seed " << seed << ": a walk that saves too little to tell";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ProjectWalkFamily,
+                         ::testing::Values(qvwalk::Session, qvwalk::Copies, qvwalk::SymLinks, qvwalk::HardLinks,
+                                           qvwalk::DiskMoves, qvwalk::LineEnds, qvwalk::NameLines, qvwalk::ProjectPaths,
+                                           qvwalk::ExportsOver, qvwalk::SecondProject, qvwalk::Unchanged,
+                                           qvwalk::SavesElsewhere, qvwalk::AllFamilies),
+                         [](const auto& param) { return familyName(param.param); });
+
+// Every folder of real modules below a "src" folder of ../shared/realcode,
+// walked with the families that pass today.
+TEST(ProjectWalk, RealCodeFoldersStayTheProject) {
+    // Beside the repository's clone (CI), or beside the folder of its work trees.
+    std::error_code ec;
+    auto root = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "realcode";
+    if (!fs::is_directory(root, ec)) root = fs::path(QV_SOURCE_DIR) / ".." / ".." / "shared" / "realcode";
+    if (!fs::is_directory(root, ec)) GTEST_SKIP() << "no ../shared/realcode beside " << QV_SOURCE_DIR;
+    const unsigned families = qvwalk::passingFamilies();
+    std::vector<fs::path> folders;
+    for (const auto& e : fs::recursive_directory_iterator(root, ec)) {
+        if (!e.is_directory()) continue;
+        const auto rel = fs::relative(e.path(), root).string();
+        if (rel.find("src") == std::string::npos) continue;
+        for (const auto& f : fs::directory_iterator(e.path()))
+            if (qvwalk::isModuleFile(f.path())) {
+                folders.push_back(e.path());
+                break;
+            }
+    }
+    ASSERT_FALSE(folders.empty());
+    platform::Machine machine;
+    for (const auto& folder : folders)
+        for (const auto seed : {7u}) {
+            qvwalk::ProjectWalk walk(machine.home() / "walk", families);
+            walk.copiedFolder(folder);
+            auto steering = qvwalk::Steering::seeded(seed, kRealCodeSteps * 4);
+            const auto broken = walk.run(steering, kRealCodeSteps);
+            EXPECT_FALSE(broken) << folder << " seed " << seed << ":\n" << (broken ? broken->shown() : "");
+            // Real code the editor compiled opens whole.
+            EXPECT_EQ(walk.firstOpenProblems(), std::vector<std::string>{}) << folder;
+        }
+}
+
+}  // namespace

@@ -1,0 +1,1125 @@
+#pragma once
+// ProjectWalk: a user working on a project folder over many editor sessions,
+// and the checks that the folder stays the project. The test (qv_test_vbide's
+// ProjectWalk) and the fuzz program fuzz_projectwalk share it: the test steers
+// it with bytes made from fixed seeds, the fuzz program with its input.
+//
+// A session is a Machine of its own on one home (drive C: is <home>/C), with
+// the editor started and a user who answers the replace question as the
+// steering says. In a session the user adds, removes, renames and edits
+// modules, imports files, exports modules (to a folder of exports, or over a
+// file of the project's folder), opens a second project whose project file
+// names files of the first one, and saves the project into its own folder and
+// into another one. Between sessions the folder changes as users' folders do:
+// files copied, linked (symbolic and hard links), deleted, renamed, their line
+// ends changed, their name line naming another module (or standing after
+// blank lines), the project file naming a file by another way to it.
+//
+// After every save the walk checks:
+//   (a) the folder saved into opens in a fresh session with the session's
+//       modules, which saved and opened again are the same modules; a save in
+//       place writes no file of a module nobody changed, and asks about none;
+//   (b) every module of the session lies in exactly one file of the project's
+//       (a file the walk knows the project read or wrote there) and opens
+//       from it with its name and text;
+//   (c) no file that does not hold what the project read from it or put
+//       there (or that the other open project names) is replaced or removed
+//       without the question, answered Yes;
+//   (d) a save either completes or raises an error that names each module it
+//       did not save.
+// The first broken one ends the walk; `trail()` then tells the steps that led
+// there, for a repro.
+//
+// The walk never reads the editor's own record of where modules live to
+// judge it: what the project read and wrote is the walk's own record, taken
+// from the files before and after each open, save and export.
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Machine.h"
+#include "platform/core/User.h"
+#include "platform/ui/Form.h"
+#include "platform/vb/Encoding.h"
+#include "platform/vb/Error.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/ModuleFiles.h"
+#include "platform/vbide/ProjectFolder.h"
+#include "platform/vbide/TextUtil.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBE.h"
+#include "platform/vbide/VBProject.h"
+
+namespace qvwalk {
+
+namespace fs = std::filesystem;
+
+// What may happen, as bits: the session's actions are always there; each
+// family adds a kind of change (tests enable them one by one).
+enum Family : unsigned {
+    Session = 0,                // add, remove, rename, edit, import, export elsewhere, saves, sessions
+    Copies = 1u << 0,           // a file copied in the folder ("A - Copy.bas", a file named after another module)
+    SymLinks = 1u << 1,         // a symbolic link to a module file
+    HardLinks = 1u << 2,        // a hard link to a module file
+    DiskMoves = 1u << 3,        // a module file deleted or renamed on disk
+    LineEnds = 1u << 4,         // CRLF to LF and back
+    NameLines = 1u << 5,        // a file's name line names another module, or follows blank lines
+    ProjectPaths = 1u << 6,     // the project file names a file by a drive path, another letter case, a way round
+    ExportsOver = 1u << 7,      // Export over a file of the project's folder
+    SecondProject = 1u << 8,    // a second open project whose project file names files of the first
+    Unchanged = 1u << 9,        // saves in place again; a file of an unchanged module not even rewritten as it was
+    SavesElsewhere = 1u << 10,  // saves into a folder that holds an earlier save (else each into a new one)
+    AllFamilies = (1u << 11) - 1,
+};
+
+inline const std::vector<std::pair<Family, const char*>>& familyNames() {
+    static const std::vector<std::pair<Family, const char*>> names = {
+        {Session, "Session"},         {Copies, "Copies"},
+        {SymLinks, "SymLinks"},       {HardLinks, "HardLinks"},
+        {DiskMoves, "DiskMoves"},     {LineEnds, "LineEnds"},
+        {NameLines, "NameLines"},     {ProjectPaths, "ProjectPaths"},
+        {ExportsOver, "ExportsOver"}, {SecondProject, "SecondProject"},
+        {Unchanged, "Unchanged"},     {SavesElsewhere, "SavesElsewhere"}};
+    return names;
+}
+
+// The families that break an invariant today, each with what breaks first:
+// the test skips a walk of one of them, saying so, and the fuzz program
+// leaves them out unless asked (QVFUZZ_WALK_ALL=1). Take a family out once its
+// walks pass ("All" walks every family at once).
+inline const std::map<std::string, std::string>& knownFailures() {
+    static const std::map<std::string, std::string> known = {
+        {"Copies",
+         "a copy naming a module read first: the module read from the other file is saved to a new file, "
+         "the old one keeps naming the first (A, A1, A11 ...)"},
+        {"SymLinks",
+         "a link to a module's file read as a second module: saving it writes through the link over the "
+         "first module's file"},
+        {"HardLinks", "two names of one file read as two modules: a save breaks the link and both names reopen"},
+        {"NameLines",
+         "a new module's file of its own name already holds a module whose file names it otherwise: "
+         "the save writes one over the other"},
+        {"ExportsOver", "a module exported over another's file: open, save, open multiplies modules"},
+        {"SecondProject",
+         "a file the other open project names (a drive path, another letter case, a way round) is "
+         "replaced or removed without the question"},
+        {"Unchanged", "a save rewrites the files of modules nobody changed (the same bytes, written again)"},
+        {"DiskMoves",
+         "a module whose file was renamed on disk to another module's name, and a module of that name "
+         "imported: the save moves the first to a file of its own name"},
+        {"SavesElsewhere",
+         "a module renamed between two saves into another folder: the second save leaves the file the "
+         "first wrote there, and the folder opens with both"},
+        {"All", "every family above"},
+    };
+    return known;
+}
+// The families that pass today, as bits.
+inline unsigned passingFamilies() {
+    unsigned out = 0;
+    for (const auto& [family, name] : familyNames())
+        if (!knownFailures().count(name)) out |= family;
+    return out;
+}
+
+// The bytes that steer the walk: each choice takes one. A walk ends when they
+// run out.
+class Steering {
+public:
+    explicit Steering(std::string bytes) : m_bytes(std::move(bytes)) {}
+    static Steering seeded(std::uint64_t seed, std::size_t count) {
+        std::mt19937_64 random(seed);
+        std::string bytes(count, '\0');
+        for (auto& b : bytes) b = static_cast<char>(random() & 0xFF);
+        return Steering(std::move(bytes));
+    }
+    bool done() const { return m_at >= m_bytes.size(); }
+    // 0 .. n-1 (0 once the bytes ran out).
+    unsigned pick(unsigned n) {
+        if (n <= 1 || done()) return (void)++m_at, 0;
+        return static_cast<unsigned char>(m_bytes[m_at++]) % n;
+    }
+    bool chance(unsigned inEight) { return pick(8) < inEight; }
+
+private:
+    std::string m_bytes;
+    std::size_t m_at = 0;
+};
+
+// A broken invariant: which, what was seen, and the steps that led there.
+struct Violation {
+    std::string invariant;  // "(a) ...", "(b) ...", "(c) ...", "(d) ...", or "crash"
+    std::string detail;
+    std::vector<std::string> trail;
+    std::string shown() const {
+        std::string out = invariant + "\n" + detail + "\n---- steps:\n";
+        for (const auto& s : trail) out += "  " + s + "\n";
+        return out;
+    }
+};
+
+// A file as found on disk: whether it is there (through links), whether it
+// is a link, what it is (device and inode, links followed), when it was last
+// written, its bytes.
+struct FileState {
+    bool there = false;
+    bool link = false;
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t written = 0;
+    std::string bytes;
+    std::pair<std::uint64_t, std::uint64_t> id() const { return {device, inode}; }
+};
+using Snapshot = std::map<fs::path, FileState>;
+
+inline std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+inline void writeAll(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline FileState stateOf(const fs::path& file) {
+    FileState s;
+    std::error_code ec;
+    s.link = fs::is_symlink(fs::symlink_status(file, ec));
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
+    s.there = true;
+    s.device = static_cast<std::uint64_t>(st.st_dev);
+    s.inode = static_cast<std::uint64_t>(st.st_ino);
+    s.written = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.bytes = readAll(file);
+    return s;
+}
+
+// Every file below `root` (links not walked into), but the folder `skip`.
+inline Snapshot snapshot(const fs::path& root, const fs::path& skip = {}) {
+    Snapshot out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!skip.empty() && it->path() == skip) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        std::error_code e2;
+        if (it->is_directory(e2) && !it->is_symlink(e2)) continue;
+        out[it->path()] = stateOf(it->path());
+    }
+    return out;
+}
+
+inline bool isModuleFile(const fs::path& p) {
+    const auto e = vb::toLowerText(p.extension().string());
+    return e == ".bas" || e == ".cls" || e == ".frm";
+}
+
+// Names as the editor compares them: letter case aside.
+struct NoCase {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return vb::toLowerText(a) < vb::toLowerText(b);
+    }
+};
+
+// A module file's name and code lines as the editor would read them; nullopt
+// when it is no module file it can read.
+struct ModuleText {
+    std::string name;
+    std::vector<std::string> code;
+    bool operator==(const ModuleText&) const = default;
+};
+inline std::optional<ModuleText> moduleTextOf(const std::string& bytes) {
+    try {
+        auto data = vbide::parseModuleText(vbide::decodeModuleBytes(bytes));
+        return ModuleText{data.name, data.code};
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+}
+
+// The project's modules as the editor holds them.
+using Modules = std::map<std::string, std::vector<std::string>, NoCase>;
+inline std::vector<std::string> codeOf(const vbide::VBComponent& c) {
+    std::vector<std::string> lines;
+    auto code = c.codeModule();
+    for (long i = 1; i <= code->CountOfLines(); ++i) lines.push_back(code->Lines(i, 1));
+    return lines;
+}
+inline Modules modulesOf(const vbide::VBProject& p) {
+    Modules out;
+    for (const auto& c : *p.components()) out[c->name()] = codeOf(*c);
+    return out;
+}
+inline std::string shownModules(const Modules& m) {
+    std::string out;
+    for (const auto& [name, code] : m) out += " " + name + "(" + std::to_string(code.size()) + " lines)";
+    return out.empty() ? " (none)" : out;
+}
+
+// Where two files' bytes part, for a report.
+inline std::string partingOf(const std::string& a, const std::string& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    auto around = [at](const std::string& s) {
+        const auto from = at < 40 ? 0 : at - 40;
+        std::string out;
+        for (char ch : s.substr(from, 80))
+            out += ch == '\r' ? std::string("\\r") : ch == '\n' ? std::string("\\n") : std::string(1, ch);
+        return out;
+    };
+    return "bytes part at " + std::to_string(at) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) +
+           ": [" + around(a) + "] now [" + around(b) + "]";
+}
+
+// Whether `text` names `word` as a whole word, letter case aside.
+inline bool namesWord(const std::string& text, const std::string& word) {
+    const auto t = vb::toLowerText(text), w = vb::toLowerText(word);
+    auto isWordChar = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+    for (auto at = t.find(w); at != std::string::npos; at = t.find(w, at + 1)) {
+        const bool before = at == 0 || !isWordChar(t[at - 1]);
+        const bool after = at + w.size() >= t.size() || !isWordChar(t[at + w.size()]);
+        if (before && after) return true;
+    }
+    return false;
+}
+
+// The user at the keyboard of a walk's session: answers the replace question
+// as the steering says and backs out of anything else; keeps every prompt.
+class WalkUser : public platform::User {
+public:
+    struct Question {
+        std::string prompt;
+        bool yes = false;
+    };
+    explicit WalkUser(Steering* steering) : m_steering(steering) {}
+    std::vector<Question> questions;  // replace questions, since last cleared
+    std::vector<std::string> others;  // any other prompt
+
+    int msgBox(const platform::MsgBoxRequest& r) override {
+        if (r.prompt.find("Do you want to replace it?") != std::string::npos) {
+            const bool yes = m_steering ? m_steering->chance(6) : false;
+            questions.push_back({r.prompt, yes});
+            return yes ? 6 : 7;
+        }
+        others.push_back(r.prompt);
+        switch (r.buttons & 7) {
+            case 0:
+                return 1;
+            case 2:
+                return 3;
+            case 4:
+                return 7;
+            default:
+                return 2;
+        }
+    }
+    std::optional<std::string> inputBox(const platform::InputBoxRequest& r) override {
+        others.push_back(r.prompt);
+        return std::nullopt;
+    }
+    void modalForm(ui::Form& form) override {
+        others.push_back("form " + form.Name());
+        if (form.isShown()) form.Hide();
+    }
+    void modelessForm(ui::Form&) override {}
+    std::optional<platform::FileDialogResult> fileDialog(const platform::FileDialogRequest& r) override {
+        others.push_back("file dialog " + r.title);
+        return std::nullopt;
+    }
+    std::optional<std::string> folderDialog(const platform::FolderDialogRequest& r) override {
+        others.push_back("folder dialog " + r.title);
+        return std::nullopt;
+    }
+
+private:
+    Steering* m_steering;
+};
+
+// A session: a Machine on the walk's home with its editor and its user. The
+// Machine made last is the current one, so sessions nest (a fresh session for
+// a check inside a working one) and end in the order they began.
+class WalkSession {
+public:
+    WalkSession(const fs::path& home, Steering* steering) : m_machine(home), m_user(steering) {
+        platform::setCurrentUser(&m_user);
+        m_vbe = vbide::startVBE();
+    }
+    ~WalkSession() {
+        auto projects = m_vbe->VBProjects();
+        while (projects->Count() > 0) projects->Remove(projects->Item(1));
+        m_vbe.reset();
+        vbide::stopVBE();
+        platform::setCurrentUser(nullptr);
+    }
+    WalkSession(const WalkSession&) = delete;
+    WalkSession& operator=(const WalkSession&) = delete;
+    vbide::VBE& vbe() { return *m_vbe; }
+    WalkUser& user() { return m_user; }
+    platform::Machine& machine() { return m_machine; }
+
+private:
+    platform::Machine m_machine;
+    WalkUser m_user;
+    std::shared_ptr<vbide::VBE> m_vbe;
+};
+
+// A made-up module file of the editor's own form.
+inline std::string moduleFileBytes(const std::string& name, bool isClass, const std::string& body) {
+    std::string out;
+    if (isClass) out += "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n";
+    out += "Attribute VB_Name = \"" + name + "\"\r\n";
+    if (isClass)
+        out +=
+            "Attribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = False\r\n"
+            "Attribute VB_PredeclaredId = False\r\nAttribute VB_Exposed = False\r\n";
+    out += "Option Explicit\r\n" + body;
+    return out;
+}
+
+class ProjectWalk {
+public:
+    // home: a folder of the walk's own (emptied here); drive C: is home/C.
+    ProjectWalk(fs::path home, unsigned families) : m_home(std::move(home)), m_families(families) {
+        std::error_code ec;
+        fs::remove_all(m_home, ec);
+        fs::create_directories(c());
+        for (const char* f : {"Proj", "Imports", "Exports"}) fs::create_directories(c() / f);
+    }
+    ~ProjectWalk() {
+        m_session.reset();
+        std::error_code ec;
+        fs::remove_all(m_home, ec);
+    }
+
+    fs::path c() const { return m_home / "C"; }
+    fs::path projectFolder() const { return c() / "Proj"; }
+
+    // The folder the walk starts from: a few made-up modules, with a project
+    // file when `withProjectFile`.
+    void madeUpFolder(bool withProjectFile) {
+        const char* names[] = {"Alpha", "Beta", "Gamma", "clsDelta"};
+        std::string vbp = "Type=Exe\r\n";
+        for (const char* n : names) {
+            const bool cls = n[0] == 'c';
+            const std::string file = std::string(n) + (cls ? ".cls" : ".bas");
+            writeAll(
+                projectFolder() / file,
+                moduleFileBytes(
+                    n, cls, "Public Sub " + std::string(n) + "Run()\r\n    Debug.Print \"" + n + "\"\r\nEnd Sub\r\n"));
+            vbp += std::string(cls ? "Class=" : "Module=") + n + "; " + file + "\r\n";
+        }
+        vbp += "Name=\"Walk\"\r\n";
+        if (withProjectFile) writeAll(projectFolder() / "Walk.vbp", vbp);
+    }
+    // Or a copy of a folder of real modules (its files only, not below it).
+    void copiedFolder(const fs::path& from) {
+        for (const auto& e : fs::directory_iterator(from))
+            if (e.is_regular_file()) fs::copy_file(e.path(), projectFolder() / e.path().filename());
+    }
+
+    // Runs until the steering runs out or an invariant breaks.
+    std::optional<Violation> run(Steering& steering, std::size_t maxSteps) {
+        m_steering = &steering;
+        try {
+            beginSession();
+            for (std::size_t step = 0; step < maxSteps && !steering.done() && !m_violation; ++step) oneStep();
+            if (!m_violation) saveAndCheck(projectFolder(), "save in place (last)");
+        } catch (const vb::Error& e) {
+            fail("crash", "an error escaped the walk: " + std::to_string(e.Number()) + " " + e.Description());
+        } catch (const std::exception& e) {
+            fail("crash", std::string("an exception escaped the walk: ") + e.what());
+        }
+        m_session.reset();
+        return m_violation;
+    }
+    const std::vector<std::string>& trail() const { return m_trail; }
+    // What the first session's open said of the folder's files (a file left
+    // out, a form without its .frx ...): none for a folder the editor wrote.
+    const std::vector<std::string>& firstOpenProblems() const { return m_firstProblems; }
+    std::size_t saves() const { return m_saves; }
+
+private:
+    using Id = std::pair<std::uint64_t, std::uint64_t>;
+
+    bool has(Family f) const { return (m_families & f) != 0; }
+    std::string win(const fs::path& p) const { return platform::Machine::current().toWindowsPath(p); }
+    void note(const std::string& s) { m_trail.push_back(s); }
+    void fail(const std::string& invariant, const std::string& detail) {
+        if (!m_violation) m_violation = Violation{invariant, detail, m_trail};
+    }
+
+    // ---- sessions -----------------------------------------------------------------------
+    void beginSession() {
+        m_session.reset();
+        m_session = std::make_unique<WalkSession>(m_home, m_steering);
+        m_record.clear();
+        m_otherNames.clear();
+        m_dirty.clear();
+        m_homes.clear();
+        m_second.reset();
+        note("session: open C:\\Proj");
+        const auto before = snapshot(projectFolder());
+        std::vector<vbide::FolderProblem> problems;
+        m_project = vbide::openProjectFolder(m_session->vbe(), projectFolder(), "", &problems);
+        for (const auto& problem : problems) {
+            note("  " + problem.message());
+            if (m_sessions == 0) m_firstProblems.push_back(problem.message());
+        }
+        ++m_sessions;
+        // What the project read: every file of its folder.
+        for (const auto& [path, s] : before)
+            if (s.there) m_record[s.id()] = s.bytes;
+        // Where each module was read from, when that file holds it as it is;
+        // a module the editor named otherwise is one to write.
+        for (const auto& comp : *m_project->components()) {
+            const auto file = comp->homeFile();
+            const auto it = before.find(file);
+            const auto text = it == before.end() ? std::nullopt : moduleTextOf(it->second.bytes);
+            if (text && vb::textEquals(text->name, comp->name()) && text->code == codeOf(*comp))
+                m_homes[comp.get()] = file;
+            else
+                m_dirty.insert(comp.get());
+        }
+        note("  opened:" + shownModules(modulesOf(*m_project)));
+    }
+
+    void endSession() {
+        note("session ends");
+        m_second.reset();
+        m_project.reset();
+        m_session.reset();
+        const unsigned changes = 1 + m_steering->pick(3);
+        for (unsigned i = 0; i < changes; ++i) diskChange();
+        beginSession();
+    }
+
+    // ---- the user's actions -------------------------------------------------------------
+    std::shared_ptr<vbide::VBComponent> anyComponent() {
+        const auto& comps = *m_project->components();
+        const long n = m_project->components()->Count();
+        if (n == 0) return nullptr;
+        return *(comps.begin() + m_steering->pick(static_cast<unsigned>(n)));
+    }
+    std::string aName() {
+        // Names the folder's files and modules have, and new ones.
+        std::vector<std::string> names = {"Alpha", "Beta", "Gamma", "clsDelta", "Module1", "Epsilon"};
+        if (m_project)
+            for (const auto& comp : *m_project->components()) names.push_back(comp->name());
+        names.push_back("New" + std::to_string(++m_counter));
+        return names[m_steering->pick(static_cast<unsigned>(names.size()))];
+    }
+    // A module file of the project's folder (links too), if any.
+    std::optional<fs::path> aModuleFile(const fs::path& folder) {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (isModuleFile(e.path())) files.push_back(e.path());
+        if (files.empty()) return std::nullopt;
+        std::sort(files.begin(), files.end());
+        return files[m_steering->pick(static_cast<unsigned>(files.size()))];
+    }
+
+    void oneStep() {
+        enum { Add, Remove, Rename, Edit, Import, Export, SaveHere, SaveThere, NewSession, Second, Steps };
+        const unsigned what = m_steering->pick(Steps + 3);
+        switch (what) {
+            case Add: {
+                const bool cls = m_steering->chance(3);
+                auto comp =
+                    m_project->VBComponents()->Add(cls ? vbide::vbext_ct_ClassModule : vbide::vbext_ct_StdModule);
+                comp->codeModule()->InsertLines(1, "Public Sub " + comp->name() + "Run()\r\nEnd Sub");
+                m_dirty.insert(comp.get());
+                note("add " + std::string(cls ? "class " : "module ") + comp->name());
+                break;
+            }
+            case Remove:
+                if (auto comp = anyComponent()) {
+                    note("remove " + comp->name());
+                    m_dirty.erase(comp.get());
+                    m_homes.erase(comp.get());
+                    m_project->VBComponents()->Remove(comp);
+                }
+                break;
+            case Rename:
+                if (auto comp = anyComponent()) {
+                    const auto to = aName();
+                    const auto from = comp->name();
+                    try {
+                        comp->Name(to);
+                        if (!vb::textEquals(from, to)) m_dirty.insert(comp.get());
+                        note("rename " + from + " " + to);
+                    } catch (const vb::Error& e) {
+                        note("rename " + from + " " + to + " (refused: " + std::to_string(e.Number()) + ")");
+                    }
+                }
+                break;
+            case Import:
+                importOne();
+                break;
+            case Export:
+                exportOne();
+                break;
+            case SaveHere:
+                saveAndCheck(projectFolder(), "save in place");
+                break;
+            case SaveThere: {
+                const auto to = c() / (m_steering->chance(4) ? "Other" : "Other2");
+                // A folder of its own, unless a save goes where one went before.
+                std::error_code ec;
+                if (!has(SavesElsewhere)) fs::remove_all(to, ec);
+                saveAndCheck(to, "save into " + win(to));
+                break;
+            }
+            case NewSession:
+                if (!m_dirty.empty()) saveAndCheck(projectFolder(), "save in place (before the session ends)");
+                if (!m_violation) endSession();
+                break;
+            case Second:
+                if (has(SecondProject) && !m_second) openSecond();
+                break;
+            default: {  // Edit, the commonest
+                if (auto comp = anyComponent()) {
+                    auto code = comp->codeModule();
+                    const long n = code->CountOfLines();
+                    const unsigned how = m_steering->pick(3);
+                    if (how == 0 || n == 0) {
+                        const long at = 1 + static_cast<long>(m_steering->pick(static_cast<unsigned>(n + 1)));
+                        code->InsertLines(at, "' edit " + std::to_string(++m_counter));
+                    } else if (how == 1) {
+                        code->DeleteLines(1 + static_cast<long>(m_steering->pick(static_cast<unsigned>(n))), 1);
+                    } else {
+                        code->ReplaceLine(1 + static_cast<long>(m_steering->pick(static_cast<unsigned>(n))),
+                                          "' line " + std::to_string(++m_counter));
+                    }
+                    m_dirty.insert(comp.get());
+                    note("edit " + comp->name());
+                }
+                break;
+            }
+        }
+        if (has(Unchanged) && !m_violation && m_steering->chance(1))
+            saveAndCheck(projectFolder(), "save in place again");
+    }
+
+    void importOne() {
+        fs::path file;
+        if (has(Copies) && m_steering->chance(3)) {
+            // A file of the project's own folder, imported again.
+            auto f = aModuleFile(projectFolder());
+            if (!f) return;
+            file = *f;
+        } else {
+            const auto name = aName();
+            file = c() / "Imports" / (name + ".bas");
+            writeAll(file, moduleFileBytes(name, false,
+                                           "Public Sub Imported" + std::to_string(++m_counter) + "()\r\nEnd Sub\r\n"));
+        }
+        try {
+            auto comp = m_project->VBComponents()->Import(win(file));
+            m_dirty.insert(comp.get());
+            note("import " + win(file) + " as " + comp->name());
+        } catch (const vb::Error& e) {
+            note("import " + win(file) + " (refused: " + std::to_string(e.Number()) + ")");
+        }
+    }
+
+    void exportOne() {
+        auto comp = anyComponent();
+        if (!comp) return;
+        fs::path to = c() / "Exports" / (comp->name() + ".bas");
+        if (has(ExportsOver) && m_steering->chance(5)) {
+            auto f = aModuleFile(projectFolder());
+            if (!f) return;
+            to = *f;
+        }
+        const auto before = snapshot(c());
+        try {
+            comp->Export(win(to));
+            note("export " + comp->name() + " " + win(to));
+        } catch (const vb::Error& e) {
+            note("export " + comp->name() + " " + win(to) + " (refused: " + std::to_string(e.Number()) + ")");
+        }
+        // What Export wrote is the user's copy, no longer what the project left.
+        const auto after = snapshot(c());
+        for (const auto& [path, s] : after) {
+            const auto b = before.find(path);
+            if (b == before.end() || b->second.bytes != s.bytes || b->second.id() != s.id()) {
+                if (b != before.end()) m_record.erase(b->second.id());
+                m_record.erase(s.id());
+            }
+        }
+    }
+
+    void openSecond() {
+        // Its own module, and lines naming files of the first project's folder
+        // by a way round, by a drive path, in another letter case.
+        const auto folder = c() / "Second";
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        writeAll(folder / "Own.bas", moduleFileBytes("Own", false, "Public Sub OwnRun()\r\nEnd Sub\r\n"));
+        std::string vbp = "Type=Exe\r\nModule=Own; Own.bas\r\n";
+        std::vector<fs::path> named;
+        for (int i = 0; i < 2; ++i) {
+            auto f = aModuleFile(projectFolder());
+            if (!f) break;
+            const auto text = moduleTextOf(readAll(*f));
+            if (!text || text->name.empty()) continue;
+            const std::string file = f->filename().string();
+            std::string way;
+            switch (m_steering->pick(3)) {
+                case 0:
+                    way = "..\\Proj\\" + file;
+                    break;
+                case 1:
+                    way = "C:\\Proj\\" + file;
+                    break;
+                default:
+                    way = "..\\PROJ\\" + vb::toUpperText(file);
+                    break;
+            }
+            vbp += "Module=" + text->name + "; " + way + "\r\n";
+            named.push_back(*f);
+        }
+        vbp += "Name=\"Second\"\r\n";
+        writeAll(folder / "Second.vbp", vbp);
+        std::vector<vbide::FolderProblem> problems;
+        try {
+            m_second = vbide::openProjectFolder(m_session->vbe(), folder, "", &problems);
+        } catch (const vb::Error& e) {
+            note("open C:\\Second (refused: " + std::to_string(e.Number()) + ")");
+            return;
+        }
+        for (const auto& f : named) m_otherNames.insert(f);
+        std::string shown;
+        for (const auto& f : named) shown += " " + f.filename().string();
+        note("open C:\\Second naming" + shown + ":" + shownModules(modulesOf(*m_second)));
+        for (const auto& problem : problems) note("  " + problem.message());
+    }
+
+    // ---- between sessions -------------------------------------------------------------
+    void diskChange() {
+        auto f = aModuleFile(projectFolder());
+        const auto dir = projectFolder();
+        std::vector<Family> kinds;
+        for (const auto& [fam, name] : familyNames())
+            if (fam != Session && has(fam) &&
+                (fam == Copies || fam == SymLinks || fam == HardLinks || fam == DiskMoves || fam == LineEnds ||
+                 fam == NameLines || fam == ProjectPaths))
+                kinds.push_back(fam);
+        if (kinds.empty() || !f) return;
+        const auto kind = kinds[m_steering->pick(static_cast<unsigned>(kinds.size()))];
+        const auto name = f->filename().string();
+        const auto stem = f->stem().string(), ext = f->extension().string();
+        auto otherName = [&] { return aFileName(ext); };
+        std::error_code ec;
+        switch (kind) {
+            case Copies: {
+                const auto to = m_steering->chance(4) ? dir / (stem + " - Copy" + ext) : dir / otherName();
+                if (fs::exists(to, ec)) return;
+                fs::copy_file(*f, to, ec);
+                note("disk: copy " + name + " " + to.filename().string());
+                break;
+            }
+            case SymLinks: {
+                const auto to = dir / otherName();
+                if (fs::exists(fs::symlink_status(to, ec))) return;
+                fs::create_symlink(f->filename(), to, ec);
+                note("disk: symlink " + to.filename().string() + " -> " + name);
+                break;
+            }
+            case HardLinks: {
+                const auto to = dir / otherName();
+                if (fs::exists(fs::symlink_status(to, ec))) return;
+                fs::create_hard_link(*f, to, ec);
+                note("disk: hard link " + to.filename().string() + " = " + name);
+                break;
+            }
+            case DiskMoves:
+                if (m_steering->chance(4)) {
+                    fs::remove(*f, ec);
+                    note("disk: delete " + name);
+                } else {
+                    const auto to = dir / otherName();
+                    if (fs::exists(fs::symlink_status(to, ec))) return;
+                    fs::rename(*f, to, ec);
+                    note("disk: rename " + name + " " + to.filename().string());
+                }
+                break;
+            case LineEnds: {
+                auto bytes = readAll(*f);
+                std::string out;
+                const bool toLf = bytes.find("\r\n") != std::string::npos;
+                for (std::size_t i = 0; i < bytes.size(); ++i) {
+                    if (toLf && bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+                    if (!toLf && bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
+                    out += bytes[i];
+                }
+                replaceFile(*f, out);
+                note(std::string("disk: ") + (toLf ? "CRLF to LF " : "LF to CRLF ") + name);
+                break;
+            }
+            case NameLines: {
+                auto bytes = readAll(*f);
+                const auto at = bytes.find("Attribute VB_Name = \"");
+                if (at == std::string::npos) return;
+                const auto end = bytes.find('"', at + 21);
+                if (end == std::string::npos) return;
+                if (m_steering->chance(5)) {
+                    const auto to = aName();
+                    bytes.replace(at + 21, end - at - 21, to);
+                    note("disk: " + name + " names " + to);
+                } else if (at == 0) {
+                    bytes.insert(0, "\r\n\r\n");
+                    note("disk: blank lines before the name line of " + name);
+                } else {
+                    return;
+                }
+                replaceFile(*f, bytes);
+                break;
+            }
+            case ProjectPaths: {
+                std::optional<fs::path> vbp;
+                for (const auto& e : fs::directory_iterator(dir, ec))
+                    if (vb::toLowerText(e.path().extension().string()) == ".vbp") vbp = e.path();
+                const auto text = moduleTextOf(readAll(*f));
+                if (!text || text->name.empty()) return;
+                std::string way;
+                switch (m_steering->pick(3)) {
+                    case 0:
+                        way = "C:\\Proj\\" + name;
+                        break;
+                    case 1:
+                        way = vb::toUpperText(name);
+                        break;
+                    default:
+                        way = "..\\Proj\\" + name;
+                        break;
+                }
+                std::string bytes = vbp ? readAll(*vbp) : std::string("Type=Exe\r\n");
+                // The line that lists this file now names it the other way
+                // (or a line is added).
+                std::string out, line;
+                bool replaced = false;
+                std::size_t i = 0;
+                while (i < bytes.size()) {
+                    auto nl = bytes.find('\n', i);
+                    line = bytes.substr(i, nl == std::string::npos ? std::string::npos : nl - i + 1);
+                    i = nl == std::string::npos ? bytes.size() : nl + 1;
+                    const auto semi = line.find(';');
+                    if (!replaced && semi != std::string::npos) {
+                        auto listed = line.substr(semi + 1);
+                        while (!listed.empty() && (listed.back() == '\n' || listed.back() == '\r')) listed.pop_back();
+                        while (!listed.empty() && listed.front() == ' ') listed.erase(0, 1);
+                        if (vb::textEquals(listed, name)) {
+                            line = line.substr(0, semi) + "; " + way + "\r\n";
+                            replaced = true;
+                        }
+                    }
+                    out += line;
+                }
+                if (!replaced)
+                    out += std::string(vb::toLowerText(ext) == ".cls" ? "Class=" : "Module=") + text->name + "; " +
+                           way + "\r\n";
+                replaceFile(vbp ? *vbp : dir / "Walk.vbp", out);
+                note("disk: the project file names " + name + " as " + way);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // A file's bytes replaced in place (a hard link's other name sees them).
+    void replaceFile(const fs::path& file, const std::string& bytes) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::string aFileName(const std::string& ext) {
+        const char* names[] = {"Alpha", "Beta", "Gamma", "Copy", "Module1", "Epsilon"};
+        std::string n = names[m_steering->pick(6)];
+        if (m_steering->chance(2)) n += std::to_string(++m_counter);
+        return n + (ext.empty() ? ".bas" : ext);
+    }
+
+    // ---- a save and its checks --------------------------------------------------------------
+    bool owned(const FileState& s) const {
+        if (!s.there) return false;
+        const auto it = m_record.find(s.id());
+        return it != m_record.end() && it->second == s.bytes;
+    }
+    // What the other open project names, as the files are now.
+    std::set<Id> namedByOther() const {
+        std::set<Id> ids;
+        for (const auto& f : m_otherNames)
+            if (const auto s = stateOf(f); s.there) ids.insert(s.id());
+        return ids;
+    }
+
+    void saveAndCheck(const fs::path& folder, const std::string& what) {
+        ++m_saves;
+        const bool inPlace = folder == projectFolder();
+        const Modules modules = modulesOf(*m_project);
+        // What needs writing: a module changed since, or whose file no longer
+        // holds it.
+        std::set<const vbide::VBComponent*> needs = m_dirty;
+        std::map<fs::path, std::string> homeOf;  // the file of each module that needs none
+        for (const auto& comp : *m_project->components()) {
+            const auto h = m_homes.find(comp.get());
+            if (needs.count(comp.get())) continue;
+            const auto text = h == m_homes.end() ? std::nullopt : moduleTextOf(readAll(h->second));
+            if (!text || !vb::textEquals(text->name, comp->name()) || text->code != codeOf(*comp))
+                needs.insert(comp.get());
+            else
+                homeOf[h->second] = comp->name();
+        }
+        const auto before = snapshot(c());
+        const auto others = namedByOther();
+        auto otherNames = [&](const FileState& f) { return others.count(f.id()) != 0; };
+        m_session->user().questions.clear();
+        std::optional<vb::Error> error;
+        try {
+            if (!inPlace) {
+                vbide::checkProjectSave(*m_project, folder);
+                fs::create_directories(folder);
+            }
+            vbide::saveProjectFolder(*m_project, folder);
+        } catch (const vb::Error& e) {
+            error = e;
+        }
+        const auto questions = m_session->user().questions;
+        const auto after = snapshot(c());
+        note(what +
+             (error ? " -> error " + std::to_string(error->Number()) + ": " + error->Description() : " -> done"));
+        for (const auto& q : questions)
+            note("  asked: " + q.prompt.substr(0, q.prompt.find('\n')) + (q.yes ? " Yes" : " No"));
+        auto asked = [&](const fs::path& file) {
+            for (const auto& q : questions)
+                if (q.yes && namesWord(q.prompt.substr(0, q.prompt.find('\n')), file.filename().string())) return true;
+            return false;
+        };
+        auto askedAtAll = [&](const fs::path& file) {
+            for (const auto& q : questions)
+                if (namesWord(q.prompt.substr(0, q.prompt.find('\n')), file.filename().string())) return true;
+            return false;
+        };
+
+        // (c) every file replaced or removed was the project's, or asked about.
+        for (const auto& [path, b] : before) {
+            if (!b.there) continue;
+            const auto a = after.find(path);
+            const bool gone = a == after.end() || !a->second.there;
+            const bool changed = gone || a->second.bytes != b.bytes;
+            if (!changed) continue;
+            note(std::string("  ") + (gone ? "removed " : "replaced ") + win(path));
+            if ((!owned(b) || otherNames(b)) && !(!gone && asked(path)))
+                fail("(c) a file that does not hold what the project put there is " +
+                         std::string(gone ? "removed" : "replaced") + " without the question",
+                     win(path) + (otherNames(b) ? " (the other open project names it)" : ""));
+        }
+        for (const auto& [path, a] : after)
+            if (a.there && !before.count(path)) note("  wrote " + win(path));
+        // (a) a save in place writes no file of a module nobody changed, and asks about none.
+        if (inPlace)
+            for (const auto& [file, name] : homeOf) {
+                const auto b = before.find(file);
+                const auto a = after.find(file);
+                if (b == before.end() || a == after.end()) continue;
+                if (a->second.bytes != b->second.bytes ||
+                    (has(Unchanged) && (a->second.id() != b->second.id() || a->second.written != b->second.written)))
+                    fail("(a) a save writes a file whose module nobody changed",
+                         name + " in " + win(file) + ": " + partingOf(b->second.bytes, a->second.bytes));
+                else if (askedAtAll(file))
+                    fail("(a) a save asks about the file of a module nobody changed", name + " in " + win(file));
+            }
+        // The project's record: what the save put there.
+        for (const auto& [path, a] : after) {
+            const auto b = before.find(path);
+            if (a.there && (b == before.end() || b->second.bytes != a.bytes || b->second.id() != a.id()))
+                m_record[a.id()] = a.bytes;
+        }
+        // (d) a failed save names each module it did not save.
+        std::set<std::string, NoCase> unsaved;
+        if (error) {
+            if (error->Description().empty()) fail("(d) a save fails without saying why", what);
+            // A project file the user kept stops the whole save.
+            const bool none = vb::toLowerText(error->Description()).find("project is not saved") != std::string::npos;
+            for (const auto& [name, code] : modules)
+                if (none || namesWord(error->Description(), name)) unsaved.insert(name);
+        }
+        if (!m_violation) checkFolder(folder, modules, unsaved, error.has_value(), after, others);
+        if (inPlace && !m_violation) {
+            for (const auto& comp : *m_project->components())
+                if (!unsaved.count(comp->name())) m_dirty.erase(comp.get());
+            // Each module's file now: the project's file of its folder that holds it.
+            m_homes.clear();
+            for (const auto& [path, s] : snapshot(projectFolder()))
+                if (isModuleFile(path) && owned(s))
+                    if (const auto text = moduleTextOf(s.bytes))
+                        for (const auto& comp : *m_project->components())
+                            if (vb::textEquals(text->name, comp->name()) && text->code == codeOf(*comp))
+                                m_homes[comp.get()] = path;
+        }
+    }
+
+    // (b) each module saved lies in exactly one file of the project's that
+    // holds it; (a) the folder opens with the session's modules, and opened,
+    // saved and opened again gives the same.
+    void checkFolder(const fs::path& folder, const Modules& modules, const std::set<std::string, NoCase>& unsaved,
+                     bool failed, const Snapshot& after, const std::set<Id>& others) {
+        std::map<std::string, std::vector<fs::path>, NoCase> filesNaming;
+        bool usersFiles = false;
+        for (const auto& [path, s] : after) {
+            if (path.parent_path() != folder || !isModuleFile(path) || !s.there) continue;
+            const auto text = moduleTextOf(s.bytes);
+            if (!owned(s) || others.count(s.id())) {
+                usersFiles = true;
+                continue;
+            }
+            if (text) filesNaming[text->name].push_back(path);
+        }
+        // Two names of one file (links) are one file.
+        auto distinct = [&](const std::vector<fs::path>& files) {
+            std::set<Id> ids;
+            for (const auto& f : files) ids.insert(after.at(f).id());
+            return ids.size();
+        };
+        for (const auto& [name, code] : modules) {
+            if (unsaved.count(name)) continue;
+            const auto it = filesNaming.find(name);
+            const std::size_t count = it == filesNaming.end() ? 0 : distinct(it->second);
+            if (count == 0) {
+                fail(failed ? "(d) a failed save does not name a module it did not save"
+                            : "(b) a module of the session is in no file of the folder",
+                     name + " in " + win(folder));
+                return;
+            }
+            if (count > 1) {
+                std::string files;
+                for (const auto& f : it->second) files += " " + f.filename().string();
+                fail("(b) a module of the session is in more than one file", name + ":" + files);
+                return;
+            }
+            const auto text = moduleTextOf(after.at(it->second.front()).bytes);
+            if (text->code != code) {
+                fail(failed ? "(d) a failed save does not name a module it did not save"
+                            : "(b) a module's file does not hold its text",
+                     name + " in " + win(it->second.front()));
+                return;
+            }
+        }
+        // A module file of the project's that names no module of the session,
+        // once the save completed: a module multiplied or one the session lost.
+        if (!failed)
+            for (const auto& [name, files] : filesNaming)
+                if (!modules.count(name)) {
+                    fail("(b) the folder holds a file of the project's naming a module the session does not have",
+                         name + " in " + win(files.front()));
+                    return;
+                }
+        reopen(folder, modules, unsaved, failed, usersFiles);
+    }
+
+    // The folder in a fresh session: opened, then (a copy of it) saved and
+    // opened again.
+    // failed: the save failed (for the modules in `unsaved`); usersFiles: the
+    // folder holds module files that are not the project's, which may name
+    // the project's modules too (the editor then names one of the two
+    // otherwise as it reads them).
+    void reopen(const fs::path& folder, const Modules& modules, const std::set<std::string, NoCase>& unsaved,
+                bool failed, bool usersFiles) {
+        WalkSession fresh(m_home, nullptr);
+        std::vector<vbide::FolderProblem> problems;
+        auto p = vbide::openProjectFolder(fresh.vbe(), folder, "", &problems);
+        const Modules opened = modulesOf(*p);
+        const bool partial = failed || usersFiles;
+        for (const auto& [name, code] : modules) {
+            if (unsaved.count(name)) continue;
+            const auto& lines = code;
+            if (usersFiles &&
+                std::any_of(opened.begin(), opened.end(), [&](const auto& o) { return o.second == lines; }))
+                continue;
+            const auto it = opened.find(name);
+            if (it == opened.end() || it->second != code) {
+                fail("(b) a module saved does not open again as the session has it",
+                     name + (it == opened.end() ? " is missing" : "'s text differs") + "; " + win(folder) +
+                         " opens as" + shownModules(opened) + ", the session has" + shownModules(modules));
+                return;
+            }
+        }
+        if (!partial && opened.size() != modules.size()) {
+            fail("(a) the folder opens with other modules than the session's",
+                 win(folder) + " opens as" + shownModules(opened) + ", the session has" + shownModules(modules));
+            return;
+        }
+        fresh.vbe().VBProjects()->Remove(p);
+        // Opened, saved in place with nothing changed and opened again: a fixpoint.
+        const auto check = c() / "Check";
+        std::error_code ec;
+        fs::remove_all(check, ec);
+        fs::copy(folder, check, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+        auto q = vbide::openProjectFolder(fresh.vbe(), check, "", &problems);
+        const Modules first = modulesOf(*q);
+        std::set<fs::path> named;  // files of modules the editor named as it read them
+        for (const auto& comp : *q->components())
+            if (comp->homeNamesItOtherwise()) named.insert(comp->homeFile());
+        // Such a module takes a file of its own, and the project file a line for it.
+        const bool renamed = !named.empty();
+        const auto before = snapshot(check);
+        try {
+            vbide::saveProjectFolder(*q, check);
+        } catch (const vb::Error& e) {
+            fail("(a) a folder opened saves again in place", win(folder) + ": " + e.Description());
+            return;
+        }
+        if (!fresh.user().questions.empty())
+            fail("(a) a folder opened and saved unchanged asks a question", fresh.user().questions.front().prompt);
+        for (const auto& [path, s] : snapshot(check)) {
+            const auto b = before.find(path);
+            const bool projectFile = vb::toLowerText(path.extension().string()) == ".vbp";
+            if (b != before.end() && b->second.there && !named.count(path) && !(renamed && projectFile) &&
+                (b->second.bytes != s.bytes || (has(Unchanged) && b->second.id() != s.id())))
+                fail("(a) a folder opened and saved unchanged rewrites a file",
+                     win(folder) + ": " + path.filename().string() + ": " + partingOf(b->second.bytes, s.bytes));
+        }
+        fresh.vbe().VBProjects()->Remove(q);
+        auto r = vbide::openProjectFolder(fresh.vbe(), check, "", &problems);
+        const Modules second = modulesOf(*r);
+        if (second != first)
+            fail("(a) open, save, open is no fixpoint", win(folder) + " opens as" + shownModules(first) +
+                                                            ", saved and opened again as" + shownModules(second));
+        fresh.vbe().VBProjects()->Remove(r);
+        fs::remove_all(check, ec);
+    }
+
+    fs::path m_home;
+    unsigned m_families;
+    Steering* m_steering = nullptr;
+    std::unique_ptr<WalkSession> m_session;
+    std::shared_ptr<vbide::VBProject> m_project, m_second;
+    std::map<Id, std::string> m_record;  // what the project read from or put into each file
+    std::set<fs::path> m_otherNames;     // the files the second project names
+    std::set<const vbide::VBComponent*> m_dirty;
+    std::map<const vbide::VBComponent*, fs::path> m_homes;
+    std::vector<std::string> m_trail;
+    std::optional<Violation> m_violation;
+    std::vector<std::string> m_firstProblems;
+    std::size_t m_saves = 0, m_sessions = 0;
+    unsigned m_counter = 0;
+};
+
+}  // namespace qvwalk
