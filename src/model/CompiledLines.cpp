@@ -1,0 +1,700 @@
+#include "src/model/CompiledLines.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "src/model/modelText.h"
+
+namespace quorvix {
+
+namespace {
+
+constexpr HostCompileConstant kHostConstants[] = {
+    {"VBA7", true}, {"VBA6", true}, {"Win64", true}, {"Win32", true}, {"Win16", false}, {"Mac", false},
+};
+
+// ---- values -------------------------------------------------------------------------
+
+// A value of conditional compilation: Empty (a name nothing set), a Boolean
+// (-1 or 0), a number, a string.
+struct CcValue {
+    enum class Kind { empty, boolean, number, string } kind = Kind::empty;
+    double number = 0;  // a Boolean's too: True -1, False 0
+    std::string text;
+
+    static CcValue boolean(bool b) { return {Kind::boolean, b ? -1.0 : 0.0, {}}; }
+    static CcValue of(double n) { return {Kind::number, n, {}}; }
+    bool numeric() const { return kind != Kind::string; }
+};
+using Maybe = std::optional<CcValue>;  // nullopt: undecided
+
+constexpr double kLongMin = -2147483648.0;
+constexpr double kLongMax = 2147483647.0;
+
+// A number VBA holds: past a Long's range the reader does not follow the
+// types VBA would give it.
+Maybe numberOf(double n) {
+    if (!std::isfinite(n) || n < kLongMin || n > kLongMax) return std::nullopt;
+    return CcValue::of(n);
+}
+
+// A number as a Long for the bitwise operators, rounded half to even as VBA
+// rounds.
+std::optional<std::int32_t> longOf(const CcValue& v) {
+    if (!v.numeric()) return std::nullopt;
+    const double whole = std::nearbyint(v.number);
+    if (whole < kLongMin || whole > kLongMax) return std::nullopt;
+    return static_cast<std::int32_t>(whole);
+}
+
+// The truth of a condition: Empty false, a number true unless 0; a string
+// is VBA's to convert.
+ConditionIs truthOf(const Maybe& v) {
+    if (!v || v->kind == CcValue::Kind::string) return ConditionIs::undecided;
+    return v->number != 0 ? ConditionIs::isTrue : ConditionIs::isFalse;
+}
+
+// ---- the expression reader ------------------------------------------------------------
+
+using Constants = std::unordered_map<std::string, Maybe>;  // lower-case name -> value (nullopt: undecided)
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Reads one expression by VBA's precedence, lowest first: Imp, Eqv, Xor,
+// Or, And, Not, comparisons, &, + -, Mod, \, * /, unary -, ^. A text it
+// cannot read makes the whole expression undecided (`broken`).
+class ExpressionReader {
+public:
+    ExpressionReader(std::string_view text, const Constants& constants) : m_text(text), m_constants(constants) {}
+
+    Maybe read() {
+        Maybe v = binary(0);
+        skipBlanks();
+        if (m_broken || m_at != m_text.size()) return std::nullopt;
+        return v;
+    }
+
+private:
+    // Nested brackets, signs and Not: read so deep only, as a thread's stack
+    // holds no deeper a reader that calls itself.
+    static constexpr int kDeepest = 100;
+
+    void skipBlanks() {
+        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t')) ++m_at;
+    }
+
+    // The word at the reading place (letters, digits, "_"), not taken.
+    std::string_view wordAhead() {
+        skipBlanks();
+        std::size_t end = m_at;
+        while (end < m_text.size() && modelText::isNameByte(m_text[end])) ++end;
+        return m_text.substr(m_at, end - m_at);
+    }
+
+    bool takeWord(std::string_view word) {
+        const std::string_view ahead = wordAhead();
+        if (ahead.empty() || !modelText::equalsNoCase(ahead, word)) return false;
+        m_at += ahead.size();
+        return true;
+    }
+
+    bool takeSymbol(std::string_view symbol) {
+        skipBlanks();
+        if (m_text.substr(m_at, symbol.size()) != symbol) return false;
+        m_at += symbol.size();
+        return true;
+    }
+
+    // Levels of binary operators, lowest first; level 5 is Not, 6 the
+    // comparisons, 7 &, 8 + -, 9 Mod, 10 \, 11 * /.
+    Maybe binary(int level) {
+        if (m_broken) return std::nullopt;
+        static constexpr std::string_view kWords[] = {"Imp", "Eqv", "Xor", "Or", "And"};
+        if (level < 5) {
+            Maybe left = binary(level + 1);
+            while (!m_broken && takeWord(kWords[level])) left = logical(kWords[level], left, binary(level + 1));
+            return left;
+        }
+        if (level == 5) {
+            if (takeWord("Not")) {
+                if (++m_depth > kDeepest) return broken();
+                Maybe v = binary(5);
+                --m_depth;
+                if (!v || v->kind == CcValue::Kind::string) return std::nullopt;
+                if (v->kind == CcValue::Kind::boolean) return CcValue::boolean(v->number == 0);
+                const auto n = longOf(*v);
+                if (!n) return std::nullopt;
+                return CcValue::of(static_cast<double>(~*n));
+            }
+            return binary(6);
+        }
+        if (level == 6) {
+            Maybe left = binary(7);
+            for (;;) {
+                if (takeWord("Like") || takeWord("Is")) return broken();
+                std::string_view op;
+                for (std::string_view each : {"<>", "<=", ">=", "=", "<", ">"})
+                    if (takeSymbol(each)) {
+                        op = each;
+                        break;
+                    }
+                if (op.empty()) return left;
+                left = compared(op, left, binary(7));
+            }
+        }
+        if (level == 7) {
+            Maybe left = binary(8);
+            // "&" followed by H or O is a number's start, never concatenation here.
+            while (!m_broken && peekAmpersandOperator() && takeSymbol("&")) left = joined(left, binary(8));
+            return left;
+        }
+        if (level == 8) {
+            Maybe left = binary(9);
+            for (;;) {
+                if (takeSymbol("+"))
+                    left = arithmetic('+', left, binary(9));
+                else if (takeSymbol("-"))
+                    left = arithmetic('-', left, binary(9));
+                else
+                    return left;
+            }
+        }
+        if (level == 9) {
+            Maybe left = binary(10);
+            while (!m_broken && takeWord("Mod")) left = arithmetic('m', left, binary(10));
+            return left;
+        }
+        if (level == 10) {
+            Maybe left = binary(11);
+            while (!m_broken && takeSymbol("\\")) left = arithmetic('\\', left, binary(11));
+            return left;
+        }
+        Maybe left = unary();
+        for (;;) {
+            if (takeSymbol("*"))
+                left = arithmetic('*', left, unary());
+            else if (takeSymbol("/"))
+                left = arithmetic('/', left, unary());
+            else
+                return left;
+        }
+    }
+
+    bool peekAmpersandOperator() {
+        skipBlanks();
+        if (m_at >= m_text.size() || m_text[m_at] != '&') return false;
+        if (m_at + 1 < m_text.size()) {
+            const char next = m_text[m_at + 1];
+            if (next == 'H' || next == 'h' || next == 'O' || next == 'o') {
+                // "a &H10" is no VBA: read it as a number that follows nothing.
+                return false;
+            }
+        }
+        return true;
+    }
+
+    Maybe unary() {
+        if (takeSymbol("-") || takeSymbol("+")) {
+            const bool negate = m_text[m_at - 1] == '-';
+            if (++m_depth > kDeepest) return broken();
+            Maybe v = unary();
+            --m_depth;
+            if (!v || v->kind == CcValue::Kind::string) return std::nullopt;
+            return numberOf(negate ? -v->number : v->number);
+        }
+        Maybe base = primary();
+        while (!m_broken && takeSymbol("^")) {
+            Maybe power = primaryOrSigned();
+            if (!base || !power || !base->numeric() || !power->numeric()) {
+                base = std::nullopt;
+                continue;
+            }
+            base = numberOf(std::pow(base->number, power->number));
+        }
+        return base;
+    }
+
+    // A power's exponent may carry a sign ("2 ^ -1").
+    Maybe primaryOrSigned() {
+        if (takeSymbol("-")) {
+            Maybe v = primary();
+            if (!v || !v->numeric()) return std::nullopt;
+            return numberOf(-v->number);
+        }
+        return primary();
+    }
+
+    Maybe broken() {
+        m_broken = true;
+        return std::nullopt;
+    }
+
+    Maybe primary() {
+        skipBlanks();
+        if (m_at >= m_text.size()) return broken();
+        const char c = m_text[m_at];
+        if (c == '(') {
+            ++m_at;
+            if (++m_depth > kDeepest) return broken();
+            Maybe v = binary(0);
+            --m_depth;
+            if (!takeSymbol(")")) return broken();
+            return v;
+        }
+        if (c == '"') return stringLiteral();
+        if ((c >= '0' && c <= '9') || c == '.') return decimalLiteral();
+        if (c == '&') return radixLiteral();
+        if (c == '[') {
+            const std::size_t close = m_text.find(']', m_at);
+            if (close == std::string_view::npos) return broken();
+            const std::string_view name = m_text.substr(m_at + 1, close - m_at - 1);
+            m_at = close + 1;
+            return named(name);
+        }
+        const std::string_view word = wordAhead();
+        if (word.empty() ||
+            !(static_cast<unsigned char>(word[0]) >= 0x80 || std::isalpha(static_cast<unsigned char>(word[0]))))
+            return broken();
+        m_at += word.size();
+        // A type character after a name ("Win64%"), or a call: no name VBA's
+        // conditional compilation reads as it stands.
+        if (m_at < m_text.size() && (modelText::isTypeChar(m_text[m_at]) || m_text[m_at] == '(')) return broken();
+        if (modelText::equalsNoCase(word, "True")) return CcValue::boolean(true);
+        if (modelText::equalsNoCase(word, "False")) return CcValue::boolean(false);
+        if (modelText::equalsNoCase(word, "Empty")) return CcValue{};
+        for (std::string_view reserved :
+             {"Null", "Nothing", "Not", "And", "Or", "Xor", "Eqv", "Imp", "Mod", "Like", "Is", "Then"})
+            if (modelText::equalsNoCase(word, reserved)) return broken();
+        return named(word);
+    }
+
+    Maybe named(std::string_view name) {
+        const auto found = m_constants.find(lower(name));
+        if (found == m_constants.end()) return std::nullopt;  // a project's argument, or Empty: VBA's to know
+        return found->second;
+    }
+
+    Maybe stringLiteral() {
+        std::string text;
+        for (++m_at; m_at < m_text.size(); ++m_at) {
+            if (m_text[m_at] != '"') {
+                text += m_text[m_at];
+                continue;
+            }
+            if (m_at + 1 < m_text.size() && m_text[m_at + 1] == '"') {
+                text += '"';
+                ++m_at;
+                continue;
+            }
+            ++m_at;
+            return CcValue{CcValue::Kind::string, 0, std::move(text)};
+        }
+        return broken();  // no closing quote
+    }
+
+    Maybe decimalLiteral() {
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') ++m_at;
+        if (m_at < m_text.size() && m_text[m_at] == '.') {
+            ++m_at;
+            while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') ++m_at;
+        }
+        if (m_at < m_text.size() &&
+            (m_text[m_at] == 'E' || m_text[m_at] == 'e' || m_text[m_at] == 'D' || m_text[m_at] == 'd')) {
+            std::size_t e = m_at + 1;
+            if (e < m_text.size() && (m_text[e] == '+' || m_text[e] == '-')) ++e;
+            if (e < m_text.size() && m_text[e] >= '0' && m_text[e] <= '9') {
+                m_at = e;
+                while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') ++m_at;
+            }
+        }
+        std::string digits(m_text.substr(start, m_at - start));
+        for (char& ch : digits)
+            if (ch == 'D' || ch == 'd') ch = 'E';
+        if (digits == ".") return broken();
+        if (m_at < m_text.size() && (modelText::isTypeChar(m_text[m_at]) || m_text[m_at] == '^')) ++m_at;
+        if (m_at < m_text.size() && modelText::isNameByte(m_text[m_at])) return broken();  // "1a"
+        if (digits.size() > 40) return std::nullopt;  // past any number VBA holds as written
+        char* end = nullptr;
+        const double value = std::strtod(digits.c_str(), &end);
+        return numberOf(value);
+    }
+
+    // &H and &O: four digits or fewer an Integer (&HFFFF is -1), more a Long
+    // (&HFFFFFFFF is -1); "&" after them a Long.
+    Maybe radixLiteral() {
+        if (m_at + 1 >= m_text.size()) return broken();
+        const char kind = m_text[m_at + 1];
+        const bool hex = kind == 'H' || kind == 'h';
+        if (!hex && kind != 'O' && kind != 'o') return broken();
+        m_at += 2;
+        const std::size_t start = m_at;
+        std::uint64_t value = 0;
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at];
+            int digit = -1;
+            if (c >= '0' && c <= '7')
+                digit = c - '0';
+            else if (hex && (c == '8' || c == '9'))
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0) break;
+            value = value * (hex ? 16 : 8) + static_cast<std::uint64_t>(digit);
+            if (value > 0xFFFFFFFFull) return broken();
+            ++m_at;
+        }
+        if (m_at == start) return broken();
+        bool asLong = false;
+        if (m_at < m_text.size() && (m_text[m_at] == '&' || m_text[m_at] == '%')) asLong = m_text[m_at++] == '&';
+        if (m_at < m_text.size() && modelText::isNameByte(m_text[m_at])) return broken();
+        if (!asLong && value <= 0xFFFF) return CcValue::of(static_cast<double>(static_cast<std::int16_t>(value)));
+        return CcValue::of(static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))));
+    }
+
+    // And ... Imp: Booleans give a Boolean, numbers (Empty 0) the bitwise
+    // Long. A side known false makes And false whatever the other (and a
+    // side known true Or true).
+    static Maybe logical(std::string_view op, const Maybe& a, const Maybe& b) {
+        const bool isAnd = op == "And", isOr = op == "Or";
+        for (const Maybe* known : {&a, &b}) {
+            if (!*known || (*known)->kind == CcValue::Kind::string) continue;
+            if (isAnd && (*known)->number == 0) return CcValue::boolean(false);
+            if (isOr && (*known)->number == -1) return CcValue::boolean(true);
+        }
+        if (!a || !b || !a->numeric() || !b->numeric()) return std::nullopt;
+        const auto x = longOf(*a), y = longOf(*b);
+        if (!x || !y) return std::nullopt;
+        std::int32_t r = 0;
+        if (isAnd)
+            r = *x & *y;
+        else if (isOr)
+            r = *x | *y;
+        else if (op == "Xor")
+            r = *x ^ *y;
+        else if (op == "Eqv")
+            r = ~(*x ^ *y);
+        else
+            r = ~*x | *y;  // Imp
+        if (a->kind == CcValue::Kind::boolean && b->kind == CcValue::Kind::boolean) return CcValue::boolean(r != 0);
+        return CcValue::of(static_cast<double>(r));
+    }
+
+    static Maybe compared(std::string_view op, const Maybe& a, const Maybe& b) {
+        if (!a || !b) return std::nullopt;
+        int order = 0;
+        const bool aText = a->kind == CcValue::Kind::string, bText = b->kind == CcValue::Kind::string;
+        if (aText || bText) {
+            // Empty reads as "" beside a string; a string beside a number is
+            // VBA's to convert.
+            if ((!aText && a->kind != CcValue::Kind::empty) || (!bText && b->kind != CcValue::Kind::empty))
+                return std::nullopt;
+            const std::string x = aText ? a->text : std::string(), y = bText ? b->text : std::string();
+            // Binary or text comparison (Option Compare): where they differ,
+            // undecided.
+            const int binary = x.compare(y);
+            const int text = lower(x).compare(lower(y));
+            if ((binary < 0) != (text < 0) || (binary == 0) != (text == 0)) return std::nullopt;
+            order = binary;
+        } else {
+            order = a->number < b->number ? -1 : a->number > b->number ? 1 : 0;
+        }
+        bool r = false;
+        if (op == "=")
+            r = order == 0;
+        else if (op == "<>")
+            r = order != 0;
+        else if (op == "<")
+            r = order < 0;
+        else if (op == ">")
+            r = order > 0;
+        else if (op == "<=")
+            r = order <= 0;
+        else
+            r = order >= 0;
+        return CcValue::boolean(r);
+    }
+
+    static Maybe joined(const Maybe& a, const Maybe& b) {
+        if (!a || !b) return std::nullopt;
+        const auto asText = [](const CcValue& v) -> std::optional<std::string> {
+            switch (v.kind) {
+                case CcValue::Kind::empty:
+                    return std::string();
+                case CcValue::Kind::string:
+                    return v.text;
+                case CcValue::Kind::boolean:
+                    return std::string(v.number != 0 ? "True" : "False");
+                case CcValue::Kind::number:
+                    if (v.number != std::trunc(v.number)) return std::nullopt;  // VBA's formatting of a fraction
+                    return std::to_string(static_cast<long long>(v.number));
+            }
+            return std::nullopt;
+        };
+        const auto x = asText(*a), y = asText(*b);
+        if (!x || !y) return std::nullopt;
+        return CcValue{CcValue::Kind::string, 0, *x + *y};
+    }
+
+    static Maybe arithmetic(char op, const Maybe& a, const Maybe& b) {
+        if (!a || !b) return std::nullopt;
+        if (op == '+' && a->kind == CcValue::Kind::string && b->kind == CcValue::Kind::string)
+            return CcValue{CcValue::Kind::string, 0, a->text + b->text};
+        if (!a->numeric() || !b->numeric()) return std::nullopt;
+        const double x = a->number, y = b->number;
+        switch (op) {
+            case '+':
+                return numberOf(x + y);
+            case '-':
+                return numberOf(x - y);
+            case '*':
+                return numberOf(x * y);
+            case '/':
+                if (y == 0) return std::nullopt;
+                return numberOf(x / y);
+            default: {
+                // \ and Mod round both sides to whole numbers first.
+                const auto p = longOf(*a), q = longOf(*b);
+                if (!p || !q || *q == 0) return std::nullopt;
+                const auto wide = static_cast<std::int64_t>(*p), by = static_cast<std::int64_t>(*q);
+                return numberOf(static_cast<double>(op == '\\' ? wide / by : wide % by));
+            }
+        }
+    }
+
+    std::string_view m_text;
+    const Constants& m_constants;
+    std::size_t m_at = 0;
+    int m_depth = 0;
+    bool m_broken = false;
+};
+
+Constants hostConstants() {
+    Constants constants;
+    for (const HostCompileConstant& each : kHostConstants) constants[lower(each.name)] = CcValue::boolean(each.value);
+    return constants;
+}
+
+// The code of a directive's text up to its comment (an apostrophe outside
+// a string literal), blanks trimmed.
+std::string_view codeOf(std::string_view text) {
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') inString = !inString;
+        if (text[i] == '\'' && !inString) return modelText::trimView(text.substr(0, i));
+    }
+    return modelText::trimView(text);
+}
+
+ConditionIs conditionWith(std::string_view condition, const Constants& constants) {
+    if (condition.empty()) return ConditionIs::undecided;
+    return truthOf(ExpressionReader(condition, constants).read());
+}
+
+// The condition of "#If ... Then" or "#ElseIf ... Then", given the text after
+// the keyword: the code up to its last word Then.
+ConditionIs directiveCondition(std::string_view rest, const Constants& constants) {
+    const std::string_view code = codeOf(rest);
+    if (code.size() < 4) return ConditionIs::undecided;
+    const std::string_view last = code.substr(code.size() - 4);
+    if (!modelText::equalsNoCase(last, "Then") || (code.size() > 4 && modelText::isNameByte(code[code.size() - 5])))
+        return ConditionIs::undecided;
+    return conditionWith(modelText::trimView(code.substr(0, code.size() - 4)), constants);
+}
+
+// "#Const name = expression": defines (or, where the reader cannot tell,
+// makes undecided) the name in `constants`.
+void constDefine(std::string_view rest, Constants& constants, bool undecidedHere) {
+    const std::string_view code = codeOf(rest);
+    std::size_t end = 0;
+    while (end < code.size() && modelText::isNameByte(code[end])) ++end;
+    if (end == 0) return;
+    const std::string name = lower(code.substr(0, end));
+    std::string_view after = modelText::trimView(code.substr(end));
+    Maybe value;
+    if (!undecidedHere && !after.empty() && after[0] == '=') {
+        value = ExpressionReader(modelText::trimView(after.substr(1)), constants).read();
+    }
+    // A name defined twice, or one of the host's: which value a line sees is
+    // VBA's to know.
+    if (constants.count(name) > 0) value = std::nullopt;
+    constants[name] = undecidedHere ? std::nullopt : value;
+}
+
+enum class Directive { none, ifLine, elseIfLine, elseLine, endIfLine, constLine };
+
+Directive directiveOf(std::string_view code, std::string_view& rest) {
+    if (code.empty() || code[0] != '#') return Directive::none;
+    std::string_view text = modelText::trimView(code.substr(1));
+    const auto take = [&](std::string_view word) {
+        const std::size_t length = modelText::keywordLength(text, word);
+        if (length == 0) return false;
+        rest = text.substr(length);
+        return true;
+    };
+    if (take("If")) return Directive::ifLine;
+    if (take("ElseIf")) return Directive::elseIfLine;
+    if (take("Else")) return Directive::elseLine;
+    if (take("End If") || take("EndIf")) return Directive::endIfLine;
+    if (take("Const")) return Directive::constLine;
+    return Directive::none;
+}
+
+// One #If block being read.
+struct OpenBlock {
+    LineCompiled outer;       // the state of the lines around the block
+    LineCompiled branch;      // the state of the branch being read
+    bool taken = false;       // a branch above surely compiles: the others are off
+    bool maybeTaken = false;  // a branch above may compile
+    bool undecided = false;   // some branch of the block is undecided
+    std::vector<std::size_t> directiveLines;
+};
+
+}  // namespace
+
+std::span<const HostCompileConstant> HostCompileConstants() {
+    return kHostConstants;
+}
+
+ConditionIs ConditionRead(std::string_view condition, const std::vector<std::string>& defines) {
+    Constants constants = hostConstants();
+    for (const std::string& define : defines) constDefine(define, constants, false);
+    return conditionWith(modelText::trimView(condition), constants);
+}
+
+namespace {
+
+// The lines' states, and for each directive whether its block holds an
+// undecided branch.
+void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>& states,
+               std::vector<bool>& undecidedBlock) {
+    states.assign(lines.size(), LineCompiled::yes);
+    undecidedBlock.assign(lines.size(), false);
+    Constants constants = hostConstants();
+    std::vector<OpenBlock> open;
+    LineCompiled current = LineCompiled::yes;
+    bool continued = false;  // the line above ends in " _"
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view trimmed = modelText::trimView(lines[i]);
+        const bool isDirective = !continued && !trimmed.empty() && trimmed[0] == '#';
+        if (!isDirective) {
+            states[i] = current;
+            continued = modelText::endsInContinuation(lines[i]);
+            continue;
+        }
+        // The directive with its continued lines, joined.
+        std::string text(trimmed);
+        std::size_t last = i;
+        while (modelText::endsInContinuation(lines[last]) && last + 1 < lines.size()) {
+            text = modelText::blankTrimmed(text);
+            text.pop_back();
+            text += ' ';
+            text += modelText::blankTrimmed(lines[++last]);
+        }
+        for (std::size_t k = i; k <= last; ++k) states[k] = LineCompiled::directive;
+        continued = false;
+        std::string_view rest;
+        const Directive kind = directiveOf(text, rest);
+        const auto noteLines = [&](OpenBlock& block) {
+            for (std::size_t k = i; k <= last; ++k) block.directiveLines.push_back(k);
+        };
+        switch (kind) {
+            case Directive::ifLine: {
+                OpenBlock block;
+                block.outer = current;
+                const ConditionIs is =
+                    current == LineCompiled::no ? ConditionIs::isFalse : directiveCondition(rest, constants);
+                block.branch = current == LineCompiled::no    ? LineCompiled::no
+                               : is == ConditionIs::isFalse   ? LineCompiled::no
+                               : is == ConditionIs::undecided ? LineCompiled::undecided
+                                                              : current;
+                block.taken = is == ConditionIs::isTrue;
+                block.maybeTaken = is != ConditionIs::isFalse;
+                block.undecided = block.branch == LineCompiled::undecided;
+                noteLines(block);
+                open.push_back(std::move(block));
+                current = open.back().branch;
+                break;
+            }
+            case Directive::elseIfLine:
+            case Directive::elseLine: {
+                if (open.empty()) break;
+                OpenBlock& block = open.back();
+                noteLines(block);
+                ConditionIs is = ConditionIs::isTrue;
+                if (kind == Directive::elseIfLine && block.outer != LineCompiled::no && !block.taken)
+                    is = directiveCondition(rest, constants);
+                if (block.outer == LineCompiled::no || block.taken || is == ConditionIs::isFalse) {
+                    block.branch = LineCompiled::no;
+                } else if (block.maybeTaken || is == ConditionIs::undecided) {
+                    block.branch = LineCompiled::undecided;
+                } else {
+                    block.branch = block.outer;
+                }
+                if (block.branch == LineCompiled::undecided) block.undecided = true;
+                // Below a branch that surely compiles when its turn comes, none does.
+                if (is == ConditionIs::isTrue) block.taken = true;
+                if (is != ConditionIs::isFalse) block.maybeTaken = true;
+                current = block.branch;
+                break;
+            }
+            case Directive::endIfLine: {
+                if (open.empty()) break;
+                OpenBlock& block = open.back();
+                noteLines(block);
+                if (block.undecided)
+                    for (std::size_t k : block.directiveLines) undecidedBlock[k] = true;
+                current = block.outer;
+                open.pop_back();
+                break;
+            }
+            case Directive::constLine:
+                if (current != LineCompiled::no) constDefine(rest, constants, current == LineCompiled::undecided);
+                break;
+            case Directive::none:
+                break;
+        }
+        i = last;
+    }
+    // An #If left open (code being typed): its directives are read as they stand.
+    for (const OpenBlock& block : open)
+        if (block.undecided)
+            for (std::size_t k : block.directiveLines) undecidedBlock[k] = true;
+}
+
+}  // namespace
+
+std::vector<LineCompiled> CompiledLinesRead(const std::vector<std::string>& lines) {
+    std::vector<LineCompiled> states;
+    std::vector<bool> undecidedBlock;
+    linesRead(lines, states, undecidedBlock);
+    return states;
+}
+
+std::vector<std::string> CompiledText(const std::vector<std::string>& lines, UndecidedLines undecided) {
+    std::vector<LineCompiled> states;
+    std::vector<bool> undecidedBlock;
+    linesRead(lines, states, undecidedBlock);
+    std::vector<std::string> text(lines.size());
+    const bool keep = undecided == UndecidedLines::kept;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool kept =
+            states[i] == LineCompiled::yes || (keep && (states[i] == LineCompiled::undecided ||
+                                                        (states[i] == LineCompiled::directive && undecidedBlock[i])));
+        if (kept) text[i] = lines[i];
+    }
+    return text;
+}
+
+}  // namespace quorvix

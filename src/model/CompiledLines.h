@@ -1,0 +1,75 @@
+#pragma once
+// Which lines of a module VBA compiles. VBA reads a module's conditional
+// compilation before anything else: each "#If ... Then", "#ElseIf ... Then",
+// "#Else" and "#End If" block compiles the first branch whose condition is
+// true (or its #Else), and a declaration in a branch that is off declares
+// nothing. Code keeps such branches on purpose: "#If VBA7 Then" around
+// PtrSafe Declares, and "#If False Then" around Const or Dim lines that only
+// keep the letter case of an Enum's members as the editor shows them.
+//
+// A condition is read as VBA reads it: literals (numbers, &H and &O,
+// strings, True, False, Empty), the module's "#Const" names defined above it
+// (a #Const may name other #Const names), the host's compile constants
+// (HostCompileConstants below), And, Or, Not, Xor, Eqv, Imp, comparisons,
+// arithmetic, & and brackets. What the reader cannot decide it leaves
+// undecided: a name that is neither the module's #Const nor the host's (a
+// project's conditional compilation argument, set in the project's
+// properties, which the module does not show; VBA reads an unset name as
+// Empty), a #Const defined twice, text it cannot read (a function call, a
+// date, Like), a type VBA would refuse, values past a Long. A branch whose
+// turn depends on an undecided condition is undecided too, and so is every
+// line inside it.
+//
+// Which way undecided goes is the asker's: a check that refuses a name VBA
+// declares already reads only the lines VBA surely compiles (an undecided
+// declaration refuses nothing); a check that refuses a name that is no
+// constant the module sees reads the undecided lines too (an undecided
+// constant may be one).
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvix {
+
+// The compile constants the session assumes its host gives every module:
+// VBA 7 in 64-bit Office on Windows. VBA7, VBA6 (VBA 7 keeps it), Win64 and
+// Win32 (True on every Windows VBA) are True; Win16 and Mac False. The one
+// place the add-in writes them down (docs/ARCHITECTURE.md names them too).
+struct HostCompileConstant {
+    std::string_view name;
+    bool value;
+};
+std::span<const HostCompileConstant> HostCompileConstants();
+
+// What VBA does with one physical line of a module.
+enum class LineCompiled {
+    yes,        // compiled: outside every #If, or in the branch VBA takes
+    no,         // in a branch VBA does not take (or one inside it)
+    undecided,  // in a branch whose turn the reader cannot decide
+    directive,  // a conditional-compilation line (#If, #ElseIf, #Else, #End If, #Const), continued lines included
+};
+
+// The state of each of the lines (one element a line, in order). Never
+// raises; a line of any text is read (an unpaired #Else or #End If is a
+// directive that changes nothing).
+std::vector<LineCompiled> CompiledLinesRead(const std::vector<std::string>& lines);
+
+// The lines as VBA compiles them, one a line (numbers stay): a line of a
+// branch that is off, and every directive, made blank; an undecided line
+// blank (`undecided` dropped) or kept, and with it the directives of the
+// #If blocks that hold an undecided branch, so that a reader of values sees
+// where VBA's choice stands ("#If DEBUG_BUILD Then").
+enum class UndecidedLines { dropped, kept };
+std::vector<std::string> CompiledText(const std::vector<std::string>& lines, UndecidedLines undecided);
+
+// One condition (the text between #If and Then) read with the module's
+// #Const names as `defines` gives them ("name = value" lines, in order, as
+// #Const lines write them) and the host's constants: true, false or
+// undecided. For tests and the fuzz program; the module readers above go
+// through it.
+enum class ConditionIs { isTrue, isFalse, undecided };
+ConditionIs ConditionRead(std::string_view condition, const std::vector<std::string>& defines = {});
+
+}  // namespace quorvix
