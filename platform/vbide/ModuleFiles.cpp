@@ -210,6 +210,17 @@ ModuleFileData parseModuleText(std::string_view textIn) {
         }
     }
 
+    // Blank lines before the module's attribute lines (a file that starts
+    // with an empty line) are no code: the attributes that follow still name
+    // the module and are kept out of its code, as the editor reads them. The
+    // blanks stay where they were, ahead of the attribute lines, so that a
+    // save writes the name line among those (never as a line of code).
+    if (data.designerBlock.empty()) {
+        auto attributesAt = pos;
+        while (attributesAt < lines.size() && trim(lines[attributesAt]).empty()) ++attributesAt;
+        if (attributesAt > pos && attributesAt < lines.size() && isAttributeLine(lines[attributesAt]))
+            for (; pos < attributesAt; ++pos) data.header.push_back(lines[pos]);
+    }
     for (; pos < lines.size() && isAttributeLine(lines[pos]); ++pos) {
         if (isNameAttribute(lines[pos])) {
             auto eq = lines[pos].find('=');

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -178,27 +179,13 @@ std::string readBytes(const std::filesystem::path& file) {
     return readFileBytes(file, shownName(file), MissingFile::AccessError);
 }
 
-// Whether a component is saved to the file it lives in rather than to one
-// named after it, so long as no other component's name calls for that file: a
-// module file (.bas, .cls, .frm) of the project's folder that
-//  - is not named after it, as the editor keeps a module's file through a
-//    rename ("Module=modUtil; Utilities.bas"), or names the module otherwise
-//    (the editor gave it its name as it read the file: a copy "Copy.bas"
-//    naming basText opens as basText1); saved, the file names it by its own
-//    name, so that it reopens as saved;
-//  - is named after it with the extension of another kind of module (a
-//    class file without the lines of a class's header opens as a standard
-//    module), until the module is renamed.
-bool staysInHomeFile(VBProject& project, const VBComponent& c) {
-    const auto& home = c.homeFile();
-    const auto homeExt = extensionOf(home);
-    if (home.empty() || (homeExt != "bas" && homeExt != "cls" && homeExt != "frm")) return false;
-    // A file imported from elsewhere is no file of the project's folder: the
-    // module goes to a file of its own name there, as a new module does.
+// A file as a save's plan tells files apart: the file it is (links
+// followed), its name without regard to letter case, as Windows finds it.
+// The file need not be there.
+std::string fileKey(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::equivalent(home.parent_path(), project.sourceFolder(), ec)) return false;
-    if (!c.homeFileNamedAfterModule()) return true;
-    return iequals(home.stem().string(), c.name()) && homeExt != moduleFileExtension(c.Type());
+    const auto known = std::filesystem::weakly_canonical(file, ec);
+    return vb::toLowerText((ec ? file.lexically_normal() : known).string());
 }
 
 // The components a save leaves where they are, in the folder saved to: one
@@ -209,52 +196,107 @@ struct Held {
     std::set<const VBComponent*> components;
 
     bool has(const VBComponent& c) const { return components.count(&c) != 0; }
-    // The name of the file a held component keeps in the folder ("" when
-    // it has none there).
-    std::string place(const VBComponent& c) const {
-        std::error_code ec;
-        const auto& home = c.homeFile();
-        return !home.empty() && std::filesystem::equivalent(home.parent_path(), folder, ec) ? home.filename().string()
-                                                                                            : std::string();
-    }
 };
 
-// The name of a component's module file in the project's folder ("" for a
-// component of no module file): the file it lives in when it stays there
-// (staysInHomeFile), no other component's name now calls for that very file
-// and no component before it keeps that file; else its name and its type's
-// extension. Two modules never share a file: one file imported twice gives
-// two modules ("stdCallback" and "stdCallback1", both read from r06.cls),
-// and only the one the file names keeps it (the first of them, if none
-// does); the other is saved under its own name, as Export names its file.
-// A held component keeps the file it has (Held::place), and its name calls
-// for no file.
-std::string moduleFileNameOf(VBProject& project, const VBComponent& c, const Held& held) {
-    const auto ext = moduleFileExtension(c.Type());
-    if (ext.empty()) return {};
-    if (held.has(c)) return held.place(c);
-    const std::string own = c.name() + "." + ext;
-    if (!staysInHomeFile(project, c)) return own;
-    const std::string kept = c.homeFile().filename().string();
-    bool before = true;  // `other` comes before c in the project
-    for (const auto& other : *project.components()) {
-        if (other.get() == &c) {
-            before = false;
-            continue;
-        }
-        if (held.has(*other)) {
-            if (iequals(held.place(*other), kept)) return own;
-            continue;
-        }
-        if (iequals(other->name() + "." + moduleFileExtension(other->Type()), kept) &&
-            !staysInHomeFile(project, *other))
-            return own;
-        if (!iequals(other->homeFile().filename().string(), kept) || !staysInHomeFile(project, *other)) continue;
-        // Another module keeps the same file: the one the file names wins.
-        const bool otherNamed = !other->homeNamesItOtherwise(), named = !c.homeNamesItOtherwise();
-        if (otherNamed != named ? otherNamed : before) return own;
+// Where each module of the project goes in a save into a folder: the one
+// model of where a module lives.
+//  - A module lives in its place there (VBComponent::places: the file it
+//    was read from, or the one a save last put it in) until it is renamed;
+//    in a folder where it has none, in a file of the name of the one it
+//    lives in where the project came from (the project saved elsewhere as
+//    the user keeps it). So a copy "A - Copy.bas" naming A, which opened as
+//    A1, stays A1's file, and the folder reopens as it was.
+//  - A new, renamed or imported module goes to a file of its own name (name
+//    and its kind's extension, as Export names it).
+//  - No two modules share a file (links followed): of two that live in one
+//    (a file imported twice), the one the file names keeps it, else the
+//    first; the other goes to a file of its own name. A module whose file
+//    another one's name calls for ("Module1.bas" holding Beta, when a new
+//    Module1 is saved) moves to a file of its own name in the same save, so
+//    that no module is left in no file.
+//  - A held module keeps the file it has there; a module whose own file is
+//    a held one's (or, through a link, another module's own) is refused.
+struct FilePlan {
+    std::map<const VBComponent*, std::filesystem::path> file;    // each module's file there
+    std::map<const VBComponent*, std::filesystem::path> leaves;  // the place there it leaves
+    std::vector<std::pair<const VBComponent*, vb::Error>> refused;
+    std::set<std::string> taken;  // fileKey of each file in `file`
+
+    // The name of the component's file ("" for one of no module file, or refused).
+    std::string nameOf(const VBComponent& c) const {
+        const auto f = file.find(&c);
+        return f == file.end() ? std::string() : f->second.filename().string();
     }
-    return kept;
+    bool takes(const std::filesystem::path& f) const { return taken.count(fileKey(f)) != 0; }
+};
+
+FilePlan planFiles(VBProject& project, const std::filesystem::path& folder, const Held& held) {
+    FilePlan plan;
+    std::map<std::string, const VBComponent*> owner;  // by fileKey
+    std::map<const VBComponent*, bool> named;         // whether its file there names it
+    std::deque<const VBComponent*> homeless;
+    auto settle = [&](const VBComponent* c, const std::filesystem::path& f, bool isNamed) {
+        plan.file[c] = f;
+        owner[fileKey(f)] = c;
+        named[c] = isNamed;
+    };
+    auto unsettle = [&](const VBComponent* c) {
+        owner.erase(fileKey(plan.file[c]));
+        plan.file.erase(c);
+        homeless.push_back(c);
+    };
+    for (const auto& c : *project.components())
+        if (held.has(*c) && !moduleFileExtension(c->Type()).empty())
+            if (const auto* place = c->placeIn(folder)) settle(c.get(), place->file, true);
+    for (const auto& c : *project.components()) {
+        if (held.has(*c) || moduleFileExtension(c->Type()).empty()) continue;
+        std::optional<std::pair<std::filesystem::path, bool>> lives;
+        if (const auto* place = c->placeIn(folder)) {
+            if (iequals(place->name, c->name())) lives.emplace(place->file, place->named);
+        } else if (const auto* home = c->placeIn(project.sourceFolder()); home && iequals(home->name, c->name())) {
+            lives.emplace(platform::Machine::entryNamed(folder, home->file.filename().string()), home->named);
+        }
+        if (!lives) {
+            homeless.push_back(c.get());
+            continue;
+        }
+        const auto other = owner.find(fileKey(lives->first));
+        if (other == owner.end()) {
+            settle(c.get(), lives->first, lives->second);
+        } else if (!held.has(*other->second) && lives->second && !named[other->second]) {
+            unsettle(other->second);
+            settle(c.get(), lives->first, true);
+        } else {
+            homeless.push_back(c.get());
+        }
+    }
+    while (!homeless.empty()) {
+        const auto* c = homeless.front();
+        homeless.pop_front();
+        const auto own = platform::Machine::entryNamed(folder, c->name() + "." + moduleFileExtension(c->Type()));
+        const auto other = owner.find(fileKey(own));
+        if (other == owner.end()) {
+            settle(c, own, true);
+            continue;
+        }
+        const auto* d = other->second;
+        if (held.has(*d) || iequals(plan.file[d].stem().string(), d->name())) {
+            plan.refused.emplace_back(
+                c, vb::Error(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" + shownName(own) +
+                                                    "': " + c->name() + " is not saved, as that file is still " +
+                                                    d->name() + (held.has(*d) ? ", which is not saved" : "")));
+            continue;
+        }
+        unsettle(d);
+        settle(c, own, true);
+    }
+    for (const auto& [c, f] : plan.file) {
+        plan.taken.insert(fileKey(f));
+        if (held.has(*c)) continue;
+        if (const auto* place = c->placeIn(folder); place && fileKey(place->file) != fileKey(f))
+            plan.leaves[c] = place->file;
+    }
+    return plan;
 }
 
 // Whether a module that did not open has its file among the project's own:
@@ -321,7 +363,7 @@ std::string otherProjectNaming(VBProject& project, const std::filesystem::path& 
         if (other.get() == &project) continue;
         bool names = false;
         for (const auto& c : *other->components())
-            names = names || (!c->homeFile().empty() && sameFile(c->homeFile(), file));
+            for (const auto& place : c->places()) names = names || sameFile(place.file, file);
         for (const auto& u : other->unopenedModules()) names = names || sameFile(u.file, file);
         if (!names && !other->projectFile().bytes.empty())
             for (const auto& line : readProjectFileText(other->projectFile().bytes).lines)
@@ -395,10 +437,8 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
 // whose line no longer leads to the file they are saved to). Every other
 // line stays as it was, where it was, in the file's encoding and with its
 // line end; a new line goes beside the last one of its kind. A file whose
-// project did not change is written back byte for byte. leftFiles: the
-// components that left the file they were read from as it was, for a file of
-// their own (homeNamesItOtherwise): that file's lines stay, as lines no
-// component has, and the component gets a line as a new one does. unsaved:
+// project did not change is written back byte for byte. plan: the file each
+// component goes to. unsaved:
 // the components whose files the save does not write; the file names what
 // the folder holds of them: in the project's own folder their lines stay as
 // they were (a renamed one's old file stays), in another they go, and one
@@ -407,10 +447,9 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
 // removed) or removes: a line that names one stays or goes with it. The
 // file is written into `files`, and is the next save's starting point once
 // in place.
-void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
-                     const std::set<const VBComponent*>& leftFiles, const Held& unsaved,
-                     const std::vector<std::filesystem::path>& removedStaying,
-                     const std::vector<std::filesystem::path>& removedGoing, vb::WholeFiles& files) {
+std::function<void()> saveProjectFile(VBProject& project, const std::filesystem::path& folder, const FilePlan& plan,
+                                      const Held& unsaved, const std::vector<std::filesystem::path>& removedStaying,
+                                      const std::vector<std::filesystem::path>& removedGoing, vb::WholeFiles& files) {
     auto& record = project.projectFile();
     const auto read = readProjectFileText(record.bytes);
     const auto& lines = read.lines;
@@ -441,7 +480,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
         return c &&
                std::find(project.components()->begin(), project.components()->end(), c) != project.components()->end();
     };
-    auto fileNameOf = [&](const VBComponent& c) { return moduleFileNameOf(project, c, unsaved); };
+    auto fileNameOf = [&](const VBComponent& c) { return plan.nameOf(c); };
     std::error_code ec;
     const bool home = std::filesystem::equivalent(folder, project.sourceFolder(), ec);
 
@@ -507,7 +546,6 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
             }
             continue;
         }
-        if (leftFiles.count(c.get())) continue;
         known.insert(c.get());
         if (was.lines.empty()) continue;  // a module file the project file does not list
         const auto first = was.lines.front();
@@ -602,7 +640,7 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
     files.write(folder / record.fileName, bytes);
     // Saved where it came from, the file written is the one the next save
     // starts from.
-    if (!home) return;
+    if (!home) return {};
     // A component not saved is named in the file as it was: under the name
     // it had then, so that the next save sees its rename; a new one is new
     // to the next save too.
@@ -620,13 +658,13 @@ void saveProjectFile(VBProject& project, const std::filesystem::path& folder,
     }
     std::vector<std::string> references;
     for (const auto& [guid, key] : now) references.push_back(key);
-    files.whenInPlace([&record, bytes, name = project.Name(), references = std::move(references),
-                       components = std::move(components)]() mutable {
+    return [&record, bytes, name = project.Name(), references = std::move(references),
+            components = std::move(components)]() mutable {
         record.bytes = std::move(bytes);
         record.name = std::move(name);
         record.references = std::move(references);
         record.components = std::move(components);
-    });
+    };
 }
 
 }  // namespace
@@ -791,11 +829,29 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             }
             project->References()->addReference(ref);
         }
+        // A file reached by two names (a link to another module file of the
+        // folder) is one file, and so one module: it opens once, under the
+        // first name, and lives in that file.
+        std::map<std::string, std::size_t> openedFiles;  // by fileKey: its entry in `listed`
         for (const auto& [file, lines] : ordered) {
+            const auto key = fileKey(file);
+            if (const auto opened = openedFiles.find(key); opened != openedFiles.end()) {
+                // The project file's lines that name it by the other name are that module's.
+                if (opened->second < listed.size()) {
+                    auto& named = listed[opened->second].lines;
+                    named.insert(named.end(), lines.begin(), lines.end());
+                    std::sort(named.begin(), named.end());
+                }
+                continue;
+            }
+            auto& opened = openedFiles.emplace(key, std::string::npos).first->second;
             std::vector<vb::Error> lost;
             try {
                 auto component = project->components()->importFrom(file, &lost);
-                if (component) listed.push_back({component, component->name(), lines});
+                if (component) {
+                    opened = listed.size();
+                    listed.push_back({component, component->name(), lines});
+                }
             } catch (const vb::Error& e) {
                 auto desc = e.Description();
                 if (desc.find(file.filename().string()) == std::string::npos) desc += " ('" + shownName(file) + "')";
@@ -834,10 +890,11 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
 
 void checkProjectSave(VBProject& project, const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
+    const auto plan = planFiles(project, folder, Held{folder, {}});
     for (const auto& c : *project.components()) {
-        const auto name = moduleFileNameOf(project, *c, Held{folder, {}});
-        if (name.empty()) continue;
-        const auto file = platform::Machine::entryNamed(folder, name);
+        const auto planned = plan.file.find(c.get());
+        if (planned == plan.file.end()) continue;
+        const auto& file = planned->second;
         files.push_back(file);
         // A form's own .frx goes beside it under its file's name.
         if (extensionOf(file) == "frm") files.push_back(folder / (file.stem().string() + ".frx"));
@@ -894,36 +951,30 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                                     "': " + (what.empty() ? "" : what + " is not saved, as ") + why);
         }
     };
-    // Written over a file of the name in any letter case, as Windows does.
-    auto fileOf = [&](const VBComponent& c) {
-        const auto name = moduleFileNameOf(project, c, held);
-        return name.empty() ? std::filesystem::path() : platform::Machine::entryNamed(folder, name);
-    };
     // A module that did not open is still the project's, and its file is the
     // only copy of it: nothing is saved over it, and a project saved to
     // another folder takes it along as it is.
-    auto writer = [&](const std::filesystem::path& file) {
-        return std::find_if(project.components()->begin(), project.components()->end(), [&](const auto& c) {
-            return iequals(fileOf(*c).filename().string(), file.filename().string());
-        });
-    };
-    for (const auto& u : project.unopenedModules()) {
-        const bool taken = std::filesystem::equivalent(u.file.parent_path(), project.sourceFolder(), ec) &&
-                           writer(u.file) != project.components()->end();
-        if (ownFileOf(project, u) && taken)
-            throw vb::Error(errPathFileAccess, "The project is not saved: " + (*writer(u.file))->name() +
-                                                   " would take the file '" + u.file.filename().string() +
-                                                   "' of a module that did not open");
+    {
+        const auto first = planFiles(project, folder, held);
+        for (const auto& u : project.unopenedModules()) {
+            if (!ownFileOf(project, u) ||
+                !std::filesystem::equivalent(u.file.parent_path(), project.sourceFolder(), ec))
+                continue;
+            for (const auto& c : *project.components())
+                if (iequals(first.nameOf(*c), u.file.filename().string()))
+                    throw vb::Error(errPathFileAccess, "The project is not saved: " + c->name() +
+                                                           " would take the file '" + u.file.filename().string() +
+                                                           "' of a module that did not open");
+        }
     }
-    // Only a save into the project's own folder moves or removes files; one
-    // into another folder leaves them all alone.
+    // The project's own folder: where its project file is the one read.
     const bool home = std::filesystem::equivalent(folder, project.sourceFolder(), ec);
-    // A file the project still writes (a name another module took) or keeps
-    // (a held module's, or a module's that did not open: the only copy of it)
-    // is neither moved nor removed.
+    FilePlan plan;
+    // A file a module of the project is saved to (or keeps) there, or a
+    // module's that did not open (the only copy of it), is neither moved nor
+    // removed.
     auto kept = [&](const std::filesystem::path& file) {
-        for (const auto& c : *project.components())
-            if (const auto f = fileOf(*c); !f.empty() && sameFile(f, file)) return true;
+        if (plan.takes(file)) return true;
         for (const auto& u : project.unopenedModules())
             if (sameFile(u.file, file)) return true;
         return false;
@@ -931,12 +982,27 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     auto inFolder = [&](const std::filesystem::path& file) {
         return std::filesystem::equivalent(file.parent_path(), folder, ec);
     };
-    // Files that go once the saved ones are in place: the old file of a
-    // module renamed since it was read (or last saved here) that is saved to
-    // its new one, else opening the folder again would bring the module back
-    // under its old name beside the new one; the file of a module removed
-    // from the project, for the same reason; and the .frx files a form that
-    // goes names and no form file that stays.
+    // Whether every file a module would write already holds what it would
+    // write there: a module nobody changed is not written again.
+    auto holdsAlready = [&](const vb::WholeFiles& staged) {
+        for (const auto& w : staged.written()) {
+            std::error_code none;
+            if (!std::filesystem::is_regular_file(w.file, none)) return false;
+            try {
+                if (readBytes(w.file) != w.bytes) return false;
+            } catch (const vb::Error&) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Files that go once the saved ones are in place: the place a module
+    // leaves (renamed, it is saved to a file of its new name), else opening
+    // the folder again would bring the module back under its old name beside
+    // the new one; the file of a module removed from the project, for the
+    // same reason; and the .frx files a form that goes names and no form file
+    // that stays. Only a file that is the project's goes (notTheProjects):
+    // one the user wrote since, or another open project names, stays as it is.
     struct Going {
         std::filesystem::path file;
         std::shared_ptr<VBComponent> component;  // the renamed module (none: a removed one's file)
@@ -956,60 +1022,61 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     // again, from nothing written, until every module left in it is staged.
     vb::WholeFiles files;
     std::vector<Going> going;
-    std::set<const VBComponent*> leftFiles;
-    std::vector<std::pair<std::shared_ptr<VBComponent>, std::filesystem::path>> saved;
+    struct Saved {
+        std::shared_ptr<VBComponent> component;
+        std::filesystem::path file;
+        bool named;
+    };
+    std::vector<Saved> saved;
+    // What the modules not written again already hold: the project's there.
+    std::vector<vb::WholeFiles::Written> unwritten;
     for (bool settled = false; !settled;) {
         settled = true;
         files = vb::WholeFiles();
         going.clear();
-        leftFiles.clear();
         saved.clear();
-        std::vector<std::pair<std::shared_ptr<VBComponent>, std::filesystem::path>> planned;
+        unwritten.clear();
+        plan = planFiles(project, folder, held);
+        for (const auto& [c, e] : plan.refused) {
+            held.components.insert(c);
+            heldBy.emplace(c, e);
+            settled = false;
+        }
+        if (!settled) continue;
         std::map<const VBComponent*, std::size_t> moveOf;  // index in `going`
         for (const auto& c : *project.components()) {
-            if (held.has(*c)) continue;
-            const auto file = fileOf(*c);
-            if (file.empty()) continue;
-            planned.emplace_back(c, file);
-            const auto& from = c->homeFile();
-            if (!home || from.empty() || sameFile(from, file) || !inFolder(from)) continue;
-            // A module whose file names it otherwise (the editor named it) and
-            // that is written to a file of its own leaves that file as it is:
-            // the file is another module now, which the user neither changed
-            // nor removed.
-            if (c->homeNamesItOtherwise())
-                leftFiles.insert(c.get());
-            else if (!kept(from)) {
-                moveOf[c.get()] = going.size();
-                going.push_back({from, c, {}});
-            }
+            const auto leaves = plan.leaves.find(c.get());
+            if (leaves == plan.leaves.end() || kept(leaves->second) ||
+                !std::filesystem::is_regular_file(leaves->second, ec) ||
+                !notTheProjects(project, leaves->second).empty())
+                continue;
+            moveOf[c.get()] = going.size();
+            going.push_back({leaves->second, c, {}});
         }
-        if (home) {
-            for (const auto& file : project.removedFiles()) {
-                const bool listed =
-                    std::any_of(going.begin(), going.end(), [&](const Going& g) { return sameFile(g.file, file); });
-                const bool staying = std::any_of(removedStaying.begin(), removedStaying.end(),
-                                                 [&](const auto& f) { return sameFile(f, file); });
-                if (listed || staying || !inFolder(file) || !std::filesystem::is_regular_file(file, ec) || kept(file))
-                    continue;
-                // A removed module's file that is no longer the project's
-                // stays: one the user wrote since is theirs (a copy exported
-                // over it), and is no longer the removed module's; one another
-                // open project names stays with its line, and the save says so.
-                if (const auto why = notTheProjects(project, file); !why.empty()) {
-                    if (otherProjectNaming(project, file).empty()) {
-                        usersNow.push_back(file);
-                    } else {
-                        otherFailures.emplace_back(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" +
-                                                                          shownName(file) + "': " + why +
-                                                                          ": the file of a module removed from the "
-                                                                          "project is not removed");
-                        removedStaying.push_back(file);
-                    }
-                    continue;
+        for (const auto& file : project.removedFiles()) {
+            const bool listed =
+                std::any_of(going.begin(), going.end(), [&](const Going& g) { return sameFile(g.file, file); });
+            const bool staying = std::any_of(removedStaying.begin(), removedStaying.end(),
+                                             [&](const auto& f) { return sameFile(f, file); });
+            if (listed || staying || !inFolder(file) || !std::filesystem::is_regular_file(file, ec) || kept(file))
+                continue;
+            // A removed module's file that is no longer the project's
+            // stays: one the user wrote since is theirs (a copy exported
+            // over it), and is no longer the removed module's; one another
+            // open project names stays with its line, and the save says so.
+            if (const auto why = notTheProjects(project, file); !why.empty()) {
+                if (otherProjectNaming(project, file).empty()) {
+                    usersNow.push_back(file);
+                } else {
+                    otherFailures.emplace_back(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" +
+                                                                      shownName(file) + "': " + why +
+                                                                      ": the file of a module removed from the "
+                                                                      "project is not removed");
+                    removedStaying.push_back(file);
                 }
-                going.push_back({file, nullptr, {}});
+                continue;
             }
+            going.push_back({file, nullptr, {}});
         }
         // The .frx files of the forms that go, but those a form file that
         // stays (or a module that did not open) names.
@@ -1022,7 +1089,7 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                 for (const auto& n : frxNamedByFile(g.file)) {
                     const auto frx = g.file.parent_path() / n;
                     if (!named.holds(frx) && !kept(frx) && std::filesystem::is_regular_file(frx, ec) &&
-                        (g.component || notTheProjects(project, frx).empty()))
+                        notTheProjects(project, frx).empty())
                         g.frx.push_back(frx);
                 }
             }
@@ -1047,29 +1114,19 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         // Every module the plan refuses is held at once, and the plan made
         // again: a save of many refused modules (a folder of read-only
         // files) is planned a few times, not once for each.
-        const Held planHeld = held;
-        for (const auto& step : planned) {
-            const auto& c = step.first;
-            const auto& file = step.second;
+        for (const auto& c : *project.components()) {
+            const auto planned = plan.file.find(c.get());
+            if (held.has(*c) || planned == plan.file.end()) continue;
+            const auto& file = planned->second;
             try {
-                // The file of a held module is still that module.
-                for (const auto& other : *project.components())
-                    if (planHeld.has(*other) && iequals(planHeld.place(*other), file.filename().string()))
-                        throw vb::Error(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" +
-                                                               shownName(file) + "': " + c->name() +
-                                                               " is not saved, as that file is still " + other->name() +
-                                                               ", which is not saved");
-                // The old files of a move must go once the new ones are
-                // there: one that cannot (read-only) keeps the module where
+                // The place a renamed module leaves must go once its new file
+                // is there: one that cannot (read-only) keeps the module where
                 // it was, unsaved, rather than leave the folder with the
                 // module twice.
                 if (const auto m = moveOf.find(c.get()); m != moveOf.end()) {
                     const auto& g = going[m->second];
                     auto removable = [&](const std::filesystem::path& old, const char* what) {
                         try {
-                            if (const auto why = notTheProjects(project, old); !why.empty())
-                                throw vb::Error(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" +
-                                                                       shownName(old) + "': " + why);
                             vb::checkFileToRemove(old);
                         } catch (const vb::Error& e) {
                             throw vb::Error(e.Number(), e.Description() + ": " + c->name() + " is not saved, as its " +
@@ -1080,10 +1137,14 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                     for (const auto& frx : g.frx) removable(frx, ".frx");
                 }
                 vb::WholeFiles mine;
-                c->saveTo(file, mine);
-                mayReplace(mine, c->name());
-                files.take(std::move(mine));
-                saved.emplace_back(c, file);
+                const bool named = c->saveTo(file, mine);
+                if (holdsAlready(mine)) {
+                    for (auto& w : mine.written()) unwritten.push_back(std::move(w));
+                } else {
+                    mayReplace(mine, c->name());
+                    files.take(std::move(mine));
+                }
+                saved.push_back({c, file, named});
             } catch (const vb::Error& e) {
                 held.components.insert(c.get());
                 heldBy.emplace(c.get(), e);
@@ -1126,9 +1187,14 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     if (!project.projectFile().fileName.empty()) {
         try {
             vb::WholeFiles mine;
-            saveProjectFile(project, folder, leftFiles, held, removedStaying, removedGoing, mine);
-            mayReplace(mine, "");
-            files.take(std::move(mine));
+            auto recorded = saveProjectFile(project, folder, plan, held, removedStaying, removedGoing, mine);
+            if (holdsAlready(mine)) {
+                for (auto& w : mine.written()) unwritten.push_back(std::move(w));
+            } else {
+                mayReplace(mine, "");
+                files.take(std::move(mine));
+            }
+            if (recorded) files.whenInPlace(std::move(recorded));
         } catch (const vb::Error& e) {
             // Without its project file the folder would not open as the
             // project saved: nothing is put in place.
@@ -1143,32 +1209,34 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     if (auto vbe = project.VBE()) {
         const auto self = std::static_pointer_cast<VBProject>(project.shared_from_this());
         for (const auto& w : written) vbe->sessionFiles().note(w.file, w.bytes, self);
+        for (const auto& w : unwritten) vbe->sessionFiles().note(w.file, w.bytes, self);
     }
+    // Each saved module lives in its file there from now on.
+    for (const auto& s : saved) s.component->settleIn(s.file, s.named);
+    // A file that cannot be removed stays, and the save says so.
+    for (const auto& g : going) attempt([&] { vb::removeFile(g.file); });
+    // A form's .frx files go unless a form file of the folder (its new
+    // one, another's) or a module that did not open still names them.
+    if (std::any_of(going.begin(), going.end(), [](const Going& g) { return !g.frx.empty(); })) {
+        const FrxNamed named(project, folder, [](const std::filesystem::path&) { return false; });
+        for (const auto& g : going)
+            for (const auto& frx : g.frx)
+                if (!named.holds(frx) && std::filesystem::is_regular_file(frx, ec))
+                    attempt([&] { vb::removeFile(frx); });
+    }
+    // A removed module's file that went, or that a module of the project
+    // now writes, is no longer the removed one's; one that stayed is tried
+    // again by the next save into its folder.
+    std::erase_if(project.removedFiles(), [&](const std::filesystem::path& file) {
+        return !std::filesystem::exists(file, ec) || kept(file) ||
+               std::any_of(usersNow.begin(), usersNow.end(), [&](const auto& f) { return sameFile(f, file); });
+    });
     if (home) {
-        for (const auto& [c, file] : saved) c->setHomeFile(file);
         // A module that did not open and whose file a saved module now
         // writes (one of its name was added) is that module's file now: the
         // next save writes it again instead of refusing to take it.
         std::erase_if(project.unopenedModules(), [&](const VBProject::UnopenedModule& u) {
-            return std::any_of(saved.begin(), saved.end(), [&](const auto& s) { return sameFile(s.second, u.file); });
-        });
-        // A file that cannot be removed stays, and the save says so.
-        for (const auto& g : going) attempt([&] { vb::removeFile(g.file); });
-        // A form's .frx files go unless a form file of the folder (its new
-        // one, another's) or a module that did not open still names them.
-        if (std::any_of(going.begin(), going.end(), [](const Going& g) { return !g.frx.empty(); })) {
-            const FrxNamed named(project, folder, [](const std::filesystem::path&) { return false; });
-            for (const auto& g : going)
-                for (const auto& frx : g.frx)
-                    if (!named.holds(frx) && std::filesystem::is_regular_file(frx, ec))
-                        attempt([&] { vb::removeFile(frx); });
-        }
-        // A removed module's file that went, or that a module of the project
-        // now writes, is no longer the removed one's; one that stayed is
-        // tried again by the next save.
-        std::erase_if(project.removedFiles(), [&](const std::filesystem::path& file) {
-            return !std::filesystem::exists(file, ec) || !inFolder(file) || kept(file) ||
-                   std::any_of(usersNow.begin(), usersNow.end(), [&](const auto& f) { return sameFile(f, file); });
+            return std::any_of(saved.begin(), saved.end(), [&](const Saved& s) { return sameFile(s.file, u.file); });
         });
     }
     if (failedNumber) throw vb::Error(failedNumber, failures);

@@ -411,7 +411,7 @@ void VBComponent::exportTo(const std::filesystem::path& file) {
         for (const auto& w : written) vbe->sessionFiles().forget(w.file);
 }
 
-void VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& files) {
+bool VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& files) {
     checkNotLocked();
     // A form that opened without a .frx it names would be saved without its
     // binary properties, a file naming a .frx that is not there: the save
@@ -422,53 +422,63 @@ void VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& file
                                            " is not saved, as it opened without that file's binary properties");
     }
     const auto asRead = fileOut("");
-    // A module is saved with its own name in its name line, as Export writes
-    // it: the bytes of a file that names it otherwise (the editor named it as
-    // it read the file: "basText1" from a copy naming basText) would reopen
-    // as another module.
-    if (m_fileKnown && asRead.text == m_fileText && !m_fileBytesNamedOtherwise) {
+    // Bytes that name the module otherwise reopen as this module only from a
+    // file of the name they were read from (where the folder gave it its
+    // name); in a file of another name they would reopen as another module.
+    if (m_fileKnown && asRead.text == m_fileText &&
+        (!m_fileBytesNamedOtherwise || iequals(file.filename().string(), m_fileName))) {
         // Not changed since its file was read: that file again, byte for byte,
         // and its .frx under the names those bytes give them.
         writeOut(file, m_fileBytes, m_fileOwnFrxAs.empty() ? asRead : fileOut(m_fileOwnFrxAs), files);
-        return;
+        return !m_fileBytesNamedOtherwise;
     }
     const auto out = fileOut(file.stem().string() + ".frx");
     auto bytes = encodeFor(file, out.text, m_fileForm);
     writeOut(file, bytes, out, files);
     // The module's file is these bytes once they are in place.
-    files.whenInPlace([this, bytes = std::move(bytes), text = asRead.text, ownFrxAs = out.ownFrxAs]() mutable {
+    files.whenInPlace([this, bytes = std::move(bytes), text = asRead.text, ownFrxAs = out.ownFrxAs,
+                       fileName = file.filename().string()]() mutable {
         m_fileKnown = true;
         m_fileBytes = std::move(bytes);
         m_fileText = std::move(text);
         m_fileOwnFrxAs = std::move(ownFrxAs);
+        m_fileName = std::move(fileName);
         m_fileBytesNamedOtherwise = false;
     });
+    return true;
 }
 
-void VBComponent::setHomeFile(const std::filesystem::path& file) {
-    // Another file is one the save wrote as the module.
-    // Another file is one the save wrote as the module, and so is the same
-    // one once the save wrote the module's own name into it.
+const VBComponent::Place* VBComponent::placeIn(const std::filesystem::path& folder) const {
     std::error_code ec;
-    if (!std::filesystem::equivalent(file, m_homeFile, ec) || !m_fileBytesNamedOtherwise) {
-        m_homeNamedOtherwise = false;
-    }
-    m_homeFile = file;
-    m_homeFileNamed = iequals(file.stem().string(), m_name);
+    for (const auto& place : m_places)
+        if (std::filesystem::equivalent(place.file.parent_path(), folder, ec)) return &place;
+    return nullptr;
+}
+
+void VBComponent::settleIn(const std::filesystem::path& file, bool named) {
+    Place now{file, m_name, named, true};
+    std::error_code ec;
+    for (auto& place : m_places)
+        if (std::filesystem::equivalent(place.file.parent_path(), file.parent_path(), ec)) {
+            place = std::move(now);
+            return;
+        }
+    m_places.push_back(std::move(now));
 }
 
 void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile, const std::filesystem::path& file) {
-    m_homeFile = file;
-    m_homeFileNamed = iequals(file.stem().string(), nameInFile);
     m_fileForm = moduleFileFormOf(bytes);
     m_fileBytes = std::move(bytes);
     m_fileText = fileOut("").text;
     m_fileOwnFrxAs.clear();
     m_fileKnown = true;
+    m_fileName = file.filename().string();
     // A module the editor named otherwise than its file does (the file named
-    // none, or one another module had taken) is that file only while it does
-    // not change; the project's save keeps the file for it so long.
-    m_homeNamedOtherwise = m_fileBytesNamedOtherwise = nameInFile != m_name;
+    // none, or one another module had taken) still lives in that file: it is
+    // the file the module came from, and opening the folder again names it
+    // the same way.
+    m_fileBytesNamedOtherwise = nameInFile != m_name;
+    m_places = {{file, m_name, !m_fileBytesNamedOtherwise}};
 }
 
 namespace {
@@ -613,9 +623,9 @@ std::shared_ptr<VBComponent> VBComponents::addDocument(const std::string& name, 
         c->m_fileForm = fromFile->m_fileForm;
         c->m_fileBytes = std::move(fromFile->m_fileBytes);
         c->m_fileText = std::move(fromFile->m_fileText);
-        c->m_homeFile = fromFile->m_homeFile;
-        c->m_homeFileNamed = fromFile->m_homeFileNamed;
-        c->m_homeNamedOtherwise = fromFile->m_homeNamedOtherwise;
+        c->m_places = fromFile->m_places;
+        for (auto& place : c->m_places) place.name = c->m_name;
+        c->m_fileName = fromFile->m_fileName;
         c->m_fileBytesNamedOtherwise = fromFile->m_fileBytesNamedOtherwise;
     }
     // A host makes its documents' modules before any other: they come first.
@@ -673,7 +683,10 @@ void VBComponents::Remove(const std::shared_ptr<VBComponent>& component) {
     if (p) {
         // The module leaves the folder with the project's next save there:
         // its file would bring it back when the folder opens again.
-        if (!component->homeFile().empty()) p->removedFiles().push_back(component->homeFile());
+        std::error_code ec;
+        for (const auto& place : component->places())
+            if (place.saved || std::filesystem::equivalent(place.file.parent_path(), p->sourceFolder(), ec))
+                p->removedFiles().push_back(place.file);
         p->markChanged();
     }
     if (auto vbe = VBE()) vbe->componentRemoved(component.get());

@@ -128,33 +128,47 @@ public:
     void exportTo(const std::filesystem::path& file);
     // The project's save of the module to a Linux path. A module that did not
     // change since its file was read (or last saved) writes that file's bytes
-    // again (but those of a file that names it otherwise: a module is saved
-    // with its own name in its name line); one that changed is written in its file's encoding, byte-order
-    // mark and line ends (a module of no file's as Export writes it). A
-    // character that encoding cannot hold raises 5 and writes nothing. The
-    // .frx files the form names go with it. The files are written into
-    // `files` (beside their places) and are the module's once it puts them
-    // in place.
-    void saveTo(const std::filesystem::path& file, vb::WholeFiles& files);
+    // again, so long as they go to a file of that file's name: bytes that
+    // name the module otherwise (the editor named it as it read them: a copy
+    // "A - Copy.bas" naming A opens as A1) reopen as the same module only
+    // there, and anywhere else the module is written with its own name in its
+    // name line, as Export writes it. One that changed is written in its
+    // file's encoding, byte-order mark and line ends (a module of no file's
+    // as Export writes it). A character that encoding cannot hold raises 5
+    // and writes nothing. The .frx files the form names go with it. The files
+    // are written into `files` (beside their places) and are the module's
+    // once it puts them in place. Gives whether the bytes written name the
+    // module by its own name.
+    bool saveTo(const std::filesystem::path& file, vb::WholeFiles& files);
     // The module's file as read: its bytes, for a later save, and where it
     // lies. Called once the module is loaded from them; nameInFile: the name
     // its VB_Name gives.
     void rememberFile(std::string bytes, const std::string& nameInFile, const std::filesystem::path& file);
-    // The file the module lives in: the one it was read from, or the one its
-    // project's save last wrote it to in the folder the project came from
-    // ("" for a module of no file). A save under a new name moves it there.
-    const std::filesystem::path& homeFile() const { return m_homeFile; }
-    void setHomeFile(const std::filesystem::path& file);
-    // Whether the home file was named after the module when it became its
-    // home ("basMain.bas" for basMain, letter case aside). The editor keeps a
-    // module's file through a rename ("Module=modUtil; Utilities.bas"); one
-    // named after its module follows the module's name here, so that a
-    // folder opened again holds the module once.
-    bool homeFileNamedAfterModule() const { return m_homeFileNamed; }
-    // Whether the home file names the module otherwise: the editor gave the
-    // module its name as it read the file (the file named none, or one
-    // another module had), and no save has written its own name there since.
-    bool homeNamesItOtherwise() const { return m_homeNamedOtherwise; }
+    // Where the module lives: in each folder its project was read from or
+    // saved into, the one file that is the module there, the name the
+    // module had when it came to live there, and whether the file names it
+    // by that name. A module lives in its place until it is renamed (then a
+    // save gives it a file of its own name) or removed (then a save removes
+    // the file, while it is the project's).
+    struct Place {
+        std::filesystem::path file;
+        std::string name;
+        bool named = true;
+        // A save put it there (else it was read from there: an import's
+        // file elsewhere is no place of the project's to remove).
+        bool saved = false;
+    };
+    const std::vector<Place>& places() const { return m_places; }
+    // The module's place in the folder (nullptr: none there).
+    const Place* placeIn(const std::filesystem::path& folder) const;
+    // The save put the module in the file, under its name now: its place in
+    // that folder from now on. named: the file names it so.
+    void settleIn(const std::filesystem::path& file, bool named);
+    // The file the module was read from, or first saved to ("" for a module
+    // of no file).
+    std::filesystem::path homeFile() const {
+        return m_places.empty() ? std::filesystem::path() : m_places.front().file;
+    }
     // The project, also when it is locked.
     std::shared_ptr<VBProject> project() const;
     // The code module without the lock check.
@@ -211,12 +225,11 @@ private:
     ModuleFileForm m_fileForm;
     std::string m_fileOwnFrxAs;
     uint64_t m_fileCodeChange = 0;
-    std::filesystem::path m_homeFile;
-    bool m_homeFileNamed = true;
-    // The home file names the module otherwise (homeNamesItOtherwise);
-    // whether m_fileBytes are still the bytes of such a file, which a save
-    // never writes again (they would name another module).
-    bool m_homeNamedOtherwise = false;
+    std::vector<Place> m_places;
+    // The name of the file m_fileBytes were read from or last written to,
+    // and whether they name the module otherwise, which a save writes again
+    // only into a file of that name.
+    std::string m_fileName;
     bool m_fileBytesNamedOtherwise = false;
     bool m_fileCodeValid = false;
     uint64_t m_savedChange = 0;
@@ -235,8 +248,8 @@ public:
     // A standard module, class or UserForm with the editor's next free default
     // name ("Module1", "Class1", "UserForm1" ...). Other types raise 5.
     std::shared_ptr<VBComponent> Add(vbext_ComponentType componentType);
-    // Host documents cannot be removed (5). A module's file (homeFile) is
-    // noted in the project's removedFiles, for its save to take along.
+    // Host documents cannot be removed (5). A module's files (its places) are
+    // noted in the project's removedFiles, for its saves to take along.
     void Remove(const std::shared_ptr<VBComponent>& component);
     // Reads a module file (Windows path); its "Attribute VB_Name" names the
     // component (a name already taken gets "1" appended until it is free), its

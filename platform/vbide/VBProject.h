@@ -210,11 +210,11 @@ public:
         std::string projectFileLine;
     };
     std::vector<UnopenedModule>& unopenedModules() { return m_unopenedModules; }
-    // The files of the modules removed from the project (their module files
-    // as read or last saved; VBComponents.Remove notes each): the next save
-    // into the project's folder removes each with the .frx files no other
-    // form names, unless a module of the project now writes it, so that the
-    // folder opens as the project saved. A file that cannot be removed stays
+    // The files of the modules removed from the project (their places in
+    // every folder the project was read from or saved into;
+    // VBComponents.Remove notes each): the next save into a folder removes
+    // those there with the .frx files no other form names, unless a module of
+    // the project now writes it, so that the folder opens as the project saved. A file that cannot be removed stays
     // here for the save after, and its line stays in the project file.
     std::vector<std::filesystem::path>& removedFiles() { return m_removedFiles; }
 

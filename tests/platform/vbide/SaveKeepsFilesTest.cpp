@@ -394,11 +394,11 @@ TEST_F(SaveKeepsFiles, AModuleThatDidNotOpenKeepsItsLine) {
     EXPECT_EQ(readBytes(folder / "Project.vbp"), vbpNow);
 }
 
-// A module file not named after its module ("Module=modUtil; Utilities.bas",
-// as the editor leaves a renamed module) stays the module's file, renamed
-// again or not; a file named in another letter case is written over, not
-// beside.
-TEST_F(SaveKeepsFiles, AModuleKeepsAFileNotNamedAfterIt) {
+// A module lives in the file it was read from, named after it or not
+// ("Module=modUtil; Utilities.bas"), until it is renamed: then it gets a file
+// of its own name and its old one goes; a file named in another letter case
+// is written over, not beside.
+TEST_F(SaveKeepsFiles, AModuleLivesInAFileNotNamedAfterItUntilRenamed) {
     const std::string vbp =
         "Type=Exe\r\nModule=modUtil; Utilities.bas\r\nModule=basMain; BASMAIN.BAS\r\nName=\"Project\"\r\n";
     const std::string util = "Attribute VB_Name = \"modUtil\"\r\nSub A()\r\nEnd Sub\r\n";
@@ -414,10 +414,10 @@ TEST_F(SaveKeepsFiles, AModuleKeepsAFileNotNamedAfterIt) {
     p->VBComponents()->Item("modUtil")->Name("modTools");
     p->VBComponents()->Item("basMain")->CodeModule()->AddFromString("' more");
     saveProjectFolder(*p, folder);
-    EXPECT_EQ(listing(folder), files);
+    EXPECT_EQ(listing(folder), (std::set<std::string>{"Project.vbp", "modTools.bas", "BASMAIN.BAS"}));
     EXPECT_EQ(readBytes(folder / "Project.vbp"),
-              "Type=Exe\r\nModule=modTools; Utilities.bas\r\nModule=basMain; BASMAIN.BAS\r\nName=\"Project\"\r\n");
-    EXPECT_NE(readBytes(folder / "Utilities.bas").find("\"modTools\""), std::string::npos);
+              "Type=Exe\r\nModule=modTools; modTools.bas\r\nModule=basMain; BASMAIN.BAS\r\nName=\"Project\"\r\n");
+    EXPECT_NE(readBytes(folder / "modTools.bas").find("\"modTools\""), std::string::npos);
     EXPECT_NE(readBytes(folder / "BASMAIN.BAS").find("' more"), std::string::npos);
 }
 
@@ -532,12 +532,11 @@ TEST_F(SaveKeepsFiles, ARenamedModuleSavedWhereItCameFromMovesToItsNewFile) {
 // names itself "A" after A.bas), a file without a name gets a default name
 // (Widget.cls has no lines of a header at all and opens as the standard module
 // Module1), and a file's extension need not be its module's kind (Shape.bas
-// holds a class, Gadget.cls a standard module). Such a module keeps its file
-// and its .vbp line, and is saved with its own name in its name line, as
-// Export writes it, so that the folder reopens with each module once, as it
-// was saved (the file's bytes as they were would name another module). A
-// module the user renamed moves when its file was named after it, as any
-// other does.
+// holds a class, Gadget.cls a standard module). Such a module lives in its
+// file with its .vbp line: nobody changed it, it is not written (the folder
+// reopens as it opened); changed, it is written there with its own name in
+// its name line, as Export writes it. Renamed, it moves to a file of its new
+// name, as any other module does, and its old file goes.
 TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
     const std::string vbp =
         "Type=Exe\r\nClass=Widget; Widget.cls\r\nModule=A; A.bas\r\nModule=A; B.bas\r\nClass=clsShape; Shape.bas\r\n"
@@ -563,13 +562,12 @@ TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
         for (const char* name : {"Module1", "A1", "clsShape", "Gadget"})
             p.VBComponents()->Item(name)->CodeModule()->AddFromString("' more");
     };
-    // The files of the modules the editor named, saved with their names.
+    // The files of the modules the editor named, once changed: with their names.
     const std::map<std::string, std::string> named = {
-        {"Widget.cls", "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\nSub W()\r\nEnd Sub\r\n"},
-        {"B.bas", "Attribute VB_Name = \"A1\"\r\nSub Two()\r\nEnd Sub\r\n"},
+        {"Widget.cls", "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n' more\r\nSub W()\r\nEnd Sub\r\n"},
+        {"B.bas", "Attribute VB_Name = \"A1\"\r\n' more\r\nSub Two()\r\nEnd Sub\r\n"},
     };
     const std::vector<std::string> asOpened = {"Module1", "A", "A1", "clsShape", "Gadget"};
-    const Names unchanged = {"Project.vbp", "A.bas", "Shape.bas", "Gadget.cls"};
     const struct {
         const char* name;
         bool intoAnotherFolder;
@@ -579,8 +577,8 @@ TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
         std::vector<std::string> opened;  // the components when it opens again
         std::string projectFileSaved;
     } cases[] = {
-        {"Unchanged", false, nullptr, all, unchanged, asOpened, vbp},
-        {"UnchangedIntoAnotherFolder", true, nullptr, all, unchanged, asOpened, vbp},
+        {"Unchanged", false, nullptr, all, all, asOpened, vbp},
+        {"UnchangedIntoAnotherFolder", true, nullptr, all, all, asOpened, vbp},
         {"Changed", false, edit, all, {"A.bas"}, asOpened, vbp},
         {"Renamed",
          false,
@@ -588,10 +586,10 @@ TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
              for (const auto& [from, to] : {std::pair{"Module1", "Helpers"}, {"A1", "Second"}, {"Gadget", "Gizmo"}})
                  p.VBComponents()->Item(from)->Name(to);
          },
-         with(all, {"Gizmo.bas"}, {"Gadget.cls"}),
+         with(all, {"Helpers.bas", "Second.bas", "Gizmo.bas"}, {"Widget.cls", "B.bas", "Gadget.cls"}),
          {"A.bas", "Shape.bas"},
          {"Helpers", "A", "Second", "clsShape", "Gizmo"},
-         "Type=Exe\r\nModule=Helpers; Widget.cls\r\nModule=A; A.bas\r\nModule=Second; B.bas\r\nClass=clsShape; "
+         "Type=Exe\r\nModule=Helpers; Helpers.bas\r\nModule=A; A.bas\r\nModule=Second; Second.bas\r\nClass=clsShape; "
          "Shape.bas\r\nModule=Gizmo; Gizmo.bas\r\nName=\"Project\"\r\n"},
     };
     for (const auto& c : cases) {
@@ -611,10 +609,8 @@ TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
         EXPECT_EQ(listing(to), c.saved);
         for (const auto& name : c.unchanged)
             EXPECT_EQ(readBytes(to / name), name == "Project.vbp" ? vbp : files.at(name)) << name;
-        if (!c.change) {
-            for (const auto& [name, bytes] : named) {
-                EXPECT_EQ(readBytes(to / name), bytes) << name;
-            }
+        if (std::string(c.name) == "Changed") {
+            for (const auto& [name, bytes] : named) EXPECT_EQ(readBytes(to / name), bytes) << name;
         }
         EXPECT_EQ(readBytes(to / "Project.vbp"), c.projectFileSaved);
         if (c.intoAnotherFolder) {
