@@ -509,8 +509,10 @@ std::string CallStatementWritten(std::string_view statement, std::string_view pr
     while (codeEnd > 0 && (arguments[codeEnd - 1] == ' ' || arguments[codeEnd - 1] == '\t')) --codeEnd;
     const std::string_view blanksBeforeComment = arguments.substr(codeEnd);
     arguments = modelText::trimView(arguments.substr(0, codeEnd));
-    // Arguments in one pair of brackets already ("Error(s)") keep them.
-    bool bracketed = !arguments.empty() && arguments.front() == '(';
+    // Arguments in one pair of brackets right behind the name ("Error(s)")
+    // keep them; behind a blank ("Error (s)") the brackets are the first
+    // argument's own (passed by value) and stay inside the call's.
+    bool bracketed = !rest.empty() && rest.front() == '(';
     if (bracketed) {
         int depth = 0;
         bool quoted = false;

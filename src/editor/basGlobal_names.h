@@ -315,8 +315,9 @@ bool CallReadAsStatement(std::string_view name, std::string_view rest);
 // `statement` as it stands ("OrderAdd s, 2"), or, where VBA would read it as
 // its own statement (CallReadAsStatement), with Call and the arguments in
 // round brackets ("Error s, 2" -> "Call Error(s, 2)", "Error" -> "Call
-// Error"; arguments bracketed already keep their brackets: "Error(s)" ->
-// "Call Error(s)"). Leading blanks, continuation lines and a comment behind
+// Error"; arguments in brackets right behind the name keep them: "Error(s)"
+// -> "Call Error(s)", but "Error (s)" -> "Call Error((s))", s passed by
+// value as before). Leading blanks, continuation lines and a comment behind
 // the arguments stay where they are. A statement that does not begin with
 // the name as a whole word (an assignment, a call with Call) is returned
 // unchanged. Every builder that writes a procedure's name at a statement's

@@ -741,3 +741,66 @@ TEST_F(CodeLineBuilderTest, GroupsAndTheReturnTypeFilter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A call of a procedure named by a word that starts one of VBA's own
+// statements is written so that VBA reads it as the call: "Error s" would
+// raise error s. Each such name VBA takes for a procedure, as a Sub of its
+// template (the box shows the form written) and as a Function called as a
+// Sub; an ordinary name stays as it is, and so does Mid, whose statement
+// needs a bracket right behind it. The arguments on continuation lines keep
+// their place under the first one.
+TEST_F(CodeLineBuilderTest, ACallVbaWouldReadAsItsOwnStatementIsWrittenWithCall) {
+    struct Case {
+        const char* name;
+        const char* firstArg;  // a value typed into the first slot
+        const char* template_;
+        const char* written;
+    };
+    for (const Case& c : {
+             Case{"Error", "s", "Call Error(a, [b])", "    Call Error(s)|"},
+             Case{"Width", "#1", "Width a, [b]", "    Call Width(#1)|"},
+             Case{"Line", "Input(1, #1)", "Line a, [b]", "    Call Line(Input(1, #1))|"},
+             Case{"Mid", "(s)", "Mid a, [b]", "    Call Mid((s))|"},
+             Case{"MidB", "s", "MidB a, [b]", "    MidB s|"},
+             Case{"Report", "s", "Report a, [b]", "    Report s|"},
+         }) {
+        SCOPED_TRACE(c.name);
+        for (const bool asSub : {false, true}) {
+            SCOPED_TRACE(asSub ? "a Function called as a Sub" : "a Sub");
+            const std::string kind = asSub ? "Function" : "Sub";
+            editor("Sub Work()\r\n    Dim s As String\r\n    |\r\nEnd Sub",
+                   "Public " + kind + " " + c.name + "(a, Optional b)\r\nEnd " + kind);
+            auto& f = open();
+            pick(f, "<Current Project>", c.name);
+            if (!asSub) {
+                EXPECT_EQ(f.txtProcLine.Text(), c.template_);
+            }
+            if (asSub) u().tick(f.chkCallFunctionAsSub, 1);
+            clickInto(f, "a", f.txtProcLine.Text().find(c.name) + 1);
+            typeIn(f, c.firstArg);
+            u().click(f.cmdOK);
+            EXPECT_EQ(marked(), "Sub Work()\r\n    Dim s As String\r\n" + std::string(c.written) + "\r\nEnd Sub");
+            EXPECT_EQ(basErrHandler::reportLog().size(), 0u);
+            ui::Unload(ui::defaultInstance<frmCodeLineTLI>());
+        }
+    }
+    // Each argument on a line of its own: aligned under the first behind
+    // "Call Error(".
+    editor("Sub Work()\r\n    Dim s As String\r\n    |\r\nEnd Sub", "Public Sub Error(a, b, c)\r\nEnd Sub");
+    auto& f = open();
+    pick(f, "<Current Project>", "Error");
+    clickInto(f, "a", f.txtProcLine.Text().find("Error") + 1);
+    typeIn(f, "s");
+    tab(f);
+    typeIn(f, "1");
+    tab(f);
+    typeIn(f, "2");
+    u().tick(f.chkEachArgumentNewLine, 1);
+    u().click(f.cmdOK);
+    EXPECT_NE(code().find("    Call Error(s, _\r\n               1, _\r\n               2)\r\n"), std::string::npos)
+        << code();
+}
+
+}  // namespace

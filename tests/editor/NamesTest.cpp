@@ -367,8 +367,9 @@ TEST_F(Names, NameRefusalRefusesTheReservedWordsOnly) {
     }
 }
 
-// A Type's member named by a reserved word VBA takes there is asked about,
-// and Yes keeps it; a type's name is refused outright.
+// A Type's member named by a word of the keyword table VBA takes there is
+// asked about, and Yes keeps it; one beyond the table (UBound, Call) passes
+// as the table says; a type's name is refused outright.
 TEST_F(Names, CheckNewNameAsksAboutAReservedWordAmongATypesMembers) {
     bg::NameScope members;
     members.typeMembers = true;
@@ -378,9 +379,13 @@ TEST_F(Names, CheckNewNameAsksAboutAReservedWordAmongATypesMembers) {
         long outcome;
         bool question;
     };
-    for (const Case& c : {Case{"Type", vb::vbYes, vb::vbYes, true}, Case{"sUB", vb::vbNo, vb::vbNo, true},
-                          Case{"Error", vb::vbYes, vb::vbYes, true}, Case{"Long", vb::vbOK, vb::vbNo, false},
-                          Case{"Count", 0, 0, false}}) {
+    for (const Case& c :
+         {Case{"Type", vb::vbYes, vb::vbYes, true}, Case{"sUB", vb::vbNo, vb::vbNo, true},
+          Case{"Error", vb::vbYes, vb::vbYes, true}, Case{"Long", vb::vbOK, vb::vbNo, false},
+          Case{"Count", 0, 0, false},
+          // Reserved words beyond the table: no question.
+          Case{"UBound", 0, 0, false}, Case{"lbound", 0, 0, false}, Case{"Call", 0, 0, false}, Case{"Do", 0, 0, false},
+          Case{"Not", 0, 0, false}, Case{"LongPtr", vb::vbOK, vb::vbNo, false}}) {
         SCOPED_TRACE(c.name);
         ScriptedUser user;
         if (c.answer != 0) user.expectMsgBox("Name coincides with VB keyword.", c.answer);
@@ -464,6 +469,58 @@ TEST_F(Names, IdentifierFromText) {
         {std::string(300, 'z'), std::string(255, 'z')},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(bg::IdentifierFromText(text), expected) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// The words that start VBA's own statements though a procedure may be named
+// by them: a statement that begins with one is that statement where its form
+// follows (Error always; Mid and MidB before "("; Width before "#"; Line
+// before Input), and a call of the procedure is written with Call. Ordinary
+// calls, assignments and calls with Call stay as they are; blanks in front,
+// continuation lines and a comment behind stay where they are.
+TEST_F(Names, ACallVbaWouldReadAsItsOwnStatementGetsCall) {
+    struct Case {
+        const char* proc;
+        const char* statement;
+        const char* written;  // "" for unchanged
+    };
+    for (const Case& c : {
+             Case{"Error", "Error s", "Call Error(s)"},
+             Case{"error", "    ERROR s, 2 ' it's noted", "    Call ERROR(s, 2) ' it's noted"},
+             Case{"Error", "Error", "Call Error"},
+             Case{"Error", "Error(s)", "Call Error(s)"},
+             Case{"Error", "Error (a), b", "Call Error((a), b)"},
+             Case{"Error", "Error (a) + (b)", "Call Error((a) + (b))"},
+             Case{"Error", "Error \"it's\", x", "Call Error(\"it's\", x)"},
+             Case{"Error", "Error s, _\r\n      t", "Call Error(s, _\r\n      t)"},
+             Case{"Mid", "Mid (s), 1", "Call Mid((s), 1)"},
+             Case{"Mid", "Mid s, 1", ""},
+             Case{"MidB", "MidB (s), 1", "Call MidB((s), 1)"},
+             Case{"Width", "Width #1, 80", "Call Width(#1, 80)"},
+             Case{"Width", "Width 80", ""},
+             Case{"Line", "Line Input(1, #1)", "Call Line(Input(1, #1))"},
+             Case{"Line", "Line Inputs", ""},
+             Case{"Report", "Report s", ""},
+             Case{"Error", "Errors s", ""},
+             Case{"Error", "Ret = Error(s)", ""},
+             Case{"Error", "Call Error(s)", ""},
+             Case{"Time", "Time x", ""},
+         }) {
+        SCOPED_TRACE(c.statement);
+        const std::string expected = *c.written ? c.written : c.statement;
+        EXPECT_EQ(bg::CallStatementWritten(c.statement, c.proc), expected);
+    }
+    // Only these words: every other word of the keyword table a procedure may
+    // be named by is called as written.
+    for (std::string_view word : bg::KeywordTableWords()) {
+        if (vb::isReservedWord(word)) continue;
+        SCOPED_TRACE(word);
+        EXPECT_EQ(bg::CallReadAsStatement(word, "(x) #y"),
+                  vb::textEquals(word, "Error") || vb::textEquals(word, "Mid"));
+    }
 }
 
 }  // namespace

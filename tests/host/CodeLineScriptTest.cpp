@@ -119,4 +119,52 @@ TEST_F(CodeLineScript, CodeLibraryProceduresOfferedInTheFirstDialog) {
     EXPECT_NE(r.out.find("gFolderProcs Library.Twice\n"), std::string::npos) << r.out;
 }
 
+// A Sub named Error, called from the builder: "Error s" would be VBA's Error
+// statement (raising error s), so the call goes in as "Call Error(s)", as the
+// template shows it. Explicit Argument on a statement that begins with
+// "Error " says why it names no argument there, and writes nothing.
+TEST_F(CodeLineScript, ASubNamedErrorIsCalledWithCall) {
+    const auto project = m_dir / "Errors";
+    std::filesystem::create_directories(project);
+    std::ofstream(project / "basMain.bas", std::ios::binary) << "Attribute VB_Name = \"basMain\"\r\n"
+                                                                "Option Explicit\r\n"
+                                                                "\r\n"
+                                                                "Public Sub Error(ByVal s As String)\r\n"
+                                                                "    Debug.Print s\r\n"
+                                                                "End Sub\r\n"
+                                                                "\r\n"
+                                                                "Public Sub Work()\r\n"
+                                                                "    Dim s As String\r\n"
+                                                                "    \r\n"
+                                                                "    Error \r\n"
+                                                                "End Sub\r\n";
+    const auto r = runScript(std::string(kFirstStart) + "open " + project.string() +
+                             "\n"
+                             "caret basMain 9 5\n"
+                             "dialog frmCodeLineTLI\n"
+                             "  choose lstGroups \"<Current Project>\"\n"
+                             "  choose lstProcs Error\n"
+                             "  key txtProcLine Tab\n"
+                             "  choose lstVars s\n"
+                             "  key lstVars Enter\n"
+                             "  form\n"
+                             "  click cmdOK\n"
+                             "click \"Quorvan/Insert &Line Of Code...\"\n"
+                             "caret basMain 10 11\n"
+                             "answer msgbox ok \"VBA reads Error at the start of a statement as its Error statement, "
+                             "which takes no argument names\"\n"
+                             "click \"Quorvan/&Quorvan/Explicit Arg&ument...\"\n"
+                             "print basMain\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("  txtProcLine RichTextBox \"Call Error(s)\"\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Public Sub Work()\n"
+                         "    Dim s As String\n"
+                         "    Call Error(s)\n"
+                         "    Error \n"
+                         "End Sub\n"),
+              std::string::npos)
+        << r.out;
+}
+
 }  // namespace

@@ -5,7 +5,8 @@
 // real code passes as an argument, names no procedure: the Procedure Builder
 // refuses it as it refuses Next. The Settings dialog refuses Error
 // only as the procedure the error handler calls, at a statement's start,
-// where VBA reads its Error statement.
+// where VBA reads its Error statement. Among a Type's members, a reserved
+// word beyond the table is no question.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,47 @@ TEST_F(KeywordNamesScript, SettingsRefuseErrorOnlyAsTheProcedureTheHandlerCalls)
          })
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
     EXPECT_EQ(r.out.find("=error\n"), std::string::npos) << r.out;
+}
+
+// A reserved word beyond the keyword table that VBA takes as a Type's member
+// ("UBound As Long", as compiled code declares) goes in without a question;
+// Type, a word of the table, is asked about and Yes writes it. The Class
+// Builder refuses Property as a class's name plainly: the editor takes no
+// reserved word as a module's name, so no Yes is offered.
+TEST_F(KeywordNamesScript, TypeMembersAskOnlyAboutTheTablesWordsAndTheClassBuilderOffersNoYesItRefuses) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "caret basOrders 21 1\n"
+                             "dialog frmItemAdd\n"
+                             "  choose cboList OrderTotals\n"
+                             "  set txtName \"UBound As Long\"\n"
+                             "  click cmdNext\n"
+                             "  set txtName \"Type As Long\"\n"
+                             "  click cmdOK\n"
+                             "answer msgbox yes \"Name coincides with VB keyword. Using it again\"\n"
+                             "click \"Quorvan/&Quorvan/&Variable/Add Item to User-Defined Data Ty&pe...\"\n"
+                             "answer msgbox ok \"Name coincides with VB keyword. VBA takes no reserved word\"\n"
+                             "dialog frmClass\n"
+                             "  set txtClassName Property\n"
+                             "  click cmdCreate\n"
+                             "  form\n"
+                             "  click cmdCancel\n"
+                             "answer msgbox yes \"Would you like to close the form without saving changes?\"\n"
+                             "click \"Quorvan/Add Cl&ass...\"\n"
+                             "modules\n"
+                             "print basOrders\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Private Type OrderTotals\n"
+                         "    Count As Long\n"
+                         "    Amount As Currency\n"
+                         "    UBound As Long\n"
+                         "    Type As Long\n"
+                         "End Type\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("    txtClassName TextBox \"Property\"\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Property 2"), std::string::npos) << r.out;
 }
 
 }  // namespace
