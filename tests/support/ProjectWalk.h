@@ -98,7 +98,7 @@ inline const std::vector<std::pair<Family, const char*>>& familyNames() {
 
 // The families that break an invariant today, each with what breaks first:
 // the test skips a walk of one of them, saying so, and the fuzz program
-// leaves them out unless asked (QVFUZZ_WALK_ALL=1). Take a family out once its
+// leaves them out, unless asked (QVTEST_WALK_ALL=1, QVFUZZ_WALK_ALL=1). Take a family out once its
 // walks pass ("All" walks every family at once).
 inline const std::map<std::string, std::string>& knownFailures() {
     static const std::map<std::string, std::string> known = {

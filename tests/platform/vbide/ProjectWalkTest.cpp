@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -39,7 +40,11 @@ protected:
 
 TEST_P(ProjectWalkFamily, FolderStaysTheProject) {
     const auto name = familyName(GetParam());
-    if (const auto known = qvwalk::knownFailures().find(name); known != qvwalk::knownFailures().end())
+    // QVTEST_WALK_ALL=1 walks the known failures too: to try a fix before
+    // its family leaves the list.
+    const char* all = std::getenv("QVTEST_WALK_ALL");
+    if (const auto known = qvwalk::knownFailures().find(name);
+        known != qvwalk::knownFailures().end() && !(all && std::string(all) == "1"))
         GTEST_SKIP() << "known failure (qvwalk::knownFailures): " << known->second;
     for (const auto seed : kSeeds) {
         const bool withProjectFile = seed % 2 == 0;
