@@ -485,17 +485,12 @@ private:
         // What the project read: every file of its folder.
         for (const auto& [path, s] : before)
             if (s.there) m_record[s.id()] = s.bytes;
-        // Where each module was read from, when that file holds it as it is;
-        // a module the editor named otherwise is one to write.
-        for (const auto& comp : *m_project->components()) {
-            const auto file = comp->homeFile();
-            const auto it = before.find(file);
-            const auto text = it == before.end() ? std::nullopt : moduleTextOf(it->second.bytes);
-            if (text && vb::textEquals(text->name, comp->name()) && text->code == codeOf(*comp))
-                m_homes[comp.get()] = file;
-            else
-                m_dirty.insert(comp.get());
-        }
+        // Where each module was read from, when one file holds it as it is;
+        // a module the editor named otherwise (or read from copies) is one
+        // to write.
+        m_homes = filesHolding(*m_project, before);
+        for (const auto& comp : *m_project->components())
+            if (!m_homes.count(comp.get())) m_dirty.insert(comp.get());
         note("  opened:" + shownModules(modulesOf(*m_project)));
     }
 
@@ -507,6 +502,24 @@ private:
         const unsigned changes = 1 + m_steering->pick(3);
         for (unsigned i = 0; i < changes; ++i) diskChange();
         beginSession();
+    }
+
+    // The one file (two names of it, links, are one) of `files` that holds
+    // each module as the project has it, name and text; none for a module
+    // no file or several files hold so.
+    static std::map<const vbide::VBComponent*, fs::path> filesHolding(const vbide::VBProject& project,
+                                                                      const Snapshot& files) {
+        std::map<std::pair<std::string, std::vector<std::string>>, std::map<Id, fs::path>> holding;
+        for (const auto& [path, s] : files)
+            if (s.there && isModuleFile(path))
+                if (const auto text = moduleTextOf(s.bytes))
+                    holding[{vb::toLowerText(text->name), text->code}].emplace(s.id(), path);
+        std::map<const vbide::VBComponent*, fs::path> out;
+        for (const auto& comp : *project.components()) {
+            const auto it = holding.find({vb::toLowerText(comp->name()), codeOf(*comp)});
+            if (it != holding.end() && it->second.size() == 1) out[comp.get()] = it->second.begin()->second;
+        }
+        return out;
     }
 
     // ---- the user's actions -------------------------------------------------------------
@@ -1074,12 +1087,17 @@ private:
         fs::copy(folder, check, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
         auto q = vbide::openProjectFolder(fresh.vbe(), check, "", &problems);
         const Modules first = modulesOf(*q);
-        std::set<fs::path> named;  // files of modules the editor named as it read them
-        for (const auto& comp : *q->components())
-            if (comp->homeNamesItOtherwise()) named.insert(comp->homeFile());
-        // Such a module takes a file of its own, and the project file a line for it.
-        const bool renamed = !named.empty();
+        // A file that holds none of the modules as opened (the editor named
+        // a module otherwise as it read it: no name line, a name taken) is
+        // written naming its module, and may take a line of the project file.
         const auto before = snapshot(check);
+        std::set<fs::path> named;
+        const auto holding = filesHolding(*q, before);
+        for (const auto& [path, s] : before)
+            if (isModuleFile(path) && std::none_of(holding.begin(), holding.end(),
+                                                   [&](const auto& h) { return before.at(h.second).id() == s.id(); }))
+                named.insert(path);
+        const bool renamed = !named.empty() || holding.size() != static_cast<std::size_t>(q->components()->Count());
         try {
             vbide::saveProjectFolder(*q, check);
         } catch (const vb::Error& e) {
