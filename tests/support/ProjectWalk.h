@@ -994,56 +994,27 @@ private:
     // saved and opened again gives the same.
     void checkFolder(const fs::path& folder, const Modules& modules, const std::set<std::string, NoCase>& unsaved,
                      bool failed, const Snapshot& after, const std::set<Id>& others) {
-        std::map<std::string, std::vector<fs::path>, NoCase> filesNaming;
+        // What the project's module files of the folder hold, and whether
+        // files of the user's lie among them. A module's name is not read
+        // from its file here: a file may name a module the editor named
+        // otherwise as it read it (a copy), which the reopen below tells.
+        std::vector<std::vector<std::string>> held;
         bool usersFiles = false;
         for (const auto& [path, s] : after) {
             if (path.parent_path() != folder || !isModuleFile(path) || !s.there) continue;
-            const auto text = moduleTextOf(s.bytes);
             if (!owned(s) || others.count(s.id())) {
                 usersFiles = true;
                 continue;
             }
-            if (text) filesNaming[text->name].push_back(path);
+            if (const auto text = moduleTextOf(s.bytes)) held.push_back(text->code);
         }
-        // Two names of one file (links) are one file.
-        auto distinct = [&](const std::vector<fs::path>& files) {
-            std::set<Id> ids;
-            for (const auto& f : files) ids.insert(after.at(f).id());
-            return ids.size();
-        };
         for (const auto& [name, code] : modules) {
-            if (unsaved.count(name)) continue;
-            const auto it = filesNaming.find(name);
-            const std::size_t count = it == filesNaming.end() ? 0 : distinct(it->second);
-            if (count == 0) {
-                fail(failed ? "(d) a failed save does not name a module it did not save"
-                            : "(b) a module of the session is in no file of the folder",
-                     name + " in " + win(folder));
-                return;
-            }
-            if (count > 1) {
-                std::string files;
-                for (const auto& f : it->second) files += " " + f.filename().string();
-                fail("(b) a module of the session is in more than one file", name + ":" + files);
-                return;
-            }
-            const auto text = moduleTextOf(after.at(it->second.front()).bytes);
-            if (text->code != code) {
-                fail(failed ? "(d) a failed save does not name a module it did not save"
-                            : "(b) a module's file does not hold its text",
-                     name + " in " + win(it->second.front()));
-                return;
-            }
+            if (unsaved.count(name) || std::find(held.begin(), held.end(), code) != held.end()) continue;
+            fail(failed ? "(d) a failed save does not name a module it did not save"
+                        : "(b) a module of the session is in no file of the project's in the folder",
+                 name + " in " + win(folder));
+            return;
         }
-        // A module file of the project's that names no module of the session,
-        // once the save completed: a module multiplied or one the session lost.
-        if (!failed)
-            for (const auto& [name, files] : filesNaming)
-                if (!modules.count(name)) {
-                    fail("(b) the folder holds a file of the project's naming a module the session does not have",
-                         name + " in " + win(files.front()));
-                    return;
-                }
         reopen(folder, modules, unsaved, failed, usersFiles);
     }
 
@@ -1075,7 +1046,7 @@ private:
             }
         }
         if (!partial && opened.size() != modules.size()) {
-            fail("(a) the folder opens with other modules than the session's",
+            fail("(a, b) the folder opens with other modules than the session's (multiplied, or one not saved)",
                  win(folder) + " opens as" + shownModules(opened) + ", the session has" + shownModules(modules));
             return;
         }
