@@ -1064,10 +1064,10 @@ private:
         const auto before = snapshot(check);
         std::set<fs::path> named;
         const auto holding = filesHolding(*q, before);
+        std::set<Id> held;
+        for (const auto& h : holding) held.insert(before.at(h.second).id());
         for (const auto& [path, s] : before)
-            if (isModuleFile(path) && std::none_of(holding.begin(), holding.end(),
-                                                   [&](const auto& h) { return before.at(h.second).id() == s.id(); }))
-                named.insert(path);
+            if (isModuleFile(path) && !held.count(s.id())) named.insert(path);
         const bool renamed = !named.empty() || holding.size() != static_cast<std::size_t>(q->components()->Count());
         try {
             vbide::saveProjectFolder(*q, check);
