@@ -98,7 +98,7 @@ inline const std::vector<std::pair<Family, const char*>>& familyNames() {
 
 // The families that break an invariant today, each with what breaks first:
 // the test skips a walk of one of them, saying so, and the fuzz program
-// leaves them out unless asked (QVFUZZ_WALK_ALL=1). Take a family out once its
+// leaves them out, unless asked (QVTEST_WALK_ALL=1, QVFUZZ_WALK_ALL=1). Take a family out once its
 // walks pass ("All" walks every family at once).
 inline const std::map<std::string, std::string>& knownFailures() {
     static const std::map<std::string, std::string> known = {
@@ -485,17 +485,12 @@ private:
         // What the project read: every file of its folder.
         for (const auto& [path, s] : before)
             if (s.there) m_record[s.id()] = s.bytes;
-        // Where each module was read from, when that file holds it as it is;
-        // a module the editor named otherwise is one to write.
-        for (const auto& comp : *m_project->components()) {
-            const auto file = comp->homeFile();
-            const auto it = before.find(file);
-            const auto text = it == before.end() ? std::nullopt : moduleTextOf(it->second.bytes);
-            if (text && vb::textEquals(text->name, comp->name()) && text->code == codeOf(*comp))
-                m_homes[comp.get()] = file;
-            else
-                m_dirty.insert(comp.get());
-        }
+        // Where each module was read from, when one file holds it as it is;
+        // a module the editor named otherwise (or read from copies) is one
+        // to write.
+        m_homes = filesHolding(*m_project, before);
+        for (const auto& comp : *m_project->components())
+            if (!m_homes.count(comp.get())) m_dirty.insert(comp.get());
         note("  opened:" + shownModules(modulesOf(*m_project)));
     }
 
@@ -507,6 +502,24 @@ private:
         const unsigned changes = 1 + m_steering->pick(3);
         for (unsigned i = 0; i < changes; ++i) diskChange();
         beginSession();
+    }
+
+    // The one file (two names of it, links, are one) of `files` that holds
+    // each module as the project has it, name and text; none for a module
+    // no file or several files hold so.
+    static std::map<const vbide::VBComponent*, fs::path> filesHolding(const vbide::VBProject& project,
+                                                                      const Snapshot& files) {
+        std::map<std::pair<std::string, std::vector<std::string>>, std::map<Id, fs::path>> holding;
+        for (const auto& [path, s] : files)
+            if (s.there && isModuleFile(path))
+                if (const auto text = moduleTextOf(s.bytes))
+                    holding[{vb::toLowerText(text->name), text->code}].emplace(s.id(), path);
+        std::map<const vbide::VBComponent*, fs::path> out;
+        for (const auto& comp : *project.components()) {
+            const auto it = holding.find({vb::toLowerText(comp->name()), codeOf(*comp)});
+            if (it != holding.end() && it->second.size() == 1) out[comp.get()] = it->second.begin()->second;
+        }
+        return out;
     }
 
     // ---- the user's actions -------------------------------------------------------------
@@ -981,56 +994,27 @@ private:
     // saved and opened again gives the same.
     void checkFolder(const fs::path& folder, const Modules& modules, const std::set<std::string, NoCase>& unsaved,
                      bool failed, const Snapshot& after, const std::set<Id>& others) {
-        std::map<std::string, std::vector<fs::path>, NoCase> filesNaming;
+        // What the project's module files of the folder hold, and whether
+        // files of the user's lie among them. A module's name is not read
+        // from its file here: a file may name a module the editor named
+        // otherwise as it read it (a copy), which the reopen below tells.
+        std::vector<std::vector<std::string>> held;
         bool usersFiles = false;
         for (const auto& [path, s] : after) {
             if (path.parent_path() != folder || !isModuleFile(path) || !s.there) continue;
-            const auto text = moduleTextOf(s.bytes);
             if (!owned(s) || others.count(s.id())) {
                 usersFiles = true;
                 continue;
             }
-            if (text) filesNaming[text->name].push_back(path);
+            if (const auto text = moduleTextOf(s.bytes)) held.push_back(text->code);
         }
-        // Two names of one file (links) are one file.
-        auto distinct = [&](const std::vector<fs::path>& files) {
-            std::set<Id> ids;
-            for (const auto& f : files) ids.insert(after.at(f).id());
-            return ids.size();
-        };
         for (const auto& [name, code] : modules) {
-            if (unsaved.count(name)) continue;
-            const auto it = filesNaming.find(name);
-            const std::size_t count = it == filesNaming.end() ? 0 : distinct(it->second);
-            if (count == 0) {
-                fail(failed ? "(d) a failed save does not name a module it did not save"
-                            : "(b) a module of the session is in no file of the folder",
-                     name + " in " + win(folder));
-                return;
-            }
-            if (count > 1) {
-                std::string files;
-                for (const auto& f : it->second) files += " " + f.filename().string();
-                fail("(b) a module of the session is in more than one file", name + ":" + files);
-                return;
-            }
-            const auto text = moduleTextOf(after.at(it->second.front()).bytes);
-            if (text->code != code) {
-                fail(failed ? "(d) a failed save does not name a module it did not save"
-                            : "(b) a module's file does not hold its text",
-                     name + " in " + win(it->second.front()));
-                return;
-            }
+            if (unsaved.count(name) || std::find(held.begin(), held.end(), code) != held.end()) continue;
+            fail(failed ? "(d) a failed save does not name a module it did not save"
+                        : "(b) a module of the session is in no file of the project's in the folder",
+                 name + " in " + win(folder));
+            return;
         }
-        // A module file of the project's that names no module of the session,
-        // once the save completed: a module multiplied or one the session lost.
-        if (!failed)
-            for (const auto& [name, files] : filesNaming)
-                if (!modules.count(name)) {
-                    fail("(b) the folder holds a file of the project's naming a module the session does not have",
-                         name + " in " + win(files.front()));
-                    return;
-                }
         reopen(folder, modules, unsaved, failed, usersFiles);
     }
 
@@ -1062,7 +1046,7 @@ private:
             }
         }
         if (!partial && opened.size() != modules.size()) {
-            fail("(a) the folder opens with other modules than the session's",
+            fail("(a, b) the folder opens with other modules than the session's (multiplied, or one not saved)",
                  win(folder) + " opens as" + shownModules(opened) + ", the session has" + shownModules(modules));
             return;
         }
@@ -1074,12 +1058,17 @@ private:
         fs::copy(folder, check, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
         auto q = vbide::openProjectFolder(fresh.vbe(), check, "", &problems);
         const Modules first = modulesOf(*q);
-        std::set<fs::path> named;  // files of modules the editor named as it read them
-        for (const auto& comp : *q->components())
-            if (comp->homeNamesItOtherwise()) named.insert(comp->homeFile());
-        // Such a module takes a file of its own, and the project file a line for it.
-        const bool renamed = !named.empty();
+        // A file that holds none of the modules as opened (the editor named
+        // a module otherwise as it read it: no name line, a name taken) is
+        // written naming its module, and may take a line of the project file.
         const auto before = snapshot(check);
+        std::set<fs::path> named;
+        const auto holding = filesHolding(*q, before);
+        std::set<Id> held;
+        for (const auto& h : holding) held.insert(before.at(h.second).id());
+        for (const auto& [path, s] : before)
+            if (isModuleFile(path) && !held.count(s.id())) named.insert(path);
+        const bool renamed = !named.empty() || holding.size() != static_cast<std::size_t>(q->components()->Count());
         try {
             vbide::saveProjectFolder(*q, check);
         } catch (const vb::Error& e) {

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kSeeds[] = {1, 2, 3};
+// Seeds that led a family's walk to a fault the first three did not find:
+// walked as well, so that the family passes only once the fault is mended.
+const std::map<std::string, std::vector<std::uint64_t>> kSeedsThatFound = {
+    {"DiskMoves", {23}},
+    {"SavesElsewhere", {12, 13}},
+};
 constexpr std::size_t kSteps = 30;
 // Real code comes in large modules, each save opening them three times over.
 constexpr std::size_t kRealCodeSteps = 12;
@@ -39,9 +48,16 @@ protected:
 
 TEST_P(ProjectWalkFamily, FolderStaysTheProject) {
     const auto name = familyName(GetParam());
-    if (const auto known = qvwalk::knownFailures().find(name); known != qvwalk::knownFailures().end())
+    // QVTEST_WALK_ALL=1 walks the known failures too: to try a fix before
+    // its family leaves the list.
+    const char* all = std::getenv("QVTEST_WALK_ALL");
+    if (const auto known = qvwalk::knownFailures().find(name);
+        known != qvwalk::knownFailures().end() && !(all && std::string(all) == "1"))
         GTEST_SKIP() << "known failure (qvwalk::knownFailures): " << known->second;
-    for (const auto seed : kSeeds) {
+    std::vector<std::uint64_t> seeds(std::begin(kSeeds), std::end(kSeeds));
+    if (const auto more = kSeedsThatFound.find(name); more != kSeedsThatFound.end())
+        seeds.insert(seeds.end(), more->second.begin(), more->second.end());
+    for (const auto seed : seeds) {
         const bool withProjectFile = seed % 2 == 0;
         qvwalk::ProjectWalk walk(machine.home() / "walk", GetParam());
         walk.madeUpFolder(withProjectFile);
