@@ -1136,8 +1136,15 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                     removable(g.file, "file");
                     for (const auto& frx : g.frx) removable(frx, ".frx");
                 }
+                // Bytes that name the module otherwise reopen as this module
+                // only while that name is another's (A.bas naming A beside the
+                // A it opened as A1 from); once it is free they would reopen
+                // under it, and the module is written with its own name.
+                const auto& namesAs = c->nameInFile();
+                const bool otherNameHolds = !isValidIdentifier(namesAs, 31) || iequals(namesAs, c->name()) ||
+                                            project.components()->nameTaken(namesAs, c.get());
                 vb::WholeFiles mine;
-                const bool named = c->saveTo(file, mine);
+                const bool named = c->saveTo(file, mine, otherNameHolds);
                 if (holdsAlready(mine)) {
                     for (auto& w : mine.written()) unwritten.push_back(std::move(w));
                 } else {

@@ -411,7 +411,7 @@ void VBComponent::exportTo(const std::filesystem::path& file) {
         for (const auto& w : written) vbe->sessionFiles().forget(w.file);
 }
 
-bool VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& files) {
+bool VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& files, bool otherNameHolds) {
     checkNotLocked();
     // A form that opened without a .frx it names would be saved without its
     // binary properties, a file naming a .frx that is not there: the save
@@ -426,7 +426,7 @@ bool VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& file
     // file of the name they were read from (where the folder gave it its
     // name); in a file of another name they would reopen as another module.
     if (m_fileKnown && asRead.text == m_fileText &&
-        (!m_fileBytesNamedOtherwise || iequals(file.filename().string(), m_fileName))) {
+        (!m_fileBytesNamedOtherwise || (otherNameHolds && iequals(file.filename().string(), m_fileName)))) {
         // Not changed since its file was read: that file again, byte for byte,
         // and its .frx under the names those bytes give them.
         writeOut(file, m_fileBytes, m_fileOwnFrxAs.empty() ? asRead : fileOut(m_fileOwnFrxAs), files);
@@ -443,6 +443,7 @@ bool VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& file
         m_fileText = std::move(text);
         m_fileOwnFrxAs = std::move(ownFrxAs);
         m_fileName = std::move(fileName);
+        m_fileNamesAs = m_name;
         m_fileBytesNamedOtherwise = false;
     });
     return true;
@@ -473,6 +474,7 @@ void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile,
     m_fileOwnFrxAs.clear();
     m_fileKnown = true;
     m_fileName = file.filename().string();
+    m_fileNamesAs = nameInFile;
     // A module the editor named otherwise than its file does (the file named
     // none, or one another module had taken) still lives in that file: it is
     // the file the module came from, and opening the folder again names it
@@ -626,6 +628,7 @@ std::shared_ptr<VBComponent> VBComponents::addDocument(const std::string& name, 
         c->m_places = fromFile->m_places;
         for (auto& place : c->m_places) place.name = c->m_name;
         c->m_fileName = fromFile->m_fileName;
+        c->m_fileNamesAs = fromFile->m_fileNamesAs;
         c->m_fileBytesNamedOtherwise = fromFile->m_fileBytesNamedOtherwise;
     }
     // A host makes its documents' modules before any other: they come first.

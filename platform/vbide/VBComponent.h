@@ -139,7 +139,12 @@ public:
     // are written into `files` (beside their places) and are the module's
     // once it puts them in place. Gives whether the bytes written name the
     // module by its own name.
-    bool saveTo(const std::filesystem::path& file, vb::WholeFiles& files);
+    // otherNameHolds: the name those bytes give is still another module's
+    // (else reopened they would be that name's module: written anew).
+    bool saveTo(const std::filesystem::path& file, vb::WholeFiles& files, bool otherNameHolds = true);
+    // The name the bytes of the module's file give it ("" when they name
+    // none), for a save to tell whether they still reopen as this module.
+    const std::string& nameInFile() const { return m_fileNamesAs; }
     // The module's file as read: its bytes, for a later save, and where it
     // lies. Called once the module is loaded from them; nameInFile: the name
     // its VB_Name gives.
@@ -230,6 +235,7 @@ private:
     // and whether they name the module otherwise, which a save writes again
     // only into a file of that name.
     std::string m_fileName;
+    std::string m_fileNamesAs;
     bool m_fileBytesNamedOtherwise = false;
     bool m_fileCodeValid = false;
     uint64_t m_savedChange = 0;

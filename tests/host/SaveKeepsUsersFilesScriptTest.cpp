@@ -144,21 +144,24 @@ TEST_F(SaveKeepsUsersFilesScript, AFileTheUserExportedOverARemovedModulesFileSta
 // A second open project whose project file names a module file of the first
 // ("Module=basText; ..\\Orders\\basText.bas"): removing or renaming that
 // module in the first project and saving leaves the file, which the second
-// project still opens; the save says so, naming the file and that project.
+// project still opens. A removed module's save says so, naming the file and
+// that project; a renamed one is saved to its new file all the same.
 TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
     const auto second = m_dir / "Second";
     const std::string original = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basText.bas");
     const struct {
         const char* what;
         std::string script;
+        int code;
         const char* says;
+        const char* modules;
     } cases[] = {
-        {"removed", kRemoveNo + "save\n",
+        {"removed", kRemoveNo + "save\n", 1,
          "'D:\\Orders\\basText.bas': it is named by the project Second ('D:\\Second\\Second.vbp') too: the file "
-         "of a module removed from the project is not removed"},
-        {"renamed", "rename basText basNotes\nsave\n",
-         "'D:\\Orders\\basText.bas': it is named by the project Second ('D:\\Second\\Second.vbp') too: basNotes "
-         "is not saved, as its file before the rename cannot be removed"},
+         "of a module removed from the project is not removed",
+         "basOrders basText clsOrder clsOrders"},
+        // Exits 2 for the second project's line, which opens no module file of its folder.
+        {"renamed", "rename basText basNotes\nsave\n", 2, "", "basNotes basOrders basText clsOrder clsOrders"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,11 +171,11 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
         std::ofstream(second / "Second.vbp", std::ios::binary)
             << "Type=Exe\r\nModule=basText; ..\\Orders\\basText.bas\r\nName=\"Second\"\r\n";
         const auto r = openAndRun(c.script, "open \"" + second.string() + "\"\n");
-        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
-        EXPECT_FALSE(fs::exists(m_orders / "basNotes.bas"));
-        EXPECT_EQ(reopened(m_orders), "basOrders basText clsOrder clsOrders");
+        EXPECT_EQ(fs::exists(m_orders / "basNotes.bas"), c.code != 1);
+        EXPECT_EQ(reopened(m_orders), c.modules);
     }
 }
 

@@ -199,9 +199,9 @@ TEST_F(SaveOpenScript, SaveChangesOnlyTheProjectFilesLinesTheChangesCallFor) {
 
 // Files the editor reads otherwise than they say (a class file without the
 // lines of a class's header opens as the standard module Module1; a second
-// module named basMain opens as basMain1) keep their modules, each saved with
-// its own name in its name line, so that the folder reopens as it was saved;
-// a module renamed stays in a file not named after it.
+// module named basMain opens as basMain1) keep their modules: saved with
+// nothing changed, every file stays as it was and the folder reopens as it
+// opened; a module renamed moves to a file of its new name.
 TEST_F(SaveOpenScript, SaveKeepsTheFilesOfModulesTheEditorNamed) {
     const auto folder = m_dir / "home" / "C" / "Projects" / "Orders";
     const std::string widget = "Option Explicit\r\nSub W()\r\nEnd Sub\r\n";
@@ -218,16 +218,16 @@ TEST_F(SaveOpenScript, SaveKeepsTheFilesOfModulesTheEditorNamed) {
         return names;
     };
     EXPECT_EQ(listing(), (std::set<std::string>{"Orders.vbp", "basMain.bas", "Second.bas", "Widget.cls"}));
-    EXPECT_EQ(fileText(folder / "Widget.cls"), "Attribute VB_Name = \"Module1\"\r\n" + widget);
-    EXPECT_EQ(fileText(folder / "Second.bas"), "Attribute VB_Name = \"basMain1\"\r\nSub Second()\r\nEnd Sub\r\n");
+    EXPECT_EQ(fileText(folder / "Widget.cls"), widget);
+    EXPECT_EQ(fileText(folder / "Second.bas"), second);
     EXPECT_EQ(fileText(folder / "Orders.vbp"), kProjectFile);
     EXPECT_EQ(run("open C:\\Projects\\Orders\nmodules\n", &modules), "");
     EXPECT_NE(modules.find("Module1\t1"), std::string::npos) << modules;
     EXPECT_NE(modules.find("basMain1\t1"), std::string::npos) << modules;
 
     EXPECT_EQ(run("open C:\\Projects\\Orders\nrename Module1 Helpers\nsave\n"), "");
-    EXPECT_EQ(fileText(folder / "Widget.cls"), "Attribute VB_Name = \"Helpers\"\r\n" + widget);
-    EXPECT_FALSE(fs::exists(folder / "Helpers.bas"));
+    EXPECT_EQ(fileText(folder / "Helpers.bas"), "Attribute VB_Name = \"Helpers\"\r\n" + widget);
+    EXPECT_FALSE(fs::exists(folder / "Widget.cls"));
 }
 
 // `save` leaves each file whole or as it was, and the .vbp naming what the

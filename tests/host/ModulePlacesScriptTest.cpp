@@ -1,0 +1,307 @@
+// Where each module lives, through vbehost as a user drives it: a module read
+// from a file lives in that file until it is renamed or removed; a new or
+// renamed module gets a file of its own name; no two modules live in one file
+// (links followed); a module nobody changed is not written. Whatever the
+// folder holds (copies, links, files named after other modules, blank lines
+// before a name line), open, save and open again give the same modules, each
+// in one file of its own.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/host/VbehostProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ModulePlacesScript : public qvtest::VbehostProcess {
+protected:
+    void SetUp() override {
+        qvtest::VbehostProcess::SetUp();
+        registerAddin();
+        const auto first = runScript(kFirstStart);
+        ASSERT_EQ(first.code, 0) << first.err;
+        m_folder = m_home / "C" / "P";
+    }
+    // A fresh C:\P holding the files.
+    void folderOf(const std::map<std::string, std::string>& files) {
+        fs::remove_all(m_home / "C" / "P");
+        fs::remove_all(m_home / "C" / "B");
+        fs::create_directories(m_folder);
+        for (const auto& [name, bytes] : files) std::ofstream(m_folder / name, std::ios::binary) << bytes;
+    }
+    // A session on the folder; settled: once the add-in's start-up timers ran.
+    Result session(const std::string& script, bool settled = true) {
+        return runScript("open \"" + m_folder.string() + "\"\n" + (settled ? "advance 600\n" : "") + script);
+    }
+    // The modules the folder opens with: "name:first procedure" each, sorted.
+    std::set<std::string> reopened(const fs::path& folder) {
+        const auto r = runScript("open \"" + folder.string() + "\"\nmodules\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::set<std::string> names;
+        for (std::size_t at = 0; at < r.out.size(); at = r.out.find('\n', at) + 1)
+            names.insert(r.out.substr(at, r.out.find('\t', at) - at));
+        return names;
+    }
+    // Each file of the folder: its bytes and its inode (a file written again
+    // is a new one, put in place over the old).
+    struct Seen {
+        std::string bytes;
+        ino_t inode;
+        bool operator==(const Seen&) const = default;
+    };
+    static std::map<std::string, Seen> seen(const fs::path& folder) {
+        std::map<std::string, Seen> all;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            struct stat st {};
+            ::stat(e.path().c_str(), &st);
+            all[e.path().filename().string()] = {fileText(e.path()), st.st_ino};
+        }
+        return all;
+    }
+    // Which files of the folder name each module (links followed, each file
+    // once): every module of `modules` in exactly one.
+    static void eachInOneFile(const fs::path& folder, const std::set<std::string>& modules) {
+        std::map<std::string, int> files;
+        std::set<std::string> read;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            const auto ext = e.path().extension().string();
+            if (ext != ".bas" && ext != ".cls") continue;
+            if (!read.insert(fs::canonical(e.path()).string()).second) continue;
+            const auto text = fileText(e.path());
+            const auto at = text.find("Attribute VB_Name = \"");
+            if (at != std::string::npos) ++files[text.substr(at + 21, text.find('"', at + 21) - at - 21)];
+        }
+        for (const auto& m : modules) EXPECT_LE(files[m], 1) << m << " is named by more than one file";
+    }
+
+    static std::string module(const std::string& name, const std::string& proc) {
+        return "Attribute VB_Name = \"" + name + "\"\r\nPublic Sub " + proc + "()\r\nEnd Sub\r\n";
+    }
+    fs::path m_folder;
+};
+
+// Copies of a module beside it (a copy made in the file manager, an Export
+// File into the folder, a project file that lists the copy first) and a file
+// without a name line: each opens under the name the editor gives it, lives in
+// its own file, and a save nobody changed anything for writes nothing, session
+// after session; the folder reopens with the same modules every time.
+TEST_F(ModulePlacesScript, CopiesOfAModuleNeitherMultiplyNorChange) {
+    const std::string a = module("A", "Foo"), b = module("B", "Bar");
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> files;
+        std::string first;  // the first session's script, before its save
+        std::set<std::string> modules;
+    } cases[] = {
+        {"a copy", {{"A.bas", a}, {"A - Copy.bas", a}, {"B.bas", b}}, "", {"A", "A1", "B"}},
+        {"an export into the folder",
+         {{"A.bas", a}, {"B.bas", b}},
+         "answer save \"C:\\P\\A - backup.bas\"\nexplorer P/A \"E&xport File\"\n",
+         {"A", "A1", "B"}},
+        {"a project file listing the copy first",
+         {{"A.bas", a},
+          {"B.bas", module("A", "Other")},
+          {"P.vbp", "Type=Exe\r\nModule=A; B.bas\r\nModule=A; A.bas\r\nName=\"P\"\r\n"}},
+         "",
+         {"A", "A1"}},
+        {"a file without a name line",
+         {{"Module1.bas", module("Module1", "One")}, {"X.bas", "Option Explicit\r\nSub Two()\r\nEnd Sub\r\n"}},
+         "",
+         {"Module1", "Module2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folderOf(c.files);
+        auto r = session(c.first + "save\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        const auto before = seen(m_folder);
+        const auto modules = reopened(m_folder);
+        EXPECT_EQ(modules, c.modules);
+        for (int again = 0; again < 3; ++again) {
+            r = session("save\n");
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(seen(m_folder), before);
+            EXPECT_EQ(reopened(m_folder), modules);
+        }
+        // Renamed, each module goes to a file of its new name, and the
+        // folder reopens with each once.
+        std::string renames;
+        std::set<std::string> renamed;
+        for (const auto& m : modules) {
+            renames += "rename " + m + " " + m + "x\n";
+            renamed.insert(m + "x");
+        }
+        r = session(renames + "save\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(reopened(m_folder), renamed);
+        eachInOneFile(m_folder, renamed);
+    }
+}
+
+// A module whose file another module's name calls for ("Module1.bas" holding
+// Beta, "Beta.bas" holding Gamma) moves to a file of its own name in the same
+// save that gives the file to the module named after it: a new module, an
+// import, a rename. No module's code is lost, with or without a project file.
+TEST_F(ModulePlacesScript, AModuleMovesWhenItsFileIsTakenByTheModuleNamedAfterIt) {
+    const std::string import = module("Module1", "Imported");
+    const struct {
+        const char* what;
+        std::string script;
+        std::set<std::string> modules;
+    } ways[] = {
+        {"Insert Module", "explorer r/Beta Insert/Module\nadvance 300\n", {"Beta", "Gamma", "Module1"}},
+        {"Import File",
+         "answer open C:\\Lib\\Module1.bas\nexplorer r/Beta \"&Import File\"\n",
+         {"Beta", "Gamma", "Module1"}},
+        {"rename", "rename Delta Module1\n", {"Beta", "Gamma", "Module1"}},
+    };
+    for (const bool projectFile : {true, false}) {
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(w.what) + (projectFile ? " with r.vbp" : " without a project file"));
+            std::map<std::string, std::string> files = {{"Module1.bas", module("Beta", "InBeta")},
+                                                        {"Beta.bas", module("Gamma", "InGamma")},
+                                                        {"Delta.bas", module("Delta", "InDelta")}};
+            if (projectFile) files["r.vbp"] = "Type=Exe\r\nModule=Module1; Module1.bas\r\nName=\"r\"\r\n";
+            folderOf(files);
+            fs::create_directories(m_home / "C" / "Lib");
+            std::ofstream(m_home / "C" / "Lib" / "Module1.bas", std::ios::binary) << import;
+            // Without a project file the folder names the project "r".
+            if (!projectFile) {
+                fs::rename(m_folder, m_home / "C" / "r");
+                m_folder = m_home / "C" / "r";
+            }
+            const auto r = session(w.script + "save\n");
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            auto expected = w.modules;
+            if (std::string(w.what) != "rename") expected.insert("Delta");
+            EXPECT_EQ(reopened(m_folder), expected);
+            eachInOneFile(m_folder, expected);
+            EXPECT_NE(fileText(m_folder / "Beta.bas").find("Sub InBeta()"), std::string::npos);
+            EXPECT_NE(fileText(m_folder / "Gamma.bas").find("Sub InGamma()"), std::string::npos);
+            EXPECT_EQ(fileText(m_folder / "Module1.bas").find("Attribute VB_Name = \"Module1\""), 0u);
+            if (projectFile) {
+                EXPECT_NE(fileText(m_folder / "r.vbp").find("Module=Beta; Beta.bas\r\n"), std::string::npos);
+            }
+            fs::remove_all(m_folder);
+            m_folder = m_home / "C" / "P";
+        }
+    }
+}
+
+// A link in the folder to another module's file is that file: the module
+// opens once, an edit is saved into its file (the link still leads there),
+// and the folder reopens with it once.
+TEST_F(ModulePlacesScript, ALinkToAModulesFileIsThatModule) {
+    folderOf({{"Alpha.bas", "Attribute VB_Name = \"Alpha\"\r\nSub A()\r\n    x = 1\r\nEnd Sub\r\n"},
+              {"Beta.bas", module("Beta", "B")}});
+    fs::create_symlink("Alpha.bas", m_folder / "Copy.bas");
+    const auto r = session(
+        "select Alpha 2 1 3 5\n"
+        "click \"Quorvan/&Quorvan/&Error/&Comment Lines/&Add\"\n"
+        "save\n",
+        false);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(m_folder / "Copy.bas"));
+    EXPECT_EQ(fileText(m_folder / "Alpha.bas"),
+              "Attribute VB_Name = \"Alpha\"\r\nSub A()\r\n'    x = 1\r\n'End Sub\r\n");
+    EXPECT_EQ(reopened(m_folder), (std::set<std::string>{"Alpha", "Beta"}));
+}
+
+// A renamed module whose old file is no longer the project's (the user
+// exported a module over it, or exported the module over its own file, read
+// with LF line ends, before the rename) is saved to a file of its new name
+// all the same, at the first save; the user's file stays as the user left it.
+TEST_F(ModulePlacesScript, ARenamedModuleIsSavedThoughItsOldFileIsTheUsers) {
+    const struct {
+        const char* what;
+        std::string script;
+        const char* oldFileNames;  // the module the user's file names
+    } cases[] = {
+        {"another module exported over it",
+         "rename basText basNotes\n"
+         "answer save C:\\P\\basText.bas\nanswer msgbox yes \"basText.bas already exists.\"\n"
+         "explorer P/basOrders \"E&xport File\"\n",
+         "basOrders"},
+        {"the module exported over its own file, then renamed",
+         "answer save C:\\P\\basText.bas\nanswer msgbox yes \"basText.bas already exists.\"\n"
+         "explorer P/basText \"E&xport File\"\n"
+         "rename basText basNotes\n",
+         "basText"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folderOf({{"basText.bas", "Attribute VB_Name = \"basText\"\nPublic Sub Words()\nEnd Sub\n"},
+                  {"basOrders.bas", module("basOrders", "Orders")}});
+        const auto r = session(c.script + "save\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        // In the form of the file it was read from.
+        EXPECT_EQ(fileText(m_folder / "basNotes.bas"),
+                  "Attribute VB_Name = \"basNotes\"\nPublic Sub Words()\nEnd Sub\n");
+        EXPECT_EQ(fileText(m_folder / "basText.bas").find("Attribute VB_Name = \"" + std::string(c.oldFileNames)), 0u);
+        // The next save has nothing left to do.
+        const auto before = seen(m_folder);
+        EXPECT_EQ(session("save\n").code, 0);
+        EXPECT_EQ(seen(m_folder), before);
+    }
+}
+
+// The one rule holds in every folder a project is saved into: what this
+// session wrote there and nobody changed since is the project's, so a rename
+// moves a module's file there and a removal takes it away.
+TEST_F(ModulePlacesScript, ASaveIntoAnotherFolderMovesAndRemovesWhatItWroteThere) {
+    folderOf(
+        {{"Alpha.bas", module("Alpha", "A")}, {"Beta.bas", module("Beta", "B")}, {"Gamma.bas", module("Gamma", "G")}});
+    const auto b = m_home / "C" / "B";
+    const auto r = session(
+        "save C:\\B\n"
+        "rename Alpha Delta\n"
+        "answer msgbox no \"Do you want to export Beta before removing it?\"\n"
+        "explorer P/Beta \"&Remove Beta...\"\n"
+        "save C:\\B\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(reopened(b), (std::set<std::string>{"Delta", "Gamma"}));
+    EXPECT_EQ(fileText(b / "Delta.bas"), module("Delta", "A"));
+    // The project's own folder has not been saved: it is as it was.
+    EXPECT_EQ(reopened(m_folder), (std::set<std::string>{"Alpha", "Beta", "Gamma"}));
+}
+
+// A module nobody changed is not written, whatever its file holds: a class
+// file without the lines of a header, a file naming a module another file
+// names, a name line after blank lines.
+TEST_F(ModulePlacesScript, AFolderSavedUnchangedKeepsEveryFile) {
+    folderOf({{"Widget.cls", "Option Explicit\r\nSub W()\r\nEnd Sub\r\n"},
+              {"A.bas", module("A", "One")},
+              {"B.bas", module("A", "Two")},
+              {"Main.bas", "\r\nAttribute VB_Name = \"Main\"\r\nSub M()\r\nEnd Sub\r\n"}});
+    const auto before = seen(m_folder);
+    const auto r = session("modules\nsave\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "A\t1\t2\nA1\t1\t2\nMain\t1\t2\nModule1\t1\t3\n");
+    EXPECT_EQ(seen(m_folder), before);
+}
+
+// A module file whose name line follows blank lines opens under the name the
+// file gives, and a save never turns its attribute lines into code.
+TEST_F(ModulePlacesScript, ANameLineAfterBlankLinesNamesTheModule) {
+    folderOf({{"Main.bas", "\r\n\r\nAttribute VB_Name = \"Main\"\r\nSub M()\r\nEnd Sub\r\n"}});
+    const auto r = session("print Main\nsave\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Sub M()\nEnd Sub\n");
+    const auto edited = session("rename Main Program\nsave\nprint Program\n");
+    EXPECT_EQ(edited.code, 0) << edited.err;
+    EXPECT_EQ(fileText(m_folder / "Program.bas"), "\r\n\r\nAttribute VB_Name = \"Program\"\r\nSub M()\r\nEnd Sub\r\n");
+    EXPECT_EQ(reopened(m_folder), (std::set<std::string>{"Program"}));
+}
+
+}  // namespace
