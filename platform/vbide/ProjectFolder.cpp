@@ -22,6 +22,7 @@
 #include "platform/vbide/VBE.h"
 #include "platform/win/CommonDialog.h"
 #include "platform/win/FileCheck.h"
+#include "platform/win/FileSystem.h"
 
 namespace vbide {
 
@@ -127,11 +128,11 @@ std::string listedFile(const std::string& value) {
     return std::string(trim(semi == std::string::npos ? value : value.substr(semi + 1)));
 }
 
-// Where a file a component line lists (listedFile) lies: a name of the folder,
-// or a way from it ("..\Orders\basMain.bas").
-std::filesystem::path listedPath(const std::filesystem::path& folder, std::string listed) {
-    std::replace(listed.begin(), listed.end(), '\\', '/');
-    return folder / listed;
+// Where a file a component line lists (listedFile) lies, as the editor finds
+// it: a name of the folder, a way from it ("..\Orders\basMain.bas"), a full
+// path ("D:\Orders\basMain.bas"), in any letter case.
+std::filesystem::path listedPath(const std::filesystem::path& folder, const std::string& listed) {
+    return vb::resolveFrom(folder, listed);
 }
 
 // A reference as a project file tells one apart: "{GUID}#major.minor".
@@ -344,13 +345,9 @@ std::vector<std::string> frxNamedByFile(const std::filesystem::path& file) {
     }
 }
 
-// Whether two paths lead to one file: the same name in the same folder (the
-// file need not be there), or the same file by another way.
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    if (a.filename() == b.filename() && std::filesystem::equivalent(a.parent_path(), b.parent_path(), ec)) return true;
-    return std::filesystem::equivalent(a, b, ec);
-}
+// Whether two paths lead to one file: the same file by any way to it, or the
+// same name in the same folder for one that is not there (vb::fileIdentity).
+using vb::sameFile;
 
 // Whether another open project names the file: a module of it lives there,
 // or it is a module of that project that did not open, or its project file
@@ -929,7 +926,7 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     // a save for each file; after No what was to go there is not saved, and
     // the line names the file. A file that already holds the bytes is not
     // replaced, and asks nothing.
-    std::map<std::string, bool> replaceAnswers;
+    std::map<vb::FileIdentity, bool> replaceAnswers;  // by the file, whatever names it
     auto mayReplace = [&](const vb::WholeFiles& staged, const std::string& what) {
         for (const auto& w : staged.written()) {
             std::error_code none;
@@ -941,10 +938,10 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             }
             const auto why = notTheProjects(project, w.file);
             if (why.empty()) continue;
-            auto answer = replaceAnswers.find(w.file.string());
+            const auto file = vb::fileIdentity(w.file);
+            auto answer = replaceAnswers.find(file);
             if (answer == replaceAnswers.end())
-                answer =
-                    replaceAnswers.emplace(w.file.string(), win::replaceConfirmed(w.file.filename().string())).first;
+                answer = replaceAnswers.emplace(file, win::replaceConfirmed(w.file.filename().string())).first;
             if (!answer->second)
                 throw vb::Error(errFileAlreadyExists,
                                 vb::standardErrorText(errFileAlreadyExists) + ": '" + shownName(w.file) +

@@ -402,13 +402,20 @@ void VBComponent::exportTo(const std::filesystem::path& file) {
     form.encoding = m_fileForm.encoding;
     // The module file and its .frx go in place together, once all are whole.
     vb::WholeFiles files;
-    writeOut(file, encodeFor(file, out.text, form), out, files);
+    const auto bytes = encodeFor(file, out.text, form);
+    writeOut(file, bytes, out, files);
     const auto written = files.written();
     files.commit();
     // What Export wrote is the user's file, whichever project's file it was:
-    // no save replaces or removes it as the project's.
-    if (auto vbe = VBE())
+    // no save replaces or removes it as the project's. But the bytes are the
+    // module's: the module's own file holding them (exported over it, or
+    // moved there from where the export was made whole) is the project's
+    // while the module is one of its components.
+    if (auto vbe = VBE()) {
         for (const auto& w : written) vbe->sessionFiles().forget(w.file);
+        if (auto p = project())
+            vbe->sessionFiles().noteExport(bytes, p, std::static_pointer_cast<VBComponent>(shared_from_this()));
+    }
 }
 
 bool VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& files, bool otherNameHolds) {

@@ -4,6 +4,8 @@
 // write, and the writers that name their files by Linux path call it and
 // write through WholeFiles, so that a file is written whole or not at all.
 
+#include <compare>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +13,41 @@
 #include <vector>
 
 namespace vb {
+
+// Ours: what a file is, whichever way it is named. Windows knows a file by
+// the file itself: a drive path, a way from another folder, another letter
+// case (found as Windows finds it, Machine::resolve), a link to it or to a
+// folder on the way, and a second hard link all reach one file, with one set
+// of attributes, open or in use by any of its names. Here that is the device
+// and inode the path leads to, every link on the way followed, its own too.
+// A name that leads to nothing there is known by where it leads (its
+// folders' links followed), so that two names of a file not yet written are
+// one while they name one place. The one lookup every question about a file
+// asks: its attributes, whether it is open on a channel or in use, and the
+// session's record of what its projects read and wrote (SessionFiles).
+struct FileIdentity {
+    bool there = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    // Where the name leads, links followed: for a file that is there, the
+    // path it was found by (not part of what it is: its other names lead
+    // elsewhere).
+    std::filesystem::path path;
+
+    friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+        if (a.there != b.there) return false;
+        return a.there ? a.device == b.device && a.inode == b.inode : a.path == b.path;
+    }
+    friend std::strong_ordering operator<=>(const FileIdentity& a, const FileIdentity& b) {
+        if (a.there != b.there) return a.there <=> b.there;
+        if (!a.there) return a.path.native() <=> b.path.native();
+        if (a.device != b.device) return a.device <=> b.device;
+        return a.inode <=> b.inode;
+    }
+};
+FileIdentity fileIdentity(const std::filesystem::path& file);
+// Whether two paths lead to one file (fileIdentity).
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Ours: the check VB's file functions make of a file about to be written anew
 // (Open For Output), for the platform's writers that name their files by

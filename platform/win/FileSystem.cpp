@@ -195,25 +195,99 @@ Error errorOf(const std::exception& e) {
     return Error(51, standardErrorText(51) + ": " + text);
 }
 
+FileIdentity fileIdentity(const std::filesystem::path& file) {
+    FileIdentity id;
+    std::error_code ec;
+    const auto real = fs::weakly_canonical(file, ec);
+    id.path = ec ? file.lexically_normal() : real;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) {
+        id.there = true;
+        id.device = static_cast<std::uint64_t>(st.st_dev);
+        id.inode = static_cast<std::uint64_t>(st.st_ino);
+    }
+    return id;
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return fileIdentity(a) == fileIdentity(b);
+}
+
+std::filesystem::path resolveFrom(const std::filesystem::path& folder, const std::string& winPath) {
+    const auto& machine = platform::Machine::current();
+    std::string p = winPath;
+    std::replace(p.begin(), p.end(), '/', '\\');
+    auto asWritten = [&] {
+        std::string written = winPath;
+        std::replace(written.begin(), written.end(), '\\', '/');
+        return folder / written;
+    };
+    const bool drive = p.size() >= 2 && p[1] == ':';
+    if (drive || p.rfind("\\", 0) == 0) {
+        if (p.rfind("\\\\", 0) != 0 && !drive) {
+            // From the root of the folder's drive.
+            const auto folderOnDrive = machine.toWindowsPath(folder);
+            if (folderOnDrive.empty()) return asWritten();
+            p = folderOnDrive.substr(0, 2) + p;
+        }
+        return machine.resolve(p).value_or(asWritten());
+    }
+    // A way from the folder: ".." as the file system takes it (the folder
+    // above where a link led), each name that is there as Windows finds it.
+    std::filesystem::path cur = folder;
+    bool existing = true;
+    for (std::size_t pos = 0; pos <= p.size();) {
+        std::size_t next = p.find('\\', pos);
+        if (next == std::string::npos) next = p.size();
+        std::string part = p.substr(pos, next - pos);
+        pos = next + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            cur /= "..";
+            continue;
+        }
+        if (part.find_first_not_of(". ") == std::string::npos ||
+            std::any_of(part.begin(), part.end(), platform::Machine::refusedInNames))
+            return asWritten();
+        part = platform::Machine::windowsLeafName(std::move(part));
+        if (existing) {
+            if (auto found = platform::Machine::findEntry(cur, part)) {
+                cur = *found;
+                continue;
+            }
+            existing = false;
+        }
+        cur /= part;
+    }
+    return cur;
+}
+
 namespace {
 
 // ---- the attribute table ------------------------------------------------------
 
-// A file is known by what it is, not by how it was named: by its path with
-// every link on the way followed, its own too (a read-only file reached
-// through a link to its folder, or a link to it, is read-only; a file open
-// on a channel is open by any name). The one lookup of a file's identity,
-// for its attributes as for its being open or in use (canonicalKey).
-fs::path identity(const fs::path& p) {
-    std::error_code ec;
-    auto real = fs::weakly_canonical(p, ec);
-    return ec ? p.lexically_normal() : real;
+// Where a name leads, every link on the way followed, its own too: the path
+// part of a file's identity (fileIdentity), and the name of a file in use.
+fs::path resolvedPath(const fs::path& p) {
+    return fileIdentity(p).path;
 }
 
+// An attribute belongs to the file, not to a name of it: the table is kept
+// by the file's identity (a read-only file reached through a second hard
+// link, or a link to it or its folder, is read-only), with the names it was
+// known by (set, written or asked), which the home folder's file keeps from
+// one session to the next. An entry holds only while one of those names
+// still leads to its file: a file removed by another program leaves its
+// number to be taken again by a new file, which is not born with its
+// attributes.
 struct AttributeTable {
+    struct Entry {
+        int attrs = 0;
+        std::set<fs::path> names;  // links followed
+    };
     bool loaded = false;
     fs::path file;
-    std::map<std::string, int> byPath;  // Linux path -> vbReadOnly|vbHidden|vbSystem|vbArchive
+    std::map<FileIdentity, Entry> byFile;
 
     static std::string escape(const std::string& s) {
         std::string out;
@@ -250,9 +324,14 @@ struct AttributeTable {
             auto tab = line.find('\t');
             if (tab == std::string::npos) continue;
             try {
-                // Written by the path as the table knew it: taken by what
-                // that file is now, links followed (key).
-                byPath[identity(unescape(line.substr(tab + 1))).string()] = std::stoi(line.substr(0, tab));
+                // Written by a name the file was known by: taken for the file
+                // that name leads to now. A name that leads to nothing names
+                // a file gone since.
+                const auto id = fileIdentity(unescape(line.substr(tab + 1)));
+                if (!id.there) continue;
+                auto& entry = byFile[id];
+                entry.attrs = std::stoi(line.substr(0, tab));
+                entry.names.insert(id.path);
             } catch (const std::exception&) {
                 // A damaged line loses only its own entry.
             }
@@ -264,11 +343,29 @@ struct AttributeTable {
         tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(rd());
         {
             std::ofstream out(tmp, std::ios::trunc);
-            for (auto& [p, a] : byPath) out << a << '\t' << escape(p) << '\n';
+            for (auto& [id, e] : byFile)
+                for (const auto& name : e.names)
+                    if (fileIdentity(name) == id) out << e.attrs << '\t' << escape(name.string()) << '\n';
         }
         std::error_code ec;
         fs::rename(tmp, file, ec);
         if (ec) fs::remove(tmp, ec);
+    }
+    // The file's entry while a name it was known by still leads to it
+    // (asked by `id`'s name, which it is known by from then on); a stale
+    // one goes.
+    Entry* find(const FileIdentity& id) {
+        const auto it = byFile.find(id);
+        if (it == byFile.end()) return nullptr;
+        auto& names = it->second.names;
+        if (names.count(id.path) == 0 &&
+            std::none_of(names.begin(), names.end(), [&](const fs::path& name) { return fileIdentity(name) == id; })) {
+            byFile.erase(it);
+            save();
+            return nullptr;
+        }
+        names.insert(id.path);
+        return &it->second;
     }
 };
 
@@ -278,68 +375,109 @@ AttributeTable& attributes() {
     return t;
 }
 
+// A name as one entry of a folder, links followed: the same entry by two
+// names (a folder named through a link) is one; a second hard link is not.
 std::string key(const fs::path& p) {
-    return identity(p).string();
+    return resolvedPath(p).string();
 }
 
 constexpr int kStoredBits = vbReadOnly | vbHidden | vbSystem | vbArchive;
 
 int attrsOf(const fs::path& p) {
-    auto& t = attributes();
     const bool dir = isDir(p);
-    auto it = t.byPath.find(key(p));
-    int stored = it != t.byPath.end() ? it->second : (dir ? 0 : vbArchive);
+    const auto* entry = attributes().find(fileIdentity(p));
+    int stored = entry ? entry->attrs : (dir ? 0 : vbArchive);
     return stored | (dir ? vbDirectory : 0);
 }
 
 void storeAttrs(const fs::path& p, int attrs) {
     auto& t = attributes();
-    t.byPath[key(p)] = attrs & kStoredBits;
+    const auto id = fileIdentity(p);
+    if (!id.there) return;
+    auto* entry = t.find(id);
+    if (!entry) entry = &(t.byFile[id] = {0, {id.path}});
+    entry->attrs = attrs & kStoredBits;
     t.save();
 }
 
 // A written file gets the archive bit, as Windows sets it on every change.
 void markWritten(const fs::path& p) {
     auto& t = attributes();
-    auto it = t.byPath.find(key(p));
-    if (it != t.byPath.end() && !(it->second & vbArchive)) {
-        it->second |= vbArchive;
+    auto* entry = t.find(fileIdentity(p));
+    if (entry && !(entry->attrs & vbArchive)) {
+        entry->attrs |= vbArchive;
         t.save();
     }
 }
 
-// Entries of p and everything below it: dropped, or moved to a new place.
+// A file or folder made anew: an entry an earlier file left under its
+// identity (one removed by another program, its number taken again) goes.
 void forgetAttrs(const fs::path& p) {
     auto& t = attributes();
-    std::string k = key(p);
-    bool changed = false;
-    for (auto it = t.byPath.begin(); it != t.byPath.end();) {
-        if (it->first == k || it->first.rfind(k + "/", 0) == 0) {
-            it = t.byPath.erase(it);
-            changed = true;
-        } else {
-            ++it;
-        }
-    }
-    if (changed) t.save();
+    if (t.byFile.erase(fileIdentity(p)) != 0) t.save();
 }
 
+// What a name leads to, taken before the name goes (Kill, RmDir, removeFile,
+// a replace): the file keeps its attributes while another hard link of it
+// stays.
+struct NameGoing {
+    FileIdentity id;
+    bool lastName = true;
+};
+NameGoing nameGoing(const fs::path& p) {
+    NameGoing going{fileIdentity(p), true};
+    struct stat st {};
+    if (going.id.there && ::stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) going.lastName = st.st_nlink <= 1;
+    return going;
+}
+// The name has gone: the file's entry goes with its last name.
+void nameGone(const NameGoing& going) {
+    if (!going.id.there) return;
+    auto& t = attributes();
+    const auto it = t.byFile.find(going.id);
+    if (it == t.byFile.end()) return;
+    if (going.lastName)
+        t.byFile.erase(it);
+    else
+        it->second.names.erase(going.id.path);
+    t.save();
+}
+
+// A file put in place of `going` (a whole-file write renamed over it) takes
+// its attributes, and the archive bit; the one replaced keeps them while a
+// hard link of it stays.
+void replacedBy(const NameGoing& going, const fs::path& p) {
+    if (!going.id.there) return;
+    auto& t = attributes();
+    const auto* was = t.find(going.id);
+    if (!was) return;
+    const int attrs = was->attrs | vbArchive;
+    nameGone(going);
+    if (const auto now = fileIdentity(p); now.there) t.byFile[now] = {attrs, {now.path}};
+    t.save();
+}
+
+// A file or folder renamed (Name) stays the file it was: the names of the
+// entries that name it or what lies below it by its old name change with it.
 void moveAttrs(const fs::path& from, const fs::path& to) {
     auto& t = attributes();
-    std::string k = key(from);
-    std::string nk = key(to);
-    std::map<std::string, int> moved;
-    for (auto it = t.byPath.begin(); it != t.byPath.end();) {
-        if (it->first == k || it->first.rfind(k + "/", 0) == 0) {
-            moved[nk + it->first.substr(k.size())] = it->second;
-            it = t.byPath.erase(it);
-        } else {
-            ++it;
+    const fs::path k = resolvedPath(from);
+    const fs::path nk = resolvedPath(to);
+    bool changed = false;
+    for (auto& [id, e] : t.byFile) {
+        std::set<fs::path> names;
+        for (const auto& name : e.names) {
+            const auto rel = name.lexically_relative(k);
+            if (rel.empty() || *rel.begin() == "..") {
+                names.insert(name);
+                continue;
+            }
+            names.insert(rel == "." ? nk : nk / rel);
+            changed = true;
         }
+        e.names = std::move(names);
     }
-    if (moved.empty()) return;
-    for (auto& [p, a] : moved) t.byPath[p] = a;
-    t.save();
+    if (changed) t.save();
 }
 
 // ---- open files ----------------------------------------------------------------
@@ -360,18 +498,20 @@ Channels& channels() {
     return platform::Machine::current().state<Channels>();
 }
 
+// A file open on a channel is open by any of its names.
 const Channel* openChannelOn(const fs::path& p) {
+    if (channels().open.empty()) return nullptr;
+    const auto id = fileIdentity(p);
     for (auto& [n, c] : channels().open)
-        if (key(c.path) == key(p)) return &c;
+        if (fileIdentity(c.path) == id) return &c;
     return nullptr;
 }
 
 bool anyOpenBelow(const fs::path& p) {
+    if (openChannelOn(p)) return true;
     std::string k = key(p);
-    for (auto& [n, c] : channels().open) {
-        std::string ck = key(c.path);
-        if (ck == k || ck.rfind(k + "/", 0) == 0) return true;
-    }
+    for (auto& [n, c] : channels().open)
+        if (key(c.path).rfind(k + "/", 0) == 0) return true;
     return false;
 }
 
@@ -517,7 +657,7 @@ FilesInUse& filesInUse() {
 }
 
 std::string canonicalKey(const fs::path& p) {
-    const auto canonical = identity(p);
+    const auto canonical = resolvedPath(p);
     return textFold(
         (canonical.parent_path() / platform::Machine::windowsLeafName(canonical.filename().string())).string());
 }
@@ -527,10 +667,9 @@ std::string canonicalKey(const fs::path& p) {
 // file that is not there (a side file its engine has yet to make is known by
 // its name alone).
 std::string fileIdOf(const fs::path& p) {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return "#" + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
-           std::to_string(static_cast<unsigned long long>(st.st_ino)) + "\n";
+    const auto id = fileIdentity(p);
+    if (!id.there || isDir(p)) return {};
+    return "#" + std::to_string(id.device) + ":" + std::to_string(id.inode) + "\n";
 }
 
 // The keys a file in use is held by: its name, and the file itself with the
@@ -539,7 +678,7 @@ std::string fileIdOf(const fs::path& p) {
 // take its number.
 std::vector<std::string> inUseKeys(const fs::path& p) {
     std::vector<std::string> keys{canonicalKey(p)};
-    if (auto id = fileIdOf(p); !id.empty()) keys.push_back(id + identity(p).string());
+    if (auto id = fileIdOf(p); !id.empty()) keys.push_back(id + resolvedPath(p).string());
     return keys;
 }
 
@@ -663,15 +802,20 @@ fs::path writeBeside(const fs::path& file, std::string_view bytes) {
 }
 
 // The scratch file renamed over `file`, which keeps its bytes until then.
+// The new file is the one that was there to Windows, its attributes too.
 void putInPlace(const fs::path& scratch, const fs::path& file) {
     const bool existed = existsAny(file);
+    const auto going = nameGoing(file);
     std::error_code ec;
     fs::rename(scratch, file, ec);
     if (ec) {
         fs::remove(scratch, ec);
         throw namingFile(fileError(ec, file).Number(), file);
     }
-    noteWritten(file, existed);
+    if (existed)
+        replacedBy(going, file);
+    else
+        forgetAttrs(file);
 }
 
 // A file a link leads to is written, as Windows writes through a link.
@@ -841,7 +985,7 @@ void FileCopy(const std::string& source, const std::string& destination) {
     // CopyFile is denied (ERROR_ACCESS_DENIED) over a read-only or hidden
     // file, rather than replacing it and taking its hidden attribute off.
     if (existsAny(dst) && (attrsOf(dst) & (vbReadOnly | vbHidden))) throw Error(75);
-    if (key(src) == key(dst)) throw Error(70);
+    if (sameFile(src, dst)) throw Error(70);
     // The copy is whole before it takes the destination's place: a failed
     // copy (a full disk) leaves the file that was there.
     const auto target = writtenThrough(dst);
@@ -871,8 +1015,9 @@ void RmDir(const std::string& path) {
     checkWithinReach(*p, false);
     std::error_code ec;
     if (!fs::is_empty(*p, ec)) throw Error(75);
+    const auto going = nameGoing(*p);
     if (!fs::remove(*p, ec)) throw Error(75);
-    forgetAttrs(*p);
+    nameGone(going);
 }
 
 void Kill(const std::string& pathName) {
@@ -891,8 +1036,9 @@ void Kill(const std::string& pathName) {
         if (f.attrs & vbReadOnly) throw Error(75);
         if (inUse(f.path)) throw Error(70);
         std::error_code ec;
+        const auto going = nameGoing(f.path);
         if (!fs::remove(f.path, ec)) throw Error(75);
-        forgetAttrs(f.path);
+        nameGone(going);
     }
 }
 
@@ -925,9 +1071,8 @@ void Name(const std::string& oldPath, const std::string& newPath) {
     std::error_code ec;
     fs::rename(*from, to, ec);
     if (ec) throw Error(75);
-    // What an earlier file of the new name left in the table goes: the file
-    // takes its own attributes along.
-    if (!sameEntry) forgetAttrs(to);
+    // The file takes its own attributes along (an earlier file of the new
+    // name had its own, which went with it).
     moveAttrs(*from, to);
 }
 
@@ -1048,9 +1193,10 @@ void checkFileToRemove(const std::filesystem::path& file) {
 
 void removeFile(const std::filesystem::path& file) {
     checkFileToRemove(file);
+    const auto going = nameGoing(file);
     std::error_code ec;
     if (!fs::remove(file, ec) && ec) throw namingFile(fileError(ec, file).Number(), file);
-    forgetAttrs(file);
+    nameGone(going);
 }
 
 void makeFolders(const std::filesystem::path& folder, bool privateToOwner) {
@@ -1174,7 +1320,7 @@ void Open(const std::string& pathName, OpenMode mode, int fileNumber) {
         if (!existsAny(*p)) throw Error(53);
         if (isDir(*p)) throw Error(75);
         for (auto& [n, other] : ch)
-            if (key(other.path) == key(*p) && other.mode != OpenMode::Input) throw Error(55);
+            if (sameFile(other.path, *p) && other.mode != OpenMode::Input) throw Error(55);
         c.path = *p;
         // VB reads a file's bytes as characters of the ANSI code page, one
         // for each byte, whatever the file's encoding: Print writes each

@@ -105,6 +105,16 @@ void Name(const std::string& oldPath, const std::string& newPath);
 // file a program holds open (a host's document; FileCheck.h). Windows
 // refuses to write, replace, rename or remove one (70 "Permission denied").
 bool InUse(const std::string& pathName);
+// Ours: the Linux path of a file a Windows path names as seen from a Linux
+// folder, as a project file's line names a module file: a name or a way
+// from the folder ("basText.bas", "..\\ORDERS\\BASTEXT.BAS": each component
+// that is there found without regard to letter case, from the folder as the
+// file system has it), a full path ("D:\\Orders\\basText.bas", as the drive
+// table finds it, Machine::resolve) or one from the root of the folder's
+// drive ("\\Orders\\basText.bas"). What names no file here (an unmapped
+// drive, a server's share, a name Windows refuses) is the folder and the
+// path as written, which is not there.
+std::filesystem::path resolveFrom(const std::filesystem::path& folder, const std::string& windowsPath);
 // The current folder of a drive ("" = the current drive), without a trailing
 // backslash except at the root.
 std::string CurDir(const std::string& drive = "");

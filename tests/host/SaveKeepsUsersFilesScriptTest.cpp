@@ -179,6 +179,99 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
     }
 }
 
+// The second project names the first's module file by a drive path, in
+// other letter case, or through a link to its folder: it is the same file.
+// The second project finds it there (it is no module file of its own folder:
+// 75, never "File not found"), and removing or renaming the module in the
+// first project and saving leaves it, naming the second project.
+TEST_F(SaveKeepsUsersFilesScript, AFileAnotherProjectNamesByAnyWayIsNeverRemoved) {
+    const auto second = m_dir / "Second";
+    const std::string original = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basText.bas");
+    const struct {
+        const char* what;
+        const char* line;
+        const char* named;  // by the second project's message: a full path as written, else as found
+    } ways[] = {
+        {"a drive path", "D:\\Orders\\basText.bas", "D:\\Orders\\basText.bas"},
+        {"other letter case", "..\\ORDERS\\BASTEXT.BAS", "D:\\Orders\\basText.bas"},
+        {"a drive path in other letter case", "d:\\orders\\bastext.bas", "d:\\orders\\bastext.bas"},
+        {"a link to its folder", "..\\OrdersLink\\basText.bas", "D:\\OrdersLink\\basText.bas"},
+    };
+    for (const auto& way : ways) {
+        for (const std::string& change : {kRemoveNo, std::string("rename basText basNotes\n")}) {
+            SCOPED_TRACE(std::string(way.what) + ": " + change);
+            freshFolders();
+            fs::remove_all(second);
+            fs::remove(m_dir / "OrdersLink");
+            fs::create_directory_symlink(m_orders, m_dir / "OrdersLink");
+            fs::create_directories(second);
+            std::ofstream(second / "Second.vbp", std::ios::binary)
+                << "Type=Exe\r\nModule=basText; " << way.line << "\r\nName=\"Second\"\r\n";
+            const auto r = openAndRun(change + "save\n", "open \"" + second.string() + "\"\n");
+            EXPECT_EQ(r.code, 1) << r.err;
+            EXPECT_EQ(r.err.find("File not found"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("not opened: error 75: Only the module files of the project's folder open: '" +
+                                 std::string(way.named) + "'"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_NE(r.err.find("'D:\\Orders\\basText.bas': it is named by the project Second "
+                                 "('D:\\Second\\Second.vbp') too"),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
+            EXPECT_FALSE(fs::exists(m_orders / "basNotes.bas"));
+            EXPECT_EQ(reopened(m_orders), "basOrders basText clsOrder clsOrders");
+        }
+    }
+}
+
+// A module read from a file of LF line ends, exported over its own file:
+// that file holds what the project's Export wrote for the module, and is the
+// project's. The next save asks nothing, and the folder reopens as it was,
+// session after session: saved, exported again, renamed after the export.
+TEST_F(SaveKeepsUsersFilesScript, AModuleExportedOverItsOwnLfFileIsSavedWithoutAQuestion) {
+    const std::string exportOverOwn =
+        "answer save D:\\Orders\\basText.bas\n"
+        "answer msgbox yes \"basText.bas already exists.\"\n"
+        "explorer Orders/basText \"E&xport File\"\n";
+    auto withLf = [](std::string text) {
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+        return text;
+    };
+    freshFolders();
+    const struct {
+        const char* what;
+        std::string script;  // after the export
+        const char* modules;
+    } sessions[] = {
+        {"unchanged", "save\n", "basOrders basText clsOrder clsOrders"},
+        {"saved twice", "save\nsave\n", "basOrders basText clsOrder clsOrders"},
+        {"exported twice", exportOverOwn + "save\n", "basOrders basText clsOrder clsOrders"},
+        {"renamed", "rename basText basNotes\nsave\n", "basNotes basOrders clsOrder clsOrders"},
+        {"renamed back", "rename basNotes basText\nsave\n", "basOrders basText clsOrder clsOrders"},
+        {"unchanged again", "save\n", "basOrders basText clsOrder clsOrders"},
+    };
+    for (const auto& session : sessions) {
+        SCOPED_TRACE(session.what);
+        // Each session starts from a file of LF line ends, as another tool
+        // leaves it.
+        const bool back = std::string(session.what) == "renamed back";
+        const auto file = m_orders / (back ? "basNotes.bas" : "basText.bas");
+        const auto lf = withLf(fileText(file));
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << lf;
+        std::string script = exportOverOwn;
+        if (back) {
+            script.replace(script.find("basText.bas"), 11, "basNotes.bas");
+            script.replace(script.find("basText.bas"), 11, "basNotes.bas");
+            script.replace(script.find("Orders/basText"), 14, "Orders/basNotes");
+        }
+        const auto r = openAndRun(script + session.script);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(reopened(m_orders), session.modules);
+    }
+}
+
 // The editor's own Remove, Yes: its Export File dialog asks before it
 // replaces a file that is there, as Export File of the Code Explorer does; an
 // export that fails (a read-only file) is said, and the module stays.

@@ -194,6 +194,37 @@ TEST_F(WriteRuleScript, AttributesAreThoseOfTheFileALinkLeadsTo) {
     EXPECT_TRUE(fs::is_symlink(tp));
 }
 
+// A read-only file is read-only by a second hard link of it too (C:\\h.bas
+// linked to a read-only C:\\ro.bas): `saveastext` and Export File refuse
+// it, and the file keeps its bytes by both names.
+TEST_F(WriteRuleScript, AReadOnlyFileIsReadOnlyByASecondHardLink) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    const fs::path c = m_home / "C";
+    std::ofstream(c / "ro.bas", std::ios::binary) << "the user's own";
+    fs::create_hard_link(c / "ro.bas", c / "h.bas");
+    attributes(marked(1, c / "ro.bas"));
+    const struct {
+        const char* what;
+        std::string host;
+        std::string script;
+        std::string says;
+    } doors[] = {
+        {"saveastext", "--host access 'C:\\db\\Shop.sqlite' ", "saveastext form frmOrders C:\\h.bas\n",
+         "error 2302: Microsoft Access can't save the output data to the file you've selected. (Path/File access "
+         "error: 'C:\\h.bas')"},
+        {"Export File", "", "open examples/Orders\n" + exportedTo("C:\\h.bas"),
+         "the add-in reported 75: Path/File access error: 'C:\\h.bas' is read-only | basCommands.ExportFile"},
+    };
+    for (const auto& door : doors) {
+        SCOPED_TRACE(door.what);
+        const auto r = run(door.host + "--script '" + writeScript(door.script).string() + "'");
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_NE(r.err.find(door.says), std::string::npos) << r.err;
+        EXPECT_EQ(fileText(c / "h.bas"), "the user's own");
+        EXPECT_TRUE(fs::equivalent(c / "h.bas", c / "ro.bas"));
+    }
+}
+
 // The session's temporary folder a link off the drives: the HTML view and
 // a class built with its collection class are refused naming the folder,
 // and the folder the link leads to keeps its mode and gets no file.
