@@ -143,6 +143,25 @@ void typedTextConstantLong(const std::string& text) {
           "a Long worked out is the bound the bounds reader reads", text);
 }
 
+// A constant's value of each whole-number type: taken only where the Long
+// worked out fits the type, and an Enum member's value (a Long) as a Long
+// constant's.
+void typedTextConstantValue(const std::string& text) {
+    const bg::ConstantLong worked = bg::ConstantExpressionLong(text);
+    const struct {
+        const char* type;
+        long lowest, highest;
+    } types[] = {{"Long", -2147483647L - 1, 2147483647L}, {"Integer", -32768, 32767}, {"Byte", 0, 255}};
+    for (const auto& type : types) {
+        const bool taken = bg::ConstantValueRefusal("kFuzz", text, type.type, {}, false).empty();
+        if (taken && worked.state == bg::ConstantLong::State::value)
+            check(worked.value >= type.lowest && worked.value <= type.highest, "a value taken fits its type", text);
+    }
+    check(bg::ConstantValueRefusal("kFuzz", text, "Long", {}, true).empty() ==
+              bg::ConstantValueRefusal("kFuzz", text, "Long", {}, false).empty(),
+          "an Enum member's value is taken as a Long constant's", text);
+}
+
 // Nested past what VBA reads, or longer than a line: refused unread.
 void typedTextNesting(const std::string& text) {
     std::string nots;
@@ -236,6 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     typedTextTypeName(first);
     typedTextBounds(first);
     typedTextConstantLong(first);
+    typedTextConstantValue(first);
     typedTextNesting(first);
     typedTextEnumMembers(first, all);
     typedTextLength(first);

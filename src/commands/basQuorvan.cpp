@@ -403,7 +403,7 @@ basGlobal::NameScope NewNameScope(bool typeMember, bool local, const std::vector
     return basGlobal::ModuleLevelScope(moduleName);
 }
 
-long NewNameIsOK(const std::string& name, long kind, const std::string& moduleName) {
+long NewNameIsOK(const std::string& name, long kind, const std::string& moduleName, bool enumMember) {
     auto& s = quorvanState();
     const auto& t = basGlobal::symbolTables();
     // The used-name lists of the kind, in the order they are searched.
@@ -424,6 +424,7 @@ long NewNameIsOK(const std::string& name, long kind, const std::string& moduleNa
     // Property Builder checks it.
     basGlobal::NameScope scope = newNameScope(kind, moduleName);
     scope.procedureOrBlock = kind == kItemProperty || kind == kItemEnum || kind == kItemType;
+    scope.enumMembers = enumMember;
     return basGlobal::CheckNewNameIsOK(name, checkProjectName, false, lists, scope);
 }
 

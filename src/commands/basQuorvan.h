@@ -101,7 +101,9 @@ void LastCommandSet(const std::string& record);
 // for the caret. 0: every check passed; 6: the developer kept a failing
 // name; 7 or 2: No or Cancel; kNameMissingResult for an empty name ("Name
 // is missing.").
-long NewNameIsOK(const std::string& name, long kind, const std::string& moduleName = "");
+// enumMember: the constant goes into the Enum block at the caret, whose
+// member may be a name in square brackets ("[_Last]").
+long NewNameIsOK(const std::string& name, long kind, const std::string& moduleName = "", bool enumMember = false);
 
 // The scope a new variable or constant is declared in, where a name already
 // declared is refused outright (basGlobal::CheckNewNameIsOK): a member of the

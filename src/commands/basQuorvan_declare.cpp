@@ -187,6 +187,21 @@ bool declareTextOf(const std::string& name, const std::string& dataType, long ki
 
 }  // namespace
 
+std::string ConstantValueRefusalAt(const std::string& name, const std::string& value, const std::string& typeName,
+                                   const std::string& module, const ConstantList* procConsts,
+                                   const ConstantList* moduleConsts) {
+    const std::string typed = vb::Trim(value);
+    if (!basGlobal::ConstantTypeIsWhole(typeName))
+        return basGlobal::ValueFitsType(value, typeName, moduleConsts, procConsts) ? std::string()
+                                                                                   : kConstantValueIncorrect;
+    if (typed.empty()) return kConstantValueIncorrect;
+    const basGlobal::ConstantLongOf seen =
+        basGlobal::ModuleConstantsSeen(module == basGlobal::kNewModuleEntry ? std::string() : module, procConsts);
+    // The door's own words first, then what VBA refuses in the value.
+    const std::string why = basGlobal::ConstantValueRefusal(name, typed, typeName, seen, false);
+    return why.empty() ? why : std::string(kConstantValueIncorrect) + vb::vbCrLf + why;
+}
+
 bool VarConstCodeFits(const std::string& name, const std::string& dataType, long kind, const std::string& value) {
     bool fits = true;
     vb::trapReport("basQuorvan.VarConstCodeFits", basErrHandler::reporter(), [&] {

@@ -10,7 +10,28 @@
 
 #include <string>
 
+#include "src/model/ModelLists.h"
+
 namespace quorvix::basQuorvan {
+
+// What a constant's door says of a value it cannot write.
+inline constexpr const char* kConstantValueIncorrect = "Missing or incorrect value of Constant.";
+
+// The one check of the value typed for a Const outside an Enum block (the
+// Constant Builder, the quick Constant dialog), "" when VBA takes it: of a
+// Long, Integer or Byte, the value as VBA works it out with what `module`
+// of the active project (and, for a local, the procedure's constants
+// procConsts) sees, as every Enum door checks a member
+// (basGlobal::ConstantValueRefusal: "40000 * 2", "Color.Red", "True" and
+// "Not 0" are taken; a String constant, a variable, an overflow refused); of
+// any other type, a value the type holds (basGlobal::ValueFitsType with the
+// constants the dialog knows). An empty value of a whole-number type is
+// kConstantValueIncorrect, and so begins every refusal, followed on a line of
+// its own by what VBA refuses. module "" or "<New Module>": a module of nothing
+// of its own.
+std::string ConstantValueRefusalAt(const std::string& name, const std::string& value, const std::string& typeName,
+                                   const std::string& module, const ConstantList* procConsts,
+                                   const ConstantList* moduleConsts);
 
 // Writes the declaration of kind (kItemVariable, kItemConstant or
 // kItemProperty) into the active code pane's module:

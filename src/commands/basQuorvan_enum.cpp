@@ -97,101 +97,24 @@ basGlobal::BoundsConstantKnown constantKnownOrProject(const basGlobal::BoundsCon
     return [](const std::string& constant) { return basGlobal::ConstantIsKnown(constant, nullptr, nullptr); };
 }
 
-// The names a value reads (outside its string literals, not the digits of a
-// number nor the letters after "&" of a hexadecimal or octal one), each with
-// whether it stands alone as the whole value. A qualified name
-// ("basMain.kMax") is one name.
-std::vector<std::string> enumValueNames(const std::string& value) {
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < value.size();) {
-        const char c = value[i];
-        if (c == '"') {
-            const std::size_t close = value.find('"', i + 1);
-            i = close == std::string::npos ? value.size() : close + 1;
-        } else if (c == '[') {
-            const std::size_t close = value.find(']', i + 1);
-            const std::size_t end = close == std::string::npos ? value.size() : close + 1;
-            names.push_back(value.substr(i, end - i));
-            i = end;
-        } else if ((c >= '0' && c <= '9') || c == '&') {
-            ++i;
-            while (i < value.size() && (modelText::isNameByte(value[i]) || value[i] == '.')) ++i;
-        } else if (modelText::isNameByte(c)) {
-            const std::size_t from = i;
-            while (i < value.size() && (modelText::isNameByte(value[i]) || value[i] == '.')) ++i;
-            names.push_back(value.substr(from, i - from));
-        } else {
-            ++i;
-        }
-    }
-    return names;
-}
-
 // The last part of a qualified name, without square brackets.
 std::string enumNameBare(const std::string& name) {
-    std::string last = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
-    if (last.size() >= 2 && last.front() == '[' && last.back() == ']') last = last.substr(1, last.size() - 2);
-    return last;
+    return basGlobal::ConstantNameBare(name);
 }
 
 // What the builders say of a member's value past a Long: `what` is the value
 // as typed, or the value a member without one takes.
 std::string enumPastLong(const std::string& what) {
-    return what + " is no Long: an Enum member's value is a whole number from -2147483648 to 2147483647.";
-}
-
-// Why VBA would refuse a member's value as it works it out (Overflow past a
-// Long or past an Integer, Division by zero, no constant expression at all),
-// "" when it takes it or the value is not known.
-std::string enumWorkedOutRefusal(const std::string& value, const basGlobal::ConstantLong& worked) {
-    using State = basGlobal::ConstantLong::State;
-    if (worked.state == State::overflow) return enumPastLong(value);
-    if (worked.state == State::integerOverflow) return value + " overflows: " + basGlobal::IntegerOverflowSaid();
-    if (worked.state == State::byteOverflow) return value + " overflows: " + basGlobal::ByteOverflowSaid();
-    if (worked.state == State::stringConstant)
-        return "\"" + worked.name + "\" is a String constant: an Enum member's value is a whole number.";
-    if (worked.state == State::noConstant)
-        return "\"" + worked.name +
-               "\" is no constant the module sees: an Enum member's value is a whole number or a constant.";
-    if (worked.state == State::tooComplex)
-        return "\"" + basGlobal::TextCut(value, 60) +
-               "\" is longer or nested deeper than VBA reads in an Enum member's value.";
-    if (worked.state == State::divisionByZero)
-        return value + " divides by zero: VBA works an Enum member's value out as it compiles the module.";
-    if (worked.state == State::unreadable)
-        return value +
-               " is no value VBA reads for an Enum member: a value is made of whole numbers, True and False, "
-               "constants, brackets and the operators + - * / \\ Mod ^, = <> < > <= >=, Not, And, Or, Xor, Eqv "
-               "and Imp; no string, no function call.";
-    return {};
+    return basGlobal::ConstantPastTypeSaid(what, "Long", true);
 }
 
 // Why VBA would refuse the value of the Enum member `name`, "" when it takes
-// it. A member is a Long: a number must be one (ValueFitsType, the Constant
-// Builder's check of a Long), and so must what VBA works out of numbers and
-// of the constants `values` gives ("65536 * 65536" and "cI * 200" overflow);
-// the value must be a constant expression VBA reads; a value that is one name
-// must be a constant code there sees (`known`); and no value names the
-// member itself.
+// it: the one check of a whole-number constant's value
+// (basGlobal::ConstantValueRefusal), a member being a Long; a value that is
+// one name must be a constant code there sees (`known`).
 std::string enumValueRefusal(const std::string& name, const std::string& value,
                              const basGlobal::BoundsConstantKnown& known, const basGlobal::ConstantLongOf& values) {
-    const std::string own = enumNameBare(name);
-    const auto names = enumValueNames(value);
-    for (const auto& each : names)
-        if (vb::textEquals(enumNameBare(each), own))
-            return own + " cannot be its own value: VBA takes no member whose value names the member itself.";
-    if (basGlobal::IsNumberLiteral(value)) {
-        if (basGlobal::ValueFitsType(value, "Long", nullptr, nullptr)) return {};
-        return enumPastLong(value);
-    }
-    const basGlobal::ConstantLong worked = basGlobal::ConstantExpressionLong(value, values);
-    if (std::string why = enumWorkedOutRefusal(value, worked); !why.empty()) return why;
-    // A value worked out names constants only (True, False among them).
-    if (worked.state != basGlobal::ConstantLong::State::value && names.size() == 1 && names.front() == value && known &&
-        !known(enumNameBare(value)))
-        return "\"" + value +
-               "\" is no constant the module sees: an Enum member's value is a whole number or a constant.";
-    return {};
+    return basGlobal::ConstantValueRefusal(name, value, "Long", values, true, known);
 }
 
 // An item line with the prefix put after its leading blanks: the blanks are
@@ -280,15 +203,6 @@ std::string enumDirectiveRefusal(const std::string& trimmed) {
            "own.";
 }
 
-// A name in square brackets, as an Enum's member may be (the hidden
-// "[_First]"): any characters but brackets between them.
-bool enumBracketedName(const std::string& name) {
-    if (name.size() < 3 || name.front() != '[' || name.back() != ']') return false;
-    for (std::size_t i = 1; i + 1 < name.size(); ++i)
-        if (name[i] == '[' || name[i] == ']' || static_cast<unsigned char>(name[i]) < 0x20) return false;
-    return true;
-}
-
 // The statements of a members box line where it holds more than one
 // ("A = 1: B = 2"), else the line as it is.
 std::vector<std::string> enumLineStatements(const std::string& line) {
@@ -328,7 +242,7 @@ std::string MemberLineRefusal(const std::string& line, bool isEnum, std::string&
     // An Enum's member may be a name in square brackets ("[_Last]"); a Type's
     // member may be a reserved word VBA takes there ("Type As Long"): the
     // builders ask about it as about any keyword.
-    if (!(isEnum && enumBracketedName(name)))
+    if (!(isEnum && basGlobal::BracketedNameIsValid(name)))
         if (std::string why = basGlobal::NameRefusal(name, !isEnum); !why.empty()) return why;
     const basGlobal::BoundsConstantKnown known = constantKnownOrProject(constantKnown);
     if (isEnum) {
@@ -409,7 +323,7 @@ std::string EnumValuesRefusal(const std::vector<std::string>& lines, long& refus
             // A member's own line is MemberLineRefusal's to read: one the
             // reader cannot read is no fault of the block's.
             if (worked.state != basGlobal::ConstantLong::State::unreadable)
-                faults[k] = enumWorkedOutRefusal(member.value, worked);
+                faults[k] = basGlobal::ConstantWorkedOutRefusal(member.value, worked, true);
             if (worked.state == basGlobal::ConstantLong::State::value) value = worked.value;
         } else if (!member.afterUnknown) {
             // The first member is 0, each other one more than the member above.

@@ -34,9 +34,10 @@ std::string PrefixAdd(const std::string& name, const std::string& prefix);
 // length to the Variable Builder's checks (basGlobal_checks: ArrayBoundsAreValid with constantKnown, by
 // default the project's and the libraries' constants, and the values
 // constantValue gives: "a(cI * 200)" overflows; TypeNameIsValid;
-// StringLengthIsValid). An Enum member is a Long: a number as its value must
-// be one (the Constant Builder's check of a Long), a value of one name must
-// be a constant code there sees (constantKnown), and no value names the
+// StringLengthIsValid). An Enum member is a Long: its value is held to the
+// one check of a whole-number constant's value (basGlobal::ConstantValueRefusal,
+// which the Constant Builder's and the quick dialog's Const doors share), a
+// value of one name must be a constant code there sees (constantKnown), and no value names the
 // member itself ("One = One", "One = One + 1"). A comment may follow after a blank; a blank or
 // comment line is no member and passes. name receives the member's name (""
 // for no member).

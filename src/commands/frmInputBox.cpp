@@ -114,17 +114,30 @@ void frmInputBox::cmdCancel_Click() {
     ui::Unload(*this);
 }
 
-// A constant's value as the constant builder checks it: one its type cannot
-// hold would be written as typed and VBA would refuse the line. No value is
-// written as the type's empty one, and a member of an Enum block at the caret
-// takes any expression.
-bool frmInputBox::constantValueFits(const std::string& value, const std::string& dataType) {
-    if (value.empty()) return true;
+// Why VBA would refuse a constant's value, the Constant Builder's check
+// (basQuorvan::ConstantValueRefusalAt, with what the active module sees); ""
+// when it takes it. No value is written as the type's empty one, and a
+// member of the Enum block at the caret is enumMemberRefusal's.
+std::string frmInputBox::constantValueRefusal(const std::string& name, const std::string& value,
+                                              const std::string& dataType) {
+    if (value.empty()) return {};
     std::string blockName;
-    if (vb::textEquals(dataType, "Long") && basQuorvan::EnumOrTypeBlockFind(true, blockName) > 0) return true;
+    if (vb::textEquals(dataType, "Long") && basQuorvan::EnumOrTypeBlockFind(true, blockName) > 0) return {};
     clsScanModule scan;
     scan.init(std::string());
-    return basGlobal::ValueFitsType(value, dataType, scan.ModuleConsts.get(), nullptr);
+    // In a procedure the constant is the procedure's, and sees its constants
+    // (the command's scan of the procedure at the caret).
+    const ConstantList* procConsts = basQuorvan::quorvanState().mProcConsts.get();
+    return basQuorvan::ConstantValueRefusalAt(name, value, dataType, basGlobal::activeModuleName(), procConsts,
+                                              scan.ModuleConsts.get());
+}
+
+// Whether the dialog writes the constant as a member of the Enum block at the
+// caret: a Long constant there.
+bool frmInputBox::enumMemberAtCaret(const std::string& dataType, long kind) {
+    if (kind != basQuorvan::kItemConstant || !vb::textEquals(dataType, "Long")) return false;
+    std::string blockName;
+    return basQuorvan::EnumOrTypeBlockFind(true, blockName) > 0;
 }
 
 // Why VBA would refuse the constant as a member of the Enum block at the
@@ -147,8 +160,10 @@ void frmInputBox::cmdOK_Click() {
         const std::string value = vb::Trim(txtValue.Text());
         const long kind = m_kind;
         const std::string dataType = m_dataType;
-        if (kind == basQuorvan::kItemConstant && !constantValueFits(value, dataType)) {
-            vb::MsgBox("Missing or incorrect value of Constant.", vb::vbExclamation | vb::vbOKOnly);
+        if (const std::string why =
+                kind == basQuorvan::kItemConstant ? constantValueRefusal(name, value, dataType) : std::string();
+            !why.empty()) {
+            vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
             txtValue.SetFocus();
             return;
         }
@@ -165,7 +180,7 @@ void frmInputBox::cmdOK_Click() {
             (kind == basQuorvan::kItemConstant ? txtValue : txtName).SetFocus();
             return;
         }
-        const long answer = basQuorvan::NewNameIsOK(name, kind);
+        const long answer = basQuorvan::NewNameIsOK(name, kind, "", enumMemberAtCaret(dataType, kind));
         if (answer == vb::vbNo || answer == basQuorvan::kNameMissingResult) {
             txtName.SetFocus();
             return;

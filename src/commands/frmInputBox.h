@@ -77,7 +77,8 @@ private:
     void Form_Activate();
     void txtName_GotFocus();
 
-    bool constantValueFits(const std::string& value, const std::string& dataType);
+    std::string constantValueRefusal(const std::string& name, const std::string& value, const std::string& dataType);
+    bool enumMemberAtCaret(const std::string& dataType, long kind);
     std::string enumMemberRefusal(const std::string& name, const std::string& value, const std::string& dataType,
                                   long kind);
 

@@ -87,14 +87,12 @@ void frmItemAdd::ItemAddPress(bool closeAfterwards) {
             txtName.SetFocus();
             return;
         }
-        // A name in square brackets ("[_Last]") is VBA's own way to write a
-        // name no other rule takes: the member line's check took it. A Type's
-        // member may be a reserved word VBA takes there: asked about.
-        const bool bracketed = m_isEnum && !memberName.empty() && memberName.front() == '[';
+        // An Enum's member may be a name in square brackets ("[_Last]"); a
+        // Type's member may be a reserved word VBA takes there: asked about.
         basGlobal::NameScope members;
         members.typeMembers = !m_isEnum;
-        const long answer = bracketed ? static_cast<long>(vb::vbYes)
-                                      : basGlobal::CheckNewNameIsOK(memberName, false, false, {}, members);
+        members.enumMembers = m_isEnum;
+        const long answer = basGlobal::CheckNewNameIsOK(memberName, false, false, {}, members);
         if (answer == vb::vbCancel) {
             ui::Unload(*this);
             return;

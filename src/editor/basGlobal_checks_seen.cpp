@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/tli/Tli.h"
@@ -59,12 +60,15 @@ std::string seenKey(std::string name) {
     return vb::LCase(name);
 }
 
-// One constant some module declares: a Const (of any accessibility) or an
-// Enum's member, with what its value is worked out of.
+// One name some module declares at its level: a Const (of any
+// accessibility) or an Enum's member, with what its value is worked out of;
+// or a variable or a procedure (a Declare too), which no constant expression
+// takes.
 struct SeenConstant {
     std::string module;  // key of the declaring module
     bool isPublic = false;
     bool enumMember = false;
+    bool isConstant = true;     // false: a variable or a procedure
     std::string type;           // as declared ("" without one)
     std::string value;          // as written; "" for a member one more than the member above
     long above = -1;            // a member's: the member above it in its block, -1 for the first
@@ -90,7 +94,6 @@ public:
     }
 
     std::optional<ConstantNumber> lookup(const std::string& name, const std::string& from, int depth) {
-        using Is = ConstantNumber::Is;
         std::vector<std::string> parts;
         for (std::size_t start = 0;;) {
             const std::size_t dot = name.find('.', start);
@@ -101,18 +104,21 @@ public:
         if (parts.size() > 1 && parts.front() == m_project) parts.erase(parts.begin());
         const std::string& last = parts.back();
         if (parts.size() == 2) {
+            // A module of the project or one of its Enums names what it
+            // declares: a name it does not declare, or does not let this
+            // module see, is none VBA finds there.
             const std::string& qualifier = parts.front();
             if (const auto module = m_modules.find(qualifier); module != m_modules.end()) {
                 if (const auto found = module->second.find(last); found != module->second.end()) {
                     SeenConstant& constant = m_all[found->second];
                     if (qualifier == from || constant.isPublic) return valueOf(found->second, depth);
                 }
-                return notFound();
+                return noConstant();
             }
             if (const auto en = m_enums.find(qualifier); en != m_enums.end()) {
-                if (en->second.module != from && !en->second.isPublic) return notFound();
+                if (en->second.module != from && !en->second.isPublic) return noConstant();
                 const auto member = en->second.members.find(last);
-                return member == en->second.members.end() ? notFound() : valueOf(member->second, depth);
+                return member == en->second.members.end() ? noConstant() : valueOf(member->second, depth);
             }
             // A library's or a library enumeration's member: by its name below.
         }
@@ -130,27 +136,34 @@ public:
                 return workedOut(constant, depth);
             }
         }
-        if (const auto module = m_modules.find(from); module != m_modules.end())
-            if (const auto found = module->second.find(last); found != module->second.end())
-                return valueOf(found->second, depth);
-        if (const auto found = m_public.find(last); found != m_public.end()) {
-            // Two modules' Public constants of one name: VBA's to choose.
-            if (found->second.size() > 1) return std::nullopt;
-            return valueOf(found->second.front(), depth);
+        if (parts.size() == 1) {
+            // VBA looks in the module first, then at what the project's other
+            // modules make Public, then in the referenced libraries.
+            if (const auto module = m_modules.find(from); module != m_modules.end())
+                if (const auto found = module->second.find(last); found != module->second.end())
+                    return valueOf(found->second, depth);
+            if (const auto found = m_public.find(last); found != m_public.end()) {
+                // Two modules' Public names alike: VBA's to choose.
+                if (found->second.size() > 1) return std::nullopt;
+                return valueOf(found->second.front(), depth);
+            }
         }
         if (last == "vbobjecterror") return ConstantNumber(-2147221504L, false);
-        if (VbaStringConstant(last)) return ConstantNumber::of(Is::string);
+        if (VbaStringConstant(last)) return ConstantNumber::of(ConstantNumber::Is::string);
         if (std::optional<ConstantNumber> library; libraryValue(last, library)) return library;
-        return notFound();
+        // Declared where this module does not see it (another module's
+        // Private name, a member of a class, a procedure's constant): no
+        // library lists it, so VBA finds nothing of that name.
+        if (parts.size() == 1 && m_hidden.count(last) > 0) return noConstant();
+        // No declaration of the project explains the name, and no library
+        // the platform describes lists it: the libraries it describes in
+        // part (Excel's, Office's) and those it does not describe at all
+        // (DAO) may hold it. Its value is VBA's to know.
+        return std::nullopt;
     }
 
 private:
-    // A name found nowhere: no constant, unless a library the add-in cannot
-    // read is referenced, whose names it cannot look up.
-    std::optional<ConstantNumber> notFound() const {
-        if (m_indescribable) return std::nullopt;
-        return ConstantNumber::of(ConstantNumber::Is::noConstant);
-    }
+    static std::optional<ConstantNumber> noConstant() { return ConstantNumber::of(ConstantNumber::Is::noConstant); }
 
     // A referenced library's enumeration member: true when one has that
     // name, value its value where it reads as a whole number.
@@ -188,6 +201,7 @@ private:
         using Is = ConstantNumber::Is;
         constexpr int kDeepest = 64;  // constants named by constants named by ...: VBA's to work out
         if (constant.declarations > 1 || depth > kDeepest) return std::nullopt;
+        if (!constant.isConstant) return noConstant();
         const std::string type = vb::LCase(constant.type);
         if (type == "string") return ConstantNumber::of(Is::string);
         if (constant.enumMember && constant.value.empty()) {
@@ -230,7 +244,10 @@ private:
         m_all.push_back(std::move(constant));
         own[key] = index;
         if (enumMembers) (*enumMembers)[key] = index;
-        if (isPublic) m_public[key].push_back(index);
+        if (isPublic)
+            m_public[key].push_back(index);
+        else
+            m_hidden.insert(key);
     }
 
     void read() {
@@ -238,21 +255,6 @@ private:
         const auto project = vbe ? vbe->ActiveVBProject() : nullptr;
         if (!project) return;
         m_project = vb::LCase(project->Name());
-        // A library the platform has no description of, or another project:
-        // names the add-in cannot look up.
-        vb::trapSilent([&] {
-            for (const auto& reference : *project->References()) {
-                if (!reference || reference->Type() == vbide::vbext_rk_Project || reference->IsBroken()) {
-                    m_indescribable = true;
-                    continue;
-                }
-                try {
-                    tli::TLIApplication().TypeLibInfoFromFile(reference->FullPath());
-                } catch (const vb::Error&) {
-                    m_indescribable = true;
-                }
-            }
-        });
         for (const auto& component : *project->VBComponents()) {
             vb::trapSilent([&] { readModule(*component); });
         }
@@ -277,16 +279,42 @@ private:
         return statements;
     }
 
+    // The statement after its first word, trimmed ("" for none).
+    static std::string seenAfterWord(const std::string& statement) {
+        const std::size_t blank = statement.find_first_of(" \t");
+        return blank == std::string::npos ? std::string() : modelText::blankTrimmed(statement.substr(blank));
+    }
+
     // Whether a statement begins a procedure: Sub, Function or Property,
-    // after a scope word and Static.
-    static bool seenProcedureStarts(std::string statement) {
-        for (;;) {
-            if (!modelText::beginsWithAnyKeyword(statement, {"Public", "Private", "Friend", "Static", "Global"})) break;
-            const std::size_t blank = statement.find_first_of(" \t");
-            if (blank == std::string::npos) return false;
-            statement = modelText::blankTrimmed(statement.substr(blank));
-        }
-        return modelText::beginsWithAnyKeyword(statement, {"Sub", "Function", "Property"});
+    // after a scope word and Static; name receives the procedure's name.
+    static bool seenProcedureStarts(std::string statement, std::string& name) {
+        while (modelText::beginsWithAnyKeyword(statement, {"Public", "Private", "Friend", "Static", "Global"}))
+            statement = seenAfterWord(statement);
+        if (!modelText::beginsWithAnyKeyword(statement, {"Sub", "Function", "Property"})) return false;
+        const bool property = modelText::startsWithKeyword(statement, "Property");
+        statement = seenAfterWord(statement);
+        if (property) statement = seenAfterWord(statement);  // Get, Let or Set
+        name = statement.substr(0, statement.find_first_of(" \t("));
+        return true;
+    }
+
+    // The name a Declare statement gives its procedure ("" for none).
+    static std::string seenDeclareName(std::string statement) {
+        statement = seenAfterWord(statement);  // Declare
+        if (modelText::startsWithKeyword(statement, "PtrSafe")) statement = seenAfterWord(statement);
+        if (!modelText::beginsWithAnyKeyword(statement, {"Sub", "Function"})) return {};
+        statement = seenAfterWord(statement);
+        return statement.substr(0, statement.find_first_of(" \t("));
+    }
+
+    // A variable or procedure the module declares, which VBA takes in no
+    // constant expression.
+    void addNoConstant(const std::string& module, bool isPublic, const std::string& name) {
+        SeenConstant declared;
+        declared.module = module;
+        declared.isPublic = isPublic;
+        declared.isConstant = false;
+        add(std::move(declared), name, nullptr);
     }
 
     void readModule(vbide::VBComponent& component) {
@@ -302,10 +330,21 @@ private:
             // on below one (an #If branch of placeholder procedures).
             if (inProcedure) {
                 inProcedure = !modelText::beginsWithAnyKeyword(statement, {"End Sub", "End Function", "End Property"});
+                // A procedure's constant: seen only there (through
+                // `narrower`), by nothing at the module's level.
+                if (modelText::startsWithKeyword(statement, "Const"))
+                    for (const std::string& item : modelText::declarationItems(statement.substr(5))) {
+                        clsConstant record;
+                        record.init(item);
+                        if (const std::string key = seenKey(record.Name()); !key.empty()) m_hidden.insert(key);
+                    }
                 continue;
             }
-            if (!en && seenProcedureStarts(statement)) {
+            if (std::string procedure; !en && seenProcedureStarts(statement, procedure)) {
                 inProcedure = true;
+                // A standard module's procedure is Public unless declared
+                // Private; an object module's is a member of its objects.
+                addNoConstant(module, standard && !modelText::startsWithKeyword(statement, "Private"), procedure);
                 continue;
             }
             if (en) {
@@ -356,6 +395,23 @@ private:
                 afterUnknown = false;
                 continue;
             }
+            if (modelText::startsWithKeyword(statement, "Declare")) {
+                addNoConstant(module, standard && !isPrivate, seenDeclareName(statement));
+                continue;
+            }
+            // A variable: "Dim", or a scope word alone, before its names.
+            const bool dim = modelText::startsWithKeyword(statement, "Dim");
+            if (dim || ((isPublic || isPrivate) && !modelText::beginsWithAnyKeyword(
+                                                       statement, {"Const", "Type", "Event", "Implements", "Enum"}))) {
+                std::string names = dim ? seenAfterWord(statement) : statement;
+                if (modelText::startsWithKeyword(names, "WithEvents")) names = seenAfterWord(names);
+                for (const std::string& item : modelText::declarationItems(names)) {
+                    std::string variable = modelText::blankTrimmed(item);
+                    if (modelText::startsWithKeyword(variable, "WithEvents")) variable = seenAfterWord(variable);
+                    addNoConstant(module, isPublic && standard, variable.substr(0, variable.find_first_of(" \t(")));
+                }
+                continue;
+            }
             if (!modelText::startsWithKeyword(statement, "Const")) continue;
             for (const std::string& item : modelText::declarationItems(statement.substr(5))) {
                 clsConstant record;
@@ -373,10 +429,12 @@ private:
     std::string m_module;
     const ConstantList* m_narrower;
     std::string m_project;
-    bool m_indescribable = false;
     std::vector<SeenConstant> m_all;
     std::unordered_map<std::string, std::unordered_map<std::string, std::size_t>> m_modules;
     std::unordered_map<std::string, std::vector<std::size_t>> m_public;
+    // Names a module declares that the other modules do not see: a Private
+    // name, a member of a class or form.
+    std::unordered_set<std::string> m_hidden;
     std::unordered_map<std::string, SeenEnum> m_enums;
 };
 

@@ -23,10 +23,16 @@ namespace quorvix::basGlobal {
 // "VBA.vbYes") is looked up there; square brackets around a name and a
 // type character after it are no part of it. `narrower` (a procedure's
 // constants) comes first. A name declared in more than one place of a module
-// (the branches of an #If) is a constant of no value worked out here. A name
-// found nowhere is no constant, unless the project references a library the
-// platform cannot describe (DAO in an Access session) or another project,
-// whose names the add-in cannot look up: then its value is VBA's to know.
+// (the branches of an #If) is a constant of no value worked out here.
+// What is known to be no constant is said so (ConstantNumber::Is::noConstant):
+// a variable, a procedure or a Declare the module sees, a name a module or an
+// Enum of the project qualifies and does not declare for this module, and a
+// name only declared where this module does not see it (another module's
+// Private name, a class's member, a procedure's constant) that no library
+// lists. A name no declaration of the project explains and no library the
+// platform describes lists is VBA's to know (nullopt), whatever the project
+// references: the platform describes some libraries only in part (Excel's,
+// Office's enumerations) and others not at all (DAO).
 ConstantLongOf ModuleConstantsSeen(const std::string& module, const ConstantList* narrower = nullptr);
 
 }  // namespace quorvix::basGlobal

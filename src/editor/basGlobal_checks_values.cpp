@@ -624,4 +624,136 @@ std::string ArrayBoundsRefusal(const std::string& text, const BoundsConstantKnow
            "joined by To (10, or 1 To 12), made of whole numbers and constants.";
 }
 
+std::vector<std::string> ConstantValueNames(const std::string& value) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < value.size();) {
+        const char c = value[i];
+        if (c == '"') {
+            const std::size_t close = value.find('"', i + 1);
+            i = close == std::string::npos ? value.size() : close + 1;
+        } else if (c == '[') {
+            const std::size_t close = value.find(']', i + 1);
+            const std::size_t end = close == std::string::npos ? value.size() : close + 1;
+            names.push_back(value.substr(i, end - i));
+            i = end;
+        } else if ((c >= '0' && c <= '9') || c == '&') {
+            ++i;
+            while (i < value.size() && (modelText::isNameByte(value[i]) || value[i] == '.')) ++i;
+        } else if (modelText::isNameByte(c)) {
+            const std::size_t from = i;
+            while (i < value.size() && (modelText::isNameByte(value[i]) || value[i] == '.')) ++i;
+            names.push_back(value.substr(from, i - from));
+        } else {
+            ++i;
+        }
+    }
+    return names;
+}
+
+std::string ConstantNameBare(const std::string& name) {
+    std::string last = name.substr(name.rfind('.') == std::string::npos ? 0 : name.rfind('.') + 1);
+    if (last.size() >= 2 && last.front() == '[' && last.back() == ']') last = last.substr(1, last.size() - 2);
+    return last;
+}
+
+namespace {
+
+// A whole-number type of constants: its name as VBA spells it and the
+// values it holds.
+struct WholeType {
+    const char* name;
+    long lowest;
+    long highest;
+};
+constexpr WholeType kWholeTypes[] = {
+    {"Long", -2147483647L - 1, 2147483647L}, {"Integer", -32768L, 32767L}, {"Byte", 0L, 255L}};
+
+const WholeType* wholeTypeOf(const std::string& typeName) {
+    for (const WholeType& type : kWholeTypes)
+        if (vb::textEquals(typeName, type.name)) return &type;
+    return nullptr;
+}
+
+// What the messages call the value: an Enum member's, or a constant's of
+// its type.
+std::string valueSubject(const std::string& typeName, bool enumMember) {
+    if (enumMember) return "an Enum member's value";
+    const WholeType* type = wholeTypeOf(typeName);
+    return std::string("the value of a constant declared As ") + (type ? type->name : typeName.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// ConstantWorkedOutRefusal for a value of the type.
+std::string constantWorkedOutRefusal(const std::string& value, const ConstantLong& worked, const std::string& typeName,
+                                     bool enumMember) {
+    using State = ConstantLong::State;
+    const std::string subject = valueSubject(typeName, enumMember);
+    if (worked.state == State::overflow) return ConstantPastTypeSaid(value, typeName, enumMember);
+    if (worked.state == State::integerOverflow) return value + " overflows: " + IntegerOverflowSaid();
+    if (worked.state == State::byteOverflow) return value + " overflows: " + ByteOverflowSaid();
+    if (worked.state == State::stringConstant)
+        return "\"" + worked.name + "\" is a String constant: " + subject + " is a whole number.";
+    if (worked.state == State::noConstant)
+        return "\"" + worked.name + "\" is no constant the module sees: " + subject +
+               (enumMember ? " is a whole number or a constant." : " is made of whole numbers and constants.");
+    if (worked.state == State::tooComplex)
+        return "\"" + TextCut(value, 60) + "\" is longer or nested deeper than VBA reads in " + subject + ".";
+    if (worked.state == State::divisionByZero)
+        return value + " divides by zero: VBA works " + subject + " out as it compiles the module.";
+    if (worked.state == State::unreadable)
+        return value + " is no value VBA reads for " +
+               (enumMember ? std::string("an Enum member") : "a constant declared As " + typeName) +
+               ": a value is made of whole numbers, True and False, "
+               "constants, brackets and the operators + - * / \\ Mod ^, = <> < > <= >=, Not, And, Or, Xor, Eqv "
+               "and Imp; no string, no function call.";
+    return {};
+}
+
+}  // namespace
+
+bool ConstantTypeIsWhole(const std::string& typeName) {
+    return wholeTypeOf(typeName) != nullptr;
+}
+
+std::string ConstantPastTypeSaid(const std::string& what, const std::string& typeName, bool enumMember) {
+    const WholeType& type = enumMember || !wholeTypeOf(typeName) ? kWholeTypes[0] : *wholeTypeOf(typeName);
+    return what + " is no " + type.name + ": " + valueSubject(type.name, enumMember) + " is a whole number from " +
+           std::to_string(type.lowest) + " to " + std::to_string(type.highest) + ".";
+}
+
+std::string ConstantWorkedOutRefusal(const std::string& value, const ConstantLong& worked, bool enumMember) {
+    return constantWorkedOutRefusal(value, worked, "Long", enumMember);
+}
+
+std::string ConstantValueRefusal(const std::string& name, const std::string& value, const std::string& typeName,
+                                 const ConstantLongOf& seen, bool enumMember, const BoundsConstantKnown& known) {
+    const std::string own = ConstantNameBare(name);
+    const auto names = ConstantValueNames(value);
+    for (const auto& each : names)
+        if (vb::textEquals(ConstantNameBare(each), own))
+            return own + " cannot be its own value: VBA takes no " +
+                   (enumMember ? "member whose value names the member itself."
+                               : "constant whose value names the constant itself.");
+    // A number too is read as VBA reads it, not as the run time converts
+    // text: "-&H80000000" negates the Long -2147483648, which overflows.
+    const std::string type = enumMember ? std::string("Long") : typeName;
+    const ConstantLong worked = ConstantExpressionLong(value, seen);
+    if (std::string why = constantWorkedOutRefusal(value, worked, type, enumMember); !why.empty()) return why;
+    if (worked.state == ConstantLong::State::value) {
+        // Worked out in a Long, held in the type declared.
+        const WholeType* whole = wholeTypeOf(type);
+        if (whole && (worked.value < whole->lowest || worked.value > whole->highest))
+            return ConstantPastTypeSaid(value, type, enumMember);
+        return {};
+    }
+    // A value worked out names constants only (True, False among them).
+    if (names.size() == 1 && names.front() == value && known && !known(ConstantNameBare(value)))
+        return "\"" + value + "\" is no constant the module sees: " + valueSubject(type, enumMember) +
+               (enumMember ? " is a whole number or a constant." : " is made of whole numbers and constants.");
+    return {};
+}
+
 }  // namespace quorvix::basGlobal

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvix::basGlobal {
 
@@ -105,5 +106,46 @@ std::string ByteOverflowSaid();
 // sees, where that is why they are refused, and says an Integer's overflow.
 std::string ArrayBoundsRefusal(const std::string& text, const BoundsConstantKnown& constantKnown,
                                const ConstantLongOf& constantValue = {});
+
+// ---- the value of a constant -------------------------------------------------------
+
+// The names a constant's value reads (outside its string literals, not the
+// digits of a number nor the letters after "&" of a hexadecimal or octal
+// one), in order; a qualified name ("basMain.kMax") is one name, a name in
+// square brackets keeps them.
+std::vector<std::string> ConstantValueNames(const std::string& value);
+// The last part of a qualified name, without square brackets
+// ("Size.[_First]" gives "_First").
+std::string ConstantNameBare(const std::string& name);
+
+// The whole-number types whose constants the reader below works out: Long,
+// Integer and Byte (any letter case), as VBA holds them. An Enum's member
+// is a Long.
+bool ConstantTypeIsWhole(const std::string& typeName);
+
+// What is said of a value `what` (as typed, or the value a member without
+// one takes) past what the type holds: "... is no Long: an Enum member's
+// value is a whole number from -2147483648 to 2147483647."
+std::string ConstantPastTypeSaid(const std::string& what, const std::string& typeName, bool enumMember);
+
+// Why VBA refuses a value as the reader worked it out (past a Long,
+// Integer or Byte arithmetic overflowing, Division by zero, a String
+// constant or no constant named, no constant expression at all, too long
+// or nested too deep), "" when it takes it or the value is not known.
+std::string ConstantWorkedOutRefusal(const std::string& value, const ConstantLong& worked, bool enumMember);
+
+// The one check of the value of a constant of a whole-number type
+// (ConstantTypeIsWhole): an Enum's member, which is a Long, and a Const
+// declared As Long, Integer or Byte, whichever door writes it (New Enum,
+// Add Constant to Enum, the Constant Builder, the quick Constant dialog).
+// Why VBA would refuse `value` for the constant `name`, "" when it takes it:
+// a value that names the constant itself; what ConstantWorkedOutRefusal
+// says of the value read (numbers too, as VBA types them) with the constants
+// `seen` gives (ModuleConstantsSeen: "cI * 200" overflows, "cText" is a
+// String, "mV" no constant); a worked-out value past the type ("40000 * 2"
+// as an Integer); and, with `known`, a value of one name it does not take.
+// A name no one can say more of is VBA's to know.
+std::string ConstantValueRefusal(const std::string& name, const std::string& value, const std::string& typeName,
+                                 const ConstantLongOf& seen, bool enumMember, const BoundsConstantKnown& known = {});
 
 }  // namespace quorvix::basGlobal

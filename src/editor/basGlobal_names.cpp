@@ -376,14 +376,31 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
     }
     long outcome = 0;
     bool declaredInScope = false;
+    // An Enum's member in square brackets: VBA takes what they hold, and
+    // it names the member with or without them ("[Red]" is Red).
+    const bool bracketed = scope.enumMembers && BracketedNameIsValid(name);
+    std::vector<std::string> forms{name};
+    if (bracketed) forms.push_back(name.substr(1, name.size() - 2));
+    std::string declaredForm = name;
     const std::function<void()> checks[] = {
-        [&] { NameSyntaxCheck(name); },
-        [&] { NameIsKeywordCheck(name); },
         [&] {
-            for (const auto& list : scope.lists) declaredInScope = declaredInScope || list.holds(name);
+            if (!bracketed) NameSyntaxCheck(name);
+        },
+        [&] {
+            if (!bracketed) NameIsKeywordCheck(name);
+        },
+        [&] {
+            for (const auto& form : forms)
+                for (const auto& list : scope.lists)
+                    if (!declaredInScope && list.holds(form)) {
+                        declaredInScope = true;
+                        declaredForm = form;
+                    }
             if (declaredInScope) throw vb::Error(kNameUsed, vb::LoadResString(1002));
         },
-        [&] { NameIsUsedCheck(name, checkProjectName, checkComponents, lists); },
+        [&] {
+            for (const auto& form : forms) NameIsUsedCheck(form, checkProjectName, checkComponents, lists);
+        },
     };
     try {
         for (const auto& check : checks) {
@@ -403,7 +420,8 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
                 // keyword VBA takes as a name somewhere (Step, Time, Error,
                 // Property; a Type's member "Type") the user may keep.
                 if (declaredInScope) {
-                    vb::MsgBox(NameDeclaredRefusal(name, scope), vb::vbExclamation + vb::vbOKOnly, AppTitleGet());
+                    vb::MsgBox(NameDeclaredRefusal(declaredForm, scope), vb::vbExclamation + vb::vbOKOnly,
+                               AppTitleGet());
                     return vb::vbNo;
                 }
                 if (number == kNameInvalid || (number == kNameIsKeyword && !keywordTaken(name, scope))) {
@@ -427,6 +445,13 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
         basErrHandler::ErrorReport(e, 0, "basGlobal.CheckNewNameIsOK");
     }
     return outcome;
+}
+
+bool BracketedNameIsValid(const std::string& name) {
+    if (name.size() < 3 || name.front() != '[' || name.back() != ']') return false;
+    for (std::size_t i = 1; i + 1 < name.size(); ++i)
+        if (name[i] == '[' || name[i] == ']' || static_cast<unsigned char>(name[i]) < 0x20) return false;
+    return true;
 }
 
 std::string NameDeclaredRefusal(const std::string& name, const NameScope& scope) {

@@ -201,7 +201,17 @@ struct NameScope {
     // VBA takes as an argument's or a variable's name (Property) names none
     // of these.
     bool procedureOrBlock = false;
+    // The members of an Enum, where VBA takes a name in square brackets
+    // ("[_Last]", BracketedNameIsValid) whatever it holds: such a name is
+    // held to no syntax nor keyword, and is used where the lists hold it
+    // with its brackets or without them.
+    bool enumMembers = false;
 };
+
+// Whether the text is a name in square brackets as an Enum's member may be
+// ("[_First]", "[Sum of Parts]"): any characters but brackets and control
+// characters between them, at least one.
+bool BracketedNameIsValid(const std::string& name);
 
 // The scope of a declaration at module level in the named module of the
 // active project: the names declared in its declarations section (variables

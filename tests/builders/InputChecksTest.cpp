@@ -268,10 +268,11 @@ TEST_F(InputChecks, ArrayBoundsAndAStringLengthAreWhatVbaReads) {
 // A name in the bounds is a constant the declaration sees, as VBA wants a
 // constant expression there: the module's constants and the members of its
 // enumerations, a local's procedure constants, the project's public
-// constants, the libraries' enumeration members and VBA's own. Any other
-// name is refused, saying which, with the dialog open. (A project of
-// Excel's, whose references the platform describes each: a stand-alone
-// project references the VB runtime, whose names the add-in cannot look up.)
+// constants, the libraries' enumeration members and VBA's own. A name
+// known to be none of them (a variable, another module's Private constant,
+// another procedure's constant) is refused, saying which, with the dialog
+// open; a name no declaration explains and no library the platform
+// describes lists may be a library's constant, and is VBA's to know.
 TEST_F(InputChecks, ArrayBoundsNameOnlyConstantsTheDeclarationSees) {
     open(qvtest::TestVbe()
              .hostedIn("Excel")
@@ -281,7 +282,7 @@ TEST_F(InputChecks, ArrayBoundsNameOnlyConstantsTheDeclarationSees) {
                             false)
              .withStdModule(
                  "basOrders",
-                 "Option Explicit\r\nPrivate Const kRows As Long = 10\r\n"
+                 "Option Explicit\r\nPrivate Const kRows As Long = 10\r\nPrivate mlngRows As Long\r\n"
                  "Private Enum eSize\r\n    esSmall = 1\r\nEnd Enum\r\n\r\n"
                  "Public Sub OrdersPrint()\r\n    Const kLocal As Long = 3\r\n    Debug.Print|\r\nEnd Sub\r\n")
              .withClassModule("clsShape", "Option Explicit"));
@@ -290,16 +291,12 @@ TEST_F(InputChecks, ArrayBoundsNameOnlyConstantsTheDeclarationSees) {
         bool moduleLevel;
         const char* unknown;  // the name refused, nullptr: taken
     } cases[] = {
-        {"x", false, "x"},
-        {"1 To n + 1", false, "n"},
-        {"kHidden", false, "kHidden"},
-        {"kLocal", true, "kLocal"},
-        {"1 To kRows", false, nullptr},
-        {"kLocal, esSmall To 3", false, nullptr},
-        {"gclngMax - 1", true, nullptr},
-        {"basOther.gclngMax", false, nullptr},
-        {"vbYes", false, nullptr},
-        {"eSize.esSmall", true, nullptr},
+        {"mlngRows", false, "mlngRows"}, {"1 To mlngRows + 1", false, "mlngRows"},
+        {"x", false, nullptr},           {"1 To n + 1", false, nullptr},
+        {"kHidden", false, "kHidden"},   {"kLocal", true, "kLocal"},
+        {"1 To kRows", false, nullptr},  {"kLocal, esSmall To 3", false, nullptr},
+        {"gclngMax - 1", true, nullptr}, {"basOther.gclngMax", false, nullptr},
+        {"vbYes", false, nullptr},       {"eSize.esSmall", true, nullptr},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -52,9 +52,8 @@ const char* const kEnumTypes =
 
 class EnumTypeBuilder : public quorvantest::QuorvanTest {
 protected:
-    // A project of Excel's, whose references the platform describes each:
-    // a name found nowhere is no constant there (a stand-alone project
-    // references the VB runtime, whose names the add-in cannot look up).
+    // A project of Excel's, whose references the platform describes (Excel's
+    // enumerations only in part: a name found nowhere is VBA's to know).
     void startProject() {
         start(qvtest::TestVbe()
                   .hostedIn("Excel")
@@ -257,10 +256,10 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
         {"mnuhEnum", "", "Zero\r\nOne = (one + 1) ' next", "\"One = (one + 1) ' next\": One cannot be its own value",
          "One = (one + 1) ' next"},
         {"mnuhEnum", "cl", "Red = clRed", "\"clRed = clRed\": clRed cannot be its own value", "Red = clRed"},
-        {"mnuhEnum", "", "One = Nowhere",
-         "\"One = Nowhere\": \"Nowhere\" is no constant the module sees: an Enum member's value is a whole number or "
-         "a constant.",
-         "One = Nowhere"},
+        {"mnuhEnum", "", "One = mlngCount",
+         "\"One = mlngCount\": \"mlngCount\" is no constant the module sees: an Enum member's value is a whole number "
+         "or a constant.",
+         "One = mlngCount"},
         {"mnuhEnum", "", "A = 1\r\nB = C\r\nC = B", "\"B = C\": the value of B comes back to B", "B = C"},
         // VBA works a value out as it compiles: a member without one is one
         // more than the member above, and Longs multiplied stay a Long.
@@ -297,8 +296,8 @@ TEST_F(EnumTypeBuilder, MembersVbaWouldRefuseKeepTheDialogOpen) {
          "S As String * 0"},
         {"mnuhType", "", "n As Long * 5", "\"n As Long * 5\": \"Long * 5\": only a String takes a length.",
          "n As Long * 5"},
-        {"mnuhType", "", "a(kNone) As Long", "\"a(kNone) As Long\": \"kNone\" in the array dimensions is no constant",
-         "a(kNone) As Long"},
+        {"mnuhType", "", "a(mlngCount) As Long",
+         "\"a(mlngCount) As Long\": \"mlngCount\" in the array dimensions is no constant", "a(mlngCount) As Long"},
         {"mnuhType", "", "x = 5", "\"x = 5\": A Type member is a name followed by \"As\" and a type", "x = 5"},
         {"mnuhType", "", "a(200 * 200) As Long", "\"a(200 * 200) As Long\": \"200 * 200\" overflows: VBA holds",
          "a(200 * 200) As Long"},
@@ -475,7 +474,7 @@ TEST_F(EnumTypeBuilder, AddItemRefusesWhatVbaWouldRefuse) {
         {"mnuhEnumItem", "OrderState", "tPoint", "Name tPoint is already declared in module basTypes."},
         {"mnuhEnumItem", "OrderState", "osNew = 99999999999", "\"osNew = 99999999999\": 99999999999 is no Long"},
         {"mnuhEnumItem", "OrderState", "osNew = osNew", "\"osNew = osNew\": osNew cannot be its own value"},
-        {"mnuhEnumItem", "OrderState", "osNew = Nowhere", "\"osNew = Nowhere\": \"Nowhere\" is no constant"},
+        {"mnuhEnumItem", "OrderState", "osNew = Other", "\"osNew = Other\": \"Other\" is no constant"},
         {"mnuhTypeItem", "tPoint", "Z As Nonsense Type", "\"Z As Nonsense Type\": \"Nonsense Type\" is not a type"},
         {"mnuhTypeItem", "tPoint", "S As String * 0", "\"S As String * 0\": \"0\" is not the length of a String."},
         {"mnuhTypeItem", "tPoint", "x = 5", "\"x = 5\": A Type member is a name"},

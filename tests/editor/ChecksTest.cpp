@@ -303,6 +303,134 @@ TEST_F(Checks, ConstantExpressionsHeldInALong) {
     }
 }
 
+// The one check of a whole-number constant's value, for a Const of each
+// type and for an Enum's member (a Long): "" where VBA takes the value, else
+// the start of what is said.
+TEST_F(Checks, ConstantValuesOfEachWholeType) {
+    const struct {
+        const char* type;
+        std::string value;
+        const char* said;  // "" taken
+        bool enumMember = false;
+    } cases[] = {
+        {"Long", "40000 * 2", ""},
+        {"Long", "1&", ""},
+        {"Long", "True", ""},
+        {"Long", "Not 0", ""},
+        {"Long", "&H80000000", ""},
+        {"Long", "Size.[_Last] + 1", ""},
+        {"Long", "Unknown * 2", ""},  // VBA's to know
+        {"Long", "-&H80000000", "-&H80000000 is no Long: the value of a constant declared As Long is a whole number"},
+        {"Long", "vText", "\"vText\" is a String constant: the value of a constant declared As Long"},
+        {"Long", "mV + 1", "\"mV\" is no constant the module sees: the value of a constant declared As Long"},
+        {"Long", "kOwn + 1", "kOwn cannot be its own value: VBA takes no constant whose value names the constant"},
+        {"Long", "1 \\ 0", "1 \\ 0 divides by zero"},
+        {"Long", "\"5\"", "\"5\" is no value VBA reads for a constant declared As Long"},
+        {"Integer", "60 * 10", ""},
+        {"integer", "-32768", ""},
+        {"Integer", "40000 * 2",
+         "40000 * 2 is no Integer: the value of a constant declared As Integer is a whole "
+         "number from -32768 to 32767."},
+        {"Integer", "32767.6", "32767.6 is no Integer"},
+        {"Integer", "cI * 200", "cI * 200 overflows: VBA holds a whole number from -32768 to 32767"},
+        {"Byte", "cB \\ 2 + 55", ""},
+        {"Byte", "256", "256 is no Byte: the value of a constant declared As Byte is a whole number from 0 to 255."},
+        {"Byte", "-cB", "-cB is no Byte"},
+        {"Byte", "cB + cB", "cB + cB overflows: VBA holds a constant declared As Byte"},
+        // An Enum's member is a Long, in the words of the Enum doors.
+        {"Integer", "40000 * 2", "", true},
+        {"Long", "2147483648", "2147483648 is no Long: an Enum member's value is a whole number", true},
+        {"Long", "kOwn", "kOwn cannot be its own value: VBA takes no member whose value names the member", true},
+    };
+    const bg::ConstantLongOf valueOf = [](const std::string& name) -> std::optional<bg::ConstantNumber> {
+        using Is = bg::ConstantNumber::Is;
+        if (name == "cB") return bg::ConstantNumber::byteOf(200);
+        if (name == "cI") return bg::ConstantNumber(200, true);
+        if (name == "vText") return bg::ConstantNumber::of(Is::string);
+        if (name == "mV") return bg::ConstantNumber::of(Is::noConstant);
+        if (name == "Size.[_Last]") return bg::ConstantNumber(3, false);
+        return std::nullopt;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.value);
+        EXPECT_TRUE(bg::ConstantTypeIsWhole(c.type));
+        const std::string why = bg::ConstantValueRefusal("kOwn", c.value, c.type, valueOf, c.enumMember);
+        if (*c.said == '\0')
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_EQ(why.rfind(c.said, 0), 0u) << why;
+    }
+    for (const char* type : {"Double", "Currency", "Boolean", "String", "LongPtr", ""})
+        EXPECT_FALSE(bg::ConstantTypeIsWhole(type)) << type;
+}
+
+// What a module sees under a name, read from the project's code: its own
+// constants, variables and procedures, the Public ones of the project's
+// standard modules, another module's Private names, an object module's
+// members and a procedure's constants, which it does not see; a name no one
+// declares is VBA's to know.
+TEST_F(Checks, TheConstantsAModuleSeesAndWhatIsNoConstant) {
+    const qvtest::TestVbe t =
+        qvtest::TestVbe()
+            .withStdModule("basMain",
+                           "Option Explicit\r\nPrivate Const cI = 200\r\nPrivate mV As Long\r\n"
+                           "Dim dA As Long, dB(1 To 2) As String\r\nPrivate Declare PtrSafe Function "
+                           "GetTickCount Lib \"kernel32\" () As Long\r\nPublic Enum Size\r\n    szA = 2\r\n"
+                           "    [_Last]\r\nEnd Enum\r\n\r\nSub Main()\r\n    Const cLocal = 1\r\nEnd Sub\r\n"
+                           "Private Property Get Count() As Long\r\nEnd Property")
+            .withStdModule("basOther",
+                           "Option Explicit\r\nPrivate Const cHidden = 5\r\nPublic Const cShared = 7\r\n"
+                           "Public gShared As Long\r\nGlobal gArr() As Long\r\n"
+                           "Function Shared() As Long\r\nEnd Function")
+            .withClassModule("clsThing", "Option Explicit\r\nPublic Amount As Long\r\nPrivate Const cClass = 3");
+    bg::globals().gVBE = t.vbe();
+    const bg::ConstantLongOf seen = bg::ModuleConstantsSeen("basMain");
+    using Is = bg::ConstantNumber::Is;
+    const struct {
+        const char* name;
+        std::optional<long> value;  // a number; else nullopt with `is` below, or VBA's to know
+        Is is = Is::number;
+        bool known = true;
+    } cases[] = {
+        {"cI", 200},
+        {"basMain.cI", 200},
+        {"Size.[_Last]", 3},
+        {"cShared", 7},
+        {"basOther.cShared", 7},
+        {"mV", {}, Is::noConstant},
+        {"dB", {}, Is::noConstant},
+        {"GetTickCount", {}, Is::noConstant},
+        {"Main", {}, Is::noConstant},
+        {"Count", {}, Is::noConstant},
+        {"gShared", {}, Is::noConstant},
+        {"gArr", {}, Is::noConstant},
+        {"Shared", {}, Is::noConstant},
+        {"cHidden", {}, Is::noConstant},
+        {"basOther.cHidden", {}, Is::noConstant},
+        {"basOther.Nothing2", {}, Is::noConstant},
+        {"Size.szB", {}, Is::noConstant},
+        {"Amount", {}, Is::noConstant},
+        {"cClass", {}, Is::noConstant},
+        {"cLocal", {}, Is::noConstant},  // a procedure's own, not the module's
+        {"xlUp", {}, Is::number, false},
+        {"Excel.xlNone", {}, Is::number, false},
+        {"Nope", {}, Is::number, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<bg::ConstantNumber> found = seen(c.name);
+        if (!c.known) {
+            EXPECT_FALSE(found.has_value());
+            continue;
+        }
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->is, c.is);
+        if (c.value) {
+            EXPECT_EQ(found->value, *c.value);
+        }
+    }
+}
+
 TEST_F(Checks, StringLengths) {
     const std::vector<TypedCase> cases = {
         {"1", true},      {"20", true},   {" 20 ", true}, {"65526", true}, {"020", true},

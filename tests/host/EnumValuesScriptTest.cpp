@@ -1,10 +1,13 @@
-// Enum members' values and array bounds as VBA works them out, through
-// vbehost as a user writes them: every door that writes an Enum member (New
-// Enum, Add Constant to Enum, the Constant Builder and the quick Constant
-// dialog at a caret in an Enum) refuses what VBA refuses there and takes what
-// it takes (bracketed members, several members on a line, #If around
-// members, a library's constant the add-in cannot look up); a value nested
-// past what anyone writes is refused, never read until the editor falls over.
+// Enum members' values, constants' values and array bounds as VBA works them
+// out, through vbehost as a user writes them: every door that writes an Enum
+// member (New Enum, Add Constant to Enum, the Constant Builder and the quick
+// Constant dialog at a caret in an Enum) and every door that writes a Const
+// of a whole-number type (the Constant Builder and the quick Constant dialog
+// elsewhere) refuses what VBA refuses there and takes what it takes
+// (bracketed members, several members on a line, #If around members, a
+// library's constant the add-in cannot look up, in every session alike); a
+// value nested past what anyone writes is refused, never read until the
+// editor falls over.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +25,8 @@ class EnumValuesScript : public qvtest::RegisteredAddin {
 protected:
     // A project of two modules: basSizes with constants of every kind the
     // values below name, two Enums (one with bracketed members) and a
-    // module variable; basOther with a Private and a Public constant.
+    // module variable; basOther with a Private and a Public constant and a
+    // Public variable.
     std::string sizesProject() {
         const auto project = m_dir / "Sizes";
         std::filesystem::create_directories(project);
@@ -54,20 +58,47 @@ protected:
         std::ofstream(project / "basOther.bas") << "Attribute VB_Name = \"basOther\"\r\n"
                                                    "Option Explicit\r\n"
                                                    "Private Const cHidden = 5\r\n"
-                                                   "Public Const cShared = 7\r\n";
+                                                   "Public Const cShared = 7\r\n"
+                                                   "Public gShared As Long\r\n";
         return project.string();
     }
 
-    // The script run in an Excel session, whose project is the folder's: a
-    // project that references only libraries the platform describes (VBA,
-    // Excel, stdole), where a name found nowhere is no constant. (A
-    // stand-alone project references the VB runtime, which it does not
-    // describe: there such a name is VBA's to know.)
+    // The script run in an Excel session, whose project is the folder's:
+    // the platform describes the libraries of its references (VBA, Excel,
+    // stdole), some of them only in part.
     Result runInExcel(const std::string& script) {
         std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "examples" / "Sales.xlsm",
                                    m_dir / "Sales.xlsm", std::filesystem::copy_options::overwrite_existing);
         return run("--host excel '" + (m_dir / "Sales.xlsm").string() + "' --script '" + writeScript(script).string() +
                    "'");
+    }
+
+    // The sessions a user works in: the editor alone, inside Access (whose
+    // project references DAO, a library the platform does not describe) and
+    // inside Excel (whose libraries it describes in part). The script opens
+    // the project itself; the first run of a test's home passes its first
+    // start.
+    enum class Session { alone, access, excel };
+    Result runIn(Session session, const std::string& script) {
+        const std::string first = m_started ? std::string() : std::string(kFirstStart);
+        m_started = true;
+        if (session == Session::excel) return runInExcel(first + script);
+        if (session == Session::alone) return runScript(first + script);
+        std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "examples" / "Shop.sqlite",
+                                   m_dir / "Shop.sqlite", std::filesystem::copy_options::overwrite_existing);
+        return run("--host access '" + (m_dir / "Shop.sqlite").string() + "' --script '" +
+                   writeScript(first + script).string() + "'");
+    }
+    bool m_started = false;
+
+    // The Constant Builder's script lines: a constant of that type, name and
+    // value with the caret at the line (outside every Enum: a Const; in an
+    // Enum: its member); a refused one is cancelled after.
+    static std::string builderConstant(long line, const std::string& type, const std::string& name,
+                                       const std::string& value, bool refused = false) {
+        return "caret basSizes " + std::to_string(line) + " 1\ndialog frmConst\n  choose cboDataType " + type +
+               "\n  set txtName \"" + name + "\"\n  set txtValue \"" + value + "\"\n  click cmdOK\n" +
+               (refused ? "  click cmdCancel\n" : "") + "click \"Quorvan/&Add Constant...\"\n";
     }
 
     // Dialog lines that type the text into the control key by key (a line
@@ -87,14 +118,14 @@ protected:
 
     // The quick Constant dialog's script lines: a Long constant of that name
     // and value at the caret line; a refused one is cancelled after.
-    static std::string quickConstant(long line, const std::string& name, const std::string& value,
-                                     bool refused = false) {
+    static std::string quickConstant(long line, const std::string& name, const std::string& value, bool refused = false,
+                                     const std::string& menu = "&Long...") {
         return "caret basSizes " + std::to_string(line) +
                " 1\n"
                "dialog frmInputBox\n"
-               "  set txtName " +
-               name + "\n  set txtValue \"" + value + "\"\n  click cmdOK\n" + (refused ? "  click cmdCancel\n" : "") +
-               "click \"Quorvan/&Quorvan/&Constant/&Long...\"\n";
+               "  set txtName \"" +
+               name + "\"\n  set txtValue \"" + value + "\"\n  click cmdOK\n" + (refused ? "  click cmdCancel\n" : "") +
+               "click \"Quorvan/&Quorvan/&Constant/" + menu + "\"\n";
     }
 };
 
@@ -118,7 +149,8 @@ std::string answered(const std::string& said) {
 const std::vector<Refused> kRefusedValues = {
     {"mV + 1", "\"mV\" is no constant the module sees"},
     {"mV", "\"mV\" is no constant the module sees"},
-    {"Nope + 1", "\"Nope\" is no constant the module sees"},
+    {"gShared + 1", "\"gShared\" is no constant the module sees"},
+    {"Main", "\"Main\" is no constant the module sees"},
     {"cHidden + 1", "\"cHidden\" is no constant the module sees"},
     {"vbCrLf", "\"vbCrLf\" is a String constant"},
     {"cText", "\"cText\" is a String constant"},
@@ -169,17 +201,164 @@ TEST_F(EnumValuesScript, EveryEnumDoorRefusesWhatVbaRefuses) {
     EXPECT_EQ(r.out.find("Enum Level"), std::string::npos) << r.out;
 }
 
-// A prefix renames the members of a new Enum: a value that names a member
-// by the name typed names no constant, and is refused; by its prefixed name
-// it is written.
+// What is known to be no constant the module sees (a variable of the module,
+// a Public variable of another module, another module's Private constant) is
+// refused by every door in every session, also where the project references
+// a library the add-in cannot read (which wrote such values before).
+TEST_F(EnumValuesScript, WhatIsKnownToBeNoConstantIsRefusedInEverySession) {
+    const std::vector<Refused> known = {
+        {"mV + 1", "\"mV\" is no constant the module sees"},
+        {"gShared * 2", "\"gShared\" is no constant the module sees"},
+        {"cHidden + 1", "\"cHidden\" is no constant the module sees"},
+    };
+    for (const Session session : {Session::alone, Session::access, Session::excel}) {
+        std::string script = "open \"" + sizesProject() + "\"\n";
+        for (const Refused& c : known) {
+            script +=
+                answered(c.said) +
+                "caret basSizes 20 1\ndialog frmEnumOrType\n  set txtName Level\n  set txtItems \"A = " + c.value +
+                "\"\n  click cmdOK\n  click cmdCancel\nclick \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n";
+            script +=
+                answered(c.said) + "dialog frmItemAdd\n  choose cboList Color\n  set txtName \"Green = " + c.value +
+                "\"\n  click cmdOK\n  click cmdCancel\nclick \"Quorvan/&Quorvan/&Constant/Add Constant to En&um...\"\n";
+            script += answered(c.said) + builderConstant(18, "Long", "Blue", c.value, true);
+            script += answered(c.said) + quickConstant(18, "Cyan", c.value, true);
+            script += answered(c.said) + builderConstant(9, "Long", "lngOwn", c.value, true);
+            script += answered(c.said) + quickConstant(9, "lngQuick", c.value, true);
+        }
+        script += "print basSizes\n";
+        const auto r = runIn(session, script);
+        ASSERT_EQ(r.code, 0) << static_cast<int>(session) << "\n" << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("Public Enum Color\n    Red = 1\nEnd Enum\n"), std::string::npos) << r.out;
+        for (const char* name : {"Level", "Blue", "Cyan", "lngOwn", "lngQuick"})
+            EXPECT_EQ(r.out.find(name), std::string::npos) << name << "\n---\n" << r.out;
+    }
+}
+
+// A name no declaration of the project explains and no library the platform
+// describes lists may be a constant of a library it describes in part
+// (Excel's xlUp, Office's msoTrue) or not at all: every door takes it, in
+// every session alike (the Excel session refused them before).
+TEST_F(EnumValuesScript, ANameNoOneExplainsIsTakenInEverySession) {
+    for (const Session session : {Session::alone, Session::access, Session::excel}) {
+        const std::string script = "open \"" + sizesProject() +
+                                   "\"\n"
+                                   "caret basSizes 20 1\n"
+                                   "dialog frmEnumOrType\n"
+                                   "  set txtName Level\n" +
+                                   typed("txtItems", "lvUp = xlUp\nlvNone = xlNone + 1\nlvTrue = msoTrue") +
+                                   "  click cmdOK\n"
+                                   "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n"
+                                   "dialog frmItemAdd\n"
+                                   "  choose cboList Color\n"
+                                   "  set txtName \"Green = vbLongLong\"\n"
+                                   "  click cmdOK\n"
+                                   "click \"Quorvan/&Quorvan/&Constant/Add Constant to En&um...\"\n" +
+                                   builderConstant(9, "Long", "lngNope", "Nope + 1") +
+                                   quickConstant(9, "lngUp", "xlUp * 2") + "print basSizes\n";
+        const auto r = runIn(session, script);
+        ASSERT_EQ(r.code, 0) << static_cast<int>(session) << "\n" << r.err;
+        EXPECT_EQ(r.err, "");
+        for (const char* part : {
+                 "Enum Level\n    lvUp = xlUp\n    lvNone = xlNone + 1\n    lvTrue = msoTrue\nEnd Enum\n",
+                 "    Red = 1\n    Green = vbLongLong\nEnd Enum\n",
+                 "Const lngNope As Long = Nope + 1\n",
+                 "Const lngUp As Long = xlUp * 2\n",
+             })
+            EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+    }
+}
+
+// The Constant Builder's own Const and the quick Constant dialog's, of a
+// Long, an Integer or a Byte: the value is read as the Enum doors read a
+// member's, typed as declared, and written as typed. Constant expressions
+// real code holds ("60 * 10", "SomeEnum.[_Last]", "1&", "Not 0") are taken
+// (the builder refused them before); a String constant and a value past the
+// type are refused (the builder wrote "cText" and "-&H80000000" before).
+TEST_F(EnumValuesScript, ConstDoorsReadAValueAsTheEnumDoorsDo) {
+    struct Taken {
+        const char* type;
+        const char* menu;
+        const char* value;
+    };
+    const std::vector<Taken> taken = {
+        {"Long", "&Long...", "40000 * 2"},     {"Long", "&Long...", "Color.Red"},
+        {"Long", "&Long...", "pA * 2"},        {"Long", "&Long...", "1&"},
+        {"Long", "&Long...", "True"},          {"Long", "&Long...", "Not 0"},
+        {"Long", "&Long...", "Size.[_Last]"},  {"Long", "&Long...", "&H80000000"},
+        {"Integer", "&Integer...", "60 * 10"}, {"Integer", "&Integer...", "cChain * 2"},
+        {"Byte", "B&yte...", "cB \\ 2 + 55"},
+    };
+    struct RefusedOf {
+        const char* type;
+        const char* menu;
+        const char* value;
+        const char* said;
+    };
+    const std::vector<RefusedOf> refused = {
+        {"Long", "&Long...", "cText", "\"cText\" is a String constant: the value of a constant declared As Long"},
+        {"Long", "&Long...", "-&H80000000",
+         "-&H80000000 is no Long: the value of a constant declared As Long is a whole number from -2147483648 to "
+         "2147483647."},
+        {"Long", "&Long...", "mV", "\"mV\" is no constant the module sees"},
+        {"Integer", "&Integer...", "40000 * 2", "40000 * 2 is no Integer"},
+        {"Integer", "&Integer...", "cBig", "cBig is no Integer"},
+        {"Integer", "&Integer...", "cChain * 200", "cChain * 200 overflows"},
+        {"Byte", "B&yte...", "256", "256 is no Byte"},
+        {"Byte", "B&yte...", "cB + cB", "cB + cB overflows"},
+        {"Long", "&Long...", "Self + 1", "Self cannot be its own value"},
+    };
+    std::string script = "open \"" + sizesProject() + "\"\n";
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        script += builderConstant(9, taken[k].type, "Taken" + std::to_string(k), taken[k].value);
+        script += quickConstant(9, "Quick" + std::to_string(k), taken[k].value, false, taken[k].menu);
+    }
+    for (const RefusedOf& c : refused) {
+        script += answered(c.said) + builderConstant(9, c.type, "Self", c.value, true);
+        script += answered(c.said) + quickConstant(9, "Self", c.value, true, c.menu);
+    }
+    script += "print basSizes\n";
+    const auto r = runIn(Session::excel, script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        const std::string as = std::string(" As ") + taken[k].type + " = " + taken[k].value + "\n";
+        for (const std::string& name : {"Taken" + std::to_string(k), "Quick" + std::to_string(k)})
+            EXPECT_NE(r.out.find("Const " + name + as), std::string::npos) << name << as << "---\n" << r.out;
+    }
+    EXPECT_EQ(r.out.find("Self"), std::string::npos) << r.out;
+}
+
+// A member in square brackets ("[_Last]") goes into an Enum through the
+// Constant Builder and the quick Constant dialog as through the other doors
+// (they said "Name is invalid." before); one that names a member the module
+// has already, with or without its brackets, is refused.
+TEST_F(EnumValuesScript, BracketedMembersGoInThroughEveryEnumDoor) {
+    const std::string script =
+        "open \"" + sizesProject() + "\"\n" + builderConstant(18, "Long", "[_Max]", "Red + 5") +
+        quickConstant(18, "[_Min]", "0") + answered("Name Red is already declared in module basSizes.") +
+        builderConstant(18, "Long", "[Red]", "", true) + answered("Name Red is already declared in module basSizes.") +
+        quickConstant(18, "[Red]", "", true) + "print basSizes\n";
+    const auto r = runIn(Session::excel, script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Public Enum Color\n    Red = 1\n    [_Max] = Red + 5\n    [_Min] = 0\nEnd Enum\n"),
+              std::string::npos)
+        << r.out;
+}
+
+// A prefix renames the members of a new Enum: a value names a member by its
+// prefixed name, worked out with the block (a value past a Long from it is
+// refused); the name as typed names no member.
 TEST_F(EnumValuesScript, AValueNamesAMemberByItsPrefixedName) {
     const std::string script = std::string(kFirstStart) + "open \"" + sizesProject() + "\"\n" +
-                               answered("\"Alpha\" is no constant the module sees") +
+                               answered("clAlpha + 2147483647 is no Long") +
                                "caret basSizes 20 1\n"
                                "dialog frmEnumOrType\n"
                                "  set txtName Level\n"
                                "  set txtPrefix cl\n" +
-                               typed("txtItems", "Alpha\nBeta = Alpha + 1") + "  click cmdOK\n" +
+                               typed("txtItems", "Alpha = 1\nBeta = clAlpha + 2147483647") + "  click cmdOK\n" +
                                typed("txtItems", "Alpha\nBeta = clAlpha + 1") +
                                "  click cmdOK\n"
                                "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n"

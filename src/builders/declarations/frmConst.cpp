@@ -19,6 +19,7 @@
 #include "src/base/clsHtmlHelpForForm.h"
 #include "src/builders/declarations/initArguments.h"
 #include "src/commands/basQuorvan.h"
+#include "src/commands/basQuorvan_declare.h"
 #include "src/commands/basQuorvan_enum.h"
 #include "src/commands/basQuorvan_insert.h"
 #include "src/editor/basGlobal_checks.h"
@@ -415,8 +416,10 @@ bool frmConst::PressOK(bool paste) {
         const bool intoEnum = enumLine > 0 && selectedComponent &&
                               vb::textEquals(moduleName, selectedComponent->Name()) &&
                               vb::textEquals(cboDataType.Text(), "Long");
-        const basGlobal::NameScope scope = basQuorvan::NewNameScope(
+        basGlobal::NameScope scope = basQuorvan::NewNameScope(
             false, VarLevel() != 0, {NameList(m_procVars), NameList(m_procConsts)}, moduleName);
+        // A member of the Enum block may be a name in square brackets ("[_Last]").
+        scope.enumMembers = intoEnum;
         const long answer = basGlobal::CheckNewNameIsOK(
             name, false, false,
             {NameList(libProcs), NameList(tables.gProjProcs), NameList(tables.gProjVariables),
@@ -444,10 +447,16 @@ bool frmConst::PressOK(bool paste) {
         if (!intoEnum) {
             enumLine = 0;
             // A value the type cannot hold ("12abc" as a Long, "1,5" as a
-            // Currency) would be written as typed, and VBA would refuse it.
-            if (valueCode.empty() ||
-                !basGlobal::ValueFitsType(txtValue.Text(), typeText, m_moduleConsts.get(), m_procConsts.get())) {
-                vb::MsgBox("Missing or incorrect value of Constant.", vb::vbExclamation | vb::vbOKOnly);
+            // Currency) would be written as typed, and VBA would refuse it:
+            // the one check of every door that writes a constant's value,
+            // with what the target module (and a local's procedure) sees.
+            const std::string why =
+                valueCode.empty() ? std::string(basQuorvan::kConstantValueIncorrect)
+                                  : basQuorvan::ConstantValueRefusalAt(name, txtValue.Text(), typeText, moduleName,
+                                                                       VarLevel() != 0 ? m_procConsts.get() : nullptr,
+                                                                       m_moduleConsts.get());
+            if (!why.empty()) {
+                vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
                 txtValue.SetFocus();
                 return;
             }
