@@ -165,7 +165,7 @@ void frmInputBox::cmdOK_Click() {
             (kind == basQuorvan::kItemConstant ? txtValue : txtName).SetFocus();
             return;
         }
-        const long answer = basQuorvan::NewNameIsOK(name, kind);
+        const long answer = basQuorvan::NewNameIsOK(name, kind, "", dataType);
         if (answer == vb::vbNo || answer == basQuorvan::kNameMissingResult) {
             txtName.SetFocus();
             return;

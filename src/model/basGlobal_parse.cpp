@@ -1,5 +1,6 @@
 #include "src/model/basGlobal_parse.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/vb/Strings.h"
@@ -111,10 +112,16 @@ int CommaSplit(const std::string& list, std::vector<std::string>& parts) {
     return count;
 }
 
-void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, StatementList& statements) {
+void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, StatementList& statements,
+                              UndecidedLines undecided) {
     try {
         const long count = module->CountOfDeclarationLines();
-        const auto& lines = module->lineVector();  // read once; valid while nothing edits the module
+        const auto& all = module->lineVector();
+        // The section's lines as VBA compiles them: what stands below them
+        // decides none of their branches.
+        const std::vector<std::string> lines = CompiledText(
+            std::vector<std::string>(all.begin(), all.begin() + std::min<long>(count, static_cast<long>(all.size()))),
+            undecided);
         std::string pending;
         for (long i = 1; i <= count && i <= static_cast<long>(lines.size()); ++i) {
             std::string line = blankTrimmed(lines[static_cast<std::size_t>(i - 1)]);
