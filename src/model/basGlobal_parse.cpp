@@ -112,10 +112,42 @@ int CommaSplit(const std::string& list, std::vector<std::string>& parts) {
     return count;
 }
 
+long CompiledDeclarationLines(const vbide::CodeModule& module) {
+    const long editorCount = module.CountOfDeclarationLines();
+    const auto& lines = module.lineVector();
+    if (editorCount < 0 || static_cast<std::size_t>(editorCount) >= lines.size()) return editorCount;
+    const std::vector<LineCompiled> states = CompiledLinesRead(lines);
+    bool inBlock = false, continued = false;
+    for (std::size_t i = static_cast<std::size_t>(editorCount); i < lines.size(); ++i) {
+        const bool continuation = continued;
+        continued = modelText::endsInContinuation(lines[i]);
+        if (states[i] != LineCompiled::yes || continuation) continue;
+        std::string_view text = trimView(lines[i]);
+        if (text.empty() || text[0] == '\'' || modelText::startsWithKeyword(text, "Rem")) continue;
+        if (inBlock) {
+            inBlock =
+                !modelText::startsWithKeyword(text, "End Enum") && !modelText::startsWithKeyword(text, "End Type");
+            continue;
+        }
+        for (bool more = true; more;) {
+            more = false;
+            for (std::string_view word : {"Public", "Private", "Friend", "Global", "Static"})
+                if (const std::size_t length = keywordLength(text, word); length > 0) {
+                    text = trimView(text.substr(length));
+                    more = true;
+                }
+        }
+        // The first procedure VBA compiles ends the section.
+        if (modelText::beginsWithAnyKeyword(text, {"Sub", "Function", "Property"})) return static_cast<long>(i);
+        inBlock = modelText::beginsWithAnyKeyword(text, {"Enum", "Type"});
+    }
+    return static_cast<long>(lines.size());
+}
+
 void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, StatementList& statements,
                               UndecidedLines undecided) {
     try {
-        const long count = module->CountOfDeclarationLines();
+        const long count = CompiledDeclarationLines(*module);
         const auto& all = module->lineVector();
         // The section's lines as VBA compiles them: what stands below them
         // decides none of their branches.

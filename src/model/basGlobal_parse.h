@@ -44,6 +44,13 @@ void SplitPartAdd(int& count, std::string& piece, std::vector<std::string>& part
 void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, StatementList& statements,
                               UndecidedLines undecided = UndecidedLines::dropped);
 
+// The lines of the module's declarations section as VBA compiles it: up to
+// its first procedure VBA compiles. The editor's CountOfDeclarationLines
+// stops at the first procedure it lists, also one in an #If branch that is
+// off ("#If Mac Then / Private Sub Placeholder(): End Sub / #End If"), below
+// which VBA still reads the Enums, Types and constants of the section.
+long CompiledDeclarationLines(const vbide::CodeModule& module);
+
 // "!" Single, "#" Double, "$" String, "%" Integer, "&" Long, "@" Currency;
 // "" for anything else.
 std::string TypeCharTypeGet(const std::string& character);

@@ -214,4 +214,47 @@ TEST_F(CompiledDeclarationsScript, AMemberOfAnotherEnumsNameIsTaken) {
     EXPECT_EQ(r.out.find(" AddRef As "), std::string::npos) << r.out;
 }
 
+// Placeholder procedures of the Mac build in the declarations section: the
+// editor's declarations section ends at them, VBA's goes on to the Enum
+// below them, which the quick Constant dialog writes a member into at the
+// caret and whose constants the module declares.
+TEST_F(CompiledDeclarationsScript, AnEnumBelowPlaceholdersOfABranchThatIsOffIsTheModules) {
+    const auto dir = m_dir / "P";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "basP.bas") << "Attribute VB_Name = \"basP\"\r\n"
+                                       "Option Explicit\r\n"
+                                       "#If Mac Then\r\n"
+                                       "    Public Sub Hook(): End Sub\r\n"
+                                       "#Else\r\n"
+                                       "Private Const cLimit As Long = 3\r\n"
+                                       "Private Enum Action\r\n"
+                                       "    acScroll = 1\r\n"
+                                       "End Enum\r\n"
+                                       "\r\n"
+                                       "Public Sub Hook()\r\n"
+                                       "End Sub\r\n"
+                                       "#End If\r\n";
+    const std::string script = std::string(kFirstStart) + "open \"" + dir.string() +
+                               "\"\n"
+                               "caret basP 7 5\n"
+                               "dialog frmInputBox\n"
+                               "  set txtName acZoom\n"
+                               "  set txtValue 2\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Quorvan/&Constant/&Long...\"\n"
+                               "answer msgbox ok \"Name cLimit is already declared in module basP.\"\n"
+                               "caret basP 11 1\n"
+                               "dialog frmVar\n"
+                               "  set txtName cLimit\n"
+                               "  click cmdOK\n"
+                               "  click cmdCancel\n"
+                               "click \"Quorvan/&Add Variable...\"\n"
+                               "print basP\n";
+    const auto r = run("--script '" + writeScript(script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Private Enum Action\n    acScroll = 1\n    acZoom = 2\nEnd Enum\n"), std::string::npos)
+        << r.out;
+}
+
 }  // namespace
