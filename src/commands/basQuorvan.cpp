@@ -367,7 +367,7 @@ namespace {
 // member of that Type; anything else (a Dim outside, a constant wherever the
 // caret stands, an Enum member too, a property, an enumeration or a type)
 // goes to the level of its module.
-basGlobal::NameScope newNameScope(long kind, const std::string& moduleName) {
+basGlobal::NameScope newNameScope(long kind, const std::string& moduleName, const std::string& dataType) {
     auto& s = quorvanState();
     std::string blockName;
     bool typeMember = false;
@@ -385,13 +385,17 @@ basGlobal::NameScope newNameScope(long kind, const std::string& moduleName) {
     }
     std::string module = moduleName;
     if (!typeMember && !local && module.empty()) vb::trapSilent([&] { module = basGlobal::activeModuleName(); });
-    return NewNameScope(typeMember, local, {s.mProcVars, s.mProcConsts}, module);
+    // A Long constant at a caret in an Enum is written as its member.
+    std::string enumBlock;
+    if (kind == kItemConstant && vb::textEquals(dataType, "Long") && EnumOrTypeBlockFind(true, blockName) > 0)
+        enumBlock = blockName;
+    return NewNameScope(typeMember, local, {s.mProcVars, s.mProcConsts}, module, enumBlock);
 }
 
 }  // namespace
 
 basGlobal::NameScope NewNameScope(bool typeMember, bool local, const std::vector<NameList>& procLists,
-                                  const std::string& moduleName) {
+                                  const std::string& moduleName, const std::string& enumBlock) {
     // A member of a Type is the Type's own name: any reserved word VBA
     // takes there ("UBound As Long", "Type As Long") may be one.
     if (typeMember) {
@@ -400,10 +404,16 @@ basGlobal::NameScope NewNameScope(bool typeMember, bool local, const std::vector
         return members;
     }
     if (local) return basGlobal::CaretProcedureScope(procLists);
+    if (!enumBlock.empty()) {
+        // A member of the Enum block may be a name in square brackets ("[_Last]").
+        basGlobal::NameScope members = basGlobal::EnumMemberScope(moduleName, enumBlock);
+        members.enumMembers = true;
+        return members;
+    }
     return basGlobal::ModuleLevelScope(moduleName);
 }
 
-long NewNameIsOK(const std::string& name, long kind, const std::string& moduleName, bool enumMember) {
+long NewNameIsOK(const std::string& name, long kind, const std::string& moduleName, const std::string& dataType) {
     auto& s = quorvanState();
     const auto& t = basGlobal::symbolTables();
     // The used-name lists of the kind, in the order they are searched.
@@ -422,9 +432,8 @@ long NewNameIsOK(const std::string& name, long kind, const std::string& moduleNa
     // A property is checked against its module's level alone (its Get and
     // Let would be a second procedure of a name the module declares), as the
     // Property Builder checks it.
-    basGlobal::NameScope scope = newNameScope(kind, moduleName);
+    basGlobal::NameScope scope = newNameScope(kind, moduleName, dataType);
     scope.procedureOrBlock = kind == kItemProperty || kind == kItemEnum || kind == kItemType;
-    scope.enumMembers = enumMember;
     return basGlobal::CheckNewNameIsOK(name, checkProjectName, false, lists, scope);
 }
 

@@ -100,10 +100,10 @@ void LastCommandSet(const std::string& record);
 // module's when empty), a variable's or a constant's as NewNameScope says
 // for the caret. 0: every check passed; 6: the developer kept a failing
 // name; 7 or 2: No or Cancel; kNameMissingResult for an empty name ("Name
-// is missing.").
-// enumMember: the constant goes into the Enum block at the caret, whose
-// member may be a name in square brackets ("[_Last]").
-long NewNameIsOK(const std::string& name, long kind, const std::string& moduleName = "", bool enumMember = false);
+// is missing."). A constant of the data type Long at a caret in an Enum
+// block is a member of that Enum.
+long NewNameIsOK(const std::string& name, long kind, const std::string& moduleName = "",
+                 const std::string& dataType = "");
 
 // The scope a new variable or constant is declared in, where a name already
 // declared is refused outright (basGlobal::CheckNewNameIsOK): a member of the
@@ -113,9 +113,10 @@ long NewNameIsOK(const std::string& name, long kind, const std::string& moduleNa
 // the caret, with what procLists hold (basGlobal::CaretProcedureScope);
 // anything else, an Enum's member among them (VBA reads it as a constant of
 // the module), the level of the module it goes into
-// (basGlobal::ModuleLevelScope).
+// (basGlobal::ModuleLevelScope); a member of the Enum `enumBlock` that level
+// without the other Enums' members (basGlobal::EnumMemberScope).
 basGlobal::NameScope NewNameScope(bool typeMember, bool local, const std::vector<NameList>& procLists,
-                                  const std::string& moduleName);
+                                  const std::string& moduleName, const std::string& enumBlock = {});
 
 // The Access object inventory: rewrites the module "basObjectInventory" of
 // the open database's VBA project (basQuorvan_inventory.h). Outside Access,

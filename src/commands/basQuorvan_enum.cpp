@@ -29,6 +29,7 @@
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/model/CompiledLines.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_parse.h"
@@ -381,12 +382,15 @@ std::string EnumMemberPlacedRefusal(const std::vector<std::string>& moduleLines,
     // alone, else below the line.
     std::string memberName, rest;
     basGlobal::BlockMemberSplit(memberLine, memberName, rest);
+    // The block's members as VBA compiles them: one in an #If branch that is
+    // off counts for nothing, one in a branch it cannot decide is VBA's.
+    const std::vector<std::string> compiled = CompiledText(moduleLines, UndecidedLines::kept);
     std::vector<std::string> block;
     if (at == header) block.push_back(memberLine);
     for (long line = header + 1; line < end; ++line) {
         const std::string trimmed = modelText::blankTrimmed(text(line));
         const bool replaced = line == at && (trimmed.empty() || vb::textEquals(trimmed, memberName));
-        block.push_back(replaced ? memberLine : text(line));
+        block.push_back(replaced ? memberLine : compiled[static_cast<std::size_t>(line - 1)]);
         if (line == at && !replaced) block.push_back(memberLine);
     }
     long refusedLine = -1;
@@ -664,9 +668,11 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         // A member the block holds already, also one the tables do not know
         // (a Type's members are not read), also behind a ":" ("dPtr() As
         // LongPtr:  dByte() As Byte"): VBA takes no name twice in a block.
+        // One in an #If branch VBA does not surely compile is none.
+        const std::vector<std::string> compiled = CompiledText(codeModule->lineVector(), UndecidedLines::dropped);
         for (long line = headerLine + 1; line < endLine && !memberName.empty(); ++line) {
             std::vector<std::string> statements;
-            basGlobal::LineDisjunction(codeModule->Lines(line, 1), statements);
+            basGlobal::LineDisjunction(compiled[static_cast<std::size_t>(line - 1)], statements);
             for (const auto& statement : statements) {
                 std::string name, rest;
                 if (basGlobal::BlockMemberSplit(statement, name, rest) && vb::textEquals(name, memberName)) {
@@ -677,11 +683,11 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         }
 
         // An Enum's member is a constant of its module: VBA finds a second
-        // name of the module's level ambiguous (a variable, a procedure, a
-        // member of another Enum).
+        // name of the module's level ambiguous (a variable, a procedure),
+        // but for a member of another Enum.
         if (isEnum) {
             if (const std::string taken =
-                    basGlobal::NameDeclaredRefusal(memberName, basGlobal::ModuleLevelScope(module));
+                    basGlobal::NameDeclaredRefusal(memberName, basGlobal::EnumMemberScope(module, blockName));
                 !taken.empty()) {
                 vb::MsgBox(taken, vb::vbExclamation | vb::vbOKOnly);
                 return;

@@ -302,7 +302,9 @@ long EnumOrTypeBlockFind(bool isEnum, std::string& blockName) {
         auto module = pane->CodeModule();
         long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
         pane->GetSelection(startLine, startColumn, endLine, endColumn);
-        const long declarationLines = module->CountOfDeclarationLines();
+        // The section as VBA compiles it: Enums below placeholder procedures
+        // of an #If branch that is off are the module's.
+        const long declarationLines = basGlobal::CompiledDeclarationLines(*module);
         if (startLine > declarationLines) return;
 
         const std::string word = isEnum ? "Enum" : "Type";

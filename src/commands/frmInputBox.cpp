@@ -132,14 +132,6 @@ std::string frmInputBox::constantValueRefusal(const std::string& name, const std
                                               scan.ModuleConsts.get());
 }
 
-// Whether the dialog writes the constant as a member of the Enum block at the
-// caret: a Long constant there.
-bool frmInputBox::enumMemberAtCaret(const std::string& dataType, long kind) {
-    if (kind != basQuorvan::kItemConstant || !vb::textEquals(dataType, "Long")) return false;
-    std::string blockName;
-    return basQuorvan::EnumOrTypeBlockFind(true, blockName) > 0;
-}
-
 // Why VBA would refuse the constant as a member of the Enum block at the
 // caret, where the dialog writes a Long constant (basQuorvan's
 // declareTextOf); "" elsewhere and when it takes it.
@@ -180,7 +172,7 @@ void frmInputBox::cmdOK_Click() {
             (kind == basQuorvan::kItemConstant ? txtValue : txtName).SetFocus();
             return;
         }
-        const long answer = basQuorvan::NewNameIsOK(name, kind, "", enumMemberAtCaret(dataType, kind));
+        const long answer = basQuorvan::NewNameIsOK(name, kind, "", dataType);
         if (answer == vb::vbNo || answer == basQuorvan::kNameMissingResult) {
             txtName.SetFocus();
             return;

@@ -78,7 +78,6 @@ private:
     void txtName_GotFocus();
 
     std::string constantValueRefusal(const std::string& name, const std::string& value, const std::string& dataType);
-    bool enumMemberAtCaret(const std::string& dataType, long kind);
     std::string enumMemberRefusal(const std::string& name, const std::string& value, const std::string& dataType,
                                   long kind);
 

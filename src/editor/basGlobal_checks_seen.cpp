@@ -33,6 +33,7 @@
 #include "src/base/basGlobal_text.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_templates.h"
+#include "src/model/CompiledLines.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_literal.h"
@@ -325,7 +326,8 @@ private:
         long above = -1;
         bool afterUnknown = false;
         bool inProcedure = false;
-        for (std::string statement : moduleLevelStatements(component.CodeModule()->lineVector())) {
+        for (std::string statement :
+             moduleLevelStatements(CompiledText(component.CodeModule()->lineVector(), UndecidedLines::kept))) {
             // What a procedure declares is its own; the module's level may go
             // on below one (an #If branch of placeholder procedures).
             if (inProcedure) {

@@ -53,21 +53,29 @@ bool isIdentifierChar(char32_t c) {
     return c == U'_' || isAnsiLetterOrDigit(c);
 }
 
+// One name a module declares at its level; an Enum's member with its Enum.
+struct ScopeName {
+    std::string name;
+    std::string memberOf;  // "" for no Enum's member
+};
+
 // The names one statement of a declarations section declares at module
 // level, appended to `names`: its variables and constants (of any
 // accessibility, WithEvents included), an Enum's or Type's name and every
 // member of an Enum (VBA reads an Enum's members as constants of the
-// module: a second one of a name is ambiguous), a Declare statement's
-// procedure, an Event. A Type's members are the Type's own. Option,
-// Implements and Def statements declare none. `in` follows the blocks.
-void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std::vector<std::string>& names) {
+// module: a variable or a procedure of a member's name is ambiguous), a
+// Declare statement's procedure, an Event. A Type's members are the Type's
+// own. Option, Implements and Def statements declare none. `in` follows the
+// blocks, `enumName` the Enum whose block is open.
+void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std::string& enumName,
+                        std::vector<ScopeName>& names) {
     std::string_view rest = modelText::trimView(statement);
     if (const DeclarationBlock was = in; StatementInBlock(statement, in)) {
         if (was == DeclarationBlock::enumBlock && in == DeclarationBlock::enumBlock) {
             // "Red", "Green = 5": the name up to a blank or "=".
             std::size_t end = 0;
             while (end < rest.size() && modelText::isNameByte(rest[end])) ++end;
-            if (end > 0) names.emplace_back(rest.substr(0, end));
+            if (end > 0) names.push_back({std::string(rest.substr(0, end)), enumName});
         }
         return;
     }
@@ -81,15 +89,18 @@ void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std:
     const auto nameFirst = [&rest, &names] {
         std::size_t end = 0;
         while (end < rest.size() && modelText::isNameByte(rest[end])) ++end;
-        if (end > 0) names.emplace_back(rest.substr(0, end));
+        if (end > 0) names.push_back({std::string(rest.substr(0, end)), {}});
     };
     if (take("Const")) {
         for (const auto& item : modelText::declarationItems(rest)) {
             clsConstant constant;
             constant.init(item);
-            if (!constant.Name().empty()) names.push_back(constant.Name());
+            if (!constant.Name().empty()) names.push_back({constant.Name(), {}});
         }
-    } else if (take("Enum") || take("Type")) {
+    } else if (take("Enum")) {
+        nameFirst();
+        if (in == DeclarationBlock::enumBlock && !names.empty()) enumName = names.back().name;
+    } else if (take("Type")) {
         nameFirst();
     } else if (take("Declare")) {
         take("PtrSafe");
@@ -101,7 +112,7 @@ void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std:
         for (const auto& item : modelText::declarationItems(withoutWithEvents(std::string(rest)))) {
             clsVariable variable;
             variable.init(item);
-            if (!variable.Name().empty()) names.push_back(variable.Name());
+            if (!variable.Name().empty()) names.push_back({variable.Name(), {}});
         }
     }
 }
@@ -236,7 +247,11 @@ bool ComponentNameRefused(const std::string& name, const std::vector<std::string
     }
 }
 
-NameScope ModuleLevelScope(const std::string& moduleName) {
+namespace {
+
+// The module's level without the members of Enums other than `ownEnum`
+// (all of them for an Enum's member, with `forMember`).
+NameScope moduleLevelNames(const std::string& moduleName, bool forMember, const std::string& ownEnum) {
     NameScope scope;
     scope.where = "module " + moduleName;
     std::shared_ptr<vbide::VBComponent> component;
@@ -248,27 +263,43 @@ NameScope ModuleLevelScope(const std::string& moduleName) {
         component = ComponentFind(moduleName);
     });
     if (!component) return scope;
-    auto declared = std::make_shared<std::vector<std::string>>();
+    auto declared = std::make_shared<std::vector<ScopeName>>();
     vb::trapSilent([&] {
+        // What VBA surely compiles: a declaration in an #If branch that is
+        // off ("#If False Then / Const shLight = 1", which only keeps the
+        // case of the Enum's member) or undecided declares nothing here.
         StatementList statements;
         DeclarationStatementsGet(component->CodeModule(), statements);
         DeclarationBlock in = DeclarationBlock::none;
-        for (const auto& statement : statements) namesScopeDeclared(statement, in, *declared);
+        std::string enumName;
+        for (const auto& statement : statements) namesScopeDeclared(statement, in, enumName, *declared);
     });
     std::shared_ptr<ProcDefList> procedures;
     vb::trapSilent([&] { procedures = ModuleProperProcsGet(component, true); });
-    scope.lists = {NameList::matching([declared](const std::string& name) {
+    scope.lists = {NameList::matching([declared, forMember, ownEnum](const std::string& name) {
                        for (const auto& each : *declared)
-                           if (vb::textEquals(each, name)) return true;
+                           if (vb::textEquals(each.name, name) &&
+                               (!forMember || each.memberOf.empty() || vb::textEquals(each.memberOf, ownEnum)))
+                               return true;
                        return false;
                    }),
                    NameList(procedures)};
     return scope;
 }
 
+}  // namespace
+
+NameScope ModuleLevelScope(const std::string& moduleName) {
+    return moduleLevelNames(moduleName, false, {});
+}
+
+NameScope EnumMemberScope(const std::string& moduleName, const std::string& enumName) {
+    return moduleLevelNames(moduleName, true, enumName);
+}
+
 ModuleLevelName ModuleLevelNameOf(const std::string& moduleName, const std::string& name) {
     ModuleLevelName found;
-    const NameScope scope = ModuleLevelScope(moduleName);
+    const NameScope scope = moduleLevelNames(moduleName, false, {});
     if (name.empty() || !NameList(scope.lists).holds(name)) return found;
     found.kind = ModuleLevelName::Kind::other;
     vb::trapSilent([&] {

@@ -222,7 +222,18 @@ bool BracketedNameIsValid(const std::string& name);
 // not there yet ("", "<New Module>", no component of that name) declares
 // nothing. Every builder that declares a name at module level checks it
 // here (through basQuorvan::NewNameScope where the level is chosen).
+// Read as VBA compiles the module (CompiledLines.h): a declaration in an
+// #If branch that is off, or one the reader cannot decide, declares nothing
+// here (a check refuses no name for it).
 NameScope ModuleLevelScope(const std::string& moduleName);
+
+// The same scope for a new member of the Enum `enumName` of the module (""
+// for an Enum not written yet): VBA takes a member named as a member of
+// another Enum of the module (Enums of an interface's methods each holding
+// QueryInterface, AddRef and Release), ambiguous only where code names it
+// unqualified; a member of its own Enum, and every other name of the
+// module's level, it refuses.
+NameScope EnumMemberScope(const std::string& moduleName, const std::string& enumName);
 
 // What a module declares at its level under one name (letter case aside),
 // read as ModuleLevelScope reads it: a variable (with its type as written,

@@ -401,12 +401,12 @@ private:
             if ((!aText && a->kind != CcValue::Kind::empty) || (!bText && b->kind != CcValue::Kind::empty))
                 return std::nullopt;
             const std::string x = aText ? a->text : std::string(), y = bText ? b->text : std::string();
-            // Binary or text comparison (Option Compare): where they differ,
-            // undecided.
-            const int binary = x.compare(y);
-            const int text = lower(x).compare(lower(y));
-            if ((binary < 0) != (text < 0) || (binary == 0) != (text == 0)) return std::nullopt;
-            order = binary;
+            // Two texts are equal when their characters are; otherwise their
+            // order is Option Compare's and, comparing as text, the user's
+            // locale's (code tells a Japanese Windows by "\" > "}"), which
+            // the session does not know.
+            if (x != y) return std::nullopt;
+            order = 0;
         } else {
             order = a->number < b->number ? -1 : a->number > b->number ? 1 : 0;
         }

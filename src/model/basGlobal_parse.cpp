@@ -1,5 +1,6 @@
 #include "src/model/basGlobal_parse.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/vb/Strings.h"
@@ -111,10 +112,48 @@ int CommaSplit(const std::string& list, std::vector<std::string>& parts) {
     return count;
 }
 
-void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, StatementList& statements) {
+long CompiledDeclarationLines(const vbide::CodeModule& module) {
+    const long editorCount = module.CountOfDeclarationLines();
+    const auto& lines = module.lineVector();
+    if (editorCount < 0 || static_cast<std::size_t>(editorCount) >= lines.size()) return editorCount;
+    const std::vector<LineCompiled> states = CompiledLinesRead(lines);
+    bool inBlock = false, continued = false;
+    for (std::size_t i = static_cast<std::size_t>(editorCount); i < lines.size(); ++i) {
+        const bool continuation = continued;
+        continued = modelText::endsInContinuation(lines[i]);
+        if (states[i] != LineCompiled::yes || continuation) continue;
+        std::string_view text = trimView(lines[i]);
+        if (text.empty() || text[0] == '\'' || modelText::startsWithKeyword(text, "Rem")) continue;
+        if (inBlock) {
+            inBlock =
+                !modelText::startsWithKeyword(text, "End Enum") && !modelText::startsWithKeyword(text, "End Type");
+            continue;
+        }
+        for (bool more = true; more;) {
+            more = false;
+            for (std::string_view word : {"Public", "Private", "Friend", "Global", "Static"})
+                if (const std::size_t length = keywordLength(text, word); length > 0) {
+                    text = trimView(text.substr(length));
+                    more = true;
+                }
+        }
+        // The first procedure VBA compiles ends the section.
+        if (modelText::beginsWithAnyKeyword(text, {"Sub", "Function", "Property"})) return static_cast<long>(i);
+        inBlock = modelText::beginsWithAnyKeyword(text, {"Enum", "Type"});
+    }
+    return static_cast<long>(lines.size());
+}
+
+void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, StatementList& statements,
+                              UndecidedLines undecided) {
     try {
-        const long count = module->CountOfDeclarationLines();
-        const auto& lines = module->lineVector();  // read once; valid while nothing edits the module
+        const long count = CompiledDeclarationLines(*module);
+        const auto& all = module->lineVector();
+        // The section's lines as VBA compiles them: what stands below them
+        // decides none of their branches.
+        const std::vector<std::string> lines = CompiledText(
+            std::vector<std::string>(all.begin(), all.begin() + std::min<long>(count, static_cast<long>(all.size()))),
+            undecided);
         std::string pending;
         for (long i = 1; i <= count && i <= static_cast<long>(lines.size()); ++i) {
             std::string line = blankTrimmed(lines[static_cast<std::size_t>(i - 1)]);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "src/model/CompiledLines.h"
 #include "src/model/ModelLists.h"
 
 namespace vbide {
@@ -34,8 +35,21 @@ int CommaSplit(const std::string& list, std::vector<std::string>& parts);
 void SplitPartAdd(int& count, std::string& piece, std::vector<std::string>& parts);
 
 // The clean statements of the module's declarations section, appended in
-// order (comments cut, continuations joined, colons split, never empty).
-void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, StatementList& statements);
+// order (comments cut, continuations joined, colons split, never empty), as
+// VBA compiles them (CompiledLines.h): a line of an #If branch that is off
+// is none of them, nor a directive; a branch the reader cannot decide is
+// left out (`undecided` dropped: the declarations VBA surely compiles, for
+// the checks that refuse a name declared already) or read (kept: what the
+// module may declare, with the directives of such a block).
+void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, StatementList& statements,
+                              UndecidedLines undecided = UndecidedLines::dropped);
+
+// The lines of the module's declarations section as VBA compiles it: up to
+// its first procedure VBA compiles. The editor's CountOfDeclarationLines
+// stops at the first procedure it lists, also one in an #If branch that is
+// off ("#If Mac Then / Private Sub Placeholder(): End Sub / #End If"), below
+// which VBA still reads the Enums, Types and constants of the section.
+long CompiledDeclarationLines(const vbide::CodeModule& module);
 
 // "!" Single, "#" Double, "$" String, "%" Integer, "&" Long, "@" Currency;
 // "" for anything else.

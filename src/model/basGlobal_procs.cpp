@@ -5,6 +5,7 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
 
@@ -28,7 +29,10 @@ std::shared_ptr<ProcDefList> ModuleProperProcsGet(std::shared_ptr<vbide::VBCompo
         for (long line = 1; line <= count; ++line) defs->Add(codeModule, line, false);
 
         const bool standard = component->Type() == vbide::vbext_ct_StdModule;
+        const auto& lines = codeModule->lineVector();
+        const std::vector<LineCompiled> states = CompiledLinesRead(lines);
         for (const auto& def : *defs->Items()) {
+            if (!ProcDeclarationCompiled(lines, states, def->ProcBodyLine())) continue;
             const bool take = all || (standard ? !def->ProcIsPublic() : def->ProcKind() == 0);
             if (take) addSkippingDuplicate(*result, def, def->Name());
         }
@@ -36,6 +40,15 @@ std::shared_ptr<ProcDefList> ModuleProperProcsGet(std::shared_ptr<vbide::VBCompo
         basErrHandler::ErrorReport(e, 0, "basGlobal.ModuleProperProcsGet");
     }
     return result;
+}
+
+bool ProcDeclarationCompiled(const std::vector<std::string>& lines, const std::vector<LineCompiled>& states,
+                             long bodyLine) {
+    if (bodyLine < 1 || static_cast<std::size_t>(bodyLine) > lines.size() || states.size() != lines.size()) return true;
+    for (const auto& [first, last] :
+         procHeaderDeclarations(lines, static_cast<std::size_t>(bodyLine - 1), lines.size() - 1))
+        if (states[first] == LineCompiled::yes) return true;
+    return false;
 }
 
 std::shared_ptr<Vx_ProcDef> CaretProcDefGet() {

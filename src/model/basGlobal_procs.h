@@ -3,7 +3,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "src/model/CompiledLines.h"
 #include "src/model/ModelLists.h"
 
 namespace vbide {
@@ -18,7 +20,17 @@ namespace quorvix::basGlobal {
 // procedure (the first of a property's procedures stands for the property);
 // without it a standard module's private procedures (its public ones are
 // the project's, in gProjProcs) and another module's Subs and Functions.
+// A procedure VBA does not compile (its declaration in an #If branch that
+// is off or undecided, "#If False Then / Sub Placeholder()") declares
+// nothing and is left out.
 std::shared_ptr<ProcDefList> ModuleProperProcsGet(std::shared_ptr<vbide::VBComponent>& component, bool all);
+
+// Whether VBA surely compiles the procedure whose declaration begins on
+// line `bodyLine` (1-based) of `lines`: one of its declarations (each
+// branch's of twin "#If VBA7 Then" headers) stands on a line `states`
+// (CompiledLinesRead of the lines) gives as compiled.
+bool ProcDeclarationCompiled(const std::vector<std::string>& lines, const std::vector<LineCompiled>& states,
+                             long bodyLine);
 
 // The catalogue's record of the procedure at the caret of the active code
 // pane, found by its name and its kind: in a Property Let or Set it is that

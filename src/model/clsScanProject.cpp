@@ -12,6 +12,7 @@
 #include "src/base/basGlobal.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_parse.h"
+#include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
@@ -203,7 +204,11 @@ void clsScanProject::ModulePublicProcsGet(const std::shared_ptr<vbide::CodeModul
     // has an entry already.
     std::unordered_map<std::string, std::size_t, vb::TextHash, vb::TextEqual> lastOfName;
     bool replacing = false;
+    // A procedure VBA does not compile declares nothing.
+    const auto& lines = codeModule->lineVector();
+    const std::vector<LineCompiled> states = CompiledLinesRead(lines);
     for (const auto& def : *defs->Items()) {
+        if (!basGlobal::ProcDeclarationCompiled(lines, states, def->ProcBodyLine())) continue;
         if (const std::string name = def->Name(); !name.empty()) {
             lastOfName[name] = found.size();
             replacing = replacing || procs.contains(name);

@@ -317,6 +317,47 @@ TEST_F(Names, ANameOfTheNewNamesOwnScopeIsRefused) {
     EXPECT_TRUE(reportLog().empty());
 }
 
+// The module's level as VBA compiles it: a declaration (a procedure too) in
+// an #If branch that is off or undecided declares nothing; one in the branch
+// the host's constants choose, and a procedure whose twin #If headers stand
+// in both branches, do. A new member of one Enum may take the name of
+// another Enum's member, not of anything else of the module.
+TEST_F(Names, TheModulesLevelIsReadAsVbaCompilesIt) {
+    auto t = qvtest::TestVbe().withStdModule("basT",
+                                             "Option Explicit\r\n"
+                                             "#Const Tracing = VBA7 And Not Mac\r\n"
+                                             "Public Enum Shade\r\n    shLight = 1\r\nEnd Enum\r\n"
+                                             "Private Enum Tone\r\n    AddRef\r\nEnd Enum\r\n"
+                                             "#If False Then\r\n    Private Const shDark = 2, AddRef = 3\r\n#End If\r\n"
+                                             "#If DEBUG_BUILD Then\r\n    Private mMaybe As Long\r\n#End If\r\n"
+                                             "#If Tracing Then\r\n    Private mTrace As Long\r\n#Else\r\n"
+                                             "    Private mQuiet As Long\r\n#End If\r\n"
+                                             "#If Mac Then\r\nPublic Function Ptr() As Long\r\n#Else\r\n"
+                                             "Public Function Ptr() As LongPtr\r\n#End If\r\nEnd Function\r\n"
+                                             "#If Mac Then\r\nPrivate Sub MacOnly()\r\nEnd Sub\r\n#End If\r\n"
+                                             "Public Sub Main()\r\nEnd Sub\r\n");
+    bg::globals().gVBE = t.vbe();
+    const auto holds = [](const bg::NameScope& scope, const std::string& name) {
+        return NameList(scope.lists).holds(name);
+    };
+    const bg::NameScope module = bg::ModuleLevelScope("basT");
+    for (const char* declared : {"shLight", "AddRef", "mTrace", "Ptr", "Main", "Shade", "Tone"})
+        EXPECT_TRUE(holds(module, declared)) << declared;
+    for (const char* not_declared : {"shDark", "mMaybe", "mQuiet", "MacOnly", "Tracing"})
+        EXPECT_FALSE(holds(module, not_declared)) << not_declared;
+    // A member of Shade: another Enum's member is VBA's to take; Shade's own,
+    // a variable or a procedure is not.
+    const bg::NameScope member = bg::EnumMemberScope("basT", "Shade");
+    EXPECT_FALSE(holds(member, "AddRef"));
+    for (const char* declared : {"shLight", "mTrace", "Main", "Tone"}) EXPECT_TRUE(holds(member, declared)) << declared;
+    EXPECT_FALSE(holds(bg::EnumMemberScope("basT", ""), "shLight"));
+    EXPECT_TRUE(holds(bg::EnumMemberScope("basT", "Tone"), "AddRef"));
+    // What the module declares under a name, read the same way.
+    EXPECT_EQ(bg::ModuleLevelNameOf("basT", "mTrace").kind, bg::ModuleLevelName::Kind::variable);
+    EXPECT_EQ(bg::ModuleLevelNameOf("basT", "mQuiet").kind, bg::ModuleLevelName::Kind::none);
+    EXPECT_EQ(bg::ModuleLevelNameOf("basT", "shDark").kind, bg::ModuleLevelName::Kind::none);
+}
+
 TEST_F(Names, CheckNewNameWithEmptyNameOnlySaysItIsMissing) {
     ScriptedUser user;
     user.expectMsgBox("Name is missing.", vb::vbOK);

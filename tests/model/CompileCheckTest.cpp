@@ -106,12 +106,15 @@ TEST(CompileCheck, NamesAreDefinedOnce) {
         // members among the variables, constants, procedures, Declares and
         // Events ("Ambiguous name detected").
         {"Public Enum eColour\n    eRed\nEnd Enum\nPrivate eRed As Long\n", "line 4: [duplicate-name]"},
-        {"Public Enum eA\n    eRed\nEnd Enum\nPublic Enum eB\n    eRed\nEnd Enum\n", "line 5: [duplicate-name]"},
         {"Private Type tPoint\n    X As Long\nEnd Type\nSub tPoint()\nEnd Sub\n", "line 4: [duplicate-name]"},
         {"Public Enum eA\n    eRed\nEnd Enum\nSub eRed()\nEnd Sub\n", "line 4: [duplicate-name]"},
         {"Private Const Count = 1\nPublic Event Count()\n", "line 2: [duplicate-name]"},
         {"Private Declare Sub Sleep Lib \"kernel32\" (ByVal n As Long)\nPrivate Enum Sleep\n    a\nEnd Enum\n",
          "line 2: [duplicate-name]"},
+        // Two enumerations may each have a member of one name (the Enums of
+        // an interface's methods each hold AddRef): VBA finds it ambiguous
+        // only where code names it without its enumeration.
+        {"Private Enum eA\n    AddRef\nEnd Enum\nPrivate Enum eB\n    AddRef\nEnd Enum\n", ""},
         // A user type's members are its own, and a local may be named as a
         // module's name.
         {"Private Type tA\n    X As Long\nEnd Type\nPrivate Type tB\n    X As Long\nEnd Type\nPrivate X As Long\n"

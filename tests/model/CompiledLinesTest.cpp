@@ -54,8 +54,9 @@ TEST(CompiledLines, ConditionsReadAsVbaReadsThem) {
         {"&HFFFF& = 65535", T},
         {"&O17 = 15", T},
         {"\"a\" & \"b\" = \"ab\"", T},
-        {"\"a\" = \"b\"", F},
-        {"\"a\" = \"A\"", U},  // Option Compare decides it
+        {"\"a\" = \"a\"", T},
+        {"\"a\" = \"A\"", U},   // Option Compare decides it
+        {"\"\\\" > \"}\"", U},  // and the locale: a Japanese Windows's yen sign
         {"\"1\" = 1", U},
         {"1 Xor 1", F},
         {"True Eqv True", T},

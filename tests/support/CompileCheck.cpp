@@ -315,6 +315,7 @@ struct Definition {
     std::string what;  // "variable", "Sub", "Property Get" ...
     int line;
     Branches branches;
+    std::string memberOf = {};  // an enumeration member's enumeration (lower case)
 };
 
 // One scope's names: a second definition of a name already there (and not in
@@ -327,6 +328,9 @@ public:
         auto& list = m_names[lower(d.name)];
         for (const auto& other : list) {
             if (exclusive(other.branches, d.branches)) continue;
+            // Members of two enumerations: ambiguous only where code names
+            // one without its enumeration, which VBA takes.
+            if (!other.memberOf.empty() && !d.memberOf.empty() && other.memberOf != d.memberOf) continue;
             const bool bothProperty = other.what.rfind("Property ", 0) == 0 && d.what.rfind("Property ", 0) == 0;
             if (bothProperty && other.what != d.what) continue;
             std::string clash = "\"" + d.name + "\" (" + d.what + ") is already defined on line " +
@@ -466,9 +470,9 @@ private:
         if (reserved) problem(line, "reserved-name", "the " + what + " \"" + t.text + "\" is a reserved word");
     }
 
-    void define(Scope& scope, const Token& t, const std::string& what, int line) {
+    void define(Scope& scope, const Token& t, const std::string& what, int line, const std::string& memberOf = {}) {
         if (t.kind != Token::Ident && t.kind != Token::Bracket) return;
-        std::string clash = scope.add({t.text, what, line, branches()});
+        std::string clash = scope.add({t.text, what, line, branches(), memberOf});
         if (!clash.empty()) problem(line, "duplicate-name", clash);
         // VBA reads a procedure from its top: a name used above its Dim or
         // Const is another (undeclared) one, which Option Explicit refuses and
@@ -758,6 +762,7 @@ private:
             // with its variables, constants and procedures.
             define(m_module, t[i + 1], what, line);
             if (head == "type") m_typeNames.insert(t[i + 1].low);
+            m_enumName = head == "enum" ? t[i + 1].low : std::string();
             m_members = Scope();
             m_mode = head == "enum" ? Mode::InEnum : Mode::InType;
             return true;
@@ -826,7 +831,8 @@ private:
             checkName(t[0], line, isType ? "member" : "enumeration member", isType);
             // An enumeration's members are names of the module (VBA finds
             // them without the enumeration's name); a type's are its own.
-            define(isType ? m_members : m_module, t[0], isType ? "member" : "enumeration member", line);
+            define(isType ? m_members : m_module, t[0], isType ? "member" : "enumeration member", line,
+                   isType ? std::string() : m_enumName);
             return;
         }
         // Modifiers in front of a declaration.
@@ -940,6 +946,7 @@ private:
     int m_procedures = 0;
     Scope m_module;   // variables, constants, procedures, Declares, Events, types, enumerations and their members
     Scope m_members;  // of the user type being read
+    std::string m_enumName;  // of the enumeration being read (lower case)
     std::shared_ptr<Procedure> m_procedure;
     std::vector<IfFrame> m_ifs;
     int m_ifCount = 0;

@@ -15,6 +15,8 @@
 // - duplicate-name: no name defined twice in one scope: the module
 //   (variables, constants, procedures, Declares, Events, enumerations, user
 //   types and every enumeration's members, VBA's "Ambiguous name detected";
+//   but a member of one enumeration and a member of another, which VBA takes
+//   and finds ambiguous only where code names one unqualified;
 //   the Get, Let and Set procedures of one name are one property, so only
 //   two of one kind clash), the members of one user type, and each procedure
 //   (arguments, locals, constants, labels, and the name of a Function or

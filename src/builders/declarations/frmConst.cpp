@@ -416,10 +416,9 @@ bool frmConst::PressOK(bool paste) {
         const bool intoEnum = enumLine > 0 && selectedComponent &&
                               vb::textEquals(moduleName, selectedComponent->Name()) &&
                               vb::textEquals(cboDataType.Text(), "Long");
-        basGlobal::NameScope scope = basQuorvan::NewNameScope(
-            false, VarLevel() != 0, {NameList(m_procVars), NameList(m_procConsts)}, moduleName);
-        // A member of the Enum block may be a name in square brackets ("[_Last]").
-        scope.enumMembers = intoEnum;
+        const basGlobal::NameScope scope =
+            basQuorvan::NewNameScope(false, VarLevel() != 0, {NameList(m_procVars), NameList(m_procConsts)}, moduleName,
+                                     intoEnum ? blockName : std::string());
         const long answer = basGlobal::CheckNewNameIsOK(
             name, false, false,
             {NameList(libProcs), NameList(tables.gProjProcs), NameList(tables.gProjVariables),

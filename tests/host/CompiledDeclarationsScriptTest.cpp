@@ -1,0 +1,260 @@
+// Declarations as VBA compiles them, through vbehost as a user meets them:
+// every door that refuses a name the module declares already (Add Constant
+// to Enum, the quick Constant and Dim dialogs, the Constant Builder in an
+// Enum and at the module's level, New Enum, the Variable Builder, the
+// Procedure Builder) takes a name declared only in an #If branch VBA does
+// not compile ("#If False Then", the idiom that keeps the case of an Enum's
+// members; "#If Mac Then") or in one the add-in cannot decide (a project's
+// conditional argument), and still refuses one the module surely declares.
+// A member named as a member of another Enum of the module is VBA's to take.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/host/VbehostProcess.h"
+
+namespace {
+
+class CompiledDeclarationsScript : public qvtest::RegisteredAddin {
+protected:
+    // basT: an Enum whose members' case a dead "#If False" block keeps,
+    // declarations in a branch the add-in cannot decide, a procedure of the
+    // Mac build. clsUnk: two Enums of an interface's methods.
+    std::string project() {
+        const auto dir = m_dir / "T";
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "T.vbp")
+            << "Type=Exe\r\nModule=basT; basT.bas\r\nClass=clsUnk; clsUnk.cls\r\nName=\"T\"\r\n";
+        std::ofstream(dir / "basT.bas")
+            << "Attribute VB_Name = \"basT\"\r\n"
+               "Option Explicit\r\n"
+               "Public Enum Shade\r\n"
+               "    shLight = 1\r\n"
+               "End Enum\r\n"
+               "#If False Then\r\n"
+               "    Private Const shLight = 1, shDark = 2, shPale = 3, shDim = 4, shDeep = 5\r\n"
+               "    Private mDead As Long, cDead As Long\r\n"
+               "#End If\r\n"
+               "#If DEBUG_BUILD Then\r\n"
+               "    Private Const shMaybe = 6, shPerhaps = 7, shLikely = 8, shUnsure = 9\r\n"
+               "    Private mMaybe As Long, cMaybe As Long\r\n"
+               "#End If\r\n"
+               "\r\n"
+               "Public Sub Main()\r\n"
+               "End Sub\r\n"
+               "#If Mac Then\r\n"
+               "Private Sub MacOnly()\r\n"
+               "End Sub\r\n"
+               "#End If\r\n";
+        std::ofstream(dir / "clsUnk.cls") << "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+                                             "Attribute VB_Name = \"clsUnk\"\r\n"
+                                             "Option Explicit\r\n"
+                                             "Private Enum IUnknownVtbl\r\n"
+                                             "    QueryInterface\r\n"
+                                             "    AddRef\r\n"
+                                             "    Release\r\n"
+                                             "End Enum\r\n"
+                                             "Private Enum IDispatchVtbl\r\n"
+                                             "    QueryInterface\r\n"
+                                             "    AddRef\r\n"
+                                             "End Enum\r\n";
+        return dir.string();
+    }
+};
+
+TEST_F(CompiledDeclarationsScript, EveryDoorTakesANameOnlyABranchOffOrUndecidedDeclares) {
+    const std::string script = std::string(kFirstStart) + "open \"" + project() +
+                               "\"\n"
+                               // The Variable Builder and the quick Dim dialog at the module's level.
+                               "caret basT 14 1\n"
+                               "dialog frmVar\n"
+                               "  set txtName mDead\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Add Variable...\"\n"
+                               "caret basT 14 1\n"
+                               "dialog frmVar\n"
+                               "  set txtName mMaybe\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Add Variable...\"\n"
+                               // The Constant Builder at the module's level.
+                               "caret basT 14 1\n"
+                               "dialog frmConst\n"
+                               "  set txtName cDead\n"
+                               "  set txtValue 1\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Add Constant...\"\n"
+                               "caret basT 14 1\n"
+                               "dialog frmConst\n"
+                               "  set txtName cMaybe\n"
+                               "  set txtValue 1\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Add Constant...\"\n"
+                               // New Enum.
+                               "caret basT 14 1\n"
+                               "dialog frmEnumOrType\n"
+                               "  set txtName Tone\n"
+                               "  set txtItems \"shDeep = 5\"\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n"
+                               "caret basT 14 1\n"
+                               "dialog frmEnumOrType\n"
+                               "  set txtName Hue\n"
+                               "  set txtItems \"shUnsure = 9\"\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n"
+                               // Add Constant to Enum: a name of the dead branch, one of the undecided.
+                               "caret basT 15 1\n"
+                               "dialog frmItemAdd\n"
+                               "  choose cboList Shade\n"
+                               "  set txtName \"shDark = 2\"\n"
+                               "  click cmdNext\n"
+                               "  set txtName \"shMaybe = 6\"\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Quorvan/&Constant/Add Constant to En&um...\"\n"
+                               // The quick Constant dialog at a caret in the Enum.
+                               "caret basT 4 5\n"
+                               "dialog frmInputBox\n"
+                               "  set txtName shPale\n"
+                               "  set txtValue 3\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Quorvan/&Constant/&Long...\"\n"
+                               "caret basT 4 5\n"
+                               "dialog frmInputBox\n"
+                               "  set txtName shPerhaps\n"
+                               "  set txtValue 7\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Quorvan/&Constant/&Long...\"\n"
+                               // The Constant Builder at a caret in the Enum.
+                               "caret basT 4 5\n"
+                               "dialog frmConst\n"
+                               "  set txtName shDim\n"
+                               "  set txtValue 4\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Add Constant...\"\n"
+                               "caret basT 4 5\n"
+                               "dialog frmConst\n"
+                               "  set txtName shLikely\n"
+                               "  set txtValue 8\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Add Constant...\"\n"
+                               // The Procedure Builder: a procedure of the Mac build's name.
+                               "caret basT 14 1\n"
+                               "dialog frmProcedure\n"
+                               "  set txtName MacOnly\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/Add P&rocedure...\"\n"
+                               // A name the module surely declares: still refused.
+                               "answer msgbox ok \"Name shLight is already declared in module basT.\"\n"
+                               "caret basT 14 1\n"
+                               "dialog frmVar\n"
+                               "  set txtName shLight\n"
+                               "  click cmdOK\n"
+                               "  click cmdCancel\n"
+                               "click \"Quorvan/&Add Variable...\"\n"
+                               "print basT\n";
+    const auto r = run("--script '" + writeScript(script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {
+             "shDark = 2\n",
+             "shMaybe = 6\n",
+             "shPale = 3\n",
+             "shPerhaps = 7\n",
+             "shDim = 4\n",
+             "shLikely = 8\n",
+             "Enum Tone\n    shDeep = 5\nEnd Enum\n",
+             "Enum Hue\n    shUnsure = 9\nEnd Enum\n",
+             " mDead As ",
+             " mMaybe As ",
+             " cDead As ",
+             " cMaybe As ",
+             "Function MacOnly()\n",
+         })
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+    EXPECT_EQ(r.out.find(" shLight As "), std::string::npos) << r.out;
+}
+
+// Enums of an interface's methods each hold QueryInterface, AddRef and
+// Release: Add Constant to Enum and New Enum take a member another Enum of
+// the module has; a variable of such a name is still refused.
+TEST_F(CompiledDeclarationsScript, AMemberOfAnotherEnumsNameIsTaken) {
+    const std::string script = std::string(kFirstStart) + "open \"" + project() +
+                               "\"\n"
+                               "caret clsUnk 2 1\n"
+                               "dialog frmItemAdd\n"
+                               "  choose cboList IDispatchVtbl\n"
+                               "  set txtName Release\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Quorvan/&Constant/Add Constant to En&um...\"\n"
+                               "caret clsUnk 2 1\n"
+                               "dialog frmEnumOrType\n"
+                               "  set txtName IClassFactoryVtbl\n"
+                               "  set txtItems \"QueryInterface\"\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n"
+                               "answer msgbox ok \"Name AddRef is already declared in module clsUnk.\"\n"
+                               "caret clsUnk 2 1\n"
+                               "dialog frmVar\n"
+                               "  set txtName AddRef\n"
+                               "  click cmdOK\n"
+                               "  click cmdCancel\n"
+                               "click \"Quorvan/&Add Variable...\"\n"
+                               "print clsUnk\n";
+    const auto r = run("--script '" + writeScript(script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {
+             "    QueryInterface\n    AddRef\n    Release\nEnd Enum\n",
+             "Enum IClassFactoryVtbl\n    QueryInterface\nEnd Enum\n",
+         })
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+    EXPECT_EQ(r.out.find(" AddRef As "), std::string::npos) << r.out;
+}
+
+// Placeholder procedures of the Mac build in the declarations section: the
+// editor's declarations section ends at them, VBA's goes on to the Enum
+// below them, which the quick Constant dialog writes a member into at the
+// caret and whose constants the module declares.
+TEST_F(CompiledDeclarationsScript, AnEnumBelowPlaceholdersOfABranchThatIsOffIsTheModules) {
+    const auto dir = m_dir / "P";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "basP.bas") << "Attribute VB_Name = \"basP\"\r\n"
+                                       "Option Explicit\r\n"
+                                       "#If Mac Then\r\n"
+                                       "    Public Sub Hook(): End Sub\r\n"
+                                       "#Else\r\n"
+                                       "Private Const cLimit As Long = 3\r\n"
+                                       "Private Enum Action\r\n"
+                                       "    acScroll = 1\r\n"
+                                       "End Enum\r\n"
+                                       "\r\n"
+                                       "Public Sub Hook()\r\n"
+                                       "End Sub\r\n"
+                                       "#End If\r\n";
+    const std::string script = std::string(kFirstStart) + "open \"" + dir.string() +
+                               "\"\n"
+                               "caret basP 7 5\n"
+                               "dialog frmInputBox\n"
+                               "  set txtName acZoom\n"
+                               "  set txtValue 2\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Quorvan/&Constant/&Long...\"\n"
+                               "answer msgbox ok \"Name cLimit is already declared in module basP.\"\n"
+                               "caret basP 11 1\n"
+                               "dialog frmVar\n"
+                               "  set txtName cLimit\n"
+                               "  click cmdOK\n"
+                               "  click cmdCancel\n"
+                               "click \"Quorvan/&Add Variable...\"\n"
+                               "print basP\n";
+    const auto r = run("--script '" + writeScript(script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Private Enum Action\n    acScroll = 1\n    acZoom = 2\nEnd Enum\n"), std::string::npos)
+        << r.out;
+}
+
+}  // namespace
