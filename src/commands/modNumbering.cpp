@@ -74,13 +74,14 @@ NumberingLines numberingBodyLines(vbide::CodeModule& module) {
         const long spanEnd = std::min(count, module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1);
         const ProcFrame frame = procFrameRead(text, module.ProcBodyLine(name, kind), spanEnd);
         ++procedure;
-        if (frame.header > 0 && !frame.oneLine()) {
-            const long bodyEnd = frame.endLine > 0 ? frame.endLine - 1 : frame.spanEnd;
-            for (long b = frame.headerEnd + 1; b <= bodyEnd; ++b) {
+        // A span without an End line (the next procedure's header stands
+        // before it) is no procedure VBA compiles: nothing of it is numbered.
+        if (frame.header > 0 && frame.endLine > 0 && !frame.oneLine()) {
+            for (long b = frame.headerEnd + 1; b < frame.endLine; ++b) {
                 lines.body[static_cast<std::size_t>(b)] = procedure;
                 lines.owner[static_cast<std::size_t>(b)] = procedure;
             }
-            if (frame.endLine > 0) lines.owner[static_cast<std::size_t>(frame.endLine)] = procedure;
+            lines.owner[static_cast<std::size_t>(frame.endLine)] = procedure;
         }
         l = std::max(spanEnd, l) + 1;
     }

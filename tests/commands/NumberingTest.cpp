@@ -722,3 +722,17 @@ TEST_F(Numbering, JumpsToTheExitAndEndLinesKeepTheirLines) {
         EXPECT_EQ(reports(), "");
     }
 }
+
+// A procedure whose span ends before any End line (the editor's index reads
+// "r:Function B()" as the next header) is none VBA compiles: adding numbers
+// none of its lines, as taking the numbers away takes the one no jump names
+// (a fuzz program's find).
+TEST_F(Numbering, AProcedureWithoutItsEndLineIsLeftAlone) {
+    const std::string plain = numberingJoined({"Sub A()", "    x = 1", "20 y = 2", "r:Function B()", "End Function"});
+    start(qvtest::TestVbe().withStdModule("basRun", plain, false));
+    select("basRun", 1, 1, 5, 1);
+    long startValue = 0;
+    modNumbering::ReplaceLines(startValue);
+    EXPECT_EQ(t->module("basRun")->Lines(1, 3), numberingJoined({"Sub A()", "    x = 1", "y = 2"}));
+    EXPECT_EQ(reports(), "");
+}
