@@ -43,9 +43,10 @@ bool numberingEndsWithUnderscore(const std::string& trimmed) {
 }
 
 // Which procedure (numbered from 1 in the module's order; 0 for none) each
-// line of the module belongs to, by the placement rule's frame (the editor's
-// procedure index for the span, the End statement found as VBA reads it: "20
-// End Sub" and "Done: End Sub" end the procedure too). Index 0 is unused.
+// line of the module belongs to: the editor's procedure index for the span,
+// the placement rule's frame for the declaration (its continuation lines,
+// twin #If declarations), its End statement found as VBA reads it ("20 End
+// Sub" and "Done: End Sub" end the procedure too). Index 0 is unused.
 //   body:  below the declaration (its continuation lines and the #End If of
 //          twin #If declarations) and above the End line: the lines that may
 //          take a number.
@@ -74,14 +75,21 @@ NumberingLines numberingBodyLines(vbide::CodeModule& module) {
         const long spanEnd = std::min(count, module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1);
         const ProcFrame frame = procFrameRead(text, module.ProcBodyLine(name, kind), spanEnd);
         ++procedure;
-        // A span without an End line (the next procedure's header stands
-        // before it) is no procedure VBA compiles: nothing of it is numbered.
-        if (frame.header > 0 && frame.endLine > 0 && !frame.oneLine()) {
-            for (long b = frame.headerEnd + 1; b < frame.endLine; ++b) {
+        // The End line: the span's last line holding the End statement, also
+        // behind a number, a label or a statement, or on a line continued
+        // from above ("1: End Sub"). A span without one below the declaration
+        // (a procedure on one line, or the index's next header standing
+        // before the End) has no body VBA compiles: nothing of it is numbered.
+        long endLine = spanEnd;
+        while (endLine > frame.headerEnd &&
+               procEndStatementAt(text[static_cast<std::size_t>(endLine - 1)]) == std::string_view::npos)
+            --endLine;
+        if (frame.header > 0 && endLine > frame.headerEnd) {
+            for (long b = frame.headerEnd + 1; b < endLine; ++b) {
                 lines.body[static_cast<std::size_t>(b)] = procedure;
                 lines.owner[static_cast<std::size_t>(b)] = procedure;
             }
-            lines.owner[static_cast<std::size_t>(frame.endLine)] = procedure;
+            lines.owner[static_cast<std::size_t>(endLine)] = procedure;
         }
         l = std::max(spanEnd, l) + 1;
     }
