@@ -50,7 +50,7 @@
 #include "fuzz/FuzzAddin.h"
 #include "platform/vb/Strings.h"
 #include "src/commands/modNumbering.h"
-#include "src/model/modelText.h"
+#include "src/model/StatementPlace.h"
 
 namespace {
 
@@ -133,10 +133,11 @@ std::vector<bool> numberingFuzzJumpsFound(const vbide::CodeModule& module) {
         const std::string proc = module.ProcOfLine(l, kind);
         for (const auto& jump : numbering::NumberedJumps(module.Lines(l, 1))) {
             bool label = false;
-            // Labels stand in the body: below the header, above the End line.
+            // Labels stand in the body, below the header, and on the End
+            // line ("20 End Sub"), the span's last line.
             const long bodyFrom = proc.empty() ? 0 : module.ProcBodyLine(proc, kind) + 1;
             const long bodyTo =
-                proc.empty() ? 0 : module.ProcStartLine(proc, kind) + module.ProcCountLines(proc, kind) - 2;
+                proc.empty() ? 0 : module.ProcStartLine(proc, kind) + module.ProcCountLines(proc, kind) - 1;
             for (long m = bodyFrom; m <= bodyTo && m <= count && !label; ++m) {
                 const std::string number = numberingFuzzLeadingNumber(module.Lines(m, 1), false);
                 label = !number.empty() && number == numberingFuzzBare(jump.target);
@@ -169,17 +170,18 @@ bool numberingFuzzAmbiguous(const vbide::CodeModule& module) {
 }
 
 // Whether a line of a procedure lies outside its body: above its
-// declaration, or below its End line (the last End Sub, End Function or End
-// Property of the procedure's lines). VBA takes only comments there, so no
-// label of the procedure stands there.
+// declaration, or below its End line (the last line of the procedure's lines
+// that holds its End statement, behind a number, a label or a statement too:
+// "20 End Sub", "x = 1: End Sub"). VBA takes only comments there, so no label
+// of the procedure stands there; one on the End line is the procedure's.
 bool numberingFuzzOutsideBody(const vbide::CodeModule& module, const std::vector<std::string>& lines, long line) {
     long kind = 0;
     const std::string name = module.ProcOfLine(line, kind);
     if (name.empty()) return false;
     if (line < module.ProcBodyLine(name, kind)) return true;
-    for (long l = module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1; l > line; --l)
+    for (long l = module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1; l >= line; --l)
         if (l <= static_cast<long>(lines.size()) &&
-            quorvix::modelText::isProcedureEndLine(lines[static_cast<std::size_t>(l - 1)]))
+            quorvix::procEndStatementAt(lines[static_cast<std::size_t>(l - 1)]) != std::string_view::npos)
             return false;
     return true;
 }
@@ -195,6 +197,8 @@ bool numberingFuzzCarried(const vbide::CodeModule& module, const std::vector<std
     for (long l = 1; l <= static_cast<long>(lines.size()); ++l) {
         if (l >= first && l <= last) continue;
         if (numberingFuzzProcedure(module, l) != procedure || numberingFuzzOutsideBody(module, lines, l)) continue;
+        // A continuation line's digits go on the statement above.
+        if (l > 1 && numberingFuzzContinues(lines[static_cast<std::size_t>(l - 2)])) continue;
         const std::string number = numberingFuzzLeadingNumber(lines[static_cast<std::size_t>(l - 1)], true);
         if (!number.empty() && number == wanted) return true;
     }

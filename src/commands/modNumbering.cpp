@@ -11,6 +11,7 @@
 #include "platform/vbide/CodePane.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal_pane.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/modelText.h"
 
 namespace quorvix::modNumbering {
@@ -41,16 +42,29 @@ bool numberingEndsWithUnderscore(const std::string& trimmed) {
     return !trimmed.empty() && trimmed.back() == '_';
 }
 
-// For lines 1 to the module's count: the procedure (numbered from 1 in the
-// module's order) whose body holds the line, below its header (and the
-// header's continuation lines) and above its End line; 0 for a line outside
-// every body. Index 0 is unused.
-std::vector<int> numberingBodyLines(vbide::CodeModule& module) {
+// Which procedure (numbered from 1 in the module's order; 0 for none) each
+// line of the module belongs to: the editor's procedure index for the span,
+// the placement rule's frame for the declaration (its continuation lines,
+// twin #If declarations), its End statement found as VBA reads it ("20 End
+// Sub" and "Done: End Sub" end the procedure too). Index 0 is unused.
+//   body:  below the declaration (its continuation lines and the #End If of
+//          twin #If declarations) and above the End line: the lines that may
+//          take a number.
+//   owner: the body and the End line. A label on the End line ("20 End
+//          Sub") is one of the procedure's own, which its jumps may name: it
+//          takes no new number of its own, but one a jump names it keeps,
+//          and renumbered it takes its line's number with the jumps.
+struct NumberingLines {
+    std::vector<int> body, owner;
+};
+
+NumberingLines numberingBodyLines(vbide::CodeModule& module) {
     const long count = module.CountOfLines();
-    std::vector<int> body(static_cast<std::size_t>(count) + 2, 0);
+    NumberingLines lines;
+    lines.body.assign(static_cast<std::size_t>(count) + 2, 0);
+    lines.owner.assign(static_cast<std::size_t>(count) + 2, 0);
+    const std::vector<std::string>& text = module.lineVector();
     int procedure = 0;
-    std::vector<std::string> lines(static_cast<std::size_t>(count) + 1);
-    for (long l = 1; l <= count; ++l) lines[static_cast<std::size_t>(l)] = module.Lines(l, 1);
     for (long l = 1; l <= count;) {
         long kind = 0;
         const std::string name = module.ProcOfLine(l, kind);
@@ -59,16 +73,27 @@ std::vector<int> numberingBodyLines(vbide::CodeModule& module) {
             continue;
         }
         const long spanEnd = std::min(count, module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1);
-        long headerEnd = module.ProcBodyLine(name, kind);
-        while (headerEnd < spanEnd && numberingContinues(lines[static_cast<std::size_t>(headerEnd)])) ++headerEnd;
-        long endLine = spanEnd;
-        while (endLine > headerEnd && !modelText::isProcedureEndLine(lines[static_cast<std::size_t>(endLine)]))
-            --endLine;
+        const ProcFrame frame = procFrameRead(text, module.ProcBodyLine(name, kind), spanEnd);
         ++procedure;
-        for (long b = headerEnd + 1; b < endLine; ++b) body[static_cast<std::size_t>(b)] = procedure;
+        // The End line: the span's last line holding the End statement, also
+        // behind a number, a label or a statement, or on a line continued
+        // from above ("1: End Sub"). A span without one below the declaration
+        // (a procedure on one line, or the index's next header standing
+        // before the End) has no body VBA compiles: nothing of it is numbered.
+        long endLine = spanEnd;
+        while (endLine > frame.headerEnd &&
+               procEndStatementAt(text[static_cast<std::size_t>(endLine - 1)]) == std::string_view::npos)
+            --endLine;
+        if (frame.header > 0 && endLine > frame.headerEnd) {
+            for (long b = frame.headerEnd + 1; b < endLine; ++b) {
+                lines.body[static_cast<std::size_t>(b)] = procedure;
+                lines.owner[static_cast<std::size_t>(b)] = procedure;
+            }
+            lines.owner[static_cast<std::size_t>(endLine)] = procedure;
+        }
         l = std::max(spanEnd, l) + 1;
     }
-    return body;
+    return lines;
 }
 
 // A word, a number or a mark of a line's code, at byte `at`.
@@ -227,7 +252,8 @@ NumberingSelection numberingSelection() {
 // the old number names the new one.
 void numberingApply(vbide::CodeModule& module, long first, long last, long start) {
     last = std::min(last, module.CountOfLines());
-    const std::vector<int> body = numberingBodyLines(module);
+    const NumberingLines lines = numberingBodyLines(module);
+    const std::vector<int>& body = lines.owner;
     // The number a selected line kept when the numbers were taken away: one
     // that a jump of its procedure names. Digits left on a line no jump
     // names ("100 10 x = 1" loses its 100 only) are the user's text.
@@ -299,7 +325,7 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
             continue;
         }
         if (trimmed.empty()) continue;
-        if (!procedure) continue;
+        if (!lines.body[static_cast<std::size_t>(l)]) continue;
         if (trimmed.front() == '#') continue;  // #If, #Else, #Const: directives take no number
         if (numberingBeginsWithSkipWord(trimmed)) continue;
         if (IsLabelLine(text)) continue;
@@ -338,7 +364,7 @@ void numberLines(vbide::CodeModule& module, long first, long last, long start) {
 void unnumberLines(vbide::CodeModule& module, long first, long last) {
     last = std::min(last, module.CountOfLines());
     // A number that a jump of its procedure names is a label the code needs.
-    const std::vector<int> body = numberingBodyLines(module);
+    const std::vector<int> body = numberingBodyLines(module).owner;
     const auto targets = numberingTargets(module, body);
     bool continued = first > 1 && numberingContinues(module.Lines(first - 1, 1));
     for (long l = first; l <= last; ++l) {

@@ -119,6 +119,7 @@ std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place)
     // it closes none it did not open; Case stands only in its Select, Else
     // and ElseIf only in their If.
     std::vector<std::pair<BlockKind, std::string>> open;
+    std::vector<std::string> openNames;  // each open block's For variable (LineStatement::opensName)
     const auto unpaired = [](const std::string& statement, bool ends) {
         return "\"" + statement + "\" " + (ends ? "ends" : "opens") +
                " a block or the procedure, and VBA would find the blocks around the line unpaired.";
@@ -129,14 +130,17 @@ std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place)
     };
     for (const LineStatement& statement : statements) {
         const std::string& text = statement.text;
+        // A directive pairs with the module's other directives and stands
+        // only at a line's start: "#End If" or "#Else" written into a Select
+        // block closes or splits whatever #If the lines around it stand in.
+        if (!text.empty() && text.front() == '#')
+            return "\"" + text + "\" is a directive of conditional compilation, which is no statement of a Case Else.";
         // "End" alone is the End statement; with a word behind it that
         // closes no block, it ends the procedure (End Sub) or a module's
         // block (End Type).
         const bool endsProcedure = statement.closes.empty() && modelText::startsWithKeyword(text, "End") &&
                                    text.size() > 3 && modelText::isNameByte(modelText::blankTrimmed(text.substr(3))[0]);
-        const bool opensProcedure = modelText::beginsWithAnyKeyword(text, {"Sub", "Function", "Property"}) ||
-                                    (modelText::startsWithKeyword(text, "#If") &&
-                                     modelText::startsWithKeyword(text.substr(text.find_last_of(' ') + 1), "Then"));
+        const bool opensProcedure = modelText::beginsWithAnyKeyword(text, {"Sub", "Function", "Property"});
         if (endsProcedure || opensProcedure) return unpaired(text, endsProcedure);
         if (statement.within != BlockKind::None && (open.empty() || open.back().first != statement.within))
             return unpaired(text, true);
@@ -155,11 +159,20 @@ std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place)
                 }
             }
         }
-        for (BlockKind closed : statement.closes) {
-            if (open.empty() || open.back().first != closed) return unpaired(text, true);
+        for (std::size_t c = 0; c < statement.closes.size(); ++c) {
+            if (open.empty() || open.back().first != statement.closes[c]) return unpaired(text, true);
+            // "For i = 1 To 2: Next j": a Next names the loop it closes.
+            const std::string& named = statement.closesNames[c];
+            if (!named.empty() && !openNames.back().empty() && !modelText::equalsNoCase(named, openNames.back()))
+                return "\"" + text + "\" names " + named + ", and the loop it closes counts with " + openNames.back() +
+                       ": VBA takes no Next of another loop's variable.";
             open.pop_back();
+            openNames.pop_back();
         }
-        if (statement.opens != BlockKind::None) open.emplace_back(statement.opens, text);
+        if (statement.opens != BlockKind::None) {
+            open.emplace_back(statement.opens, text);
+            openNames.push_back(statement.opensName);
+        }
     }
     if (!open.empty()) return unpaired(open.back().second, false);
     if (!place.known) return {};

@@ -488,7 +488,12 @@ ProcFrame procFrameOf(vbide::CodeModule& module, long line) {
 bool procFrameHoldsLine(const std::vector<std::string>& lines, const ProcFrame& frame, long line) {
     const long count = static_cast<long>(lines.size());
     if (frame.header < 1 || frame.header > count || line < 1 || line > count) return false;
-    if (line > (frame.endLine > 0 ? frame.endLine : frame.spanEnd)) return false;
+    // The End line with the lines it is continued onto: "Debug.Print s, _" /
+    // "1: End Sub" ends the procedure on its second line.
+    long last = frame.endLine > 0 ? frame.endLine : frame.spanEnd;
+    if (frame.endLine > 0 && frame.endLine <= count)
+        last = placeLogicalEnd(lines, frame.endLine, std::max(frame.endLine, std::min(frame.spanEnd, count)));
+    if (line > last) return false;
     // The frame was read from these lines: headerEnd is the declaration's
     // last line, which procHeaderFirstIndex would look for again.
     if (frame.headerEnd < frame.header || frame.headerEnd > count) return false;

@@ -1,6 +1,8 @@
 #include "src/model/basGlobal_area.h"
 #include "src/base/basGlobal_lists.h"
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/vb/Strings.h"
@@ -35,14 +37,6 @@ std::string lineBreaksTrim(const std::string& text) {
     while (e - b >= 2 && text.compare(b, 2, "\r\n") == 0) b += 2;
     while (e - b >= 2 && text.compare(e - 2, 2, "\r\n") == 0) e -= 2;
     return text.substr(b, e - b);
-}
-
-// A line that may stand in a declaration area: Const, Dim or Static (any
-// case, followed by a blank), a blank line, or a line continuing the one above.
-bool LineIsDeclaration(const std::string& line, const std::string& lineAbove) {
-    const std::string t = blankTrimmed(line);
-    return startsWithNoCase(t, "Const ") || startsWithNoCase(t, "Dim ") || startsWithNoCase(t, "Static ") ||
-           t.empty() || endsWith(lineAbove, " _");
 }
 
 // The code of a line: string literals blanked (their quotes kept), the
@@ -89,6 +83,15 @@ std::size_t findKeyword(const std::string& code, std::string_view word, std::siz
     return std::string::npos;
 }
 
+// The name that stands at `at` of a statement's code (a loop's control
+// variable), without its type character; "" when none does.
+std::string loopVariableAt(const std::string& code, std::size_t at) {
+    while (at < code.size() && (code[at] == ' ' || code[at] == '\t')) ++at;
+    std::size_t end = at;
+    while (end < code.size() && isNameByte(code[end])) ++end;
+    return code.substr(at, end - at);
+}
+
 // What one statement does to the blocks, read alone. lastOnLine: nothing
 // stands behind it on its line, so "If a Then" opens a block If; anywhere
 // else (even "If a Then: b") it begins a one-line If, whose statements
@@ -109,7 +112,7 @@ void statementBlocksRead(const std::string& statement, bool lastOnLine, LineStat
         const std::size_t elseEnd = elseAt == std::string::npos
                                         ? elseAt
                                         : elseAt + keywordLength(std::string_view(code).substr(elseAt), "Else");
-        std::vector<BlockKind> own;
+        std::vector<std::pair<BlockKind, std::string>> own;
         for (const std::string& part :
              {statement.substr(bodyAt, elseAt == std::string::npos ? std::string::npos : elseAt - bodyAt),
               elseEnd == std::string::npos ? std::string() : statement.substr(elseEnd)}) {
@@ -117,15 +120,17 @@ void statementBlocksRead(const std::string& statement, bool lastOnLine, LineStat
             if (t.empty()) continue;
             LineStatement inner;
             statementBlocksRead(t, false, inner);
-            for (BlockKind closed : inner.closes) {
-                if (!own.empty() && own.back() == closed)
+            for (std::size_t c = 0; c < inner.closes.size(); ++c) {
+                if (!own.empty() && own.back().first == inner.closes[c]) {
                     own.pop_back();
-                else
-                    into.closes.push_back(closed);
+                } else {
+                    into.closes.push_back(inner.closes[c]);
+                    into.closesNames.push_back(inner.closesNames[c]);
+                }
             }
-            if (inner.opens != BlockKind::None) own.push_back(inner.opens);
+            if (inner.opens != BlockKind::None) own.emplace_back(inner.opens, inner.opensName);
         }
-        if (!own.empty()) into.opens = own.back();
+        if (!own.empty()) std::tie(into.opens, into.opensName) = own.back();
         return;
     }
     if (beginsWithWord(statement, "ElseIf") || beginsWithWord(statement, "Else")) {
@@ -144,6 +149,16 @@ void statementBlocksRead(const std::string& statement, bool lastOnLine, LineStat
     for (const auto& [word, kind] : opening)
         if (beginsWithWord(statement, word)) {
             into.opens = kind;
+            if (kind == BlockKind::For) {
+                // "For i = ...", "For Each v In c".
+                const std::string code = codeOfLine(statement);
+                std::size_t at = keywordLength(code, "For");
+                std::size_t next = at;
+                while (next < code.size() && (code[next] == ' ' || code[next] == '\t')) ++next;
+                if (const std::size_t each = keywordLength(std::string_view(code).substr(next), "Each"))
+                    at = next + each;
+                into.opensName = loopVariableAt(code, at);
+            }
             return;
         }
     static constexpr std::pair<std::string_view, BlockKind> closing[] = {{"End If", BlockKind::If},
@@ -154,12 +169,18 @@ void statementBlocksRead(const std::string& statement, bool lastOnLine, LineStat
     for (const auto& [word, kind] : closing)
         if (beginsWithWord(statement, word)) {
             into.closes.push_back(kind);
+            into.closesNames.emplace_back();
             return;
         }
     if (beginsWithWord(statement, "Next")) {
-        into.closes.push_back(BlockKind::For);
-        for (char c : codeOfLine(statement))
-            if (c == ',') into.closes.push_back(BlockKind::For);
+        // "Next", "Next i", "Next j, i": a For closed per name, innermost first.
+        const std::string code = codeOfLine(statement);
+        for (std::size_t at = keywordLength(code, "Next");; ++at) {
+            into.closes.push_back(BlockKind::For);
+            into.closesNames.push_back(loopVariableAt(code, at));
+            at = code.find(',', at);
+            if (at == std::string::npos) break;
+        }
     }
 }
 
@@ -209,6 +230,22 @@ std::size_t logicalLast(const std::vector<std::string>& lines, std::size_t first
     std::size_t last = first;
     while (last < limit && last + 1 < lines.size() && endsInContinuation(lines[last])) ++last;
     return last;
+}
+
+// Whether lines[i] may stand in a declaration area: a blank line, a line
+// continuing the one above, or a Const, Dim or Static statement (any case,
+// followed by a blank) with nothing but such statements on its logical line.
+// Code behind a declaration ("Dim s As String: s = \"x\": Exit Sub", "Const
+// c = 1: Exit Sub") runs: what goes below the declarations (a handler's On
+// Error, a fragment's top part) would run after it, or never.
+bool LineIsDeclaration(const std::vector<std::string>& lines, std::size_t i) {
+    const std::string t = blankTrimmed(lines[i]);
+    if (t.empty() || (i > 0 && endsWith(lines[i - 1], " _"))) return true;
+    if (!startsWithNoCase(t, "Const ") && !startsWithNoCase(t, "Dim ") && !startsWithNoCase(t, "Static ")) return false;
+    const JoinedLine joined = joinLines(lines, i, logicalLast(lines, i, lines.size() - 1));
+    for (const LineStatement& statement : LineStatementsRead(joined.text))
+        if (!beginsWithAnyKeyword(statement.text, {"Const", "Dim", "Static"})) return false;
+    return true;
 }
 
 // The procedure's last Exit of its kind as VBA reads its lines (index 0 the
@@ -412,13 +449,13 @@ void ProcDeclAreaGet(long& areaStart, long& areaEnd, long bodyLine, long& declLi
         while (i < n && (blankTrimmed(at(i)).empty() || startsWith(blankTrimmed(at(i)), "'"))) ++i;
         areaStart = bodyLine + i;
 
-        while (i < n && LineIsDeclaration(at(i), at(i - 1))) ++i;
+        while (i < n && LineIsDeclaration(lines, static_cast<std::size_t>(i))) ++i;
         areaEnd = bodyLine + i - 1;
 
         if (i < n && startsWithNoCase(blankTrimmed(at(i)), "On error ")) {
             if (includeOnError) areaEnd = bodyLine + i;
             long j = i + 1, blanksInRow = 0, nonBlank = 0;
-            while (j < n && LineIsDeclaration(at(j), at(j - 1))) {
+            while (j < n && LineIsDeclaration(lines, static_cast<std::size_t>(j))) {
                 if (blankTrimmed(at(j)).empty()) {
                     ++blanksInRow;
                 } else {

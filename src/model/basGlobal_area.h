@@ -81,6 +81,13 @@ struct LineStatement {
     BlockKind opens = BlockKind::None;
     std::vector<BlockKind> closes;       // innermost first ("Next a, b": two For)
     BlockKind within = BlockKind::None;  // Case stands only in a Select, Else and ElseIf only in an If
+    // A For's control variable ("i" of "For i = 1 To 2", "v" of "For Each v
+    // In c"), and for each block of `closes` the variable its Next names
+    // ("a", "b" of "Next a, b"; "" for a bare Next and the other closes): a
+    // Next that names another variable than its For's is VBA's "Invalid Next
+    // control variable reference". Names without a type character ("i%").
+    std::string opensName;
+    std::vector<std::string> closesNames;
 };
 std::vector<LineStatement> LineStatementsRead(const std::string& line);
 

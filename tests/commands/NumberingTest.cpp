@@ -619,3 +619,120 @@ TEST_F(Numbering, AJumpsLabelWhoseNewNumberIsTakenKeepsItsOwn) {
     qvtest::expectBlocksClosed(t->code("basRun"));
     EXPECT_EQ(reports(), "");
 }
+
+namespace {
+
+// For each jump to a line number of the module, in order: the line its label
+// stands on in the jump's procedure (a number leading a line that continues
+// no line above), 0 when none does.
+std::vector<long> numberingJumpLines(vbide::CodeModule& module) {
+    std::vector<long> found;
+    const long count = module.CountOfLines();
+    const auto procedureOf = [&](long line) {
+        long kind = 0;
+        const std::string name = module.ProcOfLine(line, kind);
+        return name + "/" + std::to_string(kind);
+    };
+    const auto numberOf = [&](long line) {
+        if (line > 1 && vb::RTrim(module.Lines(line - 1, 1)).ends_with(" _")) return std::string();
+        const std::string text = module.Lines(line, 1);
+        std::size_t at = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        const std::size_t nonZero = text.find_first_not_of('0');
+        return at == 0 ? std::string() : text.substr(nonZero < at ? nonZero : at, at - std::min(nonZero, at));
+    };
+    for (long l = 1; l <= count; ++l) {
+        for (const auto& jump : modNumbering::NumberedJumps(module.Lines(l, 1))) {
+            const std::string wanted =
+                jump.target.substr(std::min(jump.target.find_first_not_of('0'), jump.target.size()));
+            long target = 0;
+            for (long m = 1; m <= count && target == 0; ++m)
+                if (procedureOf(m) == procedureOf(l) && numberOf(m) == wanted) target = m;
+            found.push_back(target);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+// A jump to a number on a procedure's Exit or End line ("10 Exit Sub", "20
+// End Sub", "30 x = 2: End Sub", an End continued from the line above) keeps
+// its line through Add and Remove: a numbered End line still ends the
+// procedure, removing keeps a number a jump names, adding renumbers such a
+// line with every jump to it, and no new number is one a jump names
+// elsewhere ("20 If x = 0 Then GoTo 20" would loop for ever).
+TEST_F(Numbering, JumpsToTheExitAndEndLinesKeepTheirLines) {
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string numbered;  // the procedure after Add over the whole module
+    } cases[] = {
+        {"the Exit and the End line",
+         {"Sub A()", "    If x = 1 Then GoTo 10", "    x = 1", "10 Exit Sub", "20 End Sub"},
+         "Sub A()\r\n40     If x = 1 Then GoTo 60\r\n50     x = 1\r\n60 Exit Sub\r\nEnd Sub"},
+        {"the End line",
+         {"Sub A()", "    If x = 0 Then GoTo 20", "20 End Sub"},
+         "Sub A()\r\n40     If x = 0 Then GoTo 50\r\n50 End Sub"},
+        {"in lower case",
+         {"sub a()", "    if x = 0 then goto 20", "20 end sub"},
+         "sub a()\r\n40     if x = 0 then goto 50\r\n50 end sub"},
+        {"an End behind a statement",
+         {"Function F() As Long", "    On Error GoTo 30", "    F = 1", "30 F = 2: End Function"},
+         "Function F() As Long\r\n40     On Error GoTo 60\r\n50     F = 1\r\n60 F = 2: End Function"},
+        {"an End continued from the line above",
+         {"Sub A()", "    GoSub 10", "10 Debug.Print x, _", "1: End Sub"},
+         "Sub A()\r\n    GoSub 50\r\n50 Debug.Print x, _\r\n1: End Sub"},
+        {"a Resume and a label on the End line",
+         {"Property Get P() As Long", "    On Error GoTo 10", "    P = 1", "    Exit Property", "10 Resume 20",
+          "20 Done: End Property"},
+         "Property Get P() As Long\r\n40     On Error GoTo 70\r\n50     P = 1\r\n    Exit Property\r\n"
+         "70 Resume 80\r\n80 Done: End Property"},
+        {"a number no jump names",
+         {"Sub A()", "    x = 1", "10 Exit Sub", "20 End Sub"},
+         "Sub A()\r\n40     x = 1\r\nExit Sub\r\nEnd Sub"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = {"Option Explicit", "Dim x As Long"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        start(qvtest::TestVbe().withStdModule("basRun", numberingJoined(lines), false));
+        auto module = t->module("basRun");
+        const long count = module->CountOfLines();
+        const std::vector<long> targets = numberingJumpLines(*module);
+        for (const long target : targets) EXPECT_GT(target, 0);
+        select("basRun", 1, 1, count, 1);
+        basCommands::LineNumbers(0);
+        EXPECT_EQ(t->code("basRun"), "Option Explicit\r\nDim x As Long\r\n" + c.numbered);
+        EXPECT_EQ(numberingJumpLines(*module), targets);
+        qvtest::expectBlocksClosed(t->code("basRun"));
+        const std::string numbered = t->code("basRun");
+        basCommands::LineNumbers(0);
+        EXPECT_EQ(t->code("basRun"), numbered) << "twice is once";
+        basCommands::LineNumbers(1);
+        EXPECT_EQ(numberingJumpLines(*module), targets);
+        qvtest::expectBlocksClosed(t->code("basRun"));
+        // Only the End line selected: its number follows, and the jump above
+        // with it, or it keeps its own where a jump needs it.
+        basCommands::LineNumbers(1);
+        select("basRun", count, 1, count, 1);
+        basCommands::LineNumbers(0);
+        EXPECT_EQ(numberingJumpLines(*module), targets);
+        qvtest::expectBlocksClosed(t->code("basRun"));
+        EXPECT_EQ(reports(), "");
+    }
+}
+
+// A procedure whose span ends before any End line (the editor's index reads
+// "r:Function B()" as the next header) is none VBA compiles: adding numbers
+// none of its lines, as taking the numbers away takes the one no jump names
+// (a fuzz program's find).
+TEST_F(Numbering, AProcedureWithoutItsEndLineIsLeftAlone) {
+    const std::string plain = numberingJoined({"Sub A()", "    x = 1", "20 y = 2", "r:Function B()", "End Function"});
+    start(qvtest::TestVbe().withStdModule("basRun", plain, false));
+    select("basRun", 1, 1, 5, 1);
+    long startValue = 0;
+    modNumbering::ReplaceLines(startValue);
+    EXPECT_EQ(t->module("basRun")->Lines(1, 3), numberingJoined({"Sub A()", "    x = 1", "y = 2"}));
+    EXPECT_EQ(reports(), "");
+}

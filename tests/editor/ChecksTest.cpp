@@ -616,6 +616,22 @@ TEST(BodyLine, RefusesWhatVbaRefusesInAProceduresBody) {
         {"Case 1", "\"Case 1\" ends a block"},
         {"Do: For i = 1 To 2: Loop", "\"Loop\" ends a block"},
         {"i = 1 _ + 2", "stands inside the line"},
+        // A directive pairs with the module's own; a Next names its loop.
+        {"#End If", "\"#End If\" is a directive"},
+        {"#Else", "\"#Else\" is a directive"},
+        {"#If Win64 Then", "\"#If Win64 Then\" is a directive"},
+        {"#Const Debugging = 1", "is a directive"},
+        {"Beep: #End If", "\"#End If\" is a directive"},
+        {"For i = 1 To 2: Next j", "\"Next j\" names j, and the loop it closes counts with i"},
+        {"For Each v In c: Next w", "\"Next w\" names w, and the loop it closes counts with v"},
+        {"For i = 1 To 2: For j = 1 To 2: Next i, j", "\"Next i, j\" names i, and the loop it closes counts with j"},
+        {"If a Then For i = 1 To 2: Next k", "\"Next k\" names k"},
+        {"For i = 1 To 2: Next i", ""},
+        {"for I% = 1 to 2: next i", ""},
+        {"For Each v In c: Next V", ""},
+        {"For i = 1 To 2: For j = 1 To 2: Next j, i", ""},
+        {"For i = 1 To 2: For j = 1 To 2: Next: Next", ""},
+        {"Debug.Print \"#End If\"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/host/VbehostProcess.h"
+#include "tests/support/BlockCheck.h"
 
 namespace {
 
@@ -285,6 +286,47 @@ TEST_F(CodeEditsScript, ALowerCaseModuleIsReadAsTheEditorsOwn) {
     EXPECT_NE(out.find("\n    Resume HandleExit\nend sub\n"), std::string::npos) << out;
     EXPECT_NE(out.find("option explicit\nPrivate Const cstrModule As String = \"basCareless\"\n"), std::string::npos)
         << out;
+}
+
+// Jumps to the numbers on a procedure's Exit and End lines keep their lines:
+// Add renumbers those lines with the jumps that name them, Remove keeps the
+// numbers the jumps need, and no new number is one a jump already names
+// ("20 If x = 0 Then GoTo 20" would loop for ever).
+TEST_F(CodeEditsScript, JumpsToTheExitAndEndLinesKeepTheirLines) {
+    const auto folder = m_dir / "Jumps";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Jumps.vbp", std::ios::binary) << "Type=Exe\r\nModule=basJumps; basJumps.bas\r\n";
+    std::ofstream(folder / "basJumps.bas", std::ios::binary) << "Attribute VB_Name = \"basJumps\"\r\n"
+                                                                "Option Explicit\r\n"            // 1
+                                                                "Dim x As Long\r\n"              // 2
+                                                                "\r\n"                           // 3
+                                                                "Sub A()\r\n"                    // 4
+                                                                "    If x = 1 Then GoTo 10\r\n"  // 5
+                                                                "    x = 1\r\n"                  // 6
+                                                                "10 Exit Sub\r\n"                // 7
+                                                                "20 End Sub\r\n"                 // 8
+                                                                "\r\n"                           // 9
+                                                                "Sub B()\r\n"                    // 10
+                                                                "    If x = 0 Then GoTo 20\r\n"  // 11
+                                                                "20 End Sub\r\n";                // 12
+    const auto r = runScript(std::string(kFirstStart) + "open \"" + folder.string() +
+                             "\"\n"
+                             "select basJumps 1 1 12 1\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Add\"\n"
+                             "print basJumps\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Remove\"\n"
+                             "print basJumps\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string numbered =
+        "Option Explicit\nDim x As Long\n\nSub A()\n50     If x = 1 Then GoTo 70\n60     x = 1\n70 Exit Sub\n"
+        "End Sub\n\nSub B()\n110     If x = 0 Then GoTo 120\n120 End Sub\n";
+    const std::string removed =
+        "Option Explicit\nDim x As Long\n\nSub A()\n    If x = 1 Then GoTo 70\n    x = 1\n70 Exit Sub\nEnd Sub\n\n"
+        "Sub B()\n    If x = 0 Then GoTo 120\n120 End Sub\n";
+    EXPECT_EQ(r.out, numbered + removed);
+    qvtest::expectBlocksClosed(numbered);
+    qvtest::expectBlocksClosed(removed);
 }
 
 }  // namespace

@@ -209,6 +209,98 @@ TEST_F(HandlerPlacementScript, AFragmentsBottomPartGoesAboveAnEndThatSharesItsLi
     }
 }
 
+// Code behind a declaration on its line runs ("Dim s As String: s = \"x\":
+// Exit Sub", "Const c = 1: Exit Sub"): the handler's On Error and a
+// fragment's top part go above that line, where they run first, not below
+// it, which the Exit split off that line would leave them behind. A line of
+// declarations only keeps them below it.
+TEST_F(HandlerPlacementScript, TheTopPartGoesAboveCodeBehindADeclaration) {
+    firstStart();
+    writeCrLf(addinFolder() / "vbcode/Fragments/Wrap/Around.bas",
+              "    Debug.Print \"in\"\n<end_of_top>\n<begin_of_bottom>\n    Debug.Print \"out\"\n");
+    const struct Case {
+        bool fragment;         // Insert Fragment, else Add Error Handling
+        const char* body;      // the procedure's body and End line
+        const char* expected;  // from the declaration on
+    } cases[] = {
+        {false, "    Dim s As String: s = \"x\": Exit Sub\nEnd Sub\n",
+         "Public Sub A()\n    Const cstrProcedure = \"A\"\n    On Error GoTo HandleError\n"
+         "    Dim s As String: s = \"x\"\nHandleExit:\n    Exit Sub\n"},
+        {false, "    Const c = 1: Exit Sub\nEnd Sub\n",
+         "Public Sub A()\n    Const cstrProcedure = \"A\"\n    On Error GoTo HandleError\n    Const c = 1\n"
+         "HandleExit:\n    Exit Sub\n"},
+        {false, "    Dim a As Long, _\n        b As Long: Exit Sub\nEnd Sub\n",
+         "Public Sub A()\n    Const cstrProcedure = \"A\"\n    On Error GoTo HandleError\n    Dim a As Long, _\n"
+         "        b As Long\nHandleExit:\n    Exit Sub\n"},
+        {false, "    Static n As Long: n = n + 1\n    Debug.Print n\nEnd Sub\n",
+         "Public Sub A()\n    Const cstrProcedure = \"A\"\n    On Error GoTo HandleError\n"
+         "    Static n As Long: n = n + 1\n    Debug.Print n\nHandleExit:\n"},
+        {false, "    Dim s As String: Dim t As String\n    s = t\nEnd Sub\n",
+         "Public Sub A()\n    Const cstrProcedure = \"A\"\n    Dim s As String: Dim t As String\n"
+         "    On Error GoTo HandleError\n    s = t\nHandleExit:\n"},
+        {true, "    Dim s As String: s = \"x\": Exit Sub\nEnd Sub\n",
+         "Public Sub A()\n        Debug.Print \"in\"\n    Dim s As String: s = \"x\"\n        Debug.Print \"out\"\n"
+         "    Exit Sub\nEnd Sub\n"},
+        {true, "    Const c = 1: Exit Sub\nEnd Sub\n",
+         "Public Sub A()\n        Debug.Print \"in\"\n    Const c = 1\n        Debug.Print \"out\"\n    Exit Sub\n"
+         "End Sub\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fragment ? "fragment: " : "handler: ") + c.body);
+        const std::string dir = project("Option Explicit\n\nPublic Sub A()\n" + std::string(c.body));
+        const std::string command = c.fragment ? "caret basShapes 4 5\n"
+                                                 "dialog frmFragments\n"
+                                                 "  set tvFiles Fragments\\Wrap\n"
+                                                 "  set lvList Around\n"
+                                                 "  click cmdOK\n"
+                                                 "click \"Quorvan/Insert Fragme&nt...\"\n"
+                                               : "caret basShapes 3 1\n"
+                                                 "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error "
+                                                 "GoTo HandleError\"\n";
+        const auto r = runScript("open \"" + dir + "\"\n" + command + "print basShapes\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+    }
+}
+
+// The caret on an End line continued from the line above ("Debug.Print s,
+// _" / "1: End Sub") stands on the procedure's End line: Add Error Handling
+// wraps that procedure, the End taking a line of its own below the
+// statement. Below the End line the caret names no procedure.
+TEST_F(HandlerPlacementScript, AnEndContinuedFromAboveNamesItsProcedure) {
+    firstStart();
+    const std::string dir = project(
+        "Option Explicit\n"                  // 1
+        "\n"                                 // 2
+        "Public Sub A(ByVal s As String)\n"  // 3
+        "    Debug.Print s, _\n"             // 4
+        "1: End Sub\n"                       // 5
+        "\n"                                 // 6
+        "' the end\n");                      // 7
+    const auto added = runScript("open \"" + dir +
+                                 "\"\ncaret basShapes 5 3\n"
+                                 "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo "
+                                 "HandleError\"\n"
+                                 "print basShapes\n");
+    ASSERT_EQ(added.code, 0) << added.err;
+    EXPECT_EQ(added.err, "");
+    EXPECT_NE(added.out.find("    On Error GoTo HandleError\n    Debug.Print s, _\n1\nHandleExit:\n    Exit Sub\n"),
+              std::string::npos)
+        << added.out;
+    EXPECT_NE(added.out.find("    Resume HandleExit\nEnd Sub\n"), std::string::npos) << added.out;
+    const auto below = runScript("open \"" + dir +
+                                 "\"\ncaret basShapes 6 1\n"
+                                 "answer msgbox ok \"place the caret on a procedure, from its declaration to its End "
+                                 "line\"\n"
+                                 "click \"Quorvan/&Quorvan/&Error/&Add Error Handling\" \"On Error GoTo "
+                                 "HandleError\"\n"
+                                 "print basShapes\n");
+    ASSERT_EQ(below.code, 0) << below.err;
+    EXPECT_EQ(below.err, "");
+    EXPECT_EQ(below.out.find("HandleExit"), std::string::npos) << below.out;
+}
+
 // A handler whose part ends in a line continuation would join the line
 // below it: its last line "' last _" turns End Function into comment text,
 // an On Error line " _" the procedure's first statement; so would an include
@@ -296,8 +388,9 @@ TEST_F(HandlerPlacementScript, ACaseElseLineVbaRefusesIsRefused) {
 // The Case Else line is read as VBA reads it where it goes: a block opened
 // and closed on the line is VBA's and goes in; an Exit of another kind of
 // procedure, an Exit For or Exit Do outside a loop, a jump to a label the
-// procedure lacks, a " _" inside the line and, behind "Case Else:", a label
-// or line number are refused in words, the dialog staying open.
+// procedure lacks, a " _" inside the line, a directive ("#End If"), a Next
+// naming another loop's variable and, behind "Case Else:", a label or line
+// number are refused in words, the dialog staying open.
 TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
     firstStart();
     const std::string code =
@@ -340,6 +433,7 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         {18, 13, "Exit For"},
         {18, 13, "Exit Do"},
         {18, 13, "Exit Sub"},
+        {10, 5, "For i = 1 To 2: Next i"},
     };
     for (const Taken& c : taken) {
         SCOPED_TRACE(c.caseElse);
@@ -380,6 +474,9 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         {10, 5, true, "L1: Beep", "\"\"L1\"\" stands behind \"\"Case Else:\"\""},
         {10, 5, true, "10 Beep", "\"\"10\"\" stands behind \"\"Case Else:\"\""},
         {18, 13, false, "Exit Function", "\"\"Exit Function\"\" leaves a Function, and the line goes into a Sub"},
+        {10, 5, false, "#End If", "\"\"#End If\"\" is a directive of conditional compilation"},
+        {10, 5, false, "#Else", "\"\"#Else\"\" is a directive of conditional compilation"},
+        {10, 5, false, "For i = 1 To 2: Next j", "\"\"Next j\"\" names j, and the loop it closes counts with i"},
     };
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.caseElse);

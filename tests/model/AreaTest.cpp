@@ -60,6 +60,15 @@ TEST(ProcDeclAreaGet, TextMode) {
          true, 8, 7, 7},
         {"an #If in the body is no header's", joined({"Sub A()", "#If DEBUG_ Then", "    Dim a", "#End If", "End Sub"}),
          true, 2, 1, 1},
+        // Code behind a declaration runs: the area ends above its line.
+        {"an Exit behind a Dim", joined({"Sub A()", "    Dim s As String: s = \"x\": Exit Sub", "End Sub"}), true, 2, 1,
+         1},
+        {"an Exit behind a Const", joined({"Sub A()", "    Dim a", "    Const c = 1: Exit Sub", "End Sub"}), true, 2, 2,
+         1},
+        {"an Exit behind a continued Dim",
+         joined({"Sub A()", "    Dim a As Long, _", "        b As Long: Exit Sub", "End Sub"}), true, 2, 1, 1},
+        {"declarations only on a line",
+         joined({"Sub A()", "    Dim a: Static b: const c = \"a: b\" ' x: y", "    a = 1", "End Sub"}), true, 2, 2, 1},
     };
     for (const auto& c : cases) {
         std::string text = c.text;

@@ -215,6 +215,17 @@ TEST(StatementPlace, ProcedureFrames) {
     }
     EXPECT_EQ(procFrameRead({}, 1, 1).header, 0);
 
+    // A procedure's own lines run from its declaration to its End line, the
+    // lines the End line is continued onto included ("1: End Sub" ends the
+    // procedure there).
+    const auto continued =
+        placeLines({"' note", "Sub A(ByVal s As String)", "    Debug.Print s, _", "1: End Sub", "", "' tail"});
+    const ProcFrame frame = procFrameRead(continued, 2, 6);
+    EXPECT_EQ(frame.endLine, 3);
+    const bool holds[] = {false, true, true, true, false, false};
+    for (long line = 1; line <= 6; ++line)
+        EXPECT_EQ(procFrameHoldsLine(continued, frame, line), holds[line - 1]) << line;
+
     const auto nested = placeLines({"Sub A()", "  #If X Then", "  #If Y Then", "  #Else", "  #End If", "  #End If"});
     const long depths[] = {0, 0, 1, 2, 2, 1, 0};
     for (std::size_t i = 0; i <= nested.size(); ++i) EXPECT_EQ(directiveDepthAt(nested, 0, i), depths[i]) << i;
