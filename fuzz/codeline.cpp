@@ -28,6 +28,11 @@
 //    before any comment, neither starts nor ends with "=" there, closes its
 //    string literals, pairs its round brackets outside them and keeps within
 //    VBA's limits on lines;
+//  - written as a call of the procedure (basGlobal::CallStatementWritten):
+//    the statement as it was, or, where VBA would read it as its own
+//    statement, its leading blanks, "Call " and the statement's own name,
+//    no longer read so, and written so again unchanged, its comment (from
+//    the first apostrophe outside a literal) still at its end;
 //  - laid over several lines (the statement's own line breaks taken out
 //    first): every line but the last ends in ", _" outside a string literal,
 //    every line but the first starts with the blanks asked for, and joined
@@ -42,6 +47,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "src/builders/classes/CodeLineText.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/model/modelText.h"
 
 namespace {
@@ -181,6 +187,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(!inQuotes && depth == 0, "a statement taken closes its literals and brackets", statement);
         check(quorvix::modelText::lineOverLimits(statement) == std::string::npos,
               "a statement taken keeps within VBA's limits on lines", statement);
+    }
+
+    // Written as a call of the procedure.
+    {
+        const std::string written = quorvix::basGlobal::CallStatementWritten(statement, procName);
+        if (written != statement) {
+            std::size_t lead = 0;
+            while (lead < statement.size() && (statement[lead] == ' ' || statement[lead] == '\t')) ++lead;
+            check(written.compare(0, lead, statement, 0, lead) == 0 && written.compare(lead, 5, "Call ") == 0 &&
+                      written.compare(lead + 5, procName.size(), statement, lead, procName.size()) == 0,
+                  "a call given Call keeps its blanks and its name behind Call", written);
+            check(quorvix::basGlobal::CallStatementWritten(written, procName) == written,
+                  "a call with Call is written as it stands", written);
+            const auto commentOf = [](const std::string& t) {
+                bool quoted = false;
+                std::size_t at = 0;
+                for (; at < t.size() && (quoted || t[at] != '\''); ++at)
+                    if (t[at] == '"') quoted = !quoted;
+                return t.substr(at);
+            };
+            check(quorvix::modelText::endsWith(written, commentOf(statement)), "the comment stays at the end", written);
+        }
     }
 
     // Laid over several lines at its commas.
