@@ -6,6 +6,7 @@
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/model/CompiledLines.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcArgument.h"
 #include "src/model/basGlobal_area.h"
@@ -99,7 +100,16 @@ void clsScanProc::init(bool addArguments) {
                 --m_procRealEndLine;
         }
 
-        // The statements from the declaration line to the end of the span.
+        // The statements from the declaration line to the end of the span,
+        // as VBA compiles them: a Dim, a Const or a label in an #If branch
+        // that is off or undecided declares nothing. A procedure VBA does not
+        // compile (the other build's, which the user works on) is read as
+        // written.
+        std::vector<std::string> compiled = CompiledText(lines, UndecidedLines::dropped);
+        const bool headerCompiled = m_procRealStartLine >= 1 &&
+                                    static_cast<std::size_t>(m_procRealStartLine) <= compiled.size() &&
+                                    !compiled[static_cast<std::size_t>(m_procRealStartLine - 1)].empty();
+        const std::vector<std::string>& read = headerCompiled ? compiled : lines;
         std::vector<std::string> statements;
         std::string pending;
         std::vector<std::string> parts;
@@ -117,7 +127,7 @@ void clsScanProc::init(bool addArguments) {
             pending.clear();
         };
         for (long n = m_procRealStartLine; n <= m_procEndLine; ++n) {
-            std::string t = blankTrimmed(line(n));
+            std::string t = blankTrimmed(read[static_cast<std::size_t>(n - 1)]);
             if (t.empty()) {
                 if (!pending.empty()) flush();
                 continue;

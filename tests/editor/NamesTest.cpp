@@ -358,6 +358,20 @@ TEST_F(Names, TheModulesLevelIsReadAsVbaCompilesIt) {
     EXPECT_EQ(bg::ModuleLevelNameOf("basT", "shDark").kind, bg::ModuleLevelName::Kind::none);
 }
 
+// The procedure at the caret the same way: a local of the branch VBA 7
+// compiles is declared, one of its #Else or of an undecided branch is not.
+TEST_F(Names, TheCaretProceduresLocalsAreReadAsVbaCompilesThem) {
+    auto t = qvtest::TestVbe().withStdModule("basT",
+                                             "Sub Calc()\r\n#If VBA7 Then\r\n    Dim p As LongPtr\r\n#Else\r\n"
+                                             "    Dim q As Long\r\n#End If\r\n#If Tracing Then\r\n    Const r = 1\r\n"
+                                             "#End If\r\n    |\r\nEnd Sub\r\n");
+    bg::globals().gVBE = t.vbe();
+    const bg::NameScope scope = bg::CaretProcedureScope();
+    EXPECT_TRUE(NameList(scope.lists).holds("p"));
+    EXPECT_FALSE(NameList(scope.lists).holds("q"));
+    EXPECT_FALSE(NameList(scope.lists).holds("r"));
+}
+
 TEST_F(Names, CheckNewNameWithEmptyNameOnlySaysItIsMissing) {
     ScriptedUser user;
     user.expectMsgBox("Name is missing.", vb::vbOK);
