@@ -18,6 +18,11 @@
 // either), the line above a line that reads like a procedure header and that
 // line itself ("Subtotal = 1" reads like one: any word beginning with Sub,
 // Function or Property).
+//
+// A line number a jump of its procedure names is a label the code needs,
+// also on an Exit or End line ("10 Exit Sub", "20 End Sub"): taking the
+// numbers away keeps it, and numbering gives that line its new number with
+// every jump to it.
 
 #include <memory>
 #include <string>
