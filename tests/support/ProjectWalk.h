@@ -974,7 +974,7 @@ private:
             for (const auto& [name, code] : modules)
                 if (none || namesWord(error->Description(), name)) unsaved.insert(name);
         }
-        if (!m_violation) checkFolder(folder, modules, unsaved, error.has_value(), after, others);
+        if (!m_violation) checkFolder(folder, modules, unsaved, error.has_value(), after);
         if (inPlace && !m_violation) {
             for (const auto& comp : *m_project->components())
                 if (!unsaved.count(comp->name())) m_dirty.erase(comp.get());
@@ -993,7 +993,7 @@ private:
     // holds it; (a) the folder opens with the session's modules, and opened,
     // saved and opened again gives the same.
     void checkFolder(const fs::path& folder, const Modules& modules, const std::set<std::string, NoCase>& unsaved,
-                     bool failed, const Snapshot& after, const std::set<Id>& others) {
+                     bool failed, const Snapshot& after) {
         // What the project's module files of the folder hold, and whether
         // files of the user's lie among them. A module's name is not read
         // from its file here: a file may name a module the editor named
@@ -1002,7 +1002,9 @@ private:
         bool usersFiles = false;
         for (const auto& [path, s] : after) {
             if (path.parent_path() != folder || !isModuleFile(path) || !s.there) continue;
-            if (!owned(s) || others.count(s.id())) {
+            // (A file the other open project names too still holds what the
+            // project put there: a module of it may live there unchanged.)
+            if (!owned(s)) {
                 usersFiles = true;
                 continue;
             }
