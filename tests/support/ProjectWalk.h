@@ -19,9 +19,11 @@
 //   (a) the folder saved into opens in a fresh session with the session's
 //       modules, which saved and opened again are the same modules; a save in
 //       place writes no file of a module nobody changed, and asks about none;
-//   (b) every module of the session lies in exactly one file of the project's
-//       (a file the walk knows the project read or wrote there) and opens
-//       from it with its name and text;
+//   (b) every module of the session lies in a file of the project's (one the
+//       walk knows the project read or wrote there) with its text, and the
+//       folder opens with it once, with its name and text, and with no
+//       other module (unless the folder holds files of the user's, or the
+//       save failed);
 //   (c) no file that does not hold what the project read from it or put
 //       there (or that the other open project names) is replaced or removed
 //       without the question, answered Yes;
