@@ -19,9 +19,11 @@
 //   (a) the folder saved into opens in a fresh session with the session's
 //       modules, which saved and opened again are the same modules; a save in
 //       place writes no file of a module nobody changed, and asks about none;
-//   (b) every module of the session lies in exactly one file of the project's
-//       (a file the walk knows the project read or wrote there) and opens
-//       from it with its name and text;
+//   (b) every module of the session lies in a file of the project's (one the
+//       walk knows the project read or wrote there) with its text, and the
+//       folder opens with it once, with its name and text, and with no
+//       other module (unless the folder holds files of the user's, or the
+//       save failed);
 //   (c) no file that does not hold what the project read from it or put
 //       there (or that the other open project names) is replaced or removed
 //       without the question, answered Yes;
@@ -974,7 +976,7 @@ private:
             for (const auto& [name, code] : modules)
                 if (none || namesWord(error->Description(), name)) unsaved.insert(name);
         }
-        if (!m_violation) checkFolder(folder, modules, unsaved, error.has_value(), after, others);
+        if (!m_violation) checkFolder(folder, modules, unsaved, error.has_value(), after);
         if (inPlace && !m_violation) {
             for (const auto& comp : *m_project->components())
                 if (!unsaved.count(comp->name())) m_dirty.erase(comp.get());
@@ -993,7 +995,7 @@ private:
     // holds it; (a) the folder opens with the session's modules, and opened,
     // saved and opened again gives the same.
     void checkFolder(const fs::path& folder, const Modules& modules, const std::set<std::string, NoCase>& unsaved,
-                     bool failed, const Snapshot& after, const std::set<Id>& others) {
+                     bool failed, const Snapshot& after) {
         // What the project's module files of the folder hold, and whether
         // files of the user's lie among them. A module's name is not read
         // from its file here: a file may name a module the editor named
@@ -1002,7 +1004,9 @@ private:
         bool usersFiles = false;
         for (const auto& [path, s] : after) {
             if (path.parent_path() != folder || !isModuleFile(path) || !s.there) continue;
-            if (!owned(s) || others.count(s.id())) {
+            // (A file the other open project names too still holds what the
+            // project put there: a module of it may live there unchanged.)
+            if (!owned(s)) {
                 usersFiles = true;
                 continue;
             }
