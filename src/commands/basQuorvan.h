@@ -109,8 +109,9 @@ long NewNameIsOK(const std::string& name, long kind, const std::string& moduleNa
 // declared is refused outright (basGlobal::CheckNewNameIsOK): a member of the
 // Type block at the caret has the block for its scope, which no list holds (a
 // member may be named like a module variable) and where a reserved word VBA
-// takes as a Type's member is a name (typeMembers: "UBound As Long"); a local has the procedure at
-// the caret, with what procLists hold (basGlobal::CaretProcedureScope);
+// takes as a Type's member is a name (typeMembers: "UBound As Long"); a local
+// has the procedure at the caret, with what procLists hold
+// (basGlobal::CaretProcedureScope);
 // anything else, an Enum's member among them (VBA reads it as a constant of
 // the module), the level of the module it goes into
 // (basGlobal::ModuleLevelScope); a member of the Enum `enumBlock` that level

@@ -19,6 +19,7 @@
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_fragment.h"
+#include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_templates.h"
 #include "src/model/modelText.h"
 
@@ -295,6 +296,16 @@ std::string ErrorHandleCallRefusal(const std::string& code, const std::string& m
     const std::string advice =
         ": the call would not reach the error-handling procedure. Rename that one, or name "
         "another procedure in the Settings.";
+    // A call by the bare name at a statement's start that VBA reads as its
+    // own statement ("Mid(Err.Number)" is the Mid statement) calls nothing.
+    for (const std::string& line : vb::Split(vb::Replace(code, "\r\n", "\n"), "\n")) {
+        const std::string_view statement = modelText::trimView(line);
+        if (modelText::startsWithKeyword(statement, name) && CallReadAsStatement(name, statement.substr(name.size())))
+            return what + "VBA reads \"" + std::string(statement) + "\" as its own " + name +
+                   " statement: the call would not reach the error-handling procedure. Write the call in the "
+                   "template as Call " +
+                   name + "(...), or name another procedure in the Settings.";
+    }
     if (NameList(procedureNames).holds(name))
         return what + "the procedure declares " + name + " itself, as an argument or a variable" + advice;
     const auto kindWord = [](const ModuleLevelName& declared) -> std::string {

@@ -76,8 +76,11 @@ bool CodeCallsErrorHandle(const std::string& code);
 // the one of the error-handling module (setting 6). The words why code about
 // to be written into moduleName would call something else ("" when it calls
 // no such procedure, or reaches the right one); ErrorHandleCallRefused says
-// them (exclamation, OK) and gives true then. Every writer of error-handling
-// code asks it before anything is written.
+// them (exclamation, OK) and gives true then. A call written so that VBA
+// reads its own statement (basGlobal::CallReadAsStatement: a template's
+// "{ERRORHANDLEPROCEDURE}(Err.Number)" with Mid in the Settings) calls
+// nothing either, and is said too. Every writer of error-handling code asks
+// it before anything is written.
 std::string ErrorHandleCallRefusal(const std::string& code, const std::string& moduleName,
                                    const std::vector<NameList>& procedureNames = {});
 bool ErrorHandleCallRefused(const std::string& code, const std::string& moduleName,

@@ -127,6 +127,8 @@ std::string handlerNameRefusal(const std::string& text) {
 // Err.Number, ..."), and "Error Err.Number, ..." would raise the error
 // instead. (A label Err hides nothing: labels are names of their own kind.)
 std::string errNameRefusal(long item, const std::string& text) {
+    // The one rule of a call VBA reads as its own statement, asked of the
+    // handler's call as the stock templates write it.
     if (item == modIniVarsQuorvan::kSettingErrorHandleProcedure && CallReadAsStatement(text, "Err.Number"))
         return "VBA reads Error at the start of a statement as its Error statement: the error handler's call "
                "\"Error Err.Number, ...\" would raise the error instead of calling the procedure.";

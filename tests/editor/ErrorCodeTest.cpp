@@ -249,3 +249,26 @@ TEST_F(ErrorCode, TokenInLiveCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handler's call of the error-handling procedure that VBA would read as
+// its own statement calls nothing: a template that calls Mid (the Settings'
+// procedure) with its arguments in brackets right behind the name writes the
+// Mid statement. Said before anything is written; the call with a blank, or
+// with Call, goes in.
+TEST_F(ErrorCode, AHandlersCallVbaReadsAsItsOwnStatementIsRefused) {
+    g().gSettings[modIniVarsQuorvan::kSettingErrorHandleProcedure] = vb::Variant(std::string("Mid"));
+    // The project has its error-handling procedure Mid.
+    auto def = std::make_shared<Vx_ProcDef>();
+    def->Name("Mid");
+    basGlobal::symbolTables().gProjProcs->Add(def, "Mid");
+    EXPECT_NE(basGlobal::ErrorHandleCallRefusal("HandleError:\r\n    Mid(Err.Number)\r\n", "basMain")
+                  .find("VBA reads \"Mid(Err.Number)\" as its own Mid statement"),
+              std::string::npos);
+    for (const char* call : {"    Mid Err.Number, Err.Description\r\n", "    Call Mid(Err.Number)\r\n"})
+        EXPECT_EQ(basGlobal::ErrorHandleCallRefusal(call, "basMain"), "") << call;
+    g().gSettings[modIniVarsQuorvan::kSettingErrorHandleProcedure] = vb::Variant(std::string("ErrorHandle"));
+}
+
+}  // namespace
