@@ -549,6 +549,19 @@ TEST_F(SettingsDialog, WhatStartUpKeptInAFileItCannotMendPassesApply) {
     EXPECT_EQ(get(inAddin("qrntp.ini")), tp);
 }
 
+// A type typed with "=" and no prefix after it ("Long Prefix =") is a line
+// the table reads as a type without prefixes: stored as it is.
+TEST_F(SettingsDialog, ATypeWithNoPrefixIsStored) {
+    open([&](frmSettings& f, ui::UserActions& u) {
+        setValue(u, f, 3, "txtTypePrefix", "String Prefix = str\r\nLong Prefix =\r\n");
+        u.click(f.cmdOK);
+        EXPECT_FALSE(f.isShown());
+        if (f.isShown()) u.click(f.cmdCancel);
+    });
+    const std::string tp = get(inAddin("qrntp.ini"));
+    EXPECT_NE(tp.find("[Prefix]\r\nString Prefix=str\r\nLong Prefix=\r\n"), std::string::npos) << tp;
+}
+
 // A path below the add-in's folder may be written without its leading "\",
 // and an empty one stands for that folder: the dialog stores them as typed.
 TEST_F(SettingsDialog, PathsRelativeToTheAddinOrEmptyAreStoredAsTyped) {
