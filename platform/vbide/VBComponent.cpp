@@ -699,7 +699,10 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
         const auto fileFrx = file.stem().string() + ".frx";
         std::set<std::string> looked;
         forEachFrxName(data.designerBlock, [&](std::size_t i, const FrxNamePlace& at, const std::string& name) {
-            if (i == ownBlob || (data.ownFrx.empty() && iequals(name, fileFrx))) data.ownFrx = name;
+            // The file's name makes a .frx the form's own only where the
+            // block has no OleObjectBlob (a VB form's icon and lists).
+            if (i == ownBlob || (data.ownFrx.empty() && ownBlob == data.designerBlock.size() && iequals(name, fileFrx)))
+                data.ownFrx = name;
             // A line that names no file (""), or names one without a
             // hexadecimal offset into it ("frmAsk.frx":-001, or no offset),
             // leaves the property it gives unread: the form opens without
