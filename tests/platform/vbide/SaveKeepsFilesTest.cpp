@@ -1050,4 +1050,29 @@ TEST_F(SaveKeepsFiles, AFormCarriesTheFrxItsLinesNameInEveryForm) {
         t.vbe()->VBProjects()->Remove(project);
     }
 }
+// Found by the module-file fuzz program: a long text names the .frx of the
+// form's file's name while the OleObjectBlob line names none it can read.
+// That .frx is not the form's own, so a designer written afresh writes the
+// same block on every export.
+TEST_F(SaveKeepsFiles, ALongTextDoesNotMakeAnUnreadableBlobTheFormsOwn) {
+    const std::string form =
+        "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} Form \r\n"
+        "   Caption         =   $\"Form.frx\":0000\r\n   OleObjectBlob   =  Form.frx\":0002\r\nEnd\r\n"
+        "Attribute VB_Name = \"Form\"\r\n";
+    const auto in = vbidetest::driveC() / "In";
+    std::filesystem::create_directories(in);
+    writeBytes(in / "Form.frm", form);
+    writeBytes(in / "Form.frx", "FRX");
+    std::filesystem::create_directories(elsewhere / "first");
+    std::filesystem::create_directories(elsewhere / "second");
+    auto p = openProjectFolder(*t.vbe(), folder.parent_path() / "Elsewhere");
+    auto first = p->VBComponents()->Import("C:\\In\\Form.frm");
+    first->Designer()->markChanged();
+    first->exportTo(elsewhere / "first" / "Form.frm");
+    p->VBComponents()->Remove(first);
+    auto second = p->VBComponents()->importFrom(elsewhere / "first" / "Form.frm");
+    second->Designer()->markChanged();
+    second->exportTo(elsewhere / "second" / "Form.frm");
+    EXPECT_EQ(readBytes(elsewhere / "second" / "Form.frm"), readBytes(elsewhere / "first" / "Form.frm"));
+}
 }  // namespace
