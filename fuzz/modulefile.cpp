@@ -9,7 +9,9 @@
 //    bytes again, byte for byte, whatever its encoding and line ends, and the
 //    .frx it names with it; so does one the editor named otherwise than its
 //    file does (a file without a valid VB_Name); a form is never saved
-//    without the .frx it names, whatever the offset after the name;
+//    without the .frx it names, whatever the offset after the name, quoted
+//    or not, as a long text ($"Form.frx":0000) or its own blob without an
+//    offset;
 //  - a file the editor wrote reads back and writes out byte for byte the same
 //    (export, import, export gives the first export again), when the bytes
 //    can only be read one way (Windows-1252 text that is also valid UTF-8

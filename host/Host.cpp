@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -135,20 +136,84 @@ int Host::registerLibrary(const std::string& library, bool doRegister) {
                 return 1;
             }
         }
+        // Registered all or nothing. The registry is written once, when
+        // every library has registered: one that cannot be written (its file
+        // read-only, hidden, a link off the drives) is found before anything
+        // is installed, as DllRegisterServer finds it on Windows (access
+        // denied), and said naming the library by its Windows path. A failure
+        // after the install puts the product folder back as it was (an older
+        // install byte for byte, the new copies removed) and leaves the
+        // registry as it was.
+        const auto registeredAs = [&](const std::filesystem::path& one) {
+            const std::string path = m_machine.toWindowsPath(one);
+            return path.empty() ? m_machine.toWindowsPath(installedCopyOf(one)) : path;
+        };
+        try {
+            vb::checkFileToWrite(registryFile());
+        } catch (const std::exception&) {
+            std::cerr << "vbehost: DllRegisterServer in " << registeredAs(file)
+                      << " failed: 0x80070005 Access is denied: the registry cannot be written\n";
+            return 1;
+        }
+        struct Held {
+            std::filesystem::path installed;
+            std::optional<std::string> bytes;  // none: not there before
+        };
+        std::vector<Held> before;
+        for (const auto& one : libraries) {
+            if (!m_machine.toWindowsPath(one).empty()) continue;
+            const auto installed = installedCopyOf(one);
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(installed, ec)) {
+                before.push_back({installed, std::nullopt});
+                continue;
+            }
+            std::ifstream in(installed, std::ios::binary);
+            std::string bytes(std::filesystem::file_size(installed), '\0');
+            if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+                std::cerr << "vbehost: not registered: the installed " << m_machine.toWindowsPath(installed)
+                          << " cannot be read to be kept\n";
+                return 1;
+            }
+            before.push_back({installed, std::move(bytes)});
+        }
+        const std::string registryBefore = win::registry().exportText();
         std::vector<std::filesystem::path> madeCopies;
         if (!installLibraries(libraries, madeCopies)) return 1;
-        for (std::size_t i = 0; i < libraries.size(); ++i) {
-            if (const int code = registerOne(libraries[i], true); code != 0) {
-                // The copies this call installed go again with the libraries
-                // that did not register: the product folder keeps what it had.
-                for (std::size_t j = i; j < libraries.size(); ++j)
-                    if (const auto installed = installedCopyOf(libraries[j]);
-                        m_machine.toWindowsPath(libraries[j]).empty() &&
-                        std::find(madeCopies.begin(), madeCopies.end(), installed) != madeCopies.end())
-                        vb::trapSilent([&] { vb::removeFile(installed); });
+        const auto undo = [&] {
+            win::registry().clear();
+            win::registry().importText(registryBefore);
+            try {
+                vb::WholeFiles back;
+                for (const auto& held : before)
+                    if (held.bytes) back.write(held.installed, *held.bytes);
+                back.commit();
+                for (const auto& held : before)
+                    if (!held.bytes) vb::removeFile(held.installed);
+            } catch (const std::exception& e) {
+                std::cerr << "vbehost: the install could not be put back as it was: " << describe(vb::errorOf(e))
+                          << "\n";
+            }
+        };
+        std::vector<std::string> registered;
+        for (const auto& one : libraries) {
+            if (const int code = registerOne(one, true, false); code != 0) {
+                undo();
                 return code;
             }
+            registered.push_back(registeredAs(one));
         }
+        try {
+            saveRegistry();
+        } catch (const std::exception&) {
+            // Not refused by the write rule, yet not written (a full disk):
+            // the registry file was left as it was.
+            undo();
+            std::cerr << "vbehost: not registered: the registry could not be written; " << registeredAs(file)
+                      << " and the libraries registered with it are installed and registered as before\n";
+            return 1;
+        }
+        for (const auto& path : registered) m_out << "registered " << path << "\n";
         return 0;
     }
     // Unregistering goes through every library, each said when it is not
@@ -206,7 +271,7 @@ bool Host::installLibraries(const std::vector<std::filesystem::path>& libraries,
     }
 }
 
-int Host::registerOne(const std::filesystem::path& file, bool doRegister) {
+int Host::registerOne(const std::filesystem::path& file, bool doRegister, bool save) {
     std::string path = m_machine.toWindowsPath(file);
     std::filesystem::path installed = file;
     if (path.empty()) {
@@ -229,6 +294,7 @@ int Host::registerOne(const std::filesystem::path& file, bool doRegister) {
                   << " failed: " << code << (message.empty() ? "" : " " + message) << "\n";
         return 1;
     }
+    if (!save) return 0;
     saveRegistry();
     m_out << (doRegister ? "registered " : "unregistered ") << path << "\n";
     return 0;

@@ -127,7 +127,9 @@ private:
     bool installLibraries(const std::vector<std::filesystem::path>& libraries,
                           std::vector<std::filesystem::path>& madeCopies);
     std::filesystem::path installedCopyOf(const std::filesystem::path& file) const;
-    int registerOne(const std::filesystem::path& file, bool doRegister);
+    // save: write the registry file and say the library registered (false:
+    // the caller does both once every library has registered).
+    int registerOne(const std::filesystem::path& file, bool doRegister, bool save = true);
     std::filesystem::path registryFile() const { return m_machine.home() / "registry.reg"; }
     void saveRegistry() const;
 

@@ -16,6 +16,7 @@
 #include "platform/com/Extensibility.h"
 #include "platform/com/LibraryCheck.h"
 #include "platform/core/Machine.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
@@ -67,12 +68,14 @@ LoadedLibraries& loadedLibraries() {
 
 // dlopen by absolute path only, so a bare name in the registry can never
 // pull a library in from the loader's search path.
-void* loadLibrary(const std::filesystem::path& file, std::string* error) {
+// loadedNow (when given) tells whether this call loaded it.
+void* loadLibrary(const std::filesystem::path& file, std::string* error, bool* loadedNow = nullptr) {
     std::error_code ec;
     auto canonical = std::filesystem::weakly_canonical(file, ec);
     std::string key = (ec ? file : canonical).string();
     auto& libs = loadedLibraries();
     std::lock_guard lock(libs.mutex);
+    if (loadedNow) *loadedNow = false;
     auto it = libs.byPath.find(key);
     if (it != libs.byPath.end()) return it->second;
     if (auto fault = unloadableLibrary(key); !fault.empty()) {
@@ -90,7 +93,19 @@ void* loadLibrary(const std::filesystem::path& file, std::string* error) {
     }
     libs.byPath.emplace(key, handle);
     vb::libraryInUseMark(key);
+    if (loadedNow) *loadedNow = true;
     return handle;
+}
+
+// FreeLibrary of a library loaded for one call: its file may be written
+// again. The handle stays open (a later load finds the same image).
+void freeLibrary(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(file, ec);
+    std::string key = (ec ? file : canonical).string();
+    auto& libs = loadedLibraries();
+    std::lock_guard lock(libs.mutex);
+    if (libs.byPath.erase(key) != 0) vb::libraryFreed(key);
 }
 
 // The bytes [offset, offset + count * size) lie within the file.
@@ -167,11 +182,18 @@ HRESULT callServerEntry(const std::string& path, const char* entry, std::string*
         return HRESULT_MOD_NOT_FOUND;
     }
     std::string error;
-    void* handle = loadLibrary(*file, &error);
+    bool loadedNow = false;
+    void* handle = loadLibrary(*file, &error, &loadedNow);
     if (!handle) {
         if (message) *message = error;
         return HRESULT_MOD_NOT_FOUND;
     }
+    // As regsvr32 does: a library loaded for the call is freed after it, so
+    // that its file is not held (an install undone can put back the one it
+    // replaced); one the session had loaded already stays loaded.
+    platform::ScopeGuard free([&] {
+        if (loadedNow) freeLibrary(*file);
+    });
     auto fn = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, entry));
     if (!fn) {
         const auto* machine = platform::Machine::tryCurrent();

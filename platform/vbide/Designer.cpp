@@ -168,22 +168,58 @@ std::size_t formBlobLine(const std::vector<std::string>& blockLines) {
 std::optional<FrxNamePlace> frxNamePlace(std::string_view line, bool ownBlob) {
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
-    const auto open = line.find_first_not_of(" \t", eq + 1);
-    if (open == std::string_view::npos || line[open] != '"') return std::nullopt;
-    const auto close = line.find('"', open + 1);
-    // "name":offset, the offset in hexadecimal digits ("Form1.frx":01A4), as
-    // the editor writes it. The colon makes the quoted text a file's name
-    // even where the offset after it is damaged: the form still needs that
-    // file, and a text value is never followed by one.
-    if (close == std::string_view::npos || close + 1 >= line.size() || line[close + 1] != ':') return std::nullopt;
-    const auto offset = line.substr(close + 2);
-    const auto digits = std::find_if(offset.begin(), offset.end(),
-                                     [](char c) { return !std::isxdigit(static_cast<unsigned char>(c)); });
-    const bool offsetRead =
-        digits != offset.begin() && trim(offset.substr(static_cast<std::size_t>(digits - offset.begin()))).empty();
-    const FrxNamePlace place{open + 1, close - open - 1, offsetRead};
+    auto open = line.find_first_not_of(" \t", eq + 1);
+    if (open == std::string_view::npos) return std::nullopt;
+    // A text too long for a line of the block: the editor keeps it in the
+    // .frx and writes $"frmX.frx":0000 in its place.
+    if (line[open] == '$' && open + 1 < line.size() && line[open + 1] == '"') ++open;
+    FrxNamePlace place;
+    std::size_t colon = 0;
+    if (line[open] == '"') {
+        const auto close = line.find('"', open + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        place.at = open + 1;
+        place.length = close - open - 1;
+        colon = close + 1;
+        // "name":offset, the offset in hexadecimal digits ("Form1.frx":01A4),
+        // as the editor writes it. The colon makes the quoted text a file's
+        // name even where the offset after it is damaged: the form still
+        // needs that file, and a text value is never followed by one. Only
+        // the form's own OleObjectBlob names its file without one: any other
+        // quoted text is a text value.
+        if (colon >= line.size() || line[colon] != ':') {
+            if (!ownBlob || !trim(line.substr(colon)).empty()) return std::nullopt;
+            place.offsetRead = false;
+            place.offsetWritten = false;
+            return place;
+        }
+    } else {
+        // name:offset without the quotes, as other tools write it: a name of
+        // no blanks, quotes or comment before the colon.
+        colon = line.find(':', open);
+        if (colon == std::string_view::npos || colon == open) return std::nullopt;
+        if (line.substr(open, colon - open).find_first_of(" \t\"'") != std::string_view::npos) return std::nullopt;
+        place.at = open;
+        place.length = colon - open;
+    }
+    const auto offset = line.substr(colon + 1);
+    const auto digits =
+        static_cast<std::size_t>(std::find_if(offset.begin(), offset.end(),
+                                              [](char c) { return !std::isxdigit(static_cast<unsigned char>(c)); }) -
+                                 offset.begin());
+    place.offsetRead = digits > 0 && trim(offset.substr(digits)).empty();
+    for (std::size_t i = 0; place.offsetRead && i < digits; ++i) {
+        if (place.offset > (UINT64_MAX >> 4)) {
+            place.offset = UINT64_MAX;
+            break;
+        }
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(offset[i])));
+        place.offset = place.offset * 16 + static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+    }
     const auto name = line.substr(place.at, place.length);
-    if (!ownBlob && (name.size() < 4 || !iequals(name.substr(name.size() - 4), ".frx"))) return std::nullopt;
+    // An empty name ("":0000) is a binary property that names no file.
+    if (!ownBlob && !name.empty() && (name.size() < 4 || !iequals(name.substr(name.size() - 4), ".frx")))
+        return std::nullopt;
     return place;
 }
 

@@ -15,6 +15,7 @@
 // editor itself keeps a UserForm's controls in the binary .frx, which is
 // copied as it is).
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,17 +64,26 @@ std::string designerValueText(const std::string& written);
 // not one of a control inside the form; the block's size when it has none.
 std::size_t formBlobLine(const std::vector<std::string>& blockLines);
 // Where a line of a designer block names a binary file beside the form: a
-// property whose value is a quoted file name and an offset into it
+// property whose value is a file name and an offset into it
 // ("   Icon            =   "Form1.frx":0442", an image, a list's items), the
 // name ending in ".frx"; on the form's own OleObjectBlob line (ownBlob) any
 // name. The name's place in the line (after the opening quote), or nullopt.
-// A quoted name and a colon name the file whatever follows the colon: an
-// offset that is no hexadecimal number ("-001", "ZZZZ", none, "0000 junk")
-// is a damaged line, which still names the file (offsetRead false).
+// The editor writes the name quoted; a text too long for a line it keeps in
+// the .frx and writes with a "$" before the quote (Caption = $"frmX.frx":0000);
+// other tools leave the quotes off (frmX.frx:0000). A name and a colon name
+// the file whatever follows the colon: an offset that is no hexadecimal
+// number ("-001", "ZZZZ", none, "0000 junk") is a damaged line, which still
+// names the file (offsetRead false); so is the form's own OleObjectBlob with
+// a quoted name and no offset at all ("DemoForm.frx", offsetWritten false).
+// A quoted empty name ("":0000) names no file: the place has length 0.
 struct FrxNamePlace {
     std::size_t at = 0;
     std::size_t length = 0;
     bool offsetRead = true;
+    bool offsetWritten = true;
+    // The offset read, when offsetRead (one too many digits to hold gives the
+    // largest, past the end of any file).
+    std::uint64_t offset = 0;
 };
 std::optional<FrxNamePlace> frxNamePlace(std::string_view line, bool ownBlob);
 // The file a .frx name stands for: it lies beside its form, so a folder in

@@ -722,31 +722,53 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
         const auto fileFrx = file.stem().string() + ".frx";
         std::set<std::string> looked;
         forEachFrxName(data.designerBlock, [&](std::size_t i, const FrxNamePlace& at, const std::string& name) {
-            if (i == ownBlob || (data.ownFrx.empty() && iequals(name, fileFrx))) data.ownFrx = name;
-            // A damaged offset ("frmAsk.frx":-001) leaves the property it
-            // gives unread: the form opens without it, and says so, as it
-            // does for a .frx it cannot read. The .frx is still the form's,
-            // read and saved with it.
-            if (!at.offsetRead && partsLost) {
-                const auto& line = data.designerBlock[i];
+            // The file's name makes a .frx the form's own only where the
+            // block has no OleObjectBlob (a VB form's icon and lists).
+            if (i == ownBlob || (data.ownFrx.empty() && ownBlob == data.designerBlock.size() && iequals(name, fileFrx)))
+                data.ownFrx = name;
+            // A line that names no file (""), or names one without a
+            // hexadecimal offset into it ("frmAsk.frx":-001, or no offset),
+            // leaves the property it gives unread: the form opens without
+            // it, and says so, as it does for a .frx it cannot read. A named
+            // .frx is still the form's, read and saved with it.
+            const auto& line = data.designerBlock[i];
+            const auto said = [&](const std::string& what) {
+                if (!partsLost) return;
                 const auto eq = line.find('=');
-                partsLost->emplace_back(
-                    errInvalidFileFormat,
-                    "Invalid file format: the property " +
-                        std::string(text::trim(std::string_view(line).substr(0, eq))) + " names \"" +
-                        line.substr(at.at, at.length) + "\" at an offset that is no hexadecimal number (line " +
-                        std::to_string(data.header.size() + i + 1) + ": '" + std::string(text::trim(line)) + "')");
+                partsLost->emplace_back(errInvalidFileFormat,
+                                        "Invalid file format: the property " +
+                                            std::string(text::trim(std::string_view(line).substr(0, eq))) + " " + what +
+                                            " (line " + std::to_string(data.header.size() + i + 1) + ": '" +
+                                            std::string(text::trim(line)) + "')");
+            };
+            const std::string named = "names \"" + line.substr(at.at, at.length) + "\"";
+            if (name.empty()) {
+                said("names no file");
+                return;
             }
-            if (name.empty() || !looked.insert(name).second) return;
-            // Found as Windows finds it: the form may name "FORM1.FRX" for
-            // the "Form1.frx" beside it.
-            const auto frxFile = platform::Machine::entryNamed(file.parent_path(), name);
-            try {
-                data.frxFiles[name] = readFileBytes(frxFile, shown(frxFile));
-            } catch (const vb::Error& e) {
-                if (!partsLost) throw;
-                partsLost->push_back(e);
-                data.frxUnread.push_back({e.Number(), e.Description()});
+            if (!at.offsetWritten)
+                said(named + " without an offset into it");
+            else if (!at.offsetRead)
+                said(named + " at an offset that is no hexadecimal number");
+            if (looked.insert(name).second) {
+                // Found as Windows finds it: the form may name "FORM1.FRX"
+                // for the "Form1.frx" beside it.
+                const auto frxFile = platform::Machine::entryNamed(file.parent_path(), name);
+                try {
+                    data.frxFiles[name] = readFileBytes(frxFile, shown(frxFile));
+                } catch (const vb::Error& e) {
+                    if (!partsLost) throw;
+                    partsLost->push_back(e);
+                    data.frxUnread.push_back({e.Number(), e.Description()});
+                }
+            }
+            // An offset at or past the end of the .frx reads nothing there.
+            if (const auto read = data.frxFiles.find(name);
+                at.offsetRead && read != data.frxFiles.end() && at.offset >= read->second.size()) {
+                // The offset is all that follows the line's last colon.
+                const auto digits = text::trim(std::string_view(line).substr(line.rfind(':') + 1));
+                said(named + " at offset " + std::string(digits) + ", past the end of its " +
+                     std::to_string(read->second.size()) + " bytes");
             }
         });
     }

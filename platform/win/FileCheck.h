@@ -76,6 +76,12 @@ void checkFileToWrite(const std::filesystem::path& file, bool attributes = true,
 // platform's writers then raise 70 "Permission denied" (checkFileToWrite and
 // VB's file functions). Libraries stay loaded for the life of the process.
 void libraryInUseMark(const std::filesystem::path& file);
+// Ours: the mark libraryInUseMark made taken back, once the process frees
+// the library it loaded for one call (FreeLibrary: regsvr32 frees the
+// library once its DllRegisterServer returned). The image stays mapped here
+// (Linux keeps a mapped file's bytes when the file is replaced), but the
+// file may be written again, as on Windows.
+void libraryFreed(const std::filesystem::path& file);
 
 // Ours: files a program of the session holds open for as long as this lives
 // (by Linux path): the document an Office host has open, and the files its

@@ -1148,6 +1148,14 @@ void libraryInUseMark(const std::filesystem::path& file) {
     held.paths.insert(keys.begin(), keys.end());
 }
 
+void libraryFreed(const std::filesystem::path& file) {
+    const auto keys = inUseKeys(file);
+    auto& held = filesInUse();
+    std::lock_guard lock(held.mutex);
+    for (const auto& k : keys)
+        if (auto it = held.paths.find(k); it != held.paths.end()) held.paths.erase(it);
+}
+
 FilesHeldOpen::FilesHeldOpen(const std::vector<std::filesystem::path>& files) {
     for (const auto& file : files)
         for (auto& k : inUseKeys(file)) m_keys.push_back(std::move(k));

@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vb/Collection.h"
@@ -62,6 +63,11 @@ struct PrefixGlobals {
     // not built, which recognises no prefix).
     std::shared_ptr<PrefixMap> gVarPrefixMap;
     std::shared_ptr<PrefixMap> gConstPrefixMap;
+    // Ours: the lines of the section "Prefix" (type and prefixes, as the file
+    // holds them) as the table was last read, after what the reading mended:
+    // what the session read and said, took or kept. The Settings dialog
+    // checks only lines the user typed anew (basGlobal::TypePrefixLineReadAtStart).
+    std::vector<std::pair<std::string, std::string>> typePrefixLinesRead;
 };
 
 // The current Machine's prefix tables.

@@ -226,10 +226,10 @@ bool frmSettings::InputRefused() {
     for (auto& control : Controls()) {
         auto* text = dynamic_cast<ui::TextBox*>(&control);
         auto* combo = dynamic_cast<ui::ComboBox*>(&control);
-        if (!text && !combo) continue;
+        // The type prefixes are checked line by line below.
+        if ((!text && !combo) || &control == &txtTypePrefix) continue;
         const std::string typed = text ? text->Text() : combo->Text();
-        if (const long item = settingOfControl(control.Name());
-            item >= 0 && typed == modIniVarsQuorvan::storedText(item))
+        if (const long item = settingOfControl(control.Name()); item >= 0 && basGlobal::SettingReadAtStart(item, typed))
             continue;
         const std::string why = basGlobal::UnwritableCharacterRefusal(typed);
         if (why.empty()) continue;
@@ -300,36 +300,45 @@ bool frmSettings::InputRefused() {
             }
         }
         if (!first || !second) continue;
+        // Two names the session read together and kept are stored again.
+        if (basGlobal::SettingReadAtStart(pair.first, first->Text()) &&
+            basGlobal::SettingReadAtStart(pair.second, second->Text()))
+            continue;
         const std::string why = basGlobal::SettingPairRefusal(pair.first, pair.second, first->Text(), second->Text());
         if (!why.empty()) return refuse(tab, *second, why);
     }
 
-    // The type prefixes: each line a type, "=" and its prefix.
+    // The type prefixes: each line a type, "=" and its prefix. A line of
+    // the file as the session read it (said as it started, when it could not
+    // be taken) is stored again as it is: only a line typed anew is checked.
     const auto lines = vb::Split(txtTypePrefix.Text(), vb::vbCrLf);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (vb::Trim(lines[i]).empty()) continue;
         const long equals = vb::InStr(lines[i], "=");
-        if (equals > 0 && !vb::Trim(vb::Left(lines[i], equals - 1)).empty()) {
-            // Each prefix the table reads (the part before a second "=" is
-            // stored, its pieces split at commas) must be one a name can
-            // start with: the check the prefix standards file is read with.
-            const std::string why = basGlobal::TypePrefixLineRefusal(vb::Left(lines[i], equals - 1),
-                                                                     vb::Split(vb::Mid(lines[i], equals + 1), "=")[0]);
-            if (why.empty()) continue;
+        const std::string type = equals > 0 ? vb::Left(lines[i], equals - 1) : lines[i];
+        const std::string prefixes = equals > 0 ? vb::Mid(lines[i], equals + 1) : std::string();
+        if (equals > 0 && basGlobal::TypePrefixLineReadAtStart(type, prefixes)) continue;
+        auto refuseLine = [&](const std::string& why, const std::string& use) {
             vb::MsgBox("Type Prefixes, line " + std::to_string(i + 1) + " \"" + vb::Trim(lines[i]) + "\": " + why +
-                           vb::vbCrLf + "The add-in puts it before the names it proposes.",
+                           vb::vbCrLf + use,
                        vb::vbExclamation | vb::vbOKOnly, basGlobal::AppTitleGet());
             tabOptions.Tab(3);
             basGlobal::TextBoxLineSelect(txtTypePrefix, static_cast<long>(i));
             return true;
+        };
+        if (const std::string why = basGlobal::UnwritableCharacterRefusal(lines[i]); !why.empty())
+            return refuseLine(why, "The settings are kept in that code page. Nothing was stored.");
+        if (equals > 0 && !vb::Trim(type).empty()) {
+            // Each prefix the table reads (the part before a second "=" is
+            // stored, its pieces split at commas) must be one a name can
+            // start with: the check the prefix standards file is read with.
+            const std::string stored = prefixes.substr(0, prefixes.find('='));
+            const std::string why = basGlobal::TypePrefixLineRefusal(type, stored);
+            if (why.empty()) continue;
+            return refuseLine(why, "The add-in puts it before the names it proposes.");
         }
-        vb::MsgBox("Type Prefixes, line " + std::to_string(i + 1) + " \"" + vb::Trim(lines[i]) +
-                       "\": " + (equals > 0 ? "no type before \"=\"." : "no \"=\".") + vb::vbCrLf +
-                       "Each line is a type, \"=\" and its prefix, as \"String Prefix = str\".",
-                   vb::vbExclamation | vb::vbOKOnly, basGlobal::AppTitleGet());
-        tabOptions.Tab(3);
-        basGlobal::TextBoxLineSelect(txtTypePrefix, static_cast<long>(i));
-        return true;
+        return refuseLine(equals > 0 ? "no type before \"=\"." : "no \"=\".",
+                          "Each line is a type, \"=\" and its prefix, as \"String Prefix = str\".");
     }
     return false;
 }
@@ -416,8 +425,10 @@ std::string frmSettings::SaveTypePrefix() {
     if (path.empty() || !basGlobal::FileExists(path)) return {};
     auto ini = std::make_shared<Vx_IniFile>();
     ini->Name(path);
-    if (std::string why = ini->writeRefusal(); !why.empty())
-        return vb::Trim(txtTypePrefix.Text()) == vb::Trim(typePrefixText(*ini)) ? std::string() : why;
+    // The lines as the file holds them are no change: the file is not
+    // written (a team's own file stays byte for byte as its team wrote it).
+    if (vb::Trim(txtTypePrefix.Text()) == vb::Trim(typePrefixText(*ini))) return {};
+    if (std::string why = ini->writeRefusal(); !why.empty()) return why;
     if (ini->SectionExists(kTypePrefixesSection)) {
         auto section = ini->Sections().Item(kTypePrefixesSection);
         if (section->Items())

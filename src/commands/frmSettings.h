@@ -17,7 +17,10 @@
 // while a box holds what the add-in would write into code as something VBA
 // refuses (the names and labels of the error handling, the name constants)
 // or a type-prefix line that cannot be read: a message says which, and the
-// dialog stays open on that tab with the text.
+// dialog stays open on that tab with the text. Only what the user typed anew
+// is checked (basGlobal::SettingReadAtStart, TypePrefixLineReadAtStart): what
+// the session read from its files and said as it started stays said, and is
+// stored again as it is, also where the file cannot be mended.
 //
 // It sits above the editor services because it lists the error-handler
 // templates and reloads the type-prefix table after saving; the settings

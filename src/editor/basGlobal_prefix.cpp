@@ -135,6 +135,8 @@ void TypePrefixFromIniFile() {
         if (ini->Name().empty()) ini.reset();
         auto& table = prefixGlobals().gTypePrefixes;
         table.Clear();
+        auto& read = prefixGlobals().typePrefixLinesRead;
+        read.clear();
         if (!ini || !ini->SectionExists(kPrefixSection)) return;
         auto section = ini->Sections().Item(kPrefixSection);
         bool mended = false;
@@ -206,6 +208,8 @@ void TypePrefixFromIniFile() {
             }
         }
         if (mended) section->Save();
+        if (const IniItems* items = section->Items())
+            for (const auto& item : *items) read.emplace_back(item->Name(), item->Value());
         PrefixesCollectionsCreate();
     });
 }

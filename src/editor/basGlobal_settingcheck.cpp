@@ -12,6 +12,7 @@
 #include "src/base/basGlobal_shell.h"
 #include "src/base/basGlobal_text.h"
 #include "src/base/clsFolder.h"
+#include "src/base/clsPrefix.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
 #include "src/editor/basGlobal_checks.h"
@@ -246,12 +247,27 @@ std::string TypePrefixLineRefusal(const std::string& type, const std::string& pr
     return {};
 }
 
+bool SettingReadAtStart(long item, const std::string& text) {
+    return text == modIniVarsQuorvan::storedText(static_cast<int>(item));
+}
+
+bool TypePrefixLineReadAtStart(const std::string& type, const std::string& prefixes) {
+    // Stored, a line keeps the text between its first and second "=": that
+    // is the part compared, as it is the part checked.
+    const auto stored = [](const std::string& text) { return vb::Trim(text.substr(0, text.find('='))); };
+    const std::string name = vb::Trim(type);
+    const std::string kept = stored(prefixes);
+    for (const auto& [readName, readValue] : prefixGlobals().typePrefixLinesRead)
+        if (vb::Trim(readName) == name && stored(readValue) == kept) return true;
+    return false;
+}
+
 std::string SettingStoreRefusal(long item, const std::string& text) {
     // What the session read and took, kept in the file, or went without (a
     // default file replaced by a folder since: the session said so as it
     // started) is stored again as it is: it is never a reason to refuse the
     // user's other changes. Only a text typed anew is checked.
-    if (text == modIniVarsQuorvan::storedText(static_cast<int>(item))) return {};
+    if (SettingReadAtStart(item, text)) return {};
     if (std::string why = SettingRefusal(item, text); !why.empty()) return why;
     return SettingUnusableNow(item, text);
 }

@@ -22,12 +22,22 @@ std::string SettingRefusal(long item, const std::string& text);
 // in the error-handlers folder. Empty when it can be used. Such a stored
 // value stays stored: the session goes on with the default.
 std::string SettingUnusableNow(long item, const std::string& text);
+// The one rule of the Settings dialog's checks: it checks only what the user
+// typed anew. What the session holds as it read its file (what start-up
+// took, kept or went without, and said once; what it mended and wrote) is
+// stored again unchanged and never keeps Apply from storing the user's other
+// changes: a file the add-in cannot write (read-only, hidden, a link off the
+// drives) or never mends (a team's own prefix standards file) keeps it every
+// session. SettingReadAtStart: the text is the one the session holds for the
+// setting (modIniVarsQuorvan::storedText). TypePrefixLineReadAtStart: a
+// type-prefix line (its type, the text after "=" that is stored) is one of
+// the section "Prefix" as the type-prefix table last read it.
+bool SettingReadAtStart(long item, const std::string& text);
+bool TypePrefixLineReadAtStart(const std::string& type, const std::string& prefixes);
 // The Settings dialog's check of a setting's text before it stores it: for
-// a text other than the one the session holds as it read the file
-// (modIniVarsQuorvan::storedText), SettingRefusal's reason (the settings
-// model's as it reads the file) and SettingUnusableNow's. So what start-up
-// took, kept or went without is stored again unchanged and never refuses
-// Apply, and what it wrote passes. Empty when the text can be stored.
+// a text typed anew (not SettingReadAtStart), SettingRefusal's reason (the
+// settings model's as it reads the file) and SettingUnusableNow's. Empty
+// when the text can be stored.
 std::string SettingStoreRefusal(long item, const std::string& text);
 // Why the text cannot be a prefix or tag (which goes before a name: "" adds
 // none; any other text must be the start of a name); empty when it can. The

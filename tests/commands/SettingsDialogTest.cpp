@@ -10,12 +10,14 @@
 #include <filesystem>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Machine.h"
 #include "platform/ui/SSTab.h"
 #include "platform/vb/Strings.h"
+#include "platform/win/FileSystem.h"
 #include "platform/win/HtmlHelp.h"
 #include "platform/win/VbSettings.h"
 #include "src/base/Vx_IniFile.h"
@@ -475,6 +477,89 @@ TEST_F(SettingsDialog, WhatStartUpTookKeptOrMendedPassesApplyUnchanged) {
     const std::string applied = get(inAddin("qrntp.ini"));
     EXPECT_NE(applied.find("\r\nString Prefix=str, s, t, u, v w\r\n"), std::string::npos) << applied;
     EXPECT_NE(applied.find("\r\nLong Prefix=, , , , , x y\r\n"), std::string::npos) << applied;
+}
+
+// What start-up kept in a file it cannot mend (read-only here) passes Apply
+// every session, as what it mends does: two names of a pair it read alike
+// (its ErrorHandler and ExitHandler both "Fail") and the type-prefix lines
+// it read and said (a prefix no name starts with, a line of no type). Only
+// what the user types anew is checked: a pair made anew is still refused.
+TEST_F(SettingsDialog, WhatStartUpKeptInAFileItCannotMendPassesApply) {
+    modIniVarsQuorvan::settingChecks() = {&basGlobal::SettingRefusal, &basGlobal::SettingPairRefusal,
+                                          &basGlobal::SettingUnusableNow};
+    std::string usr = get(inAddin("qrnusr.ini")), tp = get(inAddin("qrntp.ini"));
+    for (auto [text, from, to] : {std::tuple<std::string*, std::string, std::string>{
+                                      &usr, "\r\nErrorHandler=HandleError\r\n", "\r\nErrorHandler=Fail\r\n"},
+                                  {&usr, "\r\nExitHandler=HandleExit\r\n", "\r\nExitHandler=Fail\r\n"},
+                                  {&tp, "\r\nLong Prefix=lng\r\n", "\r\nLong Prefix=1s, x\r\n=x\r\n"}}) {
+        const auto at = text->find(from);
+        ASSERT_NE(at, std::string::npos) << from << *text;
+        text->replace(at, from.size(), to);
+    }
+    put(inAddin("qrnusr.ini"), usr);
+    put(inAddin("qrntp.ini"), tp);
+    for (const char* file : {"qrnusr.ini", "qrntp.ini"}) {
+        vb::SetAttr(inAddin(file), vb::vbReadOnly);
+        bool ask = false;
+        modIniVarsQuorvan::InitializeGlobalVars(ask);
+        basGlobal::TypePrefixFromIniFile();
+        const std::string other = std::string(file) == "qrnusr.ini" ? "qrntp.ini" : "qrnusr.ini";
+        for (const char* organization : {"Acme", "Acme Two"}) {
+            open([&](frmSettings& f, ui::UserActions& u) {
+                // A change of the file that can be written.
+                if (other == "qrntp.ini")
+                    setValue(u, f, 3, "txtPrefixModule", organization == std::string("Acme") ? "mm" : "m");
+                else
+                    setValue(u, f, 0, "txtOrganization", organization);
+                u.click(f.cmdOK);
+                EXPECT_FALSE(f.isShown());
+                if (f.isShown()) u.click(f.cmdCancel);
+            });
+            // The file kept stays byte for byte; the other takes the change.
+            EXPECT_EQ(get(inAddin(file)), std::string(file) == "qrnusr.ini" ? usr : tp);
+            const std::string changed =
+                other == "qrntp.ini"
+                    ? (organization == std::string("Acme") ? "\r\nPrefix Module=mm\r\n" : "\r\nPrefix Module=m\r\n")
+                    : std::string("\r\nOrganization=") + organization + "\r\n";
+            EXPECT_NE(get(inAddin(other)).find(changed), std::string::npos) << get(inAddin(other));
+        }
+        vb::SetAttr(inAddin(file), vb::vbNormal);
+        put(inAddin("qrnusr.ini"), usr);
+        put(inAddin("qrntp.ini"), tp);
+    }
+
+    // Typed anew, the same texts are refused.
+    vb::SetAttr(inAddin("qrntp.ini"), vb::vbReadOnly);
+    bool ask = false;
+    modIniVarsQuorvan::InitializeGlobalVars(ask);
+    basGlobal::TypePrefixFromIniFile();
+    open(
+        [&](frmSettings& f, ui::UserActions& u) {
+            setValue(u, f, 5, "txtModuleNameConstant", "Fail");
+            u.click(f.cmdApply);
+            setValue(u, f, 5, "txtModuleNameConstant", "cstrModule");
+            setValue(u, f, 3, "txtTypePrefix", f.txtTypePrefix.Text() + "Byte Prefix = 1b\r\n");
+            u.click(f.cmdApply);
+            EXPECT_TRUE(f.cmdApply.Enabled());
+            u.click(f.cmdCancel);
+        },
+        {"Module Name Constant and ErrorHandler are both \"Fail\"",
+         "\"Byte Prefix = 1b\": A prefix goes before a name"});
+    vb::SetAttr(inAddin("qrntp.ini"), vb::vbNormal);
+    EXPECT_EQ(get(inAddin("qrntp.ini")), tp);
+}
+
+// A type typed with "=" and no prefix after it ("Long Prefix =") is a line
+// the table reads as a type without prefixes: stored as it is.
+TEST_F(SettingsDialog, ATypeWithNoPrefixIsStored) {
+    open([&](frmSettings& f, ui::UserActions& u) {
+        setValue(u, f, 3, "txtTypePrefix", "String Prefix = str\r\nLong Prefix =\r\n");
+        u.click(f.cmdOK);
+        EXPECT_FALSE(f.isShown());
+        if (f.isShown()) u.click(f.cmdCancel);
+    });
+    const std::string tp = get(inAddin("qrntp.ini"));
+    EXPECT_NE(tp.find("[Prefix]\r\nString Prefix=str\r\nLong Prefix=\r\n"), std::string::npos) << tp;
 }
 
 // A path below the add-in's folder may be written without its leading "\",

@@ -439,4 +439,114 @@ TEST_F(SettingsScript, ASettingsFileTheWriteRuleRefusesIsSaidOnceAndNeverCopied)
     }
 }
 
+// A type prefix start-up could not take and could not mend ("Long Prefix=1s,
+// x": no name starts with "1s") is said as each session starts, and never
+// keeps Apply from storing the user's other changes: the dialog checks only
+// the lines typed anew. So for the add-in's own prefix standards file
+// hidden, a system file, read-only or a link off the drives, and for a
+// team's own file the add-in never mends (Prefix Standards File naming it),
+// writable or read-only; the prefix file stays byte for byte, and the
+// developer's file takes the change. A line typed anew is still refused.
+TEST_F(SettingsScript, ATypePrefixStartUpCouldNotMendNeverLocksApply) {
+    ASSERT_EQ(runScript(kFirstStart).code, 0);
+    const fs::path folder = m_home / "C/Program Files/Quorvix";
+    const fs::path usr = folder / "qrnusr.ini";
+    const fs::path tp = folder / "qrntp.ini";
+    const fs::path team = m_home / "C/team/prefixes.ini";
+    fs::create_directories(team.parent_path());
+    const std::string original = fileText(usr);
+    std::string prefixes = fileText(tp);
+    const auto at = prefixes.find("\r\nLong Prefix=lng\r\n");
+    ASSERT_NE(at, std::string::npos) << prefixes;
+    prefixes.replace(at, std::string("\r\nLong Prefix=lng\r\n").size(), "\r\nLong Prefix=1s, x\r\n");
+    const std::string teamPrefixes = "[Prefix]\r\nString Prefix=str\r\nLong Prefix=1s, x\r\n";
+    const fs::path outside = m_dir / "outside.ini";
+
+    const auto marked = [&](const fs::path& file, int attribute) {
+        return [&, file, attribute] {
+            std::ofstream(m_home / "attributes.txt") << attribute << "\t" << file.string() << "\n";
+            return file;
+        };
+    };
+    const auto linkedOff = [&] {
+        std::ofstream(outside, std::ios::binary) << prefixes;
+        fs::remove(tp);
+        fs::create_symlink(outside, tp);
+        return outside;
+    };
+    const auto teamFile = [&](int attribute) {
+        return [&, attribute] {
+            std::string text = original;
+            const auto where = text.find("Prefix Standards File=\\qrntp.ini");
+            EXPECT_NE(where, std::string::npos) << text;
+            text.replace(where, std::string("Prefix Standards File=\\qrntp.ini").size(),
+                         "Prefix Standards File=C:\\team\\prefixes.ini");
+            std::ofstream(usr, std::ios::binary) << text;
+            std::ofstream(team, std::ios::binary) << teamPrefixes;
+            if (attribute != 0) std::ofstream(m_home / "attributes.txt") << attribute << "\t" << team.string() << "\n";
+            return team;
+        };
+    };
+    const std::string own = "C:\\Program Files\\Quorvix\\qrntp.ini";
+    const struct {
+        const char* what;
+        std::function<fs::path()> make;  // the prefix file, which must stay as it is
+        std::string named;               // how start-up names it
+    } cases[] = {
+        {"hidden", marked(tp, 2), own},
+        {"a system file", marked(tp, 4), own},
+        {"read-only", marked(tp, 1), own},
+        {"a link off the drives", linkedOff, own},
+        {"a team's file", teamFile(0), "C:\\team\\prefixes.ini"},
+        {"a team's read-only file", teamFile(1), "C:\\team\\prefixes.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(m_home / "attributes.txt");
+        fs::remove(tp);
+        std::ofstream(usr, std::ios::binary) << original;
+        std::ofstream(tp, std::ios::binary) << prefixes;
+        const fs::path kept = c.make();
+        const std::string before = fileText(kept);
+        for (const char* initials : {"TT", "UU"}) {
+            const auto r = runScript(std::string("open examples/Orders\n"
+                                                 "dialog frmSettings\n"
+                                                 "  set txtInitials ") +
+                                     initials +
+                                     "\n"
+                                     "  click cmdOK\n"
+                                     "click \"Quorvan/Hel&p/&Settings...\"\n");
+            EXPECT_EQ(r.code, 2) << r.err;  // the prefix start-up could not take is said
+            const std::string said = "The value \"Long Prefix\" in section [Prefix] of " + c.named +
+                                     " holds \"1s, x\", whose prefix \"1s\" the add-in cannot take";
+            const auto first = r.err.find(said);
+            EXPECT_NE(first, std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find(said, first + 1), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("script.vbh:"), std::string::npos) << r.err;
+            EXPECT_TRUE(fileText(kept) == before);  // byte for byte
+            EXPECT_NE(fileText(usr).find(std::string("\r\nInitials=") + initials + "\r\n"), std::string::npos)
+                << fileText(usr);
+        }
+    }
+
+    // A line typed anew is checked: refused, and nothing is stored.
+    const std::string usrBefore = fileText(usr);
+    const auto r = runScript(
+        "answer msgbox ok \"Type Prefixes, line 2\"\n"
+        "dialog frmSettings\n"
+        "  set txtInitials VV\n"
+        "  set tabOptions 3\n"
+        "  set txtTypePrefix \"Long Prefix = 1s, x\"\n"
+        "  key txtTypePrefix Enter\n"
+        "  key txtTypePrefix x\n"
+        "  key txtTypePrefix =\n"
+        "  key txtTypePrefix 2\n"
+        "  click cmdOK\n"
+        "  click cmdCancel\n"
+        "click \"Quorvan/Hel&p/&Settings...\"\n");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(fileText(team), teamPrefixes);
+    EXPECT_EQ(fileText(usr), usrBefore);
+}
+
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/host/VbehostProcess.h"
 #include "tests/support/FileSizeLimit.h"
@@ -320,6 +322,55 @@ TEST_F(Vbehost, RegisterInstallsAWholeLibraryOrLeavesWhatWasThere) {
     }
 }
 
+// `register` registers all or nothing: with the registry's file read-only
+// (or hidden) nothing is installed, an older install stays byte for byte and
+// the registry as it was; the message names the library by its Windows path,
+// as DllRegisterServer's failure is said on Windows, never a Linux path.
+TEST_F(Vbehost, RegisterIsAllOrNothingWhenTheRegistryCannotBeWritten) {
+    const auto folder = m_home / "C/Program Files/Quorvix";
+    const std::string addin = std::string(QV_BIN_DIR) + "/Quorvix.so";
+    auto listing = [&] {
+        std::map<std::string, std::string> files;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            files[e.path().filename().string()] = fileText(e.path());
+        return files;
+    };
+    const std::string said =
+        "vbehost: DllRegisterServer in C:\\Program Files\\Quorvix\\Quorvix.so failed: 0x80070005 Access is denied: "
+        "the registry cannot be written\n";
+    // A registry with another library in it; then an older install of the add-in.
+    ASSERT_EQ(run("register '" + std::string(QV_BIN_DIR) + "/qvtestlib.so'").code, 0);
+    for (const bool olderInstall : {false, true}) {
+        SCOPED_TRACE(olderInstall ? "an older install" : "no install");
+        fs::remove(m_home / "attributes.txt");
+        if (olderInstall) {
+            ASSERT_EQ(run("register '" + addin + "'").code, 0);
+            for (const char* name : {"Quorvix.so", "Tabrimel.so", "Dravelin.so"})
+                std::ofstream(folder / name, std::ios::binary | std::ios::trunc) << "the older " << name;
+        }
+        const auto installed = listing();
+        const auto registry = registryText();
+        for (const char* attribute : {"1", "2"}) {
+            std::ofstream(m_home / "attributes.txt") << attribute << '\t' << (m_home / "registry.reg").string() << '\n';
+            const auto r = run("register '" + addin + "'");
+            EXPECT_EQ(r.code, 1) << attribute;
+            EXPECT_EQ(r.err, said) << attribute;
+            EXPECT_EQ(r.out, "") << attribute;
+            EXPECT_TRUE(listing() == installed) << attribute;  // byte for byte
+            EXPECT_EQ(registryText(), registry) << attribute;
+        }
+    }
+    // Writable again, the registration goes through.
+    fs::remove(m_home / "attributes.txt");
+    const auto r = run("register '" + addin + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "registered C:\\Program Files\\Quorvix\\Quorvix.so\nregistered C:\\Program Files\\Quorvix\\Tabrimel.so\n"
+              "registered C:\\Program Files\\Quorvix\\Dravelin.so\n");
+    EXPECT_TRUE(fileText(folder / "Quorvix.so") == fileText(addin));
+}
+
 // A program is no library, though a position-independent one is ET_DYN as a
 // library is: `register` refuses it before anything is copied, in its own
 // words, and so it does an enumerator library beside the add-in that is one.
@@ -441,7 +492,7 @@ TEST_F(Vbehost, AFormWhoseFrxOffsetIsDamagedIsSaidAndSavedWithItsFrx) {
         bool said;
     } cases[] = {
         {"Minus", "-001", true},     {"Letters", "ZZZZ", true}, {"None", "", true},
-        {"Junk", "0000 junk", true}, {"Hex", "01A4", false},
+        {"Junk", "0000 junk", true}, {"Hex", "0004", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -474,6 +525,77 @@ TEST_F(Vbehost, AFormWhoseFrxOffsetIsDamagedIsSaidAndSavedWithItsFrx) {
             EXPECT_EQ(fileText(saved / "frmAsk.frm"), form);
             EXPECT_EQ(fileText(saved / "frmAsk.frx"), frx);
         }
+    }
+}
+// A form carries the .frx its lines name in every form a line takes: its own
+// blob without an offset, a text too long for its line kept in the .frx
+// ($"frmLong.frx":0000), a name without quotes. A line that names no file
+// ("":0000), a blob without an offset and an offset past the .frx's end are
+// said as the folder opens; each form opens, is saved into another folder
+// with its .frx, and goes with it through the add-in's Import File and
+// Export File.
+TEST_F(Vbehost, AFormCarriesTheFrxItsLinesNameInEveryForm) {
+    const std::string frx("FRX\0\x01\xA4", 6);
+    const auto folder = m_dir / "Forms";
+    const auto copy = m_dir / "FormsCopy";
+    fs::create_directories(folder);
+    const auto form = [](const std::string& name, const std::vector<std::string>& lines) {
+        std::string text = "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} " + name + " \r\n";
+        for (const auto& line : lines) text += "   " + line + "\r\n";
+        return text + "End\r\nAttribute VB_Name = \"" + name + "\"\r\nPrivate Sub UserForm_Click()\r\nEnd Sub\r\n";
+    };
+    const std::map<std::string, std::string> forms = {
+        {"frmBare", form("frmBare", {"OleObjectBlob   =   \"frmBare.frx\""})},
+        {"frmLong",
+         form("frmLong", {"Caption         =   $\"frmLong.frx\":0000", "OleObjectBlob   =   \"frmLong.frx\":0004"})},
+        {"frmPlain", form("frmPlain", {"OleObjectBlob   =   frmPlain.frx:0000"})},
+        {"frmNone", form("frmNone", {"OleObjectBlob   =   \"\":0000"})},
+        {"frmPast", form("frmPast", {"OleObjectBlob   =   \"frmPast.frx\":FFFF"})},
+    };
+    for (const auto& [name, text] : forms) {
+        std::ofstream(folder / (name + ".frm"), std::ios::binary) << text;
+        if (name != "frmNone") std::ofstream(folder / (name + ".frx"), std::ios::binary) << frx;
+    }
+    auto r = runScript("open \"" + folder.string() + "\"\nsave \"" + copy.string() + "\"\nmodules\n");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.out, "frmBare\t3\t2\nfrmLong\t3\t2\nfrmNone\t3\t2\nfrmPast\t3\t2\nfrmPlain\t3\t2\n");
+    EXPECT_EQ(r.err,
+              "vbehost: D:\\Forms\\frmBare.frm: opened without its binary properties: error 321: Invalid file format: "
+              "the property OleObjectBlob names \"frmBare.frx\" without an offset into it (line 3: 'OleObjectBlob   "
+              "=   \"frmBare.frx\"')\n"
+              "vbehost: D:\\Forms\\frmNone.frm: opened without its binary properties: error 321: Invalid file format: "
+              "the property OleObjectBlob names no file (line 3: 'OleObjectBlob   =   \"\":0000')\n"
+              "vbehost: D:\\Forms\\frmPast.frm: opened without its binary properties: error 321: Invalid file format: "
+              "the property OleObjectBlob names \"frmPast.frx\" at offset FFFF, past the end of its 6 bytes (line 3: "
+              "'OleObjectBlob   =   \"frmPast.frx\":FFFF')\n");
+    for (const auto& [name, text] : forms) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fileText(copy / (name + ".frm")), text);
+        EXPECT_EQ(fs::exists(copy / (name + ".frx")), name != "frmNone");
+        if (name != "frmNone") {
+            EXPECT_EQ(fileText(copy / (name + ".frx")), frx);
+        }
+    }
+
+    // Through the add-in's Import File and Export File, under another name.
+    ASSERT_NO_FATAL_FAILURE(registerAddin());
+    fs::create_directories(m_home / "C/In");
+    fs::create_directories(m_home / "C/Out");
+    for (const char* name : {"frmLong", "frmBare", "frmPlain"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(m_home / "C/In" / (std::string(name) + ".frm"), std::ios::binary) << forms.at(name);
+        std::ofstream(m_home / "C/In" / (std::string(name) + ".frx"), std::ios::binary) << frx;
+        const std::string start = std::string(name) == "frmLong" ? kFirstStart : "";
+        r = runScript(start + "open examples/Orders\nanswer open C:\\In\\" + name +
+                      ".frm\nclick \"Quorvan/&Quorvan/I&mport File...\"\ncaret " + name +
+                      " 1 1\nanswer save C:\\Out\\Copy.frm\nclick \"Quorvan/&Quorvan/Export File...\"\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(fileText(m_home / "C/Out/Copy.frx"), frx);
+        const auto exported = fileText(m_home / "C/Out/Copy.frm");
+        EXPECT_NE(exported.find("Copy.frx"), std::string::npos) << exported;
+        EXPECT_EQ(exported.find(std::string(name) + ".frx"), std::string::npos) << exported;
+        fs::remove(m_home / "C/Out/Copy.frx");
+        fs::remove(m_home / "C/Out/Copy.frm");
     }
 }
 }  // namespace

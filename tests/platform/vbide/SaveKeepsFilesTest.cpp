@@ -226,8 +226,8 @@ TEST_F(SaveKeepsFiles, EveryFrxAFormNamesGoesWithIt) {
         "   ClientWidth     =   4560\r\n"
         "   Icon            =   \"Form1.frx\":0000\r\n"
         "   Begin VB.ListBox lstItems \r\n"
-        "      ItemData        =   \"Form1.frx\":0442\r\n"
-        "      List            =   \"Form1.frx\":0446\r\n"
+        "      ItemData        =   \"Form1.frx\":0005\r\n"
+        "      List            =   \"Form1.frx\":0009\r\n"
         "   End\r\n"
         "   Begin VB.Image imgLogo \r\n"
         "      Picture         =   \"Logo.frx\":0000\r\n"
@@ -261,7 +261,7 @@ TEST_F(SaveKeepsFiles, EveryFrxAFormNamesGoesWithIt) {
     saveProjectFolder(*p, again);
     const auto written = readBytes(again / "Form1.frm");
     EXPECT_NE(written.find("Caption         =   \"Orders!\""), std::string::npos) << written;
-    for (const char* named : {"\"Form1.frx\":0000", "\"Form1.frx\":0442", "\"Form1.frx\":0446", "\"Logo.frx\":0000"})
+    for (const char* named : {"\"Form1.frx\":0000", "\"Form1.frx\":0005", "\"Form1.frx\":0009", "\"Logo.frx\":0000"})
         EXPECT_NE(written.find(named), std::string::npos) << named;
     EXPECT_EQ(readBytes(again / "Form1.frx"), "ICON AND LIST");
     EXPECT_EQ(readBytes(again / "Logo.frx"), "LOGO");
@@ -288,7 +288,7 @@ TEST_F(SaveKeepsFiles, AFormFindsItsFrxWithoutRegardToCase) {
         "   Caption         =   \"Orders\"\r\n"
         "   Icon            =   \"FORM1.FRX\":0000\r\n"
         "   Picture         =   \"logo.FRX\":0000\r\n"
-        "   OleObjectBlob   =   \"form1.frx\":0010\r\n"
+        "   OleObjectBlob   =   \"form1.frx\":0008\r\n"
         "End\r\n"
         "Attribute VB_Name = \"Form1\"\r\n";
     writeBytes(folder / "Form1.frm", form);
@@ -942,5 +942,133 @@ TEST_F(SaveKeepsFiles, ANoFileOfAModuleNotSavedIsTakenByAnother) {
         << said;
     EXPECT_EQ(listing(folder), (std::set<std::string>{"P.vbp", "Utilities.bas", "basMain.bas"}));
     for (const auto& [name, bytes] : files) EXPECT_EQ(readBytes(folder / name), bytes) << name;
+}
+// A form carries every .frx its lines name, in each way a line can name one:
+// quoted with an offset as the editor writes it, the form's own blob without
+// an offset, without the quotes, and as a text too long for its line
+// ($"..."), kept in the .frx. A line that names no file ("":0000), an own
+// blob without an offset and an offset past the .frx's end are said as the
+// folder opens; the form opens with the .frx it names all the same. The same
+// .frx files go with it when the project is saved elsewhere, when the form
+// is imported and exported, and, exported under another name, its own .frx
+// takes that name.
+TEST_F(SaveKeepsFiles, AFormCarriesTheFrxItsLinesNameInEveryForm) {
+    const std::string blob("FRX\0\x01\xA4", 6);
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;   // the designer block's properties
+        std::vector<std::string> frx;     // the files that go with the form
+        std::string said;                 // what the folder's opening says, "" for nothing
+        std::vector<std::string> copied;  // the files an export as Copy.frm writes
+    } cases[] = {
+        {"quoted", {"   OleObjectBlob   =   \"frmCase.frx\":0000"}, {"frmCase.frx"}, "", {"Copy.frx"}},
+        {"no offset",
+         {"   OleObjectBlob   =   \"frmCase.frx\""},
+         {"frmCase.frx"},
+         "the property OleObjectBlob names \"frmCase.frx\" without an offset into it (line 3: 'OleObjectBlob   =   "
+         "\"frmCase.frx\"')",
+         {"Copy.frx"}},
+        {"no quotes", {"   OleObjectBlob   =   frmCase.frx:0000"}, {"frmCase.frx"}, "", {"Copy.frx"}},
+        {"long text",
+         {"   Caption         =   $\"Texts.frx\":0000", "   OleObjectBlob   =   \"frmCase.frx\":0004"},
+         {"Texts.frx", "frmCase.frx"},
+         "",
+         {"Texts.frx", "Copy.frx"}},
+        {"long text of its own .frx, a picture without quotes",
+         {"   Caption         =   $\"frmCase.frx\":0000", "   Picture         =   Logo.frx:0000",
+          "   OleObjectBlob   =   \"frmCase.frx\":0004"},
+         {"frmCase.frx", "Logo.frx"},
+         "",
+         {"Copy.frx", "Logo.frx"}},
+        {"no file",
+         {"   OleObjectBlob   =   \"\":0000"},
+         {},
+         "the property OleObjectBlob names no file (line 3: "
+         "'OleObjectBlob   =   \"\":0000')",
+         {}},
+        {"past the end",
+         {"   OleObjectBlob   =   \"frmCase.frx\":FFFF"},
+         {"frmCase.frx"},
+         "the property OleObjectBlob names \"frmCase.frx\" at offset FFFF, past the end of its 6 bytes (line 3: "
+         "'OleObjectBlob   =   \"frmCase.frx\":FFFF')",
+         {"Copy.frx"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& dir : {folder, elsewhere, vbidetest::driveC() / "In", vbidetest::driveC() / "Out"}) {
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+        }
+        std::string form = "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmCase \r\n";
+        for (const auto& line : c.lines) form += line + "\r\n";
+        form += "End\r\nAttribute VB_Name = \"frmCase\"\r\nPrivate Sub UserForm_Click()\r\nEnd Sub\r\n";
+        for (const auto& dir : {folder, vbidetest::driveC() / "In"}) {
+            writeBytes(dir / "frmCase.frm", form);
+            for (const char* name : {"frmCase.frx", "Texts.frx", "Logo.frx"}) writeBytes(dir / name, blob);
+        }
+
+        // Opened as a folder and saved into another.
+        std::vector<FolderProblem> problems;
+        auto p = open(&problems);
+        ASSERT_EQ(problems.size(), c.said.empty() ? 0u : 1u);
+        if (!c.said.empty()) {
+            EXPECT_TRUE(problems[0].opened);
+            EXPECT_EQ(problems[0].number, errInvalidFileFormat);
+            EXPECT_EQ(problems[0].description, "Invalid file format: " + c.said);
+        }
+        saveProjectFolder(*p, elsewhere);
+        std::set<std::string> saved{"frmCase.frm"};
+        for (const auto& name : c.frx) {
+            saved.insert(name);
+            EXPECT_EQ(readBytes(elsewhere / name), blob) << name;
+        }
+        EXPECT_EQ(listing(elsewhere), saved);
+        EXPECT_EQ(readBytes(elsewhere / "frmCase.frm"), form);
+        t.vbe()->VBProjects()->Remove(p);
+
+        // Imported (Import File) and exported (Export File), under its name
+        // and under another.
+        const auto blank = t.machine().home() / "Blank";
+        std::filesystem::create_directories(blank);
+        auto project = openProjectFolder(*t.vbe(), blank);
+        auto imported = project->VBComponents()->Import("C:\\In\\frmCase.frm");
+        imported->Export("C:\\Out\\frmCase.frm");
+        std::set<std::string> exported{"frmCase.frm"};
+        exported.insert(c.frx.begin(), c.frx.end());
+        EXPECT_EQ(listing(vbidetest::driveC() / "Out"), exported);
+        EXPECT_EQ(readBytes(vbidetest::driveC() / "Out" / "frmCase.frm"), form);
+        imported->Export("C:\\Out\\Copy.frm");
+        for (const auto& name : c.copied) EXPECT_EQ(readBytes(vbidetest::driveC() / "Out" / name), blob) << name;
+        const auto copy = readBytes(vbidetest::driveC() / "Out" / "Copy.frm");
+        if (std::find(c.copied.begin(), c.copied.end(), "Copy.frx") != c.copied.end()) {
+            EXPECT_EQ(copy.find("frmCase.frx"), std::string::npos) << copy;
+        }
+        t.vbe()->VBProjects()->Remove(project);
+    }
+}
+// Found by the module-file fuzz program: a long text names the .frx of the
+// form's file's name while the OleObjectBlob line names none it can read.
+// That .frx is not the form's own, so a designer written afresh writes the
+// same block on every export.
+TEST_F(SaveKeepsFiles, ALongTextDoesNotMakeAnUnreadableBlobTheFormsOwn) {
+    const std::string form =
+        "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} Form \r\n"
+        "   Caption         =   $\"Form.frx\":0000\r\n   OleObjectBlob   =  Form.frx\":0002\r\nEnd\r\n"
+        "Attribute VB_Name = \"Form\"\r\n";
+    const auto in = vbidetest::driveC() / "In";
+    std::filesystem::create_directories(in);
+    writeBytes(in / "Form.frm", form);
+    writeBytes(in / "Form.frx", "FRX");
+    std::filesystem::create_directories(elsewhere / "first");
+    std::filesystem::create_directories(elsewhere / "second");
+    auto p = openProjectFolder(*t.vbe(), folder.parent_path() / "Elsewhere");
+    auto first = p->VBComponents()->Import("C:\\In\\Form.frm");
+    first->Designer()->markChanged();
+    first->exportTo(elsewhere / "first" / "Form.frm");
+    p->VBComponents()->Remove(first);
+    auto second = p->VBComponents()->importFrom(elsewhere / "first" / "Form.frm");
+    second->Designer()->markChanged();
+    second->exportTo(elsewhere / "second" / "Form.frm");
+    EXPECT_EQ(readBytes(elsewhere / "second" / "Form.frm"), readBytes(elsewhere / "first" / "Form.frm"));
 }
 }  // namespace
