@@ -97,6 +97,14 @@ std::string propertyLine(int depth, const std::string& name, const std::string& 
     return line;
 }
 
+// The Caption line's value: as the file wrote it while the caption is the
+// one it gave, so that a long text kept in the .frx ($"frmX.frx":0000) stays
+// the reference it is; a caption set since is written as a quoted text.
+std::string captionValue(const std::string& written, const std::string& caption) {
+    if (!written.empty() && designerValueText(written) == caption) return written;
+    return text::quote(caption);
+}
+
 bool nameLess(const DesignerProperty& a, const DesignerProperty& b) {
     return vb::toLowerText(a.name) < vb::toLowerText(b.name);
 }
@@ -656,8 +664,10 @@ void Designer::load(const std::vector<std::string>& blockLines) {
     m_controls.clear();
     double clientWidth = -1, clientHeight = -1;
     for (const auto& p : block.properties) {
-        if (iequals(p.name, "Caption"))
+        if (iequals(p.name, "Caption")) {
             m_caption = designerValueText(p.value);
+            m_captionWritten = trim(p.value);
+        }
         else if (iequals(p.name, "ClientWidth"))
             clientWidth = parseNumber(p.value);
         else if (iequals(p.name, "ClientHeight"))
@@ -677,8 +687,10 @@ void Designer::load(const std::vector<std::string>& blockLines) {
             auto c = std::make_shared<Control>(self, child.className, kind, child.name);
             c->setParent(container ? std::weak_ptr<vb::Object>(container) : std::weak_ptr<vb::Object>(self));
             for (const auto& p : child.properties) {
-                if (iequals(p.name, "Caption"))
+                if (iequals(p.name, "Caption")) {
                     c->m_caption = designerValueText(p.value);
+                    c->m_captionWritten = trim(p.value);
+                }
                 else if (iequals(p.name, "Left"))
                     c->m_left = parseNumber(p.value);
                 else if (iequals(p.name, "Top"))
@@ -715,7 +727,7 @@ std::vector<std::string> Designer::blockLines(bool withOwnBlob) const {
     if (!m_dirty && !m_rawBlock.empty()) return m_rawBlock;
     std::vector<std::string> out;
     out.push_back("Begin " + m_classId + " " + m_name + " ");
-    std::vector<DesignerProperty> props = {prop("Caption", text::quote(m_caption)),
+    std::vector<DesignerProperty> props = {prop("Caption", captionValue(m_captionWritten, m_caption)),
                                            prop("ClientHeight", formatNumber(InsideHeight() * 20)),
                                            prop("ClientWidth", formatNumber(InsideWidth() * 20))};
     for (auto p : m_extra) {
@@ -733,7 +745,7 @@ std::vector<std::string> Designer::blockLines(bool withOwnBlob) const {
             std::vector<DesignerProperty> cp = {
                 prop("Height", formatNumber(c->m_height)), prop("Left", formatNumber(c->m_left)),
                 prop("Top", formatNumber(c->m_top)), prop("Width", formatNumber(c->m_width))};
-            if (c->hasCaption()) cp.push_back(prop("Caption", text::quote(c->m_caption)));
+            if (c->hasCaption()) cp.push_back(prop("Caption", captionValue(c->m_captionWritten, c->m_caption)));
             if (!c->m_visible) cp.push_back(prop("Visible", formatBool(false)));
             for (auto p : c->m_extra) {
                 p.raw.clear();

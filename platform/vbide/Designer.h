@@ -233,6 +233,7 @@ private:
     void changed();
     std::weak_ptr<Designer> m_designer;
     std::string m_progId, m_typeName, m_name, m_caption;
+    std::string m_captionWritten;  // the Caption line's value as the file wrote it
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     bool m_visible = true, m_inSelection = false;
     std::weak_ptr<vb::Object> m_parent;
@@ -283,6 +284,7 @@ public:
 
 private:
     std::string m_name, m_classId, m_caption;
+    std::string m_captionWritten;  // the Caption line's value as the file wrote it
     double m_width = 240, m_height = 180;
     std::vector<DesignerProperty> m_extra;  // other form properties, as read
     std::vector<std::shared_ptr<Control>> m_controls;

@@ -1071,4 +1071,28 @@ TEST_F(SaveKeepsFiles, ALongTextDoesNotMakeAnUnreadableBlobTheFormsOwn) {
     second->exportTo(elsewhere / "second" / "Form.frm");
     EXPECT_EQ(readBytes(elsewhere / "second" / "Form.frm"), readBytes(elsewhere / "first" / "Form.frm"));
 }
+
+// A caption kept in the .frx as a long text stays that reference when the
+// designer is written anew (a control added): written as a quoted text it
+// would become the caption "$"Form.frx":0000". A caption set since is text.
+TEST_F(SaveKeepsFiles, ALongTextCaptionStaysItsFrxReferenceWhenTheDesignerIsWrittenAnew) {
+    const std::string form =
+        "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} Form \r\n"
+        "   Caption         =   $\"Form.frx\":0000\r\n   OleObjectBlob   =   \"Form.frx\":0004\r\n"
+        "   Begin Forms.Label.1 lblNote \r\n      Caption         =   $\"Form.frx\":0002\r\n   End\r\nEnd\r\n"
+        "Attribute VB_Name = \"Form\"\r\n";
+    const auto in = vbidetest::driveC() / "In";
+    std::filesystem::create_directories(in);
+    writeBytes(in / "Form.frm", form);
+    writeBytes(in / "Form.frx", "FRX-BLOB");
+    std::filesystem::create_directories(elsewhere);
+    auto p = openProjectFolder(*t.vbe(), folder.parent_path() / "Elsewhere");
+    auto component = p->VBComponents()->Import("C:\\In\\Form.frm");
+    component->Designer()->Controls()->Add("Forms.TextBox.1", "txtName");
+    component->exportTo(elsewhere / "Form.frm");
+    const std::string written = readBytes(elsewhere / "Form.frm");
+    EXPECT_NE(written.find("   Caption         =   $\"Form.frx\":0000\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("      Caption         =   $\"Form.frx\":0002\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("txtName"), std::string::npos) << written;
+}
 }  // namespace
