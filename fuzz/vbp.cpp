@@ -23,9 +23,11 @@
 #include <vector>
 
 #include "fuzz/FuzzEditor.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/ModuleFiles.h"
 #include "platform/vbide/ProjectFolder.h"
+#include "platform/vbide/VBProject.h"
 
 namespace {
 
@@ -97,16 +99,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::size_t filesNow = 0;
     for (const auto& e : std::filesystem::directory_iterator(first)) filesNow += e.path().extension() != ".vbp";
     check(filesNow == moduleFiles.size(), "an unchanged project's save removes no file and adds none");
-    // A module saves with its own name in its name line: a file that names
-    // it so saves byte for byte, one the editor named otherwise (no name
-    // line, a name taken) is written naming it.
+    // A module nobody changed is not written: its file stays byte for byte,
+    // also one that names it otherwise (no name line, a name another module
+    // took), so long as that name is still another module's; a file naming
+    // a name no module has would reopen as that module, and is written
+    // naming the module it holds.
     std::map<std::string, std::string> moduleOfFile;
     for (const auto& c : *opened->components()) moduleOfFile[c->homeFile().filename().string()] = c->name();
+    auto held = [&](const std::string& n) {
+        if (!vbide::isValidIdentifier(n, 31)) return true;
+        for (const auto& c : *opened->components())
+            if (vb::toLowerText(c->name()) == vb::toLowerText(n)) return true;
+        return false;
+    };
     for (const auto& [name, bytes] : moduleFiles) {
         const std::string now = qvfuzz::readFile(first / name);
         const auto module = moduleOfFile.find(name);
-        if (module != moduleOfFile.end() &&
-            vbide::parseModuleText(vbide::decodeModuleBytes(bytes)).name != module->second)
+        const auto inFile = vbide::parseModuleText(vbide::decodeModuleBytes(bytes)).name;
+        if (module != moduleOfFile.end() && inFile != module->second && !held(inFile))
             check(vbide::parseModuleText(vbide::decodeModuleBytes(now)).name == module->second,
                   "a module the editor named is saved naming it", name);
         else

@@ -211,12 +211,12 @@ struct Held {
 //    and its kind's extension, as Export names it).
 //  - No two modules share a file (links followed): of two that live in one
 //    (a file imported twice), the one the file names keeps it, else the
-//    first; the other goes to a file of its own name. A module whose file
-//    another one's name calls for ("Module1.bas" holding Beta, when a new
-//    Module1 is saved) moves to a file of its own name in the same save, so
-//    that no module is left in no file.
-//  - A held module keeps the file it has there; a module whose own file is
-//    a held one's (or, through a link, another module's own) is refused.
+//    first; the other goes to a file of its own name. A module whose own
+//    file another module lives in ("Module1.bas" holding Beta, when a new
+//    Module1 is saved) is refused, naming both: the one that lives there is
+//    not moved for it, and neither loses its code.
+//  - A held module keeps the file it has there (a module whose own file it
+//    is is refused too).
 struct FilePlan {
     std::map<const VBComponent*, std::filesystem::path> file;    // each module's file there
     std::map<const VBComponent*, std::filesystem::path> leaves;  // the place there it leaves
@@ -280,16 +280,21 @@ FilePlan planFiles(VBProject& project, const std::filesystem::path& folder, cons
             settle(c, own, true);
             continue;
         }
+        // The file is another module's, which lives there and is not moved
+        // for it (a save writes no file whose module nobody changed): this
+        // one is not saved, and the save says how to go on.
         const auto* d = other->second;
-        if (held.has(*d) || iequals(plan.file[d].stem().string(), d->name())) {
+        if (held.has(*d))
             plan.refused.emplace_back(
                 c, vb::Error(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" + shownName(own) +
                                                     "': " + c->name() + " is not saved, as that file is still " +
-                                                    d->name() + (held.has(*d) ? ", which is not saved" : "")));
-            continue;
-        }
-        unsettle(d);
-        settle(c, own, true);
+                                                    d->name() + ", which is not saved"));
+        else
+            plan.refused.emplace_back(
+                c, vb::Error(errFileAlreadyExists, vb::standardErrorText(errFileAlreadyExists) + ": '" +
+                                                       shownName(own) + "': " + c->name() + " is not saved, as " +
+                                                       d->name() + " lives in that file: rename " + c->name() + " or " +
+                                                       d->name() + " and save again"));
     }
     for (const auto& [c, f] : plan.file) {
         plan.taken.insert(fileKey(f));
@@ -1140,6 +1145,11 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                 const auto& namesAs = c->nameInFile();
                 const bool otherNameHolds = !isValidIdentifier(namesAs, 31) || iequals(namesAs, c->name()) ||
                                             project.components()->nameTaken(namesAs, c.get());
+                if (const auto bytes = c->unchangedBytesIn(file, otherNameHolds)) {
+                    unwritten.push_back({file, std::string(*bytes)});
+                    saved.push_back({c, file, iequals(c->nameInFile(), c->name())});
+                    continue;
+                }
                 vb::WholeFiles mine;
                 const bool named = c->saveTo(file, mine, otherNameHolds);
                 if (holdsAlready(mine)) {

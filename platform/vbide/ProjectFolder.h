@@ -64,22 +64,26 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
 // (vb::checkFileToWrite), else the first one refused raises 52 naming it.
 void checkProjectSave(VBProject& project, const std::filesystem::path& folder);
 
-// Saves every component into the folder (name + ".bas" / ".cls" / ".frm", or
-// the file it lives in when that is not named after it),
-// and writes the project file back when the project was opened with one: the
-// file as it was read, but for the lines the project's changes since call
-// for (its name, references added or removed, components added, removed or
-// renamed), so that an unchanged project's file is written byte for byte. A
+// Saves every component into the folder, each into the file it lives in
+// there (the file it was read from or last saved to, until it is renamed; a
+// new, renamed or imported module's file is its name + ".bas" / ".cls" /
+// ".frm"; no two modules share a file, links followed), first planning the
+// whole save and checking it, then carrying it out. A module whose files
+// already hold what it would write is not written. The project file is
+// written back when the project was opened with one: the file as it was
+// read, but for the lines the project's changes since call for (its name,
+// references added or removed, components added, removed or renamed). A
 // missing folder raises 76; a file checkProjectSave refuses, 52 before
 // anything is written or removed. Every file is written as VB's file
 // functions write one: a read-only, hidden or system file is not written
 // over (75), and the others are saved; a form that opened without a .frx it
-// names is not saved (its error, naming the .frx). A module not saved moves
-// nothing: it keeps its file, which no other module takes, and no other
-// module leaves a file because of it. Saved into the folder the project came
-// from, a renamed module's old file and a removed module's file
-// (VBProject::removedFiles) go once the saved files are in place. The
-// project then counts as saved.
+// names is not saved (its error, naming the .frx); a module whose own file
+// another module lives in is not saved (58, naming both). A module not saved
+// moves nothing: it keeps its file, which no other module takes, and no
+// other module leaves a file because of it. In every folder, a renamed
+// module's old file and a removed module's file (VBProject::removedFiles) go
+// once the saved files are in place, while they hold what the project put
+// there. The project then counts as saved.
 void saveProjectFolder(VBProject& project, const std::filesystem::path& folder);
 
 }  // namespace vbide

@@ -456,6 +456,23 @@ bool VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& file
     return true;
 }
 
+std::optional<std::string_view> VBComponent::unchangedBytesIn(const std::filesystem::path& file,
+                                                              bool otherNameHolds) const {
+    if (m_designer || !m_fileKnown || !m_file.frxUnread.empty()) return std::nullopt;
+    if (m_fileBytesNamedOtherwise && !(otherNameHolds && iequals(file.filename().string(), m_fileName)))
+        return std::nullopt;
+    if (fileOut("").text != m_fileText) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) != m_fileBytes.size())
+        return std::nullopt;
+    try {
+        if (readFileBytes(file, shown(file)) != m_fileBytes) return std::nullopt;
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+    return std::string_view(m_fileBytes);
+}
+
 const VBComponent::Place* VBComponent::placeIn(const std::filesystem::path& folder) const {
     std::error_code ec;
     for (const auto& place : m_places)

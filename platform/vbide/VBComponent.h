@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -142,6 +144,12 @@ public:
     // otherNameHolds: the name those bytes give is still another module's
     // (else reopened they would be that name's module: written anew).
     bool saveTo(const std::filesystem::path& file, vb::WholeFiles& files, bool otherNameHolds = true);
+    // The bytes the file already holds when a save of the module into it
+    // would write them again (not changed since read or saved, the file
+    // holding those very bytes, and they may go there: saveTo's rule); a
+    // save then leaves the file alone and writes nothing, not even a check
+    // of a file it need not write. Never for a form (its .frx go with it).
+    std::optional<std::string_view> unchangedBytesIn(const std::filesystem::path& file, bool otherNameHolds) const;
     // The name the bytes of the module's file give it ("" when they name
     // none), for a save to tell whether they still reopen as this module.
     const std::string& nameInFile() const { return m_fileNamesAs; }

@@ -147,23 +147,25 @@ TEST_F(ModulePlacesScript, CopiesOfAModuleNeitherMultiplyNorChange) {
     }
 }
 
-// A module whose file another module's name calls for ("Module1.bas" holding
-// Beta, "Beta.bas" holding Gamma) moves to a file of its own name in the same
-// save that gives the file to the module named after it: a new module, an
-// import, a rename. No module's code is lost, with or without a project file.
-TEST_F(ModulePlacesScript, AModuleMovesWhenItsFileIsTakenByTheModuleNamedAfterIt) {
+// A module whose own file another module lives in ("Module1.bas" holding
+// Beta, "Beta.bas" holding Gamma) is not saved over it, whether it is new,
+// imported or renamed: the save says which module it did not save, why and
+// how to go on; no module's code is lost and no other file moves for it. Once
+// the user renames it, it is saved to a file of its new name.
+TEST_F(ModulePlacesScript, AModuleIsNeverSavedOverTheFileAnotherLivesIn) {
     const std::string import = module("Module1", "Imported");
     const struct {
         const char* what;
         std::string script;
-        std::set<std::string> modules;
+        const char* renamed;  // the module not saved, as the session has it
     } ways[] = {
-        {"Insert Module", "explorer r/Beta Insert/Module\nadvance 300\n", {"Beta", "Gamma", "Module1"}},
-        {"Import File",
-         "answer open C:\\Lib\\Module1.bas\nexplorer r/Beta \"&Import File\"\n",
-         {"Beta", "Gamma", "Module1"}},
-        {"rename", "rename Delta Module1\n", {"Beta", "Gamma", "Module1"}},
+        {"Insert Module", "explorer r/Beta Insert/Module\nadvance 300\n", "Module1"},
+        {"Import File", "answer open C:\\Lib\\Module1.bas\nexplorer r/Beta \"&Import File\"\n", "Module1"},
+        {"rename", "rename Delta Module1\n", "Module1"},
     };
+    const std::string says =
+        "error 58: File already exists: 'C:\\r\\Module1.bas': Module1 is not saved, as Beta lives in that file: "
+        "rename Module1 or Beta and save again";
     for (const bool projectFile : {true, false}) {
         for (const auto& w : ways) {
             SCOPED_TRACE(std::string(w.what) + (projectFile ? " with r.vbp" : " without a project file"));
@@ -174,24 +176,26 @@ TEST_F(ModulePlacesScript, AModuleMovesWhenItsFileIsTakenByTheModuleNamedAfterIt
             folderOf(files);
             fs::create_directories(m_home / "C" / "Lib");
             std::ofstream(m_home / "C" / "Lib" / "Module1.bas", std::ios::binary) << import;
-            // Without a project file the folder names the project "r".
-            if (!projectFile) {
-                fs::rename(m_folder, m_home / "C" / "r");
-                m_folder = m_home / "C" / "r";
-            }
-            const auto r = session(w.script + "save\n");
+            // The folder C:\r names the project "r" without a project file too.
+            const auto r_ = m_home / "C" / "r";
+            fs::remove_all(r_);
+            fs::rename(m_folder, r_);
+            m_folder = r_;
+            const auto before = seen(m_folder);
+            auto r = session(w.script + "save\n");
+            EXPECT_EQ(r.code, 1) << r.err;
+            EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+            EXPECT_EQ(seen(m_folder), before);
+            EXPECT_EQ(reopened(m_folder), (std::set<std::string>{"Beta", "Delta", "Gamma"}));
+            // Renamed, it is saved to a file of its new name, beside the others.
+            r = session(w.script + "rename " + w.renamed + " Module9\nsave\n");
             EXPECT_EQ(r.code, 0) << r.err;
-            EXPECT_EQ(r.err, "");
-            auto expected = w.modules;
+            EXPECT_EQ(fileText(m_folder / "Module1.bas"), module("Beta", "InBeta"));
+            EXPECT_EQ(fileText(m_folder / "Beta.bas"), module("Gamma", "InGamma"));
+            auto expected = std::set<std::string>{"Beta", "Gamma", "Module9"};
             if (std::string(w.what) != "rename") expected.insert("Delta");
             EXPECT_EQ(reopened(m_folder), expected);
             eachInOneFile(m_folder, expected);
-            EXPECT_NE(fileText(m_folder / "Beta.bas").find("Sub InBeta()"), std::string::npos);
-            EXPECT_NE(fileText(m_folder / "Gamma.bas").find("Sub InGamma()"), std::string::npos);
-            EXPECT_EQ(fileText(m_folder / "Module1.bas").find("Attribute VB_Name = \"Module1\""), 0u);
-            if (projectFile) {
-                EXPECT_NE(fileText(m_folder / "r.vbp").find("Module=Beta; Beta.bas\r\n"), std::string::npos);
-            }
             fs::remove_all(m_folder);
             m_folder = m_home / "C" / "P";
         }

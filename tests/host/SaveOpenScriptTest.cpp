@@ -156,15 +156,16 @@ TEST_F(SaveOpenScript, SaveRefusesTheFilesWindowsRefusesNamingThem) {
               "paths:2: error 52: Bad file name or number: 'C:\\o\\CON.bas'");
     EXPECT_FALSE(fs::exists(c / "o"));
     // A module file marked read-only, hidden or system in the session, here
-    // or in the folder saved to: kept, and the line names it.
+    // (the module changed: one nobody changed is not written) or in the
+    // folder saved to: kept, and the line names it.
     fs::create_directories(c / "o");
     std::ofstream(c / "o" / "basMain.bas", std::ios::binary) << "theirs";
     for (const int attribute : {1, 2, 4}) {
         std::ofstream(m_dir / "home" / "attributes.txt")
             << attribute << '\t' << (orders / "basMain.bas").string() << '\n'
             << attribute << '\t' << (c / "o" / "basMain.bas").string() << '\n';
-        EXPECT_EQ(run("open C:\\Projects\\Orders\nsave\n"),
-                  "paths:2: error 75: Path/File access error: 'C:\\Projects\\Orders\\basMain.bas'")
+        EXPECT_EQ(run("open C:\\Projects\\Orders\nrename basMain basmain\nsave\n"),
+                  "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\basMain.bas'")
             << attribute;
         EXPECT_EQ(run("open C:\\Projects\\Orders\nsave C:\\o\n"),
                   "paths:2: error 75: Path/File access error: 'C:\\o\\basMain.bas'")
@@ -394,8 +395,8 @@ TEST_F(SaveOpenScript, SaveMakesNoFolderPast248Characters) {
 // file, and no other module leaves a file or takes a new one because of it,
 // so that the folder opens again with each module once, its files as they
 // were. What refuses it: a hidden stray file its new name calls for (the
-// stray module, named otherwise than its file, would have left that file for
-// one of its own), a read-only .frx the rename of a form would remove.
+// stray module, named otherwise than its file, lives there and is not moved
+// for it), a read-only .frx the rename of a form would remove.
 TEST_F(SaveOpenScript, ARefusedSaveMovesNothing) {
     const auto orders = m_dir / "home" / "C" / "Projects" / "Orders";
     using Files = std::map<std::string, std::string>;
@@ -419,7 +420,8 @@ TEST_F(SaveOpenScript, ARefusedSaveMovesNothing) {
          {{"basStrings.bas", "Attribute VB_Name = \"basStray\"\r\n' stray\r\n"}},
          "2\t" + (orders / "basStrings.bas").string(),
          "rename basMain basStrings",
-         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\basStrings.bas'",
+         "paths:3: error 58: File already exists: 'C:\\Projects\\Orders\\basStrings.bas': basStrings is not "
+         "saved, as basStray lives in that file: rename basStrings or basStray and save again",
          "basMain\t1\t2\nbasStray\t1\t1\n"},
         {"a read-only .frx the form's rename would remove",
          {{"frmA.frm", form}, {"frmA.frx", "FRX"}},

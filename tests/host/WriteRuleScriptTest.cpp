@@ -161,8 +161,9 @@ TEST_F(WriteRuleScript, AttributesAreThoseOfTheFileALinkLeadsTo) {
          "the add-in reported 75: Path/File access error: 'C:\\lk\\up\\ro.bas' is read-only | "
          "frmFragmentEditor.cmdSave_Click"},
         // The project opened through the link: its module files written
-        // over, and one removed as its module takes a new name.
-        {"save", "", "open C:\\lk\\up\\p\nsave\n", "error 75: Path/File access error: 'C:\\lk\\up\\p\\basText.bas'"},
+        // over (a module changed), and one removed as its module takes a new name.
+        {"save", "", "open C:\\lk\\up\\p\nrename basText bastext\nsave\n",
+         "error 75: Path/File access error: 'C:\\lk\\up\\p\\basText.bas'"},
         {"a remove", "", "open C:\\lk\\up\\p\nrename basText basOther\nsave\n",
          "error 75: Path/File access error: 'C:\\lk\\up\\p\\basText.bas'"},
     };

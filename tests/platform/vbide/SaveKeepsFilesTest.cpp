@@ -921,8 +921,8 @@ TEST_F(SaveKeepsFiles, ARemovedModulesFilesGoWithTheSaveIntoItsFolder) {
     EXPECT_EQ(names, (std::set<std::string>{"basB", "frmG"}));
 }
 // A module whose save fails stays in its file, and no other module takes
-// that file: modUtil lives in Utilities.bas (the editor keeps a module's
-// file through a rename), basMain is renamed Utilities, and modUtil cannot
+// that file: modUtil lives in Utilities.bas, basMain is renamed Utilities,
+// and modUtil cannot
 // be written (a character Windows-1252 cannot hold). Written over, its file
 // would be the only copy of modUtil gone; Utilities is not saved either, and
 // the folder opens again as it was.
@@ -938,8 +938,7 @@ TEST_F(SaveKeepsFiles, ANoFileOfAModuleNotSavedIsTakenByAnother) {
     p->VBComponents()->Item("basMain")->Name("Utilities");
     const auto said = message([&] { saveProjectFolder(*p, folder); });
     EXPECT_EQ(said.rfind("5: The character", 0), 0u) << said;
-    EXPECT_NE(said.find("Utilities is not saved, as that file is still modUtil, which is not saved"), std::string::npos)
-        << said;
+    EXPECT_NE(said.find("Utilities is not saved, as modUtil lives in that file"), std::string::npos) << said;
     EXPECT_EQ(listing(folder), (std::set<std::string>{"P.vbp", "Utilities.bas", "basMain.bas"}));
     for (const auto& [name, bytes] : files) EXPECT_EQ(readBytes(folder / name), bytes) << name;
 }
