@@ -667,8 +667,7 @@ void Designer::load(const std::vector<std::string>& blockLines) {
         if (iequals(p.name, "Caption")) {
             m_caption = designerValueText(p.value);
             m_captionWritten = trim(p.value);
-        }
-        else if (iequals(p.name, "ClientWidth"))
+        } else if (iequals(p.name, "ClientWidth"))
             clientWidth = parseNumber(p.value);
         else if (iequals(p.name, "ClientHeight"))
             clientHeight = parseNumber(p.value);
@@ -690,8 +689,7 @@ void Designer::load(const std::vector<std::string>& blockLines) {
                 if (iequals(p.name, "Caption")) {
                     c->m_caption = designerValueText(p.value);
                     c->m_captionWritten = trim(p.value);
-                }
-                else if (iequals(p.name, "Left"))
+                } else if (iequals(p.name, "Left"))
                     c->m_left = parseNumber(p.value);
                 else if (iequals(p.name, "Top"))
                     c->m_top = parseNumber(p.value);

@@ -222,14 +222,15 @@ TEST_F(ModulePlacesScript, ALinkToAModulesFileIsThatModule) {
 }
 
 // A renamed module whose old file is no longer the project's (the user
-// exported a module over it, or exported the module over its own file, read
-// with LF line ends, before the rename) is saved to a file of its new name
-// all the same, at the first save; the user's file stays as the user left it.
+// exported another module over it) is saved to a file of its new name all
+// the same, at the first save; the user's file stays as the user left it.
+// The module's own Export over its file (read with LF line ends) leaves that
+// file the project's: the rename moves the module out of it.
 TEST_F(ModulePlacesScript, ARenamedModuleIsSavedThoughItsOldFileIsTheUsers) {
     const struct {
         const char* what;
         std::string script;
-        const char* oldFileNames;  // the module the user's file names
+        const char* oldFileNames;  // the module the user's file names; none: the file moved with the rename
     } cases[] = {
         {"another module exported over it",
          "rename basText basNotes\n"
@@ -240,7 +241,7 @@ TEST_F(ModulePlacesScript, ARenamedModuleIsSavedThoughItsOldFileIsTheUsers) {
          "answer save C:\\P\\basText.bas\nanswer msgbox yes \"basText.bas already exists.\"\n"
          "explorer P/basText \"E&xport File\"\n"
          "rename basText basNotes\n",
-         "basText"},
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,7 +253,11 @@ TEST_F(ModulePlacesScript, ARenamedModuleIsSavedThoughItsOldFileIsTheUsers) {
         // In the form of the file it was read from.
         EXPECT_EQ(fileText(m_folder / "basNotes.bas"),
                   "Attribute VB_Name = \"basNotes\"\nPublic Sub Words()\nEnd Sub\n");
-        EXPECT_EQ(fileText(m_folder / "basText.bas").find("Attribute VB_Name = \"" + std::string(c.oldFileNames)), 0u);
+        if (c.oldFileNames)
+            EXPECT_EQ(fileText(m_folder / "basText.bas").find("Attribute VB_Name = \"" + std::string(c.oldFileNames)),
+                      0u);
+        else
+            EXPECT_FALSE(fs::exists(m_folder / "basText.bas"));
         // The next save has nothing left to do.
         const auto before = seen(m_folder);
         EXPECT_EQ(session("save\n").code, 0);

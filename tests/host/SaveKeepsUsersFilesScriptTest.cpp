@@ -183,7 +183,8 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
 // other letter case, or through a link to its folder: it is the same file.
 // The second project finds it there (it is no module file of its own folder:
 // 75, never "File not found"), and removing or renaming the module in the
-// first project and saving leaves it, naming the second project.
+// first project and saving leaves it: a removed module's save names the
+// second project, a renamed module goes to a file of its new name.
 TEST_F(SaveKeepsUsersFilesScript, AFileAnotherProjectNamesByAnyWayIsNeverRemoved) {
     const auto second = m_dir / "Second";
     const std::string original = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basText.bas");
@@ -207,20 +208,24 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherProjectNamesByAnyWayIsNeverRemoved
             fs::create_directories(second);
             std::ofstream(second / "Second.vbp", std::ios::binary)
                 << "Type=Exe\r\nModule=basText; " << way.line << "\r\nName=\"Second\"\r\n";
+            const bool renamed = change != kRemoveNo;
             const auto r = openAndRun(change + "save\n", "open \"" + second.string() + "\"\n");
-            EXPECT_EQ(r.code, 1) << r.err;
+            // A removed module's save fails naming the project; a renamed one
+            // is saved to its new file (exit 2 for the second project's line).
+            EXPECT_EQ(r.code, renamed ? 2 : 1) << r.err;
             EXPECT_EQ(r.err.find("File not found"), std::string::npos) << r.err;
             EXPECT_NE(r.err.find("not opened: error 75: Only the module files of the project's folder open: '" +
                                  std::string(way.named) + "'"),
                       std::string::npos)
                 << r.err;
-            EXPECT_NE(r.err.find("'D:\\Orders\\basText.bas': it is named by the project Second "
-                                 "('D:\\Second\\Second.vbp') too"),
-                      std::string::npos)
+            EXPECT_EQ(r.err.find("'D:\\Orders\\basText.bas': it is named by the project Second "
+                                 "('D:\\Second\\Second.vbp') too") != std::string::npos,
+                      !renamed)
                 << r.err;
             EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
-            EXPECT_FALSE(fs::exists(m_orders / "basNotes.bas"));
-            EXPECT_EQ(reopened(m_orders), "basOrders basText clsOrder clsOrders");
+            EXPECT_EQ(fs::exists(m_orders / "basNotes.bas"), renamed);
+            EXPECT_EQ(reopened(m_orders), renamed ? "basNotes basOrders basText clsOrder clsOrders"
+                                                  : "basOrders basText clsOrder clsOrders");
         }
     }
 }

@@ -104,24 +104,6 @@ inline const std::vector<std::pair<Family, const char*>>& familyNames() {
 // walks pass ("All" walks every family at once).
 inline const std::map<std::string, std::string>& knownFailures() {
     static const std::map<std::string, std::string> known = {
-        {"Copies",
-         "a copy naming a module read first: the module read from the other file is saved to a new file, "
-         "the old one keeps naming the first (A, A1, A11 ...)"},
-        {"SymLinks",
-         "a link to a module's file read as a second module: saving it writes through the link over the "
-         "first module's file"},
-        {"HardLinks", "two names of one file read as two modules: a save breaks the link and both names reopen"},
-        {"NameLines",
-         "a new module's file of its own name already holds a module whose file names it otherwise: "
-         "the save writes one over the other"},
-        {"ExportsOver", "a module exported over another's file: open, save, open multiplies modules"},
-        {"SecondProject",
-         "a file the other open project names (a drive path, another letter case, a way round) is "
-         "replaced or removed without the question"},
-        {"Unchanged", "a save rewrites the files of modules nobody changed (the same bytes, written again)"},
-        {"DiskMoves",
-         "a module whose file was renamed on disk to another module's name, and a module of that name "
-         "imported: the save moves the first to a file of its own name"},
         {"SavesElsewhere",
          "a module renamed between two saves into another folder: the second save leaves the file the "
          "first wrote there, and the folder opens with both"},

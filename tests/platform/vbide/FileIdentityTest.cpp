@@ -119,8 +119,8 @@ TEST_F(FileIdentity, AFileMovedAwayFromItsNameIsNoLongerTheProjects) {
 }
 
 // Another open project whose project file names the file by any way keeps
-// it: a module removed or renamed in the first is not saved away from it,
-// and the save says which project names it. The other project finds the
+// it: a module removed in the first leaves it and the save says which
+// project names it; one renamed is saved to its new file, the old one left. The other project finds the
 // file there (it is no module file of its own folder), never "File not
 // found".
 TEST_F(FileIdentity, AFileAnotherProjectNamesByAnyWayIsNeverRemoved) {
@@ -143,9 +143,12 @@ TEST_F(FileIdentity, AFileAnotherProjectNamesByAnyWayIsNeverRemoved) {
             else
                 first->VBComponents()->Remove(basText);
             const auto said = failure([&] { saveProjectFolder(*first, orders); });
-            EXPECT_NE(said.find("it is named by the project Other"), std::string::npos) << said;
+            // A removed module's file stays and the save names the project; a
+            // renamed module is saved to a file of its new name, the old file left.
+            EXPECT_EQ(said.find("it is named by the project Other") != std::string::npos, !rename) << said;
             EXPECT_EQ(readBytes(file), kBasText);
-            EXPECT_FALSE(fs::exists(orders / "basNotes.bas"));
+            EXPECT_EQ(fs::exists(orders / "basNotes.bas"), rename);
+            if (rename) fs::remove(orders / "basNotes.bas");
             EXPECT_EQ(readBytes(orders / "basMain.bas"), kBasMain);
             t.vbe()->VBProjects()->Remove(second);
             t.vbe()->VBProjects()->Remove(first);
