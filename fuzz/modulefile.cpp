@@ -91,16 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             c->saveTo(saved / "Form.frm", files);
             files.commit();
         }
-        // A module saves with its own name in its name line: a file that
-        // names it so saves byte for byte, one the editor named otherwise
-        // (no name line, a name taken) is written naming it.
-        if (c->name() == parsed.name)
-            check(qvfuzz::readFile(saved / "Form.frm") == input, "an unchanged module saves byte for byte",
-                  qvfuzz::difference(input, qvfuzz::readFile(saved / "Form.frm")));
-        else
-            check(vbide::parseModuleText(vbide::decodeModuleBytes(qvfuzz::readFile(saved / "Form.frm"))).name ==
-                      c->name(),
-                  "a module the editor named is saved naming it");
+        // An unchanged module saved to a file of the name it was read from
+        // is that file again, byte for byte: one the editor named otherwise
+        // (no name line, a name taken) reopens there under the same name.
+        check(qvfuzz::readFile(saved / "Form.frm") == input, "an unchanged module saves byte for byte",
+              qvfuzz::difference(input, qvfuzz::readFile(saved / "Form.frm")));
         // Under another name, one the editor named is written as it now is.
         if (c->name() != parsed.name) {
             {
