@@ -22,12 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return e && std::string(e) == "1";
     }();
     const unsigned allowed = all ? qvwalk::AllFamilies : qvwalk::fuzzedFamilies();
-    const unsigned families = (static_cast<unsigned>(data[0]) | static_cast<unsigned>(data[1]) << 8) & allowed;
-    qvwalk::ProjectWalk walk(qvfuzz::machine().home() / "walk", families);
-    walk.madeUpFolder((data[0] & 0x80) != 0);
-    qvwalk::Steering steering(qvfuzz::bytes(data + 2, size - 2));
     // Every save is checked by three opens in a fresh session: a walk of
     // more steps than this would outlast the run's time for one input.
-    if (const auto broken = walk.run(steering, 60)) qvfuzz::violated(broken->invariant.c_str(), broken->shown());
+    if (const auto broken = qvwalk::walkFromBytes(qvfuzz::machine().home() / "walk", data, size, allowed, 60))
+        qvfuzz::violated(broken->invariant.c_str(), broken->shown());
     return 0;
 }

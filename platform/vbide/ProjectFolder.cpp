@@ -213,17 +213,17 @@ struct Held {
 //    (a file imported twice), the one the file names keeps it, else the
 //    first; the other goes to a file of its own name. A module whose own
 //    file another module lives in ("Module1.bas" holding Beta, when a new
-//    Module1 is saved) is refused, naming both: the one that lives there is
-//    not moved for it, and neither loses its code.
+//    Module1 is saved) goes to the first free file of its name with a
+//    number ("Module11.bas"): the one that lives there is not moved for it,
+//    and neither loses its code.
 //  - A held module keeps the file it has there (a module whose own file it
-//    is is refused too).
+//    is goes to a numbered file too).
 struct FilePlan {
     std::map<const VBComponent*, std::filesystem::path> file;    // each module's file there
     std::map<const VBComponent*, std::filesystem::path> leaves;  // the place there it leaves
-    std::vector<std::pair<const VBComponent*, vb::Error>> refused;
-    std::set<std::string> taken;  // fileKey of each file in `file`
+    std::set<std::string> taken;                                 // fileKey of each file in `file`
 
-    // The name of the component's file ("" for one of no module file, or refused).
+    // The name of the component's file ("" for one of no module file).
     std::string nameOf(const VBComponent& c) const {
         const auto f = file.find(&c);
         return f == file.end() ? std::string() : f->second.filename().string();
@@ -274,27 +274,26 @@ FilePlan planFiles(VBProject& project, const std::filesystem::path& folder, cons
     while (!homeless.empty()) {
         const auto* c = homeless.front();
         homeless.pop_front();
-        const auto own = platform::Machine::entryNamed(folder, c->name() + "." + moduleFileExtension(c->Type()));
-        const auto other = owner.find(fileKey(own));
-        if (other == owner.end()) {
+        const auto ext = "." + moduleFileExtension(c->Type());
+        const auto own = platform::Machine::entryNamed(folder, c->name() + ext);
+        if (!owner.count(fileKey(own))) {
             settle(c, own, true);
             continue;
         }
-        // The file is another module's, which lives there and is not moved
-        // for it (a save writes no file whose module nobody changed): this
-        // one is not saved, and the save says how to go on.
-        const auto* d = other->second;
-        if (held.has(*d))
-            plan.refused.emplace_back(
-                c, vb::Error(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" + shownName(own) +
-                                                    "': " + c->name() + " is not saved, as that file is still " +
-                                                    d->name() + ", which is not saved"));
-        else
-            plan.refused.emplace_back(
-                c, vb::Error(errFileAlreadyExists, vb::standardErrorText(errFileAlreadyExists) + ": '" +
-                                                       shownName(own) + "': " + c->name() + " is not saved, as " +
-                                                       d->name() + " lives in that file: rename " + c->name() + " or " +
-                                                       d->name() + " and save again"));
+        // The file of its name is another module's, which lives there and is
+        // not moved for it (a save writes no file whose module nobody
+        // changed): this one goes to the first file of its name with a number
+        // that neither a module of the plan takes nor the folder holds
+        // ("Gamma1.bas"), and the project file's line names it there.
+        for (unsigned long n = 1;; ++n) {
+            const auto numbered = platform::Machine::entryNamed(folder, c->name() + std::to_string(n) + ext);
+            std::error_code none;
+            if (owner.count(fileKey(numbered)) ||
+                std::filesystem::exists(std::filesystem::symlink_status(numbered, none)))
+                continue;
+            settle(c, numbered, true);
+            break;
+        }
     }
     for (const auto& [c, f] : plan.file) {
         plan.taken.insert(fileKey(f));
@@ -1015,6 +1014,8 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     std::map<const VBComponent*, vb::Error> heldBy;
     std::vector<vb::Error> otherFailures;
     std::vector<std::filesystem::path> removedStaying;
+    // Places renamed modules left that another open project names: said once.
+    std::vector<std::filesystem::path> renamedStaying;
     // Removed modules' files the user wrote since: theirs, no longer noted.
     std::vector<std::filesystem::path> usersNow;
     // A refused save moves nothing: a module whose files cannot be written
@@ -1039,19 +1040,28 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         saved.clear();
         unwritten.clear();
         plan = planFiles(project, folder, held);
-        for (const auto& [c, e] : plan.refused) {
-            held.components.insert(c);
-            heldBy.emplace(c, e);
-            settled = false;
-        }
-        if (!settled) continue;
         std::map<const VBComponent*, std::size_t> moveOf;  // index in `going`
         for (const auto& c : *project.components()) {
             const auto leaves = plan.leaves.find(c.get());
             if (leaves == plan.leaves.end() || kept(leaves->second) ||
-                !std::filesystem::is_regular_file(leaves->second, ec) ||
-                !notTheProjects(project, leaves->second).empty())
+                !std::filesystem::is_regular_file(leaves->second, ec))
                 continue;
+            // The place a renamed module leaves stays when it is no longer
+            // the project's: one the user wrote since is theirs; one another
+            // open project names stays for it, and the save says so (the
+            // folder would open with the module under its old name too).
+            if (const auto why = notTheProjects(project, leaves->second); !why.empty()) {
+                if (!otherProjectNaming(project, leaves->second).empty() &&
+                    !std::any_of(renamedStaying.begin(), renamedStaying.end(),
+                                 [&](const auto& f) { return sameFile(f, leaves->second); })) {
+                    otherFailures.emplace_back(errPathFileAccess,
+                                               vb::standardErrorText(errPathFileAccess) + ": '" +
+                                                   shownName(leaves->second) + "': " + why + ": " + c->name() +
+                                                   " is saved, but its file before the rename is not removed");
+                    renamedStaying.push_back(leaves->second);
+                }
+                continue;
+            }
             moveOf[c.get()] = going.size();
             going.push_back({leaves->second, c, {}});
         }
@@ -1238,6 +1248,12 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                 if (!named.holds(frx) && std::filesystem::is_regular_file(frx, ec))
                     attempt([&] { vb::removeFile(frx); });
     }
+    // The place a renamed module left that another open project names is
+    // tried again by the next save into its folder, as a removed one's is.
+    for (const auto& f : renamedStaying)
+        if (std::none_of(project.removedFiles().begin(), project.removedFiles().end(),
+                         [&](const auto& r) { return sameFile(r, f); }))
+            project.removedFiles().push_back(f);
     // A removed module's file that went, or that a module of the project
     // now writes, is no longer the removed one's; one that stayed is tried
     // again by the next save into its folder.

@@ -161,6 +161,9 @@ TEST_F(CodeExplorerScript, ARemovedModuleStaysRemovedOnceSaved) {
     const std::string asRead = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/Orders.vbp");
     std::string withoutBasText = asRead;
     withoutBasText.erase(withoutBasText.find("Module=basText"), std::string("Module=basText; basText.bas\r\n").size());
+    // The stray module keeps its file; the import goes to a numbered file of its name.
+    std::string withBasNew1 = asRead;
+    withBasNew1.insert(withBasNew1.find("Class=clsOrder;"), "Module=basNew; basNew1.bas\r\n");
     const std::string remove =
         "answer msgbox no \"Do you want to export basText before removing it?\"\n"
         "explorer Orders/basText \"&Remove basText...\"\n";
@@ -217,12 +220,11 @@ TEST_F(CodeExplorerScript, ARemovedModuleStaysRemovedOnceSaved) {
          {{"basNew.bas", "' a module without a name\r\n"}},
          "basNew.bas",
          "answer open C:\\Lib\\basNew.bas\nexplorer Orders/basText \"&Import File\"\nsave\n",
-         1,
-         "script.vbh:5: error 58: File already exists: 'D:\\Orders\\basNew.bas': basNew is not saved, as "
-         "Module1 lives in that file: rename basNew or Module1 and save again\n",
-         asRead,
+         0,
          "",
-         "basOrders basText clsOrder clsOrders Module1"},
+         withBasNew1,
+         "",
+         "basOrders basText basNew clsOrder clsOrders Module1"},
     };
     bool first = true;
     for (const auto& c : cases) {

@@ -149,23 +149,21 @@ TEST_F(ModulePlacesScript, CopiesOfAModuleNeitherMultiplyNorChange) {
 
 // A module whose own file another module lives in ("Module1.bas" holding
 // Beta, "Beta.bas" holding Gamma) is not saved over it, whether it is new,
-// imported or renamed: the save says which module it did not save, why and
-// how to go on; no module's code is lost and no other file moves for it. Once
-// the user renames it, it is saved to a file of its new name.
+// imported or renamed: it goes to the first free file of its name with a
+// number ("Module11.bas"), which the project file names; no module's code is
+// lost and no other file moves for it. The folder then opens as the session
+// had it, and saved unchanged stays as it is; renamed, the module moves to a
+// file of its new name.
 TEST_F(ModulePlacesScript, AModuleIsNeverSavedOverTheFileAnotherLivesIn) {
     const std::string import = module("Module1", "Imported");
     const struct {
         const char* what;
         std::string script;
-        const char* renamed;  // the module not saved, as the session has it
     } ways[] = {
-        {"Insert Module", "explorer r/Beta Insert/Module\nadvance 300\n", "Module1"},
-        {"Import File", "answer open C:\\Lib\\Module1.bas\nexplorer r/Beta \"&Import File\"\n", "Module1"},
-        {"rename", "rename Delta Module1\n", "Module1"},
+        {"Insert Module", "explorer r/Beta Insert/Module\nadvance 300\n"},
+        {"Import File", "answer open C:\\Lib\\Module1.bas\nexplorer r/Beta \"&Import File\"\n"},
+        {"rename", "rename Delta Module1\n"},
     };
-    const std::string says =
-        "error 58: File already exists: 'C:\\r\\Module1.bas': Module1 is not saved, as Beta lives in that file: "
-        "rename Module1 or Beta and save again";
     for (const bool projectFile : {true, false}) {
         for (const auto& w : ways) {
             SCOPED_TRACE(std::string(w.what) + (projectFile ? " with r.vbp" : " without a project file"));
@@ -181,19 +179,36 @@ TEST_F(ModulePlacesScript, AModuleIsNeverSavedOverTheFileAnotherLivesIn) {
             fs::remove_all(r_);
             fs::rename(m_folder, r_);
             m_folder = r_;
-            const auto before = seen(m_folder);
+            const bool renames = std::string(w.what) == "rename";
             auto r = session(w.script + "save\n");
-            EXPECT_EQ(r.code, 1) << r.err;
-            EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
-            EXPECT_EQ(seen(m_folder), before);
-            EXPECT_EQ(reopened(m_folder), (std::set<std::string>{"Beta", "Delta", "Gamma"}));
-            // Renamed, it is saved to a file of its new name, beside the others.
-            r = session(w.script + "rename " + w.renamed + " Module9\nsave\n");
             EXPECT_EQ(r.code, 0) << r.err;
             EXPECT_EQ(fileText(m_folder / "Module1.bas"), module("Beta", "InBeta"));
             EXPECT_EQ(fileText(m_folder / "Beta.bas"), module("Gamma", "InGamma"));
-            auto expected = std::set<std::string>{"Beta", "Gamma", "Module9"};
-            if (std::string(w.what) != "rename") expected.insert("Delta");
+            ASSERT_TRUE(fs::exists(m_folder / "Module11.bas"));
+            EXPECT_NE(fileText(m_folder / "Module11.bas").find("Attribute VB_Name = \"Module1\""), std::string::npos);
+            // (Delta, which the project file does not list, stays unlisted.)
+            if (projectFile && !renames) {
+                EXPECT_NE(fileText(m_folder / "r.vbp").find("Module=Module1; Module11.bas\r\n"), std::string::npos)
+                    << fileText(m_folder / "r.vbp");
+            }
+            EXPECT_EQ(fs::exists(m_folder / "Delta.bas"), !renames);
+            auto expected = std::set<std::string>{"Beta", "Gamma", "Module1"};
+            if (!renames) expected.insert("Delta");
+            EXPECT_EQ(reopened(m_folder), expected);
+            eachInOneFile(m_folder, expected);
+            // Opened and saved with nothing changed, the folder stays as it is.
+            const auto before = seen(m_folder);
+            r = session("save\n");
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(seen(m_folder), before);
+            // Renamed, it moves to a file of its new name, beside the others.
+            r = session("rename Module1 Module9\nsave\n");
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_FALSE(fs::exists(m_folder / "Module11.bas"));
+            EXPECT_EQ(fileText(m_folder / "Module1.bas"), module("Beta", "InBeta"));
+            EXPECT_EQ(fileText(m_folder / "Beta.bas"), module("Gamma", "InGamma"));
+            expected.erase("Module1");
+            expected.insert("Module9");
             EXPECT_EQ(reopened(m_folder), expected);
             eachInOneFile(m_folder, expected);
             fs::remove_all(m_folder);

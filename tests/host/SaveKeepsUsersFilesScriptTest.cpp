@@ -144,8 +144,8 @@ TEST_F(SaveKeepsUsersFilesScript, AFileTheUserExportedOverARemovedModulesFileSta
 // A second open project whose project file names a module file of the first
 // ("Module=basText; ..\\Orders\\basText.bas"): removing or renaming that
 // module in the first project and saving leaves the file, which the second
-// project still opens. A removed module's save says so, naming the file and
-// that project; a renamed one is saved to its new file all the same.
+// project still opens. The save says so, naming the file and that project;
+// a renamed module is saved to its new file all the same.
 TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
     const auto second = m_dir / "Second";
     const std::string original = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basText.bas");
@@ -160,8 +160,11 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
          "'D:\\Orders\\basText.bas': it is named by the project Second ('D:\\Second\\Second.vbp') too: the file "
          "of a module removed from the project is not removed",
          "basOrders basText clsOrder clsOrders"},
-        // Exits 2 for the second project's line, which opens no module file of its folder.
-        {"renamed", "rename basText basNotes\nsave\n", 2, "", "basNotes basOrders basText clsOrder clsOrders"},
+        // The second project still opens it, so the folder opens with basText too: the save says so.
+        {"renamed", "rename basText basNotes\nsave\n", 1,
+         "'D:\\Orders\\basText.bas': it is named by the project Second ('D:\\Second\\Second.vbp') too: basNotes "
+         "is saved, but its file before the rename is not removed",
+         "basNotes basOrders basText clsOrder clsOrders"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,7 +177,7 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
-        EXPECT_EQ(fs::exists(m_orders / "basNotes.bas"), c.code != 1);
+        EXPECT_EQ(fs::exists(m_orders / "basNotes.bas"), std::string(c.what) == "renamed");
         EXPECT_EQ(reopened(m_orders), c.modules);
     }
 }
@@ -183,8 +186,8 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
 // other letter case, or through a link to its folder: it is the same file.
 // The second project finds it there (it is no module file of its own folder:
 // 75, never "File not found"), and removing or renaming the module in the
-// first project and saving leaves it: a removed module's save names the
-// second project, a renamed module goes to a file of its new name.
+// first project and saving leaves it, and the save names the second
+// project; a renamed module goes to a file of its new name.
 TEST_F(SaveKeepsUsersFilesScript, AFileAnotherProjectNamesByAnyWayIsNeverRemoved) {
     const auto second = m_dir / "Second";
     const std::string original = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basText.bas");
@@ -210,17 +213,17 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherProjectNamesByAnyWayIsNeverRemoved
                 << "Type=Exe\r\nModule=basText; " << way.line << "\r\nName=\"Second\"\r\n";
             const bool renamed = change != kRemoveNo;
             const auto r = openAndRun(change + "save\n", "open \"" + second.string() + "\"\n");
-            // A removed module's save fails naming the project; a renamed one
-            // is saved to its new file (exit 2 for the second project's line).
-            EXPECT_EQ(r.code, renamed ? 2 : 1) << r.err;
+            // The save says the file stays, naming the project; a renamed
+            // module is saved to its new file all the same.
+            EXPECT_EQ(r.code, 1) << r.err;
             EXPECT_EQ(r.err.find("File not found"), std::string::npos) << r.err;
             EXPECT_NE(r.err.find("not opened: error 75: Only the module files of the project's folder open: '" +
                                  std::string(way.named) + "'"),
                       std::string::npos)
                 << r.err;
-            EXPECT_EQ(r.err.find("'D:\\Orders\\basText.bas': it is named by the project Second "
-                                 "('D:\\Second\\Second.vbp') too") != std::string::npos,
-                      !renamed)
+            EXPECT_NE(r.err.find("'D:\\Orders\\basText.bas': it is named by the project Second "
+                                 "('D:\\Second\\Second.vbp') too"),
+                      std::string::npos)
                 << r.err;
             EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
             EXPECT_EQ(fs::exists(m_orders / "basNotes.bas"), renamed);

@@ -394,9 +394,7 @@ TEST_F(SaveOpenScript, SaveMakesNoFolderPast248Characters) {
 // A save that refuses a module moves nothing for it: the module stays in its
 // file, and no other module leaves a file or takes a new one because of it,
 // so that the folder opens again with each module once, its files as they
-// were. What refuses it: a hidden stray file its new name calls for (the
-// stray module, named otherwise than its file, lives there and is not moved
-// for it), a read-only .frx the rename of a form would remove.
+// were: here a read-only .frx the rename of a form would remove.
 TEST_F(SaveOpenScript, ARefusedSaveMovesNothing) {
     const auto orders = m_dir / "home" / "C" / "Projects" / "Orders";
     using Files = std::map<std::string, std::string>;
@@ -416,13 +414,6 @@ TEST_F(SaveOpenScript, ARefusedSaveMovesNothing) {
         std::string says;
         const char* modules;  // when the folder opens again
     } cases[] = {
-        {"a hidden stray file the new name calls for",
-         {{"basStrings.bas", "Attribute VB_Name = \"basStray\"\r\n' stray\r\n"}},
-         "2\t" + (orders / "basStrings.bas").string(),
-         "rename basMain basStrings",
-         "paths:3: error 58: File already exists: 'C:\\Projects\\Orders\\basStrings.bas': basStrings is not "
-         "saved, as basStray lives in that file: rename basStrings or basStray and save again",
-         "basMain\t1\t2\nbasStray\t1\t1\n"},
         {"a read-only .frx the form's rename would remove",
          {{"frmA.frm", form}, {"frmA.frx", "FRX"}},
          "1\t" + (orders / "frmA.frx").string(),

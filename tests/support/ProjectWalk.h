@@ -103,22 +103,15 @@ inline const std::vector<std::pair<Family, const char*>>& familyNames() {
 // leaves them out, unless asked (QVTEST_WALK_ALL=1, QVFUZZ_WALK_ALL=1). Take a family out once its
 // walks pass ("All" walks every family at once).
 inline const std::map<std::string, std::string>& knownFailures() {
-    static const std::map<std::string, std::string> known = {
-        {"SavesElsewhere",
-         "a module renamed between two saves into another folder: the second save leaves the file the "
-         "first wrote there, and the folder opens with both"},
-        {"All", "every family above"},
-    };
+    static const std::map<std::string, std::string> known = {};
     return known;
 }
 // The families whose walks of the test's seeds pass, but whose random walks
-// of the fuzz program still find a break now and then (a folder saved into
-// elsewhere, then a module imported again and saved in place: invariant b):
-// the fuzz program leaves them out unless asked (QVFUZZ_WALK_ALL=1), so that
-// a short run finds what is new.
+// of the fuzz program still find a break now and then: the fuzz program
+// leaves them out unless asked (QVFUZZ_WALK_ALL=1), so that a short run finds
+// what is new.
 inline const std::set<std::string>& fuzzedApart() {
-    static const std::set<std::string> apart = {"Copies",      "SymLinks",      "HardLinks", "NameLines",
-                                                "ExportsOver", "SecondProject", "Unchanged", "DiskMoves"};
+    static const std::set<std::string> apart = {};
     return apart;
 }
 // The families that pass today, as bits.
@@ -932,7 +925,11 @@ private:
             return false;
         };
 
-        // (c) every file replaced or removed was the project's, or asked about.
+        // (c) every file replaced or removed was the project's, or asked about
+        // (by any of its names: a link to it is the same file).
+        std::set<Id> askedFiles;
+        for (const auto& [path, b] : before)
+            if (b.there && asked(path)) askedFiles.insert(b.id());
         for (const auto& [path, b] : before) {
             if (!b.there) continue;
             const auto a = after.find(path);
@@ -940,7 +937,7 @@ private:
             const bool changed = gone || a->second.bytes != b.bytes;
             if (!changed) continue;
             note(std::string("  ") + (gone ? "removed " : "replaced ") + win(path));
-            if ((!owned(b) || otherNames(b)) && !(!gone && asked(path)))
+            if ((!owned(b) || otherNames(b)) && !(!gone && askedFiles.count(b.id())))
                 fail("(c) a file that does not hold what the project put there is " +
                          std::string(gone ? "removed" : "replaced") + " without the question",
                      win(path) + (otherNames(b) ? " (the other open project names it)" : ""));
@@ -975,18 +972,38 @@ private:
             for (const auto& [name, code] : modules)
                 if (none || namesWord(error->Description(), name)) unsaved.insert(name);
         }
+        // A file of the folder saved into that already held a module as the
+        // save would write it (a save of an earlier session there, unchanged
+        // since) is not written again: the save takes it as the module's, and
+        // so it is the project's from now on. (A module a file of the
+        // project's there holds already does not live in a second one: that
+        // is a copy of the user's.)
+        std::set<std::string, NoCase> heldThere;
+        for (const auto& [path, a] : after)
+            if (path.parent_path() == folder && isModuleFile(path) && owned(a))
+                if (const auto text = moduleTextOf(a.bytes)) heldThere.insert(text->name);
+        for (const auto& [path, a] : after) {
+            const auto b = before.find(path);
+            if (path.parent_path() != folder || !a.there || !isModuleFile(path) || b == before.end() ||
+                b->second.bytes != a.bytes || b->second.id() != a.id() || owned(a))
+                continue;
+            if (const auto text = moduleTextOf(a.bytes)) {
+                const auto m = modules.find(text->name);
+                if (m != modules.end() && m->second == text->code && !unsaved.count(m->first) &&
+                    heldThere.insert(m->first).second)
+                    m_record[a.id()] = a.bytes;
+            }
+        }
         if (!m_violation) checkFolder(folder, modules, unsaved, error.has_value(), after);
         if (inPlace && !m_violation) {
             for (const auto& comp : *m_project->components())
                 if (!unsaved.count(comp->name())) m_dirty.erase(comp.get());
-            // Each module's file now: the project's file of its folder that holds it.
-            m_homes.clear();
-            for (const auto& [path, s] : snapshot(projectFolder()))
-                if (isModuleFile(path) && owned(s))
-                    if (const auto text = moduleTextOf(s.bytes))
-                        for (const auto& comp : *m_project->components())
-                            if (vb::textEquals(text->name, comp->name()) && text->code == codeOf(*comp))
-                                m_homes[comp.get()] = path;
+            // Each module's file now: the one project's file of its folder
+            // that holds it (none known when two do).
+            Snapshot owns;
+            for (auto& [path, s] : snapshot(projectFolder()))
+                if (owned(s)) owns.emplace(path, std::move(s));
+            m_homes = filesHolding(*m_project, owns);
         }
     }
 
@@ -1113,5 +1130,18 @@ private:
     std::size_t m_saves = 0, m_sessions = 0;
     unsigned m_counter = 0;
 };
+
+// A walk steered by bytes, as the fuzz program takes its input: the first two
+// choose the families of changes (of those `allowed`) and whether the folder
+// has a project file, the rest steer the steps. None for input too short.
+inline std::optional<Violation> walkFromBytes(const fs::path& home, const std::uint8_t* data, std::size_t size,
+                                              unsigned allowed, std::size_t maxSteps = 60) {
+    if (size < 2) return std::nullopt;
+    const unsigned families = (static_cast<unsigned>(data[0]) | static_cast<unsigned>(data[1]) << 8) & allowed;
+    ProjectWalk walk(home, families);
+    walk.madeUpFolder((data[0] & 0x80) != 0);
+    Steering steering(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
+    return walk.run(steering, maxSteps);
+}
 
 }  // namespace qvwalk

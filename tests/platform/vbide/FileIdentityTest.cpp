@@ -120,9 +120,9 @@ TEST_F(FileIdentity, AFileMovedAwayFromItsNameIsNoLongerTheProjects) {
 
 // Another open project whose project file names the file by any way keeps
 // it: a module removed in the first leaves it and the save says which
-// project names it; one renamed is saved to its new file, the old one left. The other project finds the
-// file there (it is no module file of its own folder), never "File not
-// found".
+// project names it; one renamed is saved to its new file, the old one left,
+// and the save says so too. The other project finds the file there (it is
+// no module file of its own folder), never "File not found".
 TEST_F(FileIdentity, AFileAnotherProjectNamesByAnyWayIsNeverRemoved) {
     for (const bool rename : {false, true}) {
         for (const auto& way : kWays) {
@@ -143,9 +143,14 @@ TEST_F(FileIdentity, AFileAnotherProjectNamesByAnyWayIsNeverRemoved) {
             else
                 first->VBComponents()->Remove(basText);
             const auto said = failure([&] { saveProjectFolder(*first, orders); });
-            // A removed module's file stays and the save names the project; a
-            // renamed module is saved to a file of its new name, the old file left.
-            EXPECT_EQ(said.find("it is named by the project Other") != std::string::npos, !rename) << said;
+            // A removed module's file stays and the save names the project; so
+            // does a renamed module's old file, the module saved to a file of
+            // its new name.
+            EXPECT_NE(said.find("it is named by the project Other"), std::string::npos) << said;
+            EXPECT_EQ(
+                said.find("basNotes is saved, but its file before the rename is not removed") != std::string::npos,
+                rename)
+                << said;
             EXPECT_EQ(readBytes(file), kBasText);
             EXPECT_EQ(fs::exists(orders / "basNotes.bas"), rename);
             if (rename) fs::remove(orders / "basNotes.bas");

@@ -76,6 +76,24 @@ INSTANTIATE_TEST_SUITE_P(, ProjectWalkFamily,
                                            qvwalk::SavesElsewhere, qvwalk::AllFamilies),
                          [](const auto& param) { return familyName(param.param); });
 
+// The walks the fuzz program found a fault on, kept in its corpus as
+// "found-...": walked again with every family, each fault stays mended.
+TEST(ProjectWalk, WalksTheFuzzProgramFoundStayMended) {
+    const auto corpus = fs::path(QV_SOURCE_DIR) / "fuzz" / "corpus" / "projectwalk";
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(corpus))
+        if (e.path().filename().string().rfind("found-", 0) == 0) found.push_back(e.path());
+    ASSERT_FALSE(found.empty());
+    platform::Machine machine;
+    for (const auto& file : found) {
+        const auto bytes = qvwalk::readAll(file);
+        const auto broken =
+            qvwalk::walkFromBytes(machine.home() / "walk", reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                  bytes.size(), qvwalk::AllFamilies);
+        EXPECT_FALSE(broken) << file.filename() << ":\n" << (broken ? broken->shown() : "");
+    }
+}
+
 // Every folder of real modules below a "src" folder of ../shared/realcode,
 // walked with the families that pass today.
 TEST(ProjectWalk, RealCodeFoldersStayTheProject) {

@@ -922,10 +922,9 @@ TEST_F(SaveKeepsFiles, ARemovedModulesFilesGoWithTheSaveIntoItsFolder) {
 }
 // A module whose save fails stays in its file, and no other module takes
 // that file: modUtil lives in Utilities.bas, basMain is renamed Utilities,
-// and modUtil cannot
-// be written (a character Windows-1252 cannot hold). Written over, its file
-// would be the only copy of modUtil gone; Utilities is not saved either, and
-// the folder opens again as it was.
+// and modUtil cannot be written (a character Windows-1252 cannot hold).
+// Written over, its file would be the only copy of modUtil gone: it stays as
+// it was, and Utilities is saved beside it.
 TEST_F(SaveKeepsFiles, ANoFileOfAModuleNotSavedIsTakenByAnother) {
     const std::map<std::string, std::string> files = {
         {"P.vbp", "Type=Exe\r\nModule=modUtil; Utilities.bas\r\nModule=basMain; basMain.bas\r\nName=\"P\"\r\n"},
@@ -938,9 +937,14 @@ TEST_F(SaveKeepsFiles, ANoFileOfAModuleNotSavedIsTakenByAnother) {
     p->VBComponents()->Item("basMain")->Name("Utilities");
     const auto said = message([&] { saveProjectFolder(*p, folder); });
     EXPECT_EQ(said.rfind("5: The character", 0), 0u) << said;
-    EXPECT_NE(said.find("Utilities is not saved, as modUtil lives in that file"), std::string::npos) << said;
-    EXPECT_EQ(listing(folder), (std::set<std::string>{"P.vbp", "Utilities.bas", "basMain.bas"}));
-    for (const auto& [name, bytes] : files) EXPECT_EQ(readBytes(folder / name), bytes) << name;
+    EXPECT_EQ(said.find("Utilities is not saved"), std::string::npos) << said;
+    // modUtil keeps its file as it was; the renamed module goes to a
+    // numbered file of its name, which the project file names.
+    EXPECT_EQ(listing(folder), (std::set<std::string>{"P.vbp", "Utilities.bas", "Utilities1.bas"}));
+    EXPECT_EQ(readBytes(folder / "Utilities.bas"), files.at("Utilities.bas"));
+    EXPECT_EQ(readBytes(folder / "Utilities1.bas"), "Attribute VB_Name = \"Utilities\"\r\n");
+    EXPECT_EQ(readBytes(folder / "P.vbp"),
+              "Type=Exe\r\nModule=modUtil; Utilities.bas\r\nModule=Utilities; Utilities1.bas\r\nName=\"P\"\r\n");
 }
 // A form carries every .frx its lines name, in each way a line can name one:
 // quoted with an offset as the editor writes it, the form's own blob without
