@@ -117,6 +117,43 @@ void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std:
     }
 }
 
+// The names one branch of an #If block declares at the module's level: its
+// declarations (namesScopeDeclared) and its procedures, whose bodies declare
+// nothing of the module's.
+std::vector<ScopeName> branchNamesDeclared(const StatementList& statements) {
+    std::vector<ScopeName> names;
+    DeclarationBlock in = DeclarationBlock::none;
+    std::string enumName;
+    bool inProcedure = false;
+    for (const auto& statement : statements) {
+        std::string_view rest = modelText::trimView(statement);
+        const auto take = [&rest](std::string_view keyword) {
+            const std::size_t length = modelText::keywordLength(rest, keyword);
+            if (length == 0) return false;
+            rest = modelText::trimView(rest.substr(length));
+            return true;
+        };
+        if (inProcedure) {
+            inProcedure = !(take("End") && (take("Sub") || take("Function") || take("Property")));
+            continue;
+        }
+        if (in == DeclarationBlock::none) {
+            std::string_view header = rest;
+            for (bool more = true; more;) more = take("Public") || take("Private") || take("Friend") || take("Static");
+            if (take("Sub") || take("Function") || (take("Property") && (take("Get") || take("Let") || take("Set")))) {
+                std::size_t end = 0;
+                while (end < rest.size() && modelText::isNameByte(rest[end])) ++end;
+                if (end > 0) names.push_back({std::string(rest.substr(0, end)), {}});
+                inProcedure = true;
+                continue;
+            }
+            rest = header;
+        }
+        namesScopeDeclared(statement, in, enumName, names);
+    }
+    return names;
+}
+
 }  // namespace
 
 NamesGlobals& namesGlobals() {
@@ -273,6 +310,25 @@ NameScope moduleLevelNames(const std::string& moduleName, bool forMember, const 
         DeclarationBlock in = DeclarationBlock::none;
         std::string enumName;
         for (const auto& statement : statements) namesScopeDeclared(statement, in, enumName, *declared);
+        // An #If block of which VBA compiles exactly one branch, none it can
+        // tell (a project's conditional argument): a name every branch
+        // declares is declared whichever it is.
+        for (const auto& choice : UndecidedChoiceStatementsGet(*component->CodeModule())) {
+            std::vector<ScopeName> every;
+            for (std::size_t b = 0; b < choice.size(); ++b) {
+                const auto names = branchNamesDeclared(choice[b]);
+                if (b == 0) {
+                    every = names;
+                    continue;
+                }
+                std::erase_if(every, [&](const ScopeName& n) {
+                    return std::none_of(names.begin(), names.end(), [&](const ScopeName& m) {
+                        return vb::textEquals(m.name, n.name) && vb::textEquals(m.memberOf, n.memberOf);
+                    });
+                });
+            }
+            declared->insert(declared->end(), every.begin(), every.end());
+        }
     });
     std::shared_ptr<ProcDefList> procedures;
     vb::trapSilent([&] { procedures = ModuleProperProcsGet(component, true); });

@@ -559,6 +559,14 @@ struct OpenBlock {
     bool maybeTaken = false;  // a branch above may compile
     bool undecided = false;   // some branch of the block is undecided
     std::vector<std::size_t> directiveLines;
+    std::size_t branchStart = 0;  // the first line of the branch being read
+    // The lines [first, end) of each undecided branch read so far.
+    std::vector<std::pair<std::size_t, std::size_t>> undecidedBranches;
+
+    // The branch being read ends before line `end`.
+    void branchEnds(std::size_t end) {
+        if (branch == LineCompiled::undecided) undecidedBranches.emplace_back(branchStart, end);
+    }
 };
 
 }  // namespace
@@ -578,9 +586,11 @@ namespace {
 // The lines' states, and for each directive whether its block holds an
 // undecided branch.
 void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>& states,
-               std::vector<bool>& undecidedBlock) {
+               std::vector<bool>& undecidedBlock, std::vector<UndecidedChoice>* choices = nullptr) {
     states.assign(lines.size(), LineCompiled::yes);
     undecidedBlock.assign(lines.size(), false);
+    // How many #If blocks hold each line that is no directive.
+    std::vector<std::size_t> depth(choices ? lines.size() : 0, 0);
     Constants constants = hostConstants();
     std::vector<OpenBlock> open;
     LineCompiled current = LineCompiled::yes;
@@ -590,6 +600,7 @@ void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>&
         const bool isDirective = !continued && !trimmed.empty() && trimmed[0] == '#';
         if (!isDirective) {
             states[i] = current;
+            if (choices) depth[i] = open.size();
             continued = modelText::endsInContinuation(lines[i]);
             continue;
         }
@@ -622,6 +633,7 @@ void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>&
                 block.taken = is == ConditionIs::isTrue;
                 block.maybeTaken = is != ConditionIs::isFalse;
                 block.undecided = block.branch == LineCompiled::undecided;
+                block.branchStart = last + 1;
                 noteLines(block);
                 open.push_back(std::move(block));
                 current = open.back().branch;
@@ -632,6 +644,8 @@ void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>&
                 if (open.empty()) break;
                 OpenBlock& block = open.back();
                 noteLines(block);
+                block.branchEnds(i);
+                block.branchStart = last + 1;
                 ConditionIs is = ConditionIs::isTrue;
                 if (kind == Directive::elseIfLine && block.outer != LineCompiled::no && !block.taken)
                     is = directiveCondition(rest, constants);
@@ -653,8 +667,25 @@ void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>&
                 if (open.empty()) break;
                 OpenBlock& block = open.back();
                 noteLines(block);
+                block.branchEnds(i);
                 if (block.undecided)
                     for (std::size_t k : block.directiveLines) undecidedBlock[k] = true;
+                // On lines VBA surely compiles, a block of which one branch
+                // surely compiles (an #Else, or a condition surely true)
+                // compiles exactly one of its undecided branches.
+                if (choices && block.undecided && block.taken && block.outer == LineCompiled::yes &&
+                    !block.undecidedBranches.empty()) {
+                    UndecidedChoice choice;
+                    choice.ifLine = block.directiveLines.front();
+                    for (const auto& [first, end] : block.undecidedBranches) {
+                        std::vector<std::string> branchText(lines.size());
+                        for (std::size_t k = first; k < end; ++k)
+                            if (states[k] == LineCompiled::undecided && depth[k] == open.size())
+                                branchText[k] = lines[k];
+                        choice.branches.push_back(std::move(branchText));
+                    }
+                    choices->push_back(std::move(choice));
+                }
                 current = block.outer;
                 open.pop_back();
                 break;
@@ -680,6 +711,14 @@ std::vector<LineCompiled> CompiledLinesRead(const std::vector<std::string>& line
     std::vector<bool> undecidedBlock;
     linesRead(lines, states, undecidedBlock);
     return states;
+}
+
+std::vector<UndecidedChoice> UndecidedChoicesRead(const std::vector<std::string>& lines) {
+    std::vector<LineCompiled> states;
+    std::vector<bool> undecidedBlock;
+    std::vector<UndecidedChoice> choices;
+    linesRead(lines, states, undecidedBlock, &choices);
+    return choices;
 }
 
 std::vector<std::string> CompiledText(const std::vector<std::string>& lines, UndecidedLines undecided) {

@@ -64,6 +64,19 @@ std::vector<LineCompiled> CompiledLinesRead(const std::vector<std::string>& line
 enum class UndecidedLines { dropped, kept };
 std::vector<std::string> CompiledText(const std::vector<std::string>& lines, UndecidedLines undecided);
 
+// An #If block on lines VBA surely compiles whose choice the reader cannot
+// decide, of which one branch surely compiles when its turn comes (it ends
+// in #Else, or a condition of it is surely true): VBA compiles exactly one of
+// its undecided branches, so what every one of them declares is surely
+// declared. Each branch as CompiledText gives the module were that branch the
+// one: its own lines kept (numbers stay), every other line blank, and a
+// block inside the branch blank too.
+struct UndecidedChoice {
+    std::size_t ifLine = 0;  // the block's #If line, 0-based
+    std::vector<std::vector<std::string>> branches;
+};
+std::vector<UndecidedChoice> UndecidedChoicesRead(const std::vector<std::string>& lines);
+
 // One condition (the text between #If and Then) read with the module's
 // #Const names as `defines` gives them ("name = value" lines, in order, as
 // #Const lines write them) and the host's constants: true, false or

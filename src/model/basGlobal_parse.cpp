@@ -144,6 +144,37 @@ long CompiledDeclarationLines(const vbide::CodeModule& module) {
     return static_cast<long>(lines.size());
 }
 
+namespace {
+
+// The clean statements of the first `count` of `lines` (comments cut,
+// continuations joined, colons split, never empty), appended in order.
+void statementsOfLines(const std::vector<std::string>& lines, long count, StatementList& statements) {
+    std::string pending;
+    for (long i = 1; i <= count && i <= static_cast<long>(lines.size()); ++i) {
+        std::string line = blankTrimmed(lines[static_cast<std::size_t>(i - 1)]);
+        if (line.empty()) {
+            if (!pending.empty()) {
+                statementsAdd(pending, statements);
+                pending.clear();
+            }
+            continue;
+        }
+        line = blankTrimmed(line.substr(0, line.find('\'')));
+        if (!pending.empty()) pending += ' ';
+        if (endsWith(line, "_")) {
+            line.pop_back();
+            pending += blankTrimmed(line);
+            continue;
+        }
+        pending += line;
+        if (pending.empty()) continue;
+        statementsAdd(pending, statements);
+        pending.clear();
+    }
+}
+
+}  // namespace
+
 void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, StatementList& statements,
                               UndecidedLines undecided) {
     try {
@@ -154,31 +185,68 @@ void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, 
         const std::vector<std::string> lines = CompiledText(
             std::vector<std::string>(all.begin(), all.begin() + std::min<long>(count, static_cast<long>(all.size()))),
             undecided);
-        std::string pending;
-        for (long i = 1; i <= count && i <= static_cast<long>(lines.size()); ++i) {
-            std::string line = blankTrimmed(lines[static_cast<std::size_t>(i - 1)]);
-            if (line.empty()) {
-                if (!pending.empty()) {
-                    statementsAdd(pending, statements);
-                    pending.clear();
-                }
-                continue;
-            }
-            line = blankTrimmed(line.substr(0, line.find('\'')));
-            if (!pending.empty()) pending += ' ';
-            if (endsWith(line, "_")) {
-                line.pop_back();
-                pending += blankTrimmed(line);
-                continue;
-            }
-            pending += line;
-            if (pending.empty()) continue;
-            statementsAdd(pending, statements);
-            pending.clear();
-        }
+        statementsOfLines(lines, count, statements);
     } catch (const vb::Error& e) {
         basErrHandler::ErrorReport(e, 0, "basGlobal.DeclarationStatementsGet");
     }
+}
+
+std::vector<std::vector<StatementList>> UndecidedChoiceStatementsGet(const vbide::CodeModule& module) {
+    std::vector<std::vector<StatementList>> out;
+    try {
+        const auto& lines = module.lineVector();
+        const auto choices = UndecidedChoicesRead(lines);
+        if (choices.empty()) return out;
+        // Whether each line starts inside a procedure, read with every line
+        // that may compile: a procedure's header in an undecided branch
+        // ("#If X Then / Property Get Items() As Variant / #Else / ...()")
+        // opens its body below the block all the same.
+        const std::vector<std::string> mayCompile = CompiledText(lines, UndecidedLines::kept);
+        std::vector<bool> inside(lines.size(), false);
+        bool inProcedure = false;
+        std::string pending;
+        for (std::size_t i = 0; i < mayCompile.size(); ++i) {
+            if (pending.empty()) inside[i] = inProcedure;
+            std::string line = blankTrimmed(mayCompile[i]);
+            line = blankTrimmed(line.substr(0, line.find('\'')));
+            pending += (pending.empty() ? "" : " ") + line;
+            if (endsWith(line, "_")) {
+                pending.pop_back();
+                continue;
+            }
+            StatementList statements;
+            if (!blankTrimmed(pending).empty()) statementsAdd(blankTrimmed(pending), statements);
+            pending.clear();
+            for (const auto& statement : statements) {
+                std::string_view rest = trimView(statement);
+                const auto take = [&rest](std::string_view keyword) {
+                    const std::size_t length = keywordLength(rest, keyword);
+                    if (length == 0) return false;
+                    rest = trimView(rest.substr(length));
+                    return true;
+                };
+                if (take("End")) {
+                    if (take("Sub") || take("Function") || take("Property")) inProcedure = false;
+                    continue;
+                }
+                for (bool more = true; more;)
+                    more = take("Public") || take("Private") || take("Friend") || take("Static");
+                if (take("Sub") || take("Function") ||
+                    (take("Property") && (take("Get") || take("Let") || take("Set"))))
+                    inProcedure = true;
+            }
+        }
+        for (const auto& choice : choices) {
+            // A block inside a procedure declares its locals, none of the module's.
+            if (choice.ifLine < inside.size() && inside[choice.ifLine]) continue;
+            auto& branches = out.emplace_back();
+            for (const auto& branch : choice.branches)
+                statementsOfLines(branch, static_cast<long>(branch.size()), branches.emplace_back());
+        }
+    } catch (const vb::Error& e) {
+        basErrHandler::ErrorReport(e, 0, "basGlobal.UndecidedChoiceStatementsGet");
+    }
+    return out;
 }
 
 std::string TypeCharTypeGet(const std::string& character) {

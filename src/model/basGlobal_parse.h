@@ -44,6 +44,12 @@ void SplitPartAdd(int& count, std::string& piece, std::vector<std::string>& part
 void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, StatementList& statements,
                               UndecidedLines undecided = UndecidedLines::dropped);
 
+// The statements (as DeclarationStatementsGet cleans them) of each branch of
+// each #If block of the module of which VBA compiles exactly one undecided
+// branch (UndecidedChoicesRead): one list a branch, one entry a block. A
+// branch may hold whole procedures, their bodies' statements included.
+std::vector<std::vector<StatementList>> UndecidedChoiceStatementsGet(const vbide::CodeModule& module);
+
 // The lines of the module's declarations section as VBA compiles it: up to
 // its first procedure VBA compiles. The editor's CountOfDeclarationLines
 // stops at the first procedure it lists, also one in an #If branch that is

@@ -110,38 +110,97 @@ void clsScanProc::init(bool addArguments) {
                                     static_cast<std::size_t>(m_procRealStartLine) <= compiled.size() &&
                                     !compiled[static_cast<std::size_t>(m_procRealStartLine - 1)].empty();
         const std::vector<std::string>& read = headerCompiled ? compiled : lines;
-        std::vector<std::string> statements;
-        std::string pending;
-        std::vector<std::string> parts;
-        auto flush = [&] {
-            // A label with a statement or a comment behind it ("Done: s =
-            // 1") is a label as one alone on its line: splitting at the colon
-            // would leave its name without the colon that makes it one.
-            if (const std::string label = lineLabel(pending); !label.empty()) {
-                statements.push_back(label + ":");
-                pending = blankTrimmed(pending.substr(pending.find(':') + 1));
+        // The statements of the span as `source` gives its lines.
+        auto statementsOf = [&](const std::vector<std::string>& source) {
+            std::vector<std::string> statements;
+            std::string pending;
+            std::vector<std::string> parts;
+            auto flush = [&] {
+                // A label with a statement or a comment behind it ("Done: s =
+                // 1") is a label as one alone on its line: splitting at the colon
+                // would leave its name without the colon that makes it one.
+                if (const std::string label = lineLabel(pending); !label.empty()) {
+                    statements.push_back(label + ":");
+                    pending = blankTrimmed(pending.substr(pending.find(':') + 1));
+                }
+                basGlobal::LineDisjunction(pending, parts);
+                for (auto& p : parts)
+                    if (!p.empty()) statements.push_back(p);
+                pending.clear();
+            };
+            for (long n = m_procRealStartLine; n <= m_procEndLine; ++n) {
+                std::string t = blankTrimmed(source[static_cast<std::size_t>(n - 1)]);
+                if (t.empty()) {
+                    if (!pending.empty()) flush();
+                    continue;
+                }
+                if (!pending.empty()) pending += ' ';
+                if (endsInContinuation(t)) {
+                    t.pop_back();
+                    pending += blankTrimmed(t);
+                    continue;
+                }
+                pending += t;
+                flush();
             }
-            basGlobal::LineDisjunction(pending, parts);
-            for (auto& p : parts)
-                if (!p.empty()) statements.push_back(p);
-            pending.clear();
+            if (!pending.empty()) flush();
+            return statements;
         };
-        for (long n = m_procRealStartLine; n <= m_procEndLine; ++n) {
-            std::string t = blankTrimmed(read[static_cast<std::size_t>(n - 1)]);
-            if (t.empty()) {
-                if (!pending.empty()) flush();
-                continue;
+        std::vector<std::string> statements = statementsOf(read);
+        // An #If block of the procedure of which VBA compiles exactly one
+        // branch, none the reader can tell (a project's conditional
+        // argument): a local every branch declares is declared whichever it
+        // is. The statements of the first branch that declare only such
+        // names are read as compiled.
+        if (headerCompiled) {
+            auto localsOf = [](const std::string& statement) {
+                std::vector<std::string> names;
+                std::vector<std::string> words = vb::Split(statement, " ");
+                std::erase_if(words, [](const std::string& w) { return w.empty(); });
+                // A line number before it ("10 Dim x") is no keyword.
+                if (!words.empty() && vb::Like(statement, "#*")) words.erase(words.begin());
+                if (words.empty()) return names;
+                const std::string& keyword = words.front();
+                const bool constants = equalsNoCase(keyword, "Const");
+                if (!constants && !equalsNoCase(keyword, "Dim") && !equalsNoCase(keyword, "Static")) return names;
+                const std::string cleaned = vb::Replace(statement, "WithEvents ", "", 1, -1, vb::vbTextCompare);
+                const std::string declaration = declaredText(cleaned, findNoCase(cleaned, keyword), keyword.size() + 1);
+                for (const auto& item : declarationItems(commentCut(declaration))) {
+                    std::string name;
+                    if (constants) {
+                        clsConstant c;
+                        c.init(trim(item));
+                        name = c.Name();
+                    } else {
+                        clsVariable v;
+                        v.init(trim(item));
+                        name = v.Name();
+                    }
+                    names.push_back(name);
+                }
+                return names;
+            };
+            for (const auto& choice : UndecidedChoicesRead(lines)) {
+                const long ifLine = static_cast<long>(choice.ifLine) + 1;
+                if (ifLine <= m_procRealStartLine || ifLine >= m_procEndLine) continue;
+                std::vector<std::vector<std::string>> branches;
+                for (const auto& branch : choice.branches) branches.push_back(statementsOf(branch));
+                auto everyBranchDeclares = [&](const std::string& name) {
+                    return !name.empty() && std::all_of(branches.begin() + 1, branches.end(), [&](const auto& b) {
+                        return std::any_of(b.begin(), b.end(), [&](const std::string& st) {
+                            const auto names = localsOf(st);
+                            return std::any_of(names.begin(), names.end(),
+                                               [&](const std::string& n) { return equalsNoCase(n, name); });
+                        });
+                    });
+                };
+                for (const auto& statement : branches.front()) {
+                    const auto names = localsOf(statement);
+                    if (!names.empty() && std::all_of(names.begin(), names.end(), everyBranchDeclares))
+                        statements.push_back(statement);
+                }
             }
-            if (!pending.empty()) pending += ' ';
-            if (endsInContinuation(t)) {
-                t.pop_back();
-                pending += blankTrimmed(t);
-                continue;
-            }
-            pending += t;
-            flush();
         }
-        if (!pending.empty()) flush();
 
         if (!statements.empty()) m_procTypeStr = basGlobal::ProcedureTypeGet(m_procName, statements.front());
 

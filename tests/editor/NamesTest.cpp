@@ -358,6 +358,43 @@ TEST_F(Names, TheModulesLevelIsReadAsVbaCompilesIt) {
     EXPECT_EQ(bg::ModuleLevelNameOf("basT", "shDark").kind, bg::ModuleLevelName::Kind::none);
 }
 
+// An #If block whose choice the module does not show (a project's
+// conditional argument) but of which one branch surely compiles: a name
+// every branch declares at the module's level is declared; one some branch
+// lacks, a local of a block inside a procedure, and one of a block without
+// #Else (maybe no branch compiles) are not.
+TEST_F(Names, ANameEveryBranchOfAChoiceDeclaresIsTheModules) {
+    auto t = qvtest::TestVbe().withStdModule("basT",
+                                             "Option Explicit\r\n"
+                                             "#If DEBUG_BUILD Then\r\n"
+                                             "    Private Const LOG_LEVEL = 2: Private mOnlyDebug As Long\r\n"
+                                             "    Private Enum Level\r\n        lvAll\r\n        lvDebug\r\n"
+                                             "    End Enum\r\n"
+                                             "#ElseIf TRACE_ON Then\r\n"
+                                             "    Private Const LOG_LEVEL = 1\r\n"
+                                             "    Private Enum Level\r\n        lvAll\r\n    End Enum\r\n"
+                                             "#Else\r\n"
+                                             "    Private Const LOG_LEVEL = _\r\n        0\r\n"
+                                             "    Private Enum Level\r\n        lvAll\r\n    End Enum\r\n"
+                                             "#End If\r\n"
+                                             "#If DEBUG_BUILD Then\r\n    Private mNoElse As Long\r\n#End If\r\n"
+                                             "#If TRACE_ON Then\r\nPrivate Sub Trace()\r\n    Dim inBody As Long\r\n"
+                                             "End Sub\r\n#Else\r\nPrivate Sub Trace(): End Sub\r\n#End If\r\n"
+                                             "#If TRACE_ON Then\r\nPublic Property Get Items() As Variant\r\n#Else\r\n"
+                                             "Public Property Get Items() As Variant()\r\n#End If\r\n"
+                                             "#If DEBUG_BUILD Then\r\n    Const cLocal = 1\r\n#Else\r\n"
+                                             "    Const cLocal = 2\r\n#End If\r\nEnd Property\r\n");
+    bg::globals().gVBE = t.vbe();
+    const bg::NameScope module = bg::ModuleLevelScope("basT");
+    for (const char* declared : {"LOG_LEVEL", "Level", "lvAll", "Trace", "Items"})
+        EXPECT_TRUE(NameList(module.lists).holds(declared)) << declared;
+    for (const char* free : {"mOnlyDebug", "lvDebug", "mNoElse", "inBody", "cLocal"})
+        EXPECT_FALSE(NameList(module.lists).holds(free)) << free;
+    // lvAll is Level's own member in every branch: another Enum may take it.
+    EXPECT_TRUE(NameList(bg::EnumMemberScope("basT", "Level").lists).holds("lvAll"));
+    EXPECT_FALSE(NameList(bg::EnumMemberScope("basT", "Other").lists).holds("lvAll"));
+}
+
 // The procedure at the caret the same way: a local of the branch VBA 7
 // compiles is declared, one of its #Else or of an undecided branch is not.
 TEST_F(Names, TheCaretProceduresLocalsAreReadAsVbaCompilesThem) {
@@ -370,6 +407,23 @@ TEST_F(Names, TheCaretProceduresLocalsAreReadAsVbaCompilesThem) {
     EXPECT_TRUE(NameList(scope.lists).holds("p"));
     EXPECT_FALSE(NameList(scope.lists).holds("q"));
     EXPECT_FALSE(NameList(scope.lists).holds("r"));
+}
+
+// A local every branch of such a choice declares is declared; one some
+// branch lacks is not.
+TEST_F(Names, ALocalEveryBranchOfAChoiceDeclaresIsTheProcedures) {
+    auto t =
+        qvtest::TestVbe().withStdModule("basT",
+                                        "Sub Calc()\r\n#If Tracing Then\r\n    Dim s As String: Dim extra As Long\r\n"
+                                        "    Const c = 1\r\n#Else\r\n    Dim s As String\r\n    10 Const c = _\r\n"
+                                        "        2\r\n#End If\r\n#If Tracing Then\r\n    Dim noElse As Long\r\n"
+                                        "#End If\r\n    |\r\nEnd Sub\r\n");
+    bg::globals().gVBE = t.vbe();
+    const bg::NameScope scope = bg::CaretProcedureScope();
+    EXPECT_TRUE(NameList(scope.lists).holds("s"));
+    EXPECT_TRUE(NameList(scope.lists).holds("c"));
+    EXPECT_FALSE(NameList(scope.lists).holds("extra"));
+    EXPECT_FALSE(NameList(scope.lists).holds("noElse"));
 }
 
 TEST_F(Names, CheckNewNameWithEmptyNameOnlySaysItIsMissing) {

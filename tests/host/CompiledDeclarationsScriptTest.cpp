@@ -5,7 +5,8 @@
 // Procedure Builder) takes a name declared only in an #If branch VBA does
 // not compile ("#If False Then", the idiom that keeps the case of an Enum's
 // members; "#If Mac Then") or in one the add-in cannot decide (a project's
-// conditional argument), and still refuses one the module surely declares.
+// conditional argument), and still refuses one the module surely declares,
+// also where each branch of such a choice declares it.
 // A member named as a member of another Enum of the module is VBA's to take.
 
 #include <gtest/gtest.h>
@@ -180,6 +181,70 @@ TEST_F(CompiledDeclarationsScript, EveryDoorTakesANameOnlyABranchOffOrUndecidedD
 // Enums of an interface's methods each hold QueryInterface, AddRef and
 // Release: Add Constant to Enum and New Enum take a member another Enum of
 // the module has; a variable of such a name is still refused.
+// An #If block whose choice is the project's (a conditional argument the
+// module does not show) but of which VBA compiles one branch or another: a
+// name every branch declares is declared whichever it is, and a second
+// declaration of it would not compile. A name only some branches declare,
+// and a procedure's local, stay free.
+TEST_F(CompiledDeclarationsScript, ANameEveryBranchOfAnUndecidedChoiceDeclaresIsRefused) {
+    const auto dir = m_dir / "E";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "basE.bas") << "Attribute VB_Name = \"basE\"\r\n"
+                                       "Option Explicit\r\n"
+                                       "#If DEBUG_BUILD Then\r\n"
+                                       "    Private Const LOG_LEVEL As Long = 2\r\n"
+                                       "    Private mOnlyDebug As Long\r\n"
+                                       "#Else\r\n"
+                                       "    Private Const LOG_LEVEL As Long = 0\r\n"
+                                       "#End If\r\n"
+                                       "#If TRACE_ON Then\r\n"
+                                       "Private Sub Trace(ByVal s As String)\r\n"
+                                       "    Dim inBody As Long\r\n"
+                                       "End Sub\r\n"
+                                       "#ElseIf True Then\r\n"
+                                       "Private Sub Trace(ByVal s As String)\r\n"
+                                       "End Sub\r\n"
+                                       "#End If\r\n"
+                                       "\r\n"
+                                       "Public Sub Main()\r\n"
+                                       "End Sub\r\n";
+    const std::string script = std::string(kFirstStart) + "open \"" + dir.string() +
+                               "\"\n"
+                               "answer msgbox ok \"Name LOG_LEVEL is already declared in module basE.\"\n"
+                               "caret basE 16 1\n"
+                               "dialog frmConst\n"
+                               "  set txtName LOG_LEVEL\n"
+                               "  set txtValue 1\n"
+                               "  click cmdOK\n"
+                               "  click cmdCancel\n"
+                               "click \"Quorvan/&Add Constant...\"\n"
+                               "answer msgbox ok \"Name Trace is already used in module basE.\"\n"
+                               "caret basE 16 1\n"
+                               "dialog frmProcedure\n"
+                               "  set txtName Trace\n"
+                               "  click cmdOK\n"
+                               "  click cmdCancel\n"
+                               "click \"Quorvan/Add P&rocedure...\"\n"
+                               "caret basE 16 1\n"
+                               "dialog frmVar\n"
+                               "  set txtName mOnlyDebug\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Add Variable...\"\n"
+                               "caret basE 16 1\n"
+                               "dialog frmVar\n"
+                               "  set txtName inBody\n"
+                               "  click cmdOK\n"
+                               "click \"Quorvan/&Add Variable...\"\n"
+                               "print basE\n";
+    const auto r = run("--script '" + writeScript(script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(" mOnlyDebug As "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" inBody As "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(" LOG_LEVEL As Long = 1"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Function Trace"), std::string::npos) << r.out;
+}
+
 TEST_F(CompiledDeclarationsScript, AMemberOfAnotherEnumsNameIsTaken) {
     const std::string script = std::string(kFirstStart) + "open \"" + project() +
                                "\"\n"

@@ -16,6 +16,7 @@ using quorvix::CompiledText;
 using quorvix::ConditionIs;
 using quorvix::ConditionRead;
 using quorvix::LineCompiled;
+using quorvix::UndecidedChoicesRead;
 using quorvix::UndecidedLines;
 
 struct Condition {
@@ -160,6 +161,43 @@ TEST(CompiledLines, UndecidedLinesDroppedOrKept) {
     EXPECT_EQ(CompiledText(lines, UndecidedLines::kept),
               (std::vector<std::string>{"Const a = 1", "", "", "", "#If Dbg Then", "Const c = 3", "#Else",
                                         "Const c = 4", "#End If", ""}));
+}
+
+// The blocks of which VBA compiles exactly one undecided branch, each branch
+// as the module were it the one: its own lines, not a nested block's.
+TEST(CompiledLines, UndecidedChoicesAreBlocksOneOfWhoseBranchesSurelyCompiles) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* what;
+        Lines lines;
+        std::vector<std::vector<Lines>> choices;
+    } cases[] = {
+        {"#Else", {"#If Dbg Then", "a", "#Else", "b", "#End If"}, {{{"", "a", "", "", ""}, {"", "", "", "b", ""}}}},
+        {"no #Else: maybe none compiles", {"#If Dbg Then", "a", "#End If"}, {}},
+        {"#ElseIf True",
+         {"#If Dbg Then", "a", "#ElseIf True Then", "b", "#Else", "c", "#End If"},
+         {{{"", "a", "", "", "", "", ""}, {"", "", "", "b", "", "", ""}}}},
+        {"a branch that is off",
+         {"#If Dbg Then", "a", "#ElseIf False Then", "x", "#Else", "b", "#End If"},
+         {{{"", "a", "", "", "", "", ""}, {"", "", "", "", "", "b", ""}}}},
+        {"decided", {"#If VBA7 Then", "a", "#Else", "b", "#End If"}, {}},
+        {"a nested block's lines are blank",
+         {"#If Dbg Then", "a", "#If Win64 Then", "n", "#End If", "#Else", "b", "#End If"},
+         {{{"", "a", "", "", "", "", "", ""}, {"", "", "", "", "", "", "b", ""}}}},
+        {"inside a branch that is off",
+         {"#If False Then", "#If Dbg Then", "a", "#Else", "b", "#End If", "#End If"},
+         {}},
+        {"inside an undecided branch", {"#If Dbg Then", "#If Trc Then", "a", "#Else", "b", "#End If", "#End If"}, {}},
+        {"continued lines stay with their branch",
+         {"#If Dbg Then", "Const a = _", "  1", "#Else", "Const a = 2", "#End If"},
+         {{{"", "Const a = _", "  1", "", "", ""}, {"", "", "", "", "Const a = 2", ""}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<Lines>> got;
+        for (const auto& choice : UndecidedChoicesRead(c.lines)) got.push_back(choice.branches);
+        EXPECT_EQ(got, c.choices);
+    }
 }
 
 }  // namespace
