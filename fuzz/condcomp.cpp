@@ -10,6 +10,9 @@
 //  - a line VBA surely compiles is kept as it stands in both views; a line
 //    of a branch that is off, and a #Const, in neither;
 //  - the view that keeps undecided lines keeps every line the other keeps;
+//  - a choice of undecided branches (UndecidedChoicesRead) has two branches
+//    or more, each one line a line, holding only undecided lines as they
+//    stand, no line in two branches of one choice;
 //  - a condition the host's constants decide alone is decided: "Not (" the
 //    condition ") Or VBA7" is true whatever the condition, "(" it ") And Mac"
 //    false, unless the text breaks the reading (undecided then).
@@ -26,6 +29,7 @@ using quorvix::CompiledText;
 using quorvix::ConditionIs;
 using quorvix::ConditionRead;
 using quorvix::LineCompiled;
+using quorvix::UndecidedChoicesRead;
 using quorvix::UndecidedLines;
 using qvfuzz::check;
 
@@ -42,6 +46,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (states[i] == LineCompiled::no) check(sure[i].empty() && maybe[i].empty(), "a line that is off dropped");
         if (states[i] != LineCompiled::yes) check(sure[i].empty(), "only compiled lines in the sure view");
         if (!sure[i].empty()) check(maybe[i] == sure[i], "the undecided view keeps the sure one's lines");
+    }
+    for (const auto& choice : UndecidedChoicesRead(lines)) {
+        check(choice.branches.size() >= 2, "a choice of two branches or more");
+        check(choice.ifLine < lines.size() && states[choice.ifLine] == LineCompiled::directive,
+              "a choice starts at its #If");
+        std::vector<bool> seen(lines.size(), false);
+        for (const auto& branch : choice.branches) {
+            check(branch.size() == lines.size(), "a branch is one line a line");
+            for (std::size_t i = 0; i < branch.size() && i < lines.size(); ++i) {
+                if (branch[i].empty()) continue;
+                check(branch[i] == lines[i] && states[i] == LineCompiled::undecided,
+                      "a branch holds its undecided lines");
+                check(!seen[i], "no line in two branches");
+                seen[i] = true;
+            }
+        }
     }
     const std::string condition = lines.empty() ? std::string() : lines.front();
     if (condition.find_first_of("()\"'[]") == std::string::npos) {

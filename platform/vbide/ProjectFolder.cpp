@@ -848,7 +848,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             auto& opened = openedFiles.emplace(key, std::string::npos).first->second;
             std::vector<vb::Error> lost;
             try {
-                auto component = project->components()->importFrom(file, &lost);
+                auto component = project->components()->importFrom(file, &lost, true);
                 if (component) {
                     opened = listed.size();
                     listed.push_back({component, component->name(), lines});

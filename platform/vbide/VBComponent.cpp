@@ -726,7 +726,7 @@ std::shared_ptr<VBComponent> VBComponents::Import(const std::string& fileName) {
 }
 
 std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::path& file,
-                                                      std::vector<vb::Error>* partsLost) {
+                                                      std::vector<vb::Error>* partsLost, bool projectsFile) {
     auto p = m_project.lock();
     if (p && p->Protection() == vbext_pp_locked) throw vb::Error(errProjectLocked);
     auto bytes = readFileBytes(file, shown(file));
@@ -789,8 +789,8 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
             }
         });
     }
-    // What the project read from the file and the .frx files beside it.
-    if (auto vbe = p ? p->VBE() : nullptr) {
+    // What the project read from its file and the .frx files beside it.
+    if (auto vbe = p && projectsFile ? p->VBE() : nullptr) {
         vbe->sessionFiles().note(file, bytes, p);
         for (const auto& [frxName, frxBytes] : data.frxFiles)
             vbe->sessionFiles().note(platform::Machine::entryNamed(file.parent_path(), frxName), frxBytes, p);

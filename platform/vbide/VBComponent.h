@@ -292,8 +292,11 @@ public:
     // Import from a Linux path. partsLost: when given, a form whose .frx
     // cannot be read is loaded with its binary part empty and the error is
     // added there (as opening a project does); else the error is raised.
+    // projectsFile: the file is one of the project's (its folder opening),
+    // whose bytes the session notes as the project's; a file the user
+    // imports stays theirs.
     std::shared_ptr<VBComponent> importFrom(const std::filesystem::path& file,
-                                            std::vector<vb::Error>* partsLost = nullptr);
+                                            std::vector<vb::Error>* partsLost = nullptr, bool projectsFile = false);
     // The next free default name for a type ("Module3").
     std::string defaultName(vbext_ComponentType type) const;
     // Whether `name` is taken by a component other than `except`, the project

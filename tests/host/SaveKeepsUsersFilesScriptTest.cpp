@@ -141,6 +141,28 @@ TEST_F(SaveKeepsUsersFilesScript, AFileTheUserExportedOverARemovedModulesFileSta
     EXPECT_EQ(fileText(m_orders / "Orders.vbp").find("Module=basText"), std::string::npos);
 }
 
+// The user exports another module over basText's file and imports that
+// file back: the import takes a copy into the project, and the file stays
+// the user's. Saving basText, changed, asks before it replaces the file.
+TEST_F(SaveKeepsUsersFilesScript, AUsersFileImportedStaysTheUsers) {
+    freshFolders();
+    const auto r = openAndRun(
+        "answer save D:\\Orders\\basText.bas\n"
+        "answer msgbox yes \"basText.bas already exists.\"\n"
+        "explorer Orders/basOrders \"E&xport File\"\n"
+        "answer open D:\\Orders\\basText.bas\n"
+        "explorer Orders/basText \"&Import File\"\n"
+        "select basText 7 1 8 1\n"
+        "advance 600\n"
+        "click \"Quorvan/&Quorvan/&Error/&Comment Lines/&Add\"\n"
+        "answer msgbox no \"basText.bas already exists.\"\n"
+        "save\n");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("basText is not saved"), std::string::npos) << r.err;
+    EXPECT_EQ(fileText(m_orders / "basText.bas").rfind("Attribute VB_Name = \"basOrders\"\r\n", 0), 0u);
+    EXPECT_TRUE(fs::exists(m_orders / "basOrders1.bas"));
+}
+
 // A second open project whose project file names a module file of the first
 // ("Module=basText; ..\\Orders\\basText.bas"): removing or renaming that
 // module in the first project and saving leaves the file, which the second

@@ -662,13 +662,25 @@ private:
         } catch (const vb::Error& e) {
             note("export " + comp->name() + " " + win(to) + " (refused: " + std::to_string(e.Number()) + ")");
         }
-        // What Export wrote is the user's copy, no longer what the project left.
+        // What Export wrote is the user's copy, no longer what the project
+        // left; but over the module's own file (the one it lives in, as far
+        // as the walk knows: its home, or a file of the project's naming it),
+        // it is that module as the project writes it: still the project's.
         const auto after = snapshot(c());
+        const auto home = m_homes.find(comp.get());
         for (const auto& [path, s] : after) {
             const auto b = before.find(path);
             if (b == before.end() || b->second.bytes != s.bytes || b->second.id() != s.id()) {
-                if (b != before.end()) m_record.erase(b->second.id());
+                bool own = false;
+                if (b != before.end() && b->second.there) {
+                    const auto text = moduleTextOf(b->second.bytes);
+                    own = (home != m_homes.end() && stateOf(home->second).there &&
+                           stateOf(home->second).id() == b->second.id()) ||
+                          (owned(b->second) && text && vb::textEquals(text->name, comp->name()));
+                    m_record.erase(b->second.id());
+                }
                 m_record.erase(s.id());
+                if (own && s.there) m_record[s.id()] = s.bytes;
             }
         }
     }
