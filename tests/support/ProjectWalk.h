@@ -504,8 +504,13 @@ private:
     static std::map<const vbide::VBComponent*, fs::path> filesHolding(const vbide::VBProject& project,
                                                                       const Snapshot& files) {
         std::map<std::pair<std::string, std::vector<std::string>>, std::map<Id, fs::path>> holding;
+        // A file of two names (a hard link) may hold two modules the editor
+        // read from each name: which name is whose the walk cannot tell.
+        std::map<Id, int> names;
         for (const auto& [path, s] : files)
-            if (s.there && isModuleFile(path))
+            if (s.there && isModuleFile(path) && !s.link) ++names[s.id()];
+        for (const auto& [path, s] : files)
+            if (s.there && isModuleFile(path) && !(names[s.id()] > 1 && !s.link))
                 if (const auto text = moduleTextOf(s.bytes))
                     holding[{vb::toLowerText(text->name), text->code}].emplace(s.id(), path);
         std::map<const vbide::VBComponent*, fs::path> out;
@@ -989,21 +994,26 @@ private:
         // since) is not written again: the save takes it as the module's, and
         // so it is the project's from now on. (A module a file of the
         // project's there holds already does not live in a second one: that
-        // is a copy of the user's.)
-        std::set<std::string, NoCase> heldThere;
+        // is a copy of the user's.) The file may name the module otherwise
+        // (a copy the editor named anew as it read it): it is told by its
+        // code, as (b) tells it.
+        std::vector<std::vector<std::string>> heldThere;
         for (const auto& [path, a] : after)
             if (path.parent_path() == folder && isModuleFile(path) && owned(a))
-                if (const auto text = moduleTextOf(a.bytes)) heldThere.insert(text->name);
+                if (const auto text = moduleTextOf(a.bytes)) heldThere.push_back(text->code);
         for (const auto& [path, a] : after) {
             const auto b = before.find(path);
             if (path.parent_path() != folder || !a.there || !isModuleFile(path) || b == before.end() ||
                 b->second.bytes != a.bytes || b->second.id() != a.id() || owned(a))
                 continue;
-            if (const auto text = moduleTextOf(a.bytes)) {
-                const auto m = modules.find(text->name);
-                if (m != modules.end() && m->second == text->code && !unsaved.count(m->first) &&
-                    heldThere.insert(m->first).second)
-                    m_record[a.id()] = a.bytes;
+            const auto text = moduleTextOf(a.bytes);
+            if (!text || std::find(heldThere.begin(), heldThere.end(), text->code) != heldThere.end()) continue;
+            const bool aModules = std::any_of(modules.begin(), modules.end(), [&](const auto& m) {
+                return m.second == text->code && !unsaved.count(m.first);
+            });
+            if (aModules) {
+                m_record[a.id()] = a.bytes;
+                heldThere.push_back(text->code);
             }
         }
         if (!m_violation) checkFolder(folder, modules, unsaved, error.has_value(), after);
