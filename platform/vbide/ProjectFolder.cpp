@@ -691,7 +691,10 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     std::filesystem::path projectFile;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         auto name = entry.path().filename().string();
-        if (name.empty() || name[0] == '.' || entry.is_directory(ec)) continue;
+        // A link whose target is gone is no folder: it opens as the file it
+        // names, which is not there (said, as for a file a line names).
+        std::error_code kind;
+        if (name.empty() || name[0] == '.' || entry.is_directory(kind)) continue;
         auto ext = extensionOf(entry.path());
         if (ext == "bas" || ext == "cls" || ext == "frm")
             modules.push_back(entry.path());

@@ -236,6 +236,20 @@ TEST_F(ModulePlacesScript, ALinkToAModulesFileIsThatModule) {
     EXPECT_EQ(reopened(m_folder), (std::set<std::string>{"Alpha", "Beta"}));
 }
 
+// A link whose file is gone ("Copy.bas" left behind when "Alpha.bas" was
+// deleted) does not keep the folder from opening: the folder opens with its
+// other modules and says which file it could not read; a save keeps the link.
+TEST_F(ModulePlacesScript, ALinkWhoseFileIsGoneLeavesTheFolderOpening) {
+    folderOf({{"Beta.bas", module("Beta", "B")}});
+    fs::create_symlink("Alpha.bas", m_folder / "Copy.bas");
+    const auto r = session("modules\nsave\n");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find("Copy.bas"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.rfind("Beta\t", 0), 0u) << r.out;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(m_folder / "Copy.bas")));
+    EXPECT_EQ(fileText(m_folder / "Beta.bas"), module("Beta", "B"));
+}
+
 // A renamed module whose old file is no longer the project's (the user
 // exported another module over it) is saved to a file of its new name all
 // the same, at the first save; the user's file stays as the user left it.

@@ -510,13 +510,14 @@ private:
         for (const auto& [path, s] : files)
             if (s.there && isModuleFile(path) && !s.link) ++names[s.id()];
         for (const auto& [path, s] : files)
-            if (s.there && isModuleFile(path) && !(names[s.id()] > 1 && !s.link))
+            if (s.there && isModuleFile(path))
                 if (const auto text = moduleTextOf(s.bytes))
                     holding[{vb::toLowerText(text->name), text->code}].emplace(s.id(), path);
         std::map<const vbide::VBComponent*, fs::path> out;
         for (const auto& comp : *project.components()) {
             const auto it = holding.find({vb::toLowerText(comp->name()), codeOf(*comp)});
-            if (it != holding.end() && it->second.size() == 1) out[comp.get()] = it->second.begin()->second;
+            if (it != holding.end() && it->second.size() == 1 && names[it->second.begin()->first] <= 1)
+                out[comp.get()] = it->second.begin()->second;
         }
         return out;
     }
@@ -682,7 +683,13 @@ private:
                     own = (home != m_homes.end() && stateOf(home->second).there &&
                            stateOf(home->second).id() == b->second.id()) ||
                           (owned(b->second) && text && vb::textEquals(text->name, comp->name()));
-                    m_record.erase(b->second.id());
+                    // The file's other name (a hard link the write left) still
+                    // holds what it held: that file stays the project's.
+                    const bool stays = std::any_of(after.begin(), after.end(), [&](const auto& other) {
+                        return other.second.there && other.second.id() == b->second.id() &&
+                               other.second.bytes == b->second.bytes;
+                    });
+                    if (!stays) m_record.erase(b->second.id());
                 }
                 m_record.erase(s.id());
                 if (own && s.there) m_record[s.id()] = s.bytes;
