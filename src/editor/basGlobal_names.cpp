@@ -126,28 +126,16 @@ std::vector<ScopeName> branchNamesDeclared(const StatementList& statements) {
     std::string enumName;
     bool inProcedure = false;
     for (const auto& statement : statements) {
-        std::string_view rest = modelText::trimView(statement);
-        const auto take = [&rest](std::string_view keyword) {
-            const std::size_t length = modelText::keywordLength(rest, keyword);
-            if (length == 0) return false;
-            rest = modelText::trimView(rest.substr(length));
-            return true;
-        };
         if (inProcedure) {
-            inProcedure = !(take("End") && (take("Sub") || take("Function") || take("Property")));
+            inProcedure = !ProcedureClosedBy(statement);
             continue;
         }
         if (in == DeclarationBlock::none) {
-            std::string_view header = rest;
-            for (bool more = true; more;) more = take("Public") || take("Private") || take("Friend") || take("Static");
-            if (take("Sub") || take("Function") || (take("Property") && (take("Get") || take("Let") || take("Set")))) {
-                std::size_t end = 0;
-                while (end < rest.size() && modelText::isNameByte(rest[end])) ++end;
-                if (end > 0) names.push_back({std::string(rest.substr(0, end)), {}});
+            if (auto name = ProcedureOpenedBy(statement); !name.empty()) {
+                names.push_back({std::move(name), {}});
                 inProcedure = true;
                 continue;
             }
-            rest = header;
         }
         namesScopeDeclared(statement, in, enumName, names);
     }

@@ -218,21 +218,9 @@ std::vector<std::vector<StatementList>> UndecidedChoiceStatementsGet(const vbide
             if (!blankTrimmed(pending).empty()) statementsAdd(blankTrimmed(pending), statements);
             pending.clear();
             for (const auto& statement : statements) {
-                std::string_view rest = trimView(statement);
-                const auto take = [&rest](std::string_view keyword) {
-                    const std::size_t length = keywordLength(rest, keyword);
-                    if (length == 0) return false;
-                    rest = trimView(rest.substr(length));
-                    return true;
-                };
-                if (take("End")) {
-                    if (take("Sub") || take("Function") || take("Property")) inProcedure = false;
-                    continue;
-                }
-                for (bool more = true; more;)
-                    more = take("Public") || take("Private") || take("Friend") || take("Static");
-                if (take("Sub") || take("Function") ||
-                    (take("Property") && (take("Get") || take("Let") || take("Set"))))
+                if (ProcedureClosedBy(statement))
+                    inProcedure = false;
+                else if (!ProcedureOpenedBy(statement).empty())
                     inProcedure = true;
             }
         }
@@ -247,6 +235,36 @@ std::vector<std::vector<StatementList>> UndecidedChoiceStatementsGet(const vbide
         basErrHandler::ErrorReport(e, 0, "basGlobal.UndecidedChoiceStatementsGet");
     }
     return out;
+}
+
+namespace {
+// Takes a keyword off the front of `rest` (and the blanks after it).
+bool keywordTaken(std::string_view& rest, std::string_view keyword) {
+    const std::size_t length = keywordLength(rest, keyword);
+    if (length == 0) return false;
+    rest = trimView(rest.substr(length));
+    return true;
+}
+}  // namespace
+
+std::string ProcedureOpenedBy(const std::string& statement) {
+    std::string_view rest = trimView(statement);
+    for (bool more = true; more;)
+        more = keywordTaken(rest, "Public") || keywordTaken(rest, "Private") || keywordTaken(rest, "Friend") ||
+               keywordTaken(rest, "Static");
+    if (!keywordTaken(rest, "Sub") && !keywordTaken(rest, "Function") &&
+        !(keywordTaken(rest, "Property") &&
+          (keywordTaken(rest, "Get") || keywordTaken(rest, "Let") || keywordTaken(rest, "Set"))))
+        return {};
+    std::size_t end = 0;
+    while (end < rest.size() && isNameByte(rest[end])) ++end;
+    return std::string(rest.substr(0, end));
+}
+
+bool ProcedureClosedBy(const std::string& statement) {
+    std::string_view rest = trimView(statement);
+    return keywordTaken(rest, "End") &&
+           (keywordTaken(rest, "Sub") || keywordTaken(rest, "Function") || keywordTaken(rest, "Property"));
 }
 
 std::string TypeCharTypeGet(const std::string& character) {

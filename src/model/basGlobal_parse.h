@@ -50,6 +50,13 @@ void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, 
 // branch may hold whole procedures, their bodies' statements included.
 std::vector<std::vector<StatementList>> UndecidedChoiceStatementsGet(const vbide::CodeModule& module);
 
+// The name of the procedure a clean statement opens ("Private Static
+// Function Calc(x)" gives "Calc"; "Property Get Items() As Variant"
+// "Items"), "" for any other statement; and whether a statement closes one
+// ("End Sub", "End Function", "End Property").
+std::string ProcedureOpenedBy(const std::string& statement);
+bool ProcedureClosedBy(const std::string& statement);
+
 // The lines of the module's declarations section as VBA compiles it: up to
 // its first procedure VBA compiles. The editor's CountOfDeclarationLines
 // stops at the first procedure it lists, also one in an #If branch that is
