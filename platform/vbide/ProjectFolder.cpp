@@ -1152,15 +1152,27 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                     for (const auto& frx : g.frx) removable(frx, ".frx");
                 }
                 // Bytes that name the module otherwise reopen as this module
-                // only while that name is another's (A.bas naming A beside the
-                // A it opened as A1 from); once it is free they would reopen
-                // under it, and the module is written with its own name.
+                // only while that name is another's and the editor gives such
+                // bytes this one ("A1" for a copy naming A beside A, the name
+                // with "1" put to it); once the name is free, or for a name the
+                // editor reached past a free one ("A11", which reads as "A1"
+                // once "A1" is renamed), they would reopen as another, and the
+                // module is written with its own name.
                 const auto& namesAs = c->nameInFile();
-                const bool otherNameHolds = !isValidIdentifier(namesAs, 31) || iequals(namesAs, c->name()) ||
-                                            project.components()->nameTaken(namesAs, c.get());
+                const bool otherNameHolds =
+                    !isValidIdentifier(namesAs, 31) || iequals(namesAs, c->name()) ||
+                    (project.components()->nameTaken(namesAs, c.get()) && iequals(c->name(), namesAs + "1"));
                 if (const auto bytes = c->unchangedBytesIn(file, otherNameHolds)) {
                     unwritten.push_back({file, std::string(*bytes)});
                     saved.push_back({c, file, iequals(c->nameInFile(), c->name())});
+                    continue;
+                }
+                // The module's own file holding what its Export would write
+                // now (exported over it) holds the module already: written
+                // again it would change only its line ends.
+                if (sameFile(c->homeFile(), file) && c->holdsItsExport(file)) {
+                    unwritten.push_back({file, readBytes(file)});
+                    saved.push_back({c, file, true});
                     continue;
                 }
                 vb::WholeFiles mine;

@@ -390,6 +390,21 @@ void VBComponent::writeOut(const std::filesystem::path& file, const std::string&
     }
 }
 
+bool VBComponent::holdsItsExport(const std::filesystem::path& file) const {
+    if (m_designer) return false;
+    ModuleFileForm form;
+    form.encoding = m_fileForm.encoding;
+    const auto bytes = encodeFor(file, fileOut(file.stem().string() + ".frx").text, form);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) != bytes.size())
+        return false;
+    try {
+        return readFileBytes(file, shown(file)) == bytes;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
 void VBComponent::exportTo(const std::filesystem::path& file) {
     checkNotLocked();
     const auto out = fileOut(file.stem().string() + ".frx");

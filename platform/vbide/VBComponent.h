@@ -150,6 +150,10 @@ public:
     // save then leaves the file alone and writes nothing, not even a check
     // of a file it need not write. Never for a form (its .frx go with it).
     std::optional<std::string_view> unchangedBytesIn(const std::filesystem::path& file, bool otherNameHolds) const;
+    // Whether the file holds, byte for byte, what Export would write for the
+    // module now (the module exported over its own file: the same code in
+    // the editor's line ends). Never for a form (its .frx go with it).
+    bool holdsItsExport(const std::filesystem::path& file) const;
     // The name the bytes of the module's file give it ("" when they name
     // none), for a save to tell whether they still reopen as this module.
     const std::string& nameInFile() const { return m_fileNamesAs; }

@@ -1047,10 +1047,14 @@ private:
         // otherwise as it read it (a copy), which the reopen below tells.
         std::vector<std::vector<std::string>> held;
         bool usersFiles = false;
+        const auto others = namedByOther();
         for (const auto& [path, s] : after) {
             if (path.parent_path() != folder || !isModuleFile(path) || !s.there) continue;
             // (A file the other open project names too still holds what the
-            // project put there: a module of it may live there unchanged.)
+            // project put there: a module of it may live there unchanged. But
+            // it stays for the other project, also once no module of this one
+            // lives there: the folder may open with it as a module too.)
+            if (others.count(s.id())) usersFiles = true;
             if (!owned(s)) {
                 usersFiles = true;
                 continue;
