@@ -938,14 +938,19 @@ private:
              (error ? " -> error " + std::to_string(error->Number()) + ": " + error->Description() : " -> done"));
         for (const auto& q : questions)
             note("  asked: " + q.prompt.substr(0, q.prompt.find('\n')) + (q.yes ? " Yes" : " No"));
+        // Windows' question names the file first: "Beta - Copy.bas already
+        // exists." is no question about Copy.bas.
+        auto about = [](const std::string& prompt, const fs::path& file) {
+            return vb::textEquals(prompt.substr(0, prompt.find('\n')), file.filename().string() + " already exists.");
+        };
         auto asked = [&](const fs::path& file) {
             for (const auto& q : questions)
-                if (q.yes && namesWord(q.prompt.substr(0, q.prompt.find('\n')), file.filename().string())) return true;
+                if (q.yes && about(q.prompt, file)) return true;
             return false;
         };
         auto askedAtAll = [&](const fs::path& file) {
             for (const auto& q : questions)
-                if (namesWord(q.prompt.substr(0, q.prompt.find('\n')), file.filename().string())) return true;
+                if (about(q.prompt, file)) return true;
             return false;
         };
 
@@ -1022,6 +1027,16 @@ private:
                 m_record[a.id()] = a.bytes;
                 heldThere.push_back(text->code);
             }
+        }
+        // So is the project file a save that went through left as it was:
+        // it held what the save would write.
+        if (!error && !m_project->projectFile().fileName.empty()) {
+            const auto vbp = platform::Machine::entryNamed(folder, m_project->projectFile().fileName);
+            const auto a = after.find(vbp);
+            const auto b = before.find(vbp);
+            if (a != after.end() && b != before.end() && a->second.there && b->second.bytes == a->second.bytes &&
+                b->second.id() == a->second.id())
+                m_record[a->second.id()] = a->second.bytes;
         }
         if (!m_violation) checkFolder(folder, modules, unsaved, error.has_value(), after);
         if (inPlace && !m_violation) {
