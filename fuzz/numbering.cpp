@@ -43,6 +43,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -138,7 +139,8 @@ std::vector<bool> numberingFuzzJumpsFound(const vbide::CodeModule& module) {
             const long bodyFrom = proc.empty() ? 0 : module.ProcBodyLine(proc, kind) + 1;
             const long bodyTo =
                 proc.empty() ? 0 : module.ProcStartLine(proc, kind) + module.ProcCountLines(proc, kind) - 1;
-            for (long m = bodyFrom; m <= bodyTo && m <= count && !label; ++m) {
+            // A jump outside every procedure has no label to go to.
+            for (long m = std::max(bodyFrom, 1L); !proc.empty() && m <= bodyTo && m <= count && !label; ++m) {
                 const std::string number = numberingFuzzLeadingNumber(module.Lines(m, 1), false);
                 label = !number.empty() && number == numberingFuzzBare(jump.target);
             }
