@@ -40,6 +40,33 @@ std::string declaredText(const std::string& statement, std::size_t keywordAt, st
     return trim(from(statement, keywordAt + skip));
 }
 
+// The statement's first word after its line number, if any ("10 Dim x"
+// gives "Dim"); words are separated by blanks, a run of blanks counting as
+// one, as after a line number padded to a column ("10    Dim x").
+std::string keywordOf(const std::string& statement) {
+    const std::size_t keywordPos = vb::Like(statement, "#*") ? 2 : 1;
+    std::vector<std::string> words = vb::Split(statement, " ");
+    std::erase_if(words, [](const std::string& w) { return w.empty(); });
+    return words.size() < keywordPos ? std::string() : words[keywordPos - 1];
+}
+
+// What a local declaration declares: the text after its Dim, Static or
+// Const (WithEvents taken out), and whether it declares constants; no text
+// for any other statement.
+struct LocalDeclaration {
+    std::string text;
+    bool constants = false;
+};
+LocalDeclaration localDeclarationOf(const std::string& written) {
+    const std::string statement = vb::Replace(written, "WithEvents ", "", 1, -1, vb::vbTextCompare);
+    const std::string keyword = keywordOf(statement);
+    for (const char* word : {"Dim", "Static", "Const"})
+        if (equalsNoCase(keyword, word))
+            return {declaredText(statement, findNoCase(statement, word), keyword.size() + 1),
+                    equalsNoCase(keyword, "Const")};
+    return {};
+}
+
 }  // namespace
 
 long clsScanProc::CursorLineGet() const {
@@ -155,28 +182,18 @@ void clsScanProc::init(bool addArguments) {
         if (headerCompiled) {
             auto localsOf = [](const std::string& statement) {
                 std::vector<std::string> names;
-                std::vector<std::string> words = vb::Split(statement, " ");
-                std::erase_if(words, [](const std::string& w) { return w.empty(); });
-                // A line number before it ("10 Dim x") is no keyword.
-                if (!words.empty() && vb::Like(statement, "#*")) words.erase(words.begin());
-                if (words.empty()) return names;
-                const std::string& keyword = words.front();
-                const bool constants = equalsNoCase(keyword, "Const");
-                if (!constants && !equalsNoCase(keyword, "Dim") && !equalsNoCase(keyword, "Static")) return names;
-                const std::string cleaned = vb::Replace(statement, "WithEvents ", "", 1, -1, vb::vbTextCompare);
-                const std::string declaration = declaredText(cleaned, findNoCase(cleaned, keyword), keyword.size() + 1);
-                for (const auto& item : declarationItems(commentCut(declaration))) {
-                    std::string name;
-                    if (constants) {
+                const auto local = localDeclarationOf(statement);
+                if (local.text.empty()) return names;
+                for (const auto& item : declarationItems(commentCut(local.text))) {
+                    if (local.constants) {
                         clsConstant c;
                         c.init(trim(item));
-                        name = c.Name();
+                        names.push_back(c.Name());
                     } else {
                         clsVariable v;
                         v.init(trim(item));
-                        name = v.Name();
+                        names.push_back(v.Name());
                     }
-                    names.push_back(name);
                 }
                 return names;
             };
@@ -208,25 +225,16 @@ void clsScanProc::init(bool addArguments) {
         // The first statement is the procedure's own declaration: it declares
         // no local ("Static Function F()" is not a Static variable).
         for (std::size_t s = 1; s < statements.size(); ++s) {
-            const std::string statement = vb::Replace(statements[s], "WithEvents ", "", 1, -1, vb::vbTextCompare);
-            const std::size_t keywordPos = vb::Like(statement, "#*") ? 2 : 1;
-            // Words are separated by blanks; a run of blanks counts as one, as
-            // after a line number padded to a column ("10    Dim x").
-            std::vector<std::string> words = vb::Split(statement, " ");
-            std::erase_if(words, [](const std::string& w) { return w.empty(); });
-            if (words.size() < keywordPos) continue;
-            const std::string& keyword = words[keywordPos - 1];
+            const std::string& statement = statements[s];
+            const std::string keyword = keywordOf(statement);
+            if (keyword.empty()) continue;
 
-            std::string declaration;
-            bool constants = false;
+            const auto local = localDeclarationOf(statement);
+            const std::string& declaration = local.text;
+            const bool constants = local.constants;
             std::string labelCandidate;
-            if (equalsNoCase(keyword, "Dim")) {
-                declaration = declaredText(statement, findNoCase(statement, "Dim"), 4);
-            } else if (equalsNoCase(keyword, "Static")) {
-                declaration = declaredText(statement, findNoCase(statement, "Static"), 7);
-            } else if (equalsNoCase(keyword, "Const")) {
-                declaration = declaredText(statement, findNoCase(statement, "Const"), 6);
-                constants = true;
+            if (!declaration.empty()) {
+                // A local's declaration: read below.
             } else if (equalsNoCase(keyword, "RETURN")) {
                 if (current) current->HasReturn = true;
             } else if (keyword.back() == ':' && !lineLabel(keyword).empty()) {
