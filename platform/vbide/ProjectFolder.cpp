@@ -917,7 +917,66 @@ void checkProjectSave(VBProject& project, const std::filesystem::path& folder) {
         vb::checkFileToWrite(platform::Machine::entryNamed(folder, project.projectFile().fileName));
 }
 
-void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) {
+// What carrying out a save's plan needs beyond what the plan says.
+struct SavePlan::Work {
+    // Every file the save writes, staged beside its place, the project file
+    // last (its record of what the file holds runs once it is in place).
+    vb::WholeFiles files;
+    // What the modules (and the project file) not written again already hold
+    // there: the project's, as after a save.
+    std::vector<vb::WholeFiles::Written> unwritten;
+    struct Saved {
+        std::shared_ptr<VBComponent> component;
+        std::filesystem::path file;
+        bool named = false;
+    };
+    // Each saved module's file there, where it lives once the save is done.
+    std::vector<Saved> saved;
+    // Files that go once the saved ones are in place: the place a renamed
+    // module leaves, a removed module's file, and the .frx files a form that
+    // goes names and no form file that stays.
+    struct Going {
+        std::filesystem::path file;
+        std::shared_ptr<VBComponent> component;  // the renamed module (none: a removed one's file)
+        std::vector<std::filesystem::path> frx;  // the .frx files that may go with it
+    };
+    std::vector<Going> going;
+    // Places renamed modules leave that another open project names: tried
+    // again by the next save into the folder.
+    std::vector<std::filesystem::path> renamedStaying;
+    // Removed modules' files the user wrote since: theirs, no longer noted.
+    std::vector<std::filesystem::path> usersNow;
+    // fileKey of each file a module is saved to or keeps.
+    std::set<std::string> taken;
+    std::filesystem::path folder;
+    bool home = false;
+};
+
+const SavePlan::Step* SavePlan::stepFor(const std::string& fileName) const {
+    for (const auto& s : steps)
+        if (iequals(s.file.filename().string(), fileName)) return &s;
+    return nullptr;
+}
+
+namespace {
+
+// Windows' question's answers in one save, by the file, whatever names it.
+using ReplaceAnswers = std::map<vb::FileIdentity, bool>;
+
+// Each failure once (two modules may fail for one file), in the order given.
+void addFailure(SavePlan& plan, const vb::Error& e) {
+    if (!plan.failedNumber) plan.failedNumber = e.Number();
+    if (std::find(plan.failures.begin(), plan.failures.end(), e.Description()) == plan.failures.end())
+        plan.failures.push_back(e.Description());
+}
+
+std::string joined(const std::vector<std::string>& failures) {
+    std::string all;
+    for (const auto& f : failures) all += (all.empty() ? "" : "; ") + f;
+    return all;
+}
+
+SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, const ReplaceAnswers& answers) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         throw vb::Error(errPathNotFound, "Path not found: '" + shownName(folder) + "'");
@@ -927,13 +986,17 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     // module file refused for what stands there (a read-only file) fails on
     // its own, as a failed write does.
     checkProjectSave(project, folder);
+    SavePlan result;
+    result.work = std::make_shared<SavePlan::Work>();
+    auto& work = *result.work;
     Held held{folder, {}};
     // A file the save would replace that is not the project's (notTheProjects)
     // is replaced only when the user says Yes to Windows' question, asked once
     // a save for each file; after No what was to go there is not saved, and
     // the line names the file. A file that already holds the bytes is not
-    // replaced, and asks nothing.
-    std::map<vb::FileIdentity, bool> replaceAnswers;  // by the file, whatever names it
+    // replaced, and asks nothing. A question not answered yet is planned as
+    // Yes, and listed.
+    std::vector<std::filesystem::path> asked;
     auto mayReplace = [&](const vb::WholeFiles& staged, const std::string& what) {
         for (const auto& w : staged.written()) {
             std::error_code none;
@@ -945,10 +1008,12 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             }
             const auto why = notTheProjects(project, w.file);
             if (why.empty()) continue;
-            const auto file = vb::fileIdentity(w.file);
-            auto answer = replaceAnswers.find(file);
-            if (answer == replaceAnswers.end())
-                answer = replaceAnswers.emplace(file, win::replaceConfirmed(w.file.filename().string())).first;
+            const auto answer = answers.find(vb::fileIdentity(w.file));
+            if (answer == answers.end()) {
+                if (std::none_of(asked.begin(), asked.end(), [&](const auto& f) { return sameFile(f, w.file); }))
+                    asked.push_back(w.file);
+                continue;
+            }
             if (!answer->second)
                 throw vb::Error(errFileAlreadyExists,
                                 vb::standardErrorText(errFileAlreadyExists) + ": '" + shownName(w.file) +
@@ -972,7 +1037,8 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         }
     }
     // The project's own folder: where its project file is the one read.
-    const bool home = std::filesystem::equivalent(folder, project.sourceFolder(), ec);
+    work.home = std::filesystem::equivalent(folder, project.sourceFolder(), ec);
+    work.folder = folder;
     FilePlan plan;
     // A file a module of the project is saved to (or keeps) there, or a
     // module's that did not open (the only copy of it), is neither moved nor
@@ -1000,6 +1066,7 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         }
         return true;
     };
+    using Going = SavePlan::Work::Going;
     // Files that go once the saved ones are in place: the place a module
     // leaves (renamed, it is saved to a file of its new name), else opening
     // the folder again would bring the module back under its old name beside
@@ -1007,41 +1074,26 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     // same reason; and the .frx files a form that goes names and no form file
     // that stays. Only a file that is the project's goes (notTheProjects):
     // one the user wrote since, or another open project names, stays as it is.
-    struct Going {
-        std::filesystem::path file;
-        std::shared_ptr<VBComponent> component;  // the renamed module (none: a removed one's file)
-        std::vector<std::filesystem::path> frx;  // the .frx files that may go with it
-    };
     // What stands in a save's way, each once: a held module's error under
     // that module, and the rest in the order met.
     std::map<const VBComponent*, vb::Error> heldBy;
     std::vector<vb::Error> otherFailures;
     std::vector<std::filesystem::path> removedStaying;
-    // Places renamed modules left that another open project names: said once.
-    std::vector<std::filesystem::path> renamedStaying;
-    // Removed modules' files the user wrote since: theirs, no longer noted.
-    std::vector<std::filesystem::path> usersNow;
+    // The modules' files in the order staged, each with its module's name.
+    std::vector<std::pair<std::filesystem::path, std::string>> stagedFor;
     // A refused save moves nothing: a module whose files cannot be written
     // (or whose old files cannot be removed) is held where it is, which may
     // change where the others go (a module that would have left a file the
     // held one's new name called for now stays there), so the plan is made
     // again, from nothing written, until every module left in it is staged.
-    vb::WholeFiles files;
-    std::vector<Going> going;
-    struct Saved {
-        std::shared_ptr<VBComponent> component;
-        std::filesystem::path file;
-        bool named;
-    };
-    std::vector<Saved> saved;
-    // What the modules not written again already hold: the project's there.
-    std::vector<vb::WholeFiles::Written> unwritten;
     for (bool settled = false; !settled;) {
         settled = true;
-        files = vb::WholeFiles();
-        going.clear();
-        saved.clear();
-        unwritten.clear();
+        work.files = vb::WholeFiles();
+        work.going.clear();
+        work.saved.clear();
+        work.unwritten.clear();
+        stagedFor.clear();
+        asked.clear();
         plan = planFiles(project, folder, held);
         std::map<const VBComponent*, std::size_t> moveOf;  // index in `going`
         for (const auto& c : *project.components()) {
@@ -1055,22 +1107,22 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             // folder would open with the module under its old name too).
             if (const auto why = notTheProjects(project, leaves->second); !why.empty()) {
                 if (!otherProjectNaming(project, leaves->second).empty() &&
-                    !std::any_of(renamedStaying.begin(), renamedStaying.end(),
+                    !std::any_of(work.renamedStaying.begin(), work.renamedStaying.end(),
                                  [&](const auto& f) { return sameFile(f, leaves->second); })) {
                     otherFailures.emplace_back(errPathFileAccess,
                                                vb::standardErrorText(errPathFileAccess) + ": '" +
                                                    shownName(leaves->second) + "': " + why + ": " + c->name() +
                                                    " is saved, but its file before the rename is not removed");
-                    renamedStaying.push_back(leaves->second);
+                    work.renamedStaying.push_back(leaves->second);
                 }
                 continue;
             }
-            moveOf[c.get()] = going.size();
-            going.push_back({leaves->second, c, {}});
+            moveOf[c.get()] = work.going.size();
+            work.going.push_back({leaves->second, c, {}});
         }
         for (const auto& file : project.removedFiles()) {
-            const bool listed =
-                std::any_of(going.begin(), going.end(), [&](const Going& g) { return sameFile(g.file, file); });
+            const bool listed = std::any_of(work.going.begin(), work.going.end(),
+                                            [&](const Going& g) { return sameFile(g.file, file); });
             const bool staying = std::any_of(removedStaying.begin(), removedStaying.end(),
                                              [&](const auto& f) { return sameFile(f, file); });
             if (listed || staying || !inFolder(file) || !std::filesystem::is_regular_file(file, ec) || kept(file))
@@ -1081,7 +1133,7 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             // open project names stays with its line, and the save says so.
             if (const auto why = notTheProjects(project, file); !why.empty()) {
                 if (otherProjectNaming(project, file).empty()) {
-                    usersNow.push_back(file);
+                    work.usersNow.push_back(file);
                 } else {
                     otherFailures.emplace_back(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" +
                                                                       shownName(file) + "': " + why +
@@ -1091,15 +1143,17 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                 }
                 continue;
             }
-            going.push_back({file, nullptr, {}});
+            work.going.push_back({file, nullptr, {}});
         }
         // The .frx files of the forms that go, but those a form file that
         // stays (or a module that did not open) names.
-        if (std::any_of(going.begin(), going.end(), [](const Going& g) { return extensionOf(g.file) == "frm"; })) {
+        if (std::any_of(work.going.begin(), work.going.end(),
+                        [](const Going& g) { return extensionOf(g.file) == "frm"; })) {
             const FrxNamed named(project, folder, [&](const std::filesystem::path& file) {
-                return std::any_of(going.begin(), going.end(), [&](const Going& g) { return sameFile(g.file, file); });
+                return std::any_of(work.going.begin(), work.going.end(),
+                                   [&](const Going& g) { return sameFile(g.file, file); });
             });
-            for (auto& g : going) {
+            for (auto& g : work.going) {
                 if (extensionOf(g.file) != "frm") continue;
                 for (const auto& n : frxNamedByFile(g.file)) {
                     const auto frx = g.file.parent_path() / n;
@@ -1111,7 +1165,7 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
         }
         // A removed module's file that cannot go stays whole, with its .frx
         // files: the project file keeps its line, and the save says so.
-        for (const auto& g : going) {
+        for (const auto& g : work.going) {
             if (g.component) continue;
             try {
                 vb::checkFileToRemove(g.file);
@@ -1139,7 +1193,7 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                 // it was, unsaved, rather than leave the folder with the
                 // module twice.
                 if (const auto m = moveOf.find(c.get()); m != moveOf.end()) {
-                    const auto& g = going[m->second];
+                    const auto& g = work.going[m->second];
                     auto removable = [&](const std::filesystem::path& old, const char* what) {
                         try {
                             vb::checkFileToRemove(old);
@@ -1163,27 +1217,28 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
                     !isValidIdentifier(namesAs, 31) || iequals(namesAs, c->name()) ||
                     (project.components()->nameTaken(namesAs, c.get()) && iequals(c->name(), namesAs + "1"));
                 if (const auto bytes = c->unchangedBytesIn(file, otherNameHolds)) {
-                    unwritten.push_back({file, std::string(*bytes)});
-                    saved.push_back({c, file, iequals(c->nameInFile(), c->name())});
+                    work.unwritten.push_back({file, std::string(*bytes)});
+                    work.saved.push_back({c, file, iequals(c->nameInFile(), c->name())});
                     continue;
                 }
                 // The module's own file holding what its Export would write
                 // now (exported over it) holds the module already: written
                 // again it would change only its line ends.
                 if (sameFile(c->homeFile(), file) && c->holdsItsExport(file)) {
-                    unwritten.push_back({file, readBytes(file)});
-                    saved.push_back({c, file, true});
+                    work.unwritten.push_back({file, readBytes(file)});
+                    work.saved.push_back({c, file, true});
                     continue;
                 }
                 vb::WholeFiles mine;
                 const bool named = c->saveTo(file, mine, otherNameHolds);
                 if (holdsAlready(mine)) {
-                    for (auto& w : mine.written()) unwritten.push_back(std::move(w));
+                    for (auto& w : mine.written()) work.unwritten.push_back(std::move(w));
                 } else {
                     mayReplace(mine, c->name());
-                    files.take(std::move(mine));
+                    for (const auto& w : mine.written()) stagedFor.emplace_back(w.file, c->name());
+                    work.files.take(std::move(mine));
                 }
-                saved.push_back({c, file, named});
+                work.saved.push_back({c, file, named});
             } catch (const vb::Error& e) {
                 held.components.insert(c.get());
                 heldBy.emplace(c.get(), e);
@@ -1191,81 +1246,118 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             }
         }
     }
-    // Each failure once (two modules may fail for one file), a held module's
-    // in the project's order.
-    long failedNumber = 0;
-    std::string failures;
-    std::set<std::string> said;
-    auto fail = [&](const vb::Error& e) {
-        if (!failedNumber) failedNumber = e.Number();
-        if (said.insert(e.Description()).second) failures += (failures.empty() ? "" : "; ") + e.Description();
-    };
-    auto attempt = [&](const std::function<void()>& save) {
-        try {
-            save();
-            return true;
-        } catch (const vb::Error& e) {
-            fail(e);
-            return false;
-        }
-    };
     for (const auto& c : *project.components())
-        if (const auto e = heldBy.find(c.get()); e != heldBy.end()) fail(e->second);
-    for (const auto& e : otherFailures) fail(e);
-    for (const auto& u : project.unopenedModules())
-        if (ownFileOf(project, u))
-            attempt([&] {
-                vb::WholeFiles mine;
-                copyUnopened(u.file, folder, mine);
-                mayReplace(mine, u.file.filename().string());
-                files.take(std::move(mine));
-            });
+        if (const auto e = heldBy.find(c.get()); e != heldBy.end()) addFailure(result, e->second);
+    for (const auto& e : otherFailures) addFailure(result, e);
+    for (const auto& u : project.unopenedModules()) {
+        if (!ownFileOf(project, u)) continue;
+        try {
+            vb::WholeFiles mine;
+            copyUnopened(u.file, folder, mine);
+            mayReplace(mine, u.file.filename().string());
+            for (const auto& w : mine.written()) stagedFor.emplace_back(w.file, u.file.stem().string());
+            work.files.take(std::move(mine));
+        } catch (const vb::Error& e) {
+            addFailure(result, e);
+        }
+    }
     std::vector<std::filesystem::path> removedGoing;
-    for (const auto& g : going)
+    for (const auto& g : work.going)
         if (!g.component) removedGoing.push_back(g.file);
     if (!project.projectFile().fileName.empty()) {
         try {
             vb::WholeFiles mine;
             auto recorded = saveProjectFile(project, folder, plan, held, removedStaying, removedGoing, mine);
+            for (const auto& w : mine.written())
+                for (const auto& line : readProjectFileText(w.bytes).lines)
+                    result.projectFileLines.push_back(line.text);
             if (holdsAlready(mine)) {
-                for (auto& w : mine.written()) unwritten.push_back(std::move(w));
+                for (auto& w : mine.written()) work.unwritten.push_back(std::move(w));
             } else {
                 mayReplace(mine, "");
-                files.take(std::move(mine));
+                for (const auto& w : mine.written()) stagedFor.emplace_back(w.file, "");
+                work.files.take(std::move(mine));
             }
-            if (recorded) files.whenInPlace(std::move(recorded));
+            if (recorded) work.files.whenInPlace(std::move(recorded));
         } catch (const vb::Error& e) {
             // Without its project file the folder would not open as the
             // project saved: nothing is put in place.
-            throw vb::Error(e.Number(),
-                            "The project is not saved: " + e.Description() + (failures.empty() ? "" : "; " + failures));
+            throw vb::Error(e.Number(), "The project is not saved: " + e.Description() +
+                                            (result.failures.empty() ? "" : "; " + joined(result.failures)));
         }
     }
-    const auto written = files.written();
-    files.commit();
+    work.taken = plan.taken;
+    result.questions = std::move(asked);
+
+    // The plan as a test reads it, in the order it is carried out.
+    for (const auto& [file, module] : stagedFor) {
+        std::error_code none;
+        result.steps.push_back(
+            {std::filesystem::exists(file, none) ? SavePlan::Act::Replace : SavePlan::Act::Write, file, module, {}});
+    }
+    for (const auto& w : work.unwritten) {
+        std::string module;
+        for (const auto& s : work.saved)
+            if (sameFile(s.file, w.file)) module = s.component->name();
+        result.steps.push_back({SavePlan::Act::Leave, w.file, module, "it holds what the save would write"});
+    }
+    for (const auto& g : work.going) {
+        result.steps.push_back({SavePlan::Act::Remove, g.file, g.component ? g.component->name() : std::string(), {}});
+        for (const auto& frx : g.frx) result.steps.push_back({SavePlan::Act::Remove, frx, {}, {}});
+    }
+    for (const auto& f : work.renamedStaying)
+        result.steps.push_back({SavePlan::Act::Leave, f, {}, "another open project names it"});
+    for (const auto& f : removedStaying)
+        result.steps.push_back({SavePlan::Act::Leave, f, {}, "a removed module's file that cannot go"});
+    for (const auto& f : work.usersNow)
+        result.steps.push_back({SavePlan::Act::Leave, f, {}, "a removed module's file the user wrote since"});
+    return result;
+}
+
+// Puts the plan's files in place, then removes those that go; what the plan
+// could not do (and a file that then cannot go) raises the first failure's
+// number, naming them all, once the rest is done.
+void carryOut(VBProject& project, SavePlan plan) {
+    auto& work = *plan.work;
+    std::error_code ec;
+    auto attempt = [&](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const vb::Error& e) {
+            addFailure(plan, e);
+        }
+    };
+    const auto written = work.files.written();
+    work.files.commit();
     // What the save put in place is the project's: the next save may
     // replace or remove it while it still holds these bytes.
     if (auto vbe = project.VBE()) {
         const auto self = std::static_pointer_cast<VBProject>(project.shared_from_this());
         for (const auto& w : written) vbe->sessionFiles().note(w.file, w.bytes, self);
-        for (const auto& w : unwritten) vbe->sessionFiles().note(w.file, w.bytes, self);
+        for (const auto& w : work.unwritten) vbe->sessionFiles().note(w.file, w.bytes, self);
     }
     // Each saved module lives in its file there from now on.
-    for (const auto& s : saved) s.component->settleIn(s.file, s.named);
+    for (const auto& s : work.saved) s.component->settleIn(s.file, s.named);
     // A file that cannot be removed stays, and the save says so.
-    for (const auto& g : going) attempt([&] { vb::removeFile(g.file); });
+    for (const auto& g : work.going) attempt([&] { vb::removeFile(g.file); });
     // A form's .frx files go unless a form file of the folder (its new
     // one, another's) or a module that did not open still names them.
-    if (std::any_of(going.begin(), going.end(), [](const Going& g) { return !g.frx.empty(); })) {
-        const FrxNamed named(project, folder, [](const std::filesystem::path&) { return false; });
-        for (const auto& g : going)
+    if (std::any_of(work.going.begin(), work.going.end(), [](const auto& g) { return !g.frx.empty(); })) {
+        const FrxNamed named(project, work.folder, [](const std::filesystem::path&) { return false; });
+        for (const auto& g : work.going)
             for (const auto& frx : g.frx)
                 if (!named.holds(frx) && std::filesystem::is_regular_file(frx, ec))
                     attempt([&] { vb::removeFile(frx); });
     }
+    auto kept = [&](const std::filesystem::path& file) {
+        if (work.taken.count(fileKey(file))) return true;
+        for (const auto& u : project.unopenedModules())
+            if (sameFile(u.file, file)) return true;
+        return false;
+    };
     // The place a renamed module left that another open project names is
     // tried again by the next save into its folder, as a removed one's is.
-    for (const auto& f : renamedStaying)
+    for (const auto& f : work.renamedStaying)
         if (std::none_of(project.removedFiles().begin(), project.removedFiles().end(),
                          [&](const auto& r) { return sameFile(r, f); }))
             project.removedFiles().push_back(f);
@@ -1274,18 +1366,40 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
     // again by the next save into its folder.
     std::erase_if(project.removedFiles(), [&](const std::filesystem::path& file) {
         return !std::filesystem::exists(file, ec) || kept(file) ||
-               std::any_of(usersNow.begin(), usersNow.end(), [&](const auto& f) { return sameFile(f, file); });
+               std::any_of(work.usersNow.begin(), work.usersNow.end(),
+                           [&](const auto& f) { return sameFile(f, file); });
     });
-    if (home) {
+    if (work.home) {
         // A module that did not open and whose file a saved module now
         // writes (one of its name was added) is that module's file now: the
         // next save writes it again instead of refusing to take it.
         std::erase_if(project.unopenedModules(), [&](const VBProject::UnopenedModule& u) {
-            return std::any_of(saved.begin(), saved.end(), [&](const Saved& s) { return sameFile(s.file, u.file); });
+            return std::any_of(work.saved.begin(), work.saved.end(),
+                               [&](const auto& s) { return sameFile(s.file, u.file); });
         });
     }
-    if (failedNumber) throw vb::Error(failedNumber, failures);
+    if (plan.failedNumber) throw vb::Error(plan.failedNumber, joined(plan.failures));
     project.markSaved();
+}
+
+}  // namespace
+
+SavePlan planProjectSave(VBProject& project, const std::filesystem::path& folder) {
+    return makeSavePlan(project, folder, {});
+}
+
+void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) {
+    // Windows' question is asked for each file the plan lists, once a save;
+    // the plan is then made again with the answers (after No, what was to
+    // go there is held where it is).
+    ReplaceAnswers answers;
+    auto plan = makeSavePlan(project, folder, answers);
+    while (!plan.questions.empty()) {
+        for (const auto& file : plan.questions)
+            answers.emplace(vb::fileIdentity(file), win::replaceConfirmed(file.filename().string()));
+        plan = makeSavePlan(project, folder, answers);
+    }
+    carryOut(project, std::move(plan));
 }
 
 }  // namespace vbide

@@ -86,4 +86,51 @@ void checkProjectSave(VBProject& project, const std::filesystem::path& folder);
 // there. The project then counts as saved.
 void saveProjectFolder(VBProject& project, const std::filesystem::path& folder);
 
+// A save's plan, made whole before any file is put in place: what happens to
+// each file, each question Windows is to ask, the project file's lines, and
+// what stops a module (or a file) from being saved as asked. Making it
+// stages every file to write beside its place (a file that cannot be written
+// whole fails its module there, as a refused name does); carrying it out
+// puts them in place, then removes the files that go.
+struct SavePlan {
+    enum class Act {
+        Write,    // a file that is not there yet
+        Replace,  // a file there that holds other bytes
+        Remove,   // a file that goes once the saved ones are in place
+        Leave,    // a file there that stays as it is (it holds the bytes already, or may not go)
+    };
+    struct Step {
+        Act act = Act::Leave;
+        std::filesystem::path file;
+        std::string module;  // the module it is for ("" for the project file or a removed module's file)
+        std::string why;     // a file left or not written: why
+    };
+    std::vector<Step> steps;
+    // Files the save replaces that are not the project's
+    // (Windows' "... already exists. Do you want to replace it?"), each once,
+    // not answered yet: the plan is made again once they are.
+    std::vector<std::filesystem::path> questions;
+    // The project file's lines as it is to be written (none without one).
+    std::vector<std::string> projectFileLines;
+    // What the save does not do as asked (a module not saved and why, a file
+    // that cannot go), in the order said; the save then ends with the first's
+    // number naming them all.
+    std::vector<std::string> failures;
+    long failedNumber = 0;
+
+    // What carrying the plan out needs beyond what it says.
+    struct Work;
+    std::shared_ptr<Work> work;
+
+    // The step for a file (its name, any letter case), if any.
+    const Step* stepFor(const std::string& fileName) const;
+};
+
+// The plan saveProjectFolder makes and carries out, with no question asked:
+// the files whose question is unanswered are in `questions` and planned as if
+// the user said Yes. Raises what saveProjectFolder raises before anything is
+// written (76, 50289, 52, a project file that cannot be written); nothing is
+// put in place.
+SavePlan planProjectSave(VBProject& project, const std::filesystem::path& folder);
+
 }  // namespace vbide
