@@ -679,7 +679,9 @@ void Host::save(const ScriptLine& line) {
         if (it == m_folders.end()) throw ScriptError(line.where, "the project has no folder yet: save FOLDER");
         folder = it->second;
     }
-    vbide::saveProjectFolder(*project, folder);
+    // What a completed save left as it was is information, not a failure.
+    for (const auto& note : vbide::saveProjectFolder(*project, folder))
+        std::cerr << "vbehost: " << line.where << ": saved, leaving " << note << "\n";
 }
 
 void Host::answer(const ScriptLine& line) {

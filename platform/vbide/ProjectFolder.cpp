@@ -837,6 +837,34 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         // folder) is one file, and so one module: it opens once, under the
         // first name, and lives in that file.
         std::map<std::string, std::size_t> openedFiles;  // by fileKey: its entry in `listed`
+        // In a folder without a project file, a module file named after the
+        // module it holds ("A.bas" naming A) keeps that name from the copies
+        // beside it ("A - Copy.bas" naming A, which folder order opens
+        // first): a copy gets the name the editor gives it, and the user's
+        // own file stays A. Only a file not opened
+        // yet keeps a name; each is read for its name at most once.
+        std::map<std::size_t, bool> namesItself;  // by index in `modules`
+        auto keptFor = [&](const std::string& wanted) {
+            for (const char* ext : {".bas", ".cls", ".frm"}) {
+                const auto files = moduleNamed.find(wanted + ext);
+                if (files == moduleNamed.end()) continue;
+                for (const auto m : files->second) {
+                    if (openedFiles.count(fileKey(modules[m]))) continue;
+                    auto known = namesItself.find(m);
+                    if (known == namesItself.end()) {
+                        bool itself = false;
+                        try {
+                            itself = iequals(parseModuleText(decodeModuleBytes(readBytes(modules[m]))).name, wanted);
+                        } catch (const vb::Error&) {
+                            // Not read: it keeps no name.
+                        }
+                        known = namesItself.emplace(m, itself).first;
+                    }
+                    if (known->second) return true;
+                }
+            }
+            return false;
+        };
         for (const auto& [file, lines] : ordered) {
             const auto key = fileKey(file);
             if (const auto opened = openedFiles.find(key); opened != openedFiles.end()) {
@@ -851,7 +879,10 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             auto& opened = openedFiles.emplace(key, std::string::npos).first->second;
             std::vector<vb::Error> lost;
             try {
-                auto component = project->components()->importFrom(file, &lost, true);
+                // With a project file, its lines name the project's files.
+                auto component = project->components()->importFrom(
+                    file, &lost, true,
+                    projectFile.empty() ? std::function<bool(const std::string&)>(keptFor) : nullptr);
                 if (component) {
                     opened = listed.size();
                     listed.push_back({component, component->name(), lines});
@@ -1054,8 +1085,8 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
     };
     // Whether every file a module would write already holds what it would
     // write there: a module nobody changed is not written again.
-    auto holdsAlready = [&](const vb::WholeFiles& staged) {
-        for (const auto& w : staged.written()) {
+    auto holdsAlready = [&](const std::vector<vb::WholeFiles::Written>& staged) {
+        for (const auto& w : staged) {
             std::error_code none;
             if (!std::filesystem::is_regular_file(w.file, none)) return false;
             try {
@@ -1079,6 +1110,13 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
     std::map<const VBComponent*, vb::Error> heldBy;
     std::vector<vb::Error> otherFailures;
     std::vector<std::filesystem::path> removedStaying;
+    // What a completed save leaves, said as information: a file another
+    // open project names, and a renamed module's old file that cannot be
+    // removed (the module is saved to its new file all the same; its old
+    // place stays as it is, and with a project file that lists only the
+    // new one it is no longer the project's).
+    std::vector<std::string> notes;
+    std::map<const VBComponent*, std::string> leftBehind;
     // The modules' files in the order staged, each with its module's name.
     std::vector<std::pair<std::filesystem::path, std::string>> stagedFor;
     // A refused save moves nothing: a module whose files cannot be written
@@ -1099,7 +1137,7 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
         for (const auto& c : *project.components()) {
             const auto leaves = plan.leaves.find(c.get());
             if (leaves == plan.leaves.end() || kept(leaves->second) ||
-                !std::filesystem::is_regular_file(leaves->second, ec))
+                !std::filesystem::is_regular_file(leaves->second, ec) || leftBehind.count(c.get()))
                 continue;
             // The place a renamed module leaves stays when it is no longer
             // the project's: one the user wrote since is theirs; one another
@@ -1109,10 +1147,8 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
                 if (!otherProjectNaming(project, leaves->second).empty() &&
                     !std::any_of(work.renamedStaying.begin(), work.renamedStaying.end(),
                                  [&](const auto& f) { return sameFile(f, leaves->second); })) {
-                    otherFailures.emplace_back(errPathFileAccess,
-                                               vb::standardErrorText(errPathFileAccess) + ": '" +
-                                                   shownName(leaves->second) + "': " + why + ": " + c->name() +
-                                                   " is saved, but its file before the rename is not removed");
+                    notes.push_back("'" + shownName(leaves->second) + "': " + why + ": " + c->name() +
+                                    " is saved, but its file before the rename is not removed");
                     work.renamedStaying.push_back(leaves->second);
                 }
                 continue;
@@ -1135,10 +1171,8 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
                 if (otherProjectNaming(project, file).empty()) {
                     work.usersNow.push_back(file);
                 } else {
-                    otherFailures.emplace_back(errPathFileAccess, vb::standardErrorText(errPathFileAccess) + ": '" +
-                                                                      shownName(file) + "': " + why +
-                                                                      ": the file of a module removed from the "
-                                                                      "project is not removed");
+                    notes.push_back("'" + shownName(file) + "': " + why +
+                                    ": the file of a module removed from the project is not removed");
                     removedStaying.push_back(file);
                 }
                 continue;
@@ -1188,34 +1222,51 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
             if (held.has(*c) || planned == plan.file.end()) continue;
             const auto& file = planned->second;
             try {
-                // The place a renamed module leaves must go once its new file
-                // is there: one that cannot (read-only) keeps the module where
-                // it was, unsaved, rather than leave the folder with the
-                // module twice.
-                if (const auto m = moveOf.find(c.get()); m != moveOf.end()) {
+                // The place a renamed module leaves goes once its new file is
+                // there; one that cannot (read-only) stays, and the module is
+                // saved to its new file all the same (its rename and every
+                // later edit would otherwise live only in the session): the
+                // save says which file it left and why.
+                if (const auto m = moveOf.find(c.get()); m != moveOf.end() && !leftBehind.count(c.get())) {
                     const auto& g = work.going[m->second];
                     auto removable = [&](const std::filesystem::path& old, const char* what) {
                         try {
                             vb::checkFileToRemove(old);
+                            return true;
                         } catch (const vb::Error& e) {
-                            throw vb::Error(e.Number(), e.Description() + ": " + c->name() + " is not saved, as its " +
-                                                            what + " before the rename cannot be removed");
+                            // DeleteFile's refusals: a read-only file (or a
+                            // folder), one open on a channel, one in use.
+                            const char* why = e.Number() == 55   ? "it is open"
+                                              : e.Number() == 70 ? "it is in use"
+                                                                 : "it is read-only";
+                            leftBehind[c.get()] = e.Description() + ": " + c->name() + " is saved to '" +
+                                                  shownName(file) + "', but its " + what +
+                                                  " before the rename stays, as " + why;
+                            return false;
                         }
                     };
-                    removable(g.file, "file");
-                    for (const auto& frx : g.frx) removable(frx, ".frx");
+                    if (!removable(g.file, "file") || !std::all_of(g.frx.begin(), g.frx.end(), [&](const auto& frx) {
+                            return removable(frx, ".frx");
+                        })) {
+                        // It is planned again without its old files going.
+                        settled = false;
+                        continue;
+                    }
                 }
                 // Bytes that name the module otherwise reopen as this module
-                // only while that name is another's and the editor gives such
-                // bytes this one ("A1" for a copy naming A beside A, the name
-                // with "1" put to it); once the name is free, or for a name the
-                // editor reached past a free one ("A11", which reads as "A1"
-                // once "A1" is renamed), they would reopen as another, and the
-                // module is written with its own name.
+                // only while the editor gives such bytes this name beside the
+                // project's other modules ("A1" for a copy naming A beside A,
+                // "A11" beside A and A1: VBComponents::freeNameFor); once the
+                // name they give is free, or for a name the editor reached
+                // past a free one ("A11" once "A1" is renamed), they would
+                // reopen as another, and the module is written with its own
+                // name.
                 const auto& namesAs = c->nameInFile();
                 const bool otherNameHolds =
                     !isValidIdentifier(namesAs, 31) || iequals(namesAs, c->name()) ||
-                    (project.components()->nameTaken(namesAs, c.get()) && iequals(c->name(), namesAs + "1"));
+                    iequals(c->name(), VBComponents::freeNameFor(namesAs, [&](const std::string& n) {
+                                return project.components()->nameTaken(n, c.get());
+                            }));
                 if (const auto bytes = c->unchangedBytesIn(file, otherNameHolds)) {
                     work.unwritten.push_back({file, std::string(*bytes)});
                     work.saved.push_back({c, file, iequals(c->nameInFile(), c->name())});
@@ -1229,16 +1280,24 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
                     work.saved.push_back({c, file, true});
                     continue;
                 }
-                vb::WholeFiles mine;
-                const bool named = c->saveTo(file, mine, otherNameHolds);
-                if (holdsAlready(mine)) {
-                    for (auto& w : mine.written()) work.unwritten.push_back(std::move(w));
+                // What the module would write, told from what its files hold
+                // before any is staged: a module (a form too) whose files hold
+                // it already writes nothing, and so needs none it could write
+                // (a read-only .frm or .frx of a form nobody changed).
+                auto out = c->saveOut(file, otherNameHolds);
+                std::vector<vb::WholeFiles::Written> outFiles;
+                for (auto& f : out.files) outFiles.push_back({std::move(f.file), std::move(f.bytes)});
+                if (holdsAlready(outFiles)) {
+                    for (auto& w : outFiles) work.unwritten.push_back(std::move(w));
                 } else {
+                    vb::WholeFiles mine;
+                    for (const auto& w : outFiles) mine.write(w.file, w.bytes);
+                    if (out.whenInPlace) mine.whenInPlace(std::move(out.whenInPlace));
                     mayReplace(mine, c->name());
-                    for (const auto& w : mine.written()) stagedFor.emplace_back(w.file, c->name());
+                    for (const auto& w : outFiles) stagedFor.emplace_back(w.file, c->name());
                     work.files.take(std::move(mine));
                 }
-                work.saved.push_back({c, file, named});
+                work.saved.push_back({c, file, out.named});
             } catch (const vb::Error& e) {
                 held.components.insert(c.get());
                 heldBy.emplace(c.get(), e);
@@ -1249,6 +1308,9 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
     for (const auto& c : *project.components())
         if (const auto e = heldBy.find(c.get()); e != heldBy.end()) addFailure(result, e->second);
     for (const auto& e : otherFailures) addFailure(result, e);
+    for (const auto& c : *project.components())
+        if (const auto left = leftBehind.find(c.get()); left != leftBehind.end()) notes.push_back(left->second);
+    result.notes = std::move(notes);
     for (const auto& u : project.unopenedModules()) {
         if (!ownFileOf(project, u)) continue;
         try {
@@ -1271,7 +1333,7 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
             for (const auto& w : mine.written())
                 for (const auto& line : readProjectFileText(w.bytes).lines)
                     result.projectFileLines.push_back(line.text);
-            if (holdsAlready(mine)) {
+            if (holdsAlready(mine.written())) {
                 for (auto& w : mine.written()) work.unwritten.push_back(std::move(w));
             } else {
                 mayReplace(mine, "");
@@ -1317,7 +1379,7 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
 // Puts the plan's files in place, then removes those that go; what the plan
 // could not do (and a file that then cannot go) raises the first failure's
 // number, naming them all, once the rest is done.
-void carryOut(VBProject& project, SavePlan plan) {
+std::vector<std::string> carryOut(VBProject& project, SavePlan plan) {
     auto& work = *plan.work;
     std::error_code ec;
     auto attempt = [&](const std::function<void()>& step) {
@@ -1380,6 +1442,7 @@ void carryOut(VBProject& project, SavePlan plan) {
     }
     if (plan.failedNumber) throw vb::Error(plan.failedNumber, joined(plan.failures));
     project.markSaved();
+    return std::move(plan.notes);
 }
 
 }  // namespace
@@ -1388,7 +1451,7 @@ SavePlan planProjectSave(VBProject& project, const std::filesystem::path& folder
     return makeSavePlan(project, folder, {});
 }
 
-void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) {
+std::vector<std::string> saveProjectFolder(VBProject& project, const std::filesystem::path& folder) {
     // Windows' question is asked for each file the plan lists, once a save;
     // the plan is then made again with the answers (after No, what was to
     // go there is held where it is).
@@ -1399,7 +1462,7 @@ void saveProjectFolder(VBProject& project, const std::filesystem::path& folder) 
             answers.emplace(vb::fileIdentity(file), win::replaceConfirmed(file.filename().string()));
         plan = makeSavePlan(project, folder, answers);
     }
-    carryOut(project, std::move(plan));
+    return carryOut(project, std::move(plan));
 }
 
 }  // namespace vbide

@@ -83,8 +83,13 @@ void checkProjectSave(VBProject& project, const std::filesystem::path& folder);
 // other module leaves a file because of it. In every folder, a renamed
 // module's old file and a removed module's file (VBProject::removedFiles) go
 // once the saved files are in place, while they hold what the project put
-// there. The project then counts as saved.
-void saveProjectFolder(VBProject& project, const std::filesystem::path& folder);
+// there. A renamed module's old file that cannot be removed (read-only), or
+// one another open project names, stays: the module is saved all the same.
+// The project then counts as saved.
+// Gives what the save left as it was, as information (a file another open
+// project names; a renamed module's old file that cannot be removed, the
+// module saved to its new file all the same).
+std::vector<std::string> saveProjectFolder(VBProject& project, const std::filesystem::path& folder);
 
 // A save's plan, made whole before any file is put in place: what happens to
 // each file, each question Windows is to ask, the project file's lines, and
@@ -117,6 +122,8 @@ struct SavePlan {
     // number naming them all.
     std::vector<std::string> failures;
     long failedNumber = 0;
+    // What a completed save leaves as it was, said as information.
+    std::vector<std::string> notes;
 
     // What carrying the plan out needs beyond what it says.
     struct Work;

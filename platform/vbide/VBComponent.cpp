@@ -433,7 +433,7 @@ void VBComponent::exportTo(const std::filesystem::path& file) {
     }
 }
 
-bool VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& files, bool otherNameHolds) {
+VBComponent::SaveOut VBComponent::saveOut(const std::filesystem::path& file, bool otherNameHolds) {
     checkNotLocked();
     // A form that opened without a .frx it names would be saved without its
     // binary properties, a file naming a .frx that is not there: the save
@@ -443,6 +443,14 @@ bool VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& file
         throw vb::Error(unread.number, unread.description + ": " + m_name +
                                            " is not saved, as it opened without that file's binary properties");
     }
+    SaveOut result;
+    auto add = [&](const std::string& bytes, const FileOut& out) {
+        result.files.push_back({file, bytes});
+        // Over the file Windows would take for that name, whatever the case
+        // of its letters on the disk.
+        for (const auto& [name, frxBytes] : out.frx)
+            result.files.push_back({platform::Machine::entryNamed(file.parent_path(), name), frxBytes});
+    };
     const auto asRead = fileOut("");
     // Bytes that name the module otherwise reopen as this module only from a
     // file of the name they were read from (where the folder gave it its
@@ -451,15 +459,16 @@ bool VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& file
         (!m_fileBytesNamedOtherwise || (otherNameHolds && iequals(file.filename().string(), m_fileName)))) {
         // Not changed since its file was read: that file again, byte for byte,
         // and its .frx under the names those bytes give them.
-        writeOut(file, m_fileBytes, m_fileOwnFrxAs.empty() ? asRead : fileOut(m_fileOwnFrxAs), files);
-        return !m_fileBytesNamedOtherwise;
+        add(m_fileBytes, m_fileOwnFrxAs.empty() ? asRead : fileOut(m_fileOwnFrxAs));
+        result.named = !m_fileBytesNamedOtherwise;
+        return result;
     }
     const auto out = fileOut(file.stem().string() + ".frx");
     auto bytes = encodeFor(file, out.text, m_fileForm);
-    writeOut(file, bytes, out, files);
+    add(bytes, out);
     // The module's file is these bytes once they are in place.
-    files.whenInPlace([this, bytes = std::move(bytes), text = asRead.text, ownFrxAs = out.ownFrxAs,
-                       fileName = file.filename().string()]() mutable {
+    result.whenInPlace = [this, bytes = std::move(bytes), text = asRead.text, ownFrxAs = out.ownFrxAs,
+                          fileName = file.filename().string()]() mutable {
         m_fileKnown = true;
         m_fileBytes = std::move(bytes);
         m_fileText = std::move(text);
@@ -467,8 +476,15 @@ bool VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& file
         m_fileName = std::move(fileName);
         m_fileNamesAs = m_name;
         m_fileBytesNamedOtherwise = false;
-    });
-    return true;
+    };
+    return result;
+}
+
+bool VBComponent::saveTo(const std::filesystem::path& file, vb::WholeFiles& files, bool otherNameHolds) {
+    auto out = saveOut(file, otherNameHolds);
+    for (const auto& w : out.files) files.write(w.file, w.bytes);
+    if (out.whenInPlace) files.whenInPlace(std::move(out.whenInPlace));
+    return out.named;
 }
 
 std::optional<std::string_view> VBComponent::unchangedBytesIn(const std::filesystem::path& file,
@@ -740,8 +756,21 @@ std::shared_ptr<VBComponent> VBComponents::Import(const std::string& fileName) {
     return importFrom(*file);
 }
 
+std::string VBComponents::freeNameFor(const std::string& name, const std::function<bool(const std::string&)>& taken) {
+    constexpr std::size_t kLongest = 31;
+    auto next = name;
+    while (taken(next) && next.size() < kLongest) next += "1";
+    if (!taken(next)) return next;
+    for (unsigned long n = 2;; ++n) {
+        const auto number = std::to_string(n);
+        auto numbered = name.substr(0, std::min(name.size(), kLongest - number.size())) + number;
+        if (!taken(numbered)) return numbered;
+    }
+}
+
 std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::path& file,
-                                                      std::vector<vb::Error>* partsLost, bool projectsFile) {
+                                                      std::vector<vb::Error>* partsLost, bool projectsFile,
+                                                      const std::function<bool(const std::string&)>& keptFor) {
     auto p = m_project.lock();
     if (p && p->Protection() == vbext_pp_locked) throw vb::Error(errProjectLocked);
     auto bytes = readFileBytes(file, shown(file));
@@ -812,8 +841,13 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
     }
     std::string name = data.name;
     if (!isValidIdentifier(name, 31)) name = defaultName(data.type);
-    // The editor keeps the file's name and appends "1" while it is taken.
-    while (nameTaken(name, nullptr)) name += "1";
+    // The editor keeps the file's name and appends "1" while it is taken; a
+    // name another file of the folder names its module after is that file's.
+    const auto wanted = name;
+    const bool own = iequals(file.stem().string(), wanted);
+    name = freeNameFor(wanted, [&](const std::string& n) {
+        return nameTaken(n, nullptr) || (keptFor && !(own && iequals(n, wanted)) && keptFor(n));
+    });
     auto c = VBComponent::create(std::static_pointer_cast<VBComponents>(shared_from_this()), data.type, name);
     const auto nameInFile = data.name;
     c->loadModuleFile(std::move(data));

@@ -3,6 +3,7 @@
 // their Properties.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -144,6 +145,22 @@ public:
     // otherNameHolds: the name those bytes give is still another module's
     // (else reopened they would be that name's module: written anew).
     bool saveTo(const std::filesystem::path& file, vb::WholeFiles& files, bool otherNameHolds = true);
+    // What saveTo would write, not staged yet: each file (the module's, then
+    // each .frx beside it) with its bytes, whether they name the module by its
+    // own name, and what makes the files the module's once they are in place
+    // (none for bytes as read). A save compares them with what the files
+    // hold before it stages any: a form nobody changed writes nothing and so
+    // needs no file it could write (a read-only .frm or .frx).
+    struct SaveOut {
+        struct File {
+            std::filesystem::path file;
+            std::string bytes;
+        };
+        std::vector<File> files;
+        bool named = true;
+        std::function<void()> whenInPlace;
+    };
+    SaveOut saveOut(const std::filesystem::path& file, bool otherNameHolds);
     // The bytes the file already holds when a save of the module into it
     // would write them again (not changed since read or saved, the file
     // holding those very bytes, and they may go there: saveTo's rule); a
@@ -299,8 +316,17 @@ public:
     // projectsFile: the file is one of the project's (its folder opening),
     // whose bytes the session notes as the project's; a file the user
     // imports stays theirs.
+    // keptFor: a name kept for another file of the folder that names its
+    // module after itself (A.bas naming A keeps A from its copies).
     std::shared_ptr<VBComponent> importFrom(const std::filesystem::path& file,
-                                            std::vector<vb::Error>* partsLost = nullptr, bool projectsFile = false);
+                                            std::vector<vb::Error>* partsLost = nullptr, bool projectsFile = false,
+                                            const std::function<bool(const std::string&)>& keptFor = {});
+    // The name the editor gives a module whose file names it `name` while
+    // `taken` says a name is another's: the name itself when free, else "1"
+    // put to it while it is taken; a name that would grow past the 31
+    // characters VBA takes is instead cut short for a number ("A2", "A3" ...),
+    // so that no name VBA refuses is ever given.
+    static std::string freeNameFor(const std::string& name, const std::function<bool(const std::string&)>& taken);
     // The next free default name for a type ("Module3").
     std::string defaultName(vbext_ComponentType type) const;
     // Whether `name` is taken by a component other than `except`, the project

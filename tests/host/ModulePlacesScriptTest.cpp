@@ -147,6 +147,46 @@ TEST_F(ModulePlacesScript, CopiesOfAModuleNeitherMultiplyNorChange) {
     }
 }
 
+// Copies beside the user's file ("A.bas", "A - Copy.bas", "A - Copy (2).bas",
+// all naming A) and no project file: the file named after its module keeps
+// the name whatever the folder's order (A.bas is A), the copies get the names
+// the editor gives, a save nobody changed anything for writes none of them,
+// and however many copies there are no name past the 31 characters VBA takes
+// is given to a module or written into a file.
+TEST_F(ModulePlacesScript, TheFileNamedAfterItsModuleKeepsTheName) {
+    for (const int copies : {2, 40}) {
+        SCOPED_TRACE(std::to_string(copies) + " copies");
+        std::map<std::string, std::string> files = {{"A.bas", module("A", "Own")}};
+        for (int i = 1; i <= copies; ++i)
+            files[i == 1 ? "A - Copy.bas" : "A - Copy (" + std::to_string(i) + ").bas"] =
+                module("A", "Copied" + std::to_string(i));
+        folderOf(files);
+        const auto before = seen(m_folder);
+        auto r = session("procs A\nmodules\nsave\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out.substr(0, r.out.find('\t')), "Own");
+        EXPECT_EQ(seen(m_folder), before);
+        const auto modules = reopened(m_folder);
+        EXPECT_EQ(modules.size(), static_cast<std::size_t>(copies + 1));
+        EXPECT_TRUE(modules.count("A"));
+        EXPECT_TRUE(modules.count("A1"));
+        for (const auto& m : modules) EXPECT_LE(m.size(), 31u) << m;
+        for (const auto& [name, s] : seen(m_folder)) {
+            const auto at = s.bytes.find("VB_Name = \"");
+            EXPECT_LE(s.bytes.find('"', at + 11) - at - 11, 31u) << name;
+        }
+        // Renamed, every copy is written, each under a name VBA takes.
+        std::string renames;
+        int n = 0;
+        for (const auto& m : modules)
+            if (m != "A") renames += "rename " + m + " Copied" + std::to_string(++n) + "\n";
+        r = session(renames + "save\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(reopened(m_folder).size(), modules.size());
+        EXPECT_EQ(fileText(m_folder / "A.bas"), module("A", "Own"));
+    }
+}
+
 // A module whose own file another module lives in ("Module1.bas" holding
 // Beta, "Beta.bas" holding Gamma) is not saved over it, whether it is new,
 // imported or renamed: it goes to the first free file of its name with a
@@ -340,6 +380,83 @@ TEST_F(ModulePlacesScript, ANameLineAfterBlankLinesNamesTheModule) {
     EXPECT_EQ(edited.code, 0) << edited.err;
     EXPECT_EQ(fileText(m_folder / "Program.bas"), "\r\n\r\nAttribute VB_Name = \"Program\"\r\nSub M()\r\nEnd Sub\r\n");
     EXPECT_EQ(reopened(m_folder), (std::set<std::string>{"Program"}));
+}
+
+// A file marked read-only (hidden, system) is one Windows will not write
+// over, but a save writes nothing for a module nobody changed: a form whose
+// .frm or .frx is read-only, a module whose file is, saves without a word and
+// every file stays as it was. A renamed module or form whose old file cannot
+// be removed (read-only) is saved to its new file all the same: the old file
+// stays, the save says which and why and completes (exit 0), and with a
+// project file that lists only the new one the folder reopens as saved.
+TEST_F(ModulePlacesScript, AReadOnlyFileStopsNoSaveThatNeedNotTouchIt) {
+    const std::string form =
+        "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmA \r\n"
+        "   OleObjectBlob   =   \"frmA.frx\":0000\r\nEnd\r\nAttribute VB_Name = \"frmA\"\r\n";
+    const std::map<std::string, std::string> files = {
+        {"frmA.frm", form}, {"frmA.frx", std::string("FRX\0\1", 5)}, {"basA.bas", module("basA", "Run")}};
+    auto marked = [&](const std::string& name, int attributes) {
+        std::ofstream(m_home / "attributes.txt") << attributes << "\t" << (m_folder / name).string() << "\n";
+    };
+    for (const auto& [name, attributes] : std::vector<std::pair<std::string, int>>{
+             {"frmA.frm", 1}, {"frmA.frx", 1}, {"basA.bas", 1}, {"basA.bas", 2}, {"frmA.frx", 4}}) {
+        SCOPED_TRACE(name + " " + std::to_string(attributes));
+        folderOf(files);
+        marked(name, attributes);
+        const auto before = seen(m_folder);
+        const auto r = session("save\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(seen(m_folder), before);
+    }
+    const struct {
+        const char* what;
+        const char* vbp;       // the project file ("": none)
+        const char* readOnly;  // the file marked read-only
+        const char* rename;
+        const char* says;
+        std::set<std::string> modules;  // the folder reopened
+    } cases[] = {
+        {"a module, no project file",
+         "",
+         "basA.bas",
+         "rename basA basB",
+         "error 75: Path/File access error: 'C:\\P\\basA.bas': basB is saved to 'C:\\P\\basB.bas', but its file "
+         "before the rename stays, as it is read-only",
+         // The folder opens every module file it holds: the old one too.
+         {"basA", "basB", "frmA"}},
+        {"a module listed by the project file",
+         "Type=Exe\r\nModule=basA; basA.bas\r\nForm=frmA.frm\r\nName=\"P\"\r\n",
+         "basA.bas",
+         "rename basA basB",
+         "error 75: Path/File access error: 'C:\\P\\basA.bas': basB is saved to 'C:\\P\\basB.bas', but its file "
+         "before the rename stays, as it is read-only",
+         {"basB", "frmA"}},
+        {"a form's .frx",
+         "Type=Exe\r\nModule=basA; basA.bas\r\nForm=frmA.frm\r\nName=\"P\"\r\n",
+         "frmA.frx",
+         "rename frmA frmB",
+         "error 75: Path/File access error: 'C:\\P\\frmA.frx': frmB is saved to 'C:\\P\\frmB.frm', but its .frx "
+         "before the rename stays, as it is read-only",
+         {"basA", "frmB"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto all = files;
+        if (*c.vbp) all["P.vbp"] = c.vbp;
+        folderOf(all);
+        marked(c.readOnly, 1);
+        const auto r = session(std::string(c.rename) + "\nsave\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(fileText(m_folder / c.readOnly), all.at(c.readOnly));
+        EXPECT_EQ(reopened(m_folder), c.modules);
+        // Saved again, it completes again, and the folder stays as saved.
+        const auto again = session("save\n");
+        EXPECT_EQ(again.code, 0) << again.err;
+        EXPECT_EQ(reopened(m_folder), c.modules);
+    }
+    std::ofstream(m_home / "attributes.txt").close();
 }
 
 }  // namespace

@@ -166,24 +166,24 @@ TEST_F(SaveKeepsUsersFilesScript, AUsersFileImportedStaysTheUsers) {
 // A second open project whose project file names a module file of the first
 // ("Module=basText; ..\\Orders\\basText.bas"): removing or renaming that
 // module in the first project and saving leaves the file, which the second
-// project still opens. The save says so, naming the file and that project;
-// a renamed module is saved to its new file all the same.
+// project still opens. The save completes and says so as information,
+// naming the file and that project, at each save; a renamed module is saved
+// to its new file all the same.
 TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
     const auto second = m_dir / "Second";
     const std::string original = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basText.bas");
     const struct {
         const char* what;
         std::string script;
-        int code;
         const char* says;
         const char* modules;
     } cases[] = {
-        {"removed", kRemoveNo + "save\n", 1,
+        {"removed", kRemoveNo + "save\n",
          "'D:\\Orders\\basText.bas': it is named by the project Second ('D:\\Second\\Second.vbp') too: the file "
          "of a module removed from the project is not removed",
          "basOrders basText clsOrder clsOrders"},
         // The second project still opens it, so the folder opens with basText too: the save says so.
-        {"renamed", "rename basText basNotes\nsave\n", 1,
+        {"renamed", "rename basText basNotes\nsave\n",
          "'D:\\Orders\\basText.bas': it is named by the project Second ('D:\\Second\\Second.vbp') too: basNotes "
          "is saved, but its file before the rename is not removed",
          "basNotes basOrders basText clsOrder clsOrders"},
@@ -196,7 +196,8 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
         std::ofstream(second / "Second.vbp", std::ios::binary)
             << "Type=Exe\r\nModule=basText; ..\\Orders\\basText.bas\r\nName=\"Second\"\r\n";
         const auto r = openAndRun(c.script, "open \"" + second.string() + "\"\n");
-        EXPECT_EQ(r.code, c.code) << r.err;
+        // The save completes (what the open of the second project says is its own).
+        EXPECT_NE(r.code, 1) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
         EXPECT_EQ(fs::exists(m_orders / "basNotes.bas"), std::string(c.what) == "renamed");
@@ -235,9 +236,10 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherProjectNamesByAnyWayIsNeverRemoved
                 << "Type=Exe\r\nModule=basText; " << way.line << "\r\nName=\"Second\"\r\n";
             const bool renamed = change != kRemoveNo;
             const auto r = openAndRun(change + "save\n", "open \"" + second.string() + "\"\n");
-            // The save says the file stays, naming the project; a renamed
-            // module is saved to its new file all the same.
-            EXPECT_EQ(r.code, 1) << r.err;
+            // The save says the file stays, naming the project, and
+            // completes (what the open of the second project said is its own);
+            // a renamed module is saved to its new file all the same.
+            EXPECT_NE(r.code, 1) << r.err;
             EXPECT_EQ(r.err.find("File not found"), std::string::npos) << r.err;
             EXPECT_NE(r.err.find("not opened: error 75: Only the module files of the project's folder open: '" +
                                  std::string(way.named) + "'"),

@@ -236,8 +236,8 @@ TEST_F(SaveOpenScript, SaveKeepsTheFilesOfModulesTheEditorNamed) {
 // limit of 16 KB a file) leaves the user's file that was there, in the
 // folder saved to or the project's own; a .vbp that cannot be written stops
 // the save before any file is touched; a module whose new file cannot be
-// written (a folder of its name) or whose old file cannot be removed
-// (read-only) is not saved and keeps its file and .vbp line.
+// written (a folder of its name) is not saved and keeps its file and .vbp
+// line.
 TEST_F(SaveOpenScript, SaveLeavesEachFileWholeOrAsItWas) {
     const auto c = m_dir / "home" / "C";
     const auto orders = c / "Projects" / "Orders";
@@ -293,9 +293,6 @@ TEST_F(SaveOpenScript, SaveLeavesEachFileWholeOrAsItWas) {
          "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\Orders.vbp'"},
         {"a folder of the new file's name", "", true,
          "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\basZ.bas'"},
-        {"a read-only file the rename would remove", "1\t" + (orders / "basMain.bas").string() + "\n", false,
-         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\basMain.bas': basZ is not saved, as its "
-         "file before the rename cannot be removed"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -394,7 +391,7 @@ TEST_F(SaveOpenScript, SaveMakesNoFolderPast248Characters) {
 // A save that refuses a module moves nothing for it: the module stays in its
 // file, and no other module leaves a file or takes a new one because of it,
 // so that the folder opens again with each module once, its files as they
-// were: here a read-only .frx the rename of a form would remove.
+// were: here a hidden file of the name the renamed form's .frx takes.
 TEST_F(SaveOpenScript, ARefusedSaveMovesNothing) {
     const auto orders = m_dir / "home" / "C" / "Projects" / "Orders";
     using Files = std::map<std::string, std::string>;
@@ -414,12 +411,11 @@ TEST_F(SaveOpenScript, ARefusedSaveMovesNothing) {
         std::string says;
         const char* modules;  // when the folder opens again
     } cases[] = {
-        {"a read-only .frx the form's rename would remove",
-         {{"frmA.frm", form}, {"frmA.frx", "FRX"}},
-         "1\t" + (orders / "frmA.frx").string(),
+        {"a hidden file where the renamed form's .frx goes",
+         {{"frmA.frm", form}, {"frmA.frx", "FRX"}, {"frmB.frx", "OLD"}},
+         "2\t" + (orders / "frmB.frx").string(),
          "rename frmA frmB",
-         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\frmA.frx': frmB is not saved, as its "
-         ".frx before the rename cannot be removed",
+         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\frmB.frx'",
          "basMain\t1\t2\nfrmA\t3\t0\n"},
     };
     for (const auto& test : cases) {

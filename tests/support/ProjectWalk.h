@@ -84,7 +84,9 @@ enum Family : unsigned {
     SecondProject = 1u << 8,    // a second open project whose project file names files of the first
     Unchanged = 1u << 9,        // saves in place again; a file of an unchanged module not even rewritten as it was
     SavesElsewhere = 1u << 10,  // saves into a folder that holds an earlier save (else each into a new one)
-    AllFamilies = (1u << 11) - 1,
+    ManyCopies = 1u << 11,      // many copies of one module file ("A - Copy.bas" ... "A - Copy (40).bas")
+    ReadOnlyFiles = 1u << 12,   // a form among the modules; a module's, a form's or a .frx file marked read-only
+    AllFamilies = (1u << 13) - 1,
 };
 
 inline const std::vector<std::pair<Family, const char*>>& familyNames() {
@@ -94,7 +96,8 @@ inline const std::vector<std::pair<Family, const char*>>& familyNames() {
         {DiskMoves, "DiskMoves"},     {LineEnds, "LineEnds"},
         {NameLines, "NameLines"},     {ProjectPaths, "ProjectPaths"},
         {ExportsOver, "ExportsOver"}, {SecondProject, "SecondProject"},
-        {Unchanged, "Unchanged"},     {SavesElsewhere, "SavesElsewhere"}};
+        {Unchanged, "Unchanged"},     {SavesElsewhere, "SavesElsewhere"},
+        {ManyCopies, "ManyCopies"},   {ReadOnlyFiles, "ReadOnlyFiles"}};
     return names;
 }
 
@@ -418,6 +421,7 @@ public:
                     n, cls, "Public Sub " + std::string(n) + "Run()\r\n    Debug.Print \"" + n + "\"\r\nEnd Sub\r\n"));
             vbp += std::string(cls ? "Class=" : "Module=") + n + "; " + file + "\r\n";
         }
+        if (has(ReadOnlyFiles)) vbp += aForm();
         vbp += "Name=\"Walk\"\r\n";
         if (withProjectFile) writeAll(projectFolder() / "Walk.vbp", vbp);
     }
@@ -486,6 +490,7 @@ private:
         for (const auto& comp : *m_project->components())
             if (!m_homes.count(comp.get())) m_dirty.insert(comp.get());
         note("  opened:" + shownModules(modulesOf(*m_project)));
+        if (has(ManyCopies)) checkNamesGiven();
     }
 
     void endSession() {
@@ -751,7 +756,7 @@ private:
         for (const auto& [fam, name] : familyNames())
             if (fam != Session && has(fam) &&
                 (fam == Copies || fam == SymLinks || fam == HardLinks || fam == DiskMoves || fam == LineEnds ||
-                 fam == NameLines || fam == ProjectPaths))
+                 fam == NameLines || fam == ProjectPaths || fam == ManyCopies || fam == ReadOnlyFiles))
                 kinds.push_back(fam);
         if (kinds.empty() || !f) return;
         const auto kind = kinds[m_steering->pick(static_cast<unsigned>(kinds.size()))];
@@ -871,10 +876,85 @@ private:
                 note("disk: the project file names " + name + " as " + way);
                 break;
             }
+            case ManyCopies:
+                manyCopies(*f);
+                break;
+            case ReadOnlyFiles:
+                markReadOnly();
+                break;
             default:
                 break;
         }
     }
+
+    // ---- many copies, read-only files ---------------------------------------------------
+    // Copies of one module file as the file manager names them, 2 to 40.
+    void manyCopies(const fs::path& file) {
+        const auto stem = file.stem().string(), ext = file.extension().string();
+        // Now and then the 40 that once gave a name VBA refuses.
+        const unsigned n = m_steering->chance(1) ? 40 : 2 + m_steering->pick(5);
+        std::error_code ec;
+        for (unsigned i = 1; i <= n; ++i) {
+            const auto to =
+                file.parent_path() / (stem + (i == 1 ? " - Copy" : " - Copy (" + std::to_string(i) + ")") + ext);
+            if (!fs::exists(fs::symlink_status(to, ec))) fs::copy_file(file, to, ec);
+        }
+        note("disk: " + std::to_string(n) + " copies of " + file.filename().string());
+    }
+    // The folder opened: every name the editor gave is one VBA takes, and in
+    // a folder without a project file the file named after the module it
+    // holds (one file of one name: no link, no second name) is that module.
+    void checkNamesGiven() {
+        for (const auto& comp : *m_project->components())
+            if (!vbide::isValidIdentifier(comp->name(), 31))
+                fail("(e) the editor gives a name VBA refuses", comp->name());
+        std::error_code ec;
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(projectFolder(), ec)) {
+            if (vb::toLowerText(e.path().extension().string()) == ".vbp") return;
+            if (isModuleFile(e.path())) files.push_back(e.path());
+        }
+        const auto opened = modulesOf(*m_project);
+        for (const auto& f : files) {
+            if (fs::is_symlink(fs::symlink_status(f, ec)) || fs::hard_link_count(f, ec) != 1) continue;
+            const auto text = moduleTextOf(readAll(f));
+            if (!text || !vb::textEquals(text->name, f.stem().string())) continue;
+            const bool alone = std::none_of(files.begin(), files.end(), [&](const fs::path& o) {
+                return o != f && (vb::textEquals(o.stem().string(), f.stem().string()) ||
+                                  (fs::is_symlink(fs::symlink_status(o, ec)) && fs::equivalent(o, f, ec)));
+            });
+            const auto it = opened.find(text->name);
+            if (alone && (it == opened.end() || it->second != text->code))
+                fail("(e) the file named after its module does not open as that module", win(f));
+        }
+    }
+    // A form beside the made-up modules (its .frx with it), and its project file line.
+    std::string aForm() {
+        writeAll(projectFolder() / "frmWalk.frm",
+                 "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmWalk \r\n"
+                 "   OleObjectBlob   =   \"frmWalk.frx\":0000\r\nEnd\r\nAttribute VB_Name = \"frmWalk\"\r\n"
+                 "Private Sub UserForm_Click()\r\nEnd Sub\r\n");
+        writeAll(projectFolder() / "frmWalk.frx", std::string("FRX\0\1\2", 6));
+        return "Form=frmWalk.frm\r\n";
+    }
+    // A module file, a form or its .frx marked read-only, as the session's
+    // attributes keep it (the next session reads them).
+    void markReadOnly() {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(projectFolder(), ec)) {
+            const auto ext = vb::toLowerText(e.path().extension().string());
+            if ((isModuleFile(e.path()) || ext == ".frx") && !fs::is_symlink(fs::symlink_status(e.path(), ec)))
+                files.push_back(e.path());
+        }
+        if (files.empty()) return;
+        std::sort(files.begin(), files.end());
+        const auto file = files[m_steering->pick(static_cast<unsigned>(files.size()))];
+        std::ofstream(m_home / "attributes.txt", std::ios::app) << "1\t" << file.string() << "\n";
+        m_readOnly.insert(file);
+        note("disk: read-only " + file.filename().string());
+    }
+
     // A file's bytes replaced in place (a hard link's other name sees them).
     void replaceFile(const fs::path& file, const std::string& bytes) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -923,15 +1003,19 @@ private:
         auto otherNames = [&](const FileState& f) { return others.count(f.id()) != 0; };
         m_session->user().questions.clear();
         std::optional<vb::Error> error;
+        std::vector<std::string> left;
         try {
             if (!inPlace) {
                 vbide::checkProjectSave(*m_project, folder);
                 fs::create_directories(folder);
             }
-            vbide::saveProjectFolder(*m_project, folder);
+            left = vbide::saveProjectFolder(*m_project, folder);
         } catch (const vb::Error& e) {
             error = e;
         }
+        for (const auto& l : left) note("  left: " + l);
+        leftAsSaid(left);
+        if (error) failsOnNoFileItNeeds(*error, homeOf);
         const auto questions = m_session->user().questions;
         const auto after = snapshot(c());
         note(what +
@@ -1049,6 +1133,25 @@ private:
                 if (owned(s)) owns.emplace(path, std::move(s));
             m_homes = filesHolding(*m_project, owns);
         }
+    }
+
+    // A file a completed save says it left (a renamed module's old file that
+    // cannot be removed, one another project names) is no longer the
+    // project's: the folder may open with it as a module of the user's.
+    void leftAsSaid(const std::vector<std::string>& left) {
+        for (const auto& l : left) {
+            if (l.size() < 2 || l[0] != '\'') continue;
+            const auto windows = l.substr(1, l.find('\'', 1) - 1);
+            if (const auto file = platform::Machine::current().resolve(windows))
+                if (const auto s = stateOf(*file); s.there) m_record.erase(s.id());
+        }
+    }
+    // (e) a save never fails on a file it need not write: the file of a
+    // module nobody changed (read-only or not).
+    void failsOnNoFileItNeeds(const vb::Error& error, const std::map<fs::path, std::string>& homeOf) {
+        for (const auto& [file, name] : homeOf)
+            if (m_readOnly.count(file) && error.Description().find("'" + win(file) + "'") != std::string::npos)
+                fail("(e) a save fails on the file of a module nobody changed", name + " in " + win(file));
     }
 
     // (b) each module saved lies in exactly one file of the project's that
@@ -1170,6 +1273,7 @@ private:
     std::shared_ptr<vbide::VBProject> m_project, m_second;
     std::map<Id, std::string> m_record;  // what the project read from or put into each file
     std::set<fs::path> m_otherNames;     // the files the second project names
+    std::set<fs::path> m_readOnly;       // files marked read-only
     std::set<const vbide::VBComponent*> m_dirty;
     std::map<const vbide::VBComponent*, fs::path> m_homes;
     std::vector<std::string> m_trail;

@@ -142,10 +142,11 @@ TEST_F(FileIdentity, AFileAnotherProjectNamesByAnyWayIsNeverRemoved) {
                 basText->Name("basNotes");
             else
                 first->VBComponents()->Remove(basText);
-            const auto said = failure([&] { saveProjectFolder(*first, orders); });
-            // A removed module's file stays and the save names the project; so
-            // does a renamed module's old file, the module saved to a file of
-            // its new name.
+            // A removed module's file stays and the save, which completes,
+            // says so naming the project; so does a renamed module's old
+            // file, the module saved to a file of its new name.
+            std::string said;
+            for (const auto& note : saveProjectFolder(*first, orders)) said += note + "\n";
             EXPECT_NE(said.find("it is named by the project Other"), std::string::npos) << said;
             EXPECT_EQ(
                 said.find("basNotes is saved, but its file before the rename is not removed") != std::string::npos,

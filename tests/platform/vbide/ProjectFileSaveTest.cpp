@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -272,6 +273,52 @@ TEST(ProjectFileSave, ACharacterTheFileCannotHoldFailsTheSaveAndKeepsTheFile) {
         EXPECT_NE(failed.find(named), std::string::npos) << named << " in " << failed;
     EXPECT_EQ(readBytes(folder / "Orders.vbp"), before);
     EXPECT_FALSE(p->Saved());
+}
+
+// A save's plan is a value made before anything is put in place: each file
+// written, replaced, removed or left (with the module it is for), each
+// question Windows is to ask, and the project file's lines. Made, it changes
+// no file; carried out by the save, the folder is what it said.
+TEST(ProjectFileSave, TheSavesPlanSaysWhatTheSaveDoes) {
+    qvtest::TestVbe t;
+    const auto folder = t.machine().home() / "Orders";
+    writeBytes(folder / "Orders.vbp", bytesOf(kProjectLines, kForms[0]));
+    for (const auto& [file, bytes] : kModules) writeBytes(folder / file, bytes);
+    auto p = openProjectFolder(*t.vbe(), folder);
+    p->VBComponents()->Item("basText")->Name("basNotes");
+    const auto plan = planProjectSave(*p, folder);
+    using Act = SavePlan::Act;
+    auto act = [&](const SavePlan& of, const std::string& file) {
+        const auto* step = of.stepFor(file);
+        return step ? std::optional<Act>(step->act) : std::nullopt;
+    };
+    EXPECT_EQ(act(plan, "basNotes.bas"), Act::Write);
+    EXPECT_EQ(plan.stepFor("basNotes.bas")->module, "basNotes");
+    EXPECT_EQ(act(plan, "basText.bas"), Act::Remove);
+    for (const char* unchanged : {"basMain.bas", "clsOrder.cls", "frmMain.frm"})
+        EXPECT_EQ(act(plan, unchanged), Act::Leave) << unchanged;
+    EXPECT_EQ(act(plan, "Orders.vbp"), Act::Replace);
+    auto lines = kProjectLines;
+    replaceLine(lines, "Module=basText; basText.bas", "Module=basNotes; basNotes.bas");
+    EXPECT_EQ(plan.projectFileLines, lines);
+    EXPECT_TRUE(plan.questions.empty());
+    EXPECT_TRUE(plan.failures.empty());
+    // Nothing is put in place by making it.
+    EXPECT_TRUE(std::filesystem::exists(folder / "basText.bas"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "basNotes.bas"));
+    // A file of the user's where the renamed module goes: the question.
+    writeBytes(folder / "basNotes.bas", "the user's");
+    const auto asking = planProjectSave(*p, folder);
+    EXPECT_EQ(act(asking, "basNotes.bas"), Act::Replace);
+    ASSERT_EQ(asking.questions.size(), 1u);
+    EXPECT_EQ(asking.questions[0].filename(), "basNotes.bas");
+    std::filesystem::remove(folder / "basNotes.bas");
+    // Carried out.
+    EXPECT_TRUE(saveProjectFolder(*p, folder).empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "basText.bas"));
+    EXPECT_EQ(readBytes(folder / "basNotes.bas"), "Attribute VB_Name = \"basNotes\"\r\nOption Explicit\r\n");
+    // Saved again: every file is left as it is.
+    for (const auto& step : planProjectSave(*p, folder).steps) EXPECT_EQ(step.act, Act::Leave) << step.file;
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ const std::map<std::string, std::vector<std::uint64_t>> kSeedsThatFound = {
     {"SavesElsewhere", {12, 13}},
 };
 constexpr std::size_t kSteps = 30;
+// The families the fuzz program's corpus was found with: a later family
+// would read the same bytes as another walk.
+constexpr unsigned kFamiliesOfTheCorpus = qvwalk::AllFamilies & ~(qvwalk::ManyCopies | qvwalk::ReadOnlyFiles);
 // Real code comes in large modules, each save opening them three times over.
 constexpr std::size_t kRealCodeSteps = 12;
 
@@ -73,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(, ProjectWalkFamily,
                          ::testing::Values(qvwalk::Session, qvwalk::Copies, qvwalk::SymLinks, qvwalk::HardLinks,
                                            qvwalk::DiskMoves, qvwalk::LineEnds, qvwalk::NameLines, qvwalk::ProjectPaths,
                                            qvwalk::ExportsOver, qvwalk::SecondProject, qvwalk::Unchanged,
-                                           qvwalk::SavesElsewhere, qvwalk::AllFamilies),
+                                           qvwalk::SavesElsewhere, qvwalk::ManyCopies, qvwalk::ReadOnlyFiles,
+                                           qvwalk::AllFamilies),
                          [](const auto& param) { return familyName(param.param); });
 
 // The walks the fuzz program found a fault on, kept in its corpus as
@@ -89,7 +93,7 @@ TEST(ProjectWalk, WalksTheFuzzProgramFoundStayMended) {
         const auto bytes = qvwalk::readAll(file);
         const auto broken =
             qvwalk::walkFromBytes(machine.home() / "walk", reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                  bytes.size(), qvwalk::AllFamilies);
+                                  bytes.size(), kFamiliesOfTheCorpus);
         EXPECT_FALSE(broken) << file.filename() << ":\n" << (broken ? broken->shown() : "");
     }
 }

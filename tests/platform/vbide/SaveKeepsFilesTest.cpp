@@ -721,10 +721,8 @@ TEST_F(SaveKeepsFiles, FilesWindowsRefusesAreNeitherWrittenNorRemoved) {
 // cannot be written leaves every file as it was. What the save would write or
 // remove is checked before the first file is touched: a .vbp that cannot be
 // written (read-only, hidden, system) stops the whole save; a module whose
-// file cannot be written (a folder of its name), or whose old file a rename
-// would remove cannot be removed (read-only: Windows deletes no such file),
-// fails on its own and keeps its file and .vbp line, while the others are
-// saved.
+// file cannot be written (a folder of its name) fails on its own and keeps
+// its file and .vbp line, while the others are saved.
 TEST_F(SaveKeepsFiles, ASaveLeavesEachFileWholeOrAsItWas) {
     namespace fs = std::filesystem;
     const auto home = vbidetest::driveC() / "P";
@@ -798,16 +796,6 @@ TEST_F(SaveKeepsFiles, ASaveLeavesEachFileWholeOrAsItWas) {
          false,
          "75: Path/File access error: 'C:\\P\\Moved.bas'",
          {{"P.vbp", vbp}, {"Units.bas", units}, {"Other.bas", otherChanged}, {"Moved.bas", "<folder>"}}},
-        {"a read-only file the rename would remove",
-         [] { vb::SetAttr("C:\\P\\Units.bas", vb::vbReadOnly); },
-         [&](VBProject& p) {
-             renameUnits(p);
-             changeOther(p);
-         },
-         false,
-         "75: Path/File access error: 'C:\\P\\Units.bas': Moved is not saved, as its file before the rename cannot "
-         "be removed",
-         {{"P.vbp", vbp}, {"Units.bas", units}, {"Other.bas", otherChanged}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
