@@ -84,7 +84,12 @@ enum Family : unsigned {
     SecondProject = 1u << 8,    // a second open project whose project file names files of the first
     Unchanged = 1u << 9,        // saves in place again; a file of an unchanged module not even rewritten as it was
     SavesElsewhere = 1u << 10,  // saves into a folder that holds an earlier save (else each into a new one)
-    AllFamilies = (1u << 11) - 1,
+    // With a project file: it names files in subfolders, in another letter
+    // case and by ".." (a file the second project names too), beside files
+    // that are no module and a module file it does not list.
+    ProjectTree = 1u << 11,
+    EveryKind = 1u << 12,  // with a project file: every kind of component, each with its binary file
+    AllFamilies = (1u << 13) - 1,
 };
 
 inline const std::vector<std::pair<Family, const char*>>& familyNames() {
@@ -94,7 +99,8 @@ inline const std::vector<std::pair<Family, const char*>>& familyNames() {
         {DiskMoves, "DiskMoves"},     {LineEnds, "LineEnds"},
         {NameLines, "NameLines"},     {ProjectPaths, "ProjectPaths"},
         {ExportsOver, "ExportsOver"}, {SecondProject, "SecondProject"},
-        {Unchanged, "Unchanged"},     {SavesElsewhere, "SavesElsewhere"}};
+        {Unchanged, "Unchanged"},     {SavesElsewhere, "SavesElsewhere"},
+        {ProjectTree, "ProjectTree"}, {EveryKind, "EveryKind"}};
     return names;
 }
 
@@ -220,8 +226,8 @@ inline Snapshot snapshot(const fs::path& root, const fs::path& skip = {}) {
 }
 
 inline bool isModuleFile(const fs::path& p) {
-    const auto e = vb::toLowerText(p.extension().string());
-    return e == ".bas" || e == ".cls" || e == ".frm";
+    const auto e = p.extension().string();
+    return e.size() > 1 && vbide::moduleFileType(e.substr(1)).has_value();
 }
 
 // Names as the editor compares them: letter case aside.
@@ -418,9 +424,78 @@ public:
                     n, cls, "Public Sub " + std::string(n) + "Run()\r\n    Debug.Print \"" + n + "\"\r\nEnd Sub\r\n"));
             vbp += std::string(cls ? "Class=" : "Module=") + n + "; " + file + "\r\n";
         }
+        if (withProjectFile) projectTree(vbp);
         vbp += "Name=\"Walk\"\r\n";
         if (withProjectFile) writeAll(projectFolder() / "Walk.vbp", vbp);
     }
+    // The families of a project file's tree (ProjectTree, EveryKind): its
+    // lines (`vbp`) name files in subfolders and by "..", and every kind of
+    // component; the files that are no module, a module file it does not
+    // list and each binary file are the user's, kept as they are
+    // (m_leftAlone, checked after every save).
+    void projectTree(std::string& vbp) {
+        auto put = [&](const fs::path& file, const std::string& bytes, bool leftAlone) {
+            writeAll(file, bytes);
+            if (leftAlone) m_leftAlone[file] = bytes;
+        };
+        if (has(ProjectTree)) {
+            // Beta moves into a subfolder, named there in another letter case.
+            const auto beta = readAll(projectFolder() / "Beta.bas");
+            fs::remove(projectFolder() / "Beta.bas");
+            put(projectFolder() / "Modules" / "Beta.bas", beta, false);
+            const auto at = vbp.find("Module=Beta; Beta.bas");
+            vbp.replace(at, 21, "Module=Beta; modules\\BETA.bas");
+            put(c() / "Shared" / "Shared.bas",
+                moduleFileBytes("Shared", false, "Public Sub SharedRun()\r\nEnd Sub\r\n"), false);
+            vbp += "Module=Shared; ..\\Shared\\Shared.bas\r\n";
+            put(projectFolder() / "Modules" / "Retired.bas",
+                moduleFileBytes("Retired", false, "Public Sub RetiredRun()\r\nEnd Sub\r\n"), true);
+            for (const char* name : {"README.md", "LICENSE", ".gitignore", "server.pem", "Alpha.bas.bak",
+                                     "clsDelta.cls~", "Gamma.bas.orig"})
+                put(projectFolder() / name, std::string("# ") + name + "\n", true);
+        }
+        if (has(EveryKind)) {
+            const std::string binary("lt\0\0\x01\xFF\r\n\x80 binary", 15);
+            struct Kind {
+                const char *key, *file, *begin, *binary;
+            };
+            for (const auto& k :
+                 {Kind{"UserControl", "ctlButton.ctl", "VB.UserControl", "ctlButton.ctx"},
+                  Kind{"PropertyPage", "ppgButton.pag", "VB.PropertyPage", "ppgButton.pgx"},
+                  Kind{"UserDocument", "docHome.dob", "VB.UserDocument", "docHome.dox"},
+                  Kind{"Designer", "deData.dsr", "{C0E45035-5775-11D0-B388-00A0C9055D8E}", "deData.dca"},
+                  Kind{"Form", "mdiMain.frm", "VB.MDIForm", ""}}) {
+                const std::string name = fs::path(k.file).stem().string();
+                std::string bytes = std::string("VERSION 5.00\r\nBegin ") + k.begin + " " + name +
+                                    " \r\n   ClientHeight    =   3000\r\n   ClientWidth     =   4000\r\n";
+                if (*k.binary) bytes += std::string("   Picture         =   \"") + k.binary + "\":0000\r\n";
+                bytes += "End\r\nAttribute VB_Name = \"" + name + "\"\r\nAttribute VB_GlobalNameSpace = False\r\n" +
+                         "Attribute VB_Creatable = True\r\nAttribute VB_PredeclaredId = False\r\n" +
+                         "Attribute VB_Exposed = True\r\nOption Explicit\r\nPublic Sub " + name +
+                         "Run()\r\nEnd Sub\r\n";
+                put(projectFolder() / k.file, bytes, false);
+                if (*k.binary) put(projectFolder() / k.binary, binary, true);
+                vbp += std::string(k.key) + "=" + k.file + "\r\n";
+            }
+        }
+    }
+    // Whether a file of the drive is one of the project's tree saved into
+    // `folder`: a file of the folder, or, in the project's own folder, one
+    // its project file names in a subfolder or by ".." (ProjectTree).
+    bool ofTheProjectTree(const fs::path& path, const fs::path& folder) const {
+        if (path.parent_path() == folder) return true;
+        if (!has(ProjectTree) || folder != projectFolder()) return false;
+        return path.parent_path() == projectFolder() / "Modules" || path.parent_path() == c() / "Shared";
+    }
+    // The user's files among the project's stay as they were, whatever the
+    // save did.
+    void checkLeftAlone(const std::string& what) {
+        for (const auto& [file, bytes] : m_leftAlone)
+            if (const auto now = stateOf(file); !now.there || now.bytes != bytes)
+                fail("(c) a file that is not the project's is " + std::string(now.there ? "replaced" : "removed"),
+                     win(file) + " by " + what);
+    }
+
     // Or a copy of a folder of real modules (its files only, not below it).
     void copiedFolder(const fs::path& from) {
         for (const auto& e : fs::directory_iterator(from))
@@ -706,6 +781,11 @@ private:
         writeAll(folder / "Own.bas", moduleFileBytes("Own", false, "Public Sub OwnRun()\r\nEnd Sub\r\n"));
         std::string vbp = "Type=Exe\r\nModule=Own; Own.bas\r\n";
         std::vector<fs::path> named;
+        // The file the walk's project names by "..", this one names too.
+        if (has(ProjectTree) && fs::exists(c() / "Shared" / "Shared.bas")) {
+            vbp += "Module=Shared; ..\\Shared\\Shared.bas\r\n";
+            named.push_back(c() / "Shared" / "Shared.bas");
+        }
         for (int i = 0; i < 2; ++i) {
             auto f = aModuleFile(projectFolder());
             if (!f) break;
@@ -1011,11 +1091,11 @@ private:
         // code, as (b) tells it.
         std::vector<std::vector<std::string>> heldThere;
         for (const auto& [path, a] : after)
-            if (path.parent_path() == folder && isModuleFile(path) && owned(a))
+            if (ofTheProjectTree(path, folder) && isModuleFile(path) && owned(a))
                 if (const auto text = moduleTextOf(a.bytes)) heldThere.push_back(text->code);
         for (const auto& [path, a] : after) {
             const auto b = before.find(path);
-            if (path.parent_path() != folder || !a.there || !isModuleFile(path) || b == before.end() ||
+            if (!ofTheProjectTree(path, folder) || !a.there || !isModuleFile(path) || b == before.end() ||
                 b->second.bytes != a.bytes || b->second.id() != a.id() || owned(a))
                 continue;
             const auto text = moduleTextOf(a.bytes);
@@ -1038,6 +1118,7 @@ private:
                 b->second.id() == a->second.id())
                 m_record[a->second.id()] = a->second.bytes;
         }
+        if (!m_violation) checkLeftAlone(what);
         if (!m_violation) checkFolder(folder, modules, unsaved, error.has_value(), after);
         if (inPlace && !m_violation) {
             for (const auto& comp : *m_project->components())
@@ -1064,7 +1145,7 @@ private:
         bool usersFiles = false;
         const auto others = namedByOther();
         for (const auto& [path, s] : after) {
-            if (path.parent_path() != folder || !isModuleFile(path) || !s.there) continue;
+            if (!ofTheProjectTree(path, folder) || !isModuleFile(path) || !s.there) continue;
             // (A file the other open project names too still holds what the
             // project put there: a module of it may live there unchanged. But
             // it stays for the other project, also once no module of this one
@@ -1168,8 +1249,9 @@ private:
     Steering* m_steering = nullptr;
     std::unique_ptr<WalkSession> m_session;
     std::shared_ptr<vbide::VBProject> m_project, m_second;
-    std::map<Id, std::string> m_record;  // what the project read from or put into each file
-    std::set<fs::path> m_otherNames;     // the files the second project names
+    std::map<Id, std::string> m_record;           // what the project read from or put into each file
+    std::set<fs::path> m_otherNames;              // the files the second project names
+    std::map<fs::path, std::string> m_leftAlone;  // the user's files among the project's (projectTree)
     std::set<const vbide::VBComponent*> m_dirty;
     std::map<const vbide::VBComponent*, fs::path> m_homes;
     std::vector<std::string> m_trail;
