@@ -9,6 +9,9 @@
 //     procedures: its sorted procedure list filled.
 //   - Opening a project folder whose .vbp names N modules: N lines naming
 //     files that are not there, and N real module files.
+//   - Opening a project file naming 540 components in four subfolders
+//     (modules, classes, forms, user controls with their .ctx), 420,000
+//     lines of code in all, as large projects keep their trees: under 1 s.
 //   - Opening and saving (in place, one module changed) a folder of N
 //     modules as users' folders hold them: besides the N files, a copy of
 //     every fourth ("M4 - Copy.bas"), a symbolic link to every fourth and a
@@ -282,8 +285,72 @@ void BM_SaveProjectCopiesAndLinks(benchmark::State& state) {
     platform::setCurrentUser(nullptr);
 }
 
+// 540 components of about 778 lines each, in Modules, Classes, Forms and
+// Controls, named by the project file as "Modules\M0.bas" ...
+struct ListsBenchTree {
+    ListsBenchTree() {
+        folder = std::filesystem::temp_directory_path() / ("qvbench-tree-" + std::to_string(::getpid()));
+        std::string vbp = "Type=Exe\r\nName=\"Tree\"\r\n";
+        std::string body;
+        for (long p = 0; p < 112; ++p)  // 7 lines each: 784 lines a module
+            body += "Public Function F" + std::to_string(p) +
+                    "(ByVal a As Long) As Long\r\n    Dim b As Long\r\n"
+                    "    b = a * 2\r\n    If b > 10 Then b = 10\r\n    F" +
+                    std::to_string(p) + " = b\r\nEnd Function\r\n\r\n";
+        for (long i = 0; i < 540; ++i) {
+            const auto kind = i % 4;
+            const std::string name = std::string(kind == 0   ? "M"
+                                                 : kind == 1 ? "C"
+                                                 : kind == 2 ? "F"
+                                                             : "U") +
+                                     std::to_string(i);
+            const char* sub = kind == 0 ? "Modules" : kind == 1 ? "Classes" : kind == 2 ? "Forms" : "Controls";
+            const char* ext = kind == 0 ? ".bas" : kind == 1 ? ".cls" : kind == 2 ? ".frm" : ".ctl";
+            std::filesystem::create_directories(folder / sub);
+            std::string text;
+            if (kind == 1) text = "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n";
+            if (kind >= 2)
+                text = std::string("VERSION 5.00\r\nBegin ") + (kind == 2 ? "VB.Form " : "VB.UserControl ") + name +
+                       " \r\n   ClientHeight    =   3000\r\n   ClientWidth     =   4000\r\n" +
+                       (kind == 3 ? "   Picture         =   \"" + name + ".ctx\":0000\r\n" : std::string()) + "End\r\n";
+            text += "Attribute VB_Name = \"" + name + "\"\r\nOption Explicit\r\n" + body;
+            std::ofstream(folder / sub / (name + ext), std::ios::binary) << text;
+            if (kind == 3) std::ofstream(folder / sub / (name + ".ctx"), std::ios::binary) << "lt\x01binary";
+            vbp += std::string(kind == 0   ? "Module=" + name + "; "
+                               : kind == 1 ? "Class=" + name + "; "
+                               : kind == 2 ? "Form="
+                                           : "UserControl=") +
+                   sub + "\\" + name + ext + "\r\n";
+        }
+        std::ofstream(folder / "Tree.vbp", std::ios::binary) << vbp;
+    }
+    ~ListsBenchTree() { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+};
+
+void BM_OpenProjectFileTree(benchmark::State& state) {
+    platform::Machine machine;
+    ListsBenchTree tree;
+    auto vbe = vbide::startVBE();
+    long lines = 0;
+    for (auto _ : state) {
+        std::vector<vbide::FolderProblem> problems;
+        auto project = vbide::openProjectFolder(*vbe, tree.folder / "Tree.vbp", "", &problems);
+        if (project->VBComponents()->Count() != 540 || !problems.empty())
+            state.SkipWithError("the project did not open as its project file names it");
+        lines = 0;
+        for (const auto& c : *project->VBComponents()) lines += c->CodeModule()->CountOfLines();
+        vbe->VBProjects()->Remove(project);
+    }
+    if (lines < 420000) state.SkipWithError("the project holds fewer than 420,000 lines");
+    state.counters["lines"] = static_cast<double>(lines);
+    vbe.reset();
+    vbide::stopVBE();
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenProjectFileTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertVariableModuleVariables)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertVariableSpreadOver400Modules)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertVariableLocalDims)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);

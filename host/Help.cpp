@@ -30,7 +30,8 @@ const Table& options() {
         {"--clock DATETIME", "starts the clock at \"YYYY-MM-DD HH:MM:SS\" (default: the local date and time)"},
         {"--host KIND FILE...",
          "starts the editor inside an Office host (" + hostKinds() + ") with those documents open"},
-        {"--project FOLDER", "opens a project once the add-ins are connected"},
+        {"--project PATH",
+         "opens a project once the add-ins are connected: a folder, a project file (.vbp) or a group file (.vbg)"},
         {"-e LINE", "a script line; -e and --script lines run in the order given"},
         {"--script FILE", "the script lines of FILE"},
         {"register LIBRARY", "installs LIBRARY in \"C:\\Program Files\\Quorvix\" and calls its DllRegisterServer"},
@@ -50,7 +51,7 @@ void section(std::ostream& out, const std::string& title, const Table& rows, siz
 }  // namespace
 
 std::string usageText() {
-    return "usage: vbehost [--home DIR] [--clock DATETIME] [--host KIND FILE...] [--project FOLDER]... [-e LINE]...\n"
+    return "usage: vbehost [--home DIR] [--clock DATETIME] [--host KIND FILE...] [--project PATH]... [-e LINE]...\n"
            "               [--script FILE]\n"
            "       vbehost [--home DIR] register LIBRARY\n"
            "       vbehost [--home DIR] unregister LIBRARY\n";

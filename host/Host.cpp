@@ -25,6 +25,8 @@
 #include "platform/vb/Interaction.h"
 #include "platform/vbide/Addins.h"
 #include "platform/vbide/Enums.h"
+#include "platform/vbide/ModuleFiles.h"
+#include "platform/vbide/ProjectFileText.h"
 #include "platform/vbide/ProjectFolder.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
@@ -306,9 +308,10 @@ std::map<std::string, Host::Command>& Host::commands() {
     };
     static std::map<std::string, Command> table = [&] {
         const Command own[] = {
-            {"open FOLDER",
-             "opens the project of module files in FOLDER, a Linux folder or one of the session's drives (C:\\...); "
-             "the first one opened is active",
+            {"open PATH",
+             "opens a project: a folder of module files, a project file (.vbp: what it lists, wherever its lines "
+             "name the files) or a group file (.vbg: its projects together); a Linux path or one of the session's "
+             "drives (C:\\...); the first one opened is active",
              1, 1, false, method(&Host::open)},
             {"modules", "one line per component: name, type number, count of lines", 0, 0, false,
              method(&Host::modules)},
@@ -565,8 +568,57 @@ std::filesystem::path Host::projectFolderOf(const std::string& folder, const std
 void Host::openProject(const std::string& folder, const std::string& where) {
     std::filesystem::path path = projectFolderOf(folder, where);
     std::error_code ec;
-    if (!std::filesystem::is_directory(path, ec))
+    const auto ext = vb::toLowerText(path.extension().string());
+    const bool file = (ext == ".vbp" || ext == ".vbg") && !std::filesystem::is_directory(path, ec);
+    if (file) {
+        if (!std::filesystem::is_regular_file(path, ec))
+            throw ScriptError(
+                where, "no project file " + folder +
+                           (ec ? " (" + describe(vb::fileError(ec)) + ")" : " (" + describe(vb::Error(53)) + ")"));
+        // A file of the user's own folder: the folder it lies in is theirs.
+        if (!m_machine.withinReach(path.parent_path())) m_machine.addUserFolder(path.parent_path());
+    } else if (!std::filesystem::is_directory(path, ec)) {
         throw ScriptError(where, "no folder " + folder + (ec ? " (" + describe(vb::fileError(ec)) + ")" : ""));
+    }
+    if (ext == ".vbg" && file) {
+        // A group file names its projects ("StartupProject=Project3.vbp",
+        // "Project=..\dll\WinsockTls.vbp"), each a way from the group's
+        // folder, a drive path, in any letter case: they open together, in
+        // the order it lists them.
+        std::vector<std::filesystem::path> projects;
+        try {
+            const auto group = vbide::readProjectFileText(vbide::readFileBytes(path, m_machine.windowsNameOf(path)));
+            for (const auto& line : group.lines)
+                if (line.mainSection &&
+                    (vb::textEquals(line.key, "Project") || vb::textEquals(line.key, "StartupProject")) &&
+                    !line.value.empty())
+                    projects.push_back(vb::resolveFrom(path.parent_path(), line.value));
+        } catch (const vb::Error& e) {
+            throw ScriptError(where, describe(e));
+        }
+        if (projects.empty()) throw ScriptError(where, "the group file " + folder + " names no project");
+        for (const auto& project : projects) openOneProject(project, where);
+        return;
+    }
+    if (!file) {
+        // A folder of several project files opens the first by name, and says so.
+        if (const auto all = vbide::projectFilesIn(path); all.size() > 1) {
+            std::string others;
+            for (std::size_t i = 1; i < all.size(); ++i) others += (i > 1 ? ", " : "") + all[i].filename().string();
+            std::cerr << "vbehost: " << m_machine.windowsNameOf(path) << ": holds " << all.size()
+                      << " project files: opened " << all.front().filename().string() << ", not " << others
+                      << " (open PROJECTFILE opens another)\n";
+        }
+    }
+    openOneProject(path, where);
+}
+
+void Host::openOneProject(const std::filesystem::path& path, const std::string& where) {
+    std::error_code ec;
+    const bool projectFile = vbide::isProjectFile(path);
+    if (projectFile && !std::filesystem::is_regular_file(path, ec))
+        throw ScriptError(where, "no project file " + m_machine.windowsNameOf(path) + " (" +
+                                     describe(ec ? vb::fileError(ec) : vb::Error(53)) + ")");
     bool first = m_vbe->VBProjects()->Count() == 0;
     std::shared_ptr<vbide::VBProject> project;
     std::vector<vbide::FolderProblem> problems;
@@ -582,7 +634,8 @@ void Host::openProject(const std::string& folder, const std::string& where) {
         // What the host gave the project is as it was opened, not a change.
         project->markSaved();
     }
-    m_folders[project.get()] = path;
+    // A save without a folder writes where the project came from.
+    m_folders[project.get()] = projectFile ? path.parent_path() : path;
     // The first project opened is the active one.
     if (first) m_vbe->ActiveVBProject(project);
 }

@@ -112,7 +112,11 @@ private:
     void clipboard(const ScriptLine& line);
     void immediate(const ScriptLine& line);
 
+    // Opens a project folder, a project file (.vbp) or the projects of a
+    // group file (.vbg), named as the user names it.
     void openProject(const std::string& folder, const std::string& where);
+    // Opens one project: a folder or a project file, as a Linux path.
+    void openOneProject(const std::filesystem::path& path, const std::string& where);
     // The Linux folder `open`, `--project` and `save` name: a Linux path, or
     // a Windows path ("C:\out", "\out" on C:) of the session's drives. A
     // path with a backslash is a Windows one, never a Linux folder named so.

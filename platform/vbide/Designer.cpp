@@ -226,7 +226,10 @@ std::optional<FrxNamePlace> frxNamePlace(std::string_view line, bool ownBlob) {
     }
     const auto name = line.substr(place.at, place.length);
     // An empty name ("":0000) is a binary property that names no file.
-    if (!ownBlob && !name.empty() && (name.size() < 4 || !iequals(name.substr(name.size() - 4), ".frx")))
+    // A form's binary file is its .frx, a user control's its .ctx, a property
+    // page's .pgx, a user document's .dox, a designer's .dca.
+    const auto dot = name.rfind('.');
+    if (!ownBlob && !name.empty() && (dot == std::string_view::npos || !isBinaryFileExtension(name.substr(dot + 1))))
         return std::nullopt;
     return place;
 }

@@ -24,6 +24,14 @@ constexpr bool isFormType(vbext_ComponentType t) {
     return t == vbext_ct_MSForm || t == vbext_ct_VBForm || t == vbext_ct_VBMDIForm;
 }
 
+// The component types whose file holds a designer block ("Begin VB.UserControl
+// ctlButton" ... "End") before the code, with a binary file beside it: the
+// forms, user controls, property pages, user documents and designers.
+constexpr bool isDesignedType(vbext_ComponentType t) {
+    return isFormType(t) || t == vbext_ct_UserControl || t == vbext_ct_PropPage || t == vbext_ct_DocObject ||
+           t == vbext_ct_ActiveXDesigner;
+}
+
 enum vbext_WindowType : long {
     vbext_wt_CodeWindow = 0,
     vbext_wt_Designer = 1,

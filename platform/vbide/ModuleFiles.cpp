@@ -85,6 +85,9 @@ vbext_ComponentType formType(std::string_view beginLine) {
     auto cls = t.substr(0, t.find_first_of(" \t"));
     if (iequals(cls, "VB.Form")) return vbext_ct_VBForm;
     if (iequals(cls, "VB.MDIForm")) return vbext_ct_VBMDIForm;
+    if (iequals(cls, "VB.UserControl")) return vbext_ct_UserControl;
+    if (iequals(cls, "VB.PropertyPage")) return vbext_ct_PropPage;
+    if (iequals(cls, "VB.UserDocument")) return vbext_ct_DocObject;
     return vbext_ct_MSForm;
 }
 
@@ -389,6 +392,37 @@ std::string moduleFileExtension(vbext_ComponentType type) {
         default:
             return "";
     }
+}
+
+std::string binaryFileExtension(vbext_ComponentType type) {
+    switch (type) {
+        case vbext_ct_PropPage:
+            return "pgx";
+        case vbext_ct_UserControl:
+            return "ctx";
+        case vbext_ct_DocObject:
+            return "dox";
+        case vbext_ct_ActiveXDesigner:
+            return "dca";
+        default:
+            return "frx";
+    }
+}
+
+bool isBinaryFileExtension(std::string_view extension) {
+    for (const char* e : {"frx", "ctx", "pgx", "dox", "dca", "dsx"})
+        if (iequals(extension, e)) return true;
+    return false;
+}
+
+std::optional<vbext_ComponentType> moduleFileType(std::string_view extension) {
+    static const std::pair<const char*, vbext_ComponentType> kinds[] = {
+        {"bas", vbext_ct_StdModule},      {"cls", vbext_ct_ClassModule}, {"frm", vbext_ct_VBForm},
+        {"ctl", vbext_ct_UserControl},    {"pag", vbext_ct_PropPage},    {"dob", vbext_ct_DocObject},
+        {"dsr", vbext_ct_ActiveXDesigner}};
+    for (const auto& [e, type] : kinds)
+        if (iequals(extension, e)) return type;
+    return std::nullopt;
 }
 
 std::string readFileBytes(const std::filesystem::path& file, const std::string& shownName, MissingFile missing) {

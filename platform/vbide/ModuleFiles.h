@@ -137,6 +137,18 @@ ModuleFileData newModuleFile(vbext_ComponentType type, const std::string& name);
 // The extension the editor exports a type with ("bas", "cls", "frm", "dsr"; ""
 // for types it cannot export).
 std::string moduleFileExtension(vbext_ComponentType type);
+// The extension of the binary file beside a designed component's file (its
+// form's .frx, a user control's .ctx, a property page's .pgx, a user
+// document's .dox, a designer's .dca): the one its own binary file takes.
+std::string binaryFileExtension(vbext_ComponentType type);
+// Whether a name's extension (without its dot, any letter case) is one of a
+// designed component's binary files: a designer block names such a file.
+bool isBinaryFileExtension(std::string_view extension);
+// The kind of component a module file's extension (without its dot, any
+// letter case) holds: .bas, .cls, .frm (a form: its designer block tells
+// which), .ctl, .pag, .dob, .dsr; nullopt for a file that is no module
+// (README.md, a backup "basText.bas.bak", "clsOrder.cls~").
+std::optional<vbext_ComponentType> moduleFileType(std::string_view extension);
 
 // A file's bytes, whole. `shownName` is the file as the error names it. A
 // file that is not there raises 53 "File not found" (MissingFile::NotFound:

@@ -51,7 +51,7 @@ std::string shownName(const std::filesystem::path& file) {
 // A file a project file's line leads to, named as the messages name it: a
 // way from the project's folder by the Windows path it reaches when that lies
 // on one of the session's drives (the project's own folder is reached through
-// one); a full path ("\\server\share\x.bas", "C:\..\x.bas"), or a way out of
+// one); a full path ("\server\share\x.bas", "C:\..\x.bas"), or a way out of
 // every drive, as the line writes it. Never a Linux path, nor a drive the
 // line does not name.
 std::string listedName(const std::filesystem::path& file, const std::string& written) {
@@ -141,8 +141,13 @@ std::string referenceKey(const std::string& guid, long major, long minor) {
 }
 
 // The project file's keys the project is read from.
+// Each names a component's file: "Module=Name; File.bas", "Class=Name;
+// File.cls", "Form=File.frm" (forms and MDI forms), "UserControl=File.ctl",
+// "PropertyPage=File.pag", "UserDocument=File.dob", "Designer=File.dsr".
 bool isComponentKey(const std::string& key) {
-    return iequals(key, "Module") || iequals(key, "Class") || iequals(key, "Form");
+    for (const char* k : {"Module", "Class", "Form", "UserControl", "PropertyPage", "UserDocument", "Designer"})
+        if (iequals(key, k)) return true;
+    return false;
 }
 
 // A component's line as the editor writes it, naming its module file ("" for
@@ -158,6 +163,14 @@ std::string componentLineOf(const VBComponent& c, const std::string& fileName) {
         case vbext_ct_VBForm:
         case vbext_ct_VBMDIForm:
             return "Form=" + fileName;
+        case vbext_ct_UserControl:
+            return "UserControl=" + fileName;
+        case vbext_ct_PropPage:
+            return "PropertyPage=" + fileName;
+        case vbext_ct_DocObject:
+            return "UserDocument=" + fileName;
+        case vbext_ct_ActiveXDesigner:
+            return "Designer=" + fileName;
         default:
             return "";
     }
@@ -171,7 +184,7 @@ bool lineNamesFile(const ProjectFileLine& line, const std::filesystem::path& fol
     if (listed.empty()) return false;
     if (iequals(listed, fileName)) return true;
     std::error_code ec;
-    return std::filesystem::equivalent(listedPath(folder, listed), folder / fileName, ec);
+    return std::filesystem::equivalent(listedPath(folder, listed), listedPath(folder, fileName), ec);
 }
 
 // A file the project's folder listed (or the save just found there): one
@@ -187,6 +200,31 @@ std::string fileKey(const std::filesystem::path& file) {
     std::error_code ec;
     const auto known = std::filesystem::weakly_canonical(file, ec);
     return vb::toLowerText((ec ? file.lexically_normal() : known).string());
+}
+
+// A file as a project file's line in `folder` names it: its name when it
+// lies there, else the way to it from there, as the editor writes one
+// ("Modules\Colors.bas", "..\..\src\cAsyncSocket.cls"), or its
+// Windows path where no way leads (another drive).
+std::string wayFromFolder(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    if (file.parent_path() == folder) return file.filename().string();
+    std::error_code ec;
+    const auto real = [&](const std::filesystem::path& p) {
+        const auto known = std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
+        return ec ? p.lexically_normal() : known;
+    };
+    const auto from = real(folder), to = real(file);
+    if (to.parent_path() == from) return to.filename().string();
+    const auto way = to.lexically_relative(from);
+    auto* machine = platform::Machine::tryCurrent();
+    const auto windowsFrom = machine ? machine->toWindowsPath(from) : std::string();
+    const auto windowsTo = machine ? machine->toWindowsPath(to) : std::string();
+    // Another drive (or none) is named by its full path.
+    if (way.empty() || (!windowsTo.empty() && !windowsFrom.empty() && windowsTo[0] != windowsFrom[0]))
+        return windowsTo.empty() ? to.string() : windowsTo;
+    std::string written;
+    for (const auto& part : way) written += (written.empty() ? "" : "\\") + part.string();
+    return written;
 }
 
 // The components a save leaves where they are, in the folder saved to: one
@@ -219,20 +257,44 @@ struct Held {
 //  - A held module keeps the file it has there (a module whose own file it
 //    is goes to a numbered file too).
 struct FilePlan {
+    std::filesystem::path folder;                                // the folder saved to
     std::map<const VBComponent*, std::filesystem::path> file;    // each module's file there
     std::map<const VBComponent*, std::filesystem::path> leaves;  // the place there it leaves
     std::set<std::string> taken;                                 // fileKey of each file in `file`
 
-    // The name of the component's file ("" for one of no module file).
+    // The component's file as the project file's line names it: its name,
+    // or the way to it from the folder ("Modules\Colors.bas") for one that
+    // lies elsewhere ("" for one of no module file).
     std::string nameOf(const VBComponent& c) const {
         const auto f = file.find(&c);
-        return f == file.end() ? std::string() : f->second.filename().string();
+        return f == file.end() ? std::string() : wayFromFolder(folder, f->second);
     }
     bool takes(const std::filesystem::path& f) const { return taken.count(fileKey(f)) != 0; }
 };
 
+// Where a module's file goes in a folder the project is saved into: the same
+// way from it as from the project's folder ("src\Util.bas" goes to
+// "<folder>\src\Util.bas"), so the folder saved to opens as the project; a
+// file from outside the project's folder (by "..", on another drive) goes
+// into the folder itself. Only ever inside the folder saved to.
+std::filesystem::path sameWayIn(const std::filesystem::path& folder, const std::filesystem::path& projectFolder,
+                                const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto real = [&](const std::filesystem::path& p) {
+        const auto known = std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
+        return ec ? p.lexically_normal() : known;
+    };
+    const auto way = real(file).lexically_relative(real(projectFolder));
+    const bool inside = !way.empty() && way.begin()->string() != ".." && way.is_relative();
+    if (!inside || way.parent_path().empty()) return platform::Machine::entryNamed(folder, file.filename().string());
+    auto at = folder;
+    for (const auto& part : way.parent_path()) at = platform::Machine::entryNamed(at, part.string());
+    return platform::Machine::entryNamed(at, way.filename().string());
+}
+
 FilePlan planFiles(VBProject& project, const std::filesystem::path& folder, const Held& held) {
     FilePlan plan;
+    plan.folder = folder;
     std::map<std::string, const VBComponent*> owner;  // by fileKey
     std::map<const VBComponent*, bool> named;         // whether its file there names it
     std::deque<const VBComponent*> homeless;
@@ -255,7 +317,7 @@ FilePlan planFiles(VBProject& project, const std::filesystem::path& folder, cons
         if (const auto* place = c->placeIn(folder)) {
             if (iequals(place->name, c->name())) lives.emplace(place->file, place->named);
         } else if (const auto* home = c->placeIn(project.sourceFolder()); home && iequals(home->name, c->name())) {
-            lives.emplace(platform::Machine::entryNamed(folder, home->file.filename().string()), home->named);
+            lives.emplace(sameWayIn(folder, project.sourceFolder(), home->file), home->named);
         }
         if (!lives) {
             homeless.push_back(c.get());
@@ -670,15 +732,40 @@ std::function<void()> saveProjectFile(VBProject& project, const std::filesystem:
 
 }  // namespace
 
+bool isProjectFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return extensionOf(path) == "vbp" && !std::filesystem::is_directory(path, ec);
+}
+
+std::vector<std::filesystem::path> projectFilesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const auto name = entry.path().filename().string();
+        std::error_code kind;
+        if (!name.empty() && name[0] != '.' && extensionOf(entry.path()) == "vbp" && !entry.is_directory(kind))
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return lower(a.filename().string()) < lower(b.filename().string()); });
+    return files;
+}
+
 std::string FolderProblem::message() const {
     return (named.empty() ? shownName(file) : named) +
            (opened ? ": opened without its binary properties" : ": not opened") + ": error " + std::to_string(number) +
            ": " + description;
 }
 
-std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::path& folder, const std::string& host,
+std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::path& where, const std::string& host,
                                              std::vector<FolderProblem>* problems) {
     std::error_code ec;
+    // A project file names the project, its folder the folder it lies in.
+    std::filesystem::path folder = where, chosenProjectFile;
+    if (isProjectFile(where)) {
+        chosenProjectFile = where;
+        folder = where.parent_path().empty() ? std::filesystem::path(".") : where.parent_path();
+    }
     if (!std::filesystem::is_directory(folder, ec))
         throw vb::Error(errPathNotFound, "Path not found: '" + shownName(folder) + "'");
 
@@ -687,8 +774,9 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     // files by that drive too.
     shownFileName(folder, folder);
     std::vector<FolderProblem> found;
-    std::vector<std::filesystem::path> modules, others;
-    std::filesystem::path projectFile;
+    // Files that are no module (a README, a backup "basText.bas.bak",
+    // "clsOrder.cls~", a key) are the user's: left alone, and not said.
+    std::vector<std::filesystem::path> modules, projectFiles;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         auto name = entry.path().filename().string();
         // A link whose target is gone is no folder: it opens as the file it
@@ -696,24 +784,18 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         std::error_code kind;
         if (name.empty() || name[0] == '.' || entry.is_directory(kind)) continue;
         auto ext = extensionOf(entry.path());
-        if (ext == "bas" || ext == "cls" || ext == "frm")
+        if (moduleFileType(ext))
             modules.push_back(entry.path());
-        else if (ext == "vbp") {
-            if (projectFile.empty() || lower(name) < lower(projectFile.filename().string())) projectFile = entry.path();
-        } else if (ext == "frx" || ext == "vbw") {
-            // A form's binary part is read with the form; the workspace file is the IDE's own.
-        } else {
-            others.push_back(entry.path());
-        }
+        else if (ext == "vbp")
+            projectFiles.push_back(entry.path());
     }
     if (ec) throw vb::Error(errPathFileAccess, "Path/File access error: '" + shownName(folder) + "'");
     auto byName = [](const auto& a, const auto& b) {
         return lower(a.filename().string()) < lower(b.filename().string());
     };
-    std::sort(modules.begin(), modules.end(), byName);
-    std::sort(others.begin(), others.end(), byName);
-    for (const auto& file : others)
-        found.push_back({file, false, errInvalidFileFormat, "Not a module file: '" + shownName(file) + "'"});
+    std::filesystem::path projectFile = chosenProjectFile;
+    if (projectFile.empty() && !projectFiles.empty())
+        projectFile = *std::min_element(projectFiles.begin(), projectFiles.end(), byName);
 
     std::string name = folderProjectName(folder);
     std::string vbpBytes;
@@ -726,14 +808,19 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     // Inside an Office host the folder is that host's project, project file
     // or not: the file gives its name, components and further references.
     const bool standAlone = host.empty() || iequals(host, "VBRUN");
-    // The folder's module files by name, each taken once a line names it:
-    // found without walking the folder for each of a project's many lines.
-    std::vector<bool> taken(modules.size(), false);
-    std::unordered_map<std::string, std::vector<std::size_t>, vb::TextHash, vb::TextEqual> moduleNamed;
-    for (std::size_t m = 0; m < modules.size(); ++m) moduleNamed[modules[m].filename().string()].push_back(m);
-    // The first of the files the project file's lines opened by each name.
-    std::unordered_map<std::string, std::size_t, vb::TextHash, vb::TextEqual> orderedNamed;
-    if (!projectFile.empty()) {
+    if (projectFile.empty()) {
+        // A folder without a project file: every module file it holds.
+        std::sort(modules.begin(), modules.end(), byName);
+        for (const auto& m : modules) ordered.emplace_back(m, std::vector<std::size_t>());
+    } else {
+        // With a project file the project is what it lists, as the editor
+        // opens it: each component from the file its line names, wherever
+        // that lies (a subfolder, "..\..\src\cAsyncSocket.cls", a drive
+        // path, any letter case), so long as the session's drives reach it.
+        // A module file of the folder it does not list is not the project's.
+        // The files by what they are (fileKey), each opened once.
+        std::unordered_map<std::string, std::size_t> orderedAt;
+        auto* machine = platform::Machine::tryCurrent();
         vbpBytes = readBytes(projectFile);
         vbp = readProjectFileText(vbpBytes);
         for (std::size_t index = 0; index < vbp.lines.size(); ++index) {
@@ -754,61 +841,33 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 const auto file = listedFile(value);
                 if (file.empty()) continue;
                 const auto path = listedPath(folder, file);
-                // The folder's module file it names: by its name, else by
-                // another way to the same file ("..\Orders\basMain.bas").
-                auto named = [&](const std::filesystem::path& p) { return iequals(p.filename().string(), file); };
-                auto same = [&](const std::filesystem::path& p) {
-                    std::error_code none;
-                    return std::filesystem::equivalent(p, path, none);
-                };
-                std::optional<bool> exists;
-                const auto pathExists = [&] {
-                    if (!exists) exists = std::filesystem::exists(path, ec);
-                    return *exists;
-                };
-                std::size_t it = modules.size();
-                if (const auto sameName = moduleNamed.find(file); sameName != moduleNamed.end())
-                    for (const auto m : sameName->second)
-                        if (!taken[m]) {
-                            it = m;
-                            break;
-                        }
-                if (it == modules.size() && pathExists())
-                    for (std::size_t m = 0; m < modules.size() && it == modules.size(); ++m)
-                        if (!taken[m] && same(modules[m])) it = m;
-                if (it != modules.size()) {
-                    orderedNamed.emplace(modules[it].filename().string(), ordered.size());
-                    ordered.emplace_back(modules[it], std::vector<std::size_t>{index});
-                    taken[it] = true;
+                const auto at = orderedAt.emplace(fileKey(path), ordered.size());
+                if (!at.second) {
+                    // Listed twice (or by two ways to one file): one module.
+                    if (at.first->second != std::string::npos) ordered[at.first->second].second.push_back(index);
                     continue;
                 }
-                // No file that is not there is another way to one opened.
-                auto twice = ordered.end();
-                if (pathExists())
-                    twice = std::find_if(ordered.begin(), ordered.end(),
-                                         [&](const auto& o) { return named(o.first) || same(o.first); });
-                else if (const auto opened = orderedNamed.find(file); opened != orderedNamed.end())
-                    twice = ordered.begin() + static_cast<std::ptrdiff_t>(opened->second);
-                if (twice != ordered.end()) {
-                    twice->second.push_back(index);  // listed twice
-                    continue;
-                }
-                // A module the project lists that is no module file of the
-                // folder: it does not open, and its line stays the project's.
-                unopened.push_back({path, line.text});
-                if (std::any_of(others.begin(), others.end(), named)) continue;  // reported above
                 const auto written = listedName(path, file);
-                if (!pathExists())
-                    found.push_back({path, false, errFileNotFound, "File not found: '" + written + "'"});
+                auto notOpened = [&](long number, const std::string& description) {
+                    // A module the project lists that does not open: its line
+                    // stays the project's.
+                    at.first->second = std::string::npos;
+                    unopened.push_back({path, line.text});
+                    found.push_back({path, false, number, description, written});
+                };
+                std::error_code none;
+                if (!std::filesystem::exists(path, none))
+                    notOpened(errFileNotFound, "File not found: '" + written + "'");
+                else if (machine && !machine->withinReach(std::filesystem::absolute(path, none)))
+                    notOpened(errPathFileAccess,
+                              "Path/File access error: '" + written + "' lies outside the session's drives");
+                else if (!moduleFileType(extensionOf(path)))
+                    notOpened(errInvalidFileFormat, "Not a module file: '" + written + "'");
                 else
-                    found.push_back({path, false, errPathFileAccess,
-                                     "Only the module files of the project's folder open: '" + written + "'"});
-                found.back().named = written;
+                    ordered.emplace_back(path, std::vector<std::size_t>{index});
             }
         }
     }
-    for (std::size_t m = 0; m < modules.size(); ++m)
-        if (!taken[m]) ordered.emplace_back(modules[m], std::vector<std::size_t>());
 
     auto project = vbe.VBProjects()->addProject(name, standAlone ? "VBRUN" : host);
     std::vector<VBProject::ProjectFileRecord::Component> listed;
@@ -844,6 +903,9 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         // own file stays A. Only a file not opened
         // yet keeps a name; each is read for its name at most once.
         std::map<std::size_t, bool> namesItself;  // by index in `modules`
+        std::unordered_map<std::string, std::vector<std::size_t>, vb::TextHash, vb::TextEqual> moduleNamed;
+        if (projectFile.empty())
+            for (std::size_t m = 0; m < modules.size(); ++m) moduleNamed[modules[m].filename().string()].push_back(m);
         auto keptFor = [&](const std::string& wanted) {
             for (const char* ext : {".bas", ".cls", ".frm"}) {
                 const auto files = moduleNamed.find(wanted + ext);
@@ -881,7 +943,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             try {
                 // With a project file, its lines name the project's files.
                 auto component = project->components()->importFrom(
-                    file, &lost, true,
+                    file, &lost, true, folder,
                     projectFile.empty() ? std::function<bool(const std::string&)>(keptFor) : nullptr);
                 if (component) {
                     opened = listed.size();
@@ -931,8 +993,9 @@ void checkProjectSave(VBProject& project, const std::filesystem::path& folder) {
         if (planned == plan.file.end()) continue;
         const auto& file = planned->second;
         files.push_back(file);
-        // A form's own .frx goes beside it under its file's name.
-        if (extensionOf(file) == "frm") files.push_back(folder / (file.stem().string() + ".frx"));
+        // A form's own .frx (a user control's .ctx ...) goes beside it under its file's name.
+        if (isDesignedType(c->Type()))
+            files.push_back(file.parent_path() / (file.stem().string() + "." + binaryFileExtension(c->Type())));
     }
     std::error_code ec;
     for (const auto& u : project.unopenedModules()) {
@@ -1291,7 +1354,13 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
                     for (auto& w : outFiles) work.unwritten.push_back(std::move(w));
                 } else {
                     vb::WholeFiles mine;
-                    for (const auto& w : outFiles) mine.write(w.file, w.bytes);
+                    for (const auto& w : outFiles) {
+                        // A subfolder of the folder saved to the project's
+                        // file names it in ("src\Util.bas") is made there.
+                        if (std::error_code none; !std::filesystem::exists(w.file.parent_path(), none))
+                            vb::makeFolders(w.file.parent_path());
+                        mine.write(w.file, w.bytes);
+                    }
                     if (out.whenInPlace) mine.whenInPlace(std::move(out.whenInPlace));
                     mayReplace(mine, c->name());
                     for (const auto& w : outFiles) stagedFor.emplace_back(w.file, c->name());

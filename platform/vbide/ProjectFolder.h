@@ -7,12 +7,15 @@
 //     Module=basOrders; basOrders.bas
 //     Class=clsOrder; clsOrder.cls
 //     Form=frmMain.frm
+//     UserControl=Controls\ctlButton.ctl
 //     Name="Orders"
 // Name gives the project's name (else the folder's name does), Reference lines
 // its references (versions are hexadecimal, as the format writes them), and
-// the Module/Class/Form lines the order of its components (files it does not
-// list follow in name order); only the lines before the file's first
-// "[Section]" are the project's (ProjectFileText.h).
+// the component lines (Module, Class, Form, UserControl, PropertyPage,
+// UserDocument, Designer) the components and their files, in order; only the
+// lines before the file's first "[Section]" are the project's
+// (ProjectFileText.h), and lines the editor does not act on (Object,
+// ResFile32, RelatedDoc, the settings) are kept as they are.
 //
 // Paths here are Linux paths (the folder need not lie on a drive of the
 // Machine).
@@ -45,11 +48,28 @@ struct FolderProblem {
     std::string message() const;
 };
 
+// Whether the path names a project file (*.vbp, any letter case; not a
+// folder of that name), which openProjectFolder opens as the project.
+bool isProjectFile(const std::filesystem::path& path);
+
+// The project files (*.vbp) a folder holds, in name order (letter case
+// aside): openProjectFolder takes the first.
+std::vector<std::filesystem::path> projectFilesIn(const std::filesystem::path& folder);
+
 // Opens the folder as a new project of the editor. host: the Office host the
 // project belongs to ("Access", "Excel", "Word"); "" makes a stand-alone
 // project (a project file makes one too). A missing folder raises 76, a
 // project file with an invalid Name 380; nothing is added to the editor then.
-// One bad file never stops the others: a file of another kind, a module file
+// `folder` may name a project file (*.vbp) instead: its folder opens as the
+// project that file names; a folder of several takes the first by name
+// (projectFilesIn). With a project file the project is what it lists: each
+// component from the file its line names, wherever that lies (a subfolder,
+// "..\..\src\cAsyncSocket.cls", a drive path, in any letter case), within
+// the session's drives (a file outside them does not open: 75); a module file
+// of the folder it does not list is not the project's. A folder without one
+// opens every module file it holds (.bas, .cls, .frm, .ctl, .pag, .dob,
+// .dsr). Files that are no module are left alone and not said.
+// One bad file never stops the others: a module file
 // that cannot be read or parsed, is left out, and a form whose .frx cannot be
 // read opens with its binary properties empty; each such file is added to
 // `problems` (when given) in the order the files were opened.

@@ -24,6 +24,9 @@ namespace {
 std::string designerClassFor(vbext_ComponentType t) {
     if (t == vbext_ct_VBForm) return "VB.Form";
     if (t == vbext_ct_VBMDIForm) return "VB.MDIForm";
+    if (t == vbext_ct_UserControl) return "VB.UserControl";
+    if (t == vbext_ct_PropPage) return "VB.PropertyPage";
+    if (t == vbext_ct_DocObject) return "VB.UserDocument";
     return kUserFormDesignerClsid;
 }
 
@@ -109,7 +112,7 @@ std::shared_ptr<VBComponent> VBComponent::create(const std::shared_ptr<vbide::VB
     c->m_codeModule = std::make_shared<vbide::CodeModule>();
     c->m_codeModule->attachParent(c);
     c->m_file = newModuleFile(type, name);
-    if (isFormType(type)) c->m_designer = vbide::Designer::create(name, designerClassFor(type));
+    if (isDesignedType(type)) c->m_designer = vbide::Designer::create(name, designerClassFor(type));
     c->m_savedChange = c->m_codeModule->changeCount();
     if (auto p = c->project()) c->m_codeModule->setLocked(p->Protection() == vbext_pp_locked);
     return c;
@@ -313,7 +316,7 @@ void VBComponent::loadModuleFile(ModuleFileData data) {
         }
         m_codeModule->InsertLines(1, joined);
     }
-    if (isFormType(m_type)) {
+    if (isDesignedType(m_type)) {
         m_designer = vbide::Designer::create(m_name, designerClassFor(m_type));
         if (!data.designerBlock.empty()) {
             m_designer->load(data.designerBlock);
@@ -394,7 +397,7 @@ bool VBComponent::holdsItsExport(const std::filesystem::path& file) const {
     if (m_designer) return false;
     ModuleFileForm form;
     form.encoding = m_fileForm.encoding;
-    const auto bytes = encodeFor(file, fileOut(file.stem().string() + ".frx").text, form);
+    const auto bytes = encodeFor(file, fileOut(file.stem().string() + "." + binaryFileExtension(m_type)).text, form);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) != bytes.size())
         return false;
@@ -407,7 +410,7 @@ bool VBComponent::holdsItsExport(const std::filesystem::path& file) const {
 
 void VBComponent::exportTo(const std::filesystem::path& file) {
     checkNotLocked();
-    const auto out = fileOut(file.stem().string() + ".frx");
+    const auto out = fileOut(file.stem().string() + "." + binaryFileExtension(m_type));
     // The editor reads a file's bytes as characters of the ANSI code page and
     // writes those characters back as the same bytes: a module read from a
     // UTF-8 file goes out in UTF-8 (its byte-order mark too), so the file it
@@ -463,7 +466,7 @@ VBComponent::SaveOut VBComponent::saveOut(const std::filesystem::path& file, boo
         result.named = !m_fileBytesNamedOtherwise;
         return result;
     }
-    const auto out = fileOut(file.stem().string() + ".frx");
+    const auto out = fileOut(file.stem().string() + "." + binaryFileExtension(m_type));
     auto bytes = encodeFor(file, out.text, m_fileForm);
     add(bytes, out);
     // The module's file is these bytes once they are in place.
@@ -507,22 +510,27 @@ std::optional<std::string_view> VBComponent::unchangedBytesIn(const std::filesys
 const VBComponent::Place* VBComponent::placeIn(const std::filesystem::path& folder) const {
     std::error_code ec;
     for (const auto& place : m_places)
-        if (std::filesystem::equivalent(place.file.parent_path(), folder, ec)) return &place;
+        if (place.folder == folder || std::filesystem::equivalent(place.folder, folder, ec)) return &place;
     return nullptr;
 }
 
 void VBComponent::settleIn(const std::filesystem::path& file, bool named) {
-    Place now{file, m_name, named, true};
+    Place now{file, m_name, named, true, file.parent_path()};
     std::error_code ec;
+    // The place of the project's folder the file lies in, or the one that is
+    // this very file (a file a project file names in a subfolder, or by "..",
+    // is the module's place in the project's folder).
     for (auto& place : m_places)
-        if (std::filesystem::equivalent(place.file.parent_path(), file.parent_path(), ec)) {
+        if (std::filesystem::equivalent(place.folder, file.parent_path(), ec) || vb::sameFile(place.file, file)) {
+            now.folder = place.folder;
             place = std::move(now);
             return;
         }
     m_places.push_back(std::move(now));
 }
 
-void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile, const std::filesystem::path& file) {
+void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile, const std::filesystem::path& file,
+                               const std::filesystem::path& folder) {
     m_fileForm = moduleFileFormOf(bytes);
     m_fileBytes = std::move(bytes);
     m_fileText = fileOut("").text;
@@ -535,7 +543,7 @@ void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile,
     // the file the module came from, and opening the folder again names it
     // the same way.
     m_fileBytesNamedOtherwise = nameInFile != m_name;
-    m_places = {{file, m_name, !m_fileBytesNamedOtherwise}};
+    m_places = {{file, m_name, !m_fileBytesNamedOtherwise, false, folder.empty() ? file.parent_path() : folder}};
 }
 
 namespace {
@@ -743,7 +751,7 @@ void VBComponents::Remove(const std::shared_ptr<VBComponent>& component) {
         // its file would bring it back when the folder opens again.
         std::error_code ec;
         for (const auto& place : component->places())
-            if (place.saved || std::filesystem::equivalent(place.file.parent_path(), p->sourceFolder(), ec))
+            if (place.saved || std::filesystem::equivalent(place.folder, p->sourceFolder(), ec))
                 p->removedFiles().push_back(place.file);
         p->markChanged();
     }
@@ -770,17 +778,23 @@ std::string VBComponents::freeNameFor(const std::string& name, const std::functi
 
 std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::path& file,
                                                       std::vector<vb::Error>* partsLost, bool projectsFile,
+                                                      const std::filesystem::path& projectFolder,
                                                       const std::function<bool(const std::string&)>& keptFor) {
     auto p = m_project.lock();
     if (p && p->Protection() == vbext_pp_locked) throw vb::Error(errProjectLocked);
     auto bytes = readFileBytes(file, shown(file));
     auto data = parseModuleText(decodeModuleBytes(bytes));
-    if (isFormType(data.type)) {
+    // A designer's file (.dsr) holds a designer block of the designer's own
+    // class id: the file's kind tells it from a UserForm.
+    if (!data.designerBlock.empty() && moduleFileType(file.extension().string().substr(std::min<std::size_t>(
+                                           1, file.extension().string().size()))) == vbext_ct_ActiveXDesigner)
+        data.type = vbext_ct_ActiveXDesigner;
+    if (isDesignedType(data.type)) {
         // Every .frx the designer block names goes with the form: the form's
         // own (named by its OleObjectBlob, or after the form's file), an
         // image's, a list's items.
         const auto ownBlob = formBlobLine(data.designerBlock);
-        const auto fileFrx = file.stem().string() + ".frx";
+        const auto fileFrx = file.stem().string() + "." + binaryFileExtension(data.type);
         std::set<std::string> looked;
         forEachFrxName(data.designerBlock, [&](std::size_t i, const FrxNamePlace& at, const std::string& name) {
             // The file's name makes a .frx the form's own only where the
@@ -851,7 +865,7 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
     auto c = VBComponent::create(std::static_pointer_cast<VBComponents>(shared_from_this()), data.type, name);
     const auto nameInFile = data.name;
     c->loadModuleFile(std::move(data));
-    c->rememberFile(std::move(bytes), nameInFile, file);
+    c->rememberFile(std::move(bytes), nameInFile, file, projectFolder);
     m_items.push_back(c);
     nameAdded(c->m_name);
     if (p) {

@@ -177,7 +177,11 @@ public:
     // The module's file as read: its bytes, for a later save, and where it
     // lies. Called once the module is loaded from them; nameInFile: the name
     // its VB_Name gives.
-    void rememberFile(std::string bytes, const std::string& nameInFile, const std::filesystem::path& file);
+    // folder: the project's folder the file is the module's place in ("":
+    // the folder the file lies in; a project file's line may name a file in a
+    // subfolder, or by "..").
+    void rememberFile(std::string bytes, const std::string& nameInFile, const std::filesystem::path& file,
+                      const std::filesystem::path& folder = {});
     // Where the module lives: in each folder its project was read from or
     // saved into, the one file that is the module there, the name the
     // module had when it came to live there, and whether the file names it
@@ -191,6 +195,10 @@ public:
         // A save put it there (else it was read from there: an import's
         // file elsewhere is no place of the project's to remove).
         bool saved = false;
+        // The folder of the project the place is in: the file's own, or the
+        // folder of a project file that names the file elsewhere
+        // ("Modules\Colors.bas", "..\..\src\cAsyncSocket.cls").
+        std::filesystem::path folder;
     };
     const std::vector<Place>& places() const { return m_places; }
     // The module's place in the folder (nullptr: none there).
@@ -316,10 +324,13 @@ public:
     // projectsFile: the file is one of the project's (its folder opening),
     // whose bytes the session notes as the project's; a file the user
     // imports stays theirs.
+    // projectFolder: the folder of the project whose file names it (its place
+    // is there, wherever the file lies); "": the file's own folder.
     // keptFor: a name kept for another file of the folder that names its
     // module after itself (A.bas naming A keeps A from its copies).
     std::shared_ptr<VBComponent> importFrom(const std::filesystem::path& file,
                                             std::vector<vb::Error>* partsLost = nullptr, bool projectsFile = false,
+                                            const std::filesystem::path& projectFolder = {},
                                             const std::function<bool(const std::string&)>& keptFor = {});
     // The name the editor gives a module whose file names it `name` while
     // `taken` says a name is another's: the name itself when free, else "1"

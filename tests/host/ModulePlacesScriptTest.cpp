@@ -459,4 +459,65 @@ TEST_F(ModulePlacesScript, AReadOnlyFileStopsNoSaveThatNeedNotTouchIt) {
     std::ofstream(m_home / "attributes.txt").close();
 }
 
+// A save into another folder writes only inside it, and that folder opens as
+// the project: a component the project file names in a subfolder goes to
+// the same place inside the new folder, one from outside the project's
+// folder (by "..") goes into the new folder itself, and the project file
+// written there names where each went, so the folder reopens without a word.
+TEST_F(ModulePlacesScript, ASaveIntoAnotherFolderOpensThereAsTheProject) {
+    const auto c = m_home / "C";
+    folderOf({{"P.vbp",
+               "Type=Exe\r\nModule=Main; Main.bas\r\nModule=Util; src\\Util.bas\r\nModule=Shared; "
+               "..\\Shared\\Shared.bas\r\nName=\"P\"\r\n"},
+              {"Main.bas", module("Main", "M")}});
+    fs::create_directories(m_folder / "src");
+    std::ofstream(m_folder / "src" / "Util.bas", std::ios::binary) << module("Util", "U");
+    fs::remove_all(c / "Shared");
+    fs::create_directories(c / "Shared");
+    std::ofstream(c / "Shared" / "Shared.bas", std::ios::binary) << module("Shared", "S");
+    fs::remove_all(c / "Out");
+    const auto project = seen(m_folder);
+    const auto shared = seen(c / "Shared");
+    const auto r = session("save C:\\Out\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(fileText(c / "Out" / "src" / "Util.bas"), module("Util", "U"));
+    EXPECT_EQ(fileText(c / "Out" / "Shared.bas"), module("Shared", "S"));
+    EXPECT_EQ(fileText(c / "Out" / "Main.bas"), module("Main", "M"));
+    EXPECT_EQ(fileText(c / "Out" / "P.vbp"),
+              "Type=Exe\r\nModule=Main; Main.bas\r\nModule=Util; src\\Util.bas\r\nModule=Shared; Shared.bas\r\n"
+              "Name=\"P\"\r\n");
+    EXPECT_EQ(seen(m_folder), project);
+    EXPECT_EQ(seen(c / "Shared"), shared);
+    EXPECT_EQ(reopened(c / "Out"), (std::set<std::string>{"Main", "Shared", "Util"}));
+    // Saved there again from the folder it now is, nothing is written.
+    const auto out = seen(c / "Out");
+    const auto again = runScript("open C:\\Out\nsave\n");
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(seen(c / "Out"), out);
+}
+
+// The project file a save writes into a folder is the record of what the
+// folder holds: a folder a save filled in an earlier session, saved into
+// again after a rename or a remove, reopens as the project saved, in any
+// later session (the old module's file stays as the user's, and is not the
+// project's: no module comes back).
+TEST_F(ModulePlacesScript, AFolderSavedIntoAcrossSessionsOpensAsTheProjectSaved) {
+    const auto b = m_home / "C" / "B";
+    folderOf({{"P.vbp", "Type=Exe\r\nModule=Alpha; Alpha.bas\r\nModule=Beta; Beta.bas\r\nName=\"P\"\r\n"},
+              {"Alpha.bas", module("Alpha", "AlphaRun")},
+              {"Beta.bas", module("Beta", "BetaRun")}});
+    auto r = session("save C:\\B\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(reopened(b), (std::set<std::string>{"Alpha", "Beta"}));
+    r = session("rename Alpha Delta\nsave C:\\B\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(reopened(b), (std::set<std::string>{"Beta", "Delta"}));
+    r = session(
+        "answer msgbox no \"Do you want to export Beta before removing it?\"\n"
+        "explorer P/Beta \"&Remove Beta...\"\nsave C:\\B\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(reopened(b), (std::set<std::string>{"Alpha"}));
+}
+
 }  // namespace

@@ -59,6 +59,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/ModuleFiles.h"
+#include "platform/vbide/ProjectFileText.h"
 #include "platform/vbide/ProjectFolder.h"
 #include "platform/vbide/TextUtil.h"
 #include "platform/vbide/VBComponent.h"
@@ -84,9 +85,14 @@ enum Family : unsigned {
     SecondProject = 1u << 8,    // a second open project whose project file names files of the first
     Unchanged = 1u << 9,        // saves in place again; a file of an unchanged module not even rewritten as it was
     SavesElsewhere = 1u << 10,  // saves into a folder that holds an earlier save (else each into a new one)
-    ManyCopies = 1u << 11,      // many copies of one module file ("A - Copy.bas" ... "A - Copy (40).bas")
-    ReadOnlyFiles = 1u << 12,   // a form among the modules; a module's, a form's or a .frx file marked read-only
-    AllFamilies = (1u << 13) - 1,
+    // With a project file: it names files in subfolders, in another letter
+    // case and by ".." (a file the second project names too), beside files
+    // that are no module and a module file it does not list.
+    ProjectTree = 1u << 11,
+    EveryKind = 1u << 12,      // with a project file: every kind of component, each with its binary file
+    ManyCopies = 1u << 13,     // many copies of one module file ("A - Copy.bas" ... "A - Copy (40).bas")
+    ReadOnlyFiles = 1u << 14,  // a form among the modules; a module's, a form's or a .frx file marked read-only
+    AllFamilies = (1u << 15) - 1,
 };
 
 inline const std::vector<std::pair<Family, const char*>>& familyNames() {
@@ -97,6 +103,7 @@ inline const std::vector<std::pair<Family, const char*>>& familyNames() {
         {NameLines, "NameLines"},     {ProjectPaths, "ProjectPaths"},
         {ExportsOver, "ExportsOver"}, {SecondProject, "SecondProject"},
         {Unchanged, "Unchanged"},     {SavesElsewhere, "SavesElsewhere"},
+        {ProjectTree, "ProjectTree"}, {EveryKind, "EveryKind"},
         {ManyCopies, "ManyCopies"},   {ReadOnlyFiles, "ReadOnlyFiles"}};
     return names;
 }
@@ -223,8 +230,8 @@ inline Snapshot snapshot(const fs::path& root, const fs::path& skip = {}) {
 }
 
 inline bool isModuleFile(const fs::path& p) {
-    const auto e = vb::toLowerText(p.extension().string());
-    return e == ".bas" || e == ".cls" || e == ".frm";
+    const auto e = p.extension().string();
+    return e.size() > 1 && vbide::moduleFileType(e.substr(1)).has_value();
 }
 
 // Names as the editor compares them: letter case aside.
@@ -422,9 +429,81 @@ public:
             vbp += std::string(cls ? "Class=" : "Module=") + n + "; " + file + "\r\n";
         }
         if (has(ReadOnlyFiles)) vbp += aForm();
+        if (withProjectFile) projectTree(vbp);
         vbp += "Name=\"Walk\"\r\n";
         if (withProjectFile) writeAll(projectFolder() / "Walk.vbp", vbp);
     }
+    // The families of a project file's tree (ProjectTree, EveryKind): its
+    // lines (`vbp`) name files in subfolders and by "..", and every kind of
+    // component; the files that are no module, a module file it does not
+    // list and each binary file are the user's, kept as they are
+    // (m_leftAlone, checked after every save).
+    void projectTree(std::string& vbp) {
+        auto put = [&](const fs::path& file, const std::string& bytes, bool leftAlone) {
+            writeAll(file, bytes);
+            if (leftAlone) m_leftAlone[file] = bytes;
+        };
+        if (has(ProjectTree)) {
+            // Beta moves into a subfolder, named there in another letter case.
+            const auto beta = readAll(projectFolder() / "Beta.bas");
+            fs::remove(projectFolder() / "Beta.bas");
+            put(projectFolder() / "Modules" / "Beta.bas", beta, false);
+            const auto at = vbp.find("Module=Beta; Beta.bas");
+            vbp.replace(at, 21, "Module=Beta; modules\\BETA.bas");
+            put(c() / "Shared" / "Shared.bas",
+                moduleFileBytes("Shared", false, "Public Sub SharedRun()\r\nEnd Sub\r\n"), false);
+            vbp += "Module=Shared; ..\\Shared\\Shared.bas\r\n";
+            put(projectFolder() / "Modules" / "Retired.bas",
+                moduleFileBytes("Retired", false, "Public Sub RetiredRun()\r\nEnd Sub\r\n"), true);
+            for (const char* name : {"README.md", "LICENSE", ".gitignore", "server.pem", "Alpha.bas.bak",
+                                     "clsDelta.cls~", "Gamma.bas.orig"})
+                put(projectFolder() / name, std::string("# ") + name + "\n", true);
+        }
+        if (has(EveryKind)) {
+            const std::string binary("lt\0\0\x01\xFF\r\n\x80 binary", 15);
+            struct Kind {
+                const char *key, *file, *begin, *binary;
+            };
+            for (const auto& k :
+                 {Kind{"UserControl", "ctlButton.ctl", "VB.UserControl", "ctlButton.ctx"},
+                  Kind{"PropertyPage", "ppgButton.pag", "VB.PropertyPage", "ppgButton.pgx"},
+                  Kind{"UserDocument", "docHome.dob", "VB.UserDocument", "docHome.dox"},
+                  Kind{"Designer", "deData.dsr", "{C0E45035-5775-11D0-B388-00A0C9055D8E}", "deData.dca"},
+                  Kind{"Form", "mdiMain.frm", "VB.MDIForm", ""}}) {
+                const std::string name = fs::path(k.file).stem().string();
+                std::string bytes = std::string("VERSION 5.00\r\nBegin ") + k.begin + " " + name +
+                                    " \r\n   ClientHeight    =   3000\r\n   ClientWidth     =   4000\r\n";
+                if (*k.binary) bytes += std::string("   Picture         =   \"") + k.binary + "\":0000\r\n";
+                bytes += "End\r\nAttribute VB_Name = \"" + name + "\"\r\nAttribute VB_GlobalNameSpace = False\r\n" +
+                         "Attribute VB_Creatable = True\r\nAttribute VB_PredeclaredId = False\r\n" +
+                         "Attribute VB_Exposed = True\r\nOption Explicit\r\nPublic Sub " + name +
+                         "Run()\r\nEnd Sub\r\n";
+                put(projectFolder() / k.file, bytes, false);
+                if (*k.binary) put(projectFolder() / k.binary, binary, true);
+                vbp += std::string(k.key) + "=" + k.file + "\r\n";
+            }
+        }
+    }
+    // Whether a file of the drive is one of the project's tree saved into
+    // `folder`: a file of the folder, or, in the project's own folder, one
+    // its project file names in a subfolder or by ".." (ProjectTree).
+    bool ofTheProjectTree(const fs::path& path, const fs::path& folder) const {
+        if (path.parent_path() == folder) return true;
+        if (!has(ProjectTree)) return false;
+        // Saved into another folder, a file of a subfolder goes the same way
+        // inside it; one from outside the project's folder into the folder.
+        if (folder != projectFolder()) return path.parent_path() == folder / "Modules";
+        return path.parent_path() == projectFolder() / "Modules" || path.parent_path() == c() / "Shared";
+    }
+    // The user's files among the project's stay as they were, whatever the
+    // save did.
+    void checkLeftAlone(const std::string& what) {
+        for (const auto& [file, bytes] : m_leftAlone)
+            if (const auto now = stateOf(file); !now.there || now.bytes != bytes)
+                fail("(c) a file that is not the project's is " + std::string(now.there ? "replaced" : "removed"),
+                     win(file) + " by " + what);
+    }
+
     // Or a copy of a folder of real modules (its files only, not below it).
     void copiedFolder(const fs::path& from) {
         for (const auto& e : fs::directory_iterator(from))
@@ -483,6 +562,10 @@ private:
         // What the project read: every file of its folder.
         for (const auto& [path, s] : before)
             if (s.there) m_record[s.id()] = s.bytes;
+        // And the files its project file names outside it (ProjectTree: by "..").
+        if (has(ProjectTree))
+            for (const auto& [path, s] : snapshot(c() / "Shared"))
+                if (s.there) m_record[s.id()] = s.bytes;
         // Where each module was read from, when one file holds it as it is;
         // a module the editor named otherwise (or read from copies) is one
         // to write.
@@ -711,6 +794,11 @@ private:
         writeAll(folder / "Own.bas", moduleFileBytes("Own", false, "Public Sub OwnRun()\r\nEnd Sub\r\n"));
         std::string vbp = "Type=Exe\r\nModule=Own; Own.bas\r\n";
         std::vector<fs::path> named;
+        // The file the walk's project names by "..", this one names too.
+        if (has(ProjectTree) && fs::exists(c() / "Shared" / "Shared.bas")) {
+            vbp += "Module=Shared; ..\\Shared\\Shared.bas\r\n";
+            named.push_back(c() / "Shared" / "Shared.bas");
+        }
         for (int i = 0; i < 2; ++i) {
             auto f = aModuleFile(projectFolder());
             if (!f) break;
@@ -1095,11 +1183,11 @@ private:
         // code, as (b) tells it.
         std::vector<std::vector<std::string>> heldThere;
         for (const auto& [path, a] : after)
-            if (path.parent_path() == folder && isModuleFile(path) && owned(a))
+            if (ofTheProjectTree(path, folder) && isModuleFile(path) && owned(a))
                 if (const auto text = moduleTextOf(a.bytes)) heldThere.push_back(text->code);
         for (const auto& [path, a] : after) {
             const auto b = before.find(path);
-            if (path.parent_path() != folder || !a.there || !isModuleFile(path) || b == before.end() ||
+            if (!ofTheProjectTree(path, folder) || !a.there || !isModuleFile(path) || b == before.end() ||
                 b->second.bytes != a.bytes || b->second.id() != a.id() || owned(a))
                 continue;
             const auto text = moduleTextOf(a.bytes);
@@ -1122,6 +1210,7 @@ private:
                 b->second.id() == a->second.id())
                 m_record[a->second.id()] = a->second.bytes;
         }
+        if (!m_violation) checkLeftAlone(what);
         if (!m_violation) checkFolder(folder, modules, unsaved, error.has_value(), after);
         if (inPlace && !m_violation) {
             for (const auto& comp : *m_project->components())
@@ -1132,6 +1221,56 @@ private:
             for (auto& [path, s] : snapshot(projectFolder()))
                 if (owned(s)) owns.emplace(path, std::move(s));
             m_homes = filesHolding(*m_project, owns);
+        }
+    }
+
+    // The project file an earlier session's save of the project left in a
+    // folder saved into again (of the project's file name, naming the
+    // project) is the record of what the folder holds: it and the files it
+    // names there are the project's, as the save takes them.
+    static constexpr const char* kComponentKeys[] = {"Module",       "Class",        "Form",    "UserControl",
+                                                     "PropertyPage", "UserDocument", "Designer"};
+    void foldersRecord(const fs::path& folder) {
+        const auto& own = m_project->projectFile().fileName;
+        if (own.empty()) return;
+        const auto vbp = platform::Machine::entryNamed(folder, own);
+        const auto state = stateOf(vbp);
+        if (!state.there || owned(state) || namedByOther().count(state.id())) return;
+        std::vector<fs::path> listed;
+        bool names = false;
+        for (const auto& line : vbide::readProjectFileText(state.bytes).lines) {
+            if (!line.mainSection) continue;
+            if (vb::textEquals(line.key, "Name"))
+                names = vb::textEquals(vbide::text::unquote(line.value), m_project->Name());
+            const auto semi = line.value.find(';');
+            const auto file =
+                std::string(vbide::text::trim(semi == std::string::npos ? line.value : line.value.substr(semi + 1)));
+            const bool component = std::any_of(std::begin(kComponentKeys), std::end(kComponentKeys),
+                                               [&](const char* k) { return vb::textEquals(line.key, k); });
+            if (!component || file.empty() || file.find(':') != std::string::npos || file[0] == '\\') continue;
+            // A way inside the folder ("src\\Util.bas"), found as Windows finds it.
+            fs::path at = folder;
+            bool inside = true;
+            for (std::size_t b = 0, e; b <= file.size(); b = e + 1) {
+                e = std::min(file.find('\\', b), file.size());
+                const auto part = file.substr(b, e - b);
+                if (part == "..") inside = false;
+                if (!part.empty() && part != ".") at = platform::Machine::entryNamed(at, part);
+            }
+            if (inside) listed.push_back(at);
+        }
+        if (!names) return;
+        m_record[state.id()] = state.bytes;
+        const auto others = namedByOther();
+        for (const auto& f : listed) {
+            const auto s = stateOf(f);
+            if (!s.there || others.count(s.id())) continue;
+            m_record[s.id()] = s.bytes;
+            // Its binary file beside it (.frx, .ctx, .pgx, .dox, .dca), of its name.
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(f.parent_path(), ec))
+                if (e.path() != f && vb::textEquals(e.path().stem().string(), f.stem().string()))
+                    if (const auto x = stateOf(e.path()); x.there && !others.count(x.id())) m_record[x.id()] = x.bytes;
         }
     }
 
@@ -1167,7 +1306,7 @@ private:
         bool usersFiles = false;
         const auto others = namedByOther();
         for (const auto& [path, s] : after) {
-            if (path.parent_path() != folder || !isModuleFile(path) || !s.there) continue;
+            if (!ofTheProjectTree(path, folder) || !isModuleFile(path) || !s.there) continue;
             // (A file the other open project names too still holds what the
             // project put there: a module of it may live there unchanged. But
             // it stays for the other project, also once no module of this one
@@ -1271,9 +1410,10 @@ private:
     Steering* m_steering = nullptr;
     std::unique_ptr<WalkSession> m_session;
     std::shared_ptr<vbide::VBProject> m_project, m_second;
-    std::map<Id, std::string> m_record;  // what the project read from or put into each file
-    std::set<fs::path> m_otherNames;     // the files the second project names
-    std::set<fs::path> m_readOnly;       // files marked read-only
+    std::map<Id, std::string> m_record;           // what the project read from or put into each file
+    std::set<fs::path> m_otherNames;              // the files the second project names
+    std::map<fs::path, std::string> m_leftAlone;  // the user's files among the project's (projectTree)
+    std::set<fs::path> m_readOnly;                // files marked read-only
     std::set<const vbide::VBComponent*> m_dirty;
     std::map<const vbide::VBComponent*, fs::path> m_homes;
     std::vector<std::string> m_trail;
