@@ -1426,11 +1426,15 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
         result.steps.push_back(
             {std::filesystem::exists(file, none) ? SavePlan::Act::Replace : SavePlan::Act::Write, file, module, {}});
     }
+    // (Each saved module's file by the path the plan gave it: the files left
+    // are those very paths, or the .frx beside one.)
+    std::map<std::filesystem::path, std::string> moduleOfFile;
+    for (const auto& saved : work.saved) moduleOfFile.emplace(saved.file, saved.component->name());
     for (const auto& w : work.unwritten) {
-        std::string module;
-        for (const auto& s : work.saved)
-            if (sameFile(s.file, w.file)) module = s.component->name();
-        result.steps.push_back({SavePlan::Act::Leave, w.file, module, "it holds what the save would write"});
+        const auto module = moduleOfFile.find(w.file);
+        result.steps.push_back({SavePlan::Act::Leave, w.file,
+                                module == moduleOfFile.end() ? std::string() : module->second,
+                                "it holds what the save would write"});
     }
     for (const auto& g : work.going) {
         result.steps.push_back({SavePlan::Act::Remove, g.file, g.component ? g.component->name() : std::string(), {}});

@@ -501,7 +501,8 @@ TEST_F(ModulePlacesScript, ASaveIntoAnotherFolderOpensThereAsTheProject) {
 // folder holds: a folder a save filled in an earlier session, saved into
 // again after a rename or a remove, reopens as the project saved, in any
 // later session (the old module's file stays as the user's, and is not the
-// project's: no module comes back).
+// project's: no module comes back). The project file an earlier session
+// wrote there is the user's to this one: Windows asks before it is replaced.
 TEST_F(ModulePlacesScript, AFolderSavedIntoAcrossSessionsOpensAsTheProjectSaved) {
     const auto b = m_home / "C" / "B";
     folderOf({{"P.vbp", "Type=Exe\r\nModule=Alpha; Alpha.bas\r\nModule=Beta; Beta.bas\r\nName=\"P\"\r\n"},
@@ -510,10 +511,12 @@ TEST_F(ModulePlacesScript, AFolderSavedIntoAcrossSessionsOpensAsTheProjectSaved)
     auto r = session("save C:\\B\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(reopened(b), (std::set<std::string>{"Alpha", "Beta"}));
-    r = session("rename Alpha Delta\nsave C:\\B\n");
+    // The project file there is one an earlier session wrote: Windows asks.
+    r = session("answer msgbox yes \"P.vbp already exists\"\nrename Alpha Delta\nsave C:\\B\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(reopened(b), (std::set<std::string>{"Beta", "Delta"}));
     r = session(
+        "answer msgbox yes \"P.vbp already exists\"\n"
         "answer msgbox no \"Do you want to export Beta before removing it?\"\n"
         "explorer P/Beta \"&Remove Beta...\"\nsave C:\\B\n");
     ASSERT_EQ(r.code, 0) << r.err;
