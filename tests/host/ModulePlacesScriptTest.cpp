@@ -516,8 +516,8 @@ TEST_F(ModulePlacesScript, AFolderSavedIntoAcrossSessionsOpensAsTheProjectSaved)
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(reopened(b), (std::set<std::string>{"Beta", "Delta"}));
     r = session(
-        "answer msgbox yes \"P.vbp already exists\"\n"
         "answer msgbox no \"Do you want to export Beta before removing it?\"\n"
+        "answer msgbox yes \"P.vbp already exists\"\n"
         "explorer P/Beta \"&Remove Beta...\"\nsave C:\\B\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(reopened(b), (std::set<std::string>{"Alpha"}));
