@@ -1224,56 +1224,6 @@ private:
         }
     }
 
-    // The project file an earlier session's save of the project left in a
-    // folder saved into again (of the project's file name, naming the
-    // project) is the record of what the folder holds: it and the files it
-    // names there are the project's, as the save takes them.
-    static constexpr const char* kComponentKeys[] = {"Module",       "Class",        "Form",    "UserControl",
-                                                     "PropertyPage", "UserDocument", "Designer"};
-    void foldersRecord(const fs::path& folder) {
-        const auto& own = m_project->projectFile().fileName;
-        if (own.empty()) return;
-        const auto vbp = platform::Machine::entryNamed(folder, own);
-        const auto state = stateOf(vbp);
-        if (!state.there || owned(state) || namedByOther().count(state.id())) return;
-        std::vector<fs::path> listed;
-        bool names = false;
-        for (const auto& line : vbide::readProjectFileText(state.bytes).lines) {
-            if (!line.mainSection) continue;
-            if (vb::textEquals(line.key, "Name"))
-                names = vb::textEquals(vbide::text::unquote(line.value), m_project->Name());
-            const auto semi = line.value.find(';');
-            const auto file =
-                std::string(vbide::text::trim(semi == std::string::npos ? line.value : line.value.substr(semi + 1)));
-            const bool component = std::any_of(std::begin(kComponentKeys), std::end(kComponentKeys),
-                                               [&](const char* k) { return vb::textEquals(line.key, k); });
-            if (!component || file.empty() || file.find(':') != std::string::npos || file[0] == '\\') continue;
-            // A way inside the folder ("src\\Util.bas"), found as Windows finds it.
-            fs::path at = folder;
-            bool inside = true;
-            for (std::size_t b = 0, e; b <= file.size(); b = e + 1) {
-                e = std::min(file.find('\\', b), file.size());
-                const auto part = file.substr(b, e - b);
-                if (part == "..") inside = false;
-                if (!part.empty() && part != ".") at = platform::Machine::entryNamed(at, part);
-            }
-            if (inside) listed.push_back(at);
-        }
-        if (!names) return;
-        m_record[state.id()] = state.bytes;
-        const auto others = namedByOther();
-        for (const auto& f : listed) {
-            const auto s = stateOf(f);
-            if (!s.there || others.count(s.id())) continue;
-            m_record[s.id()] = s.bytes;
-            // Its binary file beside it (.frx, .ctx, .pgx, .dox, .dca), of its name.
-            std::error_code ec;
-            for (const auto& e : fs::directory_iterator(f.parent_path(), ec))
-                if (e.path() != f && vb::textEquals(e.path().stem().string(), f.stem().string()))
-                    if (const auto x = stateOf(e.path()); x.there && !others.count(x.id())) m_record[x.id()] = x.bytes;
-        }
-    }
-
     // A file a completed save says it left (a renamed module's old file that
     // cannot be removed, one another project names) is no longer the
     // project's: the folder may open with it as a module of the user's.
