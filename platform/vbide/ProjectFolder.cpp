@@ -800,7 +800,12 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         // A module file of the folder it does not list is not the project's.
         // The files by what they are (fileKey), each opened once.
         std::unordered_map<std::string, std::size_t> orderedAt;
+        // The session's drives bound where a line may lead, once they reach
+        // the project's own folder (a folder no drive letter was left for is
+        // named by its Linux path, and so are its files).
         auto* machine = platform::Machine::tryCurrent();
+        if (std::error_code none; machine && !machine->withinReach(std::filesystem::absolute(folder, none)))
+            machine = nullptr;
         vbpBytes = readBytes(projectFile);
         vbp = readProjectFileText(vbpBytes);
         for (std::size_t index = 0; index < vbp.lines.size(); ++index) {
