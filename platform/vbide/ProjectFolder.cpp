@@ -837,8 +837,8 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 const auto file = listedFile(value);
                 if (file.empty()) continue;
                 const auto path = listedPath(folder, file);
-                const auto key = openingKey(path);
-                const auto at = orderedAt.emplace(key, ordered.size());
+                const auto identity = openingKey(path);
+                const auto at = orderedAt.emplace(identity, ordered.size());
                 if (!at.second) {
                     // Listed twice (or by two ways to one file): one module.
                     if (at.first->second != std::string::npos) ordered[at.first->second].second.push_back(index);
@@ -853,7 +853,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                     found.push_back({path, false, number, description, written});
                 };
                 std::error_code none;
-                if (key[0] == '?')
+                if (identity[0] == '?')
                     notOpened(errFileNotFound, "File not found: '" + written + "'");
                 else if (machine && !machine->withinReach(std::filesystem::absolute(path, none)))
                     notOpened(errPathFileAccess,
