@@ -11,6 +11,8 @@
 #include <set>
 #include <unordered_map>
 
+#include <sys/stat.h>
+
 #include "platform/core/Machine.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
@@ -225,6 +227,15 @@ std::string wayFromFolder(const std::filesystem::path& folder, const std::filesy
     std::string written;
     for (const auto& part : way) written += (written.empty() ? "" : "\\") + part.string();
     return written;
+}
+
+// A file as opening a project tells files apart, with one look at it: a file
+// that is there by what it is ("#device:inode", links followed), one that is
+// not by its name, letter case aside.
+std::string openingKey(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) return "#" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    return "?" + vb::toLowerText(file.lexically_normal().string());
 }
 
 // The components a save leaves where they are, in the folder saved to: one
@@ -820,7 +831,12 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         // A module file of the folder it does not list is not the project's.
         // The files by what they are (fileKey), each opened once.
         std::unordered_map<std::string, std::size_t> orderedAt;
+        // The session's drives bound where a line may lead, once they reach
+        // the project's own folder (a folder no drive letter was left for is
+        // named by its Linux path, and so are its files).
         auto* machine = platform::Machine::tryCurrent();
+        if (std::error_code none; machine && !machine->withinReach(std::filesystem::absolute(folder, none)))
+            machine = nullptr;
         vbpBytes = readBytes(projectFile);
         vbp = readProjectFileText(vbpBytes);
         for (std::size_t index = 0; index < vbp.lines.size(); ++index) {
@@ -841,7 +857,8 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 const auto file = listedFile(value);
                 if (file.empty()) continue;
                 const auto path = listedPath(folder, file);
-                const auto at = orderedAt.emplace(fileKey(path), ordered.size());
+                const auto identity = openingKey(path);
+                const auto at = orderedAt.emplace(identity, ordered.size());
                 if (!at.second) {
                     // Listed twice (or by two ways to one file): one module.
                     if (at.first->second != std::string::npos) ordered[at.first->second].second.push_back(index);
@@ -856,7 +873,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                     found.push_back({path, false, number, description, written});
                 };
                 std::error_code none;
-                if (!std::filesystem::exists(path, none))
+                if (identity[0] == '?')
                     notOpened(errFileNotFound, "File not found: '" + written + "'");
                 else if (machine && !machine->withinReach(std::filesystem::absolute(path, none)))
                     notOpened(errPathFileAccess,
@@ -928,7 +945,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             return false;
         };
         for (const auto& [file, lines] : ordered) {
-            const auto key = fileKey(file);
+            const auto key = openingKey(file);
             if (const auto opened = openedFiles.find(key); opened != openedFiles.end()) {
                 // The project file's lines that name it by the other name are that module's.
                 if (opened->second < listed.size()) {

@@ -241,10 +241,8 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherProjectNamesByAnyWayIsNeverRemoved
             // a renamed module is saved to its new file all the same.
             EXPECT_NE(r.code, 1) << r.err;
             EXPECT_EQ(r.err.find("File not found"), std::string::npos) << r.err;
-            EXPECT_NE(r.err.find("not opened: error 75: Only the module files of the project's folder open: '" +
-                                 std::string(way.named) + "'"),
-                      std::string::npos)
-                << r.err;
+            // The second project opens basText from the file its line names.
+            EXPECT_EQ(r.err.find("not opened"), std::string::npos) << way.named << "\n" << r.err;
             EXPECT_NE(r.err.find("'D:\\Orders\\basText.bas': it is named by the project Second "
                                  "('D:\\Second\\Second.vbp') too"),
                       std::string::npos)

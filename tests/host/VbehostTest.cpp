@@ -653,9 +653,9 @@ TEST_F(VbehostMessages, ModulesThatDidNotOpenAreNamedByTheirWindowsPaths) {
     EXPECT_NE(fileText(folder / "hp.vbp").find("Form=frmForm20.frm\r\n"), std::string::npos);
 }
 
-// A project file's line that leads out of the project's folder, and out of
-// the drive the folder stands on, is refused naming the file by a Windows path
-// too, never by the Linux folder it lies in.
+// A project file's line that leads out of the drive the project's folder
+// stands on is refused, naming the file as the line writes it, never by the
+// Linux folder it lies in.
 // Such a line, a server's share or a full path, is named as the line writes
 // it: no drive is made up for it, and no file outside the folder is read.
 TEST_F(VbehostMessages, AProjectFilesLineLeadingOutOfItsDriveIsNamedAsWritten) {
@@ -675,8 +675,8 @@ TEST_F(VbehostMessages, AProjectFilesLineLeadingOutOfItsDriveIsNamedAsWritten) {
     EXPECT_EQ(r.out, "basMain\t1\t0\n");
     EXPECT_EQ(r.err.find(m_dir.string()), std::string::npos) << r.err;
     for (const char* expected : {
-             "vbehost: ..\\..\\b\\Far.bas: not opened: error 75: Only the module files of the project's folder "
-             "open: '..\\..\\b\\Far.bas'\n",
+             "vbehost: ..\\..\\b\\Far.bas: not opened: error 75: Path/File access error: '..\\..\\b\\Far.bas' lies "
+             "outside the session's drives\n",
              "vbehost: ..\\..\\b\\Gone.bas: not opened: error 53: File not found: '..\\..\\b\\Gone.bas'\n",
              "vbehost: \\\\server\\share\\victim.bas: not opened: error 53: File not found: "
              "'\\\\server\\share\\victim.bas'\n",

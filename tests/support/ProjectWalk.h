@@ -495,6 +495,29 @@ public:
         if (folder != projectFolder()) return path.parent_path() == folder / "Modules";
         return path.parent_path() == projectFolder() / "Modules" || path.parent_path() == c() / "Shared";
     }
+    // What the project read outside its folder: the file its project file
+    // names by ".." (ProjectTree).
+    void recordTreeRead() {
+        if (!has(ProjectTree)) return;
+        for (const auto& [path, s] : snapshot(c() / "Shared"))
+            if (s.there) m_record[s.id()] = s.bytes;
+    }
+    // A copy of the project's folder (the fixpoint check's) is the project
+    // only once its project file's ways out of the folder ("..\Proj\x.bas",
+    // "C:\Proj\x.bas") lead into the copy: else they name the original's
+    // files, as they should.
+    static void pointIntoCopy(const fs::path& copy, const std::string& from, const std::string& to) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(copy, ec)) {
+            if (vb::toLowerText(e.path().extension().string()) != ".vbp") continue;
+            auto bytes = readAll(e.path());
+            const auto lowerFrom = vb::toLowerText(from);
+            for (std::size_t at = 0; (at = vb::toLowerText(bytes).find(lowerFrom, at)) != std::string::npos;
+                 at += to.size())
+                bytes.replace(at, from.size(), to);
+            writeAll(e.path(), bytes);
+        }
+    }
     // The user's files among the project's stay as they were, whatever the
     // save did.
     void checkLeftAlone(const std::string& what) {
@@ -562,10 +585,7 @@ private:
         // What the project read: every file of its folder.
         for (const auto& [path, s] : before)
             if (s.there) m_record[s.id()] = s.bytes;
-        // And the files its project file names outside it (ProjectTree: by "..").
-        if (has(ProjectTree))
-            for (const auto& [path, s] : snapshot(c() / "Shared"))
-                if (s.there) m_record[s.id()] = s.bytes;
+        recordTreeRead();
         // Where each module was read from, when one file holds it as it is;
         // a module the editor named otherwise (or read from copies) is one
         // to write.
@@ -1316,6 +1336,7 @@ private:
         std::error_code ec;
         fs::remove_all(check, ec);
         fs::copy(folder, check, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+        pointIntoCopy(check, "\\" + folder.filename().string() + "\\", "\\Check\\");
         auto q = vbide::openProjectFolder(fresh.vbe(), check, "", &problems);
         const Modules first = modulesOf(*q);
         // A file that holds none of the modules as opened (the editor named

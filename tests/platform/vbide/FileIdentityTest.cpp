@@ -121,8 +121,8 @@ TEST_F(FileIdentity, AFileMovedAwayFromItsNameIsNoLongerTheProjects) {
 // Another open project whose project file names the file by any way keeps
 // it: a module removed in the first leaves it and the save says which
 // project names it; one renamed is saved to its new file, the old one left,
-// and the save says so too. The other project finds the file there (it is
-// no module file of its own folder), never "File not found".
+// and the save says so too. The other project opens the module from that
+// file (its line names it outside its own folder), never "File not found".
 TEST_F(FileIdentity, AFileAnotherProjectNamesByAnyWayIsNeverRemoved) {
     for (const bool rename : {false, true}) {
         for (const auto& way : kWays) {
@@ -132,10 +132,10 @@ TEST_F(FileIdentity, AFileAnotherProjectNamesByAnyWayIsNeverRemoved) {
             auto first = openProjectFolder(*t.vbe(), orders);
             std::vector<FolderProblem> problems;
             auto second = openProjectFolder(*t.vbe(), other, "", &problems);
-            ASSERT_EQ(problems.size(), 1u);
-            EXPECT_EQ(problems[0].number, 75) << problems[0].message();
-            ASSERT_EQ(second->unopenedModules().size(), 1u);
-            EXPECT_TRUE(vb::sameFile(second->unopenedModules()[0].file, file));
+            // The other project opens the module from the file its line names.
+            EXPECT_TRUE(problems.empty()) << problems.front().message();
+            ASSERT_EQ(second->VBComponents()->Count(), 1);
+            EXPECT_TRUE(vb::sameFile(second->VBComponents()->Item(1)->homeFile(), file));
 
             auto basText = first->VBComponents()->Item("basText");
             if (rename)

@@ -53,9 +53,10 @@ TEST_F(ProjectFolder, OpensNameReferencesAndComponents) {
                                               "Scripting C:\\Windows\\System32\\scrrun.dll",
                                               "OrderLib C:\\Libs\\OrderLib.tlb"}));
     EXPECT_EQ(p->References()->Item(4)->Minor(), 10);
-    // The project file's order first, then the other files by name.
+    // What the project file lists, in its order: aHelpers.bas beside it,
+    // which it does not list, is not the project's.
     for (const auto& c : *p->VBComponents()) comps.push_back(c->Name());
-    EXPECT_EQ(comps, (std::vector<std::string>{"basMain", "clsOrder", "aHelpers"}));
+    EXPECT_EQ(comps, (std::vector<std::string>{"basMain", "clsOrder"}));
     // The editor shows a Windows path, on a drive mapped for the folder
     // when it lies outside every drive.
     EXPECT_EQ(p->FileName().substr(1), ":\\Orders\\Orders.vbp");
@@ -70,10 +71,13 @@ TEST_F(ProjectFolder, SavesBackTheSameFiles) {
     saveProjectFolder(*p, out);
     for (const auto& [name, bytes] : kFiles) {
         if (name == "Orders.vbp") continue;
-        EXPECT_EQ(readBytes(out / name), bytes) << name;
+        // A module file the project file does not list is not the project's.
+        if (name == "aHelpers.bas")
+            EXPECT_FALSE(std::filesystem::exists(out / name));
+        else
+            EXPECT_EQ(readBytes(out / name), bytes) << name;
     }
-    // Nothing changed: the project file too is as it was (the module it does
-    // not list still follows the listed ones in name order).
+    // Nothing changed: the project file too is as it was.
     EXPECT_EQ(readBytes(out / "Orders.vbp"), kFiles.at("Orders.vbp"));
 
     // Changes are saved: a new module, a renamed project.
@@ -125,8 +129,10 @@ TEST_F(ProjectFolder, AMissingFolderAddsNothing) {
 }
 
 // One bad file never keeps the other modules out: a form without its .frx opens with its binary
-// properties empty, a file that is no module or cannot be parsed stays out; each is reported.
+// properties empty, a module file that cannot be parsed stays out; each is reported. A file that
+// is no module is the user's: left alone, and not said.
 TEST_F(ProjectFolder, BadFilesAreReportedAndTheOthersOpen) {
+    std::filesystem::remove(folder / "Orders.vbp");
     const std::string form =
         "VERSION 5.00\r\n"
         "Begin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmAsk \r\n"
@@ -143,7 +149,7 @@ TEST_F(ProjectFolder, BadFilesAreReportedAndTheOthersOpen) {
     auto p = openProjectFolder(*t.vbe(), folder, "", &problems);
     std::vector<std::string> comps;
     for (const auto& c : *p->VBComponents()) comps.push_back(c->Name());
-    EXPECT_EQ(comps, (std::vector<std::string>{"basMain", "clsOrder", "aHelpers", "frmAsk"}));
+    EXPECT_EQ(comps, (std::vector<std::string>{"aHelpers", "basMain", "clsOrder", "frmAsk"}));
     auto frm = p->VBComponents()->Item("frmAsk");
     EXPECT_EQ(frm->Type(), vbext_ct_MSForm);
     ASSERT_TRUE(frm->Designer());
@@ -156,8 +162,7 @@ TEST_F(ProjectFolder, BadFilesAreReportedAndTheOthersOpen) {
         long number;
         const char* named;  // what the description names
     };
-    const Want want[] = {{"notes.txt", false, errInvalidFileFormat, "notes.txt"},
-                         {"broken.frm", false, errInvalidFileFormat, "broken.frm"},
+    const Want want[] = {{"broken.frm", false, errInvalidFileFormat, "broken.frm"},
                          {"frmAsk.frm", true, errFileNotFound, "frmAsk.frx"}};
     ASSERT_EQ(problems.size(), std::size(want));
     for (std::size_t i = 0; i < problems.size(); ++i) {
