@@ -11,8 +11,6 @@
 #include <set>
 #include <unordered_map>
 
-#include <sys/stat.h>
-
 #include "platform/core/Machine.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
@@ -227,15 +225,6 @@ std::string wayFromFolder(const std::filesystem::path& folder, const std::filesy
     std::string written;
     for (const auto& part : way) written += (written.empty() ? "" : "\\") + part.string();
     return written;
-}
-
-// A file as opening a project tells files apart, with one look at it: a file
-// that is there by what it is ("#device:inode", links followed), one that is
-// not by its name, letter case aside.
-std::string openingKey(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0) return "#" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
-    return "?" + vb::toLowerText(file.lexically_normal().string());
 }
 
 // The components a save leaves where they are, in the folder saved to: one
@@ -857,7 +846,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 const auto file = listedFile(value);
                 if (file.empty()) continue;
                 const auto path = listedPath(folder, file);
-                const auto identity = openingKey(path);
+                const auto identity = fileKey(path);
                 const auto at = orderedAt.emplace(identity, ordered.size());
                 if (!at.second) {
                     // Listed twice (or by two ways to one file): one module.
@@ -873,7 +862,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                     found.push_back({path, false, number, description, written});
                 };
                 std::error_code none;
-                if (identity[0] == '?')
+                if (!std::filesystem::exists(path, none))
                     notOpened(errFileNotFound, "File not found: '" + written + "'");
                 else if (machine && !machine->withinReach(std::filesystem::absolute(path, none)))
                     notOpened(errPathFileAccess,
@@ -945,7 +934,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             return false;
         };
         for (const auto& [file, lines] : ordered) {
-            const auto key = openingKey(file);
+            const auto key = fileKey(file);
             if (const auto opened = openedFiles.find(key); opened != openedFiles.end()) {
                 // The project file's lines that name it by the other name are that module's.
                 if (opened->second < listed.size()) {

@@ -83,17 +83,17 @@ TEST_F(SaveKeepsUsersFilesScript, TheCopyExportedOverARemovedModulesFileIsTheUse
         std::string script;  // after the Remove
         int code;
         const char* says;
-        const char* modules;  // as the folder reopens
+        const char* modules;  // as the folder reopens (a file its project file does not list is not the project's)
         bool keptCopy;        // basText.bas still holds the removed module's copy
     } cases[] = {
         {"a kept module renamed to its name", "rename basOrders basText\n" + saidNo, 1, refused.c_str(),
-         "basOrders basText clsOrder clsOrders", true},
+         "basOrders clsOrder clsOrders", true},
         {"a new module of its name",
          "explorer Orders/basOrders Insert/Module\nadvance 300\nrename Module1 basText\n" + saidNo, 1, refused.c_str(),
-         "basOrders basText clsOrder clsOrders", true},
+         "basOrders clsOrder clsOrders", true},
         {"an import of its name",
          "answer open C:\\Lib\\basText.bas\nexplorer Orders/basOrders \"&Import File\"\n" + saidNo, 1, refused.c_str(),
-         "basOrders basText clsOrder clsOrders", true},
+         "basOrders clsOrder clsOrders", true},
         {"replaced as the user answers Yes",
          "rename basOrders basText\nanswer msgbox yes \"basText.bas already exists.\"\nsave\n", 0, "",
          "basText clsOrder clsOrders", false},
@@ -186,7 +186,7 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
         {"renamed", "rename basText basNotes\nsave\n",
          "'D:\\Orders\\basText.bas': it is named by the project Second ('D:\\Second\\Second.vbp') too: basNotes "
          "is saved, but its file before the rename is not removed",
-         "basNotes basOrders basText clsOrder clsOrders"},
+         "basNotes basOrders clsOrder clsOrders"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,8 +249,8 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherProjectNamesByAnyWayIsNeverRemoved
                 << r.err;
             EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
             EXPECT_EQ(fs::exists(m_orders / "basNotes.bas"), renamed);
-            EXPECT_EQ(reopened(m_orders), renamed ? "basNotes basOrders basText clsOrder clsOrders"
-                                                  : "basOrders basText clsOrder clsOrders");
+            EXPECT_EQ(reopened(m_orders),
+                      renamed ? "basNotes basOrders clsOrder clsOrders" : "basOrders basText clsOrder clsOrders");
         }
     }
 }
