@@ -467,14 +467,14 @@ TEST_F(ModulePlacesScript, AReadOnlyFileStopsNoSaveThatNeedNotTouchIt) {
 TEST_F(ModulePlacesScript, ASaveIntoAnotherFolderOpensThereAsTheProject) {
     const auto c = m_home / "C";
     folderOf({{"P.vbp",
-               "Type=Exe\r\nModule=Main; Main.bas\r\nModule=Util; src\\Util.bas\r\nModule=Shared; "
+               "Type=Exe\r\nModule=Main; Main.bas\r\nModule=Util; src\\Util.bas\r\nModule=Common; "
                "..\\Shared\\Shared.bas\r\nName=\"P\"\r\n"},
               {"Main.bas", module("Main", "M")}});
     fs::create_directories(m_folder / "src");
     std::ofstream(m_folder / "src" / "Util.bas", std::ios::binary) << module("Util", "U");
     fs::remove_all(c / "Shared");
     fs::create_directories(c / "Shared");
-    std::ofstream(c / "Shared" / "Shared.bas", std::ios::binary) << module("Shared", "S");
+    std::ofstream(c / "Shared" / "Shared.bas", std::ios::binary) << module("Common", "S");
     fs::remove_all(c / "Out");
     const auto project = seen(m_folder);
     const auto shared = seen(c / "Shared");
@@ -482,14 +482,14 @@ TEST_F(ModulePlacesScript, ASaveIntoAnotherFolderOpensThereAsTheProject) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(fileText(c / "Out" / "src" / "Util.bas"), module("Util", "U"));
-    EXPECT_EQ(fileText(c / "Out" / "Shared.bas"), module("Shared", "S"));
+    EXPECT_EQ(fileText(c / "Out" / "Shared.bas"), module("Common", "S"));
     EXPECT_EQ(fileText(c / "Out" / "Main.bas"), module("Main", "M"));
     EXPECT_EQ(fileText(c / "Out" / "P.vbp"),
-              "Type=Exe\r\nModule=Main; Main.bas\r\nModule=Util; src\\Util.bas\r\nModule=Shared; Shared.bas\r\n"
+              "Type=Exe\r\nModule=Main; Main.bas\r\nModule=Util; src\\Util.bas\r\nModule=Common; Shared.bas\r\n"
               "Name=\"P\"\r\n");
     EXPECT_EQ(seen(m_folder), project);
     EXPECT_EQ(seen(c / "Shared"), shared);
-    EXPECT_EQ(reopened(c / "Out"), (std::set<std::string>{"Main", "Shared", "Util"}));
+    EXPECT_EQ(reopened(c / "Out"), (std::set<std::string>{"Common", "Main", "Util"}));
     // Saved there again from the folder it now is, nothing is written.
     const auto out = seen(c / "Out");
     const auto again = runScript("open C:\\Out\nsave\n");
