@@ -21,7 +21,8 @@
 
 namespace vb {
 class WholeFiles;
-}
+struct FileIdentity;
+}  // namespace vb
 
 namespace vbide {
 
@@ -309,9 +310,11 @@ public:
     // imports stays theirs.
     // projectFolder: the folder of the project whose file names it (its place
     // is there, wherever the file lies); "": the file's own folder.
+    // identity: the file's, when the caller has just looked it up.
     std::shared_ptr<VBComponent> importFrom(const std::filesystem::path& file,
                                             std::vector<vb::Error>* partsLost = nullptr, bool projectsFile = false,
-                                            const std::filesystem::path& projectFolder = {});
+                                            const std::filesystem::path& projectFolder = {},
+                                            const vb::FileIdentity* identity = nullptr);
     // The next free default name for a type ("Module3").
     std::string defaultName(vbext_ComponentType type) const;
     // Whether `name` is taken by a component other than `except`, the project
