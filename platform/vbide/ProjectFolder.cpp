@@ -11,6 +11,11 @@
 #include <set>
 #include <unordered_map>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/core/LetterCase.h"
 #include "platform/core/Machine.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
@@ -201,6 +206,92 @@ std::string fileKey(const std::filesystem::path& file) {
     const auto known = std::filesystem::weakly_canonical(file, ec);
     return vb::toLowerText((ec ? file.lexically_normal() : known).string());
 }
+
+// vb::fileIdentity for the many files one open looks at, each with one look
+// at the disk (lstat): a file that is no link is the file its folder's real
+// path names, so each folder is made real (weakly_canonical) once. A link,
+// or a name that is not plainly a file's, is looked up as vb::fileIdentity
+// does. Its path, in lower case, is the file's fileKey.
+class FileIdentities {
+public:
+    vb::FileIdentity of(const std::filesystem::path& file) {
+        const auto name = file.filename();
+        const auto parent = file.parent_path();
+        struct stat st {};
+        const bool listed = ::lstat(file.c_str(), &st) == 0;
+        if (name.empty() || name == "." || name == ".." || parent.empty() ||
+            (listed ? S_ISLNK(st.st_mode) : errno != ENOENT))
+            return vb::fileIdentity(file);
+        const auto& real = realFolder(parent);
+        if (!real) return vb::fileIdentity(file);
+        vb::FileIdentity id;
+        id.path = listed ? *real / name : (*real / name).lexically_normal();
+        if (listed) {
+            id.there = true;
+            id.device = static_cast<std::uint64_t>(st.st_dev);
+            id.inode = static_cast<std::uint64_t>(st.st_ino);
+        }
+        return id;
+    }
+
+private:
+    const std::optional<std::filesystem::path>& realFolder(const std::filesystem::path& folder) {
+        auto [at, added] = m_real.try_emplace(folder.native());
+        if (added) {
+            std::error_code ec;
+            auto real = std::filesystem::weakly_canonical(folder, ec);
+            if (!ec) at->second = std::move(real);
+        }
+        return at->second;
+    }
+    std::unordered_map<std::string, std::optional<std::filesystem::path>> m_real;  // by the folder as named
+};
+
+// The project's folder as listed once when it opens, so that a line naming a
+// file there ("Module=basMain; BASMAIN.BAS") is found as vb::resolveFrom
+// (Machine::findEntry) finds it, without listing the folder again for each
+// line: the name itself when it is there, else the first name of the listing
+// equal to it in Windows' letter case; a link counts only while it leads to
+// a file.
+class FolderListing {
+public:
+    explicit FolderListing(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    void add(std::string name, bool link) {
+        m_byFold[vb::toLowerText(name)].push_back(m_names.size());
+        m_names.push_back({std::move(name), link});
+    }
+    // Where a line's file lies when the line names it by a plain name of the
+    // folder (nullopt: a way, a drive, or a name Windows trims or refuses:
+    // vb::resolveFrom finds it).
+    std::optional<std::filesystem::path> find(const std::string& listed) const {
+        if (listed.empty() || listed.find_first_of("\\/") != std::string::npos ||
+            listed.find_first_not_of(". ") == std::string::npos || listed.back() == '.' || listed.back() == ' ' ||
+            std::any_of(listed.begin(), listed.end(), platform::Machine::refusedInNames))
+            return std::nullopt;
+        const auto bucket = m_byFold.find(vb::toLowerText(listed));
+        const Entry* exact = nullptr;
+        const Entry* first = nullptr;
+        if (bucket != m_byFold.end())
+            for (const auto i : bucket->second) {
+                const auto& e = m_names[i];
+                if (e.name == listed && !exact) exact = &e;
+                if (!first && platform::namesEqualNoCase(e.name, listed)) first = &e;
+            }
+        std::error_code ec;
+        auto leads = [&](const Entry& e) { return !e.link || std::filesystem::exists(m_folder / e.name, ec); };
+        const Entry* found = exact && leads(*exact) ? exact : first && leads(*first) ? first : nullptr;
+        return m_folder / (found ? found->name : listed);
+    }
+
+private:
+    struct Entry {
+        std::string name;
+        bool link;
+    };
+    std::filesystem::path m_folder;
+    std::vector<Entry> m_names;
+    std::unordered_map<std::string, std::vector<std::size_t>> m_byFold;
+};
 
 // A file as a project file's line in `folder` names it: its name when it
 // lies there, else the way to it from there, as the editor writes one
@@ -777,11 +868,13 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     // Files that are no module (a README, a backup "basText.bas.bak",
     // "clsOrder.cls~", a key) are the user's: left alone, and not said.
     std::vector<std::filesystem::path> modules, projectFiles;
+    FolderListing listing(folder);
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         auto name = entry.path().filename().string();
         // A link whose target is gone is no folder: it opens as the file it
         // names, which is not there (said, as for a file a line names).
         std::error_code kind;
+        listing.add(name, entry.is_symlink(kind));
         if (name.empty() || name[0] == '.' || entry.is_directory(kind)) continue;
         auto ext = extensionOf(entry.path());
         if (moduleFileType(ext))
@@ -802,8 +895,16 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     ProjectFileText vbp;
     std::vector<Reference::Info> references;
     // The module files in the order they open, each with the project file's
-    // lines that name it (none when it lists none).
-    std::vector<std::pair<std::filesystem::path, std::vector<std::size_t>>> ordered;
+    // lines that name it (none when it lists none) and what it is: each file
+    // is looked up once, and known by that as the session's record of it too.
+    struct Listed {
+        std::filesystem::path file;
+        std::vector<std::size_t> lines;
+        vb::FileIdentity identity;
+        std::string key;  // fileKey
+    };
+    std::vector<Listed> ordered;
+    FileIdentities identities;
     std::vector<VBProject::UnopenedModule> unopened;
     // Inside an Office host the folder is that host's project, project file
     // or not: the file gives its name, components and further references.
@@ -811,7 +912,11 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     if (projectFile.empty()) {
         // A folder without a project file: every module file it holds.
         std::sort(modules.begin(), modules.end(), byName);
-        for (const auto& m : modules) ordered.emplace_back(m, std::vector<std::size_t>());
+        for (const auto& m : modules) {
+            auto identity = identities.of(m);
+            auto key = vb::toLowerText(identity.path.string());
+            ordered.push_back({m, {}, std::move(identity), std::move(key)});
+        }
     } else {
         // With a project file the project is what it lists, as the editor
         // opens it: each component from the file its line names, wherever
@@ -824,8 +929,16 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         // the project's own folder (a folder no drive letter was left for is
         // named by its Linux path, and so are its files).
         auto* machine = platform::Machine::tryCurrent();
-        if (std::error_code none; machine && !machine->withinReach(std::filesystem::absolute(folder, none)))
-            machine = nullptr;
+        std::error_code none;
+        if (machine && !machine->withinReach(std::filesystem::absolute(folder, none))) machine = nullptr;
+        // What lies below the folder lies within the drives that reach it.
+        auto folderNamed = std::filesystem::absolute(folder, none).lexically_normal().native();
+        if (folderNamed.size() > 1 && folderNamed.back() == '/') folderNamed.pop_back();
+        if (folderNamed != "/") folderNamed += '/';
+        auto reached = [&](const std::filesystem::path& path) {
+            const auto named = std::filesystem::absolute(path, none).lexically_normal();
+            return named.native().starts_with(folderNamed) || machine->withinReach(named);
+        };
         vbpBytes = readBytes(projectFile);
         vbp = readProjectFileText(vbpBytes);
         for (std::size_t index = 0; index < vbp.lines.size(); ++index) {
@@ -845,32 +958,35 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             } else if (isComponentKey(key)) {
                 const auto file = listedFile(value);
                 if (file.empty()) continue;
-                const auto path = listedPath(folder, file);
-                const auto identity = fileKey(path);
-                const auto at = orderedAt.emplace(identity, ordered.size());
+                // A plain name of the folder is found in its listing, any
+                // other way as vb::resolveFrom finds it.
+                const auto plain = listing.find(file);
+                const auto path = plain ? *plain : listedPath(folder, file);
+                auto identity = identities.of(path);
+                auto fileKeyOf = vb::toLowerText(identity.path.string());
+                const auto at = orderedAt.emplace(fileKeyOf, ordered.size());
                 if (!at.second) {
                     // Listed twice (or by two ways to one file): one module.
-                    if (at.first->second != std::string::npos) ordered[at.first->second].second.push_back(index);
+                    if (at.first->second != std::string::npos) ordered[at.first->second].lines.push_back(index);
                     continue;
                 }
-                const auto written = listedName(path, file);
-                auto notOpened = [&](long number, const std::string& description) {
+                // The message names the file between `before` and `after`.
+                auto notOpened = [&](long number, const char* before, const char* after) {
                     // A module the project lists that does not open: its line
                     // stays the project's.
                     at.first->second = std::string::npos;
                     unopened.push_back({path, line.text});
-                    found.push_back({path, false, number, description, written});
+                    const auto written = listedName(path, file);
+                    found.push_back({path, false, number, before + written + after, written});
                 };
-                std::error_code none;
-                if (!std::filesystem::exists(path, none))
-                    notOpened(errFileNotFound, "File not found: '" + written + "'");
-                else if (machine && !machine->withinReach(std::filesystem::absolute(path, none)))
-                    notOpened(errPathFileAccess,
-                              "Path/File access error: '" + written + "' lies outside the session's drives");
+                if (!identity.there)
+                    notOpened(errFileNotFound, "File not found: '", "'");
+                else if (machine && !reached(path))
+                    notOpened(errPathFileAccess, "Path/File access error: '", "' lies outside the session's drives");
                 else if (!moduleFileType(extensionOf(path)))
-                    notOpened(errInvalidFileFormat, "Not a module file: '" + written + "'");
+                    notOpened(errInvalidFileFormat, "Not a module file: '", "'");
                 else
-                    ordered.emplace_back(path, std::vector<std::size_t>{index});
+                    ordered.push_back({path, {index}, std::move(identity), std::move(fileKeyOf)});
             }
         }
     }
@@ -933,8 +1049,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             }
             return false;
         };
-        for (const auto& [file, lines] : ordered) {
-            const auto key = fileKey(file);
+        for (const auto& [file, lines, identity, key] : ordered) {
             if (const auto opened = openedFiles.find(key); opened != openedFiles.end()) {
                 // The project file's lines that name it by the other name are that module's.
                 if (opened->second < listed.size()) {
@@ -949,7 +1064,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             try {
                 // With a project file, its lines name the project's files.
                 auto component = project->components()->importFrom(
-                    file, &lost, true, folder,
+                    file, &lost, true, folder, &identity,
                     projectFile.empty() ? std::function<bool(const std::string&)>(keptFor) : nullptr);
                 if (component) {
                     opened = listed.size();
@@ -971,9 +1086,13 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         const auto line = u.projectFileLine.empty() ? lineOfText.end() : lineOfText.find(u.projectFileLine);
         return line == lineOfText.end() ? vbp.lines.size() : line->second;
     };
-    std::stable_sort(unopened.begin(), unopened.end(),
-                     [&](const auto& a, const auto& b) { return listedAt(a) < listedAt(b); });
-    project->unopenedModules() = std::move(unopened);
+    // Each one's place looked up once, not at each comparison.
+    std::vector<std::pair<std::size_t, std::size_t>> places;  // listedAt, index in `unopened`
+    for (std::size_t i = 0; i < unopened.size(); ++i) places.emplace_back(listedAt(unopened[i]), i);
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto& kept = project->unopenedModules();
+    kept.clear();
+    for (const auto& [at, i] : places) kept.push_back(std::move(unopened[i]));
     project->setSourceFolder(folder);
     project->setFileName(shownFileName(folder, projectFile.empty() ? folder : projectFile));
     if (!projectFile.empty()) {

@@ -19,8 +19,8 @@ std::uint64_t fingerprintOf(std::string_view bytes) {
 }  // namespace
 
 void SessionFiles::note(const std::filesystem::path& file, std::string_view bytes,
-                        const std::shared_ptr<VBProject>& project) {
-    const auto id = vb::fileIdentity(file);
+                        const std::shared_ptr<VBProject>& project, const vb::FileIdentity* identity) {
+    const auto id = identity ? *identity : vb::fileIdentity(file);
     if (!id.there) return;
     const auto fingerprint = fingerprintOf(bytes);
     auto& entry = m_files[id];

@@ -35,7 +35,9 @@ class VBProject;
 class SessionFiles {
 public:
     // The project read these bytes from the file, or its save put them there.
-    void note(const std::filesystem::path& file, std::string_view bytes, const std::shared_ptr<VBProject>& project);
+    // identity: the file's, when the caller has just looked it up.
+    void note(const std::filesystem::path& file, std::string_view bytes, const std::shared_ptr<VBProject>& project,
+              const vb::FileIdentity* identity = nullptr);
     // The project's Export wrote these bytes for the module, to whatever
     // file (the add-in's Export File makes the file whole in a folder of its
     // own and moves it into place): the module's own file (its homeFile)

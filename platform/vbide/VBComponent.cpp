@@ -779,6 +779,7 @@ std::string VBComponents::freeNameFor(const std::string& name, const std::functi
 std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::path& file,
                                                       std::vector<vb::Error>* partsLost, bool projectsFile,
                                                       const std::filesystem::path& projectFolder,
+                                                      const vb::FileIdentity* identity,
                                                       const std::function<bool(const std::string&)>& keptFor) {
     auto p = m_project.lock();
     if (p && p->Protection() == vbext_pp_locked) throw vb::Error(errProjectLocked);
@@ -849,7 +850,7 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
     }
     // What the project read from its file and the .frx files beside it.
     if (auto vbe = p && projectsFile ? p->VBE() : nullptr) {
-        vbe->sessionFiles().note(file, bytes, p);
+        vbe->sessionFiles().note(file, bytes, p, identity);
         for (const auto& [frxName, frxBytes] : data.frxFiles)
             vbe->sessionFiles().note(platform::Machine::entryNamed(file.parent_path(), frxName), frxBytes, p);
     }

@@ -22,7 +22,8 @@
 
 namespace vb {
 class WholeFiles;
-}
+struct FileIdentity;
+}  // namespace vb
 
 namespace vbide {
 
@@ -326,11 +327,13 @@ public:
     // imports stays theirs.
     // projectFolder: the folder of the project whose file names it (its place
     // is there, wherever the file lies); "": the file's own folder.
+    // identity: the file's, when the caller has just looked it up.
     // keptFor: a name kept for another file of the folder that names its
     // module after itself (A.bas naming A keeps A from its copies).
     std::shared_ptr<VBComponent> importFrom(const std::filesystem::path& file,
                                             std::vector<vb::Error>* partsLost = nullptr, bool projectsFile = false,
                                             const std::filesystem::path& projectFolder = {},
+                                            const vb::FileIdentity* identity = nullptr,
                                             const std::function<bool(const std::string&)>& keptFor = {});
     // The name the editor gives a module whose file names it `name` while
     // `taken` says a name is another's: the name itself when free, else "1"

@@ -205,7 +205,7 @@ TEST_F(CodeExplorerScript, ARemovedModuleStaysRemovedOnceSaved) {
          "",
          withoutBasText,
          "",
-         "basOrders clsOrder clsOrders basText"},
+         "basOrders clsOrder clsOrders"},
         {"its file read-only",
          {},
          "basText.bas",
