@@ -53,10 +53,12 @@ bool isIdentifierChar(char32_t c) {
     return c == U'_' || isAnsiLetterOrDigit(c);
 }
 
-// One name a module declares at its level; an Enum's member with its Enum.
+// One name a module declares at its level; an Enum's member with its Enum,
+// a Type's member (its Type's own name, none of the module's) with its Type.
 struct ScopeName {
     std::string name;
-    std::string memberOf;  // "" for no Enum's member
+    std::string memberOf;  // "" for no block's member
+    bool ofType = false;
 };
 
 // The names one statement of a declarations section declares at module
@@ -71,11 +73,14 @@ void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std:
                         std::vector<ScopeName>& names) {
     std::string_view rest = modelText::trimView(statement);
     if (const DeclarationBlock was = in; StatementInBlock(statement, in)) {
-        if (was == DeclarationBlock::enumBlock && in == DeclarationBlock::enumBlock) {
-            // "Red", "Green = 5": the name up to a blank or "=".
-            std::size_t end = 0;
-            while (end < rest.size() && modelText::isNameByte(rest[end])) ++end;
-            if (end > 0) names.push_back({std::string(rest.substr(0, end)), enumName});
+        // "Red", "Green = 5", "[_Last]", "dPtr() As LongPtr": the name as
+        // the block's member reads it.
+        std::string member, after;
+        if (was == in && BlockMemberSplit(statement, member, after) && !member.empty()) {
+            // "[_Last]" is the member _Last.
+            if (member.size() > 2 && member.front() == '[' && member.back() == ']')
+                member = member.substr(1, member.size() - 2);
+            names.push_back({member, enumName, in == DeclarationBlock::typeBlock});
         }
         return;
     }
@@ -97,11 +102,9 @@ void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std:
             constant.init(item);
             if (!constant.Name().empty()) names.push_back({constant.Name(), {}});
         }
-    } else if (take("Enum")) {
+    } else if (take("Enum") || take("Type")) {
         nameFirst();
-        if (in == DeclarationBlock::enumBlock && !names.empty()) enumName = names.back().name;
-    } else if (take("Type")) {
-        nameFirst();
+        if (in != DeclarationBlock::none && !names.empty()) enumName = names.back().name;
     } else if (take("Declare")) {
         take("PtrSafe");
         if (take("Sub") || take("Function")) nameFirst();
@@ -117,29 +120,42 @@ void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std:
     }
 }
 
-// The names one branch of an #If block declares at the module's level: its
-// declarations (namesScopeDeclared) and its procedures, whose bodies declare
-// nothing of the module's.
-std::vector<ScopeName> branchNamesDeclared(const StatementList& statements) {
-    std::vector<ScopeName> names;
-    DeclarationBlock in = DeclarationBlock::none;
-    std::string enumName;
-    bool inProcedure = false;
-    for (const auto& statement : statements) {
-        if (inProcedure) {
-            inProcedure = !ProcedureClosedBy(statement);
-            continue;
-        }
-        if (in == DeclarationBlock::none) {
-            if (auto name = ProcedureOpenedBy(statement); !name.empty()) {
-                names.push_back({std::move(name), {}});
-                inProcedure = true;
-                continue;
+// The names a module surely declares at its level, as VBA compiles it
+// (SurelyDeclaredNames): its declarations section's (namesScopeDeclared),
+// the blocks' members with their block, and the procedures an #If choice
+// declares in every branch. A procedure's body declares nothing of the
+// module's; below the first procedure VBA surely compiles, only a choice's
+// branches still do.
+std::vector<ScopeName> moduleNamesDeclared(const vbide::CodeModule& module) {
+    struct State {
+        DeclarationBlock in = DeclarationBlock::none;
+        std::string blockName;
+        bool inProcedure = false;
+        bool pastSection = false;
+    };
+    return SurelyDeclaredNames<State, ScopeName>(
+        ModuleStatementsRead(module.lineVector()), State{},
+        [](const ChoiceStatement& statement, State& state, std::vector<ScopeName>& names) {
+            if (state.inProcedure) {
+                state.inProcedure = !ProcedureClosedBy(statement.text);
+                return;
             }
-        }
-        namesScopeDeclared(statement, in, enumName, names);
-    }
-    return names;
+            if (state.in == DeclarationBlock::none) {
+                if (auto name = ProcedureOpenedBy(statement.text); !name.empty()) {
+                    if (statement.choice >= 0) names.push_back({std::move(name), {}});
+                    if (statement.choice < 0 && statement.declares) state.pastSection = true;
+                    state.inProcedure = true;
+                    return;
+                }
+            }
+            std::vector<ScopeName> declared;
+            namesScopeDeclared(statement.text, state.in, state.blockName, declared);
+            if (statement.choice >= 0 || !state.pastSection)
+                names.insert(names.end(), declared.begin(), declared.end());
+        },
+        [](const ScopeName& a, const ScopeName& b) {
+            return vb::textEquals(a.name, b.name) && vb::textEquals(a.memberOf, b.memberOf) && a.ofType == b.ofType;
+        });
 }
 
 }  // namespace
@@ -292,31 +308,12 @@ NameScope moduleLevelNames(const std::string& moduleName, bool forMember, const 
     vb::trapSilent([&] {
         // What VBA surely compiles: a declaration in an #If branch that is
         // off ("#If False Then / Const shLight = 1", which only keeps the
-        // case of the Enum's member) or undecided declares nothing here.
-        StatementList statements;
-        DeclarationStatementsGet(component->CodeModule(), statements);
-        DeclarationBlock in = DeclarationBlock::none;
-        std::string enumName;
-        for (const auto& statement : statements) namesScopeDeclared(statement, in, enumName, *declared);
-        // An #If block of which VBA compiles exactly one branch, none it can
-        // tell (a project's conditional argument): a name every branch
-        // declares is declared whichever it is.
-        for (const auto& choice : UndecidedChoiceStatementsGet(*component->CodeModule())) {
-            std::vector<ScopeName> every;
-            for (std::size_t b = 0; b < choice.size(); ++b) {
-                const auto names = branchNamesDeclared(choice[b]);
-                if (b == 0) {
-                    every = names;
-                    continue;
-                }
-                std::erase_if(every, [&](const ScopeName& n) {
-                    return std::none_of(names.begin(), names.end(), [&](const ScopeName& m) {
-                        return vb::textEquals(m.name, n.name) && vb::textEquals(m.memberOf, n.memberOf);
-                    });
-                });
-            }
-            declared->insert(declared->end(), every.begin(), every.end());
-        }
+        // case of the Enum's member) or undecided declares nothing here; one
+        // every branch of a choice VBA makes declares (a project's
+        // conditional argument) is declared whichever it is. A Type's
+        // members are its own.
+        *declared = moduleNamesDeclared(*component->CodeModule());
+        std::erase_if(*declared, [](const ScopeName& n) { return n.ofType; });
     });
     std::shared_ptr<ProcDefList> procedures;
     vb::trapSilent([&] { procedures = ModuleProperProcsGet(component, true); });
@@ -339,6 +336,21 @@ NameScope ModuleLevelScope(const std::string& moduleName) {
 
 NameScope EnumMemberScope(const std::string& moduleName, const std::string& enumName) {
     return moduleLevelNames(moduleName, true, enumName);
+}
+
+bool BlockMemberDeclared(const std::string& moduleName, bool isEnum, const std::string& blockName,
+                         const std::string& member) {
+    std::string bare = member;
+    if (bare.size() > 2 && bare.front() == '[' && bare.back() == ']') bare = bare.substr(1, bare.size() - 2);
+    bool declared = false;
+    vb::trapSilent([&] {
+        const auto component = ComponentFind(moduleName);
+        if (!component || bare.empty()) return;
+        for (const auto& each : moduleNamesDeclared(*component->CodeModule()))
+            declared = declared || (each.ofType == !isEnum && vb::textEquals(each.memberOf, blockName) &&
+                                    vb::textEquals(each.name, bare));
+    });
+    return declared;
 }
 
 ModuleLevelName ModuleLevelNameOf(const std::string& moduleName, const std::string& name) {
@@ -474,7 +486,13 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
             if (declaredInScope) throw vb::Error(kNameUsed, vb::LoadResString(1002));
         },
         [&] {
-            for (const auto& form : forms) NameIsUsedCheck(form, checkProjectName, checkComponents, lists);
+            // An Enum's member is held to its scope alone, at every door that
+            // writes one: a member of another Enum of the module, or a name
+            // another module declares, VBA takes beside it (shared or
+            // shadowed), so no question about it.
+            static const std::vector<NameList> none;
+            for (const auto& form : forms)
+                NameIsUsedCheck(form, checkProjectName, checkComponents, scope.enumMembers ? none : lists);
         },
     };
     try {

@@ -235,6 +235,14 @@ NameScope ModuleLevelScope(const std::string& moduleName);
 // module's level, it refuses.
 NameScope EnumMemberScope(const std::string& moduleName, const std::string& enumName);
 
+// Whether the Enum (isEnum) or Type `blockName` of the module surely holds a
+// member `member` ("[_Last]" is _Last) as VBA compiles the module: read as
+// ModuleLevelScope reads the module, so a member every branch of an #If
+// choice declares is held whichever branch VBA takes, one of a branch that
+// is off or undecided is not.
+bool BlockMemberDeclared(const std::string& moduleName, bool isEnum, const std::string& blockName,
+                         const std::string& member);
+
 // What a module declares at its level under one name (letter case aside),
 // read as ModuleLevelScope reads it: a variable (with its type as written,
 // "" for none, and whether it is an array), a constant, something else (a
