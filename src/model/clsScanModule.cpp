@@ -1,11 +1,13 @@
 #include "src/model/clsScanModule.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/model/CompiledLines.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_procs.h"
@@ -154,8 +156,15 @@ void clsScanModule::choiceBlocksAdd(const vbide::CodeModule& codeModule) {
     // Then / Public Enum Shade ... #Else / Public Enum Shade ...") is the
     // module's whichever branch VBA takes: read by the one reader of every
     // scope, the block of the first branch recorded.
+    // A module without a directive (most) costs a glance at each line's
+    // first character; one without such a choice a pass over its lines.
+    const auto& lines = codeModule.lineVector();
+    const bool directives = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        const std::size_t at = line.find_first_not_of(" \t");
+        return at != std::string::npos && line[at] == '#';
+    });
+    if (!directives || UndecidedChoicesRead(lines).empty()) return;
     const basGlobal::ModuleStatements module = basGlobal::ModuleStatementsRead(codeModule.lineVector());
-    if (module.branchCounts.empty()) return;
     struct Block {
         std::string name;
         basGlobal::DeclarationBlock kind;

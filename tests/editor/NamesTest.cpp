@@ -395,6 +395,48 @@ TEST_F(Names, ANameEveryBranchOfAChoiceDeclaresIsTheModules) {
     EXPECT_FALSE(NameList(bg::EnumMemberScope("basT", "Other").lists).holds("lvAll"));
 }
 
+// One reader serves every scope of a module: the members of an Enum or a
+// Type in the branches of an #If choice inside the block are the block's
+// whichever branch VBA takes (with "X = 1" then "X <> 1" one branch always
+// compiles); a member only a branch declares is free; an Enum both branches
+// declare is the module's, with the members both give it.
+TEST_F(Names, ABlocksMembersAreReadAsEveryScopeOfTheModule) {
+    auto t = qvtest::TestVbe().withStdModule(
+        "basB",
+        "Option Explicit\r\n"
+        "Public Enum Shade\r\n#If DEBUGX Then\r\n    shBoth = 1\r\n    shDebug = 2\r\n#Else\r\n    shBoth = 3\r\n"
+        "#End If\r\n#If X = 1 Then\r\n    shPair = 4\r\n#ElseIf X <> 1 Then\r\n    [shPair] = 5\r\n#End If\r\n"
+        "End Enum\r\n"
+        "Private Type Rec\r\n#If Win64 Then\r\n    p As LongPtr\r\n#Else\r\n    p As Long\r\n#End If\r\n"
+        "#If DEBUGX Then\r\n    q As Long\r\n#Else\r\n    q() As Byte: r As Long\r\n#End If\r\nEnd Type\r\n"
+        "#If DEBUGX Then\r\nPublic Enum Twin\r\n    twA\r\n    twDebug\r\nEnd Enum\r\n#Else\r\n"
+        "Private Enum Twin\r\n    twA = 2\r\nEnd Enum\r\n#End If\r\n"
+        "Public Sub Main()\r\nEnd Sub\r\n");
+    bg::globals().gVBE = t.vbe();
+    const struct {
+        bool isEnum;
+        const char* block;
+        const char* member;
+        bool declared;
+    } rows[] = {
+        {true, "Shade", "shBoth", true},   {true, "Shade", "[shBoth]", true}, {true, "Shade", "shPair", true},
+        {true, "Shade", "shDebug", false}, {false, "Rec", "p", true},         {false, "Rec", "q", true},
+        {false, "Rec", "r", false},        {true, "Rec", "q", false},         {true, "Twin", "twA", true},
+        {true, "Twin", "twDebug", false},  {true, "Shade", "twA", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(bg::BlockMemberDeclared("basB", row.isEnum, row.block, row.member), row.declared)
+            << row.block << "." << row.member;
+    const bg::NameScope module = bg::ModuleLevelScope("basB");
+    for (const char* declared : {"shBoth", "shPair", "Twin", "twA", "Rec", "Main"})
+        EXPECT_TRUE(NameList(module.lists).holds(declared)) << declared;
+    for (const char* free : {"shDebug", "twDebug", "p", "q", "X", "DEBUGX"})
+        EXPECT_FALSE(NameList(module.lists).holds(free)) << free;
+    // A new member of Shade: its own members are taken, Twin's are VBA's to share.
+    EXPECT_TRUE(NameList(bg::EnumMemberScope("basB", "Shade").lists).holds("shPair"));
+    EXPECT_FALSE(NameList(bg::EnumMemberScope("basB", "Shade").lists).holds("twA"));
+}
+
 // The procedure at the caret the same way: a local of the branch VBA 7
 // compiles is declared, one of its #Else or of an undecided branch is not.
 TEST_F(Names, TheCaretProceduresLocalsAreReadAsVbaCompilesThem) {
