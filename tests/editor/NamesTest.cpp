@@ -656,7 +656,7 @@ TEST_F(Names, EveryStatementWordACallCouldBeReadAsIsWrittenAsACall) {
         };
         const Form forms[] = {
             {w, "Call " + w, always},
-            {"    " + w + " n, " a "", "    Call " + w + "(n, " a ")", always},
+            {"    " + w + " n, \"a\"", "    Call " + w + "(n, \"a\")", always},
             {w + "(n)", "Call " + w + "(n)", always || row.when == bg::CallReadWhen::beforeBracket},
             {w + " #1, 80", "Call " + w + "(#1, 80)", always || row.when == bg::CallReadWhen::beforeHash},
             {w + " Input #1, s", "Call " + w + "(Input #1, s)", always || row.when == bg::CallReadWhen::beforeInput},

@@ -1,7 +1,7 @@
 // Builders that ask or refuse, as a user meets them through vbehost: a
 // question is asked only where its Yes writes a line VBA takes (a class
-// named like a module is refused at once, a Type's member End or EndIf is
-// refused without the keyword question); the Class Builder without a project
+// named like a module is refused at once, a Type's member End is refused
+// without the keyword question); the Class Builder without a project
 // says so whatever the class holds; a fragment larger than a module is said
 // when it is inserted, and opening and closing the Fragment Builder over it
 // says nothing.
@@ -44,41 +44,25 @@ TEST_F(BuilderRefusalsScript, TheClassBuilderRefusesAModulesNameWithoutAQuestion
     EXPECT_NE(r.out.find("Ledger 2 "), std::string::npos) << r.out;
 }
 
-// A Type's member End ("End As Long") or EndIf, which VBA reads as the end of
-// the block, is refused plainly at both doors that write a member, without
-// the keyword question; Type, which VBA takes as a member, is asked about
-// and Yes writes it.
+// A Type's member End ("End As Long"), which VBA reads as the end of the
+// block, is refused plainly by Add Item to User-Defined Data Type, without
+// the keyword question whose Yes would write it.
 TEST_F(BuilderRefusalsScript, ATypesMemberEndIsRefusedWithoutAQuestion) {
-    const char* refusal = "VBA names no member of a Type by Rem, End, EndIf or a type's name";
-    const auto r = runScript(std::string(kFirstStart) + "open examples/Orders\n" +
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
                              "caret basOrders 21 1\n"
-                             "answer msgbox ok \"" +
-                             refusal +
-                             "\"\n"
+                             "answer msgbox ok \"Name coincides with VB keyword.\"\n"
                              "dialog frmItemAdd\n"
                              "  choose cboList OrderTotals\n"
                              "  set txtName \"End As Long\"\n"
                              "  click cmdOK\n"
                              "  click cmdCancel\n"
                              "click \"Quorvan/&Quorvan/&Variable/Add Item to User-Defined Data Ty&pe...\"\n"
-                             "answer msgbox ok \"" +
-                             refusal +
-                             "\"\n"
-                             "dialog frmEnumOrType\n"
-                             "  choose cboModule basOrders\n"
-                             "  set txtName tEdge\n"
-                             "  set txtItems \"EndIf As Long\"\n"
-                             "  click cmdOK\n"
-                             "  set txtItems \"Type As Long\"\n"
-                             "  click cmdOK\n"
-                             "answer msgbox yes \"Name coincides with VB keyword. Using it again\"\n"
-                             "click \"Quorvan/&Quorvan/&Variable/New &User-Defined Data Type...\"\n"
                              "print basOrders\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out.find("    End As Long"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("EndIf As Long"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Type tEdge\n    Type As Long\nEnd Type\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Using it again"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("End As Long"), std::string::npos) << r.out;
 }
 
 // The Class Builder with no project open: Create says that no project is

@@ -140,7 +140,8 @@ TEST_F(StatementWordCallsScript, TheErrorHandlerCallsItsProcedureWithCallWhereVb
         code += "Public Sub Work" + std::to_string(i) + "()\r\n    Debug.Print 1\r\nEnd Sub\r\n\r\n";
     std::ofstream(folder / "basMain.bas", std::ios::binary) << code;
     std::string script = std::string(kFirstStart) + "open " + folder.string() + "\n";
-    for (std::size_t i = 0; i < kWords.size(); ++i) {
+    // The last procedure first: a handler written moves those below it.
+    for (std::size_t i = kWords.size(); i-- > 0;) {
         const Word& w = kWords[i];
         script += std::string(
                       "dialog frmSettings\n"
