@@ -518,9 +518,12 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
                     return vb::vbNo;
                 }
                 if (number == kNameInvalid || (number == kNameIsKeyword && !keywordTaken(name, scope))) {
-                    const std::string why = number == kNameInvalid
-                                                ? " A name begins with a letter and holds only letters, digits and _."
-                                                : " VBA takes no reserved word as a name.";
+                    const std::string why =
+                        number == kNameInvalid ? " A name begins with a letter and holds only letters, digits and _."
+                        : scope.typeMembers
+                            ? " VBA names no member of a Type by Rem, End, EndIf or a type's name: it reads End "
+                              "there as the block's End Type."
+                            : " VBA takes no reserved word as a name.";
                     vb::MsgBox(e.Description() + why + vb::vbCrLf + "Please choose another name.",
                                vb::vbExclamation + vb::vbOKOnly, AppTitleGet());
                     return vb::vbNo;
@@ -600,12 +603,66 @@ void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<Nam
     });
 }
 
+namespace {
+
+// The statements of VBA whose first word is no reserved word, so that a
+// user's procedure may bear it ("Public Sub Reset(ByVal n As Long)", "Sub
+// Name(s)"), and when a statement that begins with that word is VBA's own
+// statement rather than a call of the procedure. The reserved ones (Close,
+// Open, Put, Get, Seek, Lock, Unlock, Print, Write, Input, LSet, RSet,
+// Erase, Stop, Date ...) name no procedure at all and need no row. Time is
+// no row either: its statement is "Time = t", an assignment, which a call
+// never is.
+// clang-format off
+constexpr CallStatementWord kCallStatementWords[] = {
+    {"AppActivate", CallReadWhen::always},      // AppActivate title[, wait]
+    {"Beep", CallReadWhen::always},             // Beep
+    {"ChDir", CallReadWhen::always},            // ChDir path
+    {"ChDrive", CallReadWhen::always},          // ChDrive drive
+    {"DeleteSetting", CallReadWhen::always},    // DeleteSetting app, section[, key]
+    {"Error", CallReadWhen::always},            // Error number
+    {"FileCopy", CallReadWhen::always},         // FileCopy source, destination
+    {"Kill", CallReadWhen::always},             // Kill path
+    {"Line", CallReadWhen::beforeInput},        // Line Input #n, v
+    {"Load", CallReadWhen::always},             // Load object
+    {"Mid", CallReadWhen::beforeBracket},       // Mid(s, start[, length]) = text
+    {"MidB", CallReadWhen::beforeBracket},      // MidB(s, start[, length]) = text
+    {"MkDir", CallReadWhen::always},            // MkDir path
+    {"Name", CallReadWhen::always},             // Name old As new
+    {"Randomize", CallReadWhen::always},        // Randomize [number]
+    {"Reset", CallReadWhen::always},            // Reset
+    {"RmDir", CallReadWhen::always},            // RmDir path
+    {"SaveSetting", CallReadWhen::always},      // SaveSetting app, section, key, value
+    {"SendKeys", CallReadWhen::always},         // SendKeys text[, wait]
+    {"SetAttr", CallReadWhen::always},          // SetAttr path, attributes
+    {"Unload", CallReadWhen::always},           // Unload object
+    {"Width", CallReadWhen::beforeHash},        // Width #n, width
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const CallStatementWord> CallStatementWords() {
+    return kCallStatementWords;
+}
+
 bool CallReadAsStatement(std::string_view name, std::string_view rest) {
     rest = modelText::trimView(rest);
-    if (vb::textEquals(name, "Error")) return true;
-    if (vb::textEquals(name, "Mid") || vb::textEquals(name, "MidB")) return !rest.empty() && rest.front() == '(';
-    if (vb::textEquals(name, "Width")) return !rest.empty() && rest.front() == '#';
-    if (vb::textEquals(name, "Line")) return modelText::startsWithKeyword(rest, "Input");
+    // "Name = mName" inside Property Get Name is an assignment, no call.
+    if (!rest.empty() && rest.front() == '=') return false;
+    for (const CallStatementWord& row : kCallStatementWords) {
+        if (!vb::textEquals(name, row.word)) continue;
+        switch (row.when) {
+            case CallReadWhen::always:
+                return true;
+            case CallReadWhen::beforeBracket:
+                return !rest.empty() && rest.front() == '(';
+            case CallReadWhen::beforeHash:
+                return !rest.empty() && rest.front() == '#';
+            case CallReadWhen::beforeInput:
+                return modelText::startsWithKeyword(rest, "Input");
+        }
+    }
     return false;
 }
 
@@ -651,6 +708,28 @@ std::string CallStatementWritten(std::string_view statement, std::string_view pr
     }
     written += blanksBeforeComment;
     written += rest.substr(comment);
+    return written;
+}
+
+std::string CallStatementsWritten(const std::string& code, std::string_view procName) {
+    if (procName.empty() || modelText::findNoCase(code, std::string(procName)) == std::string::npos) return code;
+    const std::vector<std::string> lines = vb::Split(code, "\r\n");
+    std::string written;
+    std::string statement;
+    bool first = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!statement.empty()) statement += "\r\n";
+        statement += lines[i];
+        // A line ending with " _" goes on in the next one.
+        const std::string_view trimmed = modelText::trimView(lines[i]);
+        const bool continued = trimmed.size() >= 2 && trimmed.back() == '_' &&
+                               (trimmed[trimmed.size() - 2] == ' ' || trimmed[trimmed.size() - 2] == '\t');
+        if (continued && i + 1 < lines.size()) continue;
+        if (!first) written += "\r\n";
+        first = false;
+        written += CallStatementWritten(statement, procName);
+        statement.clear();
+    }
     return written;
 }
 

@@ -664,14 +664,63 @@ TEST_F(Names, ACallVbaWouldReadAsItsOwnStatementGetsCall) {
         const std::string expected = *c.written ? c.written : c.statement;
         EXPECT_EQ(bg::CallStatementWritten(c.statement, c.proc), expected);
     }
-    // Only these words: every other word of the keyword table a procedure may
-    // be named by is called as written.
+    // Only the table's words: every other word of the keyword table a
+    // procedure may be named by is called as written.
+    const auto inTable = [](std::string_view word) {
+        const auto rows = bg::CallStatementWords();
+        return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return vb::textEquals(row.word, word); });
+    };
     for (std::string_view word : bg::KeywordTableWords()) {
         if (vb::isReservedWord(word)) continue;
         SCOPED_TRACE(word);
         EXPECT_EQ(bg::CallReadAsStatement(word, "(x) #y"),
-                  vb::textEquals(word, "Error") || vb::textEquals(word, "Mid"));
+                  inTable(word) && !vb::textEquals(word, "Width") && !vb::textEquals(word, "Line"));
     }
+}
+
+// The table of VBA's statements whose first word a procedure may bear, row
+// by row: each word is one a user may declare (no reserved word), and a call
+// of such a procedure is written as VBA reads it, with Call where VBA would
+// read its statement, for every form a builder writes: bare, with
+// arguments, in brackets, before "#", before Input; an assignment to the
+// name (a property's own, "Name = mName") stays as it is.
+TEST_F(Names, EveryStatementWordACallCouldBeReadAsIsWrittenAsACall) {
+    EXPECT_GE(bg::CallStatementWords().size(), 20u);
+    for (const auto& row : bg::CallStatementWords()) {
+        const std::string w(row.word);
+        SCOPED_TRACE(w);
+        EXPECT_FALSE(vb::isReservedWord(w)) << "a reserved word names no procedure";
+        const bool always = row.when == bg::CallReadWhen::always;
+        struct Form {
+            std::string statement;
+            std::string written;  // as VBA reads it right
+            bool read;            // read as the statement
+        };
+        const Form forms[] = {
+            {w, "Call " + w, always},
+            {"    " + w + " n, \"a\"", "    Call " + w + "(n, \"a\")", always},
+            {w + "(n)", "Call " + w + "(n)", always || row.when == bg::CallReadWhen::beforeBracket},
+            {w + " #1, 80", "Call " + w + "(#1, 80)", always || row.when == bg::CallReadWhen::beforeHash},
+            {w + " Input #1, s", "Call " + w + "(Input #1, s)", always || row.when == bg::CallReadWhen::beforeInput},
+            {w + " = mName", w + " = mName", false},
+            {"Call " + w + "(n)", "Call " + w + "(n)", false},
+            {"x = " + w + "(n)", "x = " + w + "(n)", false},
+        };
+        for (const Form& f : forms) {
+            SCOPED_TRACE(f.statement);
+            EXPECT_EQ(bg::CallStatementWritten(f.statement, w), f.read ? f.written : f.statement);
+        }
+        // The same over a text of several statements, as an error handler's.
+        const std::string handler =
+            "HandleError:\r\n    " + w + " Err.Number, _\r\n        Err.Description\r\n" + "    Resume HandleExit";
+        EXPECT_EQ(bg::CallStatementsWritten(handler, w), always ? "HandleError:\r\n    Call " + w +
+                                                                      "(Err.Number, _\r\n        Err.Description)\r\n" +
+                                                                      "    Resume HandleExit"
+                                                                : handler);
+    }
+    // Time's statement is an assignment ("Time = t"): a call is a call.
+    EXPECT_FALSE(bg::CallReadAsStatement("Time", "x"));
+    EXPECT_FALSE(bg::CallReadAsStatement("Reset", "= 1"));
 }
 
 }  // namespace
