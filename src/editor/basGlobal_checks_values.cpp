@@ -416,9 +416,13 @@ private:
     }
     // A comparison is a Boolean: True -1, False 0.
     Value comparison() {
-        return binary([this] { return concatenation(); }, {"=", "<>", "<", ">", "<=", ">=", "Like"},
+        // Like compares Strings: no bound and no Enum member's value holds one.
+        static const std::vector<const char*> kNumbers = {"=", "<>", "<", ">", "<=", ">="};
+        static const std::vector<const char*> kTyped = {"=", "<>", "<", ">", "<=", ">=", "Like"};
+        return binary([this] { return concatenation(); }, m_typed ? kTyped : kNumbers,
                       [](const char* op, Number a, Number b) -> Value {
                           const std::string_view mark(op);
+                          if (mark == "Like") return std::nullopt;  // of Strings: VBA's to work out
                           const bool holds = mark == "="    ? a.value == b.value
                                              : mark == "<>" ? a.value != b.value
                                              : mark == "<"  ? a.value < b.value
