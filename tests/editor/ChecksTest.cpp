@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -540,14 +541,15 @@ TEST_F(Checks, ConstantValuesOfEveryType) {
 
 // Every Const line of the real code in ../shared/realcode (beside the
 // repository) compiles: the one check takes each value with what its module
-// (and, for a local, its procedure) sees, whatever the type.
+// (and, for a local, its procedure) sees, whatever the type; and each
+// fixed-length String's length there.
 TEST_F(Checks, EveryRealConstantLineIsTaken) {
     namespace fs = std::filesystem;
     std::error_code ec;
     auto root = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "realcode";
     if (!fs::is_directory(root, ec)) root = fs::path(QV_SOURCE_DIR) / ".." / ".." / "shared" / "realcode";
     if (!fs::is_directory(root, ec)) GTEST_SKIP() << "no ../shared/realcode beside " << QV_SOURCE_DIR;
-    std::size_t checked = 0;
+    std::size_t checked = 0, lengthsChecked = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root, ec)) {
         const std::string ext = vb::LCase(entry.path().extension().string());
         if (!entry.is_regular_file() || (ext != ".bas" && ext != ".cls" && ext != ".frm" && ext != ".ctl")) continue;
@@ -564,6 +566,7 @@ TEST_F(Checks, EveryRealConstantLineIsTaken) {
             int procedure;
         };
         std::vector<Statement> statements;
+        std::vector<std::string> lengths;
         int procedure = 0, procedures = 0;
         std::string logical;
         std::stringstream lines(code);
@@ -585,10 +588,14 @@ TEST_F(Checks, EveryRealConstantLineIsTaken) {
                     procedure = 0;
                 else if (mt::startsWithKeyword(bare, "Const"))
                     statements.push_back({bare.substr(5), procedure});
+                // A fixed-length String's length ("s As String * 8").
+                static const std::regex kLength(R"(\bAs\s+String\s*\*\s*([\w.\[\]]+))", std::regex::icase);
+                for (std::sregex_iterator at(statement.begin(), statement.end(), kLength), none; at != none; ++at)
+                    lengths.push_back((*at)[1].str());
             }
             logical.clear();
         }
-        if (statements.empty()) continue;
+        if (statements.empty() && lengths.empty()) continue;
         std::string crlf;
         std::stringstream again(code);
         for (std::string line; std::getline(again, line);) crlf += line + "\r\n";
@@ -616,9 +623,15 @@ TEST_F(Checks, EveryRealConstantLineIsTaken) {
                     << entry.path().string() << ": Const " << item;
             }
         }
+        for (const std::string& length : lengths) {
+            ++lengthsChecked;
+            EXPECT_EQ(bg::StringLengthRefusalOf(length, bg::ModuleConstantsSeen("basReal")), "")
+                << entry.path().string() << ": String * " << length;
+        }
         bg::globals().gVBE.reset();
     }
     EXPECT_GT(checked, 1000u);
+    EXPECT_GT(lengthsChecked, 0u);
 }
 
 // A String's length: a number, or a constant the declaration sees whose
