@@ -84,7 +84,9 @@ std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsC
         const std::string length = modelText::blankTrimmed(type.substr(star + 1));
         type = modelText::blankTrimmed(type.substr(0, star));
         if (!vb::textEquals(type, "String")) return "\"" + type + " * " + length + "\": only a String takes a length.";
-        if (!basGlobal::StringLengthIsValid(length)) return basGlobal::StringLengthRefusal(length);
+        // A length is a number or a constant the module sees (MAX_PATH).
+        if (std::string why = basGlobal::StringLengthRefusalOf(length, constantValue, constantKnown); !why.empty())
+            return why;
     }
     if (type.empty()) return kTypeMemberForm;
     if (!basGlobal::TypeNameIsValid(type)) return basGlobal::TypeNameRefusal(type);
