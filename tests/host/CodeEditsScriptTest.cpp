@@ -329,4 +329,68 @@ TEST_F(CodeEditsScript, JumpsToTheExitAndEndLinesKeepTheirLines) {
     qvtest::expectBlocksClosed(removed);
 }
 
+// A number Erl is compared with names the line an error came from, as a
+// jump names its target: Add gives it its line's new number ("If Erl = 10",
+// "20 <> Erl", the Case list of a "Select Case Erl" with its ranges and Is
+// comparisons), Remove keeps the line's number, and also the number of a
+// line that would otherwise be taken for the named one ("20" below "10"
+// while "If Erl = 10" is asked); a number inside an expression or one no
+// line carries stays as written.
+TEST_F(CodeEditsScript, NumbersErlIsComparedWithAreTargets) {
+    const auto folder = m_dir / "Erl";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Erl.vbp", std::ios::binary) << "Type=Exe\r\nModule=basErl; basErl.bas\r\n";
+    std::ofstream(folder / "basErl.bas", std::ios::binary) << "Attribute VB_Name = \"basErl\"\r\n"
+                                                              "Option Explicit\r\n"                     // 1
+                                                              "Dim x As Long\r\n"                       // 2
+                                                              "\r\n"                                    // 3
+                                                              "Sub A()\r\n"                             // 4
+                                                              "    On Error GoTo Fail\r\n"              // 5
+                                                              "10  x = 1\r\n"                           // 6
+                                                              "20  x = 2\r\n"                           // 7
+                                                              "30  x = 3\r\n"                           // 8
+                                                              "    Exit Sub\r\n"                        // 9
+                                                              "Fail:\r\n"                               // 10
+                                                              "    If Erl = 10 Then x = 0\r\n"          // 11
+                                                              "    If 20 <> Erl Then x = Erl + 10\r\n"  // 12
+                                                              "    Select Case VBA.Erl\r\n"             // 13
+                                                              "    Case 30, Is > 100, 5 To 9\r\n"       // 14
+                                                              "    End Select\r\n"                      // 15
+                                                              "End Sub\r\n"                             // 16
+                                                              "\r\n"                                    // 17
+                                                              "Sub B()\r\n"                             // 18
+                                                              "    On Error GoTo Fail\r\n"              // 19
+                                                              "10  x = 1\r\n"                           // 20
+                                                              "20  x = 2\r\n"                           // 21
+                                                              "30  x = 3\r\n"                           // 22
+                                                              "    Exit Sub\r\n"                        // 23
+                                                              "Fail:\r\n"                               // 24
+                                                              "    If Erl = 10 Then x = 0\r\n"          // 25
+                                                              "    If Erl <> 0 Then x = 1\r\n"          // 26
+                                                              "End Sub\r\n";                            // 27
+    const struct Run {
+        const char* what;
+        const char* script;
+        const char* expected;
+    } runs[] = {
+        {"Add over the module, then Remove",
+         "select basErl 1 1 27 1\n"
+         "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Add\"\n"
+         "print basErl\n"
+         "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Remove\"\n"
+         "print basErl\n",
+         "ADD"},
+        {"Remove alone",
+         "select basErl 18 1 27 1\nclick \"Quorvan/&Quorvan/&Error/&Line Numbers/&Remove\"\nprint basErl\n", "REMOVE"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        const auto r = runScript(std::string(kFirstStart) + "open \"" + folder.string() + "\"\n" + run.script);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, run.expected);
+        qvtest::expectBlocksClosed(r.out);
+    }
+}
+
 }  // namespace
