@@ -379,13 +379,104 @@ TEST_F(CodeEditsScript, NumbersErlIsComparedWithAreTargets) {
          "print basErl\n"
          "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Remove\"\n"
          "print basErl\n",
-         "ADD"},
+         // Add: each number Erl is compared with follows its line (10 is
+         // 60); "Is > 100" and "5 To 9" name no line and stay. Remove: the
+         // named lines keep their numbers, and so does 110, which without
+         // its number would give Erl 80 and be taken for line 80's error;
+         // in B, 210 stays below 200 for the same reason, and "Erl <> 0"
+         // keeps none.
+         "Option Explicit\n"
+         "Dim x As Long\n"
+         "\n"
+         "Sub A()\n"
+         "50     On Error GoTo Fail\n"
+         "60  x = 1\n"
+         "70  x = 2\n"
+         "80  x = 3\n"
+         "    Exit Sub\n"
+         "Fail:\n"
+         "110     If Erl = 60 Then x = 0\n"
+         "120     If 70 <> Erl Then x = Erl + 10\n"
+         "130     Select Case VBA.Erl\n"
+         "    Case 80, Is > 100, 5 To 9\n"
+         "    End Select\n"
+         "End Sub\n"
+         "\n"
+         "Sub B()\n"
+         "190     On Error GoTo Fail\n"
+         "200  x = 1\n"
+         "210  x = 2\n"
+         "220  x = 3\n"
+         "    Exit Sub\n"
+         "Fail:\n"
+         "250     If Erl = 200 Then x = 0\n"
+         "260     If Erl <> 0 Then x = 1\n"
+         "End Sub\n"
+         "Option Explicit\n"
+         "Dim x As Long\n"
+         "\n"
+         "Sub A()\n"
+         "    On Error GoTo Fail\n"
+         "60  x = 1\n"
+         "70  x = 2\n"
+         "80  x = 3\n"
+         "    Exit Sub\n"
+         "Fail:\n"
+         "110     If Erl = 60 Then x = 0\n"
+         "    If 70 <> Erl Then x = Erl + 10\n"
+         "    Select Case VBA.Erl\n"
+         "    Case 80, Is > 100, 5 To 9\n"
+         "    End Select\n"
+         "End Sub\n"
+         "\n"
+         "Sub B()\n"
+         "    On Error GoTo Fail\n"
+         "200  x = 1\n"
+         "210  x = 2\n"
+         " x = 3\n"
+         "    Exit Sub\n"
+         "Fail:\n"
+         "    If Erl = 200 Then x = 0\n"
+         "    If Erl <> 0 Then x = 1\n"
+         "End Sub\n"},
         {"Remove alone",
-         "select basErl 18 1 27 1\nclick \"Quorvan/&Quorvan/&Error/&Line Numbers/&Remove\"\nprint basErl\n", "REMOVE"},
+         "select basErl 18 1 27 1\nclick \"Quorvan/&Quorvan/&Error/&Line Numbers/&Remove\"\nprint basErl\n",
+         // Without Add: 10 is named, 20 keeps its number so that an error
+         // there is not taken for line 10's, 30 goes.
+         "Option Explicit\n"
+         "Dim x As Long\n"
+         "\n"
+         "Sub A()\n"
+         "    On Error GoTo Fail\n"
+         "10  x = 1\n"
+         "20  x = 2\n"
+         "30  x = 3\n"
+         "    Exit Sub\n"
+         "Fail:\n"
+         "    If Erl = 10 Then x = 0\n"
+         "    If 20 <> Erl Then x = Erl + 10\n"
+         "    Select Case VBA.Erl\n"
+         "    Case 30, Is > 100, 5 To 9\n"
+         "    End Select\n"
+         "End Sub\n"
+         "\n"
+         "Sub B()\n"
+         "    On Error GoTo Fail\n"
+         "10  x = 1\n"
+         "20  x = 2\n"
+         " x = 3\n"
+         "    Exit Sub\n"
+         "Fail:\n"
+         "    If Erl = 10 Then x = 0\n"
+         "    If Erl <> 0 Then x = 1\n"
+         "End Sub\n"},
     };
+    bool first = true;
     for (const Run& run : runs) {
         SCOPED_TRACE(run.what);
-        const auto r = runScript(std::string(kFirstStart) + "open \"" + folder.string() + "\"\n" + run.script);
+        const auto r =
+            runScript(std::string(first ? kFirstStart : "") + "open \"" + folder.string() + "\"\n" + run.script);
+        first = false;
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, run.expected);

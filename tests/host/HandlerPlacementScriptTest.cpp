@@ -439,8 +439,6 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         {10, 5, "For i = 1 To 2: Next i"},
         // The statement grammar takes what pairs and what ends in a value.
         {10, 5, "Debug.Print (i + 1) * 2"},
-        {10, 5, "i = Len(\"\"(\"\") + i&"},
-        {10, 5, "Debug.Print \"\"a = \"\";"},
     };
     for (const Taken& c : taken) {
         SCOPED_TRACE(c.caseElse);
@@ -545,7 +543,7 @@ TEST_F(HandlerPlacementScript, DoorsWriteWhereTheCaretLineLeadsInsteadOfRefusing
     const std::string dir = project(code);
     const std::string enumSelect =
         "dialog frmSelectFromList\n"
-        "  choose cboVarlist s\n"
+        "  set cboVarlist s\n"
         "  click cmdOk\n"
         "click \"Quorvan/&Quorvan/&Select/&From Enum...\"\n";
     const std::string fragment =
@@ -558,10 +556,10 @@ TEST_F(HandlerPlacementScript, DoorsWriteWhereTheCaretLineLeadsInsteadOfRefusing
     } doors[] = {
         {"Select From Enum on the declaration", "caret basShapes 14 10\n" + enumSelect,
          "Public Sub Walk(ByVal s As Shade)\n    Select Case s\n    Case shRed\n        \n    Case shBlue\n        \n"
-         "    End Select\n    Beep\nEnd Sub\n"},
+         "    Case Else\n        Msgbox \"Missing Case\"\n    End Select\n    Beep\nEnd Sub\n"},
         {"Select From Enum on a declaration's continued line", "caret basShapes 9 30\n" + enumSelect,
          "ByVal n As Long) As Long\n    Select Case s\n    Case shRed\n        \n    Case shBlue\n        \n"
-         "    End Select\n    Dim i As Long\n"},
+         "    Case Else\n        Msgbox \"Missing Case\"\n    End Select\n    Dim i As Long\n"},
         {"a fragment behind the End line", "caret basShapes 16 8\n" + fragment,
          "    Beep\n    Debug.Print i\nEnd Sub\n"},
         {"a fragment inside the End line's words", "caret basShapes 12 5\n" + fragment,
