@@ -854,6 +854,42 @@ TEST_F(Checks, CodeLinesGuardFollowsReplacedLines) {
 
 }  // namespace
 
+// Read where it goes: a For of a variable a loop around the line counts
+// with, and a line number behind a one-line If's Then or Else that the
+// procedure lacks ("If i Then 30": VBA's GoTo 30).
+TEST(BodyLine, ReadsTheLoopsAndLabelsAroundIt) {
+    basGlobal::BodyLinePlace place;
+    place.known = true;
+    place.kindWord = "Sub";
+    place.blocks = {basGlobal::BlockKind::For, basGlobal::BlockKind::Select};
+    place.forNames = {"i"};
+    place.labels = {"10", "Done"};
+    const struct {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"For i = 1 To 2: Next i", "\"For i = 1 To 2\" counts with i, and a For loop around it counts with it already"},
+        {"For I% = 1 To 2: Next", "a For loop around it counts with it already"},
+        {"For Each i In c: Next", "a For loop around it counts with it already"},
+        {"For j = 1 To 2: Next j", ""},
+        {"Exit For", ""},
+        {"If i Then 30", "it jumps to \"30\", a label the procedure does not have"},
+        {"If i Then Beep Else 40", "it jumps to \"40\""},
+        {"If i Then 010", ""},
+        {"If i Then 10 Else GoTo Done", ""},
+        {"If i Then Done", ""},  // a call of Done, no jump
+        {"Debug.Print \"Then 30\"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string why = basGlobal::BodyLineRefusal(c.line, place);
+        if (*c.why == '\0')
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+}
+
 // The Case Else line the user keeps in the settings goes into a procedure's
 // body as it stands: held to what VBA takes there.
 TEST(BodyLine, RefusesWhatVbaRefusesInAProceduresBody) {
@@ -910,6 +946,29 @@ TEST(BodyLine, RefusesWhatVbaRefusesInAProceduresBody) {
         {"For i = 1 To 2: For j = 1 To 2: Next j, i", ""},
         {"For i = 1 To 2: For j = 1 To 2: Next: Next", ""},
         {"Debug.Print \"#End If\"", ""},
+        // The statement grammar: brackets pair, an expression is not cut
+        // short, a For counts with no variable of a loop around it.
+        {"Debug.Print (1", "\"Debug.Print (1\" opens a bracket it does not close"},
+        {"i = 1)", "\"i = 1)\" closes a bracket it did not open"},
+        {"If (a Then b = (1)", "opens a bracket it does not close"},
+        {"i =", "\"i =\" ends in \"=\" with no value behind it"},
+        {"MsgBox Prompt:=", "ends in \"=\""},
+        {"s = s & ", "ends in \"&\""},
+        {"s = \"a\"&", "ends in \"&\""},
+        {"x = a Mod", "ends in \"Mod\""},
+        {"x = Not", "ends in \"Not\""},
+        {"For i = 1 To 2: For i = 1 To 3: Next: Next", "a For loop around it counts with it already"},
+        {"For Each v In c: For Each V In d: Next: Next", "a For loop around it counts with it already"},
+        {"For i = 1 To 2: Next: For i = 1 To 3: Next", ""},
+        {"Debug.Print (\"(\")", ""},
+        {"Debug.Print [a(b]", ""},
+        {"n = n + 1&", ""},
+        {"d = d ^ 2^", ""},
+        {"Debug.Print x;", ""},
+        {"Print #1, s,", ""},
+        {"x = rs!Not", ""},
+        {"x = o.Is", ""},
+        {"Debug.Print #1/1/2000#", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
