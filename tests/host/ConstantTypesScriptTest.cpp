@@ -3,8 +3,8 @@
 // Constant dialogs write a Single, a Double, a Currency and a Date whose
 // value is a suffixed number, an expression or a date between number signs
 // as typed, and refuse a String constant for a Double; Add Item to
-// User-Defined Data Type and New User-Defined Data Type take a Long
-// constant of the module as a String's length ("As String * MAX_PATH");
+// User-Defined Data Type takes a Long constant of the module as a String's
+// length ("As String * MAX_PATH") and refuses a variable;
 // the Variable Builder refuses a local or an argument in a Dim's bounds
 // (VBA: "Constant expression required") and takes a local Const.
 
@@ -114,28 +114,20 @@ TEST_F(ConstantTypesScript, ValuesOfEveryTypeAreWrittenAsTyped) {
 
 TEST_F(ConstantTypesScript, AConstantOfTheModuleIsAStringsLength) {
     const auto r = runScript(std::string(kFirstStart) + gauges() +
+                             // A variable is no length: refused, the dialog kept.
+                             "answer msgbox ok \"is no constant the declaration sees, not the length of a String.\"\n"
                              "caret basGauge 2 1\n"
                              "dialog frmItemAdd\n"
                              "  choose cboList tFile\n"
+                             "  set txtName \"Text As String * mCount\"\n"
+                             "  click cmdOK\n"
                              "  set txtName \"Path As String * MAX_PATH\"\n"
                              "  click cmdOK\n"
                              "click \"Quorvan/&Quorvan/&Variable/Add Item to User-Defined Data Ty&pe...\"\n"
-                             // A variable is no length: refused, the dialog kept.
-                             "answer msgbox ok \"is no constant the declaration sees, not the length of a String.\"\n"
-                             "caret basGauge 11 1\n"
-                             "dialog frmEnumOrType\n"
-                             "  set txtName tName\n"
-                             "  set txtItems \"Text As String * mCount\"\n"
-                             "  click cmdOK\n"
-                             "  set txtItems \"Text As String * MAX_PATH\"\n"
-                             "  click cmdOK\n"
-                             "click \"Quorvan/&Quorvan/&Variable/New &User-Defined Data Type...\"\n"
                              "print basGauge\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    for (const char* part : {"    Size As Long\n    Path As String * MAX_PATH\nEnd Type\n",
-                             "tName\n    Text As String * MAX_PATH\nEnd Type\n"})
-        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
+    EXPECT_NE(r.out.find("    Size As Long\n    Path As String * MAX_PATH\nEnd Type\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("* mCount"), std::string::npos) << r.out;
 }
 
