@@ -890,11 +890,23 @@ StatementPlace statementPlaceBelowDeclarationAtCaret(PlaceKind kind) {
         el > frame.headerEnd)
         return place;
     const std::vector<std::string>& lines = module->lineVector();
+    // Below the local declarations at the body's top too: the block may
+    // name them, and VBA takes no use of a local above its Dim.
+    long last = frame.headerEnd;
+    for (long l = frame.headerEnd + 1; l < frame.endLine;) {
+        const long end = placeLogicalEnd(lines, l, frame.endLine - 1);
+        const std::string text = modelText::blankTrimmed(lines[static_cast<std::size_t>(l - 1)]);
+        if (!text.empty() && text.front() != '\'') {
+            if (!modelText::beginsWithAnyKeyword(text, {"Dim", "Const", "Static"})) break;
+            last = end;
+        }
+        l = end + 1;
+    }
     StatementPlace below;
     below.where = PlaceWhere::Below;
     below.refusal = PlaceRefusal::None;
-    below.line = frame.headerEnd;
-    below.statement = frame.headerEnd + 1;
+    below.line = last;
+    below.statement = last + 1;
     // One step in from the declaration, as the body's statements stand.
     const std::string& header = lines[static_cast<std::size_t>(frame.header - 1)];
     below.indent = header.substr(0, placeLeadingWidth(header)) + basGlobal::IndentUnitGet();

@@ -228,9 +228,9 @@ StatementPlace statementPlaceAtCaret(PlaceKind kind);
 // The place at the caret for a block a command writes below the caret line
 // when the line is not blank (the Select Case blocks): with the caret on a
 // procedure's declaration (its continuation lines, its twin #If
-// declarations), below the declaration is the body's first line, where the
-// block goes, one indent step in from the declaration. Elsewhere as
-// statementPlaceAtCaret.
+// declarations), the block goes below the declaration and the local
+// declarations at the body's top (the block may name them), one indent step
+// in from the declaration. Elsewhere as statementPlaceAtCaret.
 StatementPlace statementPlaceBelowDeclarationAtCaret(PlaceKind kind);
 
 // Whether a name typed at the caret fits there (a variable's or constant's

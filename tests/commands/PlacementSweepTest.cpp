@@ -361,7 +361,7 @@ protected:
 
     // Where a command's own rule reaches past the statement rule: a Select
     // Case block goes below the caret line, so from the declaration's lines
-    // into the top of the body; a fragment from behind the End line goes
+    // into the top of the body, below its Dim lines; a fragment from behind the End line goes
     // above it, into the body's last place. Both at the body's indent.
     enum class Reach { Rule, BelowDeclaration, AboveEndLine };
     struct Command {
@@ -523,7 +523,7 @@ void PlacementSweep::everyCommandAtEveryPlace() {
             if ((command.reach == Reach::BelowDeclaration &&
                  (what == "between twin #If headers" || what == "on the twin headers' #End If")) ||
                 (command.reach == Reach::AboveEndLine && what == "behind an End line")) {
-                e = shifted(command.reach == Reach::BelowDeclaration ? below(8) : above(31));
+                e = shifted(command.reach == Reach::BelowDeclaration ? below(11) : above(31));
                 indent = "    ";
             }
             placeCaret(p);

@@ -480,7 +480,12 @@ TEST_F(CodeEditsScript, NumbersErlIsComparedWithAreTargets) {
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, run.expected);
-        qvtest::expectBlocksClosed(r.out);
+        // Each module printed is one VBA takes.
+        for (std::size_t at = 0; at < r.out.size();) {
+            const std::size_t next = r.out.find("Option Explicit\n", at + 1);
+            qvtest::expectBlocksClosed(r.out.substr(at, next == std::string::npos ? next : next - at));
+            at = next;
+        }
     }
 }
 

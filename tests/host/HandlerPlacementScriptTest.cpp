@@ -558,8 +558,8 @@ TEST_F(HandlerPlacementScript, DoorsWriteWhereTheCaretLineLeadsInsteadOfRefusing
          "Public Sub Walk(ByVal s As Shade)\n    Select Case s\n    Case shRed\n        \n    Case shBlue\n        \n"
          "    Case Else\n        Msgbox \"Missing Case\"\n    End Select\n    Beep\nEnd Sub\n"},
         {"Select From Enum on a declaration's continued line", "caret basShapes 9 30\n" + enumSelect,
-         "ByVal n As Long) As Long\n    Select Case s\n    Case shRed\n        \n    Case shBlue\n        \n"
-         "    Case Else\n        Msgbox \"Missing Case\"\n    End Select\n    Dim i As Long\n"},
+         "ByVal n As Long) As Long\n    Dim i As Long\n    Select Case s\n    Case shRed\n        \n    Case shBlue\n"
+         "        \n    Case Else\n        Msgbox \"Missing Case\"\n    End Select\n    i = n\n"},
         {"a fragment behind the End line", "caret basShapes 16 8\n" + fragment,
          "    Beep\n    Debug.Print i\nEnd Sub\n"},
         {"a fragment inside the End line's words", "caret basShapes 12 5\n" + fragment,
