@@ -41,7 +41,7 @@ TEST_F(BuilderRefusalsScript, TheClassBuilderRefusesAModulesNameWithoutAQuestion
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.find("Using it again"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Ledger 2 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Ledger\t2\t"), std::string::npos) << r.out;
 }
 
 // A Type's member End ("End As Long"), which VBA reads as the end of the
