@@ -984,7 +984,9 @@ std::string ConstantValueRefusal(const std::string& name, const std::string& val
     // Every other type of VBA's own: the value as VBA types it.
     if (const TypedType* typed = enumMember || ConstantTypeIsWhole(typeName) ? nullptr : typedTypeOf(typeName)) {
         if (std::string why = typedValueRefusal(value, *typed, seen); !why.empty()) return why;
-        if (names.size() == 1 && names.front() == modelText::trim(value) && known && !known(ConstantNameBare(value)))
+        // True, False, Null and Empty are VBA's words, no names to look up.
+        if (names.size() == 1 && names.front() == modelText::trim(value) && !vb::isReservedWord(names.front()) &&
+            known && !known(ConstantNameBare(value)))
             return "\"" + modelText::trim(value) +
                    "\" is no constant the module sees: the value of a constant declared As " + typed->name +
                    " is made of values and constants.";
