@@ -455,7 +455,8 @@ TEST_F(CompiledDeclarationsScript, EveryEnumDoorReadsTheScopeAsVbaCompilesIt) {
             continue;
         }
         EXPECT_NE(r.out.find(written), std::string::npos) << written << "\n---\n" << r.out;
-        if (std::string(row.block) == "Twin")
+        if (std::string(row.block) == "Twin") {
             EXPECT_NE(r.out.find(written, r.out.find(written) + 1), std::string::npos) << "in both\n" << r.out;
+        }
     }
 }
