@@ -460,7 +460,7 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         EXPECT_NE(r.out.find(std::string(c.caseElse) + "\n"), std::string::npos) << r.out;
     }
     // Refused, one after the other in the dialog that stays open.
-    const struct Refused {
+    const struct RefusedLine {
         int line;
         int column;
         bool compact;
@@ -494,7 +494,7 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         {10, 5, false, "If i Then 30", "it jumps to \"\"30\"\", a label the procedure does not have"},
         {10, 5, false, "If i Then Beep Else 40", "it jumps to \"\"40\"\""},
     };
-    for (const Refused& c : refused) {
+    for (const RefusedLine& c : refused) {
         SCOPED_TRACE(c.caseElse);
         const auto r = runScript("open \"" + dir + "\"\ncaret basShapes " + std::to_string(c.line) + " " +
                                  std::to_string(c.column) + "\nanswer msgbox ok \"" + c.said +
