@@ -124,8 +124,45 @@ void BM_WordBookmarks(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A document of N custom properties (every tenth named again in other letter
+// case, which Word keeps once, its value the last one given), read and put
+// into a document's CustomDocumentProperties as opening it does.
+void BM_WordCustomProperties(benchmark::State& state) {
+    platform::Machine machine;
+    const std::string w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    std::string custom =
+        "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/custom-properties\" "
+        "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">";
+    for (long i = 0; i < state.range(0); ++i) {
+        const std::string name = i % 10 == 9 ? "PROPERTY" + std::to_string(i - 1) : "Property" + std::to_string(i);
+        custom += "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"" + std::to_string(i + 2) +
+                  "\" name=\"" + name + "\"><vt:i4>" + std::to_string(i) + "</vt:i4></property>";
+    }
+    custom += "</Properties>";
+    const auto folder = machine.home() / "C";
+    std::filesystem::create_directories(folder);
+    qvtest::writeZip(folder / "Bench.docx",
+                     {{"_rels/.rels",
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                       "<Relationship Id=\"rId1\" Type=\"" +
+                           rel + "/officeDocument\" Target=\"word/document.xml\"/><Relationship Id=\"rId2\" Type=\"" +
+                           rel + "/custom-properties\" Target=\"docProps/custom.xml\"/></Relationships>"},
+                      {"word/document.xml", "<w:document xmlns:w=\"" + w + "\"><w:body/></w:document>"},
+                      {"docProps/custom.xml", custom}});
+    const long expected = state.range(0) - state.range(0) / 10;
+    for (auto _ : state) {
+        const auto file = office::readWordFile("C:\\Bench.docx");
+        office::WordDocument doc("Bench.docx", "C:\\Bench.docx", nullptr);
+        office::fillDocument(doc, file);
+        if (doc.CustomDocumentProperties()->Count() != expected) state.SkipWithError("custom properties missing");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_AccessEveryTablesFields)->Arg(100)->Arg(300)->Arg(900)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExcelSheetEntriesOfOnePart)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WordBookmarks)->Arg(15000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordCustomProperties)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

@@ -11,11 +11,14 @@
 //    of a branch that is off, and a #Const, in neither;
 //  - the view that keeps undecided lines keeps every line the other keeps;
 //  - a choice of undecided branches (UndecidedChoicesRead) has two branches
-//    or more, each one line a line, holding only undecided lines as they
-//    stand, no line in two branches of one choice;
+//    or more, each of undecided lines in order inside its span, the spans
+//    between the choice's #If and #End If, no line in two branches of one
+//    choice; the states it reads beside them are CompiledLinesRead's;
 //  - a condition the host's constants decide alone is decided: "Not (" the
 //    condition ") Or VBA7" is true whatever the condition, "(" it ") And Mac"
-//    false, unless the text breaks the reading (undecided then).
+//    false, unless the text breaks the reading (undecided then); and one
+//    that is "= 1" or "<> 1" whatever it is, never false (an atom and its
+//    negation).
 
 #include <cstdint>
 #include <string>
@@ -47,17 +50,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (states[i] != LineCompiled::yes) check(sure[i].empty(), "only compiled lines in the sure view");
         if (!sure[i].empty()) check(maybe[i] == sure[i], "the undecided view keeps the sure one's lines");
     }
-    for (const auto& choice : UndecidedChoicesRead(lines)) {
+    std::vector<LineCompiled> read;
+    const auto choices = UndecidedChoicesRead(lines, &read);
+    check(read == states, "the choices' reading gives the lines' states");
+    for (const auto& choice : choices) {
         check(choice.branches.size() >= 2, "a choice of two branches or more");
-        check(choice.ifLine < lines.size() && states[choice.ifLine] == LineCompiled::directive,
-              "a choice starts at its #If");
+        check(choice.branches.size() == choice.spans.size(), "a span a branch");
+        check(choice.ifLine < choice.endIfLine && choice.endIfLine < lines.size() &&
+                  states[choice.ifLine] == LineCompiled::directive &&
+                  states[choice.endIfLine] == LineCompiled::directive,
+              "a choice runs from its #If to its #End If");
         std::vector<bool> seen(lines.size(), false);
-        for (const auto& branch : choice.branches) {
-            check(branch.size() == lines.size(), "a branch is one line a line");
-            for (std::size_t i = 0; i < branch.size() && i < lines.size(); ++i) {
-                if (branch[i].empty()) continue;
-                check(branch[i] == lines[i] && states[i] == LineCompiled::undecided,
-                      "a branch holds its undecided lines");
+        for (std::size_t b = 0; b < choice.branches.size(); ++b) {
+            const auto [first, end] = choice.spans[b];
+            check(choice.ifLine < first && first <= end && end <= choice.endIfLine, "a span inside its choice");
+            std::size_t last = first;
+            for (std::size_t i : choice.branches[b]) {
+                check(i >= last && i < end, "a branch's lines in order inside its span");
+                last = i + 1;
+                check(i < lines.size() && states[i] == LineCompiled::undecided, "a branch holds undecided lines");
+                if (i >= lines.size()) continue;
                 check(!seen[i], "no line in two branches");
                 seen[i] = true;
             }
@@ -69,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ConditionIs neither = ConditionRead("(" + condition + ") And Mac");
         check(either != ConditionIs::isFalse, "a condition Or VBA7 is never false", condition);
         check(neither != ConditionIs::isTrue, "a condition And Mac is never true", condition);
+        const ConditionIs oneOf = ConditionRead("(" + condition + ") = 1 Or (" + condition + ") <> 1");
+        check(oneOf != ConditionIs::isFalse, "= 1 Or <> 1 is never false", condition);
     }
     return 0;
 }

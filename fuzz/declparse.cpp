@@ -12,6 +12,7 @@
 // pieces of the text; the records made have names; statements are never
 // empty; arguments are as many as their list says.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,6 +78,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : enums) check(!e->Name().empty(), "an enumeration has a name");
     for (const auto& t : types) check(!t->Name().empty(), "a type has a name");
     for (const auto& p : procs) check(!p->Name().empty(), "a declared procedure has a name");
+
+    // The module's statements for every scope's reader of declarations
+    // (ModuleStatementsRead, SurelyDeclaredNames): in order, each of a
+    // choice's branch that exists; what it gives surely declared is a
+    // statement VBA surely compiles, or one every branch of a choice holds.
+    const auto module = g::ModuleStatementsRead(lines);
+    long lastLine = 0;
+    for (const auto& each : module.statements) {
+        check(!each.text.empty() && each.line >= lastLine && each.line <= static_cast<long>(lines.size()),
+              "the module's statements in order, never empty");
+        lastLine = each.line;
+        check(each.choice < static_cast<int>(module.branchCounts.size()) &&
+                  (each.choice < 0 ||
+                   (each.branch >= 0 && static_cast<std::size_t>(each.branch) <
+                                            module.branchCounts[static_cast<std::size_t>(each.choice)])),
+              "a statement of a choice's branch that exists");
+    }
+    const auto sure = g::SurelyDeclaredNames<int, std::string>(
+        module, 0,
+        [](const g::ChoiceStatement& st, int&, std::vector<std::string>& names) { names.push_back(st.text); },
+        [](const std::string& a, const std::string& b) { return a == b; });
+    for (const auto& name : sure) {
+        bool sureLine = false;
+        std::vector<std::vector<bool>> held(module.branchCounts.size());
+        for (std::size_t k = 0; k < held.size(); ++k) held[k].assign(module.branchCounts[k], false);
+        for (const auto& each : module.statements) {
+            if (each.text != name || !each.declares) continue;
+            if (each.choice < 0)
+                sureLine = true;
+            else
+                held[static_cast<std::size_t>(each.choice)][static_cast<std::size_t>(each.branch)] = true;
+        }
+        bool everyBranch = false;
+        for (const auto& branches : held)
+            everyBranch = everyBranch || (!branches.empty() &&
+                                          std::all_of(branches.begin(), branches.end(), [](bool b) { return b; }));
+        check(sureLine || everyBranch, "surely declared: surely compiled, or in every branch of a choice", name);
+    }
 
     // The text as a library procedure's code.
     std::string code;

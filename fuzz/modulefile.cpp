@@ -58,8 +58,10 @@ std::string importExport(const std::filesystem::path& in, const std::filesystem:
 }
 
 bool fileMissing(const vb::Error& e) {
-    // A designer block naming a binary part that is not there.
-    return e.Number() == 53 || e.Number() == 75 || e.Number() == 76;
+    // A designer block naming a binary part that is not there, or a line
+    // naming none ("":0000): the form is refused whole.
+    return e.Number() == 53 || e.Number() == 75 || e.Number() == 76 ||
+           (e.Number() == 321 && e.Description().find(" names no file (line ") != std::string::npos);
 }
 
 }  // namespace

@@ -35,11 +35,13 @@
 //  - a line without its number is a tail of the line, the whole line when it
 //    starts with no digit; a comment starts with an apostrophe; a label is
 //    the start of the line's text and a colon follows it;
-//  - a jump to a line number that stands as a label of its procedure still
-//    finds its label after numbering and after taking the numbers away.
-// A module with such jumps changes more lines than the numbered ones (the
-// jumps follow their labels): the line-by-line comparisons with the twin
-// are made for modules without jumps to line numbers.
+//  - a jump to a line number that stands as a label of its procedure, and a
+//    number Erl is compared with that does ("If Erl = 10", "Case 10 To 20"
+//    of a "Select Case Erl"), still finds its label after numbering and
+//    after taking the numbers away.
+// A module with such jumps or comparisons changes more lines than the
+// numbered ones (the targets follow their labels): the line-by-line
+// comparisons with the twin are made for modules without them.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -124,15 +126,16 @@ std::string numberingFuzzLeadingNumber(const std::string& text, bool skipBlanks)
     return numberingFuzzBare(text.substr(from, to - from));
 }
 
-// Every jump to a line number of the module: whether the number stands as a
-// label of the jump's procedure.
+// Every jump to a line number of the module, and every number Erl is
+// compared with: whether the number stands as a label of its procedure.
 std::vector<bool> numberingFuzzJumpsFound(const vbide::CodeModule& module) {
     std::vector<bool> found;
     const long count = module.CountOfLines();
+    const auto targets = numbering::NumberedTargets(numberingFuzzLines(module));
     for (long l = 1; l <= count; ++l) {
         long kind = 0;
         const std::string proc = module.ProcOfLine(l, kind);
-        for (const auto& jump : numbering::NumberedJumps(module.Lines(l, 1))) {
+        for (const auto& jump : targets[static_cast<std::size_t>(l - 1)]) {
             bool label = false;
             // Labels stand in the body, below the header, and on the End
             // line ("20 End Sub"), the span's last line.

@@ -25,7 +25,10 @@
 //    deep) or longer than a line is refused, never read into the stack's
 //    end; the Enum checks of a member line and a members box raise nothing;
 //  - a length taken is digits alone (blanks around them aside), from 1 to
-//    65526;
+//    65526; with a module's constants, digits or a constant's name;
+//  - a constant's value of any type: a Variant takes what any type takes, a
+//    Double what a Single takes, and a plain number taken for a Single, a
+//    Currency or a Date is within what the type holds;
 //  - code the line check passes has no line longer than 1023 characters and
 //    no statement of more than 24 continuations; laid over continuation
 //    lines at its commas (modelText::fittedAtCommas), a line of the input is
@@ -33,7 +36,9 @@
 //    when the breaks are taken out.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,6 +49,7 @@
 #include "src/commands/basQuorvan_enum.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/model/basGlobal_literal.h"
 #include "src/model/modelText.h"
 
 namespace {
@@ -162,6 +168,46 @@ void typedTextConstantValue(const std::string& text) {
           "an Enum member's value is taken as a Long constant's", text);
 }
 
+// A constant's value of every other type of VBA's own, read as VBA types a
+// constant expression: a Variant takes whatever any type takes (it holds
+// every value), a Double whatever a Single takes; a plain number taken for a
+// Single, a Currency or a Date is within what the type holds; a text taken
+// for a number holds no function call's bracket after a name.
+void typedTextConstantOfEveryType(const std::string& text) {
+    static const char* const types[] = {"Long",     "Integer", "Byte",    "Single", "Double",  "Currency",
+                                        "LongLong", "LongPtr", "Decimal", "Date",   "Boolean", "String"};
+    const bool variant = bg::ConstantValueRefusal("kFuzz", text, "Variant", {}, false).empty();
+    for (const char* type : types) {
+        const bool taken = bg::ConstantValueRefusal("kFuzz", text, type, {}, false).empty();
+        if (taken && !mt::trimView(text).empty())
+            check(variant, "a Variant takes what any type takes", std::string(type) + ": " + text);
+    }
+    if (bg::ConstantValueRefusal("kFuzz", text, "Single", {}, false).empty())
+        check(bg::ConstantValueRefusal("kFuzz", text, "Double", {}, false).empty(), "a Double takes a Single's value",
+              text);
+    const std::string plain = mt::trim(text);
+    if (!plain.empty() && plain.find_first_not_of("0123456789.-+Ee") == std::string::npos &&
+        quorvix::basGlobal::IsNumberLiteral(plain)) {
+        const double value = std::strtod(plain.c_str(), nullptr);
+        const struct {
+            const char* type;
+            double highest;
+        } ranges[] = {{"Single", 3.4028234663852886e38}, {"Currency", 922337203685477.5807}, {"Date", 2958466.0}};
+        for (const auto& range : ranges)
+            if (bg::ConstantValueRefusal("kFuzz", plain, range.type, {}, false).empty())
+                check(std::fabs(value) <= range.highest, "a plain number taken is within its type", plain);
+    }
+}
+
+// A String's length taken without the constants of a module is digits, or a
+// constant's name (qualified or not), never an expression.
+void typedTextLengthOfConstant(const std::string& text) {
+    if (!bg::StringLengthRefusalOf(text, {}).empty()) return;
+    const std::string length = mt::trim(text);
+    check(bg::StringLengthIsValid(text) || length.find_first_of(" \t+-*/\\()&\"#") == std::string::npos,
+          "a length is a number or a constant's name", text);
+}
+
 // Nested past what VBA reads, or longer than a line: refused unread.
 void typedTextNesting(const std::string& text) {
     std::string nots;
@@ -256,9 +302,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     typedTextBounds(first);
     typedTextConstantLong(first);
     typedTextConstantValue(first);
+    typedTextConstantOfEveryType(first);
     typedTextNesting(first);
     typedTextEnumMembers(first, all);
     typedTextLength(first);
+    typedTextLengthOfConstant(first);
     typedTextLines(all);
     // Long statements from short inputs: the line repeated.
     std::string line = first;

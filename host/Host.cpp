@@ -74,7 +74,19 @@ long parseNumber(const std::string& word, const std::string& where) {
 }
 
 Host::Host(const std::filesystem::path& home, std::ostream& out) : m_machine(home), m_out(out) {
-    if (std::filesystem::exists(registryFile())) win::registry().load(registryFile());
+    // The session's registry, kept in a file of its home. One there that
+    // cannot be read (no registry's text, a folder in its place) is kept as
+    // it is: the session knows no registry, and writes none over it.
+    std::error_code ec;
+    if (std::filesystem::exists(registryFile(), ec)) {
+        try {
+            if (!std::filesystem::is_regular_file(registryFile(), ec))
+                throw vb::Error(75, "Path/File access error: the registry cannot be read");
+            win::registry().load(registryFile());
+        } catch (const vb::Error& e) {
+            m_registryUnread = e;
+        }
+    }
     platform::setCurrentUser(&m_user);
     m_user.setOutput(&m_out);
 }
@@ -103,7 +115,18 @@ void Host::setOfficeHost(const std::string& kind, std::vector<std::string> files
 }
 
 void Host::saveRegistry() const {
+    if (m_registryUnread) throw *m_registryUnread;
     win::registry().save(registryFile());
+}
+
+std::string Host::registryUnusable() const {
+    if (m_registryUnread) return "the registry cannot be read";
+    try {
+        vb::checkFileToWrite(registryFile());
+    } catch (const std::exception&) {
+        return "the registry cannot be written";
+    }
+    return {};
 }
 
 int Host::registerLibrary(const std::string& library, bool doRegister) {
@@ -122,6 +145,25 @@ int Host::registerLibrary(const std::string& library, bool doRegister) {
             if (there) libraries.push_back(shipped);
         }
     }
+    // Where each library is registered, by its Windows path: where it lies
+    // on the session's drives, else its installed copy.
+    const auto registeredAs = [&](const std::filesystem::path& one) {
+        const std::string path = m_machine.toWindowsPath(one);
+        return path.empty() ? m_machine.toWindowsPath(installedCopyOf(one)) : path;
+    };
+    // The registry is read, and written once when every library is done:
+    // one that cannot be (its file unreadable, read-only, hidden, a folder
+    // in its place, a link off the drives) is found before anything is
+    // installed or unregistered, as Dll(Un)RegisterServer finds it on
+    // Windows (access denied), and said naming the library by its Windows
+    // path, never a path of the Linux machine; nothing changes.
+    const auto registryRefused = [&] {
+        const auto why = registryUnusable();
+        if (why.empty()) return false;
+        std::cerr << "vbehost: " << (doRegister ? "DllRegisterServer" : "DllUnregisterServer") << " in "
+                  << registeredAs(file) << " failed: 0x80070005 Access is denied: " << why << "\n";
+        return true;
+    };
     // A file that is no library (a README, a program, a copy cut short) is
     // not installed, nor anything registered with it: the product folder
     // keeps only what can be loaded.
@@ -138,25 +180,10 @@ int Host::registerLibrary(const std::string& library, bool doRegister) {
                 return 1;
             }
         }
-        // Registered all or nothing. The registry is written once, when
-        // every library has registered: one that cannot be written (its file
-        // read-only, hidden, a link off the drives) is found before anything
-        // is installed, as DllRegisterServer finds it on Windows (access
-        // denied), and said naming the library by its Windows path. A failure
-        // after the install puts the product folder back as it was (an older
-        // install byte for byte, the new copies removed) and leaves the
-        // registry as it was.
-        const auto registeredAs = [&](const std::filesystem::path& one) {
-            const std::string path = m_machine.toWindowsPath(one);
-            return path.empty() ? m_machine.toWindowsPath(installedCopyOf(one)) : path;
-        };
-        try {
-            vb::checkFileToWrite(registryFile());
-        } catch (const std::exception&) {
-            std::cerr << "vbehost: DllRegisterServer in " << registeredAs(file)
-                      << " failed: 0x80070005 Access is denied: the registry cannot be written\n";
-            return 1;
-        }
+        // Registered all or nothing. A failure after the install puts the
+        // product folder back as it was (an older install byte for byte, the
+        // new copies removed) and leaves the registry as it was.
+        if (registryRefused()) return 1;
         struct Held {
             std::filesystem::path installed;
             std::optional<std::string> bytes;  // none: not there before
@@ -221,9 +248,26 @@ int Host::registerLibrary(const std::string& library, bool doRegister) {
     // Unregistering goes through every library, each said when it is not
     // there to be unregistered: one missing keeps none of the others
     // registered.
+    if (registryRefused()) return 1;
     int code = 0;
-    for (const auto& one : libraries)
-        if (const int failed = registerOne(one, false); failed != 0) code = failed;
+    std::vector<std::string> unregistered;
+    for (const auto& one : libraries) {
+        if (const int failed = registerOne(one, false, false); failed != 0)
+            code = failed;
+        else
+            unregistered.push_back(registeredAs(one));
+    }
+    if (unregistered.empty()) return code;
+    try {
+        saveRegistry();
+    } catch (const std::exception&) {
+        // Not refused beforehand, yet not written (a full disk): the
+        // registry file was left as it was.
+        std::cerr << "vbehost: not unregistered: the registry could not be written; " << registeredAs(file)
+                  << " and the libraries registered with it stay registered\n";
+        return 1;
+    }
+    for (const auto& path : unregistered) m_out << "unregistered " << path << "\n";
     return code;
 }
 
@@ -402,6 +446,8 @@ void Host::check(const std::vector<ScriptLine>& script) {
 
 int Host::run(const std::vector<std::string>& projects, const std::vector<ScriptLine>& script) {
     check(script);
+    // A session without its registry would lose the one it has at its end.
+    if (m_registryUnread) throw *m_registryUnread;
     // The answers and dialogs a script gives before its first other command
     // are queued before the add-ins connect: a first start asks its questions
     // while connecting. A test-mode file written there is found as they connect.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "host/HostUser.h"
 #include "host/Script.h"
 #include "platform/core/Machine.h"
+#include "platform/vb/Error.h"
 
 namespace office {
 class Application;
@@ -135,7 +137,15 @@ private:
     // the caller does both once every library has registered).
     int registerOne(const std::filesystem::path& file, bool doRegister, bool save = true);
     std::filesystem::path registryFile() const { return m_machine.home() / "registry.reg"; }
+    // Writes the registry file whole (raises what its reading raised when it
+    // could not be read: none is written over it).
     void saveRegistry() const;
+    // Why the registry cannot take a registration: "the registry cannot be
+    // read" (its file was there and could not be read) or "... written"
+    // (the write rule refuses its file); "" when it can.
+    std::string registryUnusable() const;
+    // What reading the registry file raised, when it was there and could not be read.
+    std::optional<vb::Error> m_registryUnread;
 
     platform::Machine m_machine;
     std::ostream& m_out;

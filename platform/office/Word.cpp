@@ -210,13 +210,22 @@ WordDocumentProperties::WordDocumentProperties(bool builtIn) : WordItems("Docume
 }
 
 void WordDocumentProperties::setValue(const std::string& name, vb::Variant value, long type) {
-    for (const auto& item : *this) {
-        if (vb::textEquals(item->Name(), name)) {
-            item->set("Value", std::move(value)).set("Type", type);
-            return;
-        }
+    const auto count = static_cast<std::size_t>(Count());
+    if (count < m_indexed) {
+        m_byName.clear();
+        m_indexed = 0;
     }
-    add("DocumentProperty", name).set("Value", std::move(value)).set("Type", type);
+    for (auto item = begin() + static_cast<std::ptrdiff_t>(m_indexed); item != end(); ++item)
+        m_byName.emplace((*item)->Name(), item->get());
+    m_indexed = count;
+    if (const auto found = m_byName.find(name); found != m_byName.end()) {
+        found->second->set("Value", std::move(value)).set("Type", type);
+        return;
+    }
+    auto& added = add("DocumentProperty", name);
+    added.set("Value", std::move(value)).set("Type", type);
+    m_byName.emplace(name, &added);
+    ++m_indexed;
 }
 
 // ---- templates and documents ----------------------------------------------------------

@@ -21,8 +21,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Object.h"
 #include "platform/vb/Variant.h"
 
@@ -106,7 +108,16 @@ public:
     explicit WordDocumentProperties(bool builtIn);
     // ours: sets (or adds, for custom ones) a property's value; type is
     // Office's msoPropertyType (1 number, 2 Boolean, 3 date, 4 string, 5 float).
+    // The property is found by name through an index, so that a document of
+    // tens of thousands of custom properties loads in time linear in them.
     void setValue(const std::string& name, vb::Variant value, long type);
+
+private:
+    // The properties by name (letter case aside), the first of a name; kept
+    // for the first m_indexed items, which only grow between two calls (a
+    // collection emptied since is indexed again).
+    std::unordered_map<std::string, WordItem*, vb::TextHash, vb::TextEqual> m_byName;
+    std::size_t m_indexed = 0;
 };
 
 // A template: one opened with its file (AutoTextEntries from its glossary),

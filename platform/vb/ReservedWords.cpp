@@ -58,11 +58,12 @@ char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The reserved words no member of a Type is named: VBA reads a type name
-// there as the member's type, and Rem as a comment.
-constexpr std::string_view kTypeMemberRefused[] = {"Rem",    "Boolean", "Byte",   "Currency", "Date",
-                                                   "Double", "Integer", "Long",   "LongLong", "LongPtr",
-                                                   "Single", "String",  "Variant"};
+// The words no member of a Type is named: VBA reads a type name there as
+// the member's type, Rem as a comment, and End as the block's End Type
+// ("End As Long" does not compile); EndIf the editor writes as "End If".
+constexpr std::string_view kTypeMemberRefused[] = {"Rem",      "End",     "EndIf",  "Boolean", "Byte",
+                                                   "Currency", "Date",    "Double", "Integer", "Long",
+                                                   "LongLong", "LongPtr", "Single", "String",  "Variant"};
 
 }  // namespace
 

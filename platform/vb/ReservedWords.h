@@ -38,8 +38,9 @@ bool isReservedWord(std::string_view word);
 bool isReservedWordTakenAsName(std::string_view word);
 
 // Whether VBA takes the word as the name of a member of a Type: any word but
-// Rem and the reserved type names (Boolean, Byte, Currency, Date, Double,
-// Integer, Long, LongLong, LongPtr, Single, String, Variant), reserved or not.
+// Rem, End and EndIf (the block's end) and the reserved type names (Boolean,
+// Byte, Currency, Date, Double, Integer, Long, LongLong, LongPtr, Single,
+// String, Variant), reserved or not ("Type As Long", "UBound As Long").
 bool namesTypeMember(std::string_view word);
 
 }  // namespace vb

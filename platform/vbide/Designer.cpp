@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Machine.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Nesting.h"
 #include "platform/vbide/Enums.h"
 #include "platform/vbide/ModuleFiles.h"
 #include "platform/vbide/TextUtil.h"
 #include "platform/vbide/VBProject.h"
+#include "platform/win/FileSystem.h"
 
 namespace vbide {
 
@@ -235,8 +237,24 @@ std::optional<FrxNamePlace> frxNamePlace(std::string_view line, bool ownBlob) {
 }
 
 std::string frxFileName(std::string_view name) {
-    const auto cut = name.find_last_of("\\/");
+    return std::string(name);
+}
+
+bool frxNamedByPath(std::string_view name) {
+    return name.find_first_of("\\/:") != std::string_view::npos;
+}
+
+std::string frxLeafName(std::string_view name) {
+    const auto cut = name.find_last_of("\\/:");
     return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
+}
+
+std::optional<std::filesystem::path> frxPathOf(const std::filesystem::path& formFolder, std::string_view name) {
+    if (!frxNamedByPath(name)) return platform::Machine::entryNamed(formFolder, std::string(name));
+    auto found = vb::resolveFrom(formFolder, std::string(name));
+    const auto rel = found.lexically_normal().lexically_relative(formFolder.lexically_normal());
+    if ((!rel.empty() && *rel.begin() != "..") || platform::Machine::current().withinReach(found)) return found;
+    return std::nullopt;
 }
 
 std::string designerValueText(const std::string& written) {

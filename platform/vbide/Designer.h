@@ -16,6 +16,7 @@
 // copied as it is).
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,9 +87,23 @@ struct FrxNamePlace {
     std::uint64_t offset = 0;
 };
 std::optional<FrxNamePlace> frxNamePlace(std::string_view line, bool ownBlob);
-// The file a .frx name stands for: it lies beside its form, so a folder in
-// the name is not followed (the editor writes the bare file name).
+// The file a .frx name stands for, as the line writes it: a name of the
+// form's folder ("Form1.frx", as the editor writes it), a way from that
+// folder ("res\Form1.frx", "..\Shared\Form1.frx") or a full path; "" for a
+// line that names no file.
 std::string frxFileName(std::string_view name);
+// Whether a .frx name holds a folder (a way from the form's folder, a drive):
+// frxPathOf follows it, where the editor writes the bare file name.
+bool frxNamedByPath(std::string_view name);
+// The name's last part, the file's own name ("Form1.frx" of "res\Form1.frx").
+std::string frxLeafName(std::string_view name);
+// Where the .frx a line names lies, for a form whose file lies in formFolder:
+// the one place a form's binary files are found, at open, import, save and
+// export. A name is found as Windows finds a file a project file names, from
+// the form's folder, in any letter case (vb::resolveFrom). A way that leads
+// out of the form's folder must stay within the session's drives: one that
+// leaves them names no file the form may read: nullopt.
+std::optional<std::filesystem::path> frxPathOf(const std::filesystem::path& formFolder, std::string_view name);
 // Each line of `lines` (a designer block, or a whole module file) that names
 // a .frx, in order: visit(line index, the name's place in the line, the file
 // name as frxFileName gives it). The form's own OleObjectBlob line is the one

@@ -64,15 +64,20 @@ struct ModuleFileData {
     std::vector<MemberAttribute> memberAttributes;
     std::vector<std::string> code;
     bool finalNewline = true;  // whether the last line ended with a line break
-    // The binary files (.frx) the designer block names, read from beside the
-    // form: by file name (without a folder), their bytes.
+    // The binary files (.frx) the designer block names, read from where
+    // their lines name them (frxPathOf): by the name as a line writes it,
+    // their bytes, and the file each was read from.
     std::map<std::string, std::string> frxFiles;
+    std::map<std::string, std::filesystem::path> frxFrom;
+    // The folder of the form's file those names were read from.
+    std::filesystem::path frxFolder;
     // The form's own .frx, which is named after the form's file: the one its
     // OleObjectBlob names, else the one of the file's name ("" when none).
     std::string ownFrx;
     // The .frx files the designer block names that could not be read (a
-    // folder, an unreadable or missing file): the error each raised. The
-    // form is without their binary properties, and is no whole form to save.
+    // folder, an unreadable or missing file, a line naming none: "":0000):
+    // the error each raised. The form is without their binary properties,
+    // and is no whole form to save, export or import.
     struct UnreadFrx {
         long number = 0;
         std::string description;

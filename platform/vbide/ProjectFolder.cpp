@@ -487,6 +487,8 @@ std::vector<std::string> frxNamedBy(const std::string& moduleBytes) {
 std::vector<std::string> frxNamedByOnDisk(const std::filesystem::path& folder, const std::string& moduleBytes) {
     std::vector<std::string> names;
     for (const auto& name : frxNamedBy(moduleBytes)) {
+        // One named by a way ("res\F.frx") is the form's alone, saved with it.
+        if (frxNamedByPath(name)) continue;
         auto onDisk = platform::Machine::entryNamed(folder, name).filename().string();
         if (std::find(names.begin(), names.end(), onDisk) == names.end()) names.push_back(std::move(onDisk));
     }

@@ -342,16 +342,32 @@ ModuleFileData VBComponent::moduleFile() const {
     return d;
 }
 
-VBComponent::FileOut VBComponent::fileOut(const std::string& ownFrxAs) const {
+VBComponent::FileOut VBComponent::fileOut(const std::string& ownFrxAs, const std::filesystem::path* into) const {
     FileOut out;
     auto data = m_file;
     if (m_designer) {
         const auto own = m_file.ownFrx;
         auto block = m_designer->blockLines(!own.empty() && m_file.frxFiles.count(own) != 0);
+        // A .frx named by a way from the form's folder ("res\F.frx") stays
+        // where its line names it while the form is written into the folder
+        // it was read from (saved in place); written elsewhere (an export, a
+        // save into another folder) the form takes it along beside it under
+        // its own name, as the editor writes a form's .frx, and the line
+        // names it so: a way from there would lead out of the folder written,
+        // or to nothing.
+        std::error_code ec;
+        const bool home = into && std::filesystem::equivalent(*into, m_file.frxFolder, ec);
+        const auto inPlace = [&](const std::string& name) {
+            if (!home || !frxNamedByPath(name)) return false;
+            const auto from = m_file.frxFrom.find(name);
+            const auto there = frxPathOf(*into, name);
+            return from != m_file.frxFrom.end() && there && vb::sameFile(*there, from->second);
+        };
+        const auto beside = [&](const std::string& name) { return into && frxNamedByPath(name) && !inPlace(name); };
         // The own .frx takes the new name unless another .frx of the form has it.
-        bool rename = !ownFrxAs.empty() && !own.empty() && !iequals(own, ownFrxAs);
+        bool rename = !ownFrxAs.empty() && !own.empty() && !iequals(own, ownFrxAs) && !inPlace(own);
         forEachFrxName(block, [&](std::size_t, const FrxNamePlace&, const std::string& name) {
-            if (!iequals(name, own) && iequals(name, ownFrxAs)) rename = false;
+            if (!iequals(name, own) && iequals(beside(name) ? frxLeafName(name) : name, ownFrxAs)) rename = false;
         });
         if (rename) out.ownFrxAs = ownFrxAs;
         forEachFrxName(block, [&](std::size_t i, const FrxNamePlace& at, std::string name) {
@@ -359,6 +375,9 @@ VBComponent::FileOut VBComponent::fileOut(const std::string& ownFrxAs) const {
             if (rename && iequals(name, own)) {
                 block[i].replace(at.at, at.length, ownFrxAs);
                 name = ownFrxAs;
+            } else if (beside(name)) {
+                name = frxLeafName(name);
+                block[i].replace(at.at, at.length, name);
             }
             if (bytes == m_file.frxFiles.end()) return;  // it could not be read when the form was
             const bool listed =
@@ -370,6 +389,18 @@ VBComponent::FileOut VBComponent::fileOut(const std::string& ownFrxAs) const {
     const bool unchanged = m_fileCodeValid && m_codeModule->changeCount() == m_fileCodeChange;
     out.text = writeModuleText(data, m_name, *m_codeModule, unchanged);
     return out;
+}
+
+void VBComponent::checkWholeForm(const char* notDone) const {
+    // A form that opened without a .frx it names (or with a line naming
+    // none) would be written without its binary properties, a file naming a
+    // .frx that is not there: it is not written, naming that .frx, and its
+    // files stay as they were.
+    if (m_file.frxUnread.empty()) return;
+    const auto& unread = m_file.frxUnread.front();
+    throw vb::Error(unread.number,
+                    unread.description + ": " + m_name + " is not " + notDone + ", as it opened without " +
+                        (unread.number == errInvalidFileFormat ? "its" : "that file's") + " binary properties");
 }
 
 std::string VBComponent::encodeFor(const std::filesystem::path& file, const std::string& text,
@@ -388,8 +419,9 @@ void VBComponent::writeOut(const std::filesystem::path& file, const std::string&
     files.write(file, bytes);
     for (const auto& [name, frxBytes] : out.frx) {
         // Over the file Windows would take for that name, whatever the case
-        // of its letters on the disk.
-        files.write(platform::Machine::entryNamed(file.parent_path(), name), frxBytes);
+        // of its letters on the disk (fileOut names it beside the form, or
+        // where the form was read with it).
+        if (const auto frxFile = frxPathOf(file.parent_path(), name)) files.write(*frxFile, frxBytes);
     }
 }
 
@@ -410,7 +442,9 @@ bool VBComponent::holdsItsExport(const std::filesystem::path& file) const {
 
 void VBComponent::exportTo(const std::filesystem::path& file) {
     checkNotLocked();
-    const auto out = fileOut(file.stem().string() + "." + binaryFileExtension(m_type));
+    checkWholeForm("exported");
+    const auto folder = file.parent_path();
+    const auto out = fileOut(file.stem().string() + "." + binaryFileExtension(m_type), &folder);
     // The editor reads a file's bytes as characters of the ANSI code page and
     // writes those characters back as the same bytes: a module read from a
     // UTF-8 file goes out in UTF-8 (its byte-order mark too), so the file it
@@ -438,44 +472,48 @@ void VBComponent::exportTo(const std::filesystem::path& file) {
 
 VBComponent::SaveOut VBComponent::saveOut(const std::filesystem::path& file, bool otherNameHolds) {
     checkNotLocked();
-    // A form that opened without a .frx it names would be saved without its
-    // binary properties, a file naming a .frx that is not there: the save
-    // of the form fails, naming that .frx, and its files stay as they were.
-    if (!m_file.frxUnread.empty()) {
-        const auto& unread = m_file.frxUnread.front();
-        throw vb::Error(unread.number, unread.description + ": " + m_name +
-                                           " is not saved, as it opened without that file's binary properties");
-    }
+    checkWholeForm("saved");
     SaveOut result;
     auto add = [&](const std::string& bytes, const FileOut& out) {
         result.files.push_back({file, bytes});
         // Over the file Windows would take for that name, whatever the case
-        // of its letters on the disk.
+        // of its letters on the disk (fileOut names it beside the form, or
+        // where the form was read with it).
         for (const auto& [name, frxBytes] : out.frx)
-            result.files.push_back({platform::Machine::entryNamed(file.parent_path(), name), frxBytes});
+            if (const auto frxFile = frxPathOf(file.parent_path(), name)) result.files.push_back({*frxFile, frxBytes});
     };
     const auto asRead = fileOut("");
+    const auto folder = file.parent_path();
+    // The .frx files under the names the bytes of the module's file give
+    // them: they lead from the folder those bytes were read from or written
+    // to, and, named by a way from it, to nothing or out of any other.
+    const auto frxAsInFile = m_designer ? fileOut(m_fileOwnFrxAs, &m_fileFolder) : FileOut{};
+    std::error_code ec;
+    const bool frxLeadThere = std::none_of(frxAsInFile.frx.begin(), frxAsInFile.frx.end(),
+                                           [](const auto& f) { return frxNamedByPath(f.first); }) ||
+                              std::filesystem::equivalent(folder, m_fileFolder, ec);
     // Bytes that name the module otherwise reopen as this module only from a
     // file of the name they were read from (where the folder gave it its
     // name); in a file of another name they would reopen as another module.
-    if (m_fileKnown && asRead.text == m_fileText &&
+    if (m_fileKnown && asRead.text == m_fileText && frxLeadThere &&
         (!m_fileBytesNamedOtherwise || (otherNameHolds && iequals(file.filename().string(), m_fileName)))) {
         // Not changed since its file was read: that file again, byte for byte,
         // and its .frx under the names those bytes give them.
-        add(m_fileBytes, m_fileOwnFrxAs.empty() ? asRead : fileOut(m_fileOwnFrxAs));
+        add(m_fileBytes, frxAsInFile);
         result.named = !m_fileBytesNamedOtherwise;
         return result;
     }
-    const auto out = fileOut(file.stem().string() + "." + binaryFileExtension(m_type));
+    const auto out = fileOut(file.stem().string() + "." + binaryFileExtension(m_type), &folder);
     auto bytes = encodeFor(file, out.text, m_fileForm);
     add(bytes, out);
     // The module's file is these bytes once they are in place.
     result.whenInPlace = [this, bytes = std::move(bytes), text = asRead.text, ownFrxAs = out.ownFrxAs,
-                          fileName = file.filename().string()]() mutable {
+                          fileName = file.filename().string(), folder]() mutable {
         m_fileKnown = true;
         m_fileBytes = std::move(bytes);
         m_fileText = std::move(text);
         m_fileOwnFrxAs = std::move(ownFrxAs);
+        m_fileFolder = std::move(folder);
         m_fileName = std::move(fileName);
         m_fileNamesAs = m_name;
         m_fileBytesNamedOtherwise = false;
@@ -535,6 +573,7 @@ void VBComponent::rememberFile(std::string bytes, const std::string& nameInFile,
     m_fileBytes = std::move(bytes);
     m_fileText = fileOut("").text;
     m_fileOwnFrxAs.clear();
+    m_fileFolder = file.parent_path();
     m_fileKnown = true;
     m_fileName = file.filename().string();
     m_fileNamesAs = nameInFile;
@@ -776,6 +815,78 @@ std::string VBComponents::freeNameFor(const std::string& name, const std::functi
     }
 }
 
+
+namespace {
+
+// Reads every .frx a form's designer block names (the form's own, named by
+// its OleObjectBlob or after the form's file; an image's, a list's items)
+// from where its line names it (frxPathOf). A line that names no file, or a
+// file that cannot be read, leaves the form without that binary part
+// (data.frxUnread); a line that names its file damaged (no offset, one past
+// the file's end) still reads the file. Each is said in `said` when given.
+void readFormBinaries(ModuleFileData& data, const std::filesystem::path& file, std::vector<vb::Error>* said) {
+    const auto ownBlob = formBlobLine(data.designerBlock);
+    const auto fileFrx = file.stem().string() + "." + binaryFileExtension(data.type);
+    data.frxFolder = file.parent_path();
+    std::set<std::string> looked;
+    forEachFrxName(data.designerBlock, [&](std::size_t i, const FrxNamePlace& at, const std::string& name) {
+        // The file's name makes a .frx the form's own only where the block
+        // has no OleObjectBlob (a VB form's icon and lists).
+        if (i == ownBlob || (data.ownFrx.empty() && ownBlob == data.designerBlock.size() && iequals(name, fileFrx)))
+            data.ownFrx = name;
+        const auto& line = data.designerBlock[i];
+        const auto lineFault = [&](const std::string& what) {
+            const auto eq = line.find('=');
+            return vb::Error(errInvalidFileFormat, "Invalid file format: the property " +
+                                                       std::string(text::trim(std::string_view(line).substr(0, eq))) +
+                                                       " " + what + " (line " +
+                                                       std::to_string(data.header.size() + i + 1) + ": '" +
+                                                       std::string(text::trim(line)) + "')");
+        };
+        const auto say = [&](const vb::Error& e) {
+            if (said) said->push_back(e);
+        };
+        const std::string named = "names \"" + line.substr(at.at, at.length) + "\"";
+        // A line that names no file ("") leaves the property it gives
+        // unread: the form opens without its binary part.
+        if (name.empty()) {
+            const auto e = lineFault("names no file");
+            say(e);
+            data.frxUnread.push_back({e.Number(), e.Description()});
+            return;
+        }
+        // One that names it without a hexadecimal offset into it
+        // ("frmAsk.frx":-001, or no offset) is damaged, yet names the file,
+        // which is still the form's, read and saved with it.
+        if (!at.offsetWritten)
+            say(lineFault(named + " without an offset into it"));
+        else if (!at.offsetRead)
+            say(lineFault(named + " at an offset that is no hexadecimal number"));
+        if (looked.insert(name).second) {
+            try {
+                const auto frxFile = frxPathOf(file.parent_path(), name);
+                // A way out of the session's drives names no file it may read.
+                if (!frxFile) throw vb::Error(errFileNotFound, "File not found: '" + name + "'");
+                data.frxFiles[name] = readFileBytes(*frxFile, shown(*frxFile));
+                data.frxFrom[name] = *frxFile;
+            } catch (const vb::Error& e) {
+                say(e);
+                data.frxUnread.push_back({e.Number(), e.Description()});
+            }
+        }
+        // An offset at or past the end of the .frx reads nothing there.
+        if (const auto read = data.frxFiles.find(name);
+            at.offsetRead && read != data.frxFiles.end() && at.offset >= read->second.size()) {
+            // The offset is all that follows the line's last colon.
+            const auto digits = text::trim(std::string_view(line).substr(line.rfind(':') + 1));
+            say(lineFault(named + " at offset " + std::string(digits) + ", past the end of its " +
+                          std::to_string(read->second.size()) + " bytes"));
+        }
+    });
+}
+
+}  // namespace
+
 std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::path& file,
                                                       std::vector<vb::Error>* partsLost, bool projectsFile,
                                                       const std::filesystem::path& projectFolder,
@@ -790,69 +901,17 @@ std::shared_ptr<VBComponent> VBComponents::importFrom(const std::filesystem::pat
     if (!data.designerBlock.empty() && moduleFileType(file.extension().string().substr(std::min<std::size_t>(
                                            1, file.extension().string().size()))) == vbext_ct_ActiveXDesigner)
         data.type = vbext_ct_ActiveXDesigner;
-    if (isDesignedType(data.type)) {
-        // Every .frx the designer block names goes with the form: the form's
-        // own (named by its OleObjectBlob, or after the form's file), an
-        // image's, a list's items.
-        const auto ownBlob = formBlobLine(data.designerBlock);
-        const auto fileFrx = file.stem().string() + "." + binaryFileExtension(data.type);
-        std::set<std::string> looked;
-        forEachFrxName(data.designerBlock, [&](std::size_t i, const FrxNamePlace& at, const std::string& name) {
-            // The file's name makes a .frx the form's own only where the
-            // block has no OleObjectBlob (a VB form's icon and lists).
-            if (i == ownBlob || (data.ownFrx.empty() && ownBlob == data.designerBlock.size() && iequals(name, fileFrx)))
-                data.ownFrx = name;
-            // A line that names no file (""), or names one without a
-            // hexadecimal offset into it ("frmAsk.frx":-001, or no offset),
-            // leaves the property it gives unread: the form opens without
-            // it, and says so, as it does for a .frx it cannot read. A named
-            // .frx is still the form's, read and saved with it.
-            const auto& line = data.designerBlock[i];
-            const auto said = [&](const std::string& what) {
-                if (!partsLost) return;
-                const auto eq = line.find('=');
-                partsLost->emplace_back(errInvalidFileFormat,
-                                        "Invalid file format: the property " +
-                                            std::string(text::trim(std::string_view(line).substr(0, eq))) + " " + what +
-                                            " (line " + std::to_string(data.header.size() + i + 1) + ": '" +
-                                            std::string(text::trim(line)) + "')");
-            };
-            const std::string named = "names \"" + line.substr(at.at, at.length) + "\"";
-            if (name.empty()) {
-                said("names no file");
-                return;
-            }
-            if (!at.offsetWritten)
-                said(named + " without an offset into it");
-            else if (!at.offsetRead)
-                said(named + " at an offset that is no hexadecimal number");
-            if (looked.insert(name).second) {
-                // Found as Windows finds it: the form may name "FORM1.FRX"
-                // for the "Form1.frx" beside it.
-                const auto frxFile = platform::Machine::entryNamed(file.parent_path(), name);
-                try {
-                    data.frxFiles[name] = readFileBytes(frxFile, shown(frxFile));
-                } catch (const vb::Error& e) {
-                    if (!partsLost) throw;
-                    partsLost->push_back(e);
-                    data.frxUnread.push_back({e.Number(), e.Description()});
-                }
-            }
-            // An offset at or past the end of the .frx reads nothing there.
-            if (const auto read = data.frxFiles.find(name);
-                at.offsetRead && read != data.frxFiles.end() && at.offset >= read->second.size()) {
-                // The offset is all that follows the line's last colon.
-                const auto digits = text::trim(std::string_view(line).substr(line.rfind(':') + 1));
-                said(named + " at offset " + std::string(digits) + ", past the end of its " +
-                     std::to_string(read->second.size()) + " bytes");
-            }
-        });
-    }
-    // What the project read from its file and the .frx files beside it.
+    if (isDesignedType(data.type)) readFormBinaries(data, file, partsLost);
+    // A form whose binary part did not open is no whole form: an import
+    // refuses it at once, saying why as opening its folder says it (a save
+    // or an export of it would write the .frm without that part).
+    if (!partsLost && !data.frxUnread.empty())
+        throw vb::Error(data.frxUnread.front().number, data.frxUnread.front().description);
+    // What the project read from its file and the .frx files it names.
     if (auto vbe = p && projectsFile ? p->VBE() : nullptr) {
         vbe->sessionFiles().note(file, bytes, p, identity);
         for (const auto& [frxName, frxBytes] : data.frxFiles)
-            vbe->sessionFiles().note(platform::Machine::entryNamed(file.parent_path(), frxName), frxBytes, p);
+            vbe->sessionFiles().note(data.frxFrom.at(frxName), frxBytes, p);
     }
     std::string name = data.name;
     if (!isValidIdentifier(name, 31)) name = defaultName(data.type);

@@ -235,13 +235,19 @@ private:
     void rename(const std::string& name, bool checkOnly);
     // The module file's text (UTF-8, CRLF) and the .frx files to write beside
     // it. ownFrxAs: the name the form's own .frx takes ("" keeps the name it
-    // was read with, as does a name another .frx of the form has).
+    // was read with, as does a name another .frx of the form has). into:
+    // the folder the form is written to (nullptr: the text as read), from
+    // which a .frx its line names by a way leads to its file, or which the
+    // .frx goes into, beside the form, its line naming it so.
     struct FileOut {
         std::string text;
-        std::vector<std::pair<std::string, std::string>> frx;  // file name, bytes
+        std::vector<std::pair<std::string, std::string>> frx;  // file name (as the text names it), bytes
         std::string ownFrxAs;                                  // the name the own .frx took ("" kept)
     };
-    FileOut fileOut(const std::string& ownFrxAs) const;
+    FileOut fileOut(const std::string& ownFrxAs, const std::filesystem::path* into = nullptr) const;
+    // 75 (or the error the .frx raised) for a form that opened without a
+    // binary part it names: it is not `notDone` ("saved", "exported").
+    void checkWholeForm(const char* notDone) const;
     // The module file and its .frx files, each beside its place in `files`.
     void writeOut(const std::filesystem::path& file, const std::string& bytes, const FileOut& out,
                   vb::WholeFiles& files) const;
@@ -267,6 +273,8 @@ private:
     std::string m_fileText;
     ModuleFileForm m_fileForm;
     std::string m_fileOwnFrxAs;
+    // The folder of that file, from which its .frx names lead.
+    std::filesystem::path m_fileFolder;
     uint64_t m_fileCodeChange = 0;
     std::vector<Place> m_places;
     // The name of the file m_fileBytes were read from or last written to,

@@ -239,7 +239,13 @@ void commandRun(const CommandRow& row, const std::string& command, const std::st
     auto& s = quorvanState();
     // Asked before a list dialog opens: where the statement could not go,
     // there is nothing to choose.
-    if (writesStatement(row, command) && statementPlaceRefused(statementPlaceAtCaret(PlaceKind::Statement))) return;
+    // A Select Case block goes below the caret line, also below the
+    // procedure's declaration, the top of its body.
+    const bool selectBlock = IsSelectCaseMode(command) || command == "Select From Enum";
+    if (writesStatement(row, command) &&
+        statementPlaceRefused(selectBlock ? statementPlaceBelowDeclarationAtCaret(PlaceKind::Statement)
+                                          : statementPlaceAtCaret(PlaceKind::Statement)))
+        return;
     switch (row.route) {
         case Route::NameDialog:
             nameDialogOpen(row.kind, dataType);

@@ -189,16 +189,34 @@ bool declareTextOf(const std::string& name, const std::string& dataType, long ki
 
 std::string ConstantValueRefusalAt(const std::string& name, const std::string& value, const std::string& typeName,
                                    const std::string& module, const ConstantList* procConsts,
-                                   const ConstantList* moduleConsts) {
+                                   const ConstantList* moduleConsts, const VariableList* procVars) {
     const std::string typed = vb::Trim(value);
-    if (!basGlobal::ConstantTypeIsWhole(typeName))
+    const bool whole = basGlobal::ConstantTypeIsWhole(typeName);
+    // No value: a Boolean's is False, a String's "", others have none. A
+    // type of none of VBA's own constants (a class's: Nothing) as it holds.
+    if (!basGlobal::ConstantTypeIsChecked(typeName) || (typed.empty() && !whole))
         return basGlobal::ValueFitsType(value, typeName, moduleConsts, procConsts) ? std::string()
                                                                                    : kConstantValueIncorrect;
     if (typed.empty()) return kConstantValueIncorrect;
-    const basGlobal::ConstantLongOf seen =
-        basGlobal::ModuleConstantsSeen(module == basGlobal::kNewModuleEntry ? std::string() : module, procConsts);
+    // What the doors write as a literal of its own, not as typed: a String's
+    // text between quotes, a Date's date between number signs.
+    if (vb::textEquals(typeName, "String") && !(typed.size() >= 2 && typed.front() == '"' && typed.back() == '"'))
+        return {};
+    if (vb::textEquals(typeName, "Date") && !vb::IsNumeric(vb::Variant(typed)) && vb::IsDate(vb::Variant(typed)))
+        return {};
+    const basGlobal::ConstantLongOf seen = basGlobal::ModuleConstantsSeen(
+        module == basGlobal::kNewModuleEntry ? std::string() : module, procConsts, procConsts ? procVars : nullptr);
+    // A value of one name of another type is a constant the module sees, as
+    // the doors have always held it ("someday" is no Date); in an
+    // expression a name no one explains is VBA's to know.
+    const basGlobal::BoundsConstantKnown known = [&](const std::string& each) {
+        if (basGlobal::ConstantIsKnown(each, moduleConsts, procConsts)) return true;
+        const auto number = seen(each);
+        return number && number->is != basGlobal::ConstantNumber::Is::noConstant;
+    };
     // The door's own words first, then what VBA refuses in the value.
-    const std::string why = basGlobal::ConstantValueRefusal(name, typed, typeName, seen, false);
+    const std::string why = basGlobal::ConstantValueRefusal(name, typed, typeName, seen, false,
+                                                            whole ? basGlobal::BoundsConstantKnown{} : known);
     return why.empty() ? why : std::string(kConstantValueIncorrect) + vb::vbCrLf + why;
 }
 

@@ -29,9 +29,10 @@ inline constexpr const char* kConstantValueIncorrect = "Missing or incorrect val
 // kConstantValueIncorrect, and so begins every refusal, followed on a line of
 // its own by what VBA refuses. module "" or "<New Module>": a module of nothing
 // of its own.
+// A local's procedure's variables and arguments (procVars) are no constants.
 std::string ConstantValueRefusalAt(const std::string& name, const std::string& value, const std::string& typeName,
                                    const std::string& module, const ConstantList* procConsts,
-                                   const ConstantList* moduleConsts);
+                                   const ConstantList* moduleConsts, const VariableList* procVars = nullptr);
 
 // Writes the declaration of kind (kItemVariable, kItemConstant or
 // kItemProperty) into the active code pane's module:

@@ -84,7 +84,9 @@ std::string enumTypeMemberTailRefusal(std::string rest, const basGlobal::BoundsC
         const std::string length = modelText::blankTrimmed(type.substr(star + 1));
         type = modelText::blankTrimmed(type.substr(0, star));
         if (!vb::textEquals(type, "String")) return "\"" + type + " * " + length + "\": only a String takes a length.";
-        if (!basGlobal::StringLengthIsValid(length)) return basGlobal::StringLengthRefusal(length);
+        // A length is a number or a constant the module sees (MAX_PATH).
+        if (std::string why = basGlobal::StringLengthRefusalOf(length, constantValue, constantKnown); !why.empty())
+            return why;
     }
     if (type.empty()) return kTypeMemberForm;
     if (!basGlobal::TypeNameIsValid(type)) return basGlobal::TypeNameRefusal(type);
@@ -635,51 +637,53 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         auto codeModule = basGlobal::notNothing(vbe->ActiveVBProject())->VBComponents()->Item(module)->CodeModule();
         if (codeModule->CountOfDeclarationLines() == 0) return;
 
-        // 4. The header, skipping hits that stand in a comment.
-        long headerLine = 0;
-        long startLine = 1, startColumn = 1;
-        for (;;) {
-            if (startLine >= codeModule->CountOfLines()) return;
-            long sl = startLine, sc = startColumn, el = codeModule->CountOfLines(), ec = -1;
-            if (!codeModule->Find(word + " " + blockName, sl, sc, el, ec, false, false, false)) return;
+        // 4-5. The block's header and End line, skipping hits that stand in
+        // a comment, that name another block ("Enum Shade" in "Enum
+        // Shades"), or that stand in an #If branch VBA does not compile. A
+        // block every branch of an #If choice declares ("#If DEBUGX Then /
+        // Enum Shade ... #Else / Enum Shade ...") is one block whichever
+        // branch VBA takes: the member goes into each of them.
+        const std::vector<LineCompiled> states = CompiledLinesRead(codeModule->lineVector());
+        std::vector<std::pair<long, long>> blocks;  // header line, End line
+        for (long startLine = 1; startLine < codeModule->CountOfLines();) {
+            long sl = startLine, sc = 1, el = codeModule->CountOfLines(), ec = -1;
+            if (!codeModule->Find(word + " " + blockName, sl, sc, el, ec, false, false, false)) break;
+            // The next line is searched from its start.
+            startLine = sl + 1;
             const std::string lineText = codeModule->Lines(sl, 1);
             const long apostrophe = vb::InStr(lineText, "'");
-            if (apostrophe > 0 && apostrophe <= sc) {
-                // The next line is searched from its start: the real header
-                // may begin left of where the comment's hit stood.
-                startLine = sl + 1;
-                startColumn = 1;
-                continue;
+            if (apostrophe > 0 && apostrophe <= sc) continue;
+            const auto after = static_cast<std::size_t>(sc - 1) + word.size() + 1 + blockName.size();
+            if (after < lineText.size() && modelText::isNameByte(lineText[after])) continue;
+            const LineCompiled state = states[static_cast<std::size_t>(sl - 1)];
+            if (state != LineCompiled::yes && state != LineCompiled::undecided) continue;
+            if (sl >= codeModule->CountOfLines()) break;
+            long endLine = 0;
+            for (long line = sl + 1; line <= codeModule->CountOfLines(); ++line) {
+                if (vb::textEquals(vb::Left(vb::Trim(codeModule->Lines(line, 1)), 8), "End " + word)) {
+                    endLine = line;
+                    break;
+                }
             }
-            headerLine = sl;
-            break;
-        }
-
-        // 5. The end of the block.
-        if (headerLine >= codeModule->CountOfLines()) return;
-        long endLine = 0;
-        for (long line = headerLine + 1; line <= codeModule->CountOfLines(); ++line) {
-            if (vb::textEquals(vb::Left(vb::Trim(codeModule->Lines(line, 1)), 8), "End " + word)) {
-                endLine = line;
+            if (endLine == 0) break;
+            // A block VBA surely compiles is the one.
+            if (state == LineCompiled::yes) {
+                blocks = {{sl, endLine}};
                 break;
             }
+            blocks.emplace_back(sl, endLine);
+            startLine = endLine + 1;
         }
-        if (endLine == 0) return;
+        if (blocks.empty()) return;
         // A member the block holds already, also one the tables do not know
         // (a Type's members are not read), also behind a ":" ("dPtr() As
         // LongPtr:  dByte() As Byte"): VBA takes no name twice in a block.
-        // One in an #If branch VBA does not surely compile is none.
-        const std::vector<std::string> compiled = CompiledText(codeModule->lineVector(), UndecidedLines::dropped);
-        for (long line = headerLine + 1; line < endLine && !memberName.empty(); ++line) {
-            std::vector<std::string> statements;
-            basGlobal::LineDisjunction(compiled[static_cast<std::size_t>(line - 1)], statements);
-            for (const auto& statement : statements) {
-                std::string name, rest;
-                if (basGlobal::BlockMemberSplit(statement, name, rest) && vb::textEquals(name, memberName)) {
-                    vb::MsgBox("Item exist.", vb::vbExclamation);
-                    return;
-                }
-            }
+        // Read as every scope of the module is read: one in an #If branch
+        // VBA does not surely compile is none, one every branch of a choice
+        // declares is there whichever VBA takes.
+        if (!memberName.empty() && basGlobal::BlockMemberDeclared(module, isEnum, blockName, memberName)) {
+            vb::MsgBox("Item exist.", vb::vbExclamation);
+            return;
         }
 
         // An Enum's member is a constant of its module: VBA finds a second
@@ -706,22 +710,34 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         // code page lacks, a line past VBA's length) is said before anything
         // is written, so the dialog keeps what was typed.
         if (!basGlobal::CodeLinesFit(memberLine)) return;
+        // Where it goes in each block: at the caret in the block that holds
+        // it, at the end of the others.
+        const auto placeIn = [target](const std::pair<long, long>& block) {
+            return target > block.first && target < block.second ? target : 0;
+        };
         // Its value, and the values of the members below it, as VBA works
         // them out where it stands.
         if (isEnum) {
-            if (const std::string why = EnumMemberPlacedRefusal(codeModule->lineVector(),
-                                                                target > 0 ? target : endLine - 1, memberLine, module);
-                !why.empty()) {
-                vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
-                return;
+            for (const auto& block : blocks) {
+                const long at = placeIn(block);
+                if (const std::string why = EnumMemberPlacedRefusal(codeModule->lineVector(),
+                                                                    at > 0 ? at : block.second - 1, memberLine, module);
+                    !why.empty()) {
+                    vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
+                    return;
+                }
             }
         }
-        if (target <= 0)
-            codeModule->InsertLines(endLine, memberLine);
-        else if (vb::Trim(codeModule->Lines(target, 1)).empty())
-            codeModule->ReplaceLine(target, memberLine);
-        else
-            codeModule->InsertLines(target + 1, memberLine);
+        // From the last block up, so that the lines above keep their numbers.
+        for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+            const long at = placeIn(*block);
+            if (at <= 0)
+                codeModule->InsertLines(block->second, memberLine);
+            else if (vb::Trim(codeModule->Lines(at, 1)).empty())
+                codeModule->ReplaceLine(at, memberLine);
+            else
+                codeModule->InsertLines(at + 1, memberLine);
+        }
         written = true;
 
         // 7. A project enumeration learns its new constant.

@@ -1,6 +1,7 @@
 #include "src/commands/basQuorvan_insert.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/office/CommandBars.h"
@@ -43,7 +44,6 @@ constexpr long kErrNoSuchPosition = 57017;
 
 // The most ElseIf branches one If block gets: more would be a wall of
 // branches that a Select Case writes better.
-constexpr long kElseIfCountMax = 50;
 
 const std::string kCrLf = "\r\n";
 
@@ -133,16 +133,13 @@ void inlineWrite(vbide::CodePane& pane, long line, long column, const std::strin
     pane.SetSelection(line, caret, line, caret);
 }
 
-// The count of ElseIf branches typed by the developer: a whole number up to
-// kElseIfCountMax; an empty answer asks for none.
-std::optional<long> elseIfCountParse(const std::string& answer) {
-    const std::string text = vb::Trim(answer);
-    if (text.empty()) return 0;
-    if (text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    const long count = std::stol(text);
-    if (count > kElseIfCountMax) return std::nullopt;
-    return count;
+// The count of ElseIf branches typed by the developer, as VBA's Val reads
+// it: the number the answer begins with, rounded to a whole number (halves
+// to the even one); text without a number ("abc"), an empty answer and a
+// count below 1 ask for none.
+double elseIfCountOf(const std::string& answer) {
+    const double value = std::nearbyint(vb::Val(answer));
+    return value > 0 ? value : 0;
 }
 
 // The object-name picker's names go into the line at the caret wherever it
@@ -236,21 +233,29 @@ void IfCodeInsert(const std::string& command) {
 
         long branches = 0;
         if (command == "If Then ElseIf Else" || command == "If Then Else If") {
-            // A count that is no whole number of the range is asked for
-            // again, with what was typed: a huge one would write thousands of
-            // lines, and text is no count at all.
+            // Any answer gives a count; only one whose block the module
+            // could not hold (VBA's 65,534 lines) is asked for again, with
+            // what was typed.
+            const auto module = requirePane()->CodeModule();
             std::string typed;
             for (;;) {
                 const std::optional<std::string> answer = vb::InputBoxEx("Number of 'ElseIf'", command, typed);
                 if (!answer) return;
-                if (const auto count = elseIfCountParse(*answer)) {
-                    branches = *count;
+                const double count = elseIfCountOf(*answer);
+                // The block's lines; on a blank line the first takes its place.
+                const double lines = 2 * count + (command == "If Then ElseIf Else" ? 5 : 3) -
+                                     (place->where == PlaceWhere::BlankLine ? 1 : 0);
+                // (A count past any module's size is said as a billion lines.)
+                const std::string why =
+                    basGlobal::ModuleLinesRefusal(module->Name(), static_cast<std::size_t>(module->CountOfLines()),
+                                                  static_cast<std::size_t>(std::min(lines, 1e9)));
+                if (why.empty()) {
+                    branches = static_cast<long>(count);
                     break;
                 }
                 typed = *answer;
-                vb::MsgBox("The number of ElseIf branches is a whole number from 0 to " +
-                               std::to_string(kElseIfCountMax) + ".",
-                           vb::vbExclamation | vb::vbOKOnly, command);
+                vb::MsgBox(why + vb::vbCrLf + "Please give fewer ElseIf branches.", vb::vbExclamation | vb::vbOKOnly,
+                           command);
             }
         }
 

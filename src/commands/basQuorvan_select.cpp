@@ -231,8 +231,9 @@ basGlobal::BodyLinePlace caseElsePlace(const StatementPlace& place, bool compact
         // The lines above the block: the place's own line too when the block
         // goes below it.
         const long above = place.where == PlaceWhere::Below ? place.line : place.line - 1;
-        body.blocks = basGlobal::BlocksOpenAt(lines, static_cast<std::size_t>(frame.headerEnd),
-                                              static_cast<std::size_t>(std::max(above, frame.headerEnd)));
+        body.blocks =
+            basGlobal::BlocksOpenAt(lines, static_cast<std::size_t>(frame.headerEnd),
+                                    static_cast<std::size_t>(std::max(above, frame.headerEnd)), &body.forNames);
         body.blocks.push_back(basGlobal::BlockKind::Select);
         body.labels = codeLabels(std::vector<std::string>(lines.begin() + (frame.header - 1), lines.begin() + last));
         body.kindWord = scan->ProcTypeStr();
@@ -251,7 +252,9 @@ bool SelectCodeInsert(const std::string& mode, const std::string& enumName, long
     vb::trapReport("basQuorvan.SelectCodeInsert", basErrHandler::reporter(), [&] {
         auto& s = quorvanState();
         const auto& t = basGlobal::symbolTables();
-        const StatementPlace place = statementPlaceAtCaret(PlaceKind::Line);
+        // Below the caret line: on the procedure's declaration that is the
+        // top of its body.
+        const StatementPlace place = statementPlaceBelowDeclarationAtCaret(PlaceKind::Line);
         if (statementPlaceRefused(place)) return;
         // The Case Else line is the user's text (Settings, Code Case Else, or
         // the dialog's box): checked as it goes in, as a template's line is.

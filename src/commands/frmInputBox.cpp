@@ -129,7 +129,7 @@ std::string frmInputBox::constantValueRefusal(const std::string& name, const std
     // (the command's scan of the procedure at the caret).
     const ConstantList* procConsts = basQuorvan::quorvanState().mProcConsts.get();
     return basQuorvan::ConstantValueRefusalAt(name, value, dataType, basGlobal::activeModuleName(), procConsts,
-                                              scan.ModuleConsts.get());
+                                              scan.ModuleConsts.get(), basQuorvan::quorvanState().mProcVars.get());
 }
 
 // Why VBA would refuse the constant as a member of the Enum block at the

@@ -178,23 +178,223 @@ std::vector<NumberedJump> NumberedJumps(const std::string& line) {
 
 namespace {
 
-// The line numbers the jumps of each procedure name, keyed by procedure.
-std::vector<std::vector<std::string>> numberingTargets(vbide::CodeModule& module, const std::vector<int>& body) {
-    std::vector<std::vector<std::string>> targets;
-    for (long l = 1; l < static_cast<long>(body.size()) && l <= module.CountOfLines(); ++l) {
-        const int procedure = body[static_cast<std::size_t>(l)];
+// A comparison of Erl with a number: the answer it gives for a value of Erl.
+struct ErlComparison {
+    enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Range } op = Op::Eq;
+    unsigned long long a = 0, b = 0;
+
+    bool holds(unsigned long long v) const {
+        switch (op) {
+            case Op::Eq:
+                return v == a;
+            case Op::Ne:
+                return v != a;
+            case Op::Lt:
+                return v < a;
+            case Op::Gt:
+                return v > a;
+            case Op::Le:
+                return v <= a;
+            case Op::Ge:
+                return v >= a;
+            case Op::Range:
+                return v >= a && v <= b;
+        }
+        return false;
+    }
+};
+
+// A run of digits as a number (a line number past what any line carries
+// stands as the largest).
+unsigned long long numberingValue(const std::string& digits) {
+    unsigned long long v = 0;
+    for (char c : digits) {
+        if (v > 1000000000000000ULL) return ~0ULL;
+        v = v * 10 + static_cast<unsigned long long>(c - '0');
+    }
+    return v;
+}
+
+bool numberingIsDigits(const std::string& token) {
+    return !token.empty() && token.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// What a module's lines name as lines, line by line.
+struct NumberingRead {
+    std::vector<std::vector<NumberedJump>> targets;
+    std::vector<std::vector<ErlComparison>> comparisons;
+};
+
+NumberingRead numberingRead(const std::vector<std::string>& lines) {
+    NumberingRead read;
+    read.targets.resize(lines.size());
+    read.comparisons.resize(lines.size());
+    std::vector<char> selects;  // per open Select Case: whether it tests Erl
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (IsProcedureHeader(lines[l])) selects.clear();
+        read.targets[l] = NumberedJumps(lines[l]);
+        const auto tokens = numberingTokens(lines[l]);
+        auto& targets = read.targets[l];
+        auto& comparisons = read.comparisons[l];
+        const auto is = [&](std::size_t i, std::string_view w) {
+            return i < tokens.size() && vb::textEquals(tokens[i].text, w);
+        };
+        // Erl (or VBA.Erl) at i, the function and not a member of another object.
+        const auto erlAt = [&](std::size_t i) {
+            if (!is(i, "Erl") || is(i + 1, "(") || is(i + 1, ".")) return false;
+            return i == 0 || tokens[i - 1].text != "." ||
+                   (i >= 2 && is(i - 2, "VBA") && (i == 2 || tokens[i - 3].text != "."));
+        };
+        // The comparison operator that begins at i ("=", "<>", "<", ">", "<=",
+        // ">="): its op and its token count (0 for none).
+        const auto opAt = [&](std::size_t i, ErlComparison::Op& op) -> std::size_t {
+            using Op = ErlComparison::Op;
+            std::size_t n = 0;
+            if (is(i, "=")) {
+                op = Op::Eq;
+                n = 1;
+            } else if (is(i, "<")) {
+                op = is(i + 1, ">") ? Op::Ne : is(i + 1, "=") ? Op::Le : Op::Lt;
+                n = op == Op::Lt ? 1 : 2;
+            } else if (is(i, ">")) {
+                op = is(i + 1, "=") ? Op::Ge : Op::Gt;
+                n = op == Op::Gt ? 1 : 2;
+            }
+            return n;
+        };
+        // A number that stands as a value of its own: the next token joins
+        // it to nothing ("Erl = 10 Then", "Erl = 10)", not "Erl = 10 + 5").
+        const auto plainAfter = [&](std::size_t i) {
+            if (i + 1 >= tokens.size()) return true;
+            const std::string& next = tokens[i + 1].text;
+            return next == ":" || next == ")" || next == "," || modelText::isNameByte(next[0]);
+        };
+        const auto plainBefore = [&](std::size_t i) {
+            if (i == 0) return true;
+            const std::string& before = tokens[i - 1].text;
+            return before == "(" || before == "," || before == ":" ||
+                   (modelText::isNameByte(before[0]) && !numberingIsDigits(before));
+        };
+        const auto flipped = [](ErlComparison::Op op) {
+            using Op = ErlComparison::Op;
+            switch (op) {
+                case Op::Lt:
+                    return Op::Gt;
+                case Op::Gt:
+                    return Op::Lt;
+                case Op::Le:
+                    return Op::Ge;
+                case Op::Ge:
+                    return Op::Le;
+                default:
+                    return op;
+            }
+        };
+        const auto take = [&](std::size_t i, ErlComparison::Op op, unsigned long long b = 0) {
+            ErlComparison c;
+            c.op = op;
+            c.a = numberingValue(tokens[i].text);
+            c.b = b;
+            // "Erl <> 0", "Erl > 0" ask whether the error came from a
+            // numbered line at all, what taking the numbers away is asked to
+            // change: they keep no number.
+            if (c.a != 0 || c.b != 0) comparisons.push_back(c);
+            if (numberingIsLineNumber(tokens[i].text)) targets.push_back({tokens[i].at, tokens[i].text});
+        };
+        // "Erl = 10", "10 = Erl".
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (!erlAt(i)) continue;
+            ErlComparison::Op op{};
+            if (const std::size_t n = opAt(i + 1, op); n > 0) {
+                const std::size_t at = i + 1 + n;
+                if (at < tokens.size() && numberingIsDigits(tokens[at].text) && plainAfter(at)) take(at, op);
+            }
+            const std::size_t erlStart = i >= 2 && tokens[i - 1].text == "." ? i - 2 : i;
+            for (std::size_t n = 1; n <= 2 && erlStart >= n + 1; ++n) {
+                const std::size_t at = erlStart - n - 1;
+                if (opAt(at + 1, op) != n || !numberingIsDigits(tokens[at].text) || !plainBefore(at)) continue;
+                take(at, flipped(op));
+                break;
+            }
+        }
+        // The statements of the line: Select Case Erl, its Case lists.
+        for (std::size_t from = 0; from < tokens.size();) {
+            std::size_t to = from;
+            while (to < tokens.size() && tokens[to].text != ":") ++to;
+            std::size_t s = from;
+            if (s < to && numberingIsDigits(tokens[s].text)) ++s;  // a line number before it
+            if (is(s, "Select") && is(s + 1, "Case")) {
+                const std::size_t e = s + 2;
+                const bool erl =
+                    (erlAt(e) && e + 1 == to) || (is(e, "VBA") && is(e + 1, ".") && erlAt(e + 2) && e + 3 == to);
+                selects.push_back(erl ? 1 : 0);
+            } else if (is(s, "End") && is(s + 1, "Select")) {
+                if (!selects.empty()) selects.pop_back();
+            } else if (is(s, "Case") && !is(s + 1, "Else") && !selects.empty() && selects.back()) {
+                // Each item of the list, split at its commas.
+                for (std::size_t item = s + 1; item < to;) {
+                    std::size_t end = item;
+                    long depth = 0;
+                    while (end < to && (depth > 0 || tokens[end].text != ",")) {
+                        if (tokens[end].text == "(") ++depth;
+                        if (tokens[end].text == ")") --depth;
+                        ++end;
+                    }
+                    const std::size_t count = end - item;
+                    const auto digits = [&](std::size_t i) { return numberingIsDigits(tokens[i].text); };
+                    ErlComparison::Op op{};
+                    if (count == 1 && digits(item)) {
+                        take(item, ErlComparison::Op::Eq);
+                    } else if (count == 3 && digits(item) && is(item + 1, "To") && digits(item + 2)) {
+                        take(item, ErlComparison::Op::Range, numberingValue(tokens[item + 2].text));
+                        if (numberingIsLineNumber(tokens[item + 2].text))
+                            targets.push_back({tokens[item + 2].at, tokens[item + 2].text});
+                    } else {
+                        const std::size_t opFrom = is(item, "Is") ? item + 1 : item;
+                        const std::size_t n = opAt(opFrom, op);
+                        if (n > 0 && opFrom + n + 1 == end && digits(opFrom + n)) take(opFrom + n, op);
+                    }
+                    item = end + 1;
+                }
+            }
+            from = to + 1;
+        }
+        std::sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+        targets.erase(
+            std::unique(targets.begin(), targets.end(), [](const auto& a, const auto& b) { return a.at == b.at; }),
+            targets.end());
+    }
+    return read;
+}
+
+// The line numbers the jumps and Erl's comparisons of each procedure name,
+// and its comparisons, keyed by procedure.
+struct NumberingTargets {
+    std::vector<std::vector<std::string>> keys;
+    std::vector<std::vector<ErlComparison>> comparisons;
+};
+
+NumberingTargets numberingTargets(vbide::CodeModule& module, const std::vector<int>& body) {
+    NumberingTargets targets;
+    const NumberingRead read = numberingRead(module.lineVector());
+    for (long l = 1; l < static_cast<long>(body.size()) && l <= static_cast<long>(read.targets.size()); ++l) {
+        const auto procedure = static_cast<std::size_t>(body[static_cast<std::size_t>(l)]);
         if (procedure == 0) continue;
-        if (targets.size() <= static_cast<std::size_t>(procedure))
-            targets.resize(static_cast<std::size_t>(procedure) + 1);
-        for (const auto& jump : NumberedJumps(module.Lines(l, 1)))
-            targets[static_cast<std::size_t>(procedure)].push_back(numberingKey(jump.target));
+        if (targets.keys.size() <= procedure) {
+            targets.keys.resize(procedure + 1);
+            targets.comparisons.resize(procedure + 1);
+        }
+        for (const auto& jump : read.targets[static_cast<std::size_t>(l - 1)])
+            targets.keys[procedure].push_back(numberingKey(jump.target));
+        for (const auto& c : read.comparisons[static_cast<std::size_t>(l - 1)])
+            targets.comparisons[procedure].push_back(c);
     }
     return targets;
 }
 
-bool numberingTargeted(const std::vector<std::vector<std::string>>& targets, int procedure, const std::string& key) {
-    if (procedure <= 0 || static_cast<std::size_t>(procedure) >= targets.size()) return false;
-    const auto& list = targets[static_cast<std::size_t>(procedure)];
+bool numberingTargeted(const NumberingTargets& targets, int procedure, const std::string& key) {
+    if (procedure <= 0 || static_cast<std::size_t>(procedure) >= targets.keys.size()) return false;
+    const auto& list = targets.keys[static_cast<std::size_t>(procedure)];
     return std::find(list.begin(), list.end(), key) != list.end();
 }
 
@@ -245,6 +445,44 @@ NumberingSelection numberingSelection() {
     return s;
 }
 
+// Which lines keep their leading number (index: the line) when the lines
+// first..last lose theirs: a number a jump or a comparison of Erl of its
+// procedure names, and one whose line, without it, would give one of the
+// procedure's comparisons of Erl another answer (Erl then gives the number
+// of the last numbered line above it, 0 above the first). Lines outside
+// first..last keep theirs. Read down each procedure with the value Erl
+// gives at each line.
+std::vector<char> numberingKeeps(vbide::CodeModule& module, const std::vector<int>& body,
+                                 const NumberingTargets& targets, long first, long last) {
+    const long count = module.CountOfLines();
+    std::vector<char> keeps(static_cast<std::size_t>(count) + 2, 0);
+    int procedure = 0;
+    unsigned long long current = 0;
+    bool continued = false;
+    for (long l = 1; l <= count && l < static_cast<long>(body.size()); ++l) {
+        const std::string& text = module.lineVector()[static_cast<std::size_t>(l - 1)];
+        const bool previousContinued = continued;
+        continued = numberingContinues(text);
+        const int owner = body[static_cast<std::size_t>(l)];
+        if (owner != procedure) {
+            procedure = owner;
+            current = 0;
+        }
+        if (owner == 0 || previousContinued) continue;
+        const std::string number = numberingLeadingNumber(text);
+        if (number.empty()) continue;
+        const unsigned long long value = numberingValue(number);
+        bool keep = l < first || l > last || numberingTargeted(targets, owner, numberingKey(number));
+        if (!keep && static_cast<std::size_t>(owner) < targets.comparisons.size())
+            for (const ErlComparison& c : targets.comparisons[static_cast<std::size_t>(owner)])
+                if (c.holds(value) != c.holds(current)) keep = true;
+        if (!keep) continue;
+        keeps[static_cast<std::size_t>(l)] = 1;
+        current = value;
+    }
+    return keeps;
+}
+
 // Numbers lines first to last. They carry no numbers but those that a jump
 // of their procedure names (removing kept them): such a line takes its new
 // number like the others, also where the rules would leave it without one
@@ -258,9 +496,9 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
     // that a jump of its procedure names. Digits left on a line no jump
     // names ("100 10 x = 1" loses its 100 only) are the user's text.
     const auto targets = numberingTargets(module, body);
-    const auto keptLabel = [&](const std::string& text, int procedure) {
-        const std::string number = numberingLeadingNumber(text);
-        return numberingTargeted(targets, procedure, numberingKey(number)) ? number : std::string();
+    const std::vector<char> keeps = numberingKeeps(module, body, targets, first, last);
+    const auto keptLabel = [&](const std::string& text, long line) {
+        return keeps[static_cast<std::size_t>(line)] ? numberingLeadingNumber(text) : std::string();
     };
     // Old number -> new number, by procedure.
     std::vector<std::vector<std::pair<std::string, std::string>>> renumbered;
@@ -296,7 +534,7 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
             if (!trimmed.empty()) joined = numberingEndsWithUnderscore(trimmed);
             if (previousContinued && !trimmed.empty()) continue;
             const int procedure = body[static_cast<std::size_t>(l)];
-            const std::string kept = keptLabel(text, procedure);
+            const std::string kept = keptLabel(text, l);
             const std::string number = std::to_string(start + (l - first)) + "0";
             if (procedure == 0 || kept.empty() || !takenOutside(procedure, number) || takenOutside(procedure, kept))
                 continue;
@@ -315,7 +553,7 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
         if (previousContinued && !trimmed.empty()) continue;
         const int procedure = body[static_cast<std::size_t>(l)];
         const std::string number = std::to_string(start + (l - first)) + "0";
-        const std::string kept = keptLabel(text, procedure);
+        const std::string kept = keptLabel(text, l);
         if (procedure != 0 && takenOutside(procedure, number)) continue;
         if (procedure != 0 && !kept.empty()) {
             if (renumbered.size() <= static_cast<std::size_t>(procedure))
@@ -334,13 +572,14 @@ void numberingApply(vbide::CodeModule& module, long first, long last, long start
         module.ReplaceLine(l, number + " " + text);
     }
     if (renumbered.empty()) return;
+    const NumberingRead named = numberingRead(module.lineVector());
     for (long l = 1; l <= module.CountOfLines() && l < static_cast<long>(body.size()); ++l) {
         const int procedure = body[static_cast<std::size_t>(l)];
         if (procedure == 0 || static_cast<std::size_t>(procedure) >= renumbered.size()) continue;
         const auto& map = renumbered[static_cast<std::size_t>(procedure)];
         if (map.empty()) continue;
         std::string text = module.Lines(l, 1);
-        const auto jumps = NumberedJumps(text);
+        const auto& jumps = named.targets[static_cast<std::size_t>(l - 1)];
         bool changed = false;
         for (auto jump = jumps.rbegin(); jump != jumps.rend(); ++jump) {
             const std::string key = numberingKey(jump->target);
@@ -366,6 +605,7 @@ void unnumberLines(vbide::CodeModule& module, long first, long last) {
     // A number that a jump of its procedure names is a label the code needs.
     const std::vector<int> body = numberingBodyLines(module).owner;
     const auto targets = numberingTargets(module, body);
+    const std::vector<char> keeps = numberingKeeps(module, body, targets, first, last);
     bool continued = first > 1 && numberingContinues(module.Lines(first - 1, 1));
     for (long l = first; l <= last; ++l) {
         const std::string text = module.Lines(l, 1);
@@ -378,7 +618,7 @@ void unnumberLines(vbide::CodeModule& module, long first, long last) {
         // is, a blank line too: Add then Remove gives the text back exactly.
         const std::string number = numberingLeadingNumber(text);
         if (number.empty()) continue;
-        if (numberingTargeted(targets, body[static_cast<std::size_t>(l)], numberingKey(number))) continue;
+        if (keeps[static_cast<std::size_t>(l)]) continue;
         const std::string bare = GetLineWithoutNumber(text);
         module.ReplaceLine(l, bare.empty() ? std::string(" ") : bare);
     }
@@ -400,6 +640,10 @@ void UnReplaceLines() {
         unnumberLines(*s.pane->CodeModule(), s.startLine, s.endLine);
         s.pane->SetSelection(s.startLine, s.startColumn, s.endLine, s.endColumn);
     });
+}
+
+std::vector<std::vector<NumberedJump>> NumberedTargets(const std::vector<std::string>& lines) {
+    return numberingRead(lines).targets;
 }
 
 std::string GetLineWithoutNumber(const std::string& text) {

@@ -94,4 +94,27 @@ struct NumberedJump {
 };
 std::vector<NumberedJump> NumberedJumps(const std::string& line);
 
+// The numbers the code of a module names as lines, line by line (index 0 is
+// line 1): the jumps (NumberedJumps) and the numbers Erl is compared with,
+// which name the line an error came from as a jump names its target: "Erl =
+// 10", "10 = Erl", "Erl <> 10", "Erl < 10" (also >, <=, >=; "VBA.Erl" too),
+// and in the Case lists of a "Select Case Erl" each number that is an item
+// ("Case 10, 20"), a range's end ("Case 10 To 20") or an Is comparison's
+// ("Case Is > 10"). A number inside an expression ("Erl = 10 + 5") names no
+// line. Such a number is kept and renumbered as a jump's target is:
+// numbering gives it its line's new number, taking the numbers away keeps
+// the line's number.
+//
+// Taking the numbers away changes what Erl gives for the lines that lose
+// theirs: the number of the last numbered line above. So, where a procedure
+// compares Erl, a line also keeps its number where, without it, a
+// comparison would give another answer for it than it gave (the line below
+// "10 x = 1" keeps its "20" while "If Erl = 10" is asked: without it an
+// error there would be taken for line 10's); a comparison with 0 alone
+// ("If Erl <> 0 Then"), which asks whether the error came from a numbered
+// line at all, keeps none. Numbering gives every line its
+// own number in the lines' order: a range or bound whose ends name lines
+// keeps the lines between them; one that names no line stays as written.
+std::vector<std::vector<NumberedJump>> NumberedTargets(const std::vector<std::string>& lines);
+
 }  // namespace quorvix::modNumbering

@@ -86,6 +86,56 @@ std::string UnwritableCharacterRefusal(const std::string& text) {
            "character.";
 }
 
+std::string StatementGrammarRefusal(const std::string& statement) {
+    // The statement's code: its string literals and the names in square
+    // brackets are text, whatever they hold.
+    std::string code;
+    bool inString = false;
+    long depth = 0;
+    for (std::size_t c = 0; c < statement.size(); ++c) {
+        const char ch = statement[c];
+        if (ch == '"') inString = !inString;
+        if (inString || ch == '"') {
+            code += ch == '"' ? '"' : ' ';
+            continue;
+        }
+        if (ch == '[') {
+            const std::size_t close = statement.find(']', c + 1);
+            if (close == std::string::npos) break;
+            code += 'n';
+            c = close;
+            continue;
+        }
+        if (ch == '(') ++depth;
+        if (ch == ')' && --depth < 0)
+            return "\"" + statement + "\" closes a bracket it did not open, and VBA takes only brackets that pair.";
+        code += ch;
+    }
+    if (depth > 0)
+        return "\"" + statement + "\" opens a bracket it does not close, and VBA takes only brackets that pair.";
+    // The last token: an operator there wants an operand behind it.
+    std::size_t end = code.find_last_not_of(" \t");
+    if (end == std::string::npos) return {};
+    const char last = code[end];
+    const auto cutShort = [&](const std::string& op) {
+        return "\"" + statement + "\" ends in \"" + op +
+               "\" with no value behind it, and VBA takes no expression cut short (\"Expected: expression\").";
+    };
+    if (std::string_view("=+-*/\\<>").find(last) != std::string_view::npos) return cutShort(std::string(1, last));
+    // "&" and "^" straight behind a name or number are its type character
+    // ("n&", "d^"); anywhere else they join two values.
+    if ((last == '&' || last == '^') && (end == 0 || !modelText::isNameByte(code[end - 1])))
+        return cutShort(std::string(1, last));
+    std::size_t word = end + 1;
+    while (word > 0 && modelText::isNameByte(code[word - 1])) --word;
+    if (word <= end && (word == 0 || (code[word - 1] != '.' && code[word - 1] != '!'))) {
+        const std::string_view name = std::string_view(code).substr(word, end + 1 - word);
+        for (const std::string_view op : {"And", "Or", "Xor", "Eqv", "Imp", "Mod", "Like", "Is", "Not"})
+            if (modelText::equalsNoCase(name, op) && word > 0) return cutShort(std::string(name));
+    }
+    return {};
+}
+
 std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place) {
     if (line.find_first_of("\r\n") != std::string::npos)
         return "it holds more than one line, and it goes into the code as one line.";
@@ -142,6 +192,7 @@ std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place)
                                    text.size() > 3 && modelText::isNameByte(modelText::blankTrimmed(text.substr(3))[0]);
         const bool opensProcedure = modelText::beginsWithAnyKeyword(text, {"Sub", "Function", "Property"});
         if (endsProcedure || opensProcedure) return unpaired(text, endsProcedure);
+        if (const std::string why = StatementGrammarRefusal(text); !why.empty()) return why;
         if (statement.within != BlockKind::None && (open.empty() || open.back().first != statement.within))
             return unpaired(text, true);
         if (place.known) {
@@ -170,6 +221,18 @@ std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place)
             openNames.pop_back();
         }
         if (statement.opens != BlockKind::None) {
+            // "For i = 1 To 2" inside a loop that counts with i: VBA's "For
+            // control variable already in use".
+            if (statement.opens == BlockKind::For && !statement.opensName.empty()) {
+                const auto same = [&](const std::string& name) {
+                    return modelText::equalsNoCase(name, statement.opensName);
+                };
+                if (std::any_of(openNames.begin(), openNames.end(), same) ||
+                    std::any_of(place.forNames.begin(), place.forNames.end(), same))
+                    return "\"" + text + "\" counts with " + statement.opensName +
+                           ", and a For loop around it counts with it already: VBA takes no For of a control "
+                           "variable in use (\"For control variable already in use\").";
+            }
             open.emplace_back(statement.opens, text);
             openNames.push_back(statement.opensName);
         }

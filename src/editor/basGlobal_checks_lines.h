@@ -60,14 +60,29 @@ std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t module
 // Resume) to a label neither the procedure nor the line has, a label the
 // procedure has already, and, behind a statement's ":" ("Case Else: ..."),
 // a line number or label, which VBA takes only at a line's start.
+// Each statement is read by the statement grammar (StatementGrammarRefusal),
+// and a For of the line may not count with a variable a For around it (or
+// before it on the line) counts with ("For control variable already in
+// use"). A jump's target, there, is any label VBA jumps to: also the line
+// number behind a one-line If's Then or Else ("If i Then 30").
 struct BodyLinePlace {
     bool known = false;
-    std::string kindWord;             // the procedure's: "Sub", "Function" or "Property"
-    std::vector<BlockKind> blocks;    // the blocks open around the line (BlocksOpenAt)
-    std::vector<std::string> labels;  // the labels the procedure defines (codeLabels)
-    bool behindColon = false;         // the line goes behind a statement and its ":"
+    std::string kindWord;               // the procedure's: "Sub", "Function" or "Property"
+    std::vector<BlockKind> blocks;      // the blocks open around the line (BlocksOpenAt)
+    std::vector<std::string> forNames;  // the control variables of the For loops open around it
+    std::vector<std::string> labels;    // the labels the procedure defines (codeLabels)
+    bool behindColon = false;           // the line goes behind a statement and its ":"
 };
 std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place = {});
+
+// Why VBA's parser refuses one statement of a line (as LineStatementsRead
+// gives it, its comment cut off), in words; "" when the grammar takes it.
+// Only what is known to be wrong is refused: brackets that do not pair
+// ("Debug.Print (1", "i = 1)"; in string literals, names in square brackets
+// and date literals they are text), and an expression cut short by an
+// operator with nothing behind it ("i =", "s = s &", "x = a And"; a type
+// character behind a name or number, "n&", "d^", is none).
+std::string StatementGrammarRefusal(const std::string& statement);
 
 // What is said of text holding a character a module cannot hold (the first
 // one, named with its code point); "" when the module holds all of it.

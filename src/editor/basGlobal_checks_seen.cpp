@@ -41,6 +41,7 @@
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
+#include "src/model/clsVariable.h"
 #include "src/model/colEnums.h"
 #include "src/model/modelText.h"
 
@@ -89,8 +90,8 @@ struct SeenEnum {
 // declarations sections.
 class ConstantsSeen {
 public:
-    ConstantsSeen(const std::string& module, const ConstantList* narrower)
-        : m_module(seenKey(module)), m_narrower(narrower) {
+    ConstantsSeen(const std::string& module, const ConstantList* narrower, const VariableList* variables)
+        : m_module(seenKey(module)), m_narrower(narrower), m_variables(variables) {
         vb::trapSilent([&] { read(); });
     }
 
@@ -136,6 +137,16 @@ public:
                 constant.value = local->Value();
                 return workedOut(constant, depth);
             }
+        }
+        if (parts.size() == 1 && m_variables && from == m_module) {
+            // A local variable or an argument of the procedure hides what the
+            // module declares of that name, and is no constant.
+            bool variable = false;
+            vb::trapSilent([&] {
+                for (const auto& each : *m_variables)
+                    if (each && seenKey(each->Name()) == last) variable = true;
+            });
+            if (variable) return noConstant();
         }
         if (parts.size() == 1) {
             // VBA looks in the module first, then at what the project's other
@@ -430,6 +441,7 @@ private:
 
     std::string m_module;
     const ConstantList* m_narrower;
+    const VariableList* m_variables;
     std::string m_project;
     std::vector<SeenConstant> m_all;
     std::unordered_map<std::string, std::unordered_map<std::string, std::size_t>> m_modules;
@@ -442,8 +454,9 @@ private:
 
 }  // namespace
 
-ConstantLongOf ModuleConstantsSeen(const std::string& module, const ConstantList* narrower) {
-    auto seen = std::make_shared<ConstantsSeen>(module, narrower);
+ConstantLongOf ModuleConstantsSeen(const std::string& module, const ConstantList* narrower,
+                                   const VariableList* variables) {
+    auto seen = std::make_shared<ConstantsSeen>(module, narrower, variables);
     const std::string from = seenKey(module);
     return [seen, from](const std::string& name) { return seen->lookup(name, from, 0); };
 }

@@ -22,7 +22,9 @@ namespace quorvix::basGlobal {
 // module, an Enum or a library ("basMain.kMax", "Size.[_First]",
 // "VBA.vbYes") is looked up there; square brackets around a name and a
 // type character after it are no part of it. `narrower` (a procedure's
-// constants) comes first. A name declared in more than one place of a module
+// constants) comes first; `variables` (a procedure's locals and arguments)
+// are no constants ("Dim a(k)" with k a local: VBA says "Constant expression
+// required"), where no constant of `narrower` has the name. A name declared in more than one place of a module
 // (the branches of an #If) is a constant of no value worked out here.
 // What is known to be no constant is said so (ConstantNumber::Is::noConstant):
 // a variable, a procedure or a Declare the module sees, a name a module or an
@@ -33,6 +35,7 @@ namespace quorvix::basGlobal {
 // platform describes lists is VBA's to know (nullopt), whatever the project
 // references: the platform describes some libraries only in part (Excel's,
 // Office's enumerations) and others not at all (DAO).
-ConstantLongOf ModuleConstantsSeen(const std::string& module, const ConstantList* narrower = nullptr);
+ConstantLongOf ModuleConstantsSeen(const std::string& module, const ConstantList* narrower = nullptr,
+                                   const VariableList* variables = nullptr);
 
 }  // namespace quorvix::basGlobal

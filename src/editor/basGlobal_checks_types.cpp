@@ -102,7 +102,40 @@ std::string TypeNameRefusal(const std::string& text) {
 
 std::string StringLengthRefusal(const std::string& text) {
     return "\"" + text + "\" is not the length of a String." + vb::vbCrLf +
-           "The length is a whole number from 1 to 65526.";
+           "The length is a whole number from 1 to 65526, or the name of a constant of one.";
+}
+
+std::string StringLengthRefusalOf(const std::string& text, const ConstantLongOf& seen,
+                                  const BoundsConstantKnown& known) {
+    if (StringLengthIsValid(text)) return {};
+    const std::string length = modelText::trim(text);
+    // A constant's name, its module's or library's in front when given.
+    bool isName = !length.empty();
+    std::size_t from = 0;
+    for (bool first = true; isName; first = false) {
+        const std::size_t dot = length.find('.', from);
+        std::string part = length.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
+        if (part.size() >= 2 && part.front() == '[' && part.back() == ']') part = part.substr(1, part.size() - 2);
+        isName = checksIsName(part, !first);
+        if (dot == std::string::npos) break;
+        from = dot + 1;
+    }
+    if (!isName) return StringLengthRefusal(length);
+    const std::optional<ConstantNumber> number = seen ? seen(length) : std::nullopt;
+    using Is = ConstantNumber::Is;
+    if (number && number->is == Is::number) {
+        if (number->value >= 1 && number->value <= kChecksMaxStringLength) return {};
+        return "\"" + length + "\" (" + std::to_string(number->value) + ") is not the length of a String." +
+               vb::vbCrLf + "The length is a whole number from 1 to 65526, or the name of a constant of one.";
+    }
+    if (number && number->is == Is::string)
+        return "\"" + length + "\" is a String constant, not the length of a String." + vb::vbCrLf +
+               "The length is a whole number from 1 to 65526, or the name of a constant of one.";
+    if (number && number->is == Is::noConstant)
+        return "\"" + length + "\" is no constant the declaration sees, not the length of a String." + vb::vbCrLf +
+               "The length is a whole number from 1 to 65526, or the name of a constant of one.";
+    if (known && !known(length)) return StringLengthRefusal(length);
+    return {};
 }
 
 std::string TypeBoxText(const ui::ComboBox& box) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "src/editor/basGlobal_checks_values.h"
+
 namespace ui {
 class ComboBox;
 }
@@ -26,6 +28,18 @@ bool StringLengthIsValid(const std::string& text);
 // What the builders say when one of the above refuses the user's text.
 std::string TypeNameRefusal(const std::string& text);
 std::string StringLengthRefusal(const std::string& text);
+
+// Why VBA would refuse the text as a fixed-length String's length where a
+// declaration of `seen`'s module stands ("s As String * MAX_PATH"), "" when
+// it takes it: what StringLengthIsValid takes, or the name of a constant
+// (qualified or not: basApi.MAX_PATH) whose value, where seen works it out,
+// is a whole number from 1 to 65526. A name seen says is a String constant
+// or no constant (a variable) is refused, and so is one of no value worked
+// out that `known` (where given) does not take; else it is VBA's to know (a
+// library's constant the platform does not describe). No expression: VBA
+// reads a number or a constant's name there, nothing else.
+std::string StringLengthRefusalOf(const std::string& text, const ConstantLongOf& seen,
+                                  const BoundsConstantKnown& known = {});
 
 // The type in a builder's type box as it is written: the trimmed text, an
 // entry of the list in the list's own spelling.

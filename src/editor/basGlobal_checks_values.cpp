@@ -56,11 +56,34 @@ constexpr int kChecksMaxDimensions = 60;
 // apart), a word (a name or To, Mod, Not, And ...), or one of the marks
 // , ( ) + - * / \ ^ = < > <= >= <> and ".". A string or the & that joins
 // strings is no part of one.
+// A constant of any type also holds strings ("a" & "b", their text between
+// the quotes, inner quotes doubled), dates between number signs (#1/1/2000#,
+// the text between them) and the & that joins strings.
 struct BoundsToken {
-    enum Kind { number, word, mark, end } kind = end;
+    enum Kind { number, word, mark, string, date, end } kind = end;
     std::string text;
-    char typeChar = 0;  // % & ! # @ after a number's digits
+    char typeChar = 0;  // % & ! # @ ^ after a number's digits
 };
+
+// Whether the ^ right after a number's digits at `at` is the LongLong's type
+// character ("0^", "&H7F7F7F7F7F7F7F7F^") rather than the power operator
+// ("2^3", "10^-3"): nothing that could be an operand follows it, only the
+// end, a closing bracket, a comma, or (after blanks) an operator.
+bool boundsLongLongMark(std::string_view text, std::size_t at) {
+    std::size_t next = at + 1;
+    if (next == text.size()) return true;
+    if (text[next] == ')' || text[next] == ',') return true;
+    if (text[next] != ' ' && text[next] != '\t') return false;
+    while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+    if (next == text.size()) return true;
+    if (std::string_view("+-*/\\=<>&^),'").find(text[next]) != std::string_view::npos) return true;
+    std::size_t end = next;
+    while (end < text.size() && modelText::isNameByte(text[end])) ++end;
+    const std::string word(text.substr(next, end - next));
+    for (const char* op : {"Mod", "And", "Or", "Xor", "Eqv", "Imp", "Like", "Is", "To"})
+        if (vb::textEquals(word, op)) return true;
+    return false;
+}
 
 // Splits the text into tokens; false for a character that no bound holds.
 bool boundsTokens(std::string_view text, std::vector<BoundsToken>& out) {
@@ -88,15 +111,44 @@ bool boundsTokens(std::string_view text, std::vector<BoundsToken>& out) {
             if (j < n && std::string_view("%&!#@").find(text[j]) != std::string_view::npos &&
                 !(text[j] == '&' && j + 1 < n && std::string_view("HhOo").find(text[j + 1]) != std::string_view::npos))
                 token.typeChar = text[j++];
+            else if (j < n && text[j] == '^' && boundsLongLongMark(text, j))
+                token.typeChar = text[j++];
             out.push_back(std::move(token));
             i = j;
         } else if (c == '&' && i + 1 < n && std::string_view("HhOo").find(text[i + 1]) != std::string_view::npos) {
             std::size_t j = i + 2;
             while (j < n && modelText::isNameByte(text[j])) ++j;
             BoundsToken token{BoundsToken::number, std::string(text.substr(i, j - i))};
-            if (j < n && (text[j] == '&' || text[j] == '%')) token.typeChar = text[j++];
+            if (j < n && (text[j] == '&' || text[j] == '%' || (text[j] == '^' && boundsLongLongMark(text, j))))
+                token.typeChar = text[j++];
             out.push_back(std::move(token));
             i = j;
+        } else if (c == '"') {
+            // A string: up to the quote that ends it, a doubled one inside.
+            std::string inner;
+            std::size_t j = i + 1;
+            for (;; ++j) {
+                if (j >= n) return false;
+                if (text[j] != '"') {
+                    inner += text[j];
+                } else if (j + 1 < n && text[j + 1] == '"') {
+                    inner += '"';
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            out.push_back({BoundsToken::string, std::move(inner)});
+            i = j + 1;
+        } else if (c == '#') {
+            // A date between number signs.
+            const std::size_t close = text.find('#', i + 1);
+            if (close == std::string_view::npos) return false;
+            out.push_back({BoundsToken::date, std::string(text.substr(i + 1, close - i - 1))});
+            i = close + 1;
+        } else if (c == '&') {
+            out.push_back({BoundsToken::mark, "&"});
+            ++i;
         } else if (modelText::isNameByte(c)) {
             std::size_t j = i;
             while (j < n && modelText::isNameByte(text[j])) ++j;
@@ -169,9 +221,13 @@ public:
         tooComplex
     };
 
+    // typed: the value of a constant of any type, which may also be a
+    // String (a string, a String constant, what & joins), a Date (a date
+    // between number signs), Null or Empty; the reader otherwise reads
+    // numbers only, as a bound or an Enum member's value is.
     BoundsReader(std::vector<BoundsToken> tokens, const BoundsConstantKnown& constantKnown,
-                 const ConstantLongOf& constantValue = {})
-        : m_tokens(std::move(tokens)), m_constantKnown(constantKnown), m_constantValue(constantValue) {}
+                 const ConstantLongOf& constantValue = {}, bool typed = false)
+        : m_tokens(std::move(tokens)), m_constantKnown(constantKnown), m_constantValue(constantValue), m_typed(typed) {}
 
     // The first name read that is no known constant ("" when none was).
     const std::string& unknownName() const { return m_unknownName; }
@@ -213,6 +269,23 @@ public:
         return ConstantNumber(static_cast<long>(whole), v->isInteger);
     }
 
+    // What a constant of any type holds (typed): its value where it is
+    // worked out, else nullopt with fault() telling whether the text is no
+    // constant expression or only of a value not known here.
+    struct Typed {
+        enum class Kind { number, string, date } kind = Kind::number;
+        double value = 0;
+    };
+    std::optional<Typed> readTyped() {
+        const Value v = expression();
+        if (m_ok && peek().kind != BoundsToken::end) fail(Fault::syntax);
+        if (!m_ok || !v) return std::nullopt;
+        Typed typed;
+        typed.kind = v->isString ? Typed::Kind::string : v->isDate ? Typed::Kind::date : Typed::Kind::number;
+        typed.value = v->value;
+        return typed;
+    }
+
 private:
     // isLong: a whole number (an Integer or a Long); isInteger: an Integer,
     // which VBA makes of a literal from -32768 to 32767 without a type
@@ -221,11 +294,18 @@ private:
     // isByte: a Byte (a constant declared As Byte), which + - * \ Mod with
     // another Byte keep a Byte that overflows past 255; with an Integer it
     // is an Integer.
+    // isLongLong: a LongLong (0^, &H7FFFFFFFFFFFFFFF^), of no Long
+    // arithmetic here; isString, isDate: a String or a Date (typed only),
+    // which no arithmetic here works out.
     struct Number {
         double value = 0;
         bool isLong = false;
         bool isInteger = false;
         bool isByte = false;
+        bool isLongLong = false;
+        bool isString = false;
+        bool isDate = false;
+        bool isNumber() const { return !isString && !isDate; }
     };
     using Value = std::optional<Number>;
 
@@ -233,6 +313,9 @@ private:
     static Value integerOf(double whole) { return Number{whole, true, true}; }
     static Value byteOf(double whole) { return Number{whole, true, true, true}; }
     static Value doubleOf(double value) { return Number{value, false, false}; }
+    static Value longLongOf(double whole) { return Number{whole, false, false, false, true}; }
+    static Value stringOf() { return Number{0, false, false, false, false, true}; }
+    static Value dateOf() { return Number{0, false, false, false, false, false, true}; }
     static bool fitsInteger(double whole) { return whole >= -32768.0 && whole <= 32767.0; }
 
     const BoundsToken& peek() const { return m_tokens[m_at]; }
@@ -258,6 +341,7 @@ private:
     Value doubleResult(double value) { return std::isfinite(value) ? doubleOf(value) : fail(Fault::overflow); }
     // An operand of \ and Mod: rounded to a Long.
     std::optional<double> asLong(const Number& n) {
+        if (n.isLongLong || !n.isNumber()) return std::nullopt;  // VBA's to work out
         const double whole = n.isLong ? n.value : std::nearbyint(n.value);
         if (checksFitsLong(whole)) return whole;
         fail(Fault::overflow);
@@ -290,6 +374,12 @@ private:
             ++m_at;
             const Value right = operand();
             if (!m_ok) return std::nullopt;
+            // A String or a Date takes part: + of two Strings joins them;
+            // what else VBA makes of them is its own to work out.
+            if ((left && !left->isNumber()) || (right && !right->isNumber())) {
+                left = *chosen == '+' && left && right && left->isString && right->isString ? stringOf() : std::nullopt;
+                continue;
+            }
             // A constant divided by zero does not compile, whatever the other side.
             const bool divides = *chosen == '/' || *chosen == '\\' || *chosen == 'M';
             if (divides && right && std::nearbyint(right->value) == 0 && (*chosen != '/' || right->value == 0))
@@ -326,9 +416,13 @@ private:
     }
     // A comparison is a Boolean: True -1, False 0.
     Value comparison() {
-        return binary([this] { return sum(); }, {"=", "<>", "<", ">", "<=", ">="},
+        // Like compares Strings: no bound and no Enum member's value holds one.
+        static const std::vector<const char*> kNumbers = {"=", "<>", "<", ">", "<=", ">="};
+        static const std::vector<const char*> kTyped = {"=", "<>", "<", ">", "<=", ">=", "Like"};
+        return binary([this] { return concatenation(); }, m_typed ? kTyped : kNumbers,
                       [](const char* op, Number a, Number b) -> Value {
                           const std::string_view mark(op);
+                          if (mark == "Like") return std::nullopt;  // of Strings: VBA's to work out
                           const bool holds = mark == "="    ? a.value == b.value
                                              : mark == "<>" ? a.value != b.value
                                              : mark == "<"  ? a.value < b.value
@@ -342,11 +436,24 @@ private:
     // the comparison).
     Value notOf() {
         const Value v = comparison();
-        if (!v) return v;
+        if (!v || !v->isNumber()) return std::nullopt;
         const auto x = asLong(*v);
         if (!x) return std::nullopt;
         const std::int32_t bits = ~static_cast<std::int32_t>(*x);
         return v->isInteger ? integerOf(bits) : longOf(bits);
+    }
+    // & joins its operands as Strings (1 & 2 is "12"), between + - and the
+    // comparisons; no bound and no Enum member's value holds one.
+    Value concatenation() {
+        Value left = sum();
+        while (m_ok && isMark("&")) {
+            if (!m_typed) return fail();
+            ++m_at;
+            (void)sum();
+            if (!m_ok) return std::nullopt;
+            left = stringOf();
+        }
+        return left;
     }
     Value sum() {
         return binary([this] { return modTerm(); }, {"+", "-"},
@@ -397,6 +504,8 @@ private:
             ++m_at;
             const Value v = unary();
             if (!v || !minus) return v;
+            if (!v->isNumber()) return std::nullopt;
+            if (v->isLongLong) return longLongOf(-v->value);
             if (!v->isLong) return doubleOf(-v->value);
             // A Byte's negation is an Integer.
             if (v->isByte) return integerOf(-v->value);
@@ -412,6 +521,7 @@ private:
             for (; isMark("-") || isMark("+"); ++m_at)
                 if (isMark("-")) minus = !minus;
             Value exponent = atom();
+            if ((base && !base->isNumber()) || (exponent && !exponent->isNumber())) base = exponent = std::nullopt;
             if (exponent && minus) exponent->value = -exponent->value;
             base = base && exponent ? doubleResult(std::pow(base->value, exponent->value)) : std::nullopt;
         }
@@ -421,10 +531,13 @@ private:
     // &H and &O: an Integer when the digits fit 16 bits and no & follows,
     // else a Long; either wraps to a negative value past its highest
     // positive one (&HFFFF is -1, &HFFFF& 65535). Past 32 bits VBA overflows.
+    // A ^ after the digits makes a LongLong of up to 64 bits, wrapping
+    // likewise (&H8000000000000000^ is the lowest).
     Value radixNumber(const BoundsToken& token) {
         const bool hex = token.text[1] == 'H' || token.text[1] == 'h';
         const std::string digits = token.text.substr(2);
         if (digits.empty()) return fail();
+        const bool longLong = token.typeChar == '^';
         unsigned long long value = 0;
         for (char c : digits) {
             int d = -1;
@@ -432,15 +545,28 @@ private:
             if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
             if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
             if (d < 0 || d >= (hex ? 16 : 8)) return fail();
-            value = value * (hex ? 16 : 8) + static_cast<unsigned long long>(d);
-            if (value > 0xFFFFFFFFULL) return fail(Fault::overflow);
+            const unsigned long long base = hex ? 16 : 8;
+            if (value > (~0ULL - static_cast<unsigned long long>(d)) / base) return fail(Fault::overflow);
+            value = value * base + static_cast<unsigned long long>(d);
+            if (!longLong && value > 0xFFFFFFFFULL) return fail(Fault::overflow);
         }
+        if (longLong) return longLongOf(static_cast<double>(static_cast<std::int64_t>(value)));
         if (token.typeChar != '&' && value <= 0xFFFFULL)
             return integerOf(static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(value))));
         return longOf(static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value))));
     }
     Value atom() {
         const BoundsToken token = peek();
+        if (token.kind == BoundsToken::string) {
+            ++m_at;
+            return m_typed ? stringOf() : fail();
+        }
+        if (token.kind == BoundsToken::date) {
+            // A date as VBA's date literals write one (#1/1/2000#,
+            // #12:30:00 PM#).
+            ++m_at;
+            return m_typed && ValueTypeCheck(token.text, "Date") ? dateOf() : fail();
+        }
         if (token.kind == BoundsToken::number) {
             ++m_at;
             if (token.text[0] == '&') return radixNumber(token);
@@ -459,6 +585,12 @@ private:
                        : fitsInteger(value) ? integerOf(value)
                                             : fail(Fault::integerOverflow);
             if (token.typeChar == '&') return whole && checksFitsLong(value) ? longOf(value) : fail(Fault::overflow);
+            // A LongLong (0^), a Single (1!) and a Currency (1@) overflow
+            // past what their type holds, as the literal is read.
+            if (token.typeChar == '^')
+                return whole && std::fabs(value) <= 9223372036854775807.0 ? longLongOf(value) : fail(Fault::overflow);
+            if (token.typeChar == '!' && std::fabs(value) > 3.4028234663852886e38) return fail(Fault::overflow);
+            if (token.typeChar == '@' && std::fabs(value) > 922337203685477.5807) return fail(Fault::overflow);
             if (whole && token.typeChar == 0 && fitsInteger(value)) return integerOf(value);
             if (whole && token.typeChar == 0 && checksFitsLong(value)) return longOf(value);
             return doubleOf(value);
@@ -469,6 +601,9 @@ private:
             if (vb::textEquals(token.text, "True")) return integerOf(-1);
             if (vb::textEquals(token.text, "False")) return integerOf(0);
             if (vb::textEquals(token.text, "Not")) return notOf();
+            // Null and Empty: a Variant's, of no value worked out here.
+            if (m_typed && (vb::textEquals(token.text, "Null") || vb::textEquals(token.text, "Empty")))
+                return std::nullopt;
             if (token.text[0] != '[' && !checksIsName(token.text, false)) return fail();
             std::string name = token.text;
             // A qualified name: a module's, an Enum's or a library's, each
@@ -484,6 +619,7 @@ private:
             if (m_constantValue)
                 if (const auto number = m_constantValue(name)) {
                     using Is = ConstantNumber::Is;
+                    if (number->is == Is::string && m_typed) return stringOf();
                     if (number->is == Is::string) {
                         if (m_unknownName.empty()) m_unknownName = name;
                         return fail(Fault::stringConstant);
@@ -518,6 +654,7 @@ private:
     std::string m_unknownName;
     std::size_t m_at = 0;
     int m_depth = 0;
+    bool m_typed = false;
     bool m_double = false;
     bool m_ok = true;
     Fault m_fault = Fault::none;
@@ -611,7 +748,8 @@ std::string ArrayBoundsRefusal(const std::string& text, const BoundsConstantKnow
         if (!read && !reader.unknownName().empty())
             return "\"" + reader.unknownName() + "\" in the array dimensions is no constant this declaration sees." +
                    vb::vbCrLf +
-                   "VBA takes only whole numbers and constants (Const, members of an Enum) in the bounds of a Dim.";
+                   "VBA says \"Constant expression required\": it takes only whole numbers and constants (Const, "
+                   "members of an Enum) in the bounds of a Dim, no variable and no argument.";
         if (!read && reader.fault() == Fault::integerOverflow)
             return "\"" + text + "\" overflows: " + IntegerOverflowSaid();
         if (!read && reader.fault() == Fault::byteOverflow) return "\"" + text + "\" overflows: " + ByteOverflowSaid();
@@ -712,10 +850,116 @@ std::string constantWorkedOutRefusal(const std::string& value, const ConstantLon
     return {};
 }
 
+// VBA's own types of a constant that are no whole number of a Long, with
+// what they hold: a number from -highest to highest (Boolean, String and
+// Variant: any; a Date: its days from the year 100 to 9999). A LongPtr is
+// a LongLong where Office is 64-bit: which, the add-in cannot tell, so it
+// holds a LongLong's range. Decimal is read as VBA's Variant subtype holds it.
+struct TypedType {
+    const char* name;
+    enum class Holds { number, date, boolean, string, any } holds;
+    double lowest;
+    double highest;
+};
+constexpr double kTypedHuge = 1.7976931348623157e308;
+constexpr TypedType kTypedTypes[] = {
+    {"Single", TypedType::Holds::number, -3.4028234663852886e38, 3.4028234663852886e38},
+    {"Double", TypedType::Holds::number, -kTypedHuge, kTypedHuge},
+    {"Currency", TypedType::Holds::number, -922337203685477.5808, 922337203685477.5807},
+    {"LongLong", TypedType::Holds::number, -9223372036854775808.0, 9223372036854775807.0},
+    {"LongPtr", TypedType::Holds::number, -9223372036854775808.0, 9223372036854775807.0},
+    {"Decimal", TypedType::Holds::number, -79228162514264337593543950335.0, 79228162514264337593543950335.0},
+    {"Date", TypedType::Holds::date, -657434.0, 2958465.99999},
+    {"Boolean", TypedType::Holds::boolean, -kTypedHuge, kTypedHuge},
+    {"String", TypedType::Holds::string, -kTypedHuge, kTypedHuge},
+    {"Variant", TypedType::Holds::any, -kTypedHuge, kTypedHuge},
+};
+
+const TypedType* typedTypeOf(const std::string& typeName) {
+    for (const TypedType& type : kTypedTypes)
+        if (vb::textEquals(typeName, type.name)) return &type;
+    return nullptr;
+}
+
+// What a constant of the type is made of, as the messages say it.
+std::string typedMadeOf(const TypedType& type) {
+    switch (type.holds) {
+        case TypedType::Holds::number:
+            return "a number";
+        case TypedType::Holds::date:
+            return "a date (#1/31/2026#) or a number";
+        case TypedType::Holds::boolean:
+            return "True, False or a number";
+        default:
+            return "a value";
+    }
+}
+
+std::string typedNumberText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15G", value);
+    return text;
+}
+
+// The one check for a type of kTypedTypes: the value read as VBA reads a
+// constant expression of any type (numbers with their type characters,
+// strings, dates, constants, every operator but Is), and what it holds
+// where it is worked out against what the type holds.
+std::string typedValueRefusal(const std::string& value, const TypedType& type, const ConstantLongOf& seen) {
+    const std::string subject = std::string("the value of a constant declared As ") + type.name;
+    const std::string readable =
+        value + " is no value VBA reads for a constant declared As " + type.name +
+        ": a constant's value is made of numbers, strings, dates between # signs, True and False, constants, "
+        "brackets and the operators + - * / \\ Mod ^ &, = <> < > <= >= Like, Not, And, Or, Xor, Eqv and Imp; no "
+        "function call, no variable.";
+    if (checksTooLongToRead(value))
+        return "\"" + TextCut(value, 60) + "\" is longer or nested deeper than VBA reads in " + subject + ".";
+    std::vector<BoundsToken> tokens;
+    if (!boundsTokens(value, tokens)) return readable;
+    const BoundsConstantKnown anyName = [](const std::string&) { return true; };
+    BoundsReader reader(std::move(tokens), anyName, seen, true);
+    using Fault = BoundsReader::Fault;
+    const auto worked = reader.readTyped();
+    switch (reader.fault()) {
+        case Fault::none:
+            break;
+        case Fault::overflow:
+            return value + " overflows: VBA works " + subject +
+                   " out as it compiles the module, past what its "
+                   "types hold.";
+        case Fault::integerOverflow:
+            return value + " overflows: " + IntegerOverflowSaid();
+        case Fault::byteOverflow:
+            return value + " overflows: " + ByteOverflowSaid();
+        case Fault::divisionByZero:
+            return value + " divides by zero: VBA works " + subject + " out as it compiles the module.";
+        case Fault::unknownName:
+            return "\"" + reader.unknownName() + "\" is no constant the module sees: " + subject +
+                   " is made of values and constants.";
+        case Fault::tooComplex:
+            return "\"" + TextCut(value, 60) + "\" is longer or nested deeper than VBA reads in " + subject + ".";
+        default:
+            return readable;
+    }
+    if (!worked) return {};
+    using Kind = BoundsReader::Typed::Kind;
+    const bool takesString = type.holds == TypedType::Holds::string || type.holds == TypedType::Holds::any;
+    if (worked->kind == Kind::string && !takesString)
+        return value + " is a String: " + subject + " is " + typedMadeOf(type) + ".";
+    if (worked->kind == Kind::number && (worked->value < type.lowest || worked->value > type.highest))
+        return value + " is no " + type.name + ": " + subject + " is " + typedMadeOf(type) + " from " +
+               typedNumberText(type.lowest) + " to " + typedNumberText(type.highest) + ".";
+    return {};
+}
+
 }  // namespace
 
 bool ConstantTypeIsWhole(const std::string& typeName) {
     return wholeTypeOf(typeName) != nullptr;
+}
+
+bool ConstantTypeIsChecked(const std::string& typeName) {
+    return ConstantTypeIsWhole(typeName) || typedTypeOf(typeName) != nullptr;
 }
 
 std::string ConstantPastTypeSaid(const std::string& what, const std::string& typeName, bool enumMember) {
@@ -737,6 +981,17 @@ std::string ConstantValueRefusal(const std::string& name, const std::string& val
             return own + " cannot be its own value: VBA takes no " +
                    (enumMember ? "member whose value names the member itself."
                                : "constant whose value names the constant itself.");
+    // Every other type of VBA's own: the value as VBA types it.
+    if (const TypedType* typed = enumMember || ConstantTypeIsWhole(typeName) ? nullptr : typedTypeOf(typeName)) {
+        if (std::string why = typedValueRefusal(value, *typed, seen); !why.empty()) return why;
+        // True, False, Null and Empty are VBA's words, no names to look up.
+        if (names.size() == 1 && names.front() == modelText::trim(value) && !vb::isReservedWord(names.front()) &&
+            known && !known(ConstantNameBare(value)))
+            return "\"" + modelText::trim(value) +
+                   "\" is no constant the module sees: the value of a constant declared As " + typed->name +
+                   " is made of values and constants.";
+        return {};
+    }
     // A number too is read as VBA reads it, not as the run time converts
     // text: "-&H80000000" negates the Long -2147483648, which overflows.
     const std::string type = enumMember ? std::string("Long") : typeName;

@@ -122,6 +122,11 @@ std::string ConstantNameBare(const std::string& name);
 // Integer and Byte (any letter case), as VBA holds them. An Enum's member
 // is a Long.
 bool ConstantTypeIsWhole(const std::string& typeName);
+// The types of VBA's own whose constants the one check below reads: the
+// whole-number ones, and Single, Double, Currency, LongLong, LongPtr,
+// Decimal, Date, Boolean, String and Variant (any letter case). A class, an
+// Enum's or a Type's name is none.
+bool ConstantTypeIsChecked(const std::string& typeName);
 
 // What is said of a value `what` (as typed, or the value a member without
 // one takes) past what the type holds: "... is no Long: an Enum member's
@@ -145,6 +150,16 @@ std::string ConstantWorkedOutRefusal(const std::string& value, const ConstantLon
 // String, "mV" no constant); a worked-out value past the type ("40000 * 2"
 // as an Integer); and, with `known`, a value of one name it does not take.
 // A name no one can say more of is VBA's to know.
+// A constant of any other type ConstantTypeIsChecked names is read as VBA
+// types a constant expression: numbers with their type characters (1!,
+// 1@, 0^ a LongLong, &H7FFFFFFFFFFFFFFF^), strings, dates between number
+// signs, constants (with `seen`), brackets and every operator but Is (& and
+// Like among them), no function call (VBA takes none in a Const, not even
+// Chr). Refused: what VBA cannot read, a name seen to be no constant, an
+// overflow or a division by zero as it works the value out, a String for a
+// number, a Date or a Boolean, and a value worked out past what the type
+// holds ("1E39" as a Single); with `known`, a value of one name it does not
+// take. A String's and a Variant's value may be of any type.
 std::string ConstantValueRefusal(const std::string& name, const std::string& value, const std::string& typeName,
                                  const ConstantLongOf& seen, bool enumMember, const BoundsConstantKnown& known = {});
 

@@ -239,6 +239,9 @@ void NormalizeErrorHandlerCode(std::string& code, const std::string& moduleName,
         std::string procedure = procName;
         std::string kind = procType;
         Substitute(code, module, procedure, kind);
+        // A handler calls its procedure at a statement's start: a name VBA
+        // reads there as its own statement (Reset, Name) is called with Call.
+        code = CallStatementsWritten(code, settingText(modIniVarsQuorvan::kSettingErrorHandleProcedure));
         if (moduleConst && !moduleName.empty())
             nameToConstant(code, moduleName, settingText(modIniVarsQuorvan::kSettingModuleNameConstant));
         if (procConst && !procName.empty())

@@ -353,6 +353,26 @@ PlaceKind fragmentPlaceKind(const std::string& middle) {
     return middle.find(vb::vbCrLf) == std::string::npos ? PlaceKind::Expression : PlaceKind::Line;
 }
 
+// Where the part for the caret goes. With the caret on the procedure's End
+// line, behind its leading blanks, the part goes where it goes from those
+// blanks: above the End line, the body's last place (below the End line, or
+// into it, it would stand outside the procedure).
+StatementPlace fragmentCaretPlace(PlaceKind kind) {
+    StatementPlace place = statementPlaceAtCaret(kind);
+    if (!place.refused() || place.refusal != PlaceRefusal::ProcedureLine) return place;
+    const auto pane = activeCodePane();
+    if (!pane) return place;
+    long sl = 0, sc = 0, el = 0, ec = 0;
+    pane->GetSelection(sl, sc, el, ec);
+    const auto module = pane->CodeModule();
+    const ProcFrame frame = procFrameOf(*module, sl);
+    if (frame.header < 1 || frame.oneLine() || frame.endLine < 1 || sl != frame.endLine || el != sl) return place;
+    place = statementPlaceIn(module->lineVector(), frame, frame.endLine, 1, kind, vb::Len(IndentUnitGet()));
+    // At the body's indent, one step in from the End line.
+    if (!place.refused()) place.indent += IndentUnitGet();
+    return place;
+}
+
 }  // namespace
 
 bool FragmentHasCaretPart(const std::string& fragment) {
@@ -360,7 +380,7 @@ bool FragmentHasCaretPart(const std::string& fragment) {
 }
 
 StatementPlace FragmentPlaceAtCaret(const std::string& fragment) {
-    return statementPlaceAtCaret(fragmentPlaceKind(fragmentMiddle(fragment)));
+    return fragmentCaretPlace(fragmentPlaceKind(fragmentMiddle(fragment)));
 }
 
 CodeTextKind FragmentTextKind(const std::string& fragment) {
@@ -625,7 +645,7 @@ bool FragmentToProcedureAdd(std::string& fragment, const std::shared_ptr<clsScan
         // it begins.
         long caretPartLine = 0;
         if (caretPart && !holdsNoCode(fragment)) {
-            const StatementPlace place = statementPlaceAtCaret(fragmentPlaceKind(fragment));
+            const StatementPlace place = fragmentCaretPlace(fragmentPlaceKind(fragment));
             if (statementPlaceRefused(place)) return;
             if (place.where == PlaceWhere::Inline) {
                 caretPartLine = place.statement;

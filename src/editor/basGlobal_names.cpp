@@ -53,10 +53,12 @@ bool isIdentifierChar(char32_t c) {
     return c == U'_' || isAnsiLetterOrDigit(c);
 }
 
-// One name a module declares at its level; an Enum's member with its Enum.
+// One name a module declares at its level; an Enum's member with its Enum,
+// a Type's member (its Type's own name, none of the module's) with its Type.
 struct ScopeName {
     std::string name;
-    std::string memberOf;  // "" for no Enum's member
+    std::string memberOf;  // "" for no block's member
+    bool ofType = false;
 };
 
 // The names one statement of a declarations section declares at module
@@ -71,11 +73,14 @@ void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std:
                         std::vector<ScopeName>& names) {
     std::string_view rest = modelText::trimView(statement);
     if (const DeclarationBlock was = in; StatementInBlock(statement, in)) {
-        if (was == DeclarationBlock::enumBlock && in == DeclarationBlock::enumBlock) {
-            // "Red", "Green = 5": the name up to a blank or "=".
-            std::size_t end = 0;
-            while (end < rest.size() && modelText::isNameByte(rest[end])) ++end;
-            if (end > 0) names.push_back({std::string(rest.substr(0, end)), enumName});
+        // "Red", "Green = 5", "[_Last]", "dPtr() As LongPtr": the name as
+        // the block's member reads it.
+        std::string member, after;
+        if (was == in && BlockMemberSplit(statement, member, after) && !member.empty()) {
+            // "[_Last]" is the member _Last.
+            if (member.size() > 2 && member.front() == '[' && member.back() == ']')
+                member = member.substr(1, member.size() - 2);
+            names.push_back({member, enumName, in == DeclarationBlock::typeBlock});
         }
         return;
     }
@@ -97,11 +102,9 @@ void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std:
             constant.init(item);
             if (!constant.Name().empty()) names.push_back({constant.Name(), {}});
         }
-    } else if (take("Enum")) {
+    } else if (take("Enum") || take("Type")) {
         nameFirst();
-        if (in == DeclarationBlock::enumBlock && !names.empty()) enumName = names.back().name;
-    } else if (take("Type")) {
-        nameFirst();
+        if (in != DeclarationBlock::none && !names.empty()) enumName = names.back().name;
     } else if (take("Declare")) {
         take("PtrSafe");
         if (take("Sub") || take("Function")) nameFirst();
@@ -117,29 +120,42 @@ void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std:
     }
 }
 
-// The names one branch of an #If block declares at the module's level: its
-// declarations (namesScopeDeclared) and its procedures, whose bodies declare
-// nothing of the module's.
-std::vector<ScopeName> branchNamesDeclared(const StatementList& statements) {
-    std::vector<ScopeName> names;
-    DeclarationBlock in = DeclarationBlock::none;
-    std::string enumName;
-    bool inProcedure = false;
-    for (const auto& statement : statements) {
-        if (inProcedure) {
-            inProcedure = !ProcedureClosedBy(statement);
-            continue;
-        }
-        if (in == DeclarationBlock::none) {
-            if (auto name = ProcedureOpenedBy(statement); !name.empty()) {
-                names.push_back({std::move(name), {}});
-                inProcedure = true;
-                continue;
+// The names a module surely declares at its level, as VBA compiles it
+// (SurelyDeclaredNames): its declarations section's (namesScopeDeclared),
+// the blocks' members with their block, and the procedures an #If choice
+// declares in every branch. A procedure's body declares nothing of the
+// module's; below the first procedure VBA surely compiles, only a choice's
+// branches still do.
+std::vector<ScopeName> moduleNamesDeclared(const vbide::CodeModule& module) {
+    struct State {
+        DeclarationBlock in = DeclarationBlock::none;
+        std::string blockName;
+        bool inProcedure = false;
+        bool pastSection = false;
+    };
+    return SurelyDeclaredNames<State, ScopeName>(
+        ModuleStatementsRead(module.lineVector()), State{},
+        [](const ChoiceStatement& statement, State& state, std::vector<ScopeName>& names) {
+            if (state.inProcedure) {
+                state.inProcedure = !ProcedureClosedBy(statement.text);
+                return;
             }
-        }
-        namesScopeDeclared(statement, in, enumName, names);
-    }
-    return names;
+            if (state.in == DeclarationBlock::none) {
+                if (auto name = ProcedureOpenedBy(statement.text); !name.empty()) {
+                    if (statement.choice >= 0) names.push_back({std::move(name), {}});
+                    if (statement.choice < 0 && statement.declares) state.pastSection = true;
+                    state.inProcedure = true;
+                    return;
+                }
+            }
+            std::vector<ScopeName> declared;
+            namesScopeDeclared(statement.text, state.in, state.blockName, declared);
+            if (statement.choice >= 0 || !state.pastSection)
+                names.insert(names.end(), declared.begin(), declared.end());
+        },
+        [](const ScopeName& a, const ScopeName& b) {
+            return vb::textEquals(a.name, b.name) && vb::textEquals(a.memberOf, b.memberOf) && a.ofType == b.ofType;
+        });
 }
 
 }  // namespace
@@ -292,31 +308,12 @@ NameScope moduleLevelNames(const std::string& moduleName, bool forMember, const 
     vb::trapSilent([&] {
         // What VBA surely compiles: a declaration in an #If branch that is
         // off ("#If False Then / Const shLight = 1", which only keeps the
-        // case of the Enum's member) or undecided declares nothing here.
-        StatementList statements;
-        DeclarationStatementsGet(component->CodeModule(), statements);
-        DeclarationBlock in = DeclarationBlock::none;
-        std::string enumName;
-        for (const auto& statement : statements) namesScopeDeclared(statement, in, enumName, *declared);
-        // An #If block of which VBA compiles exactly one branch, none it can
-        // tell (a project's conditional argument): a name every branch
-        // declares is declared whichever it is.
-        for (const auto& choice : UndecidedChoiceStatementsGet(*component->CodeModule())) {
-            std::vector<ScopeName> every;
-            for (std::size_t b = 0; b < choice.size(); ++b) {
-                const auto names = branchNamesDeclared(choice[b]);
-                if (b == 0) {
-                    every = names;
-                    continue;
-                }
-                std::erase_if(every, [&](const ScopeName& n) {
-                    return std::none_of(names.begin(), names.end(), [&](const ScopeName& m) {
-                        return vb::textEquals(m.name, n.name) && vb::textEquals(m.memberOf, n.memberOf);
-                    });
-                });
-            }
-            declared->insert(declared->end(), every.begin(), every.end());
-        }
+        // case of the Enum's member) or undecided declares nothing here; one
+        // every branch of a choice VBA makes declares (a project's
+        // conditional argument) is declared whichever it is. A Type's
+        // members are its own.
+        *declared = moduleNamesDeclared(*component->CodeModule());
+        std::erase_if(*declared, [](const ScopeName& n) { return n.ofType; });
     });
     std::shared_ptr<ProcDefList> procedures;
     vb::trapSilent([&] { procedures = ModuleProperProcsGet(component, true); });
@@ -339,6 +336,21 @@ NameScope ModuleLevelScope(const std::string& moduleName) {
 
 NameScope EnumMemberScope(const std::string& moduleName, const std::string& enumName) {
     return moduleLevelNames(moduleName, true, enumName);
+}
+
+bool BlockMemberDeclared(const std::string& moduleName, bool isEnum, const std::string& blockName,
+                         const std::string& member) {
+    std::string bare = member;
+    if (bare.size() > 2 && bare.front() == '[' && bare.back() == ']') bare = bare.substr(1, bare.size() - 2);
+    bool declared = false;
+    vb::trapSilent([&] {
+        const auto component = ComponentFind(moduleName);
+        if (!component || bare.empty()) return;
+        for (const auto& each : moduleNamesDeclared(*component->CodeModule()))
+            declared = declared || (each.ofType == !isEnum && vb::textEquals(each.memberOf, blockName) &&
+                                    vb::textEquals(each.name, bare));
+    });
+    return declared;
 }
 
 ModuleLevelName ModuleLevelNameOf(const std::string& moduleName, const std::string& name) {
@@ -474,7 +486,13 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
             if (declaredInScope) throw vb::Error(kNameUsed, vb::LoadResString(1002));
         },
         [&] {
-            for (const auto& form : forms) NameIsUsedCheck(form, checkProjectName, checkComponents, lists);
+            // An Enum's member is held to its scope alone, at every door that
+            // writes one: a member of another Enum of the module, or a name
+            // another module declares, VBA takes beside it (shared or
+            // shadowed), so no question about it.
+            static const std::vector<NameList> none;
+            for (const auto& form : forms)
+                NameIsUsedCheck(form, checkProjectName, checkComponents, scope.enumMembers ? none : lists);
         },
     };
     try {
@@ -500,9 +518,12 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
                     return vb::vbNo;
                 }
                 if (number == kNameInvalid || (number == kNameIsKeyword && !keywordTaken(name, scope))) {
-                    const std::string why = number == kNameInvalid
-                                                ? " A name begins with a letter and holds only letters, digits and _."
-                                                : " VBA takes no reserved word as a name.";
+                    const std::string why =
+                        number == kNameInvalid ? " A name begins with a letter and holds only letters, digits and _."
+                        : scope.typeMembers
+                            ? " VBA names no member of a Type by Rem, End, EndIf or a type's name: it reads End "
+                              "there as the block's End Type."
+                            : " VBA takes no reserved word as a name.";
                     vb::MsgBox(e.Description() + why + vb::vbCrLf + "Please choose another name.",
                                vb::vbExclamation + vb::vbOKOnly, AppTitleGet());
                     return vb::vbNo;
@@ -582,12 +603,66 @@ void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<Nam
     });
 }
 
+namespace {
+
+// The statements of VBA whose first word is no reserved word, so that a
+// user's procedure may bear it ("Public Sub Reset(ByVal n As Long)", "Sub
+// Name(s)"), and when a statement that begins with that word is VBA's own
+// statement rather than a call of the procedure. The reserved ones (Close,
+// Open, Put, Get, Seek, Lock, Unlock, Print, Write, Input, LSet, RSet,
+// Erase, Stop, Date ...) name no procedure at all and need no row. Time is
+// no row either: its statement is "Time = t", an assignment, which a call
+// never is.
+// clang-format off
+constexpr CallStatementWord kCallStatementWords[] = {
+    {"AppActivate", CallReadWhen::always},      // AppActivate title[, wait]
+    {"Beep", CallReadWhen::always},             // Beep
+    {"ChDir", CallReadWhen::always},            // ChDir path
+    {"ChDrive", CallReadWhen::always},          // ChDrive drive
+    {"DeleteSetting", CallReadWhen::always},    // DeleteSetting app, section[, key]
+    {"Error", CallReadWhen::always},            // Error number
+    {"FileCopy", CallReadWhen::always},         // FileCopy source, destination
+    {"Kill", CallReadWhen::always},             // Kill path
+    {"Line", CallReadWhen::beforeInput},        // Line Input #n, v
+    {"Load", CallReadWhen::always},             // Load object
+    {"Mid", CallReadWhen::beforeBracket},       // Mid(s, start[, length]) = text
+    {"MidB", CallReadWhen::beforeBracket},      // MidB(s, start[, length]) = text
+    {"MkDir", CallReadWhen::always},            // MkDir path
+    {"Name", CallReadWhen::always},             // Name old As new
+    {"Randomize", CallReadWhen::always},        // Randomize [number]
+    {"Reset", CallReadWhen::always},            // Reset
+    {"RmDir", CallReadWhen::always},            // RmDir path
+    {"SaveSetting", CallReadWhen::always},      // SaveSetting app, section, key, value
+    {"SendKeys", CallReadWhen::always},         // SendKeys text[, wait]
+    {"SetAttr", CallReadWhen::always},          // SetAttr path, attributes
+    {"Unload", CallReadWhen::always},           // Unload object
+    {"Width", CallReadWhen::beforeHash},        // Width #n, width
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const CallStatementWord> CallStatementWords() {
+    return kCallStatementWords;
+}
+
 bool CallReadAsStatement(std::string_view name, std::string_view rest) {
     rest = modelText::trimView(rest);
-    if (vb::textEquals(name, "Error")) return true;
-    if (vb::textEquals(name, "Mid") || vb::textEquals(name, "MidB")) return !rest.empty() && rest.front() == '(';
-    if (vb::textEquals(name, "Width")) return !rest.empty() && rest.front() == '#';
-    if (vb::textEquals(name, "Line")) return modelText::startsWithKeyword(rest, "Input");
+    // "Name = mName" inside Property Get Name is an assignment, no call.
+    if (!rest.empty() && rest.front() == '=') return false;
+    for (const CallStatementWord& row : kCallStatementWords) {
+        if (!vb::textEquals(name, row.word)) continue;
+        switch (row.when) {
+            case CallReadWhen::always:
+                return true;
+            case CallReadWhen::beforeBracket:
+                return !rest.empty() && rest.front() == '(';
+            case CallReadWhen::beforeHash:
+                return !rest.empty() && rest.front() == '#';
+            case CallReadWhen::beforeInput:
+                return modelText::startsWithKeyword(rest, "Input");
+        }
+    }
     return false;
 }
 
@@ -633,6 +708,28 @@ std::string CallStatementWritten(std::string_view statement, std::string_view pr
     }
     written += blanksBeforeComment;
     written += rest.substr(comment);
+    return written;
+}
+
+std::string CallStatementsWritten(const std::string& code, std::string_view procName) {
+    if (procName.empty() || modelText::findNoCase(code, std::string(procName)) == std::string::npos) return code;
+    const std::vector<std::string> lines = vb::Split(code, "\r\n");
+    std::string written;
+    std::string statement;
+    bool first = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!statement.empty()) statement += "\r\n";
+        statement += lines[i];
+        // A line ending with " _" goes on in the next one.
+        const std::string_view trimmed = modelText::trimView(lines[i]);
+        const bool continued = trimmed.size() >= 2 && trimmed.back() == '_' &&
+                               (trimmed[trimmed.size() - 2] == ' ' || trimmed[trimmed.size() - 2] == '\t');
+        if (continued && i + 1 < lines.size()) continue;
+        if (!first) written += "\r\n";
+        first = false;
+        written += CallStatementWritten(statement, procName);
+        statement.clear();
+    }
     return written;
 }
 

@@ -192,7 +192,7 @@ bool ComponentNameRefused(const std::string& name, const std::vector<std::string
 // variable for a local, another module's Public variable for a module's
 // own) is shadowed, which VBA takes. typeMembers: the members of a Type,
 // where VBA takes a reserved word as a name ("Type As Long"), but for a type's
-// name or Rem (vb::namesTypeMember).
+// name, Rem, End or EndIf (vb::namesTypeMember).
 struct NameScope {
     std::string where;
     std::vector<NameList> lists;
@@ -234,6 +234,14 @@ NameScope ModuleLevelScope(const std::string& moduleName);
 // unqualified; a member of its own Enum, and every other name of the
 // module's level, it refuses.
 NameScope EnumMemberScope(const std::string& moduleName, const std::string& enumName);
+
+// Whether the Enum (isEnum) or Type `blockName` of the module surely holds a
+// member `member` ("[_Last]" is _Last) as VBA compiles the module: read as
+// ModuleLevelScope reads the module, so a member every branch of an #If
+// choice declares is held whichever branch VBA takes, one of a branch that
+// is off or undecided is not.
+bool BlockMemberDeclared(const std::string& moduleName, bool isEnum, const std::string& blockName,
+                         const std::string& member);
 
 // What a module declares at its level under one name (letter case aside),
 // read as ModuleLevelScope reads it: a variable (with its type as written,
@@ -319,17 +327,29 @@ void NameUsedInModuleSay(const std::string& name, const std::string& module,
 // and name keeps its value.
 void ValidateVarName(std::string& name, bool checkLibrary, const std::vector<NameList>& lists = {});
 
+// When VBA reads a statement that begins with a word as its own statement
+// rather than as a call of a procedure of that name: always, or only where
+// the word is followed by "(" (Mid), by "#" (Width), or by the word Input
+// (Line Input).
+enum class CallReadWhen { always, beforeBracket, beforeHash, beforeInput };
+struct CallStatementWord {
+    std::string_view word;
+    CallReadWhen when;
+};
+
+// The one table of them: every statement of VBA whose first word a user may
+// declare as a procedure's name (no reserved word), with when the statement
+// is read. Error, Name, Reset, Kill, Beep, Load ... always; Mid and MidB
+// before "("; Width before "#"; Line before Input.
+std::span<const CallStatementWord> CallStatementWords();
+
 // Whether VBA reads a statement that begins with `name`, followed by
 // `rest` (the statement's text behind the name), as one of its own
-// statements rather than as a call of a procedure of that name. A few words
-// start VBA's statements without being reserved, so a procedure may be
-// named by them ("Public Sub Error(ByVal s As String)") and called in any
-// expression, but not by its bare name at a statement's start: Error, always
-// (its Error statement takes what follows as the error's number: "Error s"
-// raises error s); Mid and MidB before "(" (the Mid statement "Mid(s, 1) =
-// x"); Width before "#" (the Width statement); Line before the word Input
-// (the Line Input statement). Letter case aside. Any other name, and these
-// where the statement reads otherwise ("Mid s, 1"), is a call as written.
+// statements rather than as a call of a procedure of that name
+// (CallStatementWords). Such a procedure is called in any expression, and
+// at a statement's start with Call. Letter case aside. Any other name, and
+// these where the statement reads otherwise ("Mid s, 1"), is a call as
+// written.
 bool CallReadAsStatement(std::string_view name, std::string_view rest);
 
 // The one way a call statement of the procedure `procName` is written:
@@ -344,6 +364,12 @@ bool CallReadAsStatement(std::string_view name, std::string_view rest);
 // unchanged. Every builder that writes a procedure's name at a statement's
 // start writes it through this.
 std::string CallStatementWritten(std::string_view statement, std::string_view procName);
+
+// The same for every statement of a code text of several lines (joined by
+// CRLF, continued lines read as one statement): each call of procName that
+// VBA would read as its own statement is written with Call, the rest of the
+// text as it stands. The error handlers' call of their procedure.
+std::string CallStatementsWritten(const std::string& code, std::string_view procName);
 
 // An identifier of free text, the one way a name is made from a text (a
 // database's field, a picked object's name): the characters before the first

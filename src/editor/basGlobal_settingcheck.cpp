@@ -120,19 +120,14 @@ std::string handlerNameRefusal(const std::string& text) {
     return {};
 }
 
-// Why a name the error handler's code uses cannot be Err or Error: Err is
-// VBA's own object, which a procedure, module or constant of that name hides
-// from the code around it (every "Err.Number" then stops compiling). Error
-// VBA takes as a name, but not at the start of a statement, where it is its
-// Error statement: the handler calls its procedure there ("ErrorHandle
-// Err.Number, ..."), and "Error Err.Number, ..." would raise the error
-// instead. (A label Err hides nothing: labels are names of their own kind.)
+// Why a name the error handler's code uses cannot be Err: Err is VBA's own
+// object, which a procedure, module or constant of that name hides from the
+// code around it (every "Err.Number" then stops compiling). A name VBA reads
+// at a statement's start as its own statement (Error, Reset, Name) may name
+// the procedure: the handler's call of it is written with Call
+// (CallStatementsWritten). (A label Err hides nothing: labels are names of
+// their own kind.)
 std::string errNameRefusal(long item, const std::string& text) {
-    // The one rule of a call VBA reads as its own statement, asked of the
-    // handler's call as the stock templates write it.
-    if (item == modIniVarsQuorvan::kSettingErrorHandleProcedure && CallReadAsStatement(text, "Err.Number"))
-        return "VBA reads Error at the start of a statement as its Error statement: the error handler's call "
-               "\"Error Err.Number, ...\" would raise the error instead of calling the procedure.";
     if (item == 7 || item == 8) return {};
     if (vb::textEquals(text, "Err"))
         return "Err is VBA's own error object: a name Err hides it, and every Err.Number in the project would stop "

@@ -83,7 +83,11 @@ void DataTypeList(ui::ListControl& list, bool withNone, const std::string& selec
 
 void ClassModulesAdd(TextList& names) {
     vb::trapReport("basGlobal.ClassModulesAdd", basErrHandler::reporter(), [&] {
-        auto project = notNothing(notNothing(globals().gVBE)->ActiveVBProject());
+        // No project open (the Class Builder opens without one): no class
+        // of the project to list.
+        const auto& vbe = globals().gVBE;
+        const auto project = vbe ? vbe->ActiveVBProject() : nullptr;
+        if (!project) return;
         for (const auto& component : *project->VBComponents())
             if (component->Type() != vbide::vbext_ct_StdModule) addSkipping457(names, component->Name());
     });

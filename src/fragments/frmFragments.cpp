@@ -45,6 +45,7 @@
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsScanModule.h"
 #include "src/model/clsScanProc.h"
+#include "src/model/modelText.h"
 
 namespace quorvix {
 
@@ -413,6 +414,10 @@ void frmFragments::lvList_ItemClick(ui::ListItem& item) {
         }
     });
     step(4, [&] {
+        // A fragment of more lines than a module holds is shown as it is:
+        // filled, it would be refused as a text past a module's size. It is
+        // said when it is inserted, as every write past what VBA holds.
+        if (modelText::lineCount(text) > modelText::kMaxModuleLines) return;
         // The procedure the fragment goes into (Form_Load) fills its names;
         // without one the caret names none either.
         std::string moduleName, procName, procType;
@@ -1049,6 +1054,14 @@ void frmFragments::cmdOK_Click() {
     });
     // No code window to insert into (reported above): the dialog stays open.
     if (!module) return;
+    // A fragment that would make the module hold more lines than VBA holds
+    // goes in nowhere: said before anything else is read of it.
+    if (const std::string why = basGlobal::ModuleLinesRefusal(
+            module->Parent()->Name(), static_cast<std::size_t>(module->CountOfLines()), modelText::lineCount(text));
+        !why.empty()) {
+        vb::MsgBox(why + vb::vbCrLf + "Nothing was written.", vb::vbExclamation | vb::vbOKOnly, Caption());
+        return;
+    }
     // The part that goes at the caret follows the placement rule: into the
     // procedure the caret names (Form_Load), not into its declaration or End
     // line nor before a Select Case's first Case. Outside every procedure

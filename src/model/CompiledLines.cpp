@@ -19,16 +19,37 @@ constexpr HostCompileConstant kHostConstants[] = {
 
 // ---- values -------------------------------------------------------------------------
 
+// A Boolean the reader cannot decide, as the truth table of the comparisons
+// it is made of (`Atoms`): bit k is its value when atom i is bit i of k.
+// Six atoms at most, so that a table fits 64 bits.
+using TruthTable = std::uint64_t;
+constexpr std::size_t kMostAtoms = 6;
+constexpr TruthTable kAlways = ~TruthTable{0};
+
 // A value of conditional compilation: Empty (a name nothing set), a Boolean
-// (-1 or 0), a number, a string.
+// (-1 or 0), a number, a string, or a Boolean known only as a function of
+// comparisons the reader cannot decide (`formula`, its `table`).
 struct CcValue {
-    enum class Kind { empty, boolean, number, string } kind = Kind::empty;
+    enum class Kind { empty, boolean, number, string, formula } kind = Kind::empty;
     double number = 0;  // a Boolean's too: True -1, False 0
     std::string text;
+    TruthTable table = 0;
 
-    static CcValue boolean(bool b) { return {Kind::boolean, b ? -1.0 : 0.0, {}}; }
-    static CcValue of(double n) { return {Kind::number, n, {}}; }
-    bool numeric() const { return kind != Kind::string; }
+    static CcValue boolean(bool b) { return {Kind::boolean, b ? -1.0 : 0.0, {}, 0}; }
+    static CcValue of(double n) { return {Kind::number, n, {}, 0}; }
+    // A formula that is always or never true is that Boolean.
+    static CcValue formula(TruthTable t) {
+        if (t == kAlways || t == 0) return boolean(t == kAlways);
+        return {Kind::formula, 0, {}, t};
+    }
+    bool numeric() const { return kind != Kind::string && kind != Kind::formula; }
+    // A Boolean's truth table (a known one always or never true); none for
+    // any other value.
+    std::optional<TruthTable> tableOf() const {
+        if (kind == Kind::formula) return table;
+        if (kind == Kind::boolean) return number != 0 ? kAlways : 0;
+        return std::nullopt;
+    }
 };
 using Maybe = std::optional<CcValue>;  // nullopt: undecided
 
@@ -54,7 +75,7 @@ std::optional<std::int32_t> longOf(const CcValue& v) {
 // The truth of a condition: Empty false, a number true unless 0; a string
 // is VBA's to convert.
 ConditionIs truthOf(const Maybe& v) {
-    if (!v || v->kind == CcValue::Kind::string) return ConditionIs::undecided;
+    if (!v || v->kind == CcValue::Kind::string || v->kind == CcValue::Kind::formula) return ConditionIs::undecided;
     return v->number != 0 ? ConditionIs::isTrue : ConditionIs::isFalse;
 }
 
@@ -69,12 +90,73 @@ std::string lower(std::string_view s) {
     return out;
 }
 
+// The comparisons the conditions of one #If block make that the reader
+// cannot decide, each the same value in every condition of the block (a
+// condition is read only while the ones above it are false, with the same
+// names). `X = 1` and `X <> 1` are one atom and its negation, as are `<`
+// and `>=`, `>` and `<=`: whatever X is (Empty, a number), exactly one of
+// each pair is true.
+class Atoms {
+public:
+    // The truth table of the comparison `left op right` (texts as written):
+    // none past kMostAtoms atoms.
+    std::optional<TruthTable> comparison(std::string_view left, std::string_view op, std::string_view right) {
+        std::string a = normal(left), b = normal(right);
+        bool negate = false;
+        std::string base(op);
+        if (op == "<>") base = "=", negate = true;
+        if (op == ">=") base = "<", negate = true;
+        if (op == ">") base = "<", std::swap(a, b);
+        if (op == "<=") base = "<", std::swap(a, b), negate = true;
+        if (base == "=" && b < a) std::swap(a, b);
+        const auto t = atom(a + '\n' + base + '\n' + b);
+        if (!t) return std::nullopt;
+        return negate ? ~*t : *t;
+    }
+
+    // The truth of a whole condition that is one name ("X"): a value the
+    // reader cannot know, true when it is not 0.
+    std::optional<TruthTable> truth(std::string_view name) { return atom("\n" + normal(name)); }
+
+private:
+    std::optional<TruthTable> atom(const std::string& key) {
+        std::size_t at = 0;
+        while (at < m_keys.size() && m_keys[at] != key) ++at;
+        if (at == m_keys.size()) {
+            if (at == kMostAtoms) return std::nullopt;
+            m_keys.push_back(key);
+        }
+        TruthTable t = 0;
+        for (unsigned k = 0; k < 64; ++k)
+            if ((k >> at) & 1U) t |= TruthTable{1} << k;
+        return t;
+    }
+
+    // A text as its value goes: blanks out, case folded outside strings.
+    static std::string normal(std::string_view text) {
+        std::string out;
+        bool inString = false;
+        for (char c : text) {
+            if (c == '"') inString = !inString;
+            if (!inString && (c == ' ' || c == '\t')) continue;
+            out += !inString && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        return out;
+    }
+
+    std::vector<std::string> m_keys;
+};
+
 // Reads one expression by VBA's precedence, lowest first: Imp, Eqv, Xor,
 // Or, And, Not, comparisons, &, + -, Mod, \, * /, unary -, ^. A text it
 // cannot read makes the whole expression undecided (`broken`).
 class ExpressionReader {
 public:
-    ExpressionReader(std::string_view text, const Constants& constants) : m_text(text), m_constants(constants) {}
+    // With `atoms`, a comparison the reader cannot decide is read as an atom
+    // of them, and Not, And, Or, Xor, Eqv and Imp of such Booleans as their
+    // truth table.
+    ExpressionReader(std::string_view text, const Constants& constants, Atoms* atoms = nullptr)
+        : m_text(text), m_constants(constants), m_atoms(atoms) {}
 
     Maybe read() {
         Maybe v = binary(0);
@@ -129,6 +211,7 @@ private:
                 if (++m_depth > kDeepest) return broken();
                 Maybe v = binary(5);
                 --m_depth;
+                if (v && v->kind == CcValue::Kind::formula) return CcValue::formula(~v->table);
                 if (!v || v->kind == CcValue::Kind::string) return std::nullopt;
                 if (v->kind == CcValue::Kind::boolean) return CcValue::boolean(v->number == 0);
                 const auto n = longOf(*v);
@@ -138,8 +221,11 @@ private:
             return binary(6);
         }
         if (level == 6) {
+            skipBlanks();
+            const std::size_t leftStart = m_at;
             Maybe left = binary(7);
-            for (;;) {
+            const std::size_t leftEnd = m_at;
+            for (bool first = true;; first = false) {
                 if (takeWord("Like") || takeWord("Is")) return broken();
                 std::string_view op;
                 for (std::string_view each : {"<>", "<=", ">=", "=", "<", ">"})
@@ -148,7 +234,20 @@ private:
                         break;
                     }
                 if (op.empty()) return left;
-                left = compared(op, left, binary(7));
+                skipBlanks();
+                const std::size_t rightStart = m_at;
+                const Maybe right = binary(7);
+                const bool knownSides = left && right;
+                const bool formulaSide = isFormula(left) || isFormula(right);
+                left = compared(op, left, right);
+                // Two values of which one the reader cannot know (a
+                // project's argument): an atom, the same in every condition
+                // of the block. ("a = b = c" compares a Boolean: no atom.)
+                if (!left && !knownSides && !formulaSide && first && !m_broken && m_atoms) {
+                    if (const auto t = m_atoms->comparison(m_text.substr(leftStart, leftEnd - leftStart), op,
+                                                           m_text.substr(rightStart, m_at - rightStart)))
+                        left = CcValue::formula(*t);
+                }
             }
         }
         if (level == 7) {
@@ -189,6 +288,8 @@ private:
         }
     }
 
+    static bool isFormula(const Maybe& v) { return v && v->kind == CcValue::Kind::formula; }
+
     bool peekAmpersandOperator() {
         skipBlanks();
         if (m_at >= m_text.size() || m_text[m_at] != '&') return false;
@@ -208,7 +309,7 @@ private:
             if (++m_depth > kDeepest) return broken();
             Maybe v = unary();
             --m_depth;
-            if (!v || v->kind == CcValue::Kind::string) return std::nullopt;
+            if (!v || !v->numeric()) return std::nullopt;
             return numberOf(negate ? -v->number : v->number);
         }
         Maybe base = primary();
@@ -296,7 +397,7 @@ private:
                 continue;
             }
             ++m_at;
-            return CcValue{CcValue::Kind::string, 0, std::move(text)};
+            return CcValue{CcValue::Kind::string, 0, std::move(text), 0};
         }
         return broken();  // no closing quote
     }
@@ -368,8 +469,19 @@ private:
     // side known true Or true).
     static Maybe logical(std::string_view op, const Maybe& a, const Maybe& b) {
         const bool isAnd = op == "And", isOr = op == "Or";
+        // Booleans, one at least a formula: their truth tables.
+        if (a && b && (isFormula(a) || isFormula(b))) {
+            const auto x = a->tableOf(), y = b->tableOf();
+            if (x && y) {
+                if (isAnd) return CcValue::formula(*x & *y);
+                if (isOr) return CcValue::formula(*x | *y);
+                if (op == "Xor") return CcValue::formula(*x ^ *y);
+                if (op == "Eqv") return CcValue::formula(~(*x ^ *y));
+                return CcValue::formula(~*x | *y);  // Imp
+            }
+        }
         for (const Maybe* known : {&a, &b}) {
-            if (!*known || (*known)->kind == CcValue::Kind::string) continue;
+            if (!*known || !(*known)->numeric()) continue;
             if (isAnd && (*known)->number == 0) return CcValue::boolean(false);
             if (isOr && (*known)->number == -1) return CcValue::boolean(true);
         }
@@ -392,7 +504,7 @@ private:
     }
 
     static Maybe compared(std::string_view op, const Maybe& a, const Maybe& b) {
-        if (!a || !b) return std::nullopt;
+        if (!a || !b || isFormula(a) || isFormula(b)) return std::nullopt;
         int order = 0;
         const bool aText = a->kind == CcValue::Kind::string, bText = b->kind == CcValue::Kind::string;
         if (aText || bText) {
@@ -430,6 +542,8 @@ private:
         if (!a || !b) return std::nullopt;
         const auto asText = [](const CcValue& v) -> std::optional<std::string> {
             switch (v.kind) {
+                case CcValue::Kind::formula:
+                    return std::nullopt;
                 case CcValue::Kind::empty:
                     return std::string();
                 case CcValue::Kind::string:
@@ -444,13 +558,13 @@ private:
         };
         const auto x = asText(*a), y = asText(*b);
         if (!x || !y) return std::nullopt;
-        return CcValue{CcValue::Kind::string, 0, *x + *y};
+        return CcValue{CcValue::Kind::string, 0, *x + *y, 0};
     }
 
     static Maybe arithmetic(char op, const Maybe& a, const Maybe& b) {
         if (!a || !b) return std::nullopt;
         if (op == '+' && a->kind == CcValue::Kind::string && b->kind == CcValue::Kind::string)
-            return CcValue{CcValue::Kind::string, 0, a->text + b->text};
+            return CcValue{CcValue::Kind::string, 0, a->text + b->text, 0};
         if (!a->numeric() || !b->numeric()) return std::nullopt;
         const double x = a->number, y = b->number;
         switch (op) {
@@ -475,6 +589,7 @@ private:
 
     std::string_view m_text;
     const Constants& m_constants;
+    Atoms* m_atoms;
     std::size_t m_at = 0;
     int m_depth = 0;
     bool m_broken = false;
@@ -497,20 +612,56 @@ std::string_view codeOf(std::string_view text) {
     return modelText::trimView(text);
 }
 
-ConditionIs conditionWith(std::string_view condition, const Constants& constants) {
-    if (condition.empty()) return ConditionIs::undecided;
-    return truthOf(ExpressionReader(condition, constants).read());
+// A condition read: its truth, and the values of the block's atoms for which
+// it is surely true (`cover`: all of them for a condition surely true, none
+// for one surely false or one the reader cannot follow).
+struct ConditionRead_ {
+    ConditionIs is = ConditionIs::undecided;
+    TruthTable cover = 0;
+};
+
+// A name alone, as a whole condition ("X", "[X]").
+bool isNameAlone(std::string_view text) {
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']')
+        return text.substr(1, text.size() - 2).find_first_of("[]") == std::string_view::npos;
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
+    for (char c : text)
+        if (!modelText::isNameByte(c)) return false;
+    return true;
+}
+
+ConditionRead_ conditionWith(std::string_view condition, const Constants& constants, Atoms* atoms = nullptr) {
+    if (condition.empty()) return {};
+    const Maybe value = ExpressionReader(condition, constants, atoms).read();
+    ConditionRead_ out{truthOf(value), 0};
+    if (out.is == ConditionIs::isTrue) out.cover = kAlways;
+    if (value && value->kind == CcValue::Kind::formula) out.cover = value->table;
+    // A name the reader cannot know, alone or behind one Not: true when it
+    // is not 0, and "Not X" surely true when X is 0 (Not of a number is
+    // bitwise: also true for most other values, which only widens it).
+    if (!value && atoms && out.is == ConditionIs::undecided) {
+        std::string_view name = condition;
+        bool negated = false;
+        if (const std::size_t length = modelText::keywordLength(name, "Not"); length > 0) {
+            name = modelText::trimView(name.substr(length));
+            negated = true;
+        }
+        if (isNameAlone(name) && !ExpressionReader(name, constants).read())
+            if (const auto t = atoms->truth(name.front() == '[' ? name.substr(1, name.size() - 2) : name))
+                out.cover = negated ? ~*t : *t;
+    }
+    return out;
 }
 
 // The condition of "#If ... Then" or "#ElseIf ... Then", given the text after
 // the keyword: the code up to its last word Then.
-ConditionIs directiveCondition(std::string_view rest, const Constants& constants) {
+ConditionRead_ directiveCondition(std::string_view rest, const Constants& constants, Atoms* atoms) {
     const std::string_view code = codeOf(rest);
-    if (code.size() < 4) return ConditionIs::undecided;
+    if (code.size() < 4) return {};
     const std::string_view last = code.substr(code.size() - 4);
     if (!modelText::equalsNoCase(last, "Then") || (code.size() > 4 && modelText::isNameByte(code[code.size() - 5])))
-        return ConditionIs::undecided;
-    return conditionWith(modelText::trimView(code.substr(0, code.size() - 4)), constants);
+        return {};
+    return conditionWith(modelText::trimView(code.substr(0, code.size() - 4)), constants, atoms);
 }
 
 // "#Const name = expression": defines (or, where the reader cannot tell,
@@ -559,6 +710,12 @@ struct OpenBlock {
     bool maybeTaken = false;  // a branch above may compile
     bool undecided = false;   // some branch of the block is undecided
     std::vector<std::size_t> directiveLines;
+    // The comparisons its conditions make that the reader cannot decide, and
+    // the values of them for which a condition read so far is true: when
+    // every value is covered (X = 1, then X <> 1), one branch surely
+    // compiles.
+    Atoms atoms;
+    TruthTable covered = 0;
     std::size_t branchStart = 0;  // the first line of the branch being read
     // The lines [first, end) of each undecided branch read so far.
     std::vector<std::pair<std::size_t, std::size_t>> undecidedBranches;
@@ -578,7 +735,8 @@ std::span<const HostCompileConstant> HostCompileConstants() {
 ConditionIs ConditionRead(std::string_view condition, const std::vector<std::string>& defines) {
     Constants constants = hostConstants();
     for (const std::string& define : defines) constDefine(define, constants, false);
-    return conditionWith(modelText::trimView(condition), constants);
+    Atoms atoms;
+    return conditionWith(modelText::trimView(condition), constants, &atoms).is;
 }
 
 namespace {
@@ -624,13 +782,16 @@ void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>&
             case Directive::ifLine: {
                 OpenBlock block;
                 block.outer = current;
-                const ConditionIs is =
-                    current == LineCompiled::no ? ConditionIs::isFalse : directiveCondition(rest, constants);
+                const ConditionRead_ read = current == LineCompiled::no
+                                                ? ConditionRead_{ConditionIs::isFalse, 0}
+                                                : directiveCondition(rest, constants, &block.atoms);
+                const ConditionIs is = read.is;
+                block.covered = read.cover;
                 block.branch = current == LineCompiled::no    ? LineCompiled::no
                                : is == ConditionIs::isFalse   ? LineCompiled::no
                                : is == ConditionIs::undecided ? LineCompiled::undecided
                                                               : current;
-                block.taken = is == ConditionIs::isTrue;
+                block.taken = is == ConditionIs::isTrue || block.covered == kAlways;
                 block.maybeTaken = is != ConditionIs::isFalse;
                 block.undecided = block.branch == LineCompiled::undecided;
                 block.branchStart = last + 1;
@@ -647,8 +808,11 @@ void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>&
                 block.branchEnds(i);
                 block.branchStart = last + 1;
                 ConditionIs is = ConditionIs::isTrue;
-                if (kind == Directive::elseIfLine && block.outer != LineCompiled::no && !block.taken)
-                    is = directiveCondition(rest, constants);
+                if (kind == Directive::elseIfLine && block.outer != LineCompiled::no && !block.taken) {
+                    const ConditionRead_ read = directiveCondition(rest, constants, &block.atoms);
+                    is = read.is;
+                    block.covered |= read.cover;
+                }
                 if (block.outer == LineCompiled::no || block.taken || is == ConditionIs::isFalse) {
                     block.branch = LineCompiled::no;
                 } else if (block.maybeTaken || is == ConditionIs::undecided) {
@@ -658,7 +822,7 @@ void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>&
                 }
                 if (block.branch == LineCompiled::undecided) block.undecided = true;
                 // Below a branch that surely compiles when its turn comes, none does.
-                if (is == ConditionIs::isTrue) block.taken = true;
+                if (is == ConditionIs::isTrue || block.covered == kAlways) block.taken = true;
                 if (is != ConditionIs::isFalse) block.maybeTaken = true;
                 current = block.branch;
                 break;
@@ -677,12 +841,13 @@ void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>&
                     !block.undecidedBranches.empty()) {
                     UndecidedChoice choice;
                     choice.ifLine = block.directiveLines.front();
+                    choice.endIfLine = block.directiveLines.back();
                     for (const auto& [first, end] : block.undecidedBranches) {
-                        std::vector<std::string> branchText(lines.size());
+                        choice.spans.emplace_back(first, end);
+                        auto& branchLines = choice.branches.emplace_back();
                         for (std::size_t k = first; k < end; ++k)
                             if (states[k] == LineCompiled::undecided && depth[k] == open.size())
-                                branchText[k] = lines[k];
-                        choice.branches.push_back(std::move(branchText));
+                                branchLines.push_back(k);
                     }
                     choices->push_back(std::move(choice));
                 }
@@ -713,11 +878,12 @@ std::vector<LineCompiled> CompiledLinesRead(const std::vector<std::string>& line
     return states;
 }
 
-std::vector<UndecidedChoice> UndecidedChoicesRead(const std::vector<std::string>& lines) {
-    std::vector<LineCompiled> states;
+std::vector<UndecidedChoice> UndecidedChoicesRead(const std::vector<std::string>& lines,
+                                                  std::vector<LineCompiled>* states) {
+    std::vector<LineCompiled> own;
     std::vector<bool> undecidedBlock;
     std::vector<UndecidedChoice> choices;
-    linesRead(lines, states, undecidedBlock, &choices);
+    linesRead(lines, states ? *states : own, undecidedBlock, &choices);
     return choices;
 }
 

@@ -29,6 +29,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvix {
@@ -66,16 +67,24 @@ std::vector<std::string> CompiledText(const std::vector<std::string>& lines, Und
 
 // An #If block on lines VBA surely compiles whose choice the reader cannot
 // decide, of which one branch surely compiles when its turn comes (it ends
-// in #Else, or a condition of it is surely true): VBA compiles exactly one of
-// its undecided branches, so what every one of them declares is surely
-// declared. Each branch as CompiledText gives the module were that branch the
-// one: its own lines kept (numbers stay), every other line blank, and a
-// block inside the branch blank too.
+// in #Else, a condition of it is surely true, or its conditions between them
+// are true whatever the values the reader cannot know: "X = 1" then
+// "X <> 1", "X" then "Not X", as VBA reads an unset name as Empty): VBA
+// compiles exactly one of its undecided branches, so what every one of them
+// declares is surely declared. Each branch is the numbers of its own lines
+// (0-based, in order), a block inside the branch left out: the module were
+// that branch the one is the lines VBA surely compiles and these.
 struct UndecidedChoice {
-    std::size_t ifLine = 0;  // the block's #If line, 0-based
-    std::vector<std::vector<std::string>> branches;
+    std::size_t ifLine = 0;     // the block's #If line, 0-based
+    std::size_t endIfLine = 0;  // its #End If line (its last line)
+    std::vector<std::vector<std::size_t>> branches;
+    // Each branch's lines [first, end), its nested blocks' among them.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
 };
-std::vector<UndecidedChoice> UndecidedChoicesRead(const std::vector<std::string>& lines);
+// In one pass over the lines, with their states (CompiledLinesRead) where
+// `states` is given.
+std::vector<UndecidedChoice> UndecidedChoicesRead(const std::vector<std::string>& lines,
+                                                  std::vector<LineCompiled>* states = nullptr);
 
 // One condition (the text between #If and Then) read with the module's
 // #Const names as `defines` gives them ("name = value" lines, in order, as

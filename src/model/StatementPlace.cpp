@@ -739,6 +739,24 @@ std::vector<std::string> codeJumpTargets(const std::vector<std::string>& lines) 
                 }
             }
         }
+        // "If i Then 30 Else 40": a line number alone behind a one-line If's
+        // Then or Else is VBA's GoTo to it (a name there is a call).
+        for (const std::string_view word : {"Then", "Else"}) {
+            for (std::size_t at = modelText::findNoCase(code, word); at != std::string::npos;
+                 at = modelText::findNoCase(code, word, at + 1)) {
+                if ((at > 0 && modelText::isNameByte(code[at - 1])) ||
+                    !modelText::equalsNoCase(placeWordAt(code, at), word))
+                    continue;
+                const std::size_t next = placeSkipBlanks(code, at + word.size());
+                const std::string_view target = placeWordAt(code, next);
+                if (target.empty() || target.find_first_not_of("0123456789") != std::string_view::npos) continue;
+                const std::size_t after = placeSkipBlanks(code, next + target.size());
+                if (after < code.size() && code[after] != ':' &&
+                    !modelText::equalsNoCase(placeWordAt(code, after), "Else"))
+                    continue;
+                targets.emplace_back(target);
+            }
+        }
     });
     return targets;
 }
@@ -855,6 +873,44 @@ StatementPlace statementPlaceAtCaret(PlaceKind kind) {
             place = placeRefusedFor(el <= frame.spanEnd ? PlaceRefusal::ProcedureLine : PlaceRefusal::OutsideProcedure);
     }
     return place;
+}
+
+StatementPlace statementPlaceBelowDeclarationAtCaret(PlaceKind kind) {
+    StatementPlace place = statementPlaceAtCaret(kind);
+    if (!place.refused() || place.refusal != PlaceRefusal::ProcedureLine) return place;
+    auto pane = basGlobal::activeCodePane();
+    if (!pane) return place;
+    long sl = 0, sc = 0, el = 0, ec = 0;
+    pane->GetSelection(sl, sc, el, ec);
+    auto module = pane->CodeModule();
+    const ProcFrame frame = procFrameOf(*module, sl);
+    // On the declaration, its continuation lines or its twin #If
+    // declarations, with a body below them to go into.
+    if (frame.header < 1 || frame.oneLine() || frame.endLine <= frame.headerEnd || sl < frame.header ||
+        el > frame.headerEnd)
+        return place;
+    const std::vector<std::string>& lines = module->lineVector();
+    // Below the local declarations at the body's top too: the block may
+    // name them, and VBA takes no use of a local above its Dim.
+    long last = frame.headerEnd;
+    for (long l = frame.headerEnd + 1; l < frame.endLine;) {
+        const long end = placeLogicalEnd(lines, l, frame.endLine - 1);
+        const std::string text = modelText::blankTrimmed(lines[static_cast<std::size_t>(l - 1)]);
+        if (!text.empty() && text.front() != '\'') {
+            if (!modelText::beginsWithAnyKeyword(text, {"Dim", "Const", "Static"})) break;
+            last = end;
+        }
+        l = end + 1;
+    }
+    StatementPlace below;
+    below.where = PlaceWhere::Below;
+    below.refusal = PlaceRefusal::None;
+    below.line = last;
+    below.statement = last + 1;
+    // One step in from the declaration, as the body's statements stand.
+    const std::string& header = lines[static_cast<std::size_t>(frame.header - 1)];
+    below.indent = header.substr(0, placeLeadingWidth(header)) + basGlobal::IndentUnitGet();
+    return below;
 }
 
 bool nameFitsAt(const std::vector<std::string>& lines, const ProcFrame& frame, long line, long column, long endColumn,

@@ -205,8 +205,9 @@ std::vector<std::string> codeLabels(const std::vector<std::string>& lines);
 std::vector<std::string> codeErrorJumpLabels(const std::vector<std::string>& lines);
 
 // The labels the jumps of the code go to (GoTo, GoSub, On Error GoTo, "On i
-// GoTo a, b", Resume), in their order, as VBA reads the statements; "GoTo 0"
-// and "Resume Next" go to none.
+// GoTo a, b", Resume, and a line number alone behind a one-line If's Then or
+// Else: "If i Then 30 Else 40"), as VBA reads the statements; "GoTo 0" and
+// "Resume Next" go to none.
 std::vector<std::string> codeJumpTargets(const std::vector<std::string>& lines);
 
 // Whether two labels are one for VBA: names without regard to letter case,
@@ -223,6 +224,14 @@ StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const Pro
 // selection over several lines must end in the same body. Refused when there
 // is no code pane.
 StatementPlace statementPlaceAtCaret(PlaceKind kind);
+
+// The place at the caret for a block a command writes below the caret line
+// when the line is not blank (the Select Case blocks): with the caret on a
+// procedure's declaration (its continuation lines, its twin #If
+// declarations), the block goes below the declaration and the local
+// declarations at the body's top (the block may name them), one indent step
+// in from the declaration. Elsewhere as statementPlaceAtCaret.
+StatementPlace statementPlaceBelowDeclarationAtCaret(PlaceKind kind);
 
 // Whether a name typed at the caret fits there (a variable's or constant's
 // name a builder types after writing its declaration): the place for a name

@@ -386,19 +386,28 @@ long StatementBlockStep(const std::string& statement) {
     return blockStep(statement);
 }
 
-std::vector<BlockKind> BlocksOpenAt(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+std::vector<BlockKind> BlocksOpenAt(const std::vector<std::string>& lines, std::size_t from, std::size_t to,
+                                    std::vector<std::string>* names) {
     std::vector<BlockKind> open;
+    std::vector<std::string> openNames;
     to = std::min(to, lines.size());
     for (std::size_t i = from; i < to;) {
         const std::size_t last = std::min(logicalLast(lines, i, lines.size() - 1), to - 1);
         for (const LineStatement& statement : LineStatementsRead(joinLines(lines, i, last).text)) {
             // A close of another block than the innermost (a block each
             // #If branch opens) closes the innermost all the same.
-            for (std::size_t c = 0; c < statement.closes.size() && !open.empty(); ++c) open.pop_back();
-            if (statement.opens != BlockKind::None) open.push_back(statement.opens);
+            for (std::size_t c = 0; c < statement.closes.size() && !open.empty(); ++c) {
+                open.pop_back();
+                openNames.pop_back();
+            }
+            if (statement.opens != BlockKind::None) {
+                open.push_back(statement.opens);
+                openNames.push_back(statement.opens == BlockKind::For ? statement.opensName : std::string());
+            }
         }
         i = last + 1;
     }
+    if (names) *names = std::move(openNames);
     return open;
 }
 

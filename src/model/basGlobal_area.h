@@ -92,8 +92,12 @@ struct LineStatement {
 std::vector<LineStatement> LineStatementsRead(const std::string& line);
 
 // The blocks open below lines[from, to) (0-based; the lines of a
-// procedure's body, continued lines joined), outermost first.
-std::vector<BlockKind> BlocksOpenAt(const std::vector<std::string>& lines, std::size_t from, std::size_t to);
+// procedure's body, continued lines joined), outermost first. names, when
+// given, receives each open block's For control variable beside it ("" for
+// the other blocks): VBA takes no For of a variable a For around it counts
+// with ("For control variable already in use").
+std::vector<BlockKind> BlocksOpenAt(const std::vector<std::string>& lines, std::size_t from, std::size_t to,
+                                    std::vector<std::string>* names = nullptr);
 
 // Where each "Exit <word>" of a statement's code stands (its byte offset)
 // with its word ("Sub", "For" ...): string literals are no code.

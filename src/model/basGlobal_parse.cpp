@@ -191,49 +191,63 @@ void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, 
     }
 }
 
-std::vector<std::vector<StatementList>> UndecidedChoiceStatementsGet(const vbide::CodeModule& module) {
-    std::vector<std::vector<StatementList>> out;
-    try {
-        const auto& lines = module.lineVector();
-        const auto choices = UndecidedChoicesRead(lines);
-        if (choices.empty()) return out;
-        // Whether each line starts inside a procedure, read with every line
-        // that may compile: a procedure's header in an undecided branch
-        // ("#If X Then / Property Get Items() As Variant / #Else / ...()")
-        // opens its body below the block all the same.
-        const std::vector<std::string> mayCompile = CompiledText(lines, UndecidedLines::kept);
-        std::vector<bool> inside(lines.size(), false);
-        bool inProcedure = false;
-        std::string pending;
-        for (std::size_t i = 0; i < mayCompile.size(); ++i) {
-            if (pending.empty()) inside[i] = inProcedure;
-            std::string line = blankTrimmed(mayCompile[i]);
-            line = blankTrimmed(line.substr(0, line.find('\'')));
-            pending += (pending.empty() ? "" : " ") + line;
-            if (endsWith(line, "_")) {
-                pending.pop_back();
-                continue;
-            }
-            StatementList statements;
-            if (!blankTrimmed(pending).empty()) statementsAdd(blankTrimmed(pending), statements);
-            pending.clear();
-            for (const auto& statement : statements) {
-                if (ProcedureClosedBy(statement))
-                    inProcedure = false;
-                else if (!ProcedureOpenedBy(statement).empty())
-                    inProcedure = true;
-            }
+ModuleStatements ModuleStatementsRead(const std::vector<std::string>& lines) {
+    ModuleStatements out;
+    std::vector<LineCompiled> states;
+    const auto choices = UndecidedChoicesRead(lines, &states);
+    // Each line's choice and branch, and whether it is the branch's own.
+    struct Place {
+        int choice = -1, branch = -1;
+        bool own = false;
+    };
+    std::vector<Place> places(lines.size());
+    for (std::size_t c = 0; c < choices.size(); ++c) {
+        out.branchCounts.push_back(choices[c].branches.size());
+        for (std::size_t b = 0; b < choices[c].branches.size(); ++b) {
+            const auto [first, end] = choices[c].spans[b];
+            for (std::size_t k = first; k < end && k < lines.size(); ++k)
+                places[k] = {static_cast<int>(c), static_cast<int>(b), false};
+            for (std::size_t k : choices[c].branches[b]) places[k].own = true;
         }
-        for (const auto& choice : choices) {
-            // A block inside a procedure declares its locals, none of the module's.
-            if (choice.ifLine < inside.size() && inside[choice.ifLine]) continue;
-            auto& branches = out.emplace_back();
-            for (const auto& branch : choice.branches)
-                statementsOfLines(branch, static_cast<long>(branch.size()), branches.emplace_back());
-        }
-    } catch (const vb::Error& e) {
-        basErrHandler::ErrorReport(e, 0, "basGlobal.UndecidedChoiceStatementsGet");
     }
+    std::string pending;
+    bool open = false;  // a statement continues on the next line
+    long pendingLine = 0;
+    Place pendingPlace;
+    const auto flush = [&] {
+        StatementList statements;
+        if (!blankTrimmed(pending).empty()) statementsAdd(blankTrimmed(pending), statements);
+        for (const auto& text : statements)
+            out.statements.push_back({text, pendingLine, pendingPlace.choice, pendingPlace.branch, pendingPlace.own});
+        pending.clear();
+        open = false;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LineCompiled state = states[i];
+        if (state != LineCompiled::yes && state != LineCompiled::undecided) {
+            if (open) flush();
+            continue;
+        }
+        std::string line = blankTrimmed(lines[i]);
+        line = blankTrimmed(line.substr(0, line.find('\'')));
+        if (!open) {
+            pendingLine = static_cast<long>(i) + 1;
+            pendingPlace = places[i];
+            // A line VBA surely compiles declares; an undecided line of no
+            // choice does not.
+            if (state == LineCompiled::yes) pendingPlace.own = true;
+        }
+        if (!pending.empty()) pending += ' ';
+        open = true;
+        if (endsWith(line, "_")) {
+            line.pop_back();
+            pending += blankTrimmed(line);
+            continue;
+        }
+        pending += line;
+        flush();
+    }
+    if (open) flush();
     return out;
 }
 

@@ -44,11 +44,77 @@ void SplitPartAdd(int& count, std::string& piece, std::vector<std::string>& part
 void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, StatementList& statements,
                               UndecidedLines undecided = UndecidedLines::dropped);
 
-// The statements (as DeclarationStatementsGet cleans them) of each branch of
-// each #If block of the module of which VBA compiles exactly one undecided
-// branch (UndecidedChoicesRead): one list a branch, one entry a block. A
-// branch may hold whole procedures, their bodies' statements included.
-std::vector<std::vector<StatementList>> UndecidedChoiceStatementsGet(const vbide::CodeModule& module);
+// One statement of a module as VBA may compile it (cleaned as
+// DeclarationStatementsGet cleans them): one VBA surely compiles (`choice`
+// -1, `declares`), one of branch `branch` of the undecided choice `choice`
+// (UndecidedChoicesRead; `declares` for the branch's own lines, not for a
+// block inside it), or one of another undecided branch (`choice` -1, not
+// `declares`). A statement that does not declare still opens and closes
+// blocks and procedures for the reader: a procedure's header in such a
+// branch opens its body below it all the same.
+struct ChoiceStatement {
+    std::string text;
+    long line = 0;  // its first line, 1-based
+    int choice = -1;
+    int branch = -1;
+    bool declares = true;
+};
+struct ModuleStatements {
+    std::vector<ChoiceStatement> statements;
+    std::vector<std::size_t> branchCounts;  // of each choice
+};
+// In one pass over the lines.
+ModuleStatements ModuleStatementsRead(const std::vector<std::string>& lines);
+
+// The names a module's statements surely declare, read by one reader for
+// every scope: `read(statement, state, names)` reads one statement in the
+// block state `state` (which it carries on), appending the names it
+// declares. Each branch of a choice is read from the state the choice began
+// in, and below the choice the reading goes on from its first branch's end
+// state. A name is surely declared where a statement VBA surely compiles
+// declares it, or every branch of a choice does (`same` tells two names
+// alike).
+template <class State, class Name, class Read, class Same>
+std::vector<Name> SurelyDeclaredNames(const ModuleStatements& module, State state, Read read, Same same) {
+    std::vector<Name> sure, scratch;
+    std::vector<std::vector<std::vector<Name>>> inBranch(module.branchCounts.size());
+    for (std::size_t c = 0; c < inBranch.size(); ++c) inBranch[c].resize(module.branchCounts[c]);
+    int choice = -1, branch = -1;
+    State start = state, firstEnd = state;
+    bool firstEnded = false;
+    for (const auto& statement : module.statements) {
+        if (statement.choice != choice) {
+            if (choice >= 0) state = branch == 0 ? state : firstEnded ? firstEnd : start;
+            choice = statement.choice;
+            branch = -1;
+            start = state;
+            firstEnded = false;
+        }
+        if (choice >= 0 && statement.branch != branch) {
+            if (branch == 0) firstEnd = state, firstEnded = true;
+            if (branch >= 0) state = start;
+            branch = statement.branch;
+        }
+        std::vector<Name>& names = !statement.declares ? scratch
+                                   : choice < 0
+                                       ? sure
+                                       : inBranch[static_cast<std::size_t>(choice)][static_cast<std::size_t>(branch)];
+        read(statement, state, names);
+        scratch.clear();
+    }
+    for (const auto& branches : inBranch) {
+        if (branches.empty()) continue;
+        for (const Name& name : branches.front()) {
+            bool every = true;
+            for (std::size_t b = 1; b < branches.size() && every; ++b) {
+                every = false;
+                for (const Name& other : branches[b]) every = every || same(name, other);
+            }
+            if (every) sure.push_back(name);
+        }
+    }
+    return sure;
+}
 
 // The name of the procedure a clean statement opens ("Private Static
 // Function Calc(x)" gives "Calc"; "Property Get Items() As Variant"

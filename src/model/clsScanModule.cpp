@@ -1,11 +1,13 @@
 #include "src/model/clsScanModule.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/model/CompiledLines.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_procs.h"
@@ -141,11 +143,71 @@ void clsScanModule::init(const std::string& moduleName) {
                 }
             }
         }
+        choiceBlocksAdd(*codeModule);
     } catch (const vb::Error& e) {
         basErrHandler::ErrorReport(e, 0, "clsScanModule.Init");
         return;
     }
     PublicRefresh(moduleName);
+}
+
+void clsScanModule::choiceBlocksAdd(const vbide::CodeModule& codeModule) {
+    // An Enum or a Type every branch of an #If choice declares ("#If DEBUGX
+    // Then / Public Enum Shade ... #Else / Public Enum Shade ...") is the
+    // module's whichever branch VBA takes: read by the one reader of every
+    // scope, the block of the first branch recorded.
+    // A module without a directive (most) costs a glance at each line's
+    // first character; one without such a choice a pass over its lines.
+    const auto& lines = codeModule.lineVector();
+    const bool directives = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        const std::size_t at = line.find_first_not_of(" \t");
+        return at != std::string::npos && line[at] == '#';
+    });
+    if (!directives || UndecidedChoicesRead(lines).empty()) return;
+    const basGlobal::ModuleStatements module = basGlobal::ModuleStatementsRead(codeModule.lineVector());
+    struct Block {
+        std::string name;
+        basGlobal::DeclarationBlock kind;
+        long position;  // 1-based, among `all`
+    };
+    struct State {
+        basGlobal::DeclarationBlock in = basGlobal::DeclarationBlock::none;
+        bool inProcedure = false;
+        long position = 0;
+    };
+    const auto blocks = basGlobal::SurelyDeclaredNames<State, Block>(
+        module, State{},
+        [](const basGlobal::ChoiceStatement& statement, State& state, std::vector<Block>& names) {
+            ++state.position;
+            if (state.inProcedure) {
+                state.inProcedure = !basGlobal::ProcedureClosedBy(statement.text);
+                return;
+            }
+            if (state.in == basGlobal::DeclarationBlock::none &&
+                !basGlobal::ProcedureOpenedBy(statement.text).empty()) {
+                state.inProcedure = true;
+                return;
+            }
+            if (basGlobal::StatementInBlock(statement.text, state.in) ||
+                state.in == basGlobal::DeclarationBlock::none || statement.choice < 0)
+                return;
+            const char* word = state.in == basGlobal::DeclarationBlock::enumBlock ? "Enum" : "Type";
+            names.push_back({basGlobal::KindNameGet(word, statement.text), state.in, state.position});
+        },
+        [](const Block& a, const Block& b) { return a.kind == b.kind && vb::textEquals(a.name, b.name); });
+    if (blocks.empty()) return;
+    StatementList all;
+    for (const auto& statement : module.statements) all.Add(statement.text);
+    const std::string scannedName = codeModule.Name();
+    for (const Block& block : blocks) {
+        if (block.name.empty()) continue;
+        if (block.kind == basGlobal::DeclarationBlock::enumBlock) {
+            if (!ModuleEnums->contains(block.name))
+                basGlobal::EnumAdd(block.name, all, block.position, *ModuleEnums, *ModuleConsts, scannedName, true);
+        } else if (!ModuleTypes->contains(block.name)) {
+            basGlobal::TypeAdd(block.name, *ModuleTypes, scannedName, true);
+        }
+    }
 }
 
 void clsScanModule::PublicRefresh(const std::string& moduleName) {

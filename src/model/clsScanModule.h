@@ -12,6 +12,10 @@
 #include "platform/vb/Object.h"
 #include "src/model/ModelLists.h"
 
+namespace vbide {
+class CodeModule;
+}
+
 namespace quorvix {
 
 class clsScanModule : public vb::Object {
@@ -30,6 +34,10 @@ public:
     void init(const std::string& moduleName);
     // Adds the module's public declarations to the project tables.
     void PublicRefresh(const std::string& moduleName);
+
+private:
+    // The Enums and Types every branch of an #If choice of the module declares.
+    void choiceBlocksAdd(const vbide::CodeModule& codeModule);
 };
 
 }  // namespace quorvix

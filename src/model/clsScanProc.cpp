@@ -1,5 +1,6 @@
 #include "src/model/clsScanProc.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/vb/Like.h"
@@ -132,13 +133,17 @@ void clsScanProc::init(bool addArguments) {
         // that is off or undecided declares nothing. A procedure VBA does not
         // compile (the other build's, which the user works on) is read as
         // written.
-        std::vector<std::string> compiled = CompiledText(lines, UndecidedLines::dropped);
+        // One pass over the module gives both the lines' states and the
+        // #If choices (below): no copy of its lines.
+        std::vector<LineCompiled> states;
+        const std::vector<UndecidedChoice> choices = UndecidedChoicesRead(lines, &states);
         const bool headerCompiled = m_procRealStartLine >= 1 &&
-                                    static_cast<std::size_t>(m_procRealStartLine) <= compiled.size() &&
-                                    !compiled[static_cast<std::size_t>(m_procRealStartLine - 1)].empty();
-        const std::vector<std::string>& read = headerCompiled ? compiled : lines;
-        // The statements of the span as `source` gives its lines.
-        auto statementsOf = [&](const std::vector<std::string>& source) {
+                                    static_cast<std::size_t>(m_procRealStartLine) <= states.size() &&
+                                    states[static_cast<std::size_t>(m_procRealStartLine - 1)] == LineCompiled::yes &&
+                                    !blankTrimmed(line(m_procRealStartLine)).empty();
+        // The statements of the span, of the lines `kept` keeps (0-based
+        // numbers; the others read as blank).
+        auto statementsOf = [&](const auto& kept) {
             std::vector<std::string> statements;
             std::string pending;
             std::vector<std::string> parts;
@@ -156,7 +161,8 @@ void clsScanProc::init(bool addArguments) {
                 pending.clear();
             };
             for (long n = m_procRealStartLine; n <= m_procEndLine; ++n) {
-                std::string t = blankTrimmed(source[static_cast<std::size_t>(n - 1)]);
+                const auto k = static_cast<std::size_t>(n - 1);
+                std::string t = kept(k) ? blankTrimmed(lines[k]) : std::string();
                 if (t.empty()) {
                     if (!pending.empty()) flush();
                     continue;
@@ -173,6 +179,8 @@ void clsScanProc::init(bool addArguments) {
             if (!pending.empty()) flush();
             return statements;
         };
+        // A procedure VBA does not compile is read as written.
+        const auto read = [&](std::size_t k) { return !headerCompiled || states[k] == LineCompiled::yes; };
         std::vector<std::string> statements = statementsOf(read);
         // An #If block of the procedure of which VBA compiles exactly one
         // branch, none the reader can tell (a project's conditional
@@ -197,11 +205,13 @@ void clsScanProc::init(bool addArguments) {
                 }
                 return names;
             };
-            for (const auto& choice : UndecidedChoicesRead(lines)) {
+            for (const auto& choice : choices) {
                 const long ifLine = static_cast<long>(choice.ifLine) + 1;
                 if (ifLine <= m_procRealStartLine || ifLine >= m_procEndLine) continue;
                 std::vector<std::vector<std::string>> branches;
-                for (const auto& branch : choice.branches) branches.push_back(statementsOf(branch));
+                for (const auto& branch : choice.branches)
+                    branches.push_back(statementsOf(
+                        [&branch](std::size_t k) { return std::binary_search(branch.begin(), branch.end(), k); }));
                 auto everyBranchDeclares = [&](const std::string& name) {
                     return !name.empty() && std::all_of(branches.begin() + 1, branches.end(), [&](const auto& b) {
                         return std::any_of(b.begin(), b.end(), [&](const std::string& st) {

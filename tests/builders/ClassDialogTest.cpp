@@ -302,39 +302,41 @@ TEST_F(ClassDialog, ClosedWithoutSavingLeavesTheProjectAsItWas) {
 }
 
 // The names on OK: a missing name keeps the dialog open with nothing
-// created; a used component name asks, and Cancel closes (asking first).
+// created; a used component name is refused without a question (the editor
+// would refuse it after a Yes), and Cancel closes (asking first).
 TEST_F(ClassDialog, NamesCheckedOnOk) {
     openShop();
     onClass([&](frmClass& f, ui::UserActions& u) {
         u.click(f.cmdCreate);
         EXPECT_TRUE(f.isShown());
         u.setText(f.txtClassName, "basMain");
-        u.click(f.cmdCreate);  // No
+        u.click(f.cmdCreate);
         EXPECT_TRUE(f.isShown());
-        u.click(f.cmdCreate);  // Cancel
+        u.click(f.cmdCancel);
     });
     user.expectMsgBox("Name is missing.");
-    user.expectMsgBox("Name is already used", vb::vbNo).expectMsgBox("Name is already used", vb::vbCancel);
+    user.expectMsgBox("Name is already used.\r\nThe editor does not take \"basMain\" as the name of a module");
     user.expectMsgBox("Would you like to close the form without saving changes?", vb::vbYes);
     addClass();
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(reported(), "");
 }
 
-// A collection class named like the class itself is asked about: No goes
-// back to the collection name, and a second name writes both modules.
-TEST_F(ClassDialog, CollectionNamedLikeTheClassIsAskedAbout) {
+// A collection class named like the class itself is refused (the editor
+// compares without regard to case): the dialog goes back to the collection
+// name, and a second name writes both modules.
+TEST_F(ClassDialog, CollectionNamedLikeTheClassIsRefused) {
     openShop();
     onClass([&](frmClass& f, ui::UserActions& u) {
         u.setText(f.txtClassName, "Stock");
         u.tick(f.chkMakeColClass, 1);
         u.setText(f.txtColClassName, "stock");
-        u.click(f.cmdCreate);  // No
+        u.click(f.cmdCreate);
         EXPECT_TRUE(f.isShown());
         u.setText(f.txtColClassName, "Stocks");
         u.click(f.cmdCreate);
     });
-    user.expectMsgBox("Name is already used", vb::vbNo);
+    user.expectMsgBox("The editor does not take \"stock\" as the name of a module");
     addClass();
     EXPECT_EQ(user.pending(), 0u);
     EXPECT_EQ(reported(), "");
@@ -600,8 +602,8 @@ TEST_F(ClassDialog, RefusedNameFromAnotherPageFocusesItsBox) {
     };
     const Case cases[] = {
         {"&Properties", "", "", "Name is missing.", vb::vbOK, "txtClassName"},
-        {"&Methods", "basMain", "", "Name is already used", vb::vbNo, "txtClassName"},
-        {"&Properties", "Ledger", "basMain", "Name is already used", vb::vbNo, "txtColClassName"},
+        {"&Methods", "basMain", "", "Name is already used", vb::vbOK, "txtClassName"},
+        {"&Properties", "Ledger", "basMain", "Name is already used", vb::vbOK, "txtColClassName"},
     };
     onClass([&](frmClass& f, ui::UserActions& u) {
         for (const auto& c : cases) {
@@ -753,7 +755,7 @@ TEST_F(ClassDialog, NoProjectIsSaidAndKeepsTheDialog) {
 }
 
 // A class name the editor would refuse is refused before anything is
-// written, whatever the user answered to the name check: the editor compares
+// written, and before any question whose Yes it would refuse: the editor compares
 // names without regard to case, and a refused rename would leave "Class1"
 // under a header naming the class. The dialog stays open on the name.
 TEST_F(ClassDialog, NamesTheEditorRefusesWriteNothing) {
@@ -767,16 +769,10 @@ TEST_F(ClassDialog, NamesTheEditorRefusesWriteNothing) {
     };
     const std::vector<Case> cases = {
         {"BASMAIN", "", {{"The editor does not take \"BASMAIN\"", vb::vbOK}}, "txtClassName"},
-        {"basMain",
-         "",
-         {{"Name is already used", vb::vbYes}, {"Name is already used.\r\nThe editor", vb::vbOK}},
-         "txtClassName"},
+        {"basMain", "", {{"Name is already used.\r\nThe editor", vb::vbOK}}, "txtClassName"},
         {project, "", {{"The editor does not take", vb::vbOK}}, "txtClassName"},
         {"Do", "", {{"coincides with VB keyword", vb::vbOK}}, "txtClassName"},
-        {"Ledger",
-         "LEDGER",
-         {{"Name is already used", vb::vbYes}, {"The editor does not take \"LEDGER\"", vb::vbOK}},
-         "txtColClassName"},
+        {"Ledger", "LEDGER", {{"The editor does not take \"LEDGER\"", vb::vbOK}}, "txtColClassName"},
         {"Ledger", "Close", {{"coincides with VB keyword", vb::vbOK}}, "txtColClassName"},
     };
     const long components = t->project()->VBComponents()->Count();

@@ -5,9 +5,10 @@
 // Yes/No/Cancel) is asked only for the table's 77 words; wherever its Yes is
 // offered, Yes writes the name (no refusal after it); a word the door can
 // never write is refused plainly, without the question. A Type's member may
-// be any reserved word but Rem and a type's name ("UBound As Long", "Call As
-// Long", code that compiles declares such members): one beyond the table
-// goes in without a question.
+// be any reserved word but Rem, End, EndIf and a type's name ("UBound As
+// Long", "Call As Long", code that compiles declares such members): one
+// beyond the table goes in without a question, and those VBA refuses there
+// are refused without one.
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,12 @@ protected:
             if (asked) {
                 EXPECT_TRUE(inTheTable(word)) << "asked about a word beyond the table";
                 EXPECT_TRUE(wrote) << "refused after Yes";
+            }
+            // A word VBA refuses as a Type's member (End, which it reads as
+            // End Type; Rem; a type's name) is refused without a question.
+            if (typeMember && !vb::namesTypeMember(word)) {
+                EXPECT_FALSE(asked) << "asked about a word VBA refuses as a Type's member";
+                EXPECT_FALSE(wrote) << "written as a Type's member";
             }
             // A reserved word beyond the table that VBA takes as a Type's
             // member goes in as it is.

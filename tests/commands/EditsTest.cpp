@@ -507,13 +507,14 @@ TEST_F(Edits, ErrorHandlingFromADamagedTemplateWritesNothing) {
 }
 
 // A stored error-handling procedure named Err (VBA's own object, which it
-// would hide) or Error (VBA's statement) is refused as the settings are read:
-// the default is used, so the "Message Box" handler, whose Err.Number and
-// Err.Description call no procedure, brings in no module.
-TEST_F(Edits, MessageBoxHandlerImportsNoModuleForErrOrError) {
+// would hide) is refused as the settings are read: the default is used, so
+// the "Message Box" handler, whose Err.Number and Err.Description call no
+// procedure, brings in no module. (Error is a name a procedure may bear: the
+// handler calls it with Call.)
+TEST_F(Edits, MessageBoxHandlerImportsNoModuleForErr) {
     start(qvtest::TestVbe().withStdModule("basMain", "Sub Run()\r\n    x = 1|\r\nEnd Sub"));
     const std::string usr = get(inAddin("qrnusr.ini"));
-    for (const char* name : {"Err", "Error"}) {
+    for (const char* name : {"Err"}) {
         SCOPED_TRACE(name);
         std::string text = usr;
         const auto at = text.find("\r\nErrorHandle Procedure=");

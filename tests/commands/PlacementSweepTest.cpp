@@ -359,10 +359,16 @@ protected:
         ui::Unload(f);
     }
 
+    // Where a command's own rule reaches past the statement rule: a Select
+    // Case block goes below the caret line, so from the declaration's lines
+    // into the top of the body, below its Dim lines; a fragment from behind the End line goes
+    // above it, into the body's last place. Both at the body's indent.
+    enum class Reach { Rule, BelowDeclaration, AboveEndLine };
     struct Command {
         const char* name;
         Writes kind;
         std::function<void(bool refused)> run;
+        Reach reach = Reach::Rule;
     };
     // One command of each writer: the Error menu's statements share
     // On Error Resume Next's route (On Error GoTo 0) or On Error GoTo's
@@ -393,12 +399,14 @@ protected:
                      user.expectInputBox("1", "Value").expectInputBox("", "Value");
                  }
                  dispatch("Select Case");
-             }},
+             },
+             Reach::BelowDeclaration},
             {"Insert Line Of Code", Writes::Call, [this](bool r) { codeLine(r); }},
             // A fragment of statements goes into a body only, as every
             // statement does (outside every procedure only module text goes in).
-            {"Insert Fragment (one line)", Writes::Call, [this](bool) { fragment("Beep"); }},
-            {"Insert Fragment (lines)", Writes::Line, [this](bool) { fragment("Beep\r\nBeep\r\n"); }},
+            {"Insert Fragment (one line)", Writes::Call, [this](bool) { fragment("Beep"); }, Reach::AboveEndLine},
+            {"Insert Fragment (lines)", Writes::Line, [this](bool) { fragment("Beep\r\nBeep\r\n"); },
+             Reach::AboveEndLine},
             // A fragment of declarations VBA takes only above the procedures
             // goes there from every place, a body's included.
             {"Insert Fragment (a module-level declaration)", Writes::Module,
@@ -507,9 +515,17 @@ void PlacementSweep::everyCommandAtEveryPlace() {
                 EXPECT_EQ(t->code("basMore"), "Option Explicit\r\n\r\nPublic Sub Beat()\r\nEnd Sub");
                 continue;
             }
-            const Expected e = shifted(command.kind == Writes::Line        ? p.asLine
-                                       : command.kind == Writes::Statement ? p.asStatement
-                                                                           : p.asCall);
+            Expected e = shifted(command.kind == Writes::Line        ? p.asLine
+                                 : command.kind == Writes::Statement ? p.asStatement
+                                                                     : p.asCall);
+            std::string indent = p.indent;
+            const std::string what = p.what;
+            if ((command.reach == Reach::BelowDeclaration &&
+                 (what == "between twin #If headers" || what == "on the twin headers' #End If")) ||
+                (command.reach == Reach::AboveEndLine && what == "behind an End line")) {
+                e = shifted(command.reach == Reach::BelowDeclaration ? below(11) : above(31));
+                indent = "    ";
+            }
             placeCaret(p);
             clearReports();
             const bool refused = e.outcome == Outcome::OutsideBody || e.outcome == Outcome::BeforeCase;
@@ -520,7 +536,7 @@ void PlacementSweep::everyCommandAtEveryPlace() {
             EXPECT_EQ(reported(), "");
             const std::string code = t->code("basMain");
             EXPECT_EQ(qvtest::describe(qvtest::compileCheck(code)), "") << code;
-            expectWrittenAt(fixture, sweepSplit(code), e, p.indent, caretColumnOf(p));
+            expectWrittenAt(fixture, sweepSplit(code), e, indent, caretColumnOf(p));
             expectOptionsFirst(fixture, sweepSplit(code));
             EXPECT_EQ(t->code("basMore"), "Option Explicit\r\n\r\nPublic Sub Beat()\r\nEnd Sub");
         }

@@ -662,8 +662,9 @@ TEST_F(SelectFromList, NewLabels) {
 }
 
 // A statement goes into a procedure's body only: with the caret (or the
-// selection's start) in the declarations, on a declaration or in (or behind)
-// an End line the statement commands say so and write nothing. The End
+// selection's start) in the declarations, on a declaration (but a Select
+// Case block, which goes below it) or in (or behind) an End line the
+// statement commands say so and write nothing. The End
 // line's leading blanks are the body's last place: a statement goes above it.
 TEST_F(SelectFromList, StatementsOutsideABodyAreRefused) {
     const char* const outside[] = {
@@ -679,6 +680,11 @@ TEST_F(SelectFromList, StatementsOutsideABodyAreRefused) {
     for (const char* module : outside) {
         for (const char* command : {"On Error GoTo", "GoTo", "With", "Debug.Print ", "Select Case",
                                     "On Error Resume Next", "Exit", "If Then", "ForNext"}) {
+            // A Select Case block goes below the caret line: from a
+            // declaration, into the top of the body.
+            if (std::string(command) == "Select Case" && module != outside[0] && module != outside[3] &&
+                module != outside[4] && module != outside[5])
+                continue;
             begin(module);
             const std::string before = t->code("basMain");
             user.expectMsgBox("A statement goes into the body of a procedure");

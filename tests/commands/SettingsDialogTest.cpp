@@ -256,13 +256,11 @@ TEST_F(SettingsDialog, NameSettingsVbaWouldRefuseKeepTheDialogOpen) {
          "Procedure Name Constant and ErrorHandler are both \"CSTRPROCEDURE\": every procedure with the error "
          "handler would use one name for the procedure-name constant and the error label."},
         // The error-handling module is saved as a file of its name; Err is
-        // VBA's own object, Error (where the handler calls it) its statement.
+        // VBA's own object.
         {1, "txtErrorHandleModule", "CON",
          "ErrorHandle Module \"CON\": \"CON\" is a name Windows keeps for a device: the project could not be saved "
          "with a module of that name."},
         {1, "txtErrorHandleModule", "com1", "ErrorHandle Module \"com1\": \"com1\" is a name Windows keeps"},
-        {1, "txtErrorHandleProcedure", "Error",
-         "ErrorHandle Procedure \"Error\": VBA reads Error at the start of a statement as its Error statement"},
         {1, "txtErrorHandleProcedure", "Err", "ErrorHandle Procedure \"Err\": Err is VBA's own error object"},
         // The developer's data goes into the header comments of the code.
         {0, "txtOrganization", "Caf\xC3\xA9 \xE2\x98\x95",

@@ -405,19 +405,39 @@ TEST_F(Statements, IfBlocks) {
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
-// The count of ElseIf branches is a whole number up to 50: anything else
-// (text, a negative or broken number, a count that would overflow or write
-// tens of thousands of lines) is refused with a message and asked for again
-// with what was typed; nothing is written until a count is given, nothing at
-// all on Cancel.
-TEST_F(Statements, ElseIfCountIsAWholeNumberUpToABound) {
+// The count of ElseIf branches is the number the answer begins with, as
+// VBA's Val reads it, rounded to a whole number (halves to the even one):
+// text without a number, a negative count and an empty answer ask for none.
+// Only a count whose block no module could hold (65,534 lines) is refused
+// with a message and asked for again with what was typed; nothing at all is
+// written on Cancel.
+TEST_F(Statements, ElseIfCountIsTheNumberTheAnswerBeginsWith) {
     const std::string blank = "Sub A()\r\n    |\r\nEnd Sub";
-    const char* const refused[] = {"abc", "-1", "0.5", "1.5 branches", "51", "32767", "40000", "1e3"};
-    for (const char* answer : refused) {
+    const struct {
+        const char* answer;
+        long branches;
+    } taken[] = {
+        {"abc", 0}, {"", 0},    {"-1", 0},  {"0.5", 0},    {"1.5 branches", 2},
+        {"2.5", 2}, {" 3 ", 3}, {"51", 51}, {"1e3", 1000},
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.answer);
+        auto t = fresh(blank);
+        user.expectInputBox(c.answer, "Number of 'ElseIf'");
+        bq::IfCodeInsert("If Then Else If");
+        EXPECT_EQ(user.pending(), 0u);
+        const std::string code = t.code("Module1");
+        long branches = 0;
+        for (auto at = code.find("ElseIf Then"); at != std::string::npos; at = code.find("ElseIf Then", at + 1))
+            ++branches;
+        EXPECT_EQ(branches, c.branches);
+        EXPECT_EQ(qvtest::blockCheck(code), "");
+    }
+    for (const char* answer : {"32766", "40000", "1e300"}) {
         SCOPED_TRACE(answer);
         auto t = fresh(blank);
         user.expectInputBox(answer, "Number of 'ElseIf'")
-            .expectMsgBox("The number of ElseIf branches is a whole number from 0 to 50.")
+            .expectMsgBox("VBA holds at most 65,534 lines in a module")
             .expectInputBoxCancel("Number of 'ElseIf'");
         const std::size_t asked = user.inputBoxes().size();
         bq::IfCodeInsert("If Then Else If");
@@ -427,17 +447,6 @@ TEST_F(Statements, ElseIfCountIsAWholeNumberUpToABound) {
         EXPECT_EQ(user.inputBoxes().back().defaultText, answer);
         EXPECT_EQ(t.codeWithSelection("Module1"), blank);
     }
-    // Asked again, a count is taken.
-    auto t = fresh(blank);
-    user.expectInputBox("many", "Number of 'ElseIf'")
-        .expectMsgBox("whole number")
-        .expectInputBox("50", "Number of 'ElseIf'");
-    bq::IfCodeInsert("If Then Else If");
-    const std::string code = t.code("Module1");
-    std::size_t branches = 0;
-    for (auto at = code.find("ElseIf Then"); at != std::string::npos; at = code.find("ElseIf Then", at + 1)) ++branches;
-    EXPECT_EQ(branches, 50u);
-    EXPECT_EQ(qvtest::blockCheck(code), "");
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 

@@ -268,8 +268,6 @@ std::vector<DamagedValue> damagedValues(const std::string& usr, const std::strin
          "\"ErrorHandle Module\""},
         {"handler module a device in lower case", "", replaced(usr, "ErrorHandle Module", "lpt1"), "qrnusr.ini", 6,
          "\"ErrorHandle Module\""},
-        {"handler procedure Error", "", replaced(usr, "ErrorHandle Procedure", "Error"), "qrnusr.ini", 5,
-         "\"ErrorHandle Procedure\""},
         {"handler procedure Err", "", replaced(usr, "ErrorHandle Procedure", "err"), "qrnusr.ini", 5,
          "\"ErrorHandle Procedure\""},
         {"NUL in the handler procedure", "", replaced(usr, "ErrorHandle Procedure", std::string("Err\0orHandle", 12)),

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,12 +24,17 @@
 #include "src/base/basGlobal.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/model/basGlobal_area.h"
+#include "src/model/clsConstant.h"
+#include "src/model/clsVariable.h"
+#include "src/model/modelText.h"
 #include "src/resources/Resources.h"
 #include "tests/support/TestVbe.h"
 #include "tests/support/ui/ScriptedUser.h"
 
 using namespace quorvix;
 namespace bg = quorvix::basGlobal;
+namespace mt = quorvix::modelText;
 
 namespace {
 
@@ -431,6 +442,273 @@ TEST_F(Checks, TheConstantsAModuleSeesAndWhatIsNoConstant) {
     }
 }
 
+// The one check of a constant's value for every other type of VBA's own:
+// numbers with their type characters, strings, dates, constants and every
+// operator but Is, as VBA types them; a String where a number, a Date or a
+// Boolean goes, a name that is no constant, a function call, an overflow,
+// a value past what the type holds are refused.
+TEST_F(Checks, ConstantValuesOfEveryType) {
+    const struct {
+        const char* type;
+        const char* value;
+        const char* said;  // "" taken, else the start of what is said
+    } cases[] = {
+        {"Single", "-9.99999E+14!", ""},
+        {"Single", "1! / 255!", ""},
+        {"Single", "0.5", ""},
+        {"Single", "cD * 60", ""},
+        {"Single", "1E39", "1E39 is no Single: the value of a constant declared As Single is a number from"},
+        {"Single", "1E39!", "1E39! overflows"},
+        {"Single", "vText", "vText is a String: the value of a constant declared As Single is a number."},
+        {"Double", "1# / 3", ""},
+        {"Double", "-1.5E3", ""},
+        {"Double", "2 ^ -0.5", ""},
+        {"Double", "10^-3", ""},
+        {"Double", "cD * 60 + cI", ""},
+        {"Double", "200 * 200", "200 * 200 overflows: VBA holds a whole number from -32768 to 32767"},
+        {"Double", "1 / 0", "1 / 0 divides by zero"},
+        {"Double", "Sqr(2)", "Sqr(2) is no value VBA reads for a constant declared As Double"},
+        {"Double", "mV * 2", "\"mV\" is no constant the module sees"},
+        {"Double", "1,5", "1,5 is no value VBA reads"},
+        {"Double", "\"1\"", "\"1\" is a String"},
+        {"Currency", "1.5@", ""},
+        {"Currency", "cD * 60", ""},
+        {"Currency", "922337203685477@", ""},
+        {"Currency", "1E15", "1E15 is no Currency"},
+        {"Currency", "1E16@", "1E16@ overflows"},
+        {"LongLong", "0^", ""},
+        {"LongLong", "&H6FFFFFFFFFFFFFFF^", ""},
+        {"LongLong", "&H8000000000000000^", ""},
+        {"LongLong", "&H7F7F7F7F7F7F7F7F^ Or &H8000000000000000^", ""},
+        {"LongLong", "PTR_SIZE * 3", ""},
+        {"LongLong", "2147483647 + 1", "2147483647 + 1 overflows"},
+        {"LongLong", "&H10000000000000000^", "&H10000000000000000^ overflows"},
+        {"LongLong", "1E19", "1E19 is no LongLong"},
+        {"LongPtr", "0", ""},
+        {"LongPtr", "&HFFFFFFFF", ""},
+        {"Decimal", "1.5", ""},
+        {"Date", "#1/1/2000#", ""},
+        {"Date", "#1/1/100#", ""},
+        {"Date", "#12/31/9999#", ""},
+        {"Date", "#12:30:00 PM#", ""},
+        {"Date", "cD * 60", ""},
+        {"Date", "#1/1/2000# + 1", ""},
+        {"Date", "0", ""},
+        {"Date", "#someday#", "#someday# is no value VBA reads"},
+        {"Date", "\"1/1/2000\"", "\"1/1/2000\" is a String: the value of a constant declared As Date"},
+        {"Date", "3000000", "3000000 is no Date"},
+        {"Boolean", "True", ""},
+        {"Boolean", "Not False", ""},
+        {"Boolean", "cI > 100 And cD < 1", ""},
+        {"Boolean", "vText = \"x\"", ""},
+        {"Boolean", "vText", "vText is a String: the value of a constant declared As Boolean is True, False"},
+        {"String", "\"a\" & vbCrLf & \"b\"", ""},
+        {"String", "vText & cI", ""},
+        {"String", "\"a\" + \"b\"", ""},
+        {"String", "\"say \"\"hi\"\"\"", ""},
+        {"String", "\"a\" & Chr(34)", "\"a\" & Chr(34) is no value VBA reads"},
+        {"String", "\"a\"b\"", "\"a\"b\" is no value VBA reads"},
+        {"Variant", "\"text\"", ""},
+        {"Variant", "Null", ""},
+        {"Variant", "Empty", ""},
+        {"Variant", "#1/1/2000#", ""},
+        {"Variant", "\"ab\" Like \"a*\"", ""},
+        {"Variant", "Unknown * 2", ""},  // a library's, VBA's to know
+        {"Variant", "o Is Nothing", "o Is Nothing is no value VBA reads"},
+        {"Variant", "mV", "\"mV\" is no constant the module sees"},
+        {"Variant", "kOwn & \"x\"", "kOwn cannot be its own value"},
+    };
+    const bg::ConstantLongOf valueOf = [](const std::string& name) -> std::optional<bg::ConstantNumber> {
+        using Is = bg::ConstantNumber::Is;
+        if (name == "cI") return bg::ConstantNumber(200, true);
+        if (name == "vText") return bg::ConstantNumber::of(Is::string);
+        if (name == "mV") return bg::ConstantNumber::of(Is::noConstant);
+        if (name == "PTR_SIZE") return bg::ConstantNumber(8, true);
+        return std::nullopt;  // cD: a Double, of no whole value worked out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.value);
+        EXPECT_TRUE(bg::ConstantTypeIsChecked(c.type));
+        EXPECT_FALSE(bg::ConstantTypeIsWhole(c.type));
+        const std::string why = bg::ConstantValueRefusal("kOwn", c.value, c.type, valueOf, false);
+        if (*c.said == '\0')
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_EQ(why.rfind(c.said, 0), 0u) << why;
+    }
+    for (const char* type : {"clsOrder", "Object", "OrderState", ""}) EXPECT_FALSE(bg::ConstantTypeIsChecked(type));
+}
+
+// Every Const line of the real code in ../shared/realcode (beside the
+// repository) compiles: the one check takes each value with what its module
+// (and, for a local, its procedure) sees, whatever the type; and each
+// fixed-length String's length there.
+TEST_F(Checks, EveryRealConstantLineIsTaken) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto root = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "realcode";
+    if (!fs::is_directory(root, ec)) root = fs::path(QV_SOURCE_DIR) / ".." / ".." / "shared" / "realcode";
+    if (!fs::is_directory(root, ec)) GTEST_SKIP() << "no ../shared/realcode beside " << QV_SOURCE_DIR;
+    std::size_t checked = 0, lengthsChecked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root, ec)) {
+        const std::string ext = vb::LCase(entry.path().extension().string());
+        if (!entry.is_regular_file() || (ext != ".bas" && ext != ".cls" && ext != ".frm" && ext != ".ctl")) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream read;
+        read << in.rdbuf();
+        std::string code;
+        for (char ch : read.str())
+            if (ch != '\r') code += ch;
+        // The module's statements, each with the procedure it stands in (0:
+        // the module's level).
+        struct Statement {
+            std::string text;
+            int procedure;
+        };
+        std::vector<Statement> statements;
+        std::vector<std::string> lengths;
+        int procedure = 0, procedures = 0;
+        std::string logical;
+        std::stringstream lines(code);
+        for (std::string line; std::getline(lines, line);) {
+            if (mt::endsInContinuation(line)) {
+                const std::string kept = mt::blankTrimmed(line);
+                logical += kept.substr(0, kept.size() - 1) + " ";
+                continue;
+            }
+            logical += line;
+            for (std::string statement : bg::LineStatements(logical)) {
+                statement = mt::blankTrimmed(statement);
+                std::string bare = statement;
+                while (mt::beginsWithAnyKeyword(bare, {"Public", "Private", "Friend", "Static", "Global"}))
+                    bare = mt::blankTrimmed(bare.substr(bare.find_first_of(" \t")));
+                if (procedure == 0 && mt::beginsWithAnyKeyword(bare, {"Sub", "Function", "Property"}))
+                    procedure = ++procedures;
+                else if (mt::beginsWithAnyKeyword(bare, {"End Sub", "End Function", "End Property"}))
+                    procedure = 0;
+                else if (mt::startsWithKeyword(bare, "Const"))
+                    statements.push_back({bare.substr(5), procedure});
+                // A fixed-length String's length ("s As String * 8").
+                static const std::regex kLength(R"(\bAs\s+String\s*\*\s*([\w.\[\]]+))", std::regex::icase);
+                for (std::sregex_iterator at(statement.begin(), statement.end(), kLength), none; at != none; ++at)
+                    lengths.push_back((*at)[1].str());
+            }
+            logical.clear();
+        }
+        if (statements.empty() && lengths.empty()) continue;
+        std::string crlf;
+        std::stringstream again(code);
+        for (std::string line; std::getline(again, line);) crlf += line + "\r\n";
+        const qvtest::TestVbe t = qvtest::TestVbe().withStdModule("basReal", crlf);
+        bg::globals().gVBE = t.vbe();
+        std::map<int, std::shared_ptr<ConstantList>> locals;
+        for (const Statement& s : statements)
+            if (s.procedure > 0)
+                for (const std::string& item : mt::declarationItems(s.text)) {
+                    auto constant = std::make_shared<clsConstant>();
+                    constant->init(item);
+                    auto& list = locals[s.procedure];
+                    if (!list) list = std::make_shared<ConstantList>();
+                    if (!list->contains(constant->Name())) list->Add(constant, constant->Name());
+                }
+        for (const Statement& s : statements) {
+            const bg::ConstantLongOf seen =
+                bg::ModuleConstantsSeen("basReal", s.procedure > 0 ? locals[s.procedure].get() : nullptr);
+            for (const std::string& item : mt::declarationItems(s.text)) {
+                clsConstant constant;
+                constant.init(item);
+                const std::string type = constant.TypeDeclared() ? constant.Type_() : "Variant";
+                ++checked;
+                EXPECT_EQ(bg::ConstantValueRefusal(constant.Name(), constant.Value(), type, seen, false), "")
+                    << entry.path().string() << ": Const " << item;
+            }
+        }
+        for (const std::string& length : lengths) {
+            ++lengthsChecked;
+            EXPECT_EQ(bg::StringLengthRefusalOf(length, bg::ModuleConstantsSeen("basReal")), "")
+                << entry.path().string() << ": String * " << length;
+        }
+        bg::globals().gVBE.reset();
+    }
+    EXPECT_GT(checked, 1000u);
+    EXPECT_GT(lengthsChecked, 0u);
+}
+
+// A String's length: a number, or a constant the declaration sees whose
+// value is one; a String constant, a variable, an expression, a name no one
+// knows (with a check of names) are refused.
+TEST_F(Checks, StringLengthsOfConstants) {
+    const bg::ConstantLongOf valueOf = [](const std::string& name) -> std::optional<bg::ConstantNumber> {
+        using Is = bg::ConstantNumber::Is;
+        if (name == "MAX_PATH" || name == "basApi.MAX_PATH") return bg::ConstantNumber(260, false);
+        if (name == "cZero") return bg::ConstantNumber(0, true);
+        if (name == "cHuge") return bg::ConstantNumber(70000, false);
+        if (name == "vText") return bg::ConstantNumber::of(Is::string);
+        if (name == "k") return bg::ConstantNumber::of(Is::noConstant);
+        return std::nullopt;
+    };
+    const bg::BoundsConstantKnown known = [](const std::string& name) { return name == "dbLibLength"; };
+    const struct {
+        const char* text;
+        const char* said;  // "" taken
+    } cases[] = {
+        {"20", ""},
+        {" MAX_PATH ", ""},
+        {"basApi.MAX_PATH", ""},
+        {"dbLibLength", ""},
+        {"0", "\"0\" is not the length of a String."},
+        {"cZero", "\"cZero\" (0) is not the length of a String."},
+        {"cHuge", "\"cHuge\" (70000) is not the length of a String."},
+        {"vText", "\"vText\" is a String constant"},
+        {"k", "\"k\" is no constant the declaration sees"},
+        {"MAX_PATH + 1", "\"MAX_PATH + 1\" is not the length of a String."},
+        {"abc", "\"abc\" is not the length of a String."},
+        {"Long", "\"Long\" is not the length of a String."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string why = bg::StringLengthRefusalOf(c.text, valueOf, known);
+        if (*c.said == '\0')
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_EQ(why.rfind(c.said, 0), 0u) << why;
+    }
+    // Without a check of names, a name of no value is VBA's to know (a
+    // library's constant the add-in does not describe).
+    EXPECT_EQ(bg::StringLengthRefusalOf("abc", valueOf), "");
+}
+
+// A procedure's locals and arguments are no constants in a bound or a
+// value; its own Const stays one, and hides a variable of the module.
+TEST_F(Checks, LocalsAndArgumentsAreNoConstants) {
+    const qvtest::TestVbe t = qvtest::TestVbe().withStdModule(
+        "basMain",
+        "Option Explicit\r\nPrivate Const cTop = 10\r\nPrivate mCount As Long\r\n\r\nSub Main(ByVal n As Long)\r\n"
+        "    Dim k As Long\r\n    Const cLocal = 5\r\nEnd Sub");
+    bg::globals().gVBE = t.vbe();
+    ConstantList consts;
+    auto local = std::make_shared<clsConstant>();
+    local->init("cLocal = 5");
+    consts.Add(local, "cLocal");
+    VariableList variables;
+    for (const char* name : {"k", "n"}) {
+        auto variable = std::make_shared<clsVariable>();
+        variable->Name(name);
+        variables.Add(variable, name);
+    }
+    const bg::ConstantLongOf seen = bg::ModuleConstantsSeen("basMain", &consts, &variables);
+    const bg::BoundsConstantKnown any = [](const std::string&) { return true; };
+    for (const char* bounds : {"k", "1 To n", "cTop + k", "mCount"}) {
+        SCOPED_TRACE(bounds);
+        EXPECT_FALSE(bg::ArrayBoundsAreValid(bounds, any, seen));
+        EXPECT_NE(bg::ArrayBoundsRefusal(bounds, any, seen).find("Constant expression required"), std::string::npos);
+    }
+    for (const char* bounds : {"cLocal", "1 To cTop", "cTop * cLocal"})
+        EXPECT_TRUE(bg::ArrayBoundsAreValid(bounds, any, seen)) << bounds;
+    EXPECT_NE(bg::ConstantValueRefusal("cTwice", "k * 2", "Double", seen, false), "");
+    bg::globals().gVBE.reset();
+}
+
 TEST_F(Checks, StringLengths) {
     const std::vector<TypedCase> cases = {
         {"1", true},      {"20", true},   {" 20 ", true}, {"65526", true}, {"020", true},
@@ -576,6 +854,42 @@ TEST_F(Checks, CodeLinesGuardFollowsReplacedLines) {
 
 }  // namespace
 
+// Read where it goes: a For of a variable a loop around the line counts
+// with, and a line number behind a one-line If's Then or Else that the
+// procedure lacks ("If i Then 30": VBA's GoTo 30).
+TEST(BodyLine, ReadsTheLoopsAndLabelsAroundIt) {
+    basGlobal::BodyLinePlace place;
+    place.known = true;
+    place.kindWord = "Sub";
+    place.blocks = {basGlobal::BlockKind::For, basGlobal::BlockKind::Select};
+    place.forNames = {"i"};
+    place.labels = {"10", "Done"};
+    const struct {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"For i = 1 To 2: Next i", "\"For i = 1 To 2\" counts with i, and a For loop around it counts with it already"},
+        {"For I% = 1 To 2: Next", "a For loop around it counts with it already"},
+        {"For Each i In c: Next", "a For loop around it counts with it already"},
+        {"For j = 1 To 2: Next j", ""},
+        {"Exit For", ""},
+        {"If i Then 30", "it jumps to \"30\", a label the procedure does not have"},
+        {"If i Then Beep Else 40", "it jumps to \"40\""},
+        {"If i Then 010", ""},
+        {"If i Then 10 Else GoTo Done", ""},
+        {"If i Then Done", ""},  // a call of Done, no jump
+        {"Debug.Print \"Then 30\"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string why = basGlobal::BodyLineRefusal(c.line, place);
+        if (*c.why == '\0')
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+}
+
 // The Case Else line the user keeps in the settings goes into a procedure's
 // body as it stands: held to what VBA takes there.
 TEST(BodyLine, RefusesWhatVbaRefusesInAProceduresBody) {
@@ -632,6 +946,29 @@ TEST(BodyLine, RefusesWhatVbaRefusesInAProceduresBody) {
         {"For i = 1 To 2: For j = 1 To 2: Next j, i", ""},
         {"For i = 1 To 2: For j = 1 To 2: Next: Next", ""},
         {"Debug.Print \"#End If\"", ""},
+        // The statement grammar: brackets pair, an expression is not cut
+        // short, a For counts with no variable of a loop around it.
+        {"Debug.Print (1", "\"Debug.Print (1\" opens a bracket it does not close"},
+        {"i = 1)", "\"i = 1)\" closes a bracket it did not open"},
+        {"If (a Then b = (1)", "opens a bracket it does not close"},
+        {"i =", "\"i =\" ends in \"=\" with no value behind it"},
+        {"MsgBox Prompt:=", "ends in \"=\""},
+        {"s = s & ", "ends in \"&\""},
+        {"s = \"a\"&", "ends in \"&\""},
+        {"x = a Mod", "ends in \"Mod\""},
+        {"x = Not", "ends in \"Not\""},
+        {"For i = 1 To 2: For i = 1 To 3: Next: Next", "a For loop around it counts with it already"},
+        {"For Each v In c: For Each V In d: Next: Next", "a For loop around it counts with it already"},
+        {"For i = 1 To 2: Next: For i = 1 To 3: Next", ""},
+        {"Debug.Print (\"(\")", ""},
+        {"Debug.Print [a(b]", ""},
+        {"n = n + 1&", ""},
+        {"d = d ^ 2^", ""},
+        {"Debug.Print x;", ""},
+        {"Print #1, s,", ""},
+        {"x = rs!Not", ""},
+        {"x = o.Is", ""},
+        {"Debug.Print #1/1/2000#", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

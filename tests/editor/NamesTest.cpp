@@ -395,6 +395,48 @@ TEST_F(Names, ANameEveryBranchOfAChoiceDeclaresIsTheModules) {
     EXPECT_FALSE(NameList(bg::EnumMemberScope("basT", "Other").lists).holds("lvAll"));
 }
 
+// One reader serves every scope of a module: the members of an Enum or a
+// Type in the branches of an #If choice inside the block are the block's
+// whichever branch VBA takes (with "X = 1" then "X <> 1" one branch always
+// compiles); a member only a branch declares is free; an Enum both branches
+// declare is the module's, with the members both give it.
+TEST_F(Names, ABlocksMembersAreReadAsEveryScopeOfTheModule) {
+    auto t = qvtest::TestVbe().withStdModule(
+        "basB",
+        "Option Explicit\r\n"
+        "Public Enum Shade\r\n#If DEBUGX Then\r\n    shBoth = 1\r\n    shDebug = 2\r\n#Else\r\n    shBoth = 3\r\n"
+        "#End If\r\n#If X = 1 Then\r\n    shPair = 4\r\n#ElseIf X <> 1 Then\r\n    [shPair] = 5\r\n#End If\r\n"
+        "End Enum\r\n"
+        "Private Type Rec\r\n#If Win64 Then\r\n    p As LongPtr\r\n#Else\r\n    p As Long\r\n#End If\r\n"
+        "#If DEBUGX Then\r\n    q As Long\r\n#Else\r\n    q() As Byte: r As Long\r\n#End If\r\nEnd Type\r\n"
+        "#If DEBUGX Then\r\nPublic Enum Twin\r\n    twA\r\n    twDebug\r\nEnd Enum\r\n#Else\r\n"
+        "Private Enum Twin\r\n    twA = 2\r\nEnd Enum\r\n#End If\r\n"
+        "Public Sub Main()\r\nEnd Sub\r\n");
+    bg::globals().gVBE = t.vbe();
+    const struct {
+        bool isEnum;
+        const char* block;
+        const char* member;
+        bool declared;
+    } rows[] = {
+        {true, "Shade", "shBoth", true},   {true, "Shade", "[shBoth]", true}, {true, "Shade", "shPair", true},
+        {true, "Shade", "shDebug", false}, {false, "Rec", "p", true},         {false, "Rec", "q", true},
+        {false, "Rec", "r", false},        {true, "Rec", "q", false},         {true, "Twin", "twA", true},
+        {true, "Twin", "twDebug", false},  {true, "Shade", "twA", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(bg::BlockMemberDeclared("basB", row.isEnum, row.block, row.member), row.declared)
+            << row.block << "." << row.member;
+    const bg::NameScope module = bg::ModuleLevelScope("basB");
+    for (const char* declared : {"shBoth", "shPair", "Twin", "twA", "Rec", "Main"})
+        EXPECT_TRUE(NameList(module.lists).holds(declared)) << declared;
+    for (const char* free : {"shDebug", "twDebug", "p", "q", "X", "DEBUGX"})
+        EXPECT_FALSE(NameList(module.lists).holds(free)) << free;
+    // A new member of Shade: its own members are taken, Twin's are VBA's to share.
+    EXPECT_TRUE(NameList(bg::EnumMemberScope("basB", "Shade").lists).holds("shPair"));
+    EXPECT_FALSE(NameList(bg::EnumMemberScope("basB", "Shade").lists).holds("twA"));
+}
+
 // The procedure at the caret the same way: a local of the branch VBA 7
 // compiles is declared, one of its #Else or of an undecided branch is not.
 TEST_F(Names, TheCaretProceduresLocalsAreReadAsVbaCompilesThem) {
@@ -622,14 +664,63 @@ TEST_F(Names, ACallVbaWouldReadAsItsOwnStatementGetsCall) {
         const std::string expected = *c.written ? c.written : c.statement;
         EXPECT_EQ(bg::CallStatementWritten(c.statement, c.proc), expected);
     }
-    // Only these words: every other word of the keyword table a procedure may
-    // be named by is called as written.
+    // Only the table's words: every other word of the keyword table a
+    // procedure may be named by is called as written.
+    const auto inTable = [](std::string_view word) {
+        const auto rows = bg::CallStatementWords();
+        return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return vb::textEquals(row.word, word); });
+    };
     for (std::string_view word : bg::KeywordTableWords()) {
         if (vb::isReservedWord(word)) continue;
         SCOPED_TRACE(word);
         EXPECT_EQ(bg::CallReadAsStatement(word, "(x) #y"),
-                  vb::textEquals(word, "Error") || vb::textEquals(word, "Mid"));
+                  inTable(word) && !vb::textEquals(word, "Width") && !vb::textEquals(word, "Line"));
     }
+}
+
+// The table of VBA's statements whose first word a procedure may bear, row
+// by row: each word is one a user may declare (no reserved word), and a call
+// of such a procedure is written as VBA reads it, with Call where VBA would
+// read its statement, for every form a builder writes: bare, with
+// arguments, in brackets, before "#", before Input; an assignment to the
+// name (a property's own, "Name = mName") stays as it is.
+TEST_F(Names, EveryStatementWordACallCouldBeReadAsIsWrittenAsACall) {
+    EXPECT_GE(bg::CallStatementWords().size(), 20u);
+    for (const auto& row : bg::CallStatementWords()) {
+        const std::string w(row.word);
+        SCOPED_TRACE(w);
+        EXPECT_FALSE(vb::isReservedWord(w)) << "a reserved word names no procedure";
+        const bool always = row.when == bg::CallReadWhen::always;
+        struct Form {
+            std::string statement;
+            std::string written;  // as VBA reads it right
+            bool read;            // read as the statement
+        };
+        const Form forms[] = {
+            {w, "Call " + w, always},
+            {"    " + w + " n, \"a\"", "    Call " + w + "(n, \"a\")", always},
+            {w + "(n)", "Call " + w + "(n)", always || row.when == bg::CallReadWhen::beforeBracket},
+            {w + " #1, 80", "Call " + w + "(#1, 80)", always || row.when == bg::CallReadWhen::beforeHash},
+            {w + " Input #1, s", "Call " + w + "(Input #1, s)", always || row.when == bg::CallReadWhen::beforeInput},
+            {w + " = mName", w + " = mName", false},
+            {"Call " + w + "(n)", "Call " + w + "(n)", false},
+            {"x = " + w + "(n)", "x = " + w + "(n)", false},
+        };
+        for (const Form& f : forms) {
+            SCOPED_TRACE(f.statement);
+            EXPECT_EQ(bg::CallStatementWritten(f.statement, w), f.read ? f.written : f.statement);
+        }
+        // The same over a text of several statements, as an error handler's.
+        const std::string handler =
+            "HandleError:\r\n    " + w + " Err.Number, _\r\n        Err.Description\r\n" + "    Resume HandleExit";
+        EXPECT_EQ(bg::CallStatementsWritten(handler, w), always ? "HandleError:\r\n    Call " + w +
+                                                                      "(Err.Number, _\r\n        Err.Description)\r\n" +
+                                                                      "    Resume HandleExit"
+                                                                : handler);
+    }
+    // Time's statement is an assignment ("Time = t"): a call is a call.
+    EXPECT_FALSE(bg::CallReadAsStatement("Time", "x"));
+    EXPECT_FALSE(bg::CallReadAsStatement("Reset", "= 1"));
 }
 
 }  // namespace

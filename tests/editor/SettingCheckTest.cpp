@@ -141,10 +141,10 @@ TEST_F(SettingCheck, NamesDeveloperDataAndHandlers) {
         {kModule, "com1", "device"},
         {kModule, "LPT1", "device"},
         {kModule, "CONSOLE", ""},
-        // Err is VBA's own object; the handler's call "Error Err.Number, ..."
-        // is VBA's Error statement.
-        {kProcedure, "Error", "VBA reads Error at the start of a statement as its Error statement"},
-        {kProcedure, "ERROR", "VBA reads Error at the start of a statement"},
+        // Err is VBA's own object. Error and Reset name the procedure: the
+        // handler calls it with Call, where VBA would read its statement.
+        {kProcedure, "Error", ""},
+        {kProcedure, "Reset", ""},
         {kProcedure, "ERR", "Err is VBA's own error object"},
         {kModule, "Err", "Err is VBA's own error object"},
         {kModuleConstant, "err", "Err is VBA's own error object"},

@@ -329,4 +329,164 @@ TEST_F(CodeEditsScript, JumpsToTheExitAndEndLinesKeepTheirLines) {
     qvtest::expectBlocksClosed(removed);
 }
 
+// A number Erl is compared with names the line an error came from, as a
+// jump names its target: Add gives it its line's new number ("If Erl = 10",
+// "20 <> Erl", the Case list of a "Select Case Erl" with its ranges and Is
+// comparisons), Remove keeps the line's number, and also the number of a
+// line that would otherwise be taken for the named one ("20" below "10"
+// while "If Erl = 10" is asked); a number inside an expression or one no
+// line carries stays as written.
+TEST_F(CodeEditsScript, NumbersErlIsComparedWithAreTargets) {
+    const auto folder = m_dir / "Erl";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Erl.vbp", std::ios::binary) << "Type=Exe\r\nModule=basErl; basErl.bas\r\n";
+    std::ofstream(folder / "basErl.bas", std::ios::binary) << "Attribute VB_Name = \"basErl\"\r\n"
+                                                              "Option Explicit\r\n"                     // 1
+                                                              "Dim x As Long\r\n"                       // 2
+                                                              "\r\n"                                    // 3
+                                                              "Sub A()\r\n"                             // 4
+                                                              "    On Error GoTo Fail\r\n"              // 5
+                                                              "10  x = 1\r\n"                           // 6
+                                                              "20  x = 2\r\n"                           // 7
+                                                              "30  x = 3\r\n"                           // 8
+                                                              "    Exit Sub\r\n"                        // 9
+                                                              "Fail:\r\n"                               // 10
+                                                              "    If Erl = 10 Then x = 0\r\n"          // 11
+                                                              "    If 20 <> Erl Then x = Erl + 10\r\n"  // 12
+                                                              "    Select Case VBA.Erl\r\n"             // 13
+                                                              "    Case 30, Is > 100, 5 To 9\r\n"       // 14
+                                                              "    End Select\r\n"                      // 15
+                                                              "End Sub\r\n"                             // 16
+                                                              "\r\n"                                    // 17
+                                                              "Sub B()\r\n"                             // 18
+                                                              "    On Error GoTo Fail\r\n"              // 19
+                                                              "10  x = 1\r\n"                           // 20
+                                                              "20  x = 2\r\n"                           // 21
+                                                              "30  x = 3\r\n"                           // 22
+                                                              "    Exit Sub\r\n"                        // 23
+                                                              "Fail:\r\n"                               // 24
+                                                              "    If Erl = 10 Then x = 0\r\n"          // 25
+                                                              "    If Erl <> 0 Then x = 1\r\n"          // 26
+                                                              "End Sub\r\n";                            // 27
+    const struct Run {
+        const char* what;
+        const char* script;
+        const char* expected;
+    } runs[] = {
+        {"Add over the module, then Remove",
+         "select basErl 1 1 27 1\n"
+         "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Add\"\n"
+         "print basErl\n"
+         "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Remove\"\n"
+         "print basErl\n",
+         // Add: each number Erl is compared with follows its line (10 is
+         // 60); "Is > 100" and "5 To 9" name no line and stay. Remove: the
+         // named lines keep their numbers, and so does 110, which without
+         // its number would give Erl 80 and be taken for line 80's error;
+         // in B, 210 stays below 200 for the same reason, and "Erl <> 0"
+         // keeps none.
+         "Option Explicit\n"
+         "Dim x As Long\n"
+         "\n"
+         "Sub A()\n"
+         "50     On Error GoTo Fail\n"
+         "60  x = 1\n"
+         "70  x = 2\n"
+         "80  x = 3\n"
+         "    Exit Sub\n"
+         "Fail:\n"
+         "110     If Erl = 60 Then x = 0\n"
+         "120     If 70 <> Erl Then x = Erl + 10\n"
+         "130     Select Case VBA.Erl\n"
+         "    Case 80, Is > 100, 5 To 9\n"
+         "    End Select\n"
+         "End Sub\n"
+         "\n"
+         "Sub B()\n"
+         "190     On Error GoTo Fail\n"
+         "200  x = 1\n"
+         "210  x = 2\n"
+         "220  x = 3\n"
+         "    Exit Sub\n"
+         "Fail:\n"
+         "250     If Erl = 200 Then x = 0\n"
+         "260     If Erl <> 0 Then x = 1\n"
+         "End Sub\n"
+         "Option Explicit\n"
+         "Dim x As Long\n"
+         "\n"
+         "Sub A()\n"
+         "    On Error GoTo Fail\n"
+         "60  x = 1\n"
+         "70  x = 2\n"
+         "80  x = 3\n"
+         "    Exit Sub\n"
+         "Fail:\n"
+         "110     If Erl = 60 Then x = 0\n"
+         "    If 70 <> Erl Then x = Erl + 10\n"
+         "    Select Case VBA.Erl\n"
+         "    Case 80, Is > 100, 5 To 9\n"
+         "    End Select\n"
+         "End Sub\n"
+         "\n"
+         "Sub B()\n"
+         "    On Error GoTo Fail\n"
+         "200  x = 1\n"
+         "210  x = 2\n"
+         " x = 3\n"
+         "    Exit Sub\n"
+         "Fail:\n"
+         "    If Erl = 200 Then x = 0\n"
+         "    If Erl <> 0 Then x = 1\n"
+         "End Sub\n"},
+        {"Remove alone",
+         "select basErl 18 1 27 1\nclick \"Quorvan/&Quorvan/&Error/&Line Numbers/&Remove\"\nprint basErl\n",
+         // Without Add: 10 is named, 20 keeps its number so that an error
+         // there is not taken for line 10's, 30 goes.
+         "Option Explicit\n"
+         "Dim x As Long\n"
+         "\n"
+         "Sub A()\n"
+         "    On Error GoTo Fail\n"
+         "10  x = 1\n"
+         "20  x = 2\n"
+         "30  x = 3\n"
+         "    Exit Sub\n"
+         "Fail:\n"
+         "    If Erl = 10 Then x = 0\n"
+         "    If 20 <> Erl Then x = Erl + 10\n"
+         "    Select Case VBA.Erl\n"
+         "    Case 30, Is > 100, 5 To 9\n"
+         "    End Select\n"
+         "End Sub\n"
+         "\n"
+         "Sub B()\n"
+         "    On Error GoTo Fail\n"
+         "10  x = 1\n"
+         "20  x = 2\n"
+         " x = 3\n"
+         "    Exit Sub\n"
+         "Fail:\n"
+         "    If Erl = 10 Then x = 0\n"
+         "    If Erl <> 0 Then x = 1\n"
+         "End Sub\n"},
+    };
+    bool first = true;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        const auto r =
+            runScript(std::string(first ? kFirstStart : "") + "open \"" + folder.string() + "\"\n" + run.script);
+        first = false;
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, run.expected);
+        // Each module printed is one VBA takes.
+        for (std::size_t at = 0; at < r.out.size();) {
+            const std::size_t next = r.out.find("Option Explicit\n", at + 1);
+            qvtest::expectBlocksClosed(r.out.substr(at, next == std::string::npos ? next : next - at));
+            at = next;
+        }
+    }
+}
+
 }  // namespace

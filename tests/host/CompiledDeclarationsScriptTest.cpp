@@ -323,3 +323,140 @@ TEST_F(CompiledDeclarationsScript, AnEnumBelowPlaceholdersOfABranchThatIsOffIsTh
 }
 
 }  // namespace
+
+// Every door that writes an Enum's member or a constant, over the patterns of
+// a scope VBA compiles: a member both branches of an #If the project's
+// argument decides declare (in an Enum, and with the conditions "X = 1" and
+// "X <> 1", one of which is true whatever X holds: VBA reads an argument
+// nobody set as Empty) is declared, at every door; one only a branch
+// declares is free; a member another Enum of the module has is VBA's to
+// take, at every door alike.
+TEST_F(CompiledDeclarationsScript, EveryEnumDoorReadsTheScopeAsVbaCompilesIt) {
+    const auto dir = m_dir / "S";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "basS.bas") << "Attribute VB_Name = \"basS\"\r\n"
+                                       "Option Explicit\r\n"                    // 1
+                                       "Public Enum Shade\r\n"                  // 2
+                                       "#If DEBUGX Then\r\n"                    // 3
+                                       "    shBoth = 1\r\n"                     // 4
+                                       "    shDebug1 = 2: shDebug2 = 3\r\n"     // 5
+                                       "    shDebug3 = 4\r\n"                   // 6
+                                       "#Else\r\n"                              // 7
+                                       "    shBoth = 5\r\n"                     // 8
+                                       "#End If\r\n"                            // 9
+                                       "#If X = 1 Then\r\n"                     // 10
+                                       "    shPair = 6\r\n"                     // 11
+                                       "#ElseIf X <> 1 Then\r\n"                // 12
+                                       "    shPair = 7\r\n"                     // 13
+                                       "#End If\r\n"                            // 14
+                                       "End Enum\r\n"                           // 15
+                                       "Private Enum Vtbl\r\n"                  // 16
+                                       "    QueryInterface\r\n"                 // 17
+                                       "    AddRef\r\n"                         // 18
+                                       "    Release\r\n"                        // 19
+                                       "End Enum\r\n"                           // 20
+                                       "#If X = 1 Then\r\n"                     // 21
+                                       "    Private Const cU3 As Long = 1\r\n"  // 22
+                                       "#ElseIf X <> 1 Then\r\n"                // 23
+                                       "    Private Const cU3 As Long = 2\r\n"  // 24
+                                       "#End If\r\n"                            // 25
+                                       "#If DEBUGX Then\r\n"                    // 26
+                                       "Private Enum Twin\r\n"                  // 27
+                                       "    twA = 1\r\n"                        // 28
+                                       "End Enum\r\n"                           // 29
+                                       "#Else\r\n"                              // 30
+                                       "Private Enum Twin\r\n"                  // 31
+                                       "    twA = 2\r\n"                        // 32
+                                       "End Enum\r\n"                           // 33
+                                       "#End If\r\n"                            // 34
+                                       "\r\n"                                   // 35
+                                       "Public Sub Main()\r\n"                  // 36
+                                       "End Sub\r\n";
+    enum class Door { itemAdd, builder, quick, newEnum };
+    const struct Row {
+        Door door;
+        const char* caret;  // "line column" in basS
+        const char* name;
+        const char* refusal;  // "" where the name is written
+        const char* block;    // Add Constant to Enum's
+    } rows[] = {
+        // Rows at the module's level first: the rows below write into the
+        // Enums above it. "X = 1" / "X <> 1": one branch compiles whatever X
+        // holds.
+        {Door::builder, "35 1", "cU3", "Name cU3 is already declared in module basS.", "Shade"},
+        {Door::quick, "35 1", "cU3", "Name cU3 is already declared in module basS.", "Shade"},
+        {Door::newEnum, "35 1", "cU3", "cU3", "Shade"},
+        // A member of another Enum of the module: taken at every door.
+        {Door::newEnum, "35 1", "shBoth", "", "Shade"},
+        // An Enum both branches declare: listed, its member written into both.
+        {Door::itemAdd, "35 1", "twA", "Item exist.", "Twin"},
+        {Door::itemAdd, "35 1", "twB", "", "Twin"},
+        // Both branches of an undecided #If / #Else in the Enum.
+        {Door::itemAdd, "15 1", "shBoth", "Item exist.", "Shade"},
+        {Door::builder, "15 1", "shBoth", "Name shBoth is already declared in module basS.", "Shade"},
+        {Door::quick, "15 1", "shBoth", "Name shBoth is already declared in module basS.", "Shade"},
+        // "X = 1" / "X <> 1" in the Enum.
+        {Door::itemAdd, "15 1", "shPair", "Item exist.", "Shade"},
+        {Door::builder, "15 1", "shPair", "Name shPair is already declared in module basS.", "Shade"},
+        {Door::quick, "15 1", "shPair", "Name shPair is already declared in module basS.", "Shade"},
+        // Only one branch declares it: free.
+        {Door::itemAdd, "15 1", "shDebug1", "", "Shade"},
+        {Door::builder, "15 1", "shDebug2", "", "Shade"},
+        {Door::quick, "15 1", "shDebug3", "", "Shade"},
+        // A member of another Enum of the module: taken at every door.
+        {Door::itemAdd, "15 1", "QueryInterface", "", "Shade"},
+        {Door::builder, "15 1", "AddRef", "", "Shade"},
+        {Door::quick, "15 1", "Release", "", "Shade"},
+    };
+    std::string script = std::string(kFirstStart) + "open \"" + dir.string() + "\"\n";
+    int value = 20;
+    for (const Row& row : rows) {
+        const bool refused = *row.refusal != '\0';
+        const std::string v = std::to_string(++value);
+        if (refused) script += std::string("answer msgbox ok \"") + row.refusal + "\"\n";
+        script += std::string("caret basS ") + row.caret + "\n";
+        switch (row.door) {
+            case Door::itemAdd:
+                script += std::string("dialog frmItemAdd\n  choose cboList ") + row.block + "\n  set txtName \"" +
+                          row.name + " = " + v + "\"\n  click cmdOK\n" + (refused ? "  click cmdCancel\n" : "") +
+                          "click \"Quorvan/&Quorvan/&Constant/Add Constant to En&um...\"\n";
+                break;
+            case Door::builder:
+                script += std::string("dialog frmConst\n  set txtName ") + row.name + "\n  set txtValue " + v +
+                          "\n  click cmdOK\n" + (refused ? "  click cmdCancel\n" : "") +
+                          "click \"Quorvan/&Add Constant...\"\n";
+                break;
+            case Door::quick:
+                script += std::string("dialog frmInputBox\n  set txtName ") + row.name + "\n  set txtValue " + v +
+                          "\n  click cmdOK\n" + (refused ? "  click cmdCancel\n" : "") +
+                          "click \"Quorvan/&Quorvan/&Constant/&Long...\"\n";
+                break;
+            case Door::newEnum:
+                script += "dialog frmEnumOrType\n  set txtName NewEnum" + v + "\n  set txtItems \"" + row.name +
+                          "\"\n  click cmdOK\n" + (refused ? "  click cmdCancel\n" : "") +
+                          "click \"Quorvan/&Quorvan/&Constant/New &Enum...\"\n";
+                break;
+        }
+    }
+    script += "print basS\n";
+    const auto r = run("--script '" + writeScript(script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    value = 20;
+    for (const Row& row : rows) {
+        const std::string v = std::to_string(++value);
+        const std::string written = row.door == Door::newEnum ? std::string("Enum NewEnum") + v + "\n    " + row.name
+                                                              : std::string(row.name) + " = " + v + "\n";
+        if (*row.refusal != '\0') {
+            EXPECT_TRUE(r.out.find("= " + v + "\n") == std::string::npos &&
+                        r.out.find("NewEnum" + v) == std::string::npos)
+                << row.name << "\n"
+                << r.out;
+            continue;
+        }
+        EXPECT_NE(r.out.find(written), std::string::npos) << written << "\n---\n" << r.out;
+        if (std::string(row.block) == "Twin") {
+            EXPECT_NE(r.out.find(written, r.out.find(written) + 1), std::string::npos) << "in both\n" << r.out;
+        }
+    }
+}

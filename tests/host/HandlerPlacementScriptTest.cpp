@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/host/VbehostProcess.h"
+#include "tests/support/BlockCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -389,8 +390,10 @@ TEST_F(HandlerPlacementScript, ACaseElseLineVbaRefusesIsRefused) {
 // and closed on the line is VBA's and goes in; an Exit of another kind of
 // procedure, an Exit For or Exit Do outside a loop, a jump to a label the
 // procedure lacks, a " _" inside the line, a directive ("#End If"), a Next
-// naming another loop's variable and, behind "Case Else:", a label or line
-// number are refused in words, the dialog staying open.
+// naming another loop's variable, a For of a variable a loop around it counts
+// with, brackets that do not pair, an expression cut short, a jump to a line
+// number the procedure lacks ("If i Then 30") and, behind "Case Else:", a
+// label or line number are refused in words, the dialog staying open.
 TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
     firstStart();
     const std::string code =
@@ -434,6 +437,8 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         {18, 13, "Exit Do"},
         {18, 13, "Exit Sub"},
         {10, 5, "For i = 1 To 2: Next i"},
+        // The statement grammar takes what pairs and what ends in a value.
+        {10, 5, "Debug.Print (i + 1) * 2"},
     };
     for (const Taken& c : taken) {
         SCOPED_TRACE(c.caseElse);
@@ -455,7 +460,7 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         EXPECT_NE(r.out.find(std::string(c.caseElse) + "\n"), std::string::npos) << r.out;
     }
     // Refused, one after the other in the dialog that stays open.
-    const struct Refused {
+    const struct RefusedLine {
         int line;
         int column;
         bool compact;
@@ -477,8 +482,19 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         {10, 5, false, "#End If", "\"\"#End If\"\" is a directive of conditional compilation"},
         {10, 5, false, "#Else", "\"\"#Else\"\" is a directive of conditional compilation"},
         {10, 5, false, "For i = 1 To 2: Next j", "\"\"Next j\"\" names j, and the loop it closes counts with i"},
+        // Read by the statement grammar, as VBA's parser reads the line.
+        {18, 13, false, "For i = 1 To 2: Next i", "a For loop around it counts with it already"},
+        {18, 13, false, "If i = 0 Then For i = 1 To 2: Next", "a For loop around it counts with it already"},
+        {10, 5, false, "For i = 1 To 2: For I = 1 To 3: Next: Next", "a For loop around it counts with it already"},
+        {10, 5, false, "Debug.Print (1", "\"\"Debug.Print (1\"\" opens a bracket it does not close"},
+        {10, 5, false, "i = 1)", "\"\"i = 1)\"\" closes a bracket it did not open"},
+        {10, 5, false, "i =", "\"\"i =\"\" ends in \"\"=\"\" with no value behind it"},
+        {10, 5, false, "i = i &", "ends in \"\"&\"\" with no value behind it"},
+        {10, 5, false, "i = i And", "ends in \"\"And\"\" with no value behind it"},
+        {10, 5, false, "If i Then 30", "it jumps to \"\"30\"\", a label the procedure does not have"},
+        {10, 5, false, "If i Then Beep Else 40", "it jumps to \"\"40\"\""},
     };
-    for (const Refused& c : refused) {
+    for (const RefusedLine& c : refused) {
         SCOPED_TRACE(c.caseElse);
         const auto r = runScript("open \"" + dir + "\"\ncaret basShapes " + std::to_string(c.line) + " " +
                                  std::to_string(c.column) + "\nanswer msgbox ok \"" + c.said +
@@ -498,6 +514,88 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         EXPECT_EQ(r.err, "");
         EXPECT_NE(r.out.find(code), std::string::npos) << r.out;
     }
+}
+
+// Three doors on places their rules had refused: a Select Case block with
+// the caret on the procedure's declaration goes below it, into the top of
+// the body; a fragment with the caret on the End line goes above the End
+// line, the body's last place; an ElseIf count that is no number asks for no
+// ElseIf. Each result is code VBA takes.
+TEST_F(HandlerPlacementScript, DoorsWriteWhereTheCaretLineLeadsInsteadOfRefusing) {
+    firstStart();
+    const std::string code =
+        "Option Explicit\n"                                // 1
+        "\n"                                               // 2
+        "Public Enum Shade\n"                              // 3
+        "    shRed = 1\n"                                  // 4
+        "    shBlue = 2\n"                                 // 5
+        "End Enum\n"                                       // 6
+        "\n"                                               // 7
+        "Public Function Pick(ByVal s As Shade, _\n"       // 8
+        "                     ByVal n As Long) As Long\n"  // 9
+        "    Dim i As Long\n"                              // 10
+        "    i = n\n"                                      // 11
+        "End Function\n"                                   // 12
+        "\n"                                               // 13
+        "Public Sub Walk(ByVal s As Shade)\n"              // 14
+        "    Beep\n"                                       // 15
+        "End Sub\n";                                       // 16
+    const std::string dir = project(code);
+    const std::string enumSelect =
+        "dialog frmSelectFromList\n"
+        "  set cboVarlist s\n"
+        "  click cmdOk\n"
+        "click \"Quorvan/&Quorvan/&Select/&From Enum...\"\n";
+    const std::string fragment =
+        "dialog frmFragments\n  set rtxtContent \"Debug.Print i\"\n  click cmdOK\n"
+        "click \"Quorvan/Insert Fragme&nt...\"\n";
+    const struct Door {
+        const char* what;
+        std::string script;  // caret placed, the door run
+        std::string written;
+    } doors[] = {
+        {"Select From Enum on the declaration", "caret basShapes 14 10\n" + enumSelect,
+         "Public Sub Walk(ByVal s As Shade)\n    Select Case s\n    Case shRed\n        \n    Case shBlue\n        \n"
+         "    Case Else\n        Msgbox \"Missing Case\"\n    End Select\n    Beep\nEnd Sub\n"},
+        {"Select From Enum on a declaration's continued line", "caret basShapes 9 30\n" + enumSelect,
+         "ByVal n As Long) As Long\n    Dim i As Long\n    Select Case s\n    Case shRed\n        \n    Case shBlue\n"
+         "        \n    Case Else\n        Msgbox \"Missing Case\"\n    End Select\n    i = n\n"},
+        {"a fragment behind the End line", "caret basShapes 16 8\n" + fragment,
+         "    Beep\n    Debug.Print i\nEnd Sub\n"},
+        {"a fragment inside the End line's words", "caret basShapes 12 5\n" + fragment,
+         "    i = n\n    Debug.Print i\nEnd Function\n"},
+        {"If Then ElseIf Else answered abc",
+         "caret basShapes 11 10\nanswer inputbox abc\n"
+         "click \"Quorvan/&Quorvan/&If/Then ElseIf El&se...\"\n",
+         "    i = n\n    If  Then\n        \n    Else\n        \n    End If\nEnd Function\n"},
+        {"If Then Else If answered 2.5 branches",
+         "caret basShapes 11 10\nanswer inputbox \"2.5 branches\"\n"
+         "click \"Quorvan/&Quorvan/&If/Then Else&If...\"\n",
+         "    i = n\n    If  Then\n        \n    ElseIf Then\n        \n    ElseIf Then\n        \n    End If\n"},
+    };
+    for (const Door& d : doors) {
+        SCOPED_TRACE(d.what);
+        const auto r = runScript("open \"" + dir + "\"\n" + d.script + "print basShapes\n");
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(d.written), std::string::npos) << r.out;
+        const std::size_t at = r.out.find("Option Explicit\n");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        qvtest::expectBlocksClosed(r.out.substr(at));
+    }
+    // A count whose block no module could hold is asked for again.
+    const auto r = runScript("open \"" + dir +
+                             "\"\ncaret basShapes 11 10\n"
+                             "answer inputbox 40000\n"
+                             "answer msgbox ok \"VBA holds at most 65,534 lines in a module\"\n"
+                             "answer inputbox 1\n"
+                             "click \"Quorvan/&Quorvan/&If/Then Else&If...\"\n"
+                             "print basShapes\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("    If  Then\n        \n    ElseIf Then\n        \n    End If\nEnd Function\n"),
+              std::string::npos)
+        << r.out;
 }
 
 // build procedure and build property write the module-name constant their

@@ -3,10 +3,10 @@
 // name (Step, Time, Error) gets the question whether to keep it, in the
 // Procedure Builder and in New Enum alike, and Yes writes it. Property, which
 // real code passes as an argument, names no procedure: the Procedure Builder
-// refuses it as it refuses Next. The Settings dialog refuses Error
-// only as the procedure the error handler calls, at a statement's start,
-// where VBA reads its Error statement. Among a Type's members, a reserved
-// word beyond the table is no question.
+// refuses it as it refuses Next. The Settings dialog takes a statement's
+// word as the procedure the error handler calls (its call is written with
+// Call). Among a Type's members, a reserved word beyond the table is no
+// question.
 
 #include <gtest/gtest.h>
 
@@ -61,24 +61,18 @@ TEST_F(KeywordNamesScript, BuildersAskAboutErrorPropertyAndTheOtherKeywordsVbaTa
         EXPECT_EQ(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
 }
 
-// The Settings dialog stores no Error as the procedure the error handler
-// calls ("Error Err.Number, ..." would be VBA's Error statement): refused at
-// OK, and the mended text stored; Error as the module-name constant and the
-// error-handling module, names VBA takes, is stored as typed.
-TEST_F(KeywordNamesScript, SettingsRefuseErrorOnlyAsTheProcedureTheHandlerCalls) {
+// The Settings dialog stores a word VBA reads as its own statement at a
+// statement's start (Reset) as the procedure the error handler calls: the
+// handler writes its call with Call ("Call Reset(Err.Number, ...)"). Error
+// as the module-name constant and the error-handling module, names VBA
+// takes, is stored as typed.
+TEST_F(KeywordNamesScript, SettingsTakeAStatementsWordAsTheProcedureTheHandlerCalls) {
     const auto r = runScript(
         "answer msgbox ok\n"
-        "answer msgbox ok \"\"\"Error\"\": VBA reads Error at the start of a statement as its Error statement\"\n"
-        "answer msgbox ok \"\"\"error\"\": VBA reads Error at the start of a statement\"\n"
         "dialog frmSettings\n"
         "  set txtDeveloper Tester\n"
         "  set tabOptions 1\n"
-        "  set txtErrorHandleProcedure Error\n"
-        "  click cmdOK\n"
-        "  form\n"
-        "  set txtErrorHandleProcedure error\n"
-        "  click cmdOK\n"
-        "  set txtErrorHandleProcedure ErrorHandle\n"
+        "  set txtErrorHandleProcedure Reset\n"
         "  set txtErrorHandleModule ERROR\n"
         "  set tabOptions 5\n"
         "  set txtModuleNameConstant Error\n"
@@ -86,14 +80,8 @@ TEST_F(KeywordNamesScript, SettingsRefuseErrorOnlyAsTheProcedureTheHandlerCalls)
         "cat \"C:\\Program Files\\Quorvix\\qrnusr.ini\"\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    for (const char* part : {
-             "    txtErrorHandleProcedure TextBox \"Error\"\n",
-             "=ErrorHandle\n",
-             "=ERROR\n",
-             "=Error\n",
-         })
+    for (const char* part : {"=Reset\n", "=ERROR\n", "=Error\n"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
-    EXPECT_EQ(r.out.find("=error\n"), std::string::npos) << r.out;
 }
 
 // A reserved word beyond the keyword table that VBA takes as a Type's member

@@ -529,11 +529,11 @@ TEST_F(Vbehost, AFormWhoseFrxOffsetIsDamagedIsSaidAndSavedWithItsFrx) {
 }
 // A form carries the .frx its lines name in every form a line takes: its own
 // blob without an offset, a text too long for its line kept in the .frx
-// ($"frmLong.frx":0000), a name without quotes. A line that names no file
-// ("":0000), a blob without an offset and an offset past the .frx's end are
-// said as the folder opens; each form opens, is saved into another folder
-// with its .frx, and goes with it through the add-in's Import File and
-// Export File.
+// ($"frmLong.frx":0000), a name without quotes. A blob without an offset and
+// an offset past the .frx's end are said as the folder opens; each form
+// opens, is saved into another folder with its .frx, and goes with it
+// through the add-in's Import File and Export File. (A line that names no
+// file leaves the form without its .frx: FormFrxScript.)
 TEST_F(Vbehost, AFormCarriesTheFrxItsLinesNameInEveryForm) {
     const std::string frx("FRX\0\x01\xA4", 6);
     const auto folder = m_dir / "Forms";
@@ -549,32 +549,26 @@ TEST_F(Vbehost, AFormCarriesTheFrxItsLinesNameInEveryForm) {
         {"frmLong",
          form("frmLong", {"Caption         =   $\"frmLong.frx\":0000", "OleObjectBlob   =   \"frmLong.frx\":0004"})},
         {"frmPlain", form("frmPlain", {"OleObjectBlob   =   frmPlain.frx:0000"})},
-        {"frmNone", form("frmNone", {"OleObjectBlob   =   \"\":0000"})},
         {"frmPast", form("frmPast", {"OleObjectBlob   =   \"frmPast.frx\":FFFF"})},
     };
     for (const auto& [name, text] : forms) {
         std::ofstream(folder / (name + ".frm"), std::ios::binary) << text;
-        if (name != "frmNone") std::ofstream(folder / (name + ".frx"), std::ios::binary) << frx;
+        std::ofstream(folder / (name + ".frx"), std::ios::binary) << frx;
     }
     auto r = runScript("open \"" + folder.string() + "\"\nsave \"" + copy.string() + "\"\nmodules\n");
     EXPECT_EQ(r.code, 2) << r.err;
-    EXPECT_EQ(r.out, "frmBare\t3\t2\nfrmLong\t3\t2\nfrmNone\t3\t2\nfrmPast\t3\t2\nfrmPlain\t3\t2\n");
+    EXPECT_EQ(r.out, "frmBare\t3\t2\nfrmLong\t3\t2\nfrmPast\t3\t2\nfrmPlain\t3\t2\n");
     EXPECT_EQ(r.err,
               "vbehost: D:\\Forms\\frmBare.frm: opened without its binary properties: error 321: Invalid file format: "
               "the property OleObjectBlob names \"frmBare.frx\" without an offset into it (line 3: 'OleObjectBlob   "
               "=   \"frmBare.frx\"')\n"
-              "vbehost: D:\\Forms\\frmNone.frm: opened without its binary properties: error 321: Invalid file format: "
-              "the property OleObjectBlob names no file (line 3: 'OleObjectBlob   =   \"\":0000')\n"
               "vbehost: D:\\Forms\\frmPast.frm: opened without its binary properties: error 321: Invalid file format: "
               "the property OleObjectBlob names \"frmPast.frx\" at offset FFFF, past the end of its 6 bytes (line 3: "
               "'OleObjectBlob   =   \"frmPast.frx\":FFFF')\n");
     for (const auto& [name, text] : forms) {
         SCOPED_TRACE(name);
         EXPECT_EQ(fileText(copy / (name + ".frm")), text);
-        EXPECT_EQ(fs::exists(copy / (name + ".frx")), name != "frmNone");
-        if (name != "frmNone") {
-            EXPECT_EQ(fileText(copy / (name + ".frx")), frx);
-        }
+        EXPECT_EQ(fileText(copy / (name + ".frx")), frx);
     }
 
     // Through the add-in's Import File and Export File, under another name.

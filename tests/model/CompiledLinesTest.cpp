@@ -85,6 +85,24 @@ TEST(CompiledLines, ConditionsReadAsVbaReadsThem) {
         {"1 +", U},
         {"Win64%", U},
         {"\"abc", U},
+        // Comparisons of a value the reader cannot know: true or false
+        // whatever it is (Empty, any number) where a comparison meets its
+        // negation.
+        {"X = 1 Or X <> 1", T},
+        {"X <> 1 And X = 1", F},
+        {"x = 1 Or 1 <> X", T},
+        {"X < 2 Or X >= 2", T},
+        {"X > 2 Or X <= 2", T},
+        {"X > 2 Or 2 >= X", T},
+        {"Not (X = 1) Or X = 1", T},
+        {"(X = 1) Xor (X = 1)", F},
+        {"X = 1 Or X = 2", U},
+        {"X = 1 Or Y <> 1", U},
+        {"X < 2 Or X > 2", U},  // X = 2
+        {"X Or Not X", U},      // Or and Not of a number are bitwise: left to VBA
+        {"X + 1 = 1 Or X + 1 <> 1", T},
+        {"X = 1 = True Or X <> 1", U},
+        {"Len(X) = 1 Or Len(X) <> 1", U},
     };
     for (const Condition& c : cases) EXPECT_EQ(ConditionRead(c.text, c.defines), c.is) << c.text;
 }
@@ -164,40 +182,65 @@ TEST(CompiledLines, UndecidedLinesDroppedOrKept) {
 }
 
 // The blocks of which VBA compiles exactly one undecided branch, each branch
-// as the module were it the one: its own lines, not a nested block's.
+// the numbers of its own lines, not a nested block's.
 TEST(CompiledLines, UndecidedChoicesAreBlocksOneOfWhoseBranchesSurelyCompiles) {
     using Lines = std::vector<std::string>;
+    using Numbers = std::vector<std::size_t>;
     const struct {
         const char* what;
         Lines lines;
-        std::vector<std::vector<Lines>> choices;
+        std::vector<std::vector<Numbers>> choices;
     } cases[] = {
-        {"#Else", {"#If Dbg Then", "a", "#Else", "b", "#End If"}, {{{"", "a", "", "", ""}, {"", "", "", "b", ""}}}},
+        {"#Else", {"#If Dbg Then", "a", "#Else", "b", "#End If"}, {{{1}, {3}}}},
         {"no #Else: maybe none compiles", {"#If Dbg Then", "a", "#End If"}, {}},
-        {"#ElseIf True",
-         {"#If Dbg Then", "a", "#ElseIf True Then", "b", "#Else", "c", "#End If"},
-         {{{"", "a", "", "", "", "", ""}, {"", "", "", "b", "", "", ""}}}},
+        {"#ElseIf True", {"#If Dbg Then", "a", "#ElseIf True Then", "b", "#Else", "c", "#End If"}, {{{1}, {3}}}},
         {"a branch that is off",
          {"#If Dbg Then", "a", "#ElseIf False Then", "x", "#Else", "b", "#End If"},
-         {{{"", "a", "", "", "", "", ""}, {"", "", "", "", "", "b", ""}}}},
+         {{{1}, {5}}}},
         {"decided", {"#If VBA7 Then", "a", "#Else", "b", "#End If"}, {}},
-        {"a nested block's lines are blank",
+        {"a nested block's lines are left out",
          {"#If Dbg Then", "a", "#If Win64 Then", "n", "#End If", "#Else", "b", "#End If"},
-         {{{"", "a", "", "", "", "", "", ""}, {"", "", "", "", "", "", "b", ""}}}},
+         {{{1}, {6}}}},
         {"inside a branch that is off",
          {"#If False Then", "#If Dbg Then", "a", "#Else", "b", "#End If", "#End If"},
          {}},
         {"inside an undecided branch", {"#If Dbg Then", "#If Trc Then", "a", "#Else", "b", "#End If", "#End If"}, {}},
         {"continued lines stay with their branch",
          {"#If Dbg Then", "Const a = _", "  1", "#Else", "Const a = 2", "#End If"},
-         {{{"", "Const a = _", "  1", "", "", ""}, {"", "", "", "", "Const a = 2", ""}}}},
+         {{{1, 2}, {4}}}},
+        // Conditions that between them are true whatever a project's
+        // argument holds (VBA reads one nobody set as Empty).
+        {"X = 1, X <> 1", {"#If X = 1 Then", "a", "#ElseIf X <> 1 Then", "b", "#End If"}, {{{1}, {3}}}},
+        {"X <> 1, then X = 1", {"#If X <> 1 Then", "a", "#ElseIf 1 = X Then", "b", "#End If"}, {{{1}, {3}}}},
+        // Between them true as well, but past the pairs the reader knows: it
+        // takes no choice it cannot show.
+        {"X < 2, X > 2, X = 2",
+         {"#If X < 2 Then", "a", "#ElseIf X > 2 Then", "b", "#ElseIf X = 2 Then", "c", "#End If"},
+         {}},
+        {"a name, then its Not", {"#If DEBUGX Then", "a", "#ElseIf Not DEBUGX Then", "b", "#End If"}, {{{1}, {3}}}},
+        {"a condition, then its Not",
+         {"#If X > 1 Then", "a", "#ElseIf Not (X > 1) Then", "b", "#End If"},
+         {{{1}, {3}}}},
+        {"a branch past them never compiles",
+         {"#If X = 1 Then", "a", "#ElseIf X <> 1 Then", "b", "#Else", "c", "#End If"},
+         {{{1}, {3}}}},
+        {"X = 1, X = 2: maybe neither", {"#If X = 1 Then", "a", "#ElseIf X = 2 Then", "b", "#End If"}, {}},
+        {"X = 1, Y <> 1: maybe neither", {"#If X = 1 Then", "a", "#ElseIf Y <> 1 Then", "b", "#End If"}, {}},
+        {"X, Not Y", {"#If X Then", "a", "#ElseIf Not Y Then", "b", "#End If"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::vector<Lines>> got;
-        for (const auto& choice : UndecidedChoicesRead(c.lines)) got.push_back(choice.branches);
+        std::vector<std::vector<Numbers>> got;
+        for (const auto& choice : UndecidedChoicesRead(c.lines)) {
+            got.push_back(choice.branches);
+            EXPECT_EQ(choice.endIfLine, c.lines.size() - 1);
+        }
         EXPECT_EQ(got, c.choices);
     }
+    // Past a choice whose conditions cover every value, a branch is off.
+    const auto states = CompiledLinesRead({"#If X = 1 Then", "a", "#ElseIf X <> 1 Then", "b", "#Else", "c", "#End If"});
+    EXPECT_EQ(states[5], LineCompiled::no);
+    EXPECT_EQ(states[1], LineCompiled::undecided);
 }
 
 }  // namespace

@@ -344,6 +344,13 @@ int frmClass::nameCheck(ui::TextBox& box, const std::vector<NameList>& lists,
     // whose Yes the editor would refuse.
     basGlobal::NameScope module;
     module.procedureOrBlock = true;
+    // A name the editor would refuse for the module (one a module, the
+    // project or a reference has, compared without regard to case) is
+    // refused before any question: a Yes could not keep it.
+    if (basGlobal::NameRefusal(name).empty() && basGlobal::ComponentNameRefused(name, alsoTaken)) {
+        nameBoxFocus(box);
+        return 1;
+    }
     const long answer = basGlobal::CheckNewNameIsOK(name, false, true, lists, module);
     if (answer == vb::vbCancel) {
         ui::Unload(*this);

@@ -441,6 +441,16 @@ bool frmConst::PressOK(bool paste) {
             vb::Variant value(txtValue.Text());
             long typeCode = cboDataType.ItemData(static_cast<int>(typeIndex));
             valueCode = basGlobal::DefaultValueCode(value, typeCode, m_moduleConsts.get(), nullptr);
+            // A Date or a Boolean that is no date, number or word of its own
+            // ("#1/1/2000#", "cD * 60", "cOn And cOff") is written as typed:
+            // the literal writer would drop it or make it True or False. The
+            // one check below holds it to what VBA takes.
+            const std::string typed = vb::Trim(txtValue.Text());
+            const bool dateExpression = vb::textEquals(typeText, "Date") && valueCode.empty();
+            const bool booleanExpression = vb::textEquals(typeText, "Boolean") && valueCode != typed &&
+                                           !vb::textEquals(typed, "True") && !vb::textEquals(typed, "False") &&
+                                           !basGlobal::IsNumberLiteral(typed);
+            if (!typed.empty() && (dateExpression || booleanExpression)) valueCode = typed;
         }
 
         if (!intoEnum) {
@@ -453,7 +463,7 @@ bool frmConst::PressOK(bool paste) {
                 valueCode.empty() ? std::string(basQuorvan::kConstantValueIncorrect)
                                   : basQuorvan::ConstantValueRefusalAt(name, txtValue.Text(), typeText, moduleName,
                                                                        VarLevel() != 0 ? m_procConsts.get() : nullptr,
-                                                                       m_moduleConsts.get());
+                                                                       m_moduleConsts.get(), m_procVars.get());
             if (!why.empty()) {
                 vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
                 txtValue.SetFocus();

@@ -890,7 +890,9 @@ bool frmVar::PressOK(bool paste) {
             // Their values as VBA works them out: "cI * 200" overflows as
             // "200 * 200" does; a String constant or a variable is refused.
             // A name the lookup gives no value is VBA's to know.
-            const basGlobal::ConstantLongOf values = basGlobal::ModuleConstantsSeen(module, procConsts);
+            // The procedure's locals and arguments are no constants.
+            const basGlobal::ConstantLongOf values =
+                basGlobal::ModuleConstantsSeen(module, procConsts, VarLevel() == 0 ? nullptr : ProcVars.get());
             const basGlobal::BoundsConstantKnown known = [](const std::string&) { return true; };
             if (!basGlobal::ArrayBoundsAreValid(txtDimensions.Text(), known, values)) {
                 vb::MsgBox(basGlobal::ArrayBoundsRefusal(txtDimensions.Text(), known, values),
@@ -899,10 +901,23 @@ bool frmVar::PressOK(bool paste) {
                 return;
             }
         }
-        if (!txtLength.Text().empty() && !basGlobal::StringLengthIsValid(txtLength.Text())) {
-            vb::MsgBox(basGlobal::StringLengthRefusal(txtLength.Text()), vb::vbExclamation + vb::vbOKOnly);
-            vb::resumeNext({[&] { txtLength.SetFocus(); }});
-            return;
+        // A String's length: a number, or a constant the declaration sees
+        // (MAX_PATH); a name of none of its constants and of no library the
+        // add-in knows is refused as every door of a constant's value does.
+        if (!txtLength.Text().empty()) {
+            const ConstantList* procConsts = VarLevel() == 0 ? nullptr : ProcConsts.get();
+            const basGlobal::BoundsConstantKnown known = [&](const std::string& each) {
+                return basGlobal::ConstantIsKnown(each, ModuleConsts.get(), procConsts);
+            };
+            if (const std::string why = basGlobal::StringLengthRefusalOf(
+                    txtLength.Text(),
+                    basGlobal::ModuleConstantsSeen(module, procConsts, VarLevel() == 0 ? nullptr : ProcVars.get()),
+                    known);
+                !why.empty()) {
+                vb::MsgBox(why, vb::vbExclamation + vb::vbOKOnly);
+                vb::resumeNext({[&] { txtLength.SetFocus(); }});
+                return;
+            }
         }
         // A Public member of a class or form: VBA takes no fixed-length
         // String, array or user-defined type there (the Constant Builder's

@@ -147,14 +147,17 @@ TEST_F(ModuleFiles, FormKeepsItsDesignerBlockAndBinaryPart) {
     EXPECT_NE(readBytes(driveC() / "Copy.frm").find("OleObjectBlob   =   \"Copy.frx\":0000"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(driveC() / "Copy.frx"));
 
-    // A form without its .frx cannot be read; the .frx is looked for beside it
-    // only, whatever folder its name gives.
+    // A form without its .frx cannot be read; the .frx is looked for where
+    // its line names it, a way from the form's folder too.
     writeBytes(driveC() / "lone" / "frmAsk.frm", kFrm);
     EXPECT_EQ(errorOf([&] { comps()->Import("C:\\lone\\frmAsk.frm"); }), errFileNotFound);
     auto elsewhere = kFrm;
-    elsewhere.replace(elsewhere.find("\"frmAsk.frx\""), 12, "\"../in/frmAsk.frx\"");
+    elsewhere.replace(elsewhere.find("\"frmAsk.frx\""), 12, "\"..\\IN\\frmAsk.frx\"");
     writeBytes(driveC() / "lone" / "frmAsk.frm", elsewhere);
-    EXPECT_EQ(errorOf([&] { comps()->Import("C:\\lone\\frmAsk.frm"); }), errFileNotFound);
+    auto found = comps()->Import("C:\\lone\\frmAsk.frm");
+    found->Export("C:\\Found.frm");
+    EXPECT_EQ(readBytes(driveC() / "Found.frx"), std::string("\x00\x01\xff binary", 10));
+    comps()->Remove(found);
     // A name that leads to a folder is no binary part either.
     for (const char* name : {"\".\"", "\"sub\""}) {
         auto toFolder = kFrm;

@@ -937,9 +937,10 @@ TEST_F(SaveKeepsFiles, ANoFileOfAModuleNotSavedIsTakenByAnother) {
 // A form carries every .frx its lines name, in each way a line can name one:
 // quoted with an offset as the editor writes it, the form's own blob without
 // an offset, without the quotes, and as a text too long for its line
-// ($"..."), kept in the .frx. A line that names no file ("":0000), an own
-// blob without an offset and an offset past the .frx's end are said as the
-// folder opens; the form opens with the .frx it names all the same. The same
+// ($"..."), kept in the .frx. An own blob without an offset and an offset
+// past the .frx's end are said as the folder opens; the form opens with the
+// .frx it names all the same. (A line that names no file ("":0000) leaves
+// the form without its binary part: FormFrxScript in tests/host.) The same
 // .frx files go with it when the project is saved elsewhere, when the form
 // is imported and exported, and, exported under another name, its own .frx
 // takes that name.
@@ -971,12 +972,6 @@ TEST_F(SaveKeepsFiles, AFormCarriesTheFrxItsLinesNameInEveryForm) {
          {"frmCase.frx", "Logo.frx"},
          "",
          {"Copy.frx", "Logo.frx"}},
-        {"no file",
-         {"   OleObjectBlob   =   \"\":0000"},
-         {},
-         "the property OleObjectBlob names no file (line 3: "
-         "'OleObjectBlob   =   \"\":0000')",
-         {}},
         {"past the end",
          {"   OleObjectBlob   =   \"frmCase.frx\":FFFF"},
          {"frmCase.frx"},
