@@ -162,7 +162,9 @@ TEST_F(CodeExplorerScript, ARemovedModuleStaysRemovedOnceSaved) {
     std::string withoutBasText = asRead;
     withoutBasText.erase(withoutBasText.find("Module=basText"), std::string("Module=basText; basText.bas\r\n").size());
     // The stray module keeps its file; the import goes to a numbered file of its name.
-    std::string withBasNew1 = asRead;
+    std::string withStray = asRead;
+    withStray.insert(withStray.find("Class=clsOrder;"), "Module=Module1; basNew.bas\r\n");
+    std::string withBasNew1 = withStray;
     withBasNew1.insert(withBasNew1.find("Class=clsOrder;"), "Module=basNew; basNew1.bas\r\n");
     const std::string remove =
         "answer msgbox no \"Do you want to export basText before removing it?\"\n"
@@ -217,14 +219,14 @@ TEST_F(CodeExplorerScript, ARemovedModuleStaysRemovedOnceSaved) {
          "",
          "basOrders basText clsOrder clsOrders"},
         {"an import whose file a stray module lives in",
-         {{"basNew.bas", "' a module without a name\r\n"}},
+         {{"basNew.bas", "' a module without a name\r\n"}, {"Orders.vbp", withStray}},
          "basNew.bas",
          "answer open C:\\Lib\\basNew.bas\nexplorer Orders/basText \"&Import File\"\nsave\n",
          0,
          "",
          withBasNew1,
          "",
-         "basOrders basText basNew clsOrder clsOrders Module1"},
+         "basOrders basText Module1 basNew clsOrder clsOrders"},
     };
     bool first = true;
     for (const auto& c : cases) {

@@ -210,7 +210,10 @@ TEST_F(ModulePlacesScript, AModuleIsNeverSavedOverTheFileAnotherLivesIn) {
             std::map<std::string, std::string> files = {{"Module1.bas", module("Beta", "InBeta")},
                                                         {"Beta.bas", module("Gamma", "InGamma")},
                                                         {"Delta.bas", module("Delta", "InDelta")}};
-            if (projectFile) files["r.vbp"] = "Type=Exe\r\nModule=Module1; Module1.bas\r\nName=\"r\"\r\n";
+            if (projectFile)
+                files["r.vbp"] =
+                    "Type=Exe\r\nModule=Beta; Module1.bas\r\nModule=Gamma; Beta.bas\r\nModule=Delta; Delta.bas\r\n"
+                    "Name=\"r\"\r\n";
             folderOf(files);
             fs::create_directories(m_home / "C" / "Lib");
             std::ofstream(m_home / "C" / "Lib" / "Module1.bas", std::ios::binary) << import;
@@ -226,8 +229,7 @@ TEST_F(ModulePlacesScript, AModuleIsNeverSavedOverTheFileAnotherLivesIn) {
             EXPECT_EQ(fileText(m_folder / "Beta.bas"), module("Gamma", "InGamma"));
             ASSERT_TRUE(fs::exists(m_folder / "Module11.bas"));
             EXPECT_NE(fileText(m_folder / "Module11.bas").find("Attribute VB_Name = \"Module1\""), std::string::npos);
-            // (Delta, which the project file does not list, stays unlisted.)
-            if (projectFile && !renames) {
+            if (projectFile) {
                 EXPECT_NE(fileText(m_folder / "r.vbp").find("Module=Module1; Module11.bas\r\n"), std::string::npos)
                     << fileText(m_folder / "r.vbp");
             }
@@ -421,7 +423,7 @@ TEST_F(ModulePlacesScript, AReadOnlyFileStopsNoSaveThatNeedNotTouchIt) {
          "",
          "basA.bas",
          "rename basA basB",
-         "error 75: Path/File access error: 'C:\\P\\basA.bas': basB is saved to 'C:\\P\\basB.bas', but its file "
+         "saved, leaving Path/File access error: 'C:\\P\\basA.bas': basB is saved to 'C:\\P\\basB.bas', but its file "
          "before the rename stays, as it is read-only",
          // The folder opens every module file it holds: the old one too.
          {"basA", "basB", "frmA"}},
@@ -429,14 +431,14 @@ TEST_F(ModulePlacesScript, AReadOnlyFileStopsNoSaveThatNeedNotTouchIt) {
          "Type=Exe\r\nModule=basA; basA.bas\r\nForm=frmA.frm\r\nName=\"P\"\r\n",
          "basA.bas",
          "rename basA basB",
-         "error 75: Path/File access error: 'C:\\P\\basA.bas': basB is saved to 'C:\\P\\basB.bas', but its file "
+         "saved, leaving Path/File access error: 'C:\\P\\basA.bas': basB is saved to 'C:\\P\\basB.bas', but its file "
          "before the rename stays, as it is read-only",
          {"basB", "frmA"}},
         {"a form's .frx",
          "Type=Exe\r\nModule=basA; basA.bas\r\nForm=frmA.frm\r\nName=\"P\"\r\n",
          "frmA.frx",
          "rename frmA frmB",
-         "error 75: Path/File access error: 'C:\\P\\frmA.frx': frmB is saved to 'C:\\P\\frmB.frm', but its .frx "
+         "saved, leaving Path/File access error: 'C:\\P\\frmA.frx': frmB is saved to 'C:\\P\\frmB.frm', but its .frx "
          "before the rename stays, as it is read-only",
          {"basA", "frmB"}},
     };

@@ -207,6 +207,8 @@ TEST_F(SaveOpenScript, SaveKeepsTheFilesOfModulesTheEditorNamed) {
     const auto folder = m_dir / "home" / "C" / "Projects" / "Orders";
     const std::string widget = "Option Explicit\r\nSub W()\r\nEnd Sub\r\n";
     const std::string second = "Attribute VB_Name = \"basMain\"\r\nSub Second()\r\nEnd Sub\r\n";
+    // A folder without a project file: every module file it holds is the project's.
+    fs::remove(folder / "Orders.vbp");
     std::ofstream(folder / "Widget.cls", std::ios::binary) << widget;
     std::ofstream(folder / "Second.bas", std::ios::binary) << second;
     std::string modules;
@@ -218,10 +220,9 @@ TEST_F(SaveOpenScript, SaveKeepsTheFilesOfModulesTheEditorNamed) {
         for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
         return names;
     };
-    EXPECT_EQ(listing(), (std::set<std::string>{"Orders.vbp", "basMain.bas", "Second.bas", "Widget.cls"}));
+    EXPECT_EQ(listing(), (std::set<std::string>{"basMain.bas", "Second.bas", "Widget.cls"}));
     EXPECT_EQ(fileText(folder / "Widget.cls"), widget);
     EXPECT_EQ(fileText(folder / "Second.bas"), second);
-    EXPECT_EQ(fileText(folder / "Orders.vbp"), kProjectFile);
     EXPECT_EQ(run("open C:\\Projects\\Orders\nmodules\n", &modules), "");
     EXPECT_NE(modules.find("Module1\t1"), std::string::npos) << modules;
     EXPECT_NE(modules.find("basMain1\t1"), std::string::npos) << modules;
@@ -412,7 +413,14 @@ TEST_F(SaveOpenScript, ARefusedSaveMovesNothing) {
         const char* modules;  // when the folder opens again
     } cases[] = {
         {"a hidden file where the renamed form's .frx goes",
-         {{"frmA.frm", form}, {"frmA.frx", "FRX"}, {"frmB.frx", "OLD"}},
+         {{"frmA.frm", form},
+          {"frmA.frx", "FRX"},
+          {"frmB.frx", "OLD"},
+          {"Orders.vbp",
+           [] {
+               std::string vbp = kProjectFile;
+               return vbp.insert(vbp.find("Startup"), "Form=frmA.frm\r\n");
+           }()}},
          "2\t" + (orders / "frmB.frx").string(),
          "rename frmA frmB",
          "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\frmB.frx'",
@@ -430,6 +438,7 @@ TEST_F(SaveOpenScript, ARefusedSaveMovesNothing) {
         EXPECT_EQ(modules, test.modules);
         std::ofstream(m_dir / "home" / "attributes.txt").close();
         for (const auto& [name, bytes] : test.more) fs::remove(orders / name);
+        std::ofstream(orders / "Orders.vbp", std::ios::binary) << kProjectFile;
     }
 }
 

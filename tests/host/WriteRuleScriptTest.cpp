@@ -150,6 +150,7 @@ TEST_F(WriteRuleScript, AttributesAreThoseOfTheFileALinkLeadsTo) {
         std::string host;
         std::string script;
         std::string says;
+        int code = 1;  // the run's exit code
     } doors[] = {
         {"saveastext", "--host access 'C:\\db\\Shop.sqlite' ", "saveastext form frmOrders C:\\lk\\up\\ro.bas\n",
          "error 2302: Microsoft Access can't save the output data to the file you've selected. (Path/File access "
@@ -164,13 +165,17 @@ TEST_F(WriteRuleScript, AttributesAreThoseOfTheFileALinkLeadsTo) {
         // over (a module changed), and one removed as its module takes a new name.
         {"save", "", "open C:\\lk\\up\\p\nrename basText bastext\nsave\n",
          "error 75: Path/File access error: 'C:\\lk\\up\\p\\basText.bas'"},
+        // (The module is saved to its new file all the same: the save
+        // completes, saying which file it left and why.)
         {"a remove", "", "open C:\\lk\\up\\p\nrename basText basOther\nsave\n",
-         "error 75: Path/File access error: 'C:\\lk\\up\\p\\basText.bas'"},
+         "saved, leaving Path/File access error: 'C:\\lk\\up\\p\\basText.bas': basOther is saved to "
+         "'C:\\lk\\up\\p\\basOther.bas', but its file before the rename stays, as it is read-only",
+         0},
     };
     for (const auto& door : doors) {
         SCOPED_TRACE(door.what);
         const auto r = run(door.host + "--script '" + writeScript(door.script).string() + "'");
-        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_EQ(r.code, door.code) << r.err;
         EXPECT_NE(r.err.find(door.says), std::string::npos) << r.err;
         EXPECT_EQ(fileText(c / "ro.bas"), "the user's own");
         EXPECT_EQ(fileText(module), moduleText);
@@ -209,6 +214,7 @@ TEST_F(WriteRuleScript, AReadOnlyFileIsReadOnlyByASecondHardLink) {
         std::string host;
         std::string script;
         std::string says;
+        int code = 1;  // the run's exit code
     } doors[] = {
         {"saveastext", "--host access 'C:\\db\\Shop.sqlite' ", "saveastext form frmOrders C:\\h.bas\n",
          "error 2302: Microsoft Access can't save the output data to the file you've selected. (Path/File access "
