@@ -815,7 +815,6 @@ std::string VBComponents::freeNameFor(const std::string& name, const std::functi
     }
 }
 
-
 namespace {
 
 // Reads every .frx a form's designer block names (the form's own, named by
