@@ -707,7 +707,15 @@ std::function<void()> saveProjectFile(VBProject& project, const std::filesystem:
         const auto first = was.lines.front();
         for (auto i : was.lines) owner[i] = c;
         const auto fileName = fileNameOf(*c);
-        if (c->name() == was.name && !fileName.empty() && lineNamesFile(lines[first], folder, fileName)) continue;
+        if (c->name() == was.name && !fileName.empty() && lineNamesFile(lines[first], folder, fileName)) {
+            // A further line naming its file by another way (a drive path
+            // into the folder it was read from) goes where it does not lead
+            // to the file there: in another folder it would name the old file,
+            // which would open beside it as a second module.
+            for (auto i : was.lines)
+                if (i != first && !lineNamesFile(lines[i], folder, fileName)) kept[i].reset();
+            continue;
+        }
         const auto text = componentLineOf(*c, fileName);
         if (!text.empty()) replace(first, text);
         for (auto i : was.lines)

@@ -465,12 +465,16 @@ TEST_F(ModulePlacesScript, AReadOnlyFileStopsNoSaveThatNeedNotTouchIt) {
 // the project: a component the project file names in a subfolder goes to
 // the same place inside the new folder, one from outside the project's
 // folder (by "..") goes into the new folder itself, and the project file
-// written there names where each went, so the folder reopens without a word.
+// written there names where each went (a file named twice, once), so the
+// folder reopens without a word.
 TEST_F(ModulePlacesScript, ASaveIntoAnotherFolderOpensThereAsTheProject) {
     const auto c = m_home / "C";
+    // (Main is named twice, the second time by a drive path into the
+    // project's folder: one module, whose second line would lead out of
+    // the folder saved into.)
     folderOf({{"P.vbp",
                "Type=Exe\r\nModule=Main; Main.bas\r\nModule=Util; src\\Util.bas\r\nModule=Common; "
-               "..\\Shared\\Shared.bas\r\nName=\"P\"\r\n"},
+               "..\\Shared\\Shared.bas\r\nModule=Main; C:\\P\\MAIN.bas\r\nName=\"P\"\r\n"},
               {"Main.bas", module("Main", "M")}});
     fs::create_directories(m_folder / "src");
     std::ofstream(m_folder / "src" / "Util.bas", std::ios::binary) << module("Util", "U");

@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(, ProjectWalkFamily,
                          [](const auto& param) { return familyName(param.param); });
 
 // The walks the fuzz program found a fault on, kept in its corpus as
-// "found-...": walked again with every family, each fault stays mended.
+// "found-...": walked again with the families of the corpus ("found-all-...":
+// with every family, as the fuzz program walked it), each fault stays mended.
 TEST(ProjectWalk, WalksTheFuzzProgramFoundStayMended) {
     const auto corpus = fs::path(QV_SOURCE_DIR) / "fuzz" / "corpus" / "projectwalk";
     std::vector<fs::path> found;
@@ -97,9 +98,10 @@ TEST(ProjectWalk, WalksTheFuzzProgramFoundStayMended) {
     platform::Machine machine;
     for (const auto& file : found) {
         const auto bytes = qvwalk::readAll(file);
+        const bool all = file.filename().string().rfind("found-all-", 0) == 0;
         const auto broken =
             qvwalk::walkFromBytes(machine.home() / "walk", reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                  bytes.size(), kFamiliesOfTheCorpus);
+                                  bytes.size(), all ? qvwalk::AllFamilies : kFamiliesOfTheCorpus);
         EXPECT_FALSE(broken) << file.filename() << ":\n" << (broken ? broken->shown() : "");
     }
 }
