@@ -8,6 +8,7 @@
 #include "platform/win/System.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/model/SharedModuleReads.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
@@ -116,7 +117,8 @@ long CompiledDeclarationLines(const vbide::CodeModule& module) {
     const long editorCount = module.CountOfDeclarationLines();
     const auto& lines = module.lineVector();
     if (editorCount < 0 || static_cast<std::size_t>(editorCount) >= lines.size()) return editorCount;
-    const std::vector<LineCompiled> states = CompiledLinesRead(lines);
+    const auto shared = ModuleCompiledStates(module);
+    const std::vector<LineCompiled>& states = *shared;
     bool inBlock = false, continued = false;
     for (std::size_t i = static_cast<std::size_t>(editorCount); i < lines.size(); ++i) {
         const bool continuation = continued;
