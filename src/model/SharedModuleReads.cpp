@@ -20,6 +20,8 @@ struct ModuleReads {
     // Keyed by the project the procedures were read for and whether only
     // the public ones were taken.
     std::map<std::pair<std::string, bool>, std::shared_ptr<const Vx_ProcDefs>> procDefs;
+    // The declaration statements, by the reading asked for.
+    std::map<int, std::vector<std::string>> statements;
 };
 
 struct Shared {
@@ -85,6 +87,31 @@ std::shared_ptr<const Vx_ProcDefs> ModuleProcDefsShared(const vbide::CodeModule&
         return defs;
     }
     return build();
+}
+
+void ModuleStatementsShared(const vbide::CodeModule& module, int variant, StatementList& statements,
+                            const std::function<void(StatementList&)>& read) {
+    ModuleReads* reads = readsOf(module);
+    if (!reads) return read(statements);
+    if (const auto it = reads->statements.find(variant); it != reads->statements.end()) {
+        for (const auto& statement : it->second) statements.Add(statement);
+        return;
+    }
+    const std::uint64_t before = module.changeCount();
+    StatementList fresh;
+    try {
+        read(fresh);
+    } catch (...) {
+        for (const auto& statement : fresh) statements.Add(statement);
+        throw;
+    }
+    std::vector<std::string> kept;
+    kept.reserve(static_cast<std::size_t>(fresh.Count()));
+    for (const auto& statement : fresh) {
+        kept.push_back(statement);
+        statements.Add(statement);
+    }
+    if (module.changeCount() == before) readsOf(module)->statements.emplace(variant, std::move(kept));
 }
 
 }  // namespace quorvix::basGlobal

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "src/model/CompiledLines.h"
+#include "src/model/ModelLists.h"
 
 namespace vbide {
 class CodeModule;
@@ -50,5 +51,13 @@ std::shared_ptr<const std::vector<LineCompiled>> ModuleCompiledStates(const vbid
 std::shared_ptr<const Vx_ProcDefs> ModuleProcDefsShared(const vbide::CodeModule& module, const std::string& projectName,
                                                         bool onlyPublic,
                                                         const std::function<std::shared_ptr<Vx_ProcDefs>()>& build);
+
+// The statements of the module's declarations section that `read` adds to a
+// list (DeclarationStatementsGet's, `variant` telling its readings apart),
+// added to `statements`: while a SharedModuleReads lives, read once for the
+// module's text. What `read` added before it raised is added, and the error
+// goes on.
+void ModuleStatementsShared(const vbide::CodeModule& module, int variant, StatementList& statements,
+                            const std::function<void(StatementList&)>& read);
 
 }  // namespace quorvix::basGlobal
