@@ -31,7 +31,8 @@ std::shared_ptr<ProcDefList> ModuleProperProcsGet(std::shared_ptr<vbide::VBCompo
         const auto defs = ModuleProcDefsShared(*codeModule, projectName, false, [&] {
             auto read = std::make_shared<Vx_ProcDefs>();
             read->init(projectName, codeModule);
-            for (long line = 1; line <= count; ++line) read->Add(codeModule, line, false);
+            for (long line = 1; line <= count; line = Vx_ProcDefs::LineAfterSpan(*codeModule, line))
+                read->Add(codeModule, line, false);
             return read;
         });
 

@@ -190,7 +190,7 @@ void clsScanProject::ModulePublicProcsGet(const std::shared_ptr<vbide::CodeModul
         defs = basGlobal::ModuleProcDefsShared(*codeModule, projectName, true, [&] {
             auto read = std::make_shared<Vx_ProcDefs>();
             read->init(projectName, codeModule);
-            for (long line = 1; line <= count; ++line) {
+            for (long line = 1; line <= count; line = Vx_ProcDefs::LineAfterSpan(*codeModule, line)) {
                 try {
                     read->Add(codeModule, line, true);
                 } catch (const vb::Error& e) {
