@@ -28,6 +28,7 @@
 // The records' classes must be complete where the used-name lists are made:
 // a list of records without a visible Name holds no name.
 #include "platform/vbide/VBComponent.h"
+#include "src/model/SharedModuleReads.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
@@ -311,6 +312,9 @@ void QuorvanHandle(const std::string& command, std::string& dataType) {
 
 void initialize(const std::string& command, const std::string& dataType) {
     auto& s = quorvanState();
+    // The steps below read the active module again and again (the tables,
+    // its scan, its procedures): each read is made once for its text.
+    const basGlobal::SharedModuleReads sharedReads;
     vb::ResumeReporting step("basQuorvan.initialize", basErrHandler::reporter());
     step(1, [&] {
         s.mSelectedName.clear();

@@ -406,7 +406,9 @@ bool CodeLinesGuard::check() {
     stop();
     // Each statement that holds a written line, read whole: a line written
     // behind a " _" may be the 25th of its statement.
-    const std::vector<std::string> after = m_module->lineVector();
+    // The module's own lines, read in place: nothing below writes to them
+    // before the last use of `after` (the put-back's counts are taken first).
+    const std::vector<std::string>& after = m_module->lineVector();
     const std::size_t count = std::min(after.size(), m_written.size());
     std::string fault;
     // A module grown past what VBA holds: the whole write goes back.

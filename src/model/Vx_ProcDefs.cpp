@@ -1,5 +1,7 @@
 #include "src/model/Vx_ProcDefs.h"
 
+#include <algorithm>
+
 #include "platform/vb/Encoding.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
@@ -39,6 +41,26 @@ void Vx_ProcDefs::Add(const std::shared_ptr<vbide::CodeModule>& codeModule, long
     auto def = std::make_shared<Vx_ProcDef>();
     def->init(m_projectName, codeModule, m_lastName, kind);
     if (def->ProcIsPublic() || !onlyPublic) m_items->Add(def, key);
+}
+
+long Vx_ProcDefs::LineAfterSpan(const vbide::CodeModule& codeModule, long line) {
+    long last = line;
+    try {
+        long kind = 0;
+        const std::string name = codeModule.ProcOfLine(line, kind);
+        if (name.empty()) {
+            last = codeModule.CountOfDeclarationLines();
+        } else {
+            // Two procedures of one name (which VBA does not compile) are
+            // found by it as one: a span that does not hold the line is not its.
+            const long start = codeModule.ProcStartLine(name, kind);
+            const long end = start + codeModule.ProcCountLines(name, kind) - 1;
+            if (start <= line && line <= end) last = end;
+        }
+    } catch (const vb::Error&) {
+        // What cannot be read is walked line by line, as before.
+    }
+    return std::max(last, line) + 1;
 }
 
 bool Vx_ProcDefs::ProcExists(const std::string& name, long kind) const {

@@ -40,6 +40,11 @@ public:
     // Catalogues the procedure that holds the line, once; with onlyPublic
     // only a public one.
     void Add(const std::shared_ptr<vbide::CodeModule>& codeModule, long line, bool onlyPublic);
+    // The line below the stretch that holds `line` and that ProcOfLine names
+    // alike throughout: the declarations section, or the span of the
+    // procedure holding it. Adding each procedure at its first line, a walk
+    // over a module asks for each procedure once, not for each of its lines.
+    static long LineAfterSpan(const vbide::CodeModule& codeModule, long line);
     long Count() const { return m_items->Count(); }
     const std::shared_ptr<ProcDefList>& Items() const { return m_items; }
 

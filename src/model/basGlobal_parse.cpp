@@ -8,6 +8,7 @@
 #include "platform/win/System.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/model/SharedModuleReads.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsEnum.h"
@@ -116,7 +117,8 @@ long CompiledDeclarationLines(const vbide::CodeModule& module) {
     const long editorCount = module.CountOfDeclarationLines();
     const auto& lines = module.lineVector();
     if (editorCount < 0 || static_cast<std::size_t>(editorCount) >= lines.size()) return editorCount;
-    const std::vector<LineCompiled> states = CompiledLinesRead(lines);
+    const auto shared = ModuleCompiledStates(module);
+    const std::vector<LineCompiled>& states = *shared;
     bool inBlock = false, continued = false;
     for (std::size_t i = static_cast<std::size_t>(editorCount); i < lines.size(); ++i) {
         const bool continuation = continued;
@@ -178,14 +180,21 @@ void statementsOfLines(const std::vector<std::string>& lines, long count, Statem
 void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, StatementList& statements,
                               UndecidedLines undecided) {
     try {
-        const long count = CompiledDeclarationLines(*module);
-        const auto& all = module->lineVector();
-        // The section's lines as VBA compiles them: what stands below them
-        // decides none of their branches.
-        const std::vector<std::string> lines = CompiledText(
-            std::vector<std::string>(all.begin(), all.begin() + std::min<long>(count, static_cast<long>(all.size()))),
-            undecided);
-        statementsOfLines(lines, count, statements);
+        // A command's gathering asks for them three times (the tables, its
+        // module's scan, the module's public names): read once for its text.
+        ModuleStatementsShared(*module, static_cast<int>(undecided), statements, [&](StatementList& into) {
+            const long count = CompiledDeclarationLines(*module);
+            const auto& all = module->lineVector();
+            // The section's lines as VBA compiles them: what stands below them
+            // decides none of their branches. A module of declarations only
+            // (every line a comment, say) is read in place.
+            const std::vector<std::string> lines =
+                count >= static_cast<long>(all.size())
+                    ? CompiledText(all, undecided)
+                    : CompiledText(std::vector<std::string>(all.begin(), all.begin() + std::max<long>(count, 0)),
+                                   undecided);
+            statementsOfLines(lines, count, into);
+        });
     } catch (const vb::Error& e) {
         basErrHandler::ErrorReport(e, 0, "basGlobal.DeclarationStatementsGet");
     }

@@ -5,6 +5,7 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_pane.h"
+#include "src/model/SharedModuleReads.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
@@ -24,15 +25,22 @@ std::shared_ptr<ProcDefList> ModuleProperProcsGet(std::shared_ptr<vbide::VBCompo
         const long count = codeModule->CountOfLines();
         if (count == 0) return result;
 
-        auto defs = std::make_shared<Vx_ProcDefs>();
-        defs->init(vbe && vbe->ActiveVBProject() ? vbe->ActiveVBProject()->Name() : std::string(), codeModule);
-        for (long line = 1; line <= count; ++line) defs->Add(codeModule, line, false);
+        const std::string projectName = vbe && vbe->ActiveVBProject() ? vbe->ActiveVBProject()->Name() : std::string();
+        // A command's gathering asks for the module's procedures twice (its
+        // scan's and its own list): one read serves both.
+        const auto defs = ModuleProcDefsShared(*codeModule, projectName, false, [&] {
+            auto read = std::make_shared<Vx_ProcDefs>();
+            read->init(projectName, codeModule);
+            for (long line = 1; line <= count; line = Vx_ProcDefs::LineAfterSpan(*codeModule, line))
+                read->Add(codeModule, line, false);
+            return read;
+        });
 
         const bool standard = component->Type() == vbide::vbext_ct_StdModule;
         const auto& lines = codeModule->lineVector();
-        const std::vector<LineCompiled> states = CompiledLinesRead(lines);
+        const auto states = ModuleCompiledStates(*codeModule);
         for (const auto& def : *defs->Items()) {
-            if (!ProcDeclarationCompiled(lines, states, def->ProcBodyLine())) continue;
+            if (!ProcDeclarationCompiled(lines, *states, def->ProcBodyLine())) continue;
             const bool take = all || (standard ? !def->ProcIsPublic() : def->ProcKind() == 0);
             if (take) addSkippingDuplicate(*result, def, def->Name());
         }

@@ -10,6 +10,7 @@
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/model/SharedModuleReads.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_procs.h"
@@ -178,19 +179,26 @@ void clsScanProject::ScanModule(const std::shared_ptr<vbide::VBComponent>& compo
 }
 
 void clsScanProject::ModulePublicProcsGet(const std::shared_ptr<vbide::CodeModule>& codeModule) {
-    auto defs = std::make_shared<Vx_ProcDefs>();
+    std::shared_ptr<const Vx_ProcDefs> defs;
     try {
         const long count = codeModule->CountOfLines();
         if (count == 0) return;
         const auto& vbe = basGlobal::globals().gVBE;
-        defs->init(vbe->ActiveVBProject()->Name(), codeModule);
-        for (long line = 1; line <= count; ++line) {
-            try {
-                defs->Add(codeModule, line, true);
-            } catch (const vb::Error& e) {
-                if (e.Number() != 457) throw;
+        const std::string projectName = vbe->ActiveVBProject()->Name();
+        // A command's gathering scans the module twice (the tables brought up
+        // to date, then its own module's public names): one read serves both.
+        defs = basGlobal::ModuleProcDefsShared(*codeModule, projectName, true, [&] {
+            auto read = std::make_shared<Vx_ProcDefs>();
+            read->init(projectName, codeModule);
+            for (long line = 1; line <= count; line = Vx_ProcDefs::LineAfterSpan(*codeModule, line)) {
+                try {
+                    read->Add(codeModule, line, true);
+                } catch (const vb::Error& e) {
+                    if (e.Number() != 457) throw;
+                }
             }
-        }
+            return read;
+        });
     } catch (const vb::Error& e) {
         basErrHandler::ErrorReport(e, 0, "clsScanProject.ModulePublicProcsGet");
         return;
@@ -206,9 +214,9 @@ void clsScanProject::ModulePublicProcsGet(const std::shared_ptr<vbide::CodeModul
     bool replacing = false;
     // A procedure VBA does not compile declares nothing.
     const auto& lines = codeModule->lineVector();
-    const std::vector<LineCompiled> states = CompiledLinesRead(lines);
+    const auto states = basGlobal::ModuleCompiledStates(*codeModule);
     for (const auto& def : *defs->Items()) {
-        if (!basGlobal::ProcDeclarationCompiled(lines, states, def->ProcBodyLine())) continue;
+        if (!basGlobal::ProcDeclarationCompiled(lines, *states, def->ProcBodyLine())) continue;
         if (const std::string name = def->Name(); !name.empty()) {
             lastOfName[name] = found.size();
             replacing = replacing || procs.contains(name);
