@@ -780,8 +780,13 @@ private:
         // left; but over the module's own file (the one it lives in, as far
         // as the walk knows: its home, or a file of the project's naming it),
         // it is that module as the project writes it: still the project's.
+        // Every name of one file (a symbolic link to it) is judged by the
+        // record as it was before the export, and the record changed once all
+        // are judged: the second name must not undo what the first found.
         const auto after = snapshot(c());
         const auto home = m_homes.find(comp.get());
+        std::set<Id> dropped;
+        std::map<Id, std::string> ownNow;
         for (const auto& [path, s] : after) {
             const auto b = before.find(path);
             if (b == before.end() || b->second.bytes != s.bytes || b->second.id() != s.id()) {
@@ -797,12 +802,21 @@ private:
                         return other.second.there && other.second.id() == b->second.id() &&
                                other.second.bytes == b->second.bytes;
                     });
-                    if (!stays) m_record.erase(b->second.id());
+                    if (!stays) dropped.insert(b->second.id());
                 }
-                m_record.erase(s.id());
-                if (own && s.there) m_record[s.id()] = s.bytes;
+                dropped.insert(s.id());
+                if (own && s.there) ownNow[s.id()] = s.bytes;
             }
         }
+        for (const auto& id : dropped) m_record.erase(id);
+        for (const auto& [id, bytes] : ownNow) m_record[id] = bytes;
+        // Through a link of another name to its file, the export wrote that
+        // file naming its binary file after the link: the next save writes
+        // the module's file again, naming its own.
+        std::error_code ec;
+        if (fs::is_symlink(to, ec) &&
+            !vb::textEquals(fs::canonical(to, ec).filename().string(), to.filename().string()))
+            m_dirty.insert(comp.get());
     }
 
     void openSecond() {
