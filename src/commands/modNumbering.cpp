@@ -56,6 +56,10 @@ bool numberingEndsWithUnderscore(const std::string& trimmed) {
 //          and renumbered it takes its line's number with the jumps.
 struct NumberingLines {
     std::vector<int> body, owner;
+    // owner, and the lines below the declaration of a procedure without its
+    // End: no body VBA compiles, yet a jump there names its labels, which
+    // taking the numbers away keeps.
+    std::vector<int> span;
 };
 
 NumberingLines numberingBodyLines(vbide::CodeModule& module) {
@@ -63,6 +67,7 @@ NumberingLines numberingBodyLines(vbide::CodeModule& module) {
     NumberingLines lines;
     lines.body.assign(static_cast<std::size_t>(count) + 2, 0);
     lines.owner.assign(static_cast<std::size_t>(count) + 2, 0);
+    lines.span.assign(static_cast<std::size_t>(count) + 2, 0);
     const std::vector<std::string>& text = module.lineVector();
     int procedure = 0;
     for (long l = 1; l <= count;) {
@@ -88,8 +93,12 @@ NumberingLines numberingBodyLines(vbide::CodeModule& module) {
             for (long b = frame.headerEnd + 1; b < endLine; ++b) {
                 lines.body[static_cast<std::size_t>(b)] = procedure;
                 lines.owner[static_cast<std::size_t>(b)] = procedure;
+                lines.span[static_cast<std::size_t>(b)] = procedure;
             }
             lines.owner[static_cast<std::size_t>(endLine)] = procedure;
+            lines.span[static_cast<std::size_t>(endLine)] = procedure;
+        } else if (frame.header > 0) {
+            for (long b = frame.headerEnd + 1; b <= spanEnd; ++b) lines.span[static_cast<std::size_t>(b)] = procedure;
         }
         l = std::max(spanEnd, l) + 1;
     }
@@ -602,8 +611,9 @@ void numberLines(vbide::CodeModule& module, long first, long last, long start) {
 
 void unnumberLines(vbide::CodeModule& module, long first, long last) {
     last = std::min(last, module.CountOfLines());
-    // A number that a jump of its procedure names is a label the code needs.
-    const std::vector<int> body = numberingBodyLines(module).owner;
+    // A number that a jump of its procedure names is a label the code needs
+    // (in a procedure whose End is missing too).
+    const std::vector<int> body = numberingBodyLines(module).span;
     const auto targets = numberingTargets(module, body);
     const std::vector<char> keeps = numberingKeeps(module, body, targets, first, last);
     bool continued = first > 1 && numberingContinues(module.Lines(first - 1, 1));

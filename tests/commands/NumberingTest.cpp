@@ -726,7 +726,7 @@ TEST_F(Numbering, JumpsToTheExitAndEndLinesKeepTheirLines) {
 // A procedure whose span ends before any End line (the editor's index reads
 // "r:Function B()" as the next header) is none VBA compiles: adding numbers
 // none of its lines, as taking the numbers away takes the one no jump names
-// (a fuzz program's find).
+// (a fuzz program's find), and keeps the one a jump there names (another).
 TEST_F(Numbering, AProcedureWithoutItsEndLineIsLeftAlone) {
     const std::string plain = numberingJoined({"Sub A()", "    x = 1", "20 y = 2", "r:Function B()", "End Function"});
     start(qvtest::TestVbe().withStdModule("basRun", plain, false));
@@ -734,5 +734,15 @@ TEST_F(Numbering, AProcedureWithoutItsEndLineIsLeftAlone) {
     long startValue = 0;
     modNumbering::ReplaceLines(startValue);
     EXPECT_EQ(t->module("basRun")->Lines(1, 3), numberingJoined({"Sub A()", "    x = 1", "y = 2"}));
+    EXPECT_EQ(reports(), "");
+    // A number a jump there names stays: the jump still finds its label.
+    const std::string jumping =
+        numberingJoined({"Sub A()", "10      x = 1", "    If x = 1 Then GoTo 10", "r:Function B()", "End Function"});
+    start(qvtest::TestVbe().withStdModule("basJump", jumping, false));
+    select("basJump", 1, 1, 5, 1);
+    startValue = 0;
+    modNumbering::ReplaceLines(startValue);
+    EXPECT_EQ(t->module("basJump")->Lines(1, 3),
+              numberingJoined({"Sub A()", "10      x = 1", "    If x = 1 Then GoTo 10"}));
     EXPECT_EQ(reports(), "");
 }
