@@ -267,12 +267,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     jumpsKeepTheirLabels("numbered");
 
+    // Digits of the user's own at the start of a line of the range (left
+    // where a number was taken away, "100 1 x" giving "1 x"): read as a
+    // number by the next numbering, with jumps in the module or not.
     bool ownDigits = false;
+    for (long l = first; l <= last; ++l)
+        if (numberingFuzzStartsWithDigit(bare[static_cast<std::size_t>(l - 1)])) ownDigits = true;
     for (long l = 1; l <= count && !jumps; ++l) {
         const auto i = static_cast<std::size_t>(l - 1);
         const std::string& was = bare[i];
         const std::string& now = numbered[i];
-        if (l >= first && l <= last && numberingFuzzStartsWithDigit(was)) ownDigits = true;
         long kindWas = 0, kindNow = 0;
         const std::string procWas = twin->ProcOfLine(l, kindWas);
         const std::string procNow = module->ProcOfLine(l, kindNow);
