@@ -351,4 +351,14 @@ bool insideText(std::string_view line, std::size_t offset) {
     return false;
 }
 
+bool insideLiteral(std::string_view text, std::size_t offset) {
+    Lexer lx(text);
+    for (Token t = lx.next(); t.kind != Kind::End && t.at < offset; t = lx.next()) {
+        if ((t.kind == Kind::String || t.kind == Kind::Date || t.kind == Kind::Bracketed) && offset > t.at &&
+            offset < t.end())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace vb::lex

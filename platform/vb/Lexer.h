@@ -117,6 +117,11 @@ std::vector<Span> statementSpans(std::string_view line);
 // literal, a bracketed name or a comment (not at its first byte).
 bool insideText(std::string_view line, std::size_t offset);
 
+// The same for a string literal, a date literal or a bracketed name only:
+// text the code holds as a value or a name, where no field or mark of the
+// code stands (a comment's text is not counted).
+bool insideLiteral(std::string_view text, std::size_t offset);
+
 // The name of a Word token without its type character.
 inline std::string_view nameOf(std::string_view source, const Token& token) {
     std::string_view t = token.text(source);
