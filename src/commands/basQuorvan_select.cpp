@@ -237,6 +237,11 @@ basGlobal::BodyLinePlace caseElsePlace(const StatementPlace& place, bool compact
         body.blocks.push_back(basGlobal::BlockKind::Select);
         body.labels = codeLabels(std::vector<std::string>(lines.begin() + (frame.header - 1), lines.begin() + last));
         body.kindWord = scan->ProcTypeStr();
+        // What the procedure declares: its arguments and local variables, its constants.
+        if (scan->ProcVars)
+            for (const auto& v : *scan->ProcVars) body.declared.push_back(v->Name());
+        if (scan->ProcConsts)
+            for (const auto& c : *scan->ProcConsts) body.declared.push_back(c->Name());
         body.behindColon = compact;
         body.known = true;
     });

@@ -17,6 +17,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/ReservedWords.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
@@ -32,6 +33,7 @@
 #include "src/base/basGlobal_text.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_templates.h"
+#include "src/model/StatementGrammar.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_literal.h"
@@ -87,53 +89,7 @@ std::string UnwritableCharacterRefusal(const std::string& text) {
 }
 
 std::string StatementGrammarRefusal(const std::string& statement) {
-    // The statement's code: its string literals and the names in square
-    // brackets are text, whatever they hold.
-    std::string code;
-    bool inString = false;
-    long depth = 0;
-    for (std::size_t c = 0; c < statement.size(); ++c) {
-        const char ch = statement[c];
-        if (ch == '"') inString = !inString;
-        if (inString || ch == '"') {
-            code += ch == '"' ? '"' : ' ';
-            continue;
-        }
-        if (ch == '[') {
-            const std::size_t close = statement.find(']', c + 1);
-            if (close == std::string::npos) break;
-            code += 'n';
-            c = close;
-            continue;
-        }
-        if (ch == '(') ++depth;
-        if (ch == ')' && --depth < 0)
-            return "\"" + statement + "\" closes a bracket it did not open, and VBA takes only brackets that pair.";
-        code += ch;
-    }
-    if (depth > 0)
-        return "\"" + statement + "\" opens a bracket it does not close, and VBA takes only brackets that pair.";
-    // The last token: an operator there wants an operand behind it.
-    std::size_t end = code.find_last_not_of(" \t");
-    if (end == std::string::npos) return {};
-    const char last = code[end];
-    const auto cutShort = [&](const std::string& op) {
-        return "\"" + statement + "\" ends in \"" + op +
-               "\" with no value behind it, and VBA takes no expression cut short (\"Expected: expression\").";
-    };
-    if (std::string_view("=+-*/\\<>").find(last) != std::string_view::npos) return cutShort(std::string(1, last));
-    // "&" and "^" straight behind a name or number are its type character
-    // ("n&", "d^"); anywhere else they join two values.
-    if ((last == '&' || last == '^') && (end == 0 || !modelText::isNameByte(code[end - 1])))
-        return cutShort(std::string(1, last));
-    std::size_t word = end + 1;
-    while (word > 0 && modelText::isNameByte(code[word - 1])) --word;
-    if (word <= end && (word == 0 || (code[word - 1] != '.' && code[word - 1] != '!'))) {
-        const std::string_view name = std::string_view(code).substr(word, end + 1 - word);
-        for (const std::string_view op : {"And", "Or", "Xor", "Eqv", "Imp", "Mod", "Like", "Is", "Not"})
-            if (modelText::equalsNoCase(name, op) && word > 0) return cutShort(std::string(name));
-    }
-    return {};
+    return LineGrammarRefusal(statement);
 }
 
 std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place) {
@@ -145,25 +101,20 @@ std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place)
                " characters), or it ends in a line continuation (\" _\") that would join the line below it.";
     // The statements of the line, its comment left out, with their blocks.
     const std::vector<LineStatement> statements = LineStatementsRead(line);
-    std::size_t quotes = 0;
-    for (const LineStatement& statement : statements)
-        quotes += std::count(statement.text.begin(), statement.text.end(), '"');
-    if (quotes % 2 != 0) return "a string literal of it is not closed: VBA takes no line without its closing quote.";
-    // A " _" inside the line continues nothing: VBA takes it only at a
-    // line's end.
-    for (const LineStatement& statement : statements) {
-        bool inString = false;
-        const std::string& text = statement.text;
-        for (std::size_t c = 0; c < text.size(); ++c) {
-            if (text[c] == '"') inString = !inString;
-            if (inString || text[c] != '_') continue;
-            if ((c == 0 || text[c - 1] == ' ' || text[c - 1] == '\t') &&
-                (c + 1 == text.size() || !modelText::isNameByte(text[c + 1])))
-                return "its \" _\" stands inside the line, and VBA takes a line continuation only at a line's end.";
-        }
+    // Read by VBA's lexer: a literal not closed on the line, and a " _"
+    // inside the line, which continues nothing (VBA takes it only at a
+    // line's end).
+    for (const vb::lex::Token& token : vb::lex::tokenize(line)) {
+        if (token.kind == vb::lex::Kind::String && token.unclosed)
+            return "a string literal of it is not closed: VBA takes no line without its closing quote.";
+        if (token.kind == vb::lex::Kind::Invalid && line[token.at] == '_' &&
+            (token.at == 0 || line[token.at - 1] == ' ' || line[token.at - 1] == '\t'))
+            return "its \" _\" stands inside the line, and VBA takes a line continuation only at a line's end.";
     }
     if (const std::string statement = codeTextModuleOnly(line); !statement.empty())
         return "\"" + statement + "\" stands only outside every procedure, and the line goes into a procedure's body.";
+    // Each statement read by VBA's statement grammar.
+    if (std::string why = LineGrammarRefusal(line); !why.empty()) return why;
     // The line's own blocks pair on the line ("For i = 1 To 2: Next",
     // "Select Case a: Case 1: End Select"): a block it opens it closes, and
     // it closes none it did not open; Case stands only in its Select, Else
@@ -192,7 +143,6 @@ std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place)
                                    text.size() > 3 && modelText::isNameByte(modelText::blankTrimmed(text.substr(3))[0]);
         const bool opensProcedure = modelText::beginsWithAnyKeyword(text, {"Sub", "Function", "Property"});
         if (endsProcedure || opensProcedure) return unpaired(text, endsProcedure);
-        if (const std::string why = StatementGrammarRefusal(text); !why.empty()) return why;
         if (statement.within != BlockKind::None && (open.empty() || open.back().first != statement.within))
             return unpaired(text, true);
         if (place.known) {
@@ -238,6 +188,16 @@ std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place)
         }
     }
     if (!open.empty()) return unpaired(open.back().second, false);
+    // A name declared twice in the procedure's scope.
+    const std::vector<std::string> declared = LineDeclaredNames(line);
+    for (std::size_t k = 0; k < declared.size(); ++k) {
+        const auto same = [&](const std::string& other) { return vb::textEquals(other, declared[k]); };
+        if (std::any_of(declared.begin(), declared.begin() + static_cast<long>(k), same) ||
+            std::any_of(place.declared.begin(), place.declared.end(), same))
+            return "it declares " + declared[k] +
+                   ", a name the procedure declares already, and VBA takes a name once in a procedure (\"Duplicate "
+                   "declaration in current scope\").";
+    }
     if (!place.known) return {};
     // The labels of the line and those its jumps go to.
     const std::vector<std::string> lineLabels = codeLabels({line});

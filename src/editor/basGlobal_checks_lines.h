@@ -64,7 +64,9 @@ std::string ModuleLinesRefusal(const std::string& moduleName, std::size_t module
 // and a For of the line may not count with a variable a For around it (or
 // before it on the line) counts with ("For control variable already in
 // use"). A jump's target, there, is any label VBA jumps to: also the line
-// number behind a one-line If's Then or Else ("If i Then 30").
+// number behind a one-line If's Then or Else ("If i Then 30"). A Dim,
+// Static or Const of a name the procedure declares already, or twice on the
+// line, is VBA's "Duplicate declaration in current scope".
 struct BodyLinePlace {
     bool known = false;
     std::string kindWord;               // the procedure's: "Sub", "Function" or "Property"
@@ -72,16 +74,18 @@ struct BodyLinePlace {
     std::vector<std::string> forNames;  // the control variables of the For loops open around it
     std::vector<std::string> labels;    // the labels the procedure defines (codeLabels)
     bool behindColon = false;           // the line goes behind a statement and its ":"
+    std::vector<std::string> declared;  // the names the procedure declares (arguments, Dim, Static, Const)
 };
 std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place = {});
 
-// Why VBA's parser refuses one statement of a line (as LineStatementsRead
-// gives it, its comment cut off), in words; "" when the grammar takes it.
-// Only what is known to be wrong is refused: brackets that do not pair
-// ("Debug.Print (1", "i = 1)"; in string literals, names in square brackets
-// and date literals they are text), and an expression cut short by an
-// operator with nothing behind it ("i =", "s = s &", "x = a And"; a type
-// character behind a name or number, "n&", "d^", is none).
+// Why VBA's parser refuses one statement (or a line of them), in words; ""
+// when the statement grammar takes it (LineGrammarRefusal,
+// src/model/StatementGrammar.h): a part a statement needs missing or one it
+// has no place for, brackets that do not pair ("Debug.Print (1", "i = 1)";
+// in string literals, names in square brackets and date literals they are
+// text), an expression cut short by an operator with nothing behind it
+// ("i =", "s = s &", "x = a And"; a type character behind a name or number,
+// "n&", "d^", is none).
 std::string StatementGrammarRefusal(const std::string& statement);
 
 // What is said of text holding a character a module cannot hold (the first

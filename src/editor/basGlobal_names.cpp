@@ -8,6 +8,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/ReservedWords.h"
 #include "platform/vb/Resources.h"
 #include "platform/vb/Strings.h"
@@ -675,9 +676,10 @@ std::string CallStatementWritten(std::string_view statement, std::string_view pr
         return std::string(statement);
     // The arguments up to a comment (an apostrophe outside string literals).
     const std::string_view rest = body.substr(procName.size());
-    std::size_t comment = 0;
-    for (bool quoted = false; comment < rest.size() && (quoted || rest[comment] != '\''); ++comment)
-        if (rest[comment] == '"') quoted = !quoted;
+    const std::size_t commentInBody = vb::lex::commentStart(body);
+    const std::size_t comment = commentInBody == std::string_view::npos
+                                    ? rest.size()
+                                    : std::max(commentInBody, procName.size()) - procName.size();
     std::string_view arguments = rest.substr(0, comment);
     if (!CallReadAsStatement(procName, arguments)) return std::string(statement);
     std::size_t codeEnd = arguments.size();

@@ -6,6 +6,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/Like.h"
 #include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
@@ -932,6 +933,11 @@ void frmFragments::ArgInsert(const std::string& vstrVar, const std::string& vTyp
         while (true) {
             const long at = vb::InStr(from, text, field, vb::vbTextCompare);
             if (at <= 0) break;
+            // The same text inside a string literal is the literal's, no field.
+            if (vb::lex::insideLiteral(text, static_cast<std::size_t>(at - 1))) {
+                from = at + static_cast<long>(field.size());
+                continue;
+            }
             if (at - 1 < caret) caret += delta;
             rtxtContent.SelStart(at - 1);
             rtxtContent.SelLength(static_cast<long>(field.size()));

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/vb/Lexer.h"
 #include "src/model/modelText.h"
 
 namespace quorvix {
@@ -601,15 +602,10 @@ Constants hostConstants() {
     return constants;
 }
 
-// The code of a directive's text up to its comment (an apostrophe outside
-// a string literal), blanks trimmed.
+// The code of a directive's text up to its comment (VBA's lexer finds it),
+// blanks trimmed.
 std::string_view codeOf(std::string_view text) {
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"') inString = !inString;
-        if (text[i] == '\'' && !inString) return modelText::trimView(text.substr(0, i));
-    }
-    return modelText::trimView(text);
+    return modelText::trimView(vb::lex::codeOf(text));
 }
 
 // A condition read: its truth, and the values of the block's atoms for which

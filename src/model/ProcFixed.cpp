@@ -5,6 +5,7 @@
 #include "platform/office/Application.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/Designer.h"
@@ -17,9 +18,8 @@ namespace quorvix {
 
 namespace {
 
-// The logical lines of the code: continuations joined, comments cut (an
-// apostrophe outside a string literal), each split at its colons outside
-// string literals.
+// The logical lines of the code: continuations joined, comments cut, each
+// split at its colons (VBA's lexer reads them).
 std::vector<std::string> procFixedStatements(const std::vector<std::string>& lines) {
     std::vector<std::string> statements;
     std::string logical;
@@ -30,19 +30,10 @@ std::vector<std::string> procFixedStatements(const std::vector<std::string>& lin
             continue;
         }
         logical += line;
-        std::string statement;
-        bool inQuotes = false;
-        for (const char c : logical) {
-            if (c == '"') inQuotes = !inQuotes;
-            if (!inQuotes && c == '\'') break;
-            if (!inQuotes && c == ':') {
-                statements.push_back(modelText::blankTrimmed(statement));
-                statement.clear();
-                continue;
-            }
-            statement += c;
-        }
-        statements.push_back(modelText::blankTrimmed(statement));
+        // VBA's lexer finds the comment and the ":" between statements.
+        const std::vector<vb::lex::Span> spans = vb::lex::statementSpans(logical);
+        for (const vb::lex::Span& span : spans) statements.push_back(logical.substr(span.at, span.length));
+        if (spans.empty()) statements.emplace_back();
         logical.clear();
     }
     return statements;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vb/Lexer.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBE.h"
@@ -39,22 +40,21 @@ std::string lineBreaksTrim(const std::string& text) {
     return text.substr(b, e - b);
 }
 
-// The code of a line: string literals blanked (their quotes kept), the
-// comment cut off.
+// The code of a line: string literals, date literals and bracketed names
+// blanked (their marks kept), the comment cut off; every offset stays the
+// line's.
 std::string codeOfLine(const std::string& line) {
-    std::string code;
-    bool inString = false;
-    for (char c : line) {
-        if (c == '"') {
-            inString = !inString;
-            code += c;
-        } else if (inString) {
-            code += ' ';
-        } else if (c == '\'') {
+    std::string code = line;
+    vb::lex::Lexer lx(line);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+        if (t.kind == vb::lex::Kind::Comment) {
+            code.resize(t.at);
             break;
-        } else {
-            code += c;
         }
+        if (t.kind != vb::lex::Kind::String && t.kind != vb::lex::Kind::Date && t.kind != vb::lex::Kind::Bracketed)
+            continue;
+        const std::size_t last = t.unclosed ? t.end() : t.end() - 1;
+        for (std::size_t k = t.at + 1; k < last; ++k) code[k] = ' ';
     }
     return code;
 }
@@ -344,26 +344,15 @@ std::string indentOf(const std::string& line) {
 }  // namespace
 
 std::vector<LineStatement> LineStatementsRead(const std::string& line) {
-    // The code keeps every offset of the line up to its comment: the
-    // statements are cut from the line itself, their literals as written.
-    const std::string code = codeOfLine(line);
+    // The statements are cut from the line itself, their literals as
+    // written; VBA's lexer finds the ":" between them and the comment.
     std::vector<LineStatement> statements;
-    std::size_t from = 0;
-    bool inString = false;
-    for (std::size_t c = 0; c <= code.size(); ++c) {
-        if (c < code.size() && code[c] == '"') inString = !inString;
-        if (c < code.size() && (code[c] != ':' || inString)) continue;
-        // ":=" names an argument; it ends no statement.
-        if (c + 1 < code.size() && code[c] == ':' && code[c + 1] == '=') continue;
-        std::string raw = line.substr(from, c - from);
-        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.pop_back();
+    for (const vb::lex::Span& span : vb::lex::statementSpans(line)) {
+        const std::string raw = line.substr(span.at, span.length);
         LineStatement statement;
-        statement.text = withoutLineNumber(blankTrimmed(raw));
-        statement.at = from + raw.size() - std::min(raw.size(), statement.text.size());
-        // A Rem comment runs to the line's end, colons included.
-        if (beginsWithWord(statement.text, "Rem")) break;
+        statement.text = withoutLineNumber(raw);
+        statement.at = span.at + raw.size() - std::min(raw.size(), statement.text.size());
         statements.push_back(std::move(statement));
-        from = c + 1;
     }
     // Behind a one-line If every statement of the line is its own.
     bool inLineIf = false;

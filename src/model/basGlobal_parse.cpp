@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/vb/Lexer.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/System.h"
@@ -67,19 +68,12 @@ int LineDisjunction(const std::string& line, std::vector<std::string>& parts) {
             SplitPartAdd(count, piece, parts);
             return count;
         }
-        bool inString = false;
-        for (char c : line) {
-            if (c == '"') {
-                piece += c;
-                inString = !inString;
-            } else if (c == '\'' && !inString) {
-                SplitPartAdd(count, piece, parts);  // the rest is a comment
-                return count;
-            } else if (c == ':' && !inString) {
-                SplitPartAdd(count, piece, parts);
-            } else {
-                piece += c;
-            }
+        // The statements as VBA's lexer finds them: a ":" inside a string,
+        // a date or a bracketed name separates nothing, nor does ":=";
+        // the comment is left out.
+        for (const vb::lex::Span& span : vb::lex::statementSpans(line)) {
+            piece = line.substr(span.at, span.length);
+            SplitPartAdd(count, piece, parts);
         }
         if (!piece.empty()) SplitPartAdd(count, piece, parts);
     } catch (const vb::Error& e) {
@@ -93,18 +87,18 @@ int CommaSplit(const std::string& list, std::vector<std::string>& parts) {
     int count = 0;
     try {
         if (list.empty()) return 0;
+        // Split at each "," VBA's lexer reads as one (none inside a string,
+        // a date or a bracketed name).
         std::string piece;
-        bool inQuotes = false;
-        for (char c : list) {
-            if (c == '"') {
-                piece += c;
-                inQuotes = !inQuotes;
-            } else if (c == ',' && !inQuotes) {
-                SplitPartAdd(count, piece, parts);
-            } else {
-                piece += c;
-            }
+        std::size_t from = 0;
+        vb::lex::Lexer lx(list);
+        for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+            if (!t.isMark(list, ",")) continue;
+            piece = list.substr(from, t.at - from);
+            SplitPartAdd(count, piece, parts);
+            from = t.end();
         }
+        piece = list.substr(from);
         if (!piece.empty()) SplitPartAdd(count, piece, parts);
     } catch (const vb::Error& e) {
         basErrHandler::ErrorReport(e, 0, "basGlobal.CommaSplit");
@@ -161,7 +155,7 @@ void statementsOfLines(const std::vector<std::string>& lines, long count, Statem
             }
             continue;
         }
-        line = blankTrimmed(line.substr(0, line.find('\'')));
+        line = blankTrimmed(std::string(vb::lex::codeOf(line)));
         if (!pending.empty()) pending += ' ';
         if (endsWith(line, "_")) {
             line.pop_back();
@@ -238,7 +232,7 @@ ModuleStatements ModuleStatementsRead(const std::vector<std::string>& lines) {
             continue;
         }
         std::string line = blankTrimmed(lines[i]);
-        line = blankTrimmed(line.substr(0, line.find('\'')));
+        line = blankTrimmed(std::string(vb::lex::codeOf(line)));
         if (!open) {
             pendingLine = static_cast<long>(i) + 1;
             pendingPlace = places[i];
@@ -311,16 +305,8 @@ bool BlockMemberSplit(const std::string& line, std::string& name, std::string& r
     rest.clear();
     const std::string trimmed = blankTrimmed(line);
     if (BlockLineHoldsNoMember(trimmed)) return false;
-    // The code up to a comment: an apostrophe outside a string literal.
-    std::string code = trimmed;
-    bool inQuotes = false;
-    for (std::size_t i = 0; i < trimmed.size(); ++i) {
-        if (trimmed[i] == '"') inQuotes = !inQuotes;
-        if (trimmed[i] == '\'' && !inQuotes) {
-            code = blankTrimmed(trimmed.substr(0, i));
-            break;
-        }
-    }
+    // The code up to a comment.
+    const std::string code = blankTrimmed(std::string(vb::lex::codeOf(trimmed)));
     std::size_t stop = std::string::npos;
     if (!code.empty() && code[0] == '[') {
         const std::size_t close = code.find(']');

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/vb/Lexer.h"
 #include "platform/vb/Like.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
@@ -25,14 +26,7 @@ namespace {
 // apostrophe outside double quotes, so that a comma in a comment
 // ("Dim i As Long ' rows, columns") does not make a further variable.
 std::string commentCut(const std::string& text) {
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"')
-            inString = !inString;
-        else if (text[i] == '\'' && !inString)
-            return trim(text.substr(0, i));
-    }
-    return text;
+    return trim(vb::lex::codeOf(text));
 }
 
 // The declaration text after a keyword that starts at `keywordAt` and is

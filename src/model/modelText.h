@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/vb/Encoding.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/ReservedWords.h"
 #include "platform/vb/Strings.h"
 
@@ -208,25 +209,32 @@ inline void nameAndRest(std::string_view text, std::string& name, std::string& r
 // Empty items are left out.
 inline std::vector<std::string> declarationItems(std::string_view list) {
     std::vector<std::string> items;
-    std::string piece;
-    bool inQuotes = false;
     int depth = 0;
-    for (char c : list) {
-        if (c == '"')
-            inQuotes = !inQuotes;
-        else if (!inQuotes && c == '(')
+    std::size_t from = 0;
+    vb::lex::Lexer lx(list);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+        if (t.isMark(list, "("))
             ++depth;
-        else if (!inQuotes && c == ')' && depth > 0)
+        else if (t.isMark(list, ")") && depth > 0)
             --depth;
-        else if (!inQuotes && depth == 0 && c == ',') {
-            if (auto t = trim(piece); !t.empty()) items.push_back(t);
-            piece.clear();
-            continue;
+        else if (depth == 0 && t.isMark(list, ",")) {
+            if (auto item = trim(list.substr(from, t.at - from)); !item.empty()) items.push_back(item);
+            from = t.end();
         }
-        piece += c;
     }
-    if (auto t = trim(piece); !t.empty()) items.push_back(t);
+    if (auto item = trim(list.substr(from)); !item.empty()) items.push_back(item);
     return items;
+}
+
+// Where the ", " of a statement stand that VBA's lexer reads as a comma
+// (none inside a string literal, a date or a bracketed name): each comma's
+// byte offset.
+inline std::vector<std::size_t> commaBlanksOf(std::string_view text) {
+    std::vector<std::size_t> at;
+    vb::lex::Lexer lx(text);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next())
+        if (t.isMark(text, ",") && t.end() < text.size() && text[t.end()] == ' ') at.push_back(t.at);
+    return at;
 }
 
 // An argument list laid over several lines: every ", " outside double-quoted
@@ -236,18 +244,14 @@ inline std::vector<std::string> declarationItems(std::string_view list) {
 inline std::string continuedAtCommas(std::string_view text, std::size_t blanks) {
     std::string out;
     out.reserve(text.size());
-    bool inQuotes = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') inQuotes = !inQuotes;
-        if (!inQuotes && c == ',' && i + 1 < text.size() && text[i + 1] == ' ') {
-            out += ", _\r\n";
-            out.append(blanks, ' ');
-            ++i;
-            continue;
-        }
-        out += c;
+    std::size_t from = 0;
+    for (const std::size_t comma : commaBlanksOf(text)) {
+        out.append(text.substr(from, comma - from));
+        out += ", _\r\n";
+        out.append(blanks, ' ');
+        from = comma + 2;
     }
+    out.append(text.substr(from));
     return out;
 }
 
@@ -304,15 +308,10 @@ inline std::size_t lineOverLimits(std::string_view code) {
 inline std::string fittedAtCommas(std::string_view statement, std::size_t blanks, std::size_t perLine = 0) {
     if (perLine == 0 && vb::charCount(statement) <= kMaxLineChars) return std::string(statement);
     std::vector<std::string_view> pieces;
-    bool inQuotes = false;
     std::size_t from = 0;
-    for (std::size_t i = 0; i < statement.size(); ++i) {
-        if (statement[i] == '"') inQuotes = !inQuotes;
-        if (!inQuotes && statement[i] == ',' && i + 1 < statement.size() && statement[i + 1] == ' ') {
-            pieces.push_back(statement.substr(from, i - from));
-            from = i + 2;
-            ++i;
-        }
+    for (const std::size_t comma : commaBlanksOf(statement)) {
+        pieces.push_back(statement.substr(from, comma - from));
+        from = comma + 2;
     }
     pieces.push_back(statement.substr(from));
     const std::string indent(blanks, ' ');

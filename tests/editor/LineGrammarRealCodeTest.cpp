@@ -1,12 +1,13 @@
 // The statement grammar a line of the user's is read by (the Case Else line)
 // over real code that compiles, the folders of ../shared/realcode beside the
 // repository (skipped without them): every statement of every procedure's
-// body is taken by StatementGrammarRefusal, no For counts with the variable
+// body is taken by the statement grammar (StatementGrammarRefusal), no For counts with the variable
 // of a loop around it, and every jump, a line number behind a one-line If's
 // Then or Else included, goes to a label its procedure has.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,7 +75,9 @@ TEST(LineGrammarRealCode, EveryStatementOfRealProceduresIsTaken) {
             if (!inProcedure) {
                 if (!first.empty() && quorvix::modelText::findNoCase(first, "Declare ") == std::string::npos &&
                     !g::ProcedureOpenedBy(first).empty()) {
-                    inProcedure = true;
+                    // "Public Sub A(): End Sub" ends where it begins.
+                    inProcedure = std::none_of(clean.begin() + 1, clean.end(),
+                                               [](const std::string& s) { return g::ProcedureClosedBy(s); });
                     body = {line};
                     forNames.clear();
                     directives = false;
@@ -96,9 +99,10 @@ TEST(LineGrammarRealCode, EveryStatementOfRealProceduresIsTaken) {
             }
             const std::string trimmed = quorvix::modelText::blankTrimmed(line);
             if (!trimmed.empty() && trimmed.front() == '#') directives = true;
+            // The line as VBA's parser reads it, its one-line Ifs whole.
+            EXPECT_EQ(g::StatementGrammarRefusal(line), "") << entry.path() << ": " << line;
             for (const g::LineStatement& statement : g::LineStatementsRead(line)) {
                 ++statements;
-                EXPECT_EQ(g::StatementGrammarRefusal(statement.text), "") << entry.path() << ": " << line;
                 for (std::size_t c = 0; c < statement.closes.size() && !forNames.empty(); ++c) forNames.pop_back();
                 if (statement.opens == g::BlockKind::None) continue;
                 // Both branches of an #If may open the loop: the count is

@@ -25,10 +25,11 @@ TEST(LineDisjunction, SplitsOnlyAtColonBlankOutsideStrings) {
         {"s = \"x: y\": t = 1", {"s = \"x: y\"", "t = 1"}},
         {"x = 1: y = 2 ' note: z", {"x = 1", "y = 2"}},
         {"x = 1 ' note", {"x = 1 ' note"}},
-        {"a: : b", {"a", "", "b"}},
+        {"a: : b", {"a", "b"}},
         {"s = \"it's: here\": t = \"'\"", {"s = \"it's: here\"", "t = \"'\""}},
-        {"F x:=1: y = 2", {"F x", "=1", "y = 2"}},  // a named argument is cut too
-        {"' only: a comment", {""}},
+        {"F x:=1: y = 2", {"F x:=1", "y = 2"}},  // a named argument's ":=" separates nothing
+        {"i = [A1:B2].Count: d = #6/15/2024 2:30:00 PM#", {"i = [A1:B2].Count", "d = #6/15/2024 2:30:00 PM#"}},
+        {"' only: a comment", {}},
         {"", {""}},
     };
     for (const auto& c : cases) {
@@ -131,8 +132,9 @@ TEST(DeclarationStatementsGet, CommentsCutContinuationsJoinedColonsSplit) {
     basGlobal::DeclarationStatementsGet(t.module("Module1"), statements);
     Parts got;
     for (const auto& s : statements) got.push_back(s);
-    // The apostrophe cuts even inside a string literal.
-    EXPECT_EQ(got, (Parts{"Option Explicit", "Private a As Long, b As String", "Const S = \"it", "Dim c", "Dim d"}));
+    // An apostrophe inside a string literal is its text.
+    EXPECT_EQ(got,
+              (Parts{"Option Explicit", "Private a As Long, b As String", "Const S = \"it's\"", "Dim c", "Dim d"}));
     qvtest::expectNoReport();
 }
 

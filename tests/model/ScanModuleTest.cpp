@@ -317,8 +317,8 @@ TEST(ScanModule, LargeModuleOfRealWorldShape) {
         EXPECT_TRUE(p.ProcLabels->Item("Helper")->HasReturn) << p.ProcName();
     }
     const auto& tables = basGlobal::symbolTables();
-    // The apostrophe cuts a declaration line even inside a string literal.
-    EXPECT_EQ(tables.gProjConstants->Item("K7")->Value(), "\"k:");
+    // An apostrophe inside a string literal is the literal's text.
+    EXPECT_EQ(tables.gProjConstants->Item("K7")->Value(), "\"k: '7\"\"\"");
     EXPECT_EQ(tables.gProjProcs->Item("F0")->ProcReturnType(), "String()");
     EXPECT_EQ(tables.gProjProcs->Item("F0")->ProcArguments()->ShortStringOfArguments, "a, [b], rest");
     EXPECT_TRUE(tables.gProjEnums->contains("E15"));
