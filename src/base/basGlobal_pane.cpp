@@ -61,54 +61,6 @@ std::string IndentUnitGet() {
     return unit;
 }
 
-namespace {
-
-// The last line of a procedure's declaration (its continuation lines
-// included) and its End line (the last non-blank line of its span).
-void procLinesGet(vbide::CodeModule& module, const std::string& procName, long kind, long bodyLine, long& lastDecl,
-                  long& endLine) {
-    const long count = module.CountOfLines();
-    auto text = [&](long line) { return vb::Trim(module.Lines(line, 1)); };
-    lastDecl = bodyLine;
-    while (lastDecl < count) {
-        const std::string t = text(lastDecl);
-        if (t.empty() || t.back() != '_') break;
-        ++lastDecl;
-    }
-    endLine = module.ProcStartLine(procName, kind) + module.ProcCountLines(procName, kind) - 1;
-    while (endLine > bodyLine && text(endLine).empty()) --endLine;
-}
-
-}  // namespace
-
-bool CursorProcGet(bool checkInside, std::string& procName, long& bodyLine, bool& onDeclaration, long& procKind) {
-    bool result = false;
-    try {
-        const auto& vbe = globals().gVBE;
-        if (!vbe || vbe->CodePanes()->Count() == 0) return false;
-        auto pane = vbe->ActiveCodePane();
-        if (!pane) return false;
-        long sl = 0, sc = 0, caret = 0, ec = 0;
-        pane->GetSelection(sl, sc, caret, ec);
-        auto module = pane->CodeModule();
-        long kind = 0;
-        procName = module->ProcOfLine(caret, kind);
-        procKind = kind;
-        result = !procName.empty();
-        if (!result || !checkInside) return result;
-
-        bodyLine = module->ProcBodyLine(procName, kind);
-        long lastDecl = 0, endLine = 0;
-        procLinesGet(*module, procName, kind, bodyLine, lastDecl, endLine);
-        onDeclaration = caret >= bodyLine && caret <= lastDecl;
-        result = caret >= bodyLine && caret <= endLine;
-        if (!result) procName.clear();
-    } catch (const vb::Error&) {
-        // Silent: the caller gets what was found so far.
-    }
-    return result;
-}
-
 std::string SelectionLineGet(long& line, long& column, bool useStart) {
     std::string text;
     vb::trapSilent([&] {

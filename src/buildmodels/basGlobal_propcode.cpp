@@ -12,6 +12,7 @@
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_templates.h"
+#include "src/model/basGlobal_procs.h"
 
 namespace quorvix::basGlobal {
 

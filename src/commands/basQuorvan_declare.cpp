@@ -21,6 +21,7 @@
 #include "src/editor/basGlobal_decl.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_literal.h"
+#include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
 
@@ -58,11 +59,9 @@ bool declareCaretInBlock() {
 // declaration may take its place: below a procedure's End line VBA takes no
 // declaration.
 bool declareAboveProcedures(vbide::CodeModule& module, long line) {
-    long kind = 0;
-    const std::string name = module.ProcOfLine(line, kind);
-    if (name.empty()) return true;
-    return module.ProcStartLine(name, kind) == module.CountOfDeclarationLines() + 1 &&
-           line < module.ProcBodyLine(name, kind);
+    const ProcLines at = procLinesAt(module, line);
+    if (at.name.empty()) return true;
+    return at.start == module.CountOfDeclarationLines() + 1 && line < at.body;
 }
 
 // " As type", or nothing without a type ("Dim x As " would not compile).

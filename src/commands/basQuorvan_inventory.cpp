@@ -1,6 +1,8 @@
 #include "src/commands/basQuorvan_inventory.h"
 
 #include <functional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/ScopeGuard.h"
@@ -25,8 +27,18 @@
 #include "src/base/basGlobal_lists.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/commands/basQuorvan.h"
+#include "src/editor/basGlobal_checks_lines.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_literal.h"
+#include "src/model/basGlobal_tables.h"
+#include "src/model/clsConstant.h"
+#include "src/model/clsEnum.h"
+#include "src/model/clsLibClass.h"
+#include "src/model/clsVariable.h"
+#include "src/model/colEnums.h"
+#include "src/model/modelText.h"
 
 namespace quorvix::basQuorvan {
 
@@ -63,6 +75,59 @@ std::shared_ptr<office::AccessObjects> inventoryObjects(const office::Applicatio
 // The names a run of the command left out for want of a literal a Const
 // takes (while the command runs; null otherwise): said when it ends.
 std::vector<std::string>* gInventoryLeftOut = nullptr;
+
+// The names a constant of the inventory would hide from the project's code
+// (while the command runs; null otherwise): its modules' names, its
+// references' names, what those libraries declare (Left, Format, Err, DoCmd,
+// Forms, vbYes ...) and the public names of its other modules. A constant
+// "Public Const Left As String" would stop every Left(s, 3) of the project
+// from compiling; such a name takes a number, as a reserved word does.
+using TakenNames = std::unordered_set<std::string, vb::TextHash, vb::TextEqual>;
+const TakenNames* gInventoryTaken = nullptr;
+
+TakenNames inventoryNamesTaken(vbide::VBProject& project) {
+    TakenNames taken;
+    vb::trapSilent([&] {
+        for (const auto& component : *project.VBComponents()) taken.insert(component->Name());
+    });
+    vb::trapSilent([&] {
+        const auto references = project.References();
+        for (long i = 1; i <= references->Count(); ++i) taken.insert(references->Item(i)->Name());
+    });
+    // The tables brought up to date with the project's references and modules.
+    vb::trapSilent([] { basGlobal::ProjectRefresh(false); });
+    const auto& t = basGlobal::symbolTables();
+    if (t.gLibProcs)
+        for (const auto& def : *t.gLibProcs->Items()) taken.insert(def->Name());
+    if (t.gLibEnums)
+        for (const auto& e : *t.gLibEnums) {
+            taken.insert(e->Name());
+            for (const auto& member : *e) taken.insert(member->Name());
+        }
+    if (t.gLibClasses)
+        for (const auto& c : *t.gLibClasses) taken.insert(c->Name);
+    taken.insert(kInventoryModule);
+    // The project's public names, where the tables are the project's (the
+    // active one). The inventory's own module is written anew: its old names
+    // are free.
+    bool active = false;
+    vb::trapSilent([&] {
+        const auto current = basGlobal::globals().gVBE->ActiveVBProject();
+        active = current && current.get() == &project;
+    });
+    if (!active) return taken;
+    const auto other = [](const std::string& module) { return !vb::textEquals(module, kInventoryModule); };
+    if (t.gProjProcs)
+        for (const auto& def : *t.gProjProcs)
+            if (other(def->ModuleName())) taken.insert(def->Name());
+    if (t.gProjVariables)
+        for (const auto& v : *t.gProjVariables)
+            if (other(v->ModuleName())) taken.insert(v->Name());
+    if (t.gProjConstants)
+        for (const auto& c : *t.gProjConstants)
+            if (!c->ModuleName().empty() && other(c->ModuleName())) taken.insert(c->Name());
+    return taken;
+}
 
 // Adds the identifier to the set and, when it was new there, the constant
 // line to the text.
@@ -133,21 +198,27 @@ std::string FallbackNameGet(long kind, const InventoryIds* ids) {
 std::string InventoryIdentifier(const std::string& name, long kind, const InventoryIds* ids) {
     std::string identifier = IdentifierMake(name);
     if (identifier.empty()) return FallbackNameGet(kind, ids);
-    // "Public Const Select As String" does not compile: a reserved word takes
-    // a number, one that is free in the set.
-    bool reserved = false;
-    try {
-        basGlobal::NameIsKeywordCheck(identifier);
-    } catch (const vb::Error& e) {
-        if (e.Number() != basGlobal::kNameIsKeyword) throw;
-        reserved = true;
+    // "Public Const Select As String" does not compile, and "Public Const
+    // Left As String" hides VBA's Left from the project's code: a reserved
+    // word, and a name the project or its libraries declare, takes a number,
+    // the first that makes a name free in the set and of both.
+    const auto reserved = [](const std::string& candidate) {
+        try {
+            basGlobal::NameIsKeywordCheck(candidate);
+        } catch (const vb::Error& e) {
+            if (e.Number() != basGlobal::kNameIsKeyword) throw;
+            return true;
+        }
+        return false;
+    };
+    const auto hides = [](const std::string& candidate) {
+        return gInventoryTaken && gInventoryTaken->contains(candidate);
+    };
+    if (!reserved(identifier) && !hides(identifier)) return identifier;
+    for (long n = 1;; ++n) {
+        const std::string candidate = identifier + std::to_string(n);
+        if (!reserved(candidate) && !hides(candidate) && !(ids && ids->contains(candidate))) return candidate;
     }
-    if (reserved) {
-        std::vector<NameList> lists;
-        if (ids) lists.emplace_back(*ids);
-        basGlobal::ValidateVarName(identifier, false, lists);
-    }
-    return identifier;
 }
 
 void addTables(std::string& text, std::shared_ptr<InventoryIds>& ids) {
@@ -209,6 +280,27 @@ void AccessObjectInventory() {
         vb::Ref<vbide::VBComponent> component;
         for (const auto& c : *target->VBComponents())
             if (vb::textEquals(c->Name(), kInventoryModule)) component = c;
+
+        std::string text;
+        std::shared_ptr<InventoryIds> ids;
+        std::vector<std::string> leftOut;
+        const TakenNames taken = inventoryNamesTaken(*target);
+        gInventoryLeftOut = &leftOut;
+        gInventoryTaken = &taken;
+        platform::ScopeGuard stopCollecting([] {
+            gInventoryLeftOut = nullptr;
+            gInventoryTaken = nullptr;
+        });
+        addTables(text, ids);
+        addQueries(text, ids);
+        addForms(text, ids);
+        // The module holds what VBA holds in one, or it keeps what it had:
+        // nothing is made or emptied before the text is known to fit.
+        if (const std::string why = basGlobal::ModuleLinesRefusal(kInventoryModule, 0, modelText::lineCount(text));
+            !why.empty()) {
+            vb::MsgBox(why + " Nothing was written.", vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
         if (!component) {
             component = target->VBComponents()->Add(vbide::vbext_ct_StdModule);
             component->Name(kInventoryModule);
@@ -216,15 +308,6 @@ void AccessObjectInventory() {
         const auto code = component->CodeModule();
         // Rebuilt from scratch: the module holds the inventory and nothing else.
         if (code->CountOfLines() > 0) code->DeleteLines(1, code->CountOfLines());
-
-        std::string text;
-        std::shared_ptr<InventoryIds> ids;
-        std::vector<std::string> leftOut;
-        gInventoryLeftOut = &leftOut;
-        platform::ScopeGuard stopCollecting([] { gInventoryLeftOut = nullptr; });
-        addTables(text, ids);
-        addQueries(text, ids);
-        addForms(text, ids);
         code->AddFromString(text);
         code->CodePane()->Window()->Visible(false);
         if (leftOut.empty()) return;

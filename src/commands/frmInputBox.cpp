@@ -20,6 +20,7 @@
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_prefix.h"
 #include "src/model/basGlobal_literal.h"
+#include "src/model/basGlobal_procs.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsScanModule.h"
 

@@ -15,6 +15,7 @@
 #include "src/commands/basCommands.h"
 #include "src/connect/basGlobal_bar.h"
 #include "src/fragments/frmFragments.h"
+#include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
 
 namespace quorvix {

@@ -6,6 +6,7 @@
 
 #include "platform/core/ScopeGuard.h"
 #include "platform/office/Application.h"
+#include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vbide/Designer.h"
@@ -228,9 +229,10 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::Create(const std::string& formNam
         const auto& vbe = notNothing(basGlobal::globals().gVBE);
         auto components = notNothing(notNothing(vbe->ActiveVBProject())->VBComponents());
         vb::Ref<vbide::VBComponent> component;
+        // A form name is found as VBA finds names: without regard to case.
         for (const auto& c : *components)
-            if (c->Name() == formName && c->Type() == vbide::vbext_ct_MSForm) {
-                component = components->Item(formName);
+            if (vb::textEquals(c->Name(), formName) && c->Type() == vbide::vbext_ct_MSForm) {
+                component = c;
                 break;
             }
         if (!component) {
@@ -265,7 +267,8 @@ std::shared_ptr<vb::Object> clsFormBuilderVBA::CreateAccessForm(const std::strin
     vb::trapReport("clsFormBuilderVBA.CreateAccessForm", basErrHandler::reporter(), [&] {
         access = accessApp();
         bool found = false;
-        for (const auto& entry : *access->CurrentProject()->AllForms()) found = found || entry->Name() == formName;
+        for (const auto& entry : *access->CurrentProject()->AllForms())
+            found = found || vb::textEquals(entry->Name(), formName);
         // From the renaming on a failing step only marks the status, and the
         // steps after it are still tried.
         auto step = [&](const std::function<void()>& statement) {

@@ -153,8 +153,10 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
         long procKind = 0, bodyLine = 0;
         skip([&] {
             if (!active) throw vb::Error(91);
-            procName = active->ProcOfLine(caretLine, procKind);
-            if (!procName.empty()) bodyLine = active->ProcBodyLine(procName, procKind);
+            const ProcLines at = procLinesAt(*active, caretLine);
+            procName = at.name;
+            procKind = at.kind;
+            bodyLine = at.body;
         });
         if (procName.empty() || bodyLine < 1) return false;
         if (LocalDeclarationRefused(*active, caretLine)) return false;
@@ -209,12 +211,11 @@ bool qrnProcVariableAdd(const std::string& declaration) {
         pane->GetSelection(startLine, startColumn, caretLine, caretColumn);
         if (caretLine == 0) return;
         auto module = pane->CodeModule();
-        long procKind = 0;
-        const std::string procName = module->ProcOfLine(caretLine, procKind);
-        if (procName.empty() || LocalDeclarationRefused(*module, caretLine)) return;
+        const ProcLines at = procLinesAt(*module, caretLine);
+        if (at.name.empty() || LocalDeclarationRefused(*module, caretLine)) return;
         long areaStart = 0, areaEnd = 0, declLineCount = 0;
         std::string procText;
-        ProcDeclAreaGet(areaStart, areaEnd, module->ProcBodyLine(procName, procKind), declLineCount, false, procText);
+        ProcDeclAreaGet(areaStart, areaEnd, at.body, declLineCount, false, procText);
         if (areaEnd > areaStart && vb::Trim(module->Lines(areaEnd - 1, 1)).empty()) --areaEnd;
         module->InsertLines(declarationLineAboveCaretCode(areaEnd + 1), localIndent() + declaration);
         written = true;

@@ -609,33 +609,24 @@ namespace {
 // The statements of VBA whose first word is no reserved word, so that a
 // user's procedure may bear it ("Public Sub Reset(ByVal n As Long)", "Sub
 // Name(s)"), and when a statement that begins with that word is VBA's own
-// statement rather than a call of the procedure. The reserved ones (Close,
-// Open, Put, Get, Seek, Lock, Unlock, Print, Write, Input, LSet, RSet,
-// Erase, Stop, Date ...) name no procedure at all and need no row. Time is
-// no row either: its statement is "Time = t", an assignment, which a call
-// never is.
+// statement rather than a call of the procedure. A statement is one the
+// language's grammar lists (with Load and Unload, the forms' statements);
+// the reserved ones (Close, Open, Put, Get, Seek, Lock, Unlock, Print,
+// Write, Input, LSet, RSet, Erase, Stop, Date ...) name no procedure at all
+// and need no row. Time is no row either: its statement is "Time = t", an
+// assignment, which a call never is. Procedures of VBA's library (SendKeys,
+// Kill, FileCopy, MkDir, Beep, Randomize, SaveSetting ...) are no
+// statements: "Kill s" calls the project's Kill where there is one, as any
+// call, and names its arguments.
 // clang-format off
 constexpr CallStatementWord kCallStatementWords[] = {
-    {"AppActivate", CallReadWhen::always},      // AppActivate title[, wait]
-    {"Beep", CallReadWhen::always},             // Beep
-    {"ChDir", CallReadWhen::always},            // ChDir path
-    {"ChDrive", CallReadWhen::always},          // ChDrive drive
-    {"DeleteSetting", CallReadWhen::always},    // DeleteSetting app, section[, key]
     {"Error", CallReadWhen::always},            // Error number
-    {"FileCopy", CallReadWhen::always},         // FileCopy source, destination
-    {"Kill", CallReadWhen::always},             // Kill path
     {"Line", CallReadWhen::beforeInput},        // Line Input #n, v
     {"Load", CallReadWhen::always},             // Load object
     {"Mid", CallReadWhen::beforeBracket},       // Mid(s, start[, length]) = text
     {"MidB", CallReadWhen::beforeBracket},      // MidB(s, start[, length]) = text
-    {"MkDir", CallReadWhen::always},            // MkDir path
     {"Name", CallReadWhen::always},             // Name old As new
-    {"Randomize", CallReadWhen::always},        // Randomize [number]
     {"Reset", CallReadWhen::always},            // Reset
-    {"RmDir", CallReadWhen::always},            // RmDir path
-    {"SaveSetting", CallReadWhen::always},      // SaveSetting app, section, key, value
-    {"SendKeys", CallReadWhen::always},         // SendKeys text[, wait]
-    {"SetAttr", CallReadWhen::always},          // SetAttr path, attributes
     {"Unload", CallReadWhen::always},           // Unload object
     {"Width", CallReadWhen::beforeHash},        // Width #n, width
 };

@@ -339,8 +339,9 @@ struct CallStatementWord {
 
 // The one table of them: every statement of VBA whose first word a user may
 // declare as a procedure's name (no reserved word), with when the statement
-// is read. Error, Name, Reset, Kill, Beep, Load ... always; Mid and MidB
-// before "("; Width before "#"; Line before Input.
+// is read. Error, Name, Reset, Load and Unload always; Mid and MidB before
+// "("; Width before "#"; Line before Input. VBA's library procedures (Kill,
+// SendKeys, Beep ...) are procedures, called as any other.
 std::span<const CallStatementWord> CallStatementWords();
 
 // Whether VBA reads a statement that begins with `name`, followed by

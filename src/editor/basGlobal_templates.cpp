@@ -37,6 +37,7 @@
 #include "src/editor/basGlobal_names.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_area.h"
+#include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/modelText.h"
 
@@ -321,11 +322,10 @@ bool substituteIn(std::string& code, std::string& moduleName, std::string& procN
                   IncludeChain& chain, bool neutral, Room room) {
     // The procedure at the caret, when the name is wanted and not given.
     bool nameFromCaret = false;
-    long caretKind = 0;
+    long caretKind = 0, caretBodyLine = 0;
     auto caretProcedure = [&] {
-        long bodyLine = 0;
         bool onDeclaration = false;
-        CursorProcGet(true, procName, bodyLine, onDeclaration, caretKind);
+        CursorProcGet(true, procName, caretBodyLine, onDeclaration, caretKind);
         nameFromCaret = true;
     };
     auto setting = [](int slot) { return [slot] { return settingText(slot); }; };
@@ -356,10 +356,12 @@ bool substituteIn(std::string& code, std::string& moduleName, std::string& procN
                      auto pane = vbe ? vbe->ActiveCodePane() : nullptr;
                      if (!pane) throw vb::Error(91);
                      auto module = pane->CodeModule();
-                     // A name the caller gave is taken as a Sub or Function.
-                     const long kind = nameFromCaret ? caretKind : 0;
-                     const std::string line = module->Lines(module->ProcBodyLine(procName, kind), 1);
-                     procType = ProcedureTypeGet(procName, line);
+                     // The caret's procedure by its lines; a name the caller
+                     // gave is taken as a Sub or Function.
+                     const long body =
+                         nameFromCaret && caretBodyLine > 0 ? caretBodyLine : module->ProcBodyLine(procName, 0);
+                     const std::string line = module->Lines(body, 1);
+                     procType = ProcedureTypeGet(line);
                  }
              }
              return procType;

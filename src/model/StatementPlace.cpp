@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Interaction.h"
 #include "platform/vb/ReservedWords.h"
@@ -10,6 +11,10 @@
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
 #include "src/base/basGlobal_pane.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/Vx_ProcDefs.h"
+#include "src/model/basGlobal_parse.h"
+#include "src/model/basGlobal_tables.h"
 #include "src/model/modelText.h"
 
 namespace quorvix {
@@ -472,14 +477,87 @@ std::size_t procEndStatementAt(std::string_view line) {
     return std::string_view::npos;
 }
 
+namespace {
+
+bool placeIsProcHeader(std::string_view statement);
+
+// Whether the logical line from `first` to `last` declares a procedure.
+bool placeOpensProcedure(const std::vector<std::string>& lines, long first, long last) {
+    const std::string code = placeCodeOf(placeJoin(lines, first, last, false).text).code;
+    const auto starts = placeStatementStarts(code);
+    if (starts.empty()) return false;
+    const std::size_t to = starts.size() > 1 ? starts[1] - 1 : code.size();
+    return placeIsProcHeader(std::string_view(code).substr(starts[0], to - starts[0]));
+}
+
+// The first line from `from` on that begins a logical line declaring a
+// procedure; 0 without one.
+long placeNextProcHeader(const std::vector<std::string>& lines, long from) {
+    const long count = static_cast<long>(lines.size());
+    for (long s = std::max(1L, from); s <= count;) {
+        const long e = placeLogicalEnd(lines, s, count);
+        if (placeOpensProcedure(lines, s, e)) return s;
+        s = e + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+ProcLines procLinesAt(const vbide::CodeModule& module, long line) {
+    ProcLines p;
+    const long count = module.CountOfLines();
+    if (line < 1 || line > count) return p;
+    p.name = module.ProcOfLine(line, p.kind);
+    if (p.name.empty()) return p;
+    p.start = module.ProcStartLine(p.name, p.kind);
+    p.body = module.ProcBodyLine(p.name, p.kind);
+    p.end = p.start + module.ProcCountLines(p.name, p.kind) - 1;
+    if (p.start <= line && line <= p.end) return p;
+    // A procedure of a name declared above it once more: the spans below the
+    // first of that name are walked, each from the line below the one above.
+    // A span the editor finds by its name is its; the others run from their
+    // declaration to their End (to the line above the next declaration while
+    // the End is missing), and the last one to the module's end, as the
+    // editor's spans do.
+    const auto& lines = module.lineVector();
+    for (long from = p.end + 1; from <= line;) {
+        ProcLines span;
+        span.name = module.ProcOfLine(from, span.kind);
+        if (span.name.empty()) break;
+        span.start = from;
+        if (module.ProcStartLine(span.name, span.kind) == from) {
+            span.body = module.ProcBodyLine(span.name, span.kind);
+            span.end = from + module.ProcCountLines(span.name, span.kind) - 1;
+        } else {
+            span.body = placeNextProcHeader(lines, from);
+            if (span.body == 0) break;
+            const ProcFrame frame = procFrameRead(lines, span.body, count);
+            const long next = placeNextProcHeader(lines, (frame.endLine > 0 ? frame.endLine : frame.headerEnd) + 1);
+            span.end = next > 0 ? (frame.endLine > 0 ? placeLogicalEnd(lines, frame.endLine, count) : next - 1) : count;
+        }
+        if (span.end < from) break;
+        if (line <= span.end) return span;
+        from = span.end + 1;
+    }
+    return p;
+}
+
+std::pair<std::string, std::string> statementAndRest(const std::string& written) {
+    const PlaceCode code = placeCodeOf(written);
+    const auto starts = placeStatementStarts(code.code);
+    std::size_t end = starts.size() > 1 ? starts[1] - 1 : code.code.size();
+    while (end > 0 && placeIsBlank(code.code[end - 1])) --end;
+    std::string rest = written.substr(end);
+    if (placeBlankText(rest)) rest.clear();
+    return {written.substr(0, end), rest};
+}
+
 ProcFrame procFrameOf(vbide::CodeModule& module, long line) {
     try {
-        if (line < 1 || line > module.CountOfLines()) return {};
-        long kind = 0;
-        const std::string name = module.ProcOfLine(line, kind);
-        if (name.empty()) return {};
-        const long spanEnd = module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1;
-        return procFrameRead(module.lineVector(), module.ProcBodyLine(name, kind), spanEnd);
+        const ProcLines p = procLinesAt(module, line);
+        if (p.name.empty()) return {};
+        return procFrameRead(module.lineVector(), p.body, p.end);
     } catch (const vb::Error&) {
         return {};
     }
@@ -685,6 +763,64 @@ void forEachLogicalCode(const std::vector<std::string>& lines, Read read) {
 }
 
 }  // namespace
+
+std::string LibraryNameHiddenRefusal(const std::string& code, const std::vector<std::string>& declared) {
+    const std::vector<std::string> lines = vb::Split(vb::Replace(code, "\r\n", "\n"), "\n");
+    // The names the code declares: its procedures' and properties', and the
+    // ones given.
+    std::vector<std::string> names = declared;
+    forEachLogicalCode(lines, [&](const std::string& statement) {
+        const auto starts = placeStatementStarts(statement);
+        const std::size_t to = starts.size() > 1 ? starts[1] - 1 : statement.size();
+        const std::string opened = basGlobal::ProcedureOpenedBy(modelText::trim(statement.substr(0, to)));
+        if (!opened.empty()) names.push_back(opened);
+    });
+    const auto& t = basGlobal::symbolTables();
+    const auto isLibraryName = [&](std::string_view name) {
+        if (!t.gLibProcs) return false;
+        for (const auto& def : *t.gLibProcs->Items())
+            if (vb::textEquals(def->Name(), name)) return true;
+        return false;
+    };
+    std::vector<std::string> hidden;
+    for (const std::string& name : names)
+        if (!name.empty() && isLibraryName(name)) hidden.push_back(name);
+    if (hidden.empty()) return {};
+    std::string why;
+    forEachLogicalCode(lines, [&](const std::string& logical) {
+        if (!why.empty()) return;
+        const auto starts = placeStatementStarts(logical);
+        for (std::size_t s = 0; s < starts.size() && why.empty(); ++s) {
+            const std::size_t to = s + 1 < starts.size() ? starts[s + 1] - 1 : logical.size();
+            const std::string_view statement = std::string_view(logical).substr(starts[s], to - starts[s]);
+            // A declaration names what it declares.
+            std::string_view first, second;
+            placeFirstWords(statement, first, second);
+            if (placeIsProcHeader(statement) ||
+                placeWordIn(first, {"Dim", "Private", "Public", "Global", "Static", "Const", "Declare", "Friend",
+                                    "ReDim", "Event", "Type", "Enum", "End"}))
+                continue;
+            for (const std::string& name : hidden) {
+                for (std::size_t at = modelText::findNoCase(statement, name); at != std::string::npos;
+                     at = modelText::findNoCase(statement, name, at + 1)) {
+                    const std::size_t after = at + name.size();
+                    if (at > 0 && (modelText::isNameByte(statement[at - 1]) || statement[at - 1] == '.')) continue;
+                    if (after < statement.size() && modelText::isNameByte(statement[after])) continue;
+                    const std::size_t next = placeSkipBlanks(statement, after);
+                    if (next >= statement.size() ||
+                        (statement[next] != '.' && statement[next] != '!' && statement[next] != '('))
+                        continue;
+                    why = "The code would declare " + name + ", which hides VBA's " + name +
+                          " (or a referenced library's) from the code written with it: \"" +
+                          modelText::trim(std::string(statement)) + "\" would no longer reach it. Please choose " +
+                          "another name than " + name + ".";
+                    return;
+                }
+            }
+        }
+    });
+    return why;
+}
 
 std::vector<std::string> codeErrorJumpLabels(const std::vector<std::string>& lines) {
     std::vector<std::string> targets;

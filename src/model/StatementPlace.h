@@ -133,8 +133,46 @@ ProcFrame procFrameRead(const std::vector<std::string>& lines, long header, long
 // line's code (outside string literals and the comment) holds none.
 std::size_t procEndStatementAt(std::string_view line);
 
-// The frame of the procedure whose span holds `line` in the module (the
-// editor's procedure index); header 0 in the declarations.
+// The procedure whose span holds `line` (1-based) of the module, found by
+// its lines: its name and kind (the editor's ProcOfLine), its span's first
+// and last lines and its declaration line. The editor finds a procedure by
+// its name, and so the first of that name: one declared in each branch of an
+// #If ("#If Win64 Then / Sub A() ... End Sub / #Else / Sub A() ... End Sub /
+// #End If") has a span for each, and a line of the second is the second's
+// here. Every command that acts on the procedure at a line takes it through
+// this (procFrameOf, the caret's scan, CursorProcGet), never by its name.
+// name "" in the declarations section or out of the module's lines; errors
+// of the module reach the caller.
+struct ProcLines {
+    std::string name;
+    long kind = 0;
+    long start = 0;  // the span's first line (the comments above the declaration)
+    long body = 0;   // the declaration line
+    long end = 0;    // the span's last line
+};
+ProcLines procLinesAt(const vbide::CodeModule& module, long line);
+
+// A logical line as written (its physical lines joined by CRLF) cut behind
+// its first statement's code: the statement, and what stands behind it on the
+// line as written: the ":" and the statements after it ("Public Sub
+// OneLine(): mCount = 1: End Sub" gives ": mCount = 1: End Sub"), a comment,
+// the blanks before either. A door that writes a statement of the user's
+// anew (a declaration given one more argument) writes the rest behind it as
+// it was, and so keeps every statement of the line.
+std::pair<std::string, std::string> statementAndRest(const std::string& written);
+
+// Why code about to be written would not mean what it says ("" when it
+// does): it uses a name of VBA's library or of a referenced library's global
+// members (Err in "Err.Number", Screen in "Screen.MousePointer = 11", Nz in
+// "Nz(rs!City, \"\")": a word not behind a ".", followed by ".", "!" or "("
+// in a statement that declares nothing) that the code itself declares (a
+// procedure or property of its own) or that `declared` names (arguments): the
+// declaration would hide the library's name there. The name is said, with
+// the statement that uses it.
+std::string LibraryNameHiddenRefusal(const std::string& code, const std::vector<std::string>& declared = {});
+
+// The frame of the procedure whose span holds `line` in the module
+// (procLinesAt); header 0 in the declarations.
 ProcFrame procFrameOf(vbide::CodeModule& module, long line);
 
 // Whether `line` is one of the procedure's own lines in its frame, the lines

@@ -7,6 +7,7 @@
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/modelText.h"
@@ -66,7 +67,7 @@ bool kindWordIs(std::string_view definition, std::string_view kind) {
 }  // namespace
 
 void Vx_ProcDef::init(const std::string& project, const std::shared_ptr<vbide::CodeModule>& codeModule,
-                      const std::string& name, long kind) {
+                      const std::string& name, long kind, long atLine) {
     m_project = project;
     m_moduleName = codeModule->Name();
     m_name = name;
@@ -77,7 +78,7 @@ void Vx_ProcDef::init(const std::string& project, const std::shared_ptr<vbide::C
             m_groupName = project;
     }
     m_procKindStr = kindString(kind);
-    ProcedureParameters(codeModule);
+    ProcedureParameters(codeModule, atLine);
     ProcDefGet();
     argumentsRead();
 }
@@ -108,11 +109,18 @@ void Vx_ProcDef::argumentsRead() {
     }
 }
 
-void Vx_ProcDef::ProcedureParameters(const std::shared_ptr<vbide::CodeModule>& codeModule) {
+void Vx_ProcDef::ProcedureParameters(const std::shared_ptr<vbide::CodeModule>& codeModule, long atLine) {
     vb::trapReport("Vx_ProcDef.ProcedureParameters", basErrHandler::reporter(), [&] {
-        m_procStartLine = codeModule->ProcStartLine(m_name, m_procKind);
-        m_procCountLines = codeModule->ProcCountLines(m_name, m_procKind);
-        m_procBodyLine = codeModule->ProcBodyLine(m_name, m_procKind);
+        if (const ProcLines at = atLine > 0 ? procLinesAt(*codeModule, atLine) : ProcLines{};
+            !at.name.empty() && at.kind == m_procKind && equalsNoCase(at.name, m_name)) {
+            m_procStartLine = at.start;
+            m_procCountLines = at.end - at.start + 1;
+            m_procBodyLine = at.body;
+        } else {
+            m_procStartLine = codeModule->ProcStartLine(m_name, m_procKind);
+            m_procCountLines = codeModule->ProcCountLines(m_name, m_procKind);
+            m_procBodyLine = codeModule->ProcBodyLine(m_name, m_procKind);
+        }
         m_procCode = codeModule->Lines(m_procBodyLine, m_procCountLines - (m_procBodyLine - m_procStartLine));
     });
 }

@@ -34,9 +34,11 @@ public:
     void ProcReturnType(const std::string& v) { m_procReturnType = v; }
 
     // Fills the record from a code module of the editor: the procedure of
-    // that name and kind (0 Sub/Function, 1 Let, 2 Set, 3 Get).
+    // that name and kind (0 Sub/Function, 1 Let, 2 Set, 3 Get); with
+    // `atLine` the one whose span holds that line (of two of one name, one in
+    // each branch of an #If, the one there: procLinesAt).
     void init(const std::string& project, const std::shared_ptr<vbide::CodeModule>& codeModule, const std::string& name,
-              long kind);
+              long kind, long atLine = 0);
     // Fills the record of a code-library procedure from its code text (the
     // definition first, lines joined by CRLF).
     void Init2(const std::string& code, const std::string& moduleName);
@@ -77,7 +79,7 @@ public:
     std::string ProcCode() const { return m_procCode; }
 
 private:
-    void ProcedureParameters(const std::shared_ptr<vbide::CodeModule>& codeModule);
+    void ProcedureParameters(const std::shared_ptr<vbide::CodeModule>& codeModule, long atLine);
     void ProcDefGet();
     void argumentsRead();
 

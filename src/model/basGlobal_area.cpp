@@ -419,10 +419,8 @@ void ProcDeclAreaGet(long& areaStart, long& areaEnd, long bodyLine, long& declLi
         long lineCount = 0;
         if (bodyLine >= 1) {
             auto module = notNothing(globals().gVBE->ActiveCodePane())->CodeModule();
-            long kind = 0;
-            const std::string name = module->ProcOfLine(bodyLine, kind);
-            lineCount = module->ProcCountLines(name, kind) -
-                        (module->ProcBodyLine(name, kind) - module->ProcStartLine(name, kind));
+            const ProcLines at = procLinesAt(*module, bodyLine);
+            lineCount = at.end - at.body + 1;
             procText = module->Lines(bodyLine, lineCount);
         } else {
             bodyLine = 1;
@@ -543,12 +541,22 @@ bool ProcEndLineOwn(long endLine) {
     return changed;
 }
 
-std::string ProcedureTypeGet(const std::string& procName, const std::string& declarationLine) {
-    const std::size_t at = findNoCase(declarationLine, procName + "(");
-    if (at == std::string::npos) return "Sub";
-    const std::string head = declarationLine.substr(0, at + 1);
-    if (findNoCase(head, "Function") != std::string::npos) return "Function";
-    if (findNoCase(head, "Property") != std::string::npos) return "Property";
+std::string ProcedureTypeGet(const std::string& declarationLine) {
+    // The word behind the scope words, whatever follows the name: a name
+    // with a type character ("Function G$(a)", "Property Get P$()") names a
+    // Function or a Property all the same.
+    std::string_view rest = trimView(declarationLine);
+    for (bool skipped = true; skipped;) {
+        skipped = false;
+        for (std::string_view scope : {"Public", "Private", "Friend", "Global", "Static"}) {
+            if (const std::size_t n = keywordLength(rest, scope)) {
+                rest = trimView(rest.substr(n));
+                skipped = true;
+            }
+        }
+    }
+    if (startsWithKeyword(rest, "Function")) return "Function";
+    if (startsWithKeyword(rest, "Property")) return "Property";
     return "Sub";
 }
 

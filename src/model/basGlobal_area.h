@@ -103,8 +103,9 @@ std::vector<BlockKind> BlocksOpenAt(const std::vector<std::string>& lines, std::
 // with its word ("Sub", "For" ...): string literals are no code.
 std::vector<std::pair<std::size_t, std::string>> StatementExits(const std::string& statement);
 
-// "Function", "Property" or "Sub" for a declaration line: looks at the line
-// up to the procedure name followed by "(" (no such place gives "Sub").
-std::string ProcedureTypeGet(const std::string& procName, const std::string& declarationLine);
+// "Function", "Property" or "Sub" for a declaration line: its word behind
+// the scope words (Public, Private, Friend, Global, Static); a line that
+// opens no Function or Property gives "Sub".
+std::string ProcedureTypeGet(const std::string& declarationLine);
 
 }  // namespace quorvix::basGlobal

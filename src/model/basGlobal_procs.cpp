@@ -1,6 +1,9 @@
 #include "src/model/basGlobal_procs.h"
 
 #include "platform/vb/Nothing.h"
+#include "platform/vb/Strings.h"
+#include "platform/vbide/CodeModule.h"
+#include "platform/vbide/CodePane.h"
 #include "platform/vbide/VBE.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
@@ -59,6 +62,44 @@ bool ProcDeclarationCompiled(const std::vector<std::string>& lines, const std::v
     return false;
 }
 
+bool CursorProcGet(bool checkInside, std::string& procName, long& bodyLine, bool& onDeclaration, long& procKind) {
+    bool result = false;
+    try {
+        const auto& vbe = globals().gVBE;
+        if (!vbe || vbe->CodePanes()->Count() == 0) return false;
+        auto pane = vbe->ActiveCodePane();
+        if (!pane) return false;
+        long sl = 0, sc = 0, caret = 0, ec = 0;
+        pane->GetSelection(sl, sc, caret, ec);
+        auto module = pane->CodeModule();
+        const ProcLines at = procLinesAt(*module, caret);
+        procName = at.name;
+        procKind = at.kind;
+        result = !procName.empty();
+        if (!result || !checkInside) return result;
+
+        bodyLine = at.body;
+        // The declaration's last line (its continuation lines) and the End
+        // line (the span's last line that is not blank).
+        const auto& lines = module->lineVector();
+        auto text = [&](long line) { return vb::Trim(lines[static_cast<std::size_t>(line - 1)]); };
+        long lastDecl = bodyLine;
+        while (lastDecl < at.end) {
+            const std::string t = text(lastDecl);
+            if (t.empty() || t.back() != '_') break;
+            ++lastDecl;
+        }
+        long endLine = at.end;
+        while (endLine > bodyLine && text(endLine).empty()) --endLine;
+        onDeclaration = caret >= bodyLine && caret <= lastDecl;
+        result = caret >= bodyLine && caret <= endLine;
+        if (!result) procName.clear();
+    } catch (const vb::Error&) {
+        // Silent: the caller gets what was found so far.
+    }
+    return result;
+}
+
 std::shared_ptr<Vx_ProcDef> CaretProcDefGet() {
     std::string name;
     long bodyLine = 0, kind = 0;
@@ -67,7 +108,7 @@ std::shared_ptr<Vx_ProcDef> CaretProcDefGet() {
     const auto& vbe = globals().gVBE;
     auto module = vb::notNothing(vb::notNothing(vbe)->ActiveCodePane())->CodeModule();
     auto def = std::make_shared<Vx_ProcDef>();
-    def->init(vbe->ActiveVBProject() ? vbe->ActiveVBProject()->Name() : std::string(), module, name, kind);
+    def->init(vbe->ActiveVBProject() ? vbe->ActiveVBProject()->Name() : std::string(), module, name, kind, bodyLine);
     return def;
 }
 

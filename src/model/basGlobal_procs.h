@@ -32,6 +32,17 @@ std::shared_ptr<ProcDefList> ModuleProperProcsGet(std::shared_ptr<vbide::VBCompo
 bool ProcDeclarationCompiled(const std::vector<std::string>& lines, const std::vector<LineCompiled>& states,
                              long bodyLine);
 
+// The procedure at the caret. With checkInside False: True when the caret
+// lies anywhere in a procedure's span (the comments and blank lines above its
+// declaration included). With checkInside True the caret must lie from the
+// declaration line to the End line (the last non-blank line of the span);
+// otherwise the result is False and the name is emptied. bodyLine,
+// onDeclaration (the caret on the declaration's lines, continuations
+// included) and the kind (0 Sub/Function, 1 Let, 2 Set, 3 Get) are set on
+// the way. The procedure is the one whose lines hold the caret (procLinesAt),
+// not the first of its name. Errors end it silently with what was found so far.
+bool CursorProcGet(bool checkInside, std::string& procName, long& bodyLine, bool& onDeclaration, long& procKind);
+
 // The catalogue's record of the procedure at the caret of the active code
 // pane, found by its name and its kind: in a Property Let or Set it is that
 // accessor (its own arguments, the value last), never the Get of the same

@@ -94,9 +94,11 @@ void clsScanProc::init(bool addArguments) {
         }
         auto pane = vbe->ActiveCodePane();
         auto module = pane->CodeModule();
-        long kind = 0;
-        m_procName = module->ProcOfLine(caret, kind);
-        m_procType = kind;
+        // The procedure by the caret's lines: of two of one name (one in
+        // each branch of an #If) the one the caret is in.
+        const ProcLines at = procLinesAt(*module, caret);
+        m_procName = at.name;
+        m_procType = at.kind;
         if (m_procName.empty()) return;
 
         try {
@@ -105,9 +107,9 @@ void clsScanProc::init(bool addArguments) {
         } catch (const vb::Error&) {
         }
 
-        m_procStartLine = module->ProcStartLine(m_procName, kind);
-        m_procRealStartLine = module->ProcBodyLine(m_procName, kind);
-        m_procEndLine = m_procStartLine + module->ProcCountLines(m_procName, kind) - 1;
+        m_procStartLine = at.start;
+        m_procRealStartLine = at.body;
+        m_procEndLine = at.end;
 
         const auto& lines = module->lineVector();
         auto line = [&](long n) -> const std::string& { return lines[static_cast<std::size_t>(n - 1)]; };
@@ -223,7 +225,7 @@ void clsScanProc::init(bool addArguments) {
             }
         }
 
-        if (!statements.empty()) m_procTypeStr = basGlobal::ProcedureTypeGet(m_procName, statements.front());
+        if (!statements.empty()) m_procTypeStr = basGlobal::ProcedureTypeGet(statements.front());
 
         std::shared_ptr<clsLabel> current;
         // The first statement is the procedure's own declaration: it declares

@@ -30,6 +30,9 @@
 #include "src/commands/basCommands.h"
 #include "src/commands/basQuorvan.h"
 #include "src/editor/basGlobal_fragment.h"
+#include "src/model/SharedModuleReads.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/picker/frmObjectName.h"
 
@@ -62,6 +65,47 @@ long directAccessHostCount(const char* owner, const char* collection) {
 std::string directAccessRemoved(const std::string& text, const std::string& what) {
     if (what.empty()) return text;
     return vb::Replace(text, what, "", 1, -1, vb::vbTextCompare);
+}
+
+// The project's public procedures as the search lists them: each entry of
+// the table, and beside it every other standard module's public procedure of
+// its name that VBA compiles. The table keeps one procedure of a name; two
+// modules' procedures of one name are two hits.
+std::vector<std::shared_ptr<Vx_ProcDef>> projectProceduresSearched(const ProcDefList& table) {
+    std::vector<std::shared_ptr<Vx_ProcDef>> procedures;
+    vb::Ref<vbide::VBProject> project;
+    vb::trapSilent([&] { project = basGlobal::globals().gVBE->ActiveVBProject(); });
+    for (long i = 1; i <= table.Count(); ++i) {
+        const auto& def = table.Item(i);
+        procedures.push_back(def);
+        // A declared procedure's key holds its project's name.
+        if (!project || !vb::textEquals(table.KeyOf(i), def->Name())) continue;
+        vb::trapSilent([&] {
+            for (const auto& component : *project->VBComponents()) {
+                if (component->Type() != vbide::vbext_ct_StdModule ||
+                    vb::textEquals(component->Name(), def->ModuleName()))
+                    continue;
+                const auto module = component->CodeModule();
+                for (const long kind :
+                     {vbide::vbext_pk_Proc, vbide::vbext_pk_Get, vbide::vbext_pk_Let, vbide::vbext_pk_Set}) {
+                    long body = 0;
+                    try {
+                        body = module->ProcBodyLine(def->Name(), kind);
+                    } catch (const vb::Error&) {
+                        continue;
+                    }
+                    auto other = std::make_shared<Vx_ProcDef>();
+                    other->init(project->Name(), module, def->Name(), kind);
+                    if (other->ProcIsPublic() &&
+                        basGlobal::ProcDeclarationCompiled(module->lineVector(),
+                                                           *basGlobal::ModuleCompiledStates(*module), body))
+                        procedures.push_back(other);
+                    break;
+                }
+            }
+        });
+    }
+    return procedures;
 }
 
 }  // namespace
@@ -468,8 +512,7 @@ void docDirectAccess::cmdSearch_Click() {
             for (const auto& def : *tables.gLibProcs->Items()) procedures.push_back(def);
         SearchInCollection(procedures, words, false, rows);
         procedures.clear();
-        if (tables.gProjProcs)
-            for (const auto& def : *tables.gProjProcs) procedures.push_back(def);
+        if (tables.gProjProcs) procedures = projectProceduresSearched(*tables.gProjProcs);
         SearchInCollection(procedures, words, true, rows);
         SearchInFragments(words, rows);
         if (directAccessHostAttached()) SearchInObjectNames(words, rows);

@@ -18,6 +18,7 @@
 #include "src/connect/Connect.h"
 #include "src/connect/frmTimer.h"
 #include "src/model/basGlobal_area.h"
+#include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/TestVbe.h"

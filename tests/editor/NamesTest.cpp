@@ -685,7 +685,20 @@ TEST_F(Names, ACallVbaWouldReadAsItsOwnStatementGetsCall) {
 // arguments, in brackets, before "#", before Input; an assignment to the
 // name (a property's own, "Name = mName") stays as it is.
 TEST_F(Names, EveryStatementWordACallCouldBeReadAsIsWrittenAsACall) {
-    EXPECT_GE(bg::CallStatementWords().size(), 20u);
+    // The grammar's statements are rows; VBA's library procedures are none:
+    // a call of one is a call.
+    const auto rows = bg::CallStatementWords();
+    const auto inTable = [&](std::string_view word) {
+        return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return vb::textEquals(row.word, word); });
+    };
+    for (std::string_view statement : {"Error", "Name", "Reset", "Width", "Line", "Mid", "MidB"})
+        EXPECT_TRUE(inTable(statement)) << statement;
+    for (std::string_view procedure : {"SendKeys", "Kill", "FileCopy", "MkDir", "ChDir", "RmDir", "ChDrive",
+                                       "SaveSetting", "DeleteSetting", "SetAttr", "AppActivate", "Randomize", "Beep"}) {
+        EXPECT_FALSE(inTable(procedure)) << procedure;
+        EXPECT_FALSE(bg::CallReadAsStatement(procedure, " s, 1")) << procedure;
+        EXPECT_EQ(bg::CallStatementWritten(std::string(procedure) + " s", procedure), std::string(procedure) + " s");
+    }
     for (const auto& row : bg::CallStatementWords()) {
         const std::string w(row.word);
         SCOPED_TRACE(w);

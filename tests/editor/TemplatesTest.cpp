@@ -615,18 +615,25 @@ TEST_F(Templates, WrapTextBreaksAtTheFirstSpaceFromColumnFifty) {
 
 TEST_F(Templates, ProcedureTypeFromTheDeclarationLine) {
     struct Case {
-        const char* name;
         const char* line;
         const char* result;
     } cases[] = {
-        {"FunctionList", "Public Sub FunctionList()", "Sub"},
-        {"Calc", "Public Function calc(ByVal n As Long) As Long", "Function"},
-        {"Total", "Property Get Total() As Long", "Property"},
-        {"Total", "Friend Property Let TOTAL(ByVal v As Long) ' Function", "Property"},
-        {"PropertyName", "Private Sub PropertyName()", "Sub"},
-        {"Calc", "Sub Calc ()", "Sub"},  // the name is not directly followed by "("
+        {"Public Sub FunctionList()", "Sub"},
+        {"Public Function calc(ByVal n As Long) As Long", "Function"},
+        {"Property Get Total() As Long", "Property"},
+        {"Friend Property Let TOTAL(ByVal v As Long) ' Function", "Property"},
+        {"Private Sub PropertyName()", "Sub"},
+        {"Sub Calc ()", "Sub"},
+        {"Private Static Function Calc()", "Function"},
+        // A name with a type character.
+        {"Function G$(a)", "Function"},
+        {"Public Function G%()", "Function"},
+        {"Function H&(ByVal x As Long)", "Function"},
+        {"Private Function J#()", "Function"},
+        {"Private Function RefToIID$(ByVal sIID As String)", "Function"},
+        {"Property Get P$()", "Property"},
     };
-    for (const auto& c : cases) EXPECT_EQ(basGlobal::ProcedureTypeGet(c.name, c.line), c.result) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(basGlobal::ProcedureTypeGet(c.line), c.result) << c.line;
 }
 
 TEST_F(Templates, ErrorHandleProcedureAddsTheModuleOnceThroughAPrivateFile) {

@@ -73,6 +73,36 @@ TEST_F(ControlBuilderScript, ATakenLabelNameIsSkippedAfterOkAndNew) {
     qvtest::expectGolden(r.out, "tests/golden/host/control_builder_taken_label.expected.txt");
 }
 
+// A form named in another letter case is the form of that name: the second
+// control goes onto it, as VBA finds names, with no form made anew and no
+// word that the name is no legal one.
+TEST_F(ControlBuilderScript, AFormNamedInAnotherLetterCaseIsFound) {
+    fs::create_directories(m_home / "C/Program Files/Quorvix");
+    std::ofstream(m_home / "C/Program Files/Quorvix/testing.txt");
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "dialog frmControlBuilder\n"
+                             "  set cboForm frmCity\n"
+                             "  set txtName City\n"
+                             "  click cmdOK\n"
+                             "click \"Quorvan/&Quorvan/Add C&ontrol...\"\n"
+                             "dialog frmControlBuilder\n"
+                             "  set cboForm FRMCITY\n"
+                             "  set txtName Street\n"
+                             "  click cmdOK\n"
+                             "click \"Quorvan/&Quorvan/Add C&ontrol...\"\n"
+                             "modules\n"
+                             "caret frmCity 1 1\n"
+                             "answer save frmCity\n"
+                             "click \"Quorvan/&Quorvan/Export File...\"\n"
+                             "cat \"C:\\Program Files\\Quorvix\\vbcode\\Library\\frmCity.frm\"\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("Not a legal form name"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("txtCity"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("txtStreet"), std::string::npos) << r.out;
+}
+
 class ControlBuilderInAccess : public ControlBuilderScript {
 protected:
     void SetUp() override {

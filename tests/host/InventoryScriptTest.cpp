@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <string>
 
@@ -66,6 +68,55 @@ TEST_F(InventoryScript, TheMenuWritesTheInventoryIntoTheDatabasesProject) {
     // Replaced, not doubled: one module, written once.
     EXPECT_EQ(r.out.find("'Tables", r.out.find("'Tables") + 1), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("basObjectInventory\t1\t"), std::string::npos) << r.out;
+}
+
+// Objects named like what the project's code uses (VBA's Left and Err, the
+// constant vbYes, the library VBA, the inventory module's own name): each
+// constant takes a number, as a reserved word does, and no Left(s, 3) or
+// Err.Number of the project stops compiling.
+TEST_F(InventoryScript, ANameTheProjectUsesTakesANumber) {
+    std::string script =
+        std::string(kFirstStart) + "open examples/Orders\nsaveastext form frmOrders D:\\frmOrders.txt\n";
+    for (const char* name : {"Left", "Err", "vbYes", "VBA", "basObjectInventory"})
+        script += std::string("loadfromtext form ") + name + " D:\\frmOrders.txt\n";
+    script += "click \"Quorvan/&Quorvan/&Constant/Object In&ventory\"\nprint basObjectInventory\n";
+    const auto r =
+        run("--host access '" + (m_dir / "Shop.sqlite").string() + "' --script '" + writeScript(script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* name : {"Left", "Err", "vbYes", "VBA", "basObjectInventory"}) {
+        const std::string numbered = std::string("Public Const ") + name + "1 As String = \"" + name + "\"\n";
+        EXPECT_NE(r.out.find(numbered), std::string::npos) << numbered << r.out;
+    }
+}
+
+// A database whose inventory would hold more lines than a module holds: said,
+// and no module is made or written.
+TEST_F(InventoryScript, AnInventoryPastWhatAModuleHoldsWritesNothing) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / "Shop.sqlite").c_str(), &db), SQLITE_OK);
+    std::string sql = "BEGIN;";
+    for (int t = 1; t <= 258; ++t) {
+        sql += "CREATE TABLE Wide" + std::to_string(t) + " (";
+        for (int f = 1; f <= 255; ++f)
+            sql += (f > 1 ? ", T" : "T") + std::to_string(t) + "F" + std::to_string(f) + " TEXT";
+        sql += ");";
+    }
+    sql += "COMMIT;";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const auto r = run("--host access '" + (m_dir / "Shop.sqlite").string() + "' --script '" +
+                       writeScript(std::string(kFirstStart) +
+                                   "open examples/Orders\n"
+                                   "answer msgbox ok \"VBA holds at most 65,534 lines in a module. Nothing was "
+                                   "written.\"\n"
+                                   "click \"Quorvan/&Quorvan/&Constant/Object In&ventory\"\n"
+                                   "modules\n")
+                           .string() +
+                       "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("basObjectInventory"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -149,4 +149,28 @@ TEST_F(ProcedureBuilderScript, SubIntoANewModuleStaticPrivateSubAndParamArray) {
     qvtest::expectBlocksClosed(modules.substr(basText + 1));
 }
 
+// An argument named like a library name the procedure's own code uses (Err,
+// beside its handler's Err.Number) would hide it there: said, and nothing is
+// written.
+TEST_F(ProcedureBuilderScript, AnArgumentHidingANameItsCodeUsesIsSaid) {
+    const auto r = runScript(std::string(kFirstStart) +
+                             "open examples/Orders\n"
+                             "caret basOrders 42 1\n"
+                             "dialog frmProcedure\n"
+                             "  set txtName Checked\n"
+                             "  click cmdNewArg\n"
+                             "  click cmdOK\n"
+                             "  click cmdCancel\n"
+                             "dialog frmArgument\n"
+                             "  set txtName Err\n"
+                             "  choose cboDataType String\n"
+                             "  click cmdOK\n"
+                             "answer msgbox ok \"The code would declare Err, which hides VBA's Err\"\n"
+                             "click \"Quorvan/Add P&rocedure...\"\n"
+                             "print basOrders\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("Sub Checked("), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -20,21 +20,23 @@ namespace {
 
 class StatementWordCallsScript : public qvtest::RegisteredAddin {};
 
-// Every statement of VBA whose first word a procedure may bear, and whether
-// a call of it by its bare name at a statement's start, "Word s", is read as
-// the statement. Beep and Reset take no argument, as VBA's own.
+// Every statement of VBA whose first word a procedure may bear, and the
+// procedures of VBA's library beside them, and whether a call of it by its
+// bare name at a statement's start, "Word s", is read as the statement: a
+// library procedure's name is read as a call (of the project's procedure
+// where there is one). Beep and Reset take no argument, as VBA's own.
 struct Word {
     const char* name;
     bool read;
     bool arguments;
 };
 const std::vector<Word> kWords = {
-    {"AppActivate", true, true},   {"Beep", true, false},       {"ChDir", true, true},     {"ChDrive", true, true},
-    {"DeleteSetting", true, true}, {"Error", true, true},       {"FileCopy", true, true},  {"Kill", true, true},
-    {"Line", false, true},         {"Load", true, true},        {"Mid", false, true},      {"MidB", false, true},
-    {"MkDir", true, true},         {"Name", true, true},        {"Randomize", true, true}, {"Reset", true, false},
-    {"RmDir", true, true},         {"SaveSetting", true, true}, {"SendKeys", true, true},  {"SetAttr", true, true},
-    {"Unload", true, true},        {"Width", false, true},
+    {"AppActivate", false, true},   {"Beep", false, false},       {"ChDir", false, true},     {"ChDrive", false, true},
+    {"DeleteSetting", false, true}, {"Error", true, true},        {"FileCopy", false, true},  {"Kill", false, true},
+    {"Line", false, true},          {"Load", true, true},         {"Mid", false, true},       {"MidB", false, true},
+    {"MkDir", false, true},         {"Name", true, true},         {"Randomize", false, true}, {"Reset", true, false},
+    {"RmDir", false, true},         {"SaveSetting", false, true}, {"SendKeys", false, true},  {"SetAttr", false, true},
+    {"Unload", true, true},         {"Width", false, true},
 };
 
 // A project of one standard module: a Public Sub for each word, and Work,
@@ -126,6 +128,42 @@ TEST_F(StatementWordCallsScript, ExplicitArgumentNamesNoArgumentOfAStatement) {
     EXPECT_EQ(r.err, "");
     for (const std::string& expected : lines)
         EXPECT_NE(r.out.find("\n" + expected + "\n"), std::string::npos) << expected << "\n---\n" << r.out;
+}
+
+// VBA's library procedures called by their bare name, no procedure of the
+// project so named: Explicit Argument offers the library's argument names.
+TEST_F(StatementWordCallsScript, ExplicitArgumentOffersTheArgumentsOfVbasLibraryProcedures) {
+    struct Library {
+        const char* name;
+        const char* first;  // its first argument, as the library lists it
+    };
+    const Library procedures[] = {
+        {"SendKeys", "String"},  {"Kill", "PathName"},       {"FileCopy", "Source"},
+        {"MkDir", "Path"},       {"ChDir", "Path"},          {"RmDir", "Path"},
+        {"ChDrive", "Drive"},    {"SaveSetting", "AppName"}, {"DeleteSetting", "AppName"},
+        {"SetAttr", "PathName"}, {"AppActivate", "Title"},   {"Randomize", "Number"},
+    };
+    const auto folder = m_dir / "Library";
+    std::filesystem::create_directories(folder);
+    std::string code = "Attribute VB_Name = \"basMain\"\r\nOption Explicit\r\n\r\nPublic Sub Work()\r\n";
+    for (const Library& p : procedures) code += std::string("    ") + p.name + " \r\n";
+    code += "End Sub\r\n";
+    std::ofstream(folder / "basMain.bas", std::ios::binary) << code;
+    std::string script = std::string(kFirstStart) + "open " + folder.string() + "\n";
+    long line = 4;
+    for (const Library& p : procedures) {
+        script += "caret basMain " + std::to_string(line++) + " " + std::to_string(std::string(p.name).size() + 6) +
+                  "\ndialog frmSelectFromList\n  choose lstList " + p.first +
+                  "\n  click cmdOK\nclick \"Quorvan/&Quorvan/Explicit Arg&ument...\"\n";
+    }
+    script += "print basMain\n";
+    const auto r = runScript(script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const Library& p : procedures) {
+        const std::string expected = std::string("\n    ") + p.name + " " + p.first + ":= \n";
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n---\n" << r.out;
+    }
 }
 
 // The error handler calls the procedure its ErrorHandle Procedure setting

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/host/VbehostProcess.h"
@@ -135,6 +136,56 @@ TEST_F(VarBuilderScript, NamesGoOnlyWhereTheyFitAndOnceInAScope) {
          })
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
     EXPECT_EQ(r.out.find("Dim o As String"), std::string::npos) << r.out;
+}
+
+// An argument added to a declaration that shares its line with statements
+// (a procedure on one line, an interface's stub, a statement behind the
+// header): the declaration gets the argument, every statement behind it
+// stays; an array argument goes in without ByVal, which VBA refuses there.
+TEST_F(VarBuilderScript, AnArgumentAddedKeepsEveryStatementOfTheLine) {
+    const auto folder = m_dir / "Stubs";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "basStubs.bas", std::ios::binary)
+        << "Attribute VB_Name = \"basStubs\"\r\n"
+           "Option Explicit\r\n"                                                          // 1
+           "Private mCount As Long\r\n"                                                   // 2
+           "\r\n"                                                                         // 3
+           "Public Sub OneLine(): mCount = 1: End Sub\r\n"                                // 4
+           "\r\n"                                                                         // 5
+           "Public Function RunEx(ByVal params As Variant) As Variant: End Function\r\n"  // 6
+           "\r\n"                                                                         // 7
+           "Public Function A(ByVal x As Long) As Long: mCount = x ' kept\r\n"            // 8
+           "End Function\r\n"                                                             // 9
+           "\r\n"                                                                         // 10
+           "Public Sub Arr()\r\n"                                                         // 11
+           "End Sub\r\n";                                                                 // 12
+    struct Case {
+        int line;
+        const char* settings;
+        const char* written;
+    } cases[] = {
+        {4, "", "Public Sub OneLine(zNew As String): mCount = 1: End Sub\n"},
+        {6, "", "Public Function RunEx(ByVal params As Variant, zNew As String) As Variant: End Function\n"},
+        {8, "", "Public Function A(ByVal x As Long, zNew As String) As Long: mCount = x ' kept\n"},
+        {11, "  set chkArray 1\n  set chkByVal 1\n", "Public Sub Arr(zNew() As String)\n"},
+    };
+    std::string script = std::string(kFirstStart) + "open \"" + folder.string() + "\"\n";
+    for (const Case& c : cases)
+        script += "caret basStubs " + std::to_string(c.line) +
+                  " 5\n"
+                  "dialog frmVar\n"
+                  "  set cboAccessibility Interface\n"
+                  "  set cboDataType String\n"
+                  "  set txtName zNew\n" +
+                  c.settings +
+                  "  click cmdOK\n"
+                  "click \"Quorvan/&Add Variable...\"\n";
+    script += "print basStubs\n";
+    const auto r = runScript(script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const Case& c : cases) EXPECT_NE(r.out.find(c.written), std::string::npos) << c.written << "\n---\n" << r.out;
+    EXPECT_EQ(r.out.find("ByVal zNew"), std::string::npos) << r.out;
 }
 
 // Inside Access the "..." button opens the object-name picker with the

@@ -260,10 +260,6 @@ TEST_F(NameLookup, EveryLookupByNameIgnoresCaseAsVbDoes) {
          }},
         // The add-in.
         {"ComponentExists", "Übersicht", "Ubersicht", [&](const std::string& n) { return bg::ComponentExists(n); }},
-        {"ProcedureTypeGet", "Ändern", "Andern",
-         [&](const std::string& n) {
-             return bg::ProcedureTypeGet(n, "Private Function Ändern(x) As Long") == "Function";
-         }},
         {"NameIsUsedCheck", "Ändern", "Andern",
          [&](const std::string& n) {
              return raised([&] { bg::NameIsUsedCheck(n, false, false, {variables}); }) == bg::kNameUsed;

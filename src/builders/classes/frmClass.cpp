@@ -22,6 +22,7 @@
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_errcode.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/model/StatementPlace.h"
 
 namespace quorvix {
 
@@ -405,6 +406,13 @@ void frmClass::cmdCreate_Click() {
         // The class as it will be written keeps within VBA's limits on lines
         // (a description of one long word in the header, say).
         if (!basGlobal::CodeLinesFit(m_class->GenerateCode())) return;
+        // No method or property of the class hides a library's name its code
+        // uses (a method Err beside a handler's Err.Number, a property Nz
+        // beside Load's Nz(...)).
+        if (const std::string why = LibraryNameHiddenRefusal(m_class->GenerateCode()); !why.empty()) {
+            vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
+            return;
+        }
         // Its handlers' call of the error-handling procedure reaches it.
         if (basGlobal::ErrorHandleCallRefused(m_class->GenerateCode(), m_class->Name())) return;
         // Code goes in only while nothing runs: the dialog keeps what was

@@ -30,6 +30,7 @@
 #include "src/editor/clsComboExpand.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_literal.h"
+#include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsScanModule.h"

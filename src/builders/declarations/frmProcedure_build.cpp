@@ -29,6 +29,7 @@
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_templates.h"
 #include "src/model/ProcFixed.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
@@ -184,6 +185,17 @@ bool frmProcedure::ProcBuild() {
         if (!basGlobal::CodeLinesFit(Procedure->GenerateCode(), {},
                                      mfIsMethod ? std::string() : vb::Trim(cboModule.Text())))
             return;
+        // No name the procedure declares (its own, an argument's) hides a
+        // library's name its code uses: an argument Err beside the handler's
+        // Err.Number.
+        {
+            std::vector<std::string> arguments;
+            for (const auto& argument : *Procedure->Arguments()) arguments.push_back(argument->Name());
+            if (const std::string why = LibraryNameHiddenRefusal(Procedure->GenerateCode(), arguments); !why.empty()) {
+                vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
+                return;
+            }
+        }
         // The handler's call of the error-handling procedure reaches it from
         // the module the procedure goes into (a method's class is still to be
         // made).

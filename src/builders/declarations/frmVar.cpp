@@ -1085,7 +1085,6 @@ bool frmVar::ArgumentAdd() {
                        vb::vbExclamation | vb::vbOKOnly);
             return;
         }
-        const auto def = m_currentProc->ProcDef();
         long lines = m_currentProc->ProcDefCountOfLines();
         clsArgument argument;
         argument.Name(vb::Trim(txtName.Text()));
@@ -1098,8 +1097,21 @@ bool frmVar::ArgumentAdd() {
         const bool eachOnNewLine = basGlobal::BoolFromText(vb::CStr(basGlobal::globals().gSettings[39])) != 0;
         const long position = cboArgument.ListIndex() > 0 && !cboArgument.Text().empty() ? cboArgument.ListIndex() : 0;
         const bool hasArguments = m_currentProc->ProcArguments()->Count() > 0;
-        const std::string newDef =
-            frmVarArgumentPlace(def, argument.ArgumentString(), position, hasArguments, eachOnNewLine, lines);
+        auto pane = basGlobal::activeCodePane();
+        if (!pane) return;
+        auto code = pane->CodeModule();
+        const long start = m_currentProc->ProcDefStartLine();
+        // The declaration gets the argument; what follows it on its line (":
+        // mCount = 1: End Sub", a comment) stays behind it as it was.
+        const auto placedWithRest = [&](const std::string& asWritten, long& lineCount) {
+            const auto [declaration, rest] = statementAndRest(asWritten);
+            std::string placed = frmVarArgumentPlace(declaration, argument.ArgumentString(), position, hasArguments,
+                                                     eachOnNewLine, lineCount);
+            if (placed.empty()) return placed;
+            placed += rest;
+            return modelText::lineOverLimits(placed) == std::string::npos ? placed : std::string();
+        };
+        const std::string newDef = placedWithRest(code->Lines(start, lines), lines);
         const auto tooLong = [&] {
             vb::MsgBox("No argument was added: the declaration of \"" + m_currentProcName +
                            "\" would be longer than VBA takes (1023 characters on a line, 24 line continuations).",
@@ -1109,10 +1121,6 @@ bool frmVar::ArgumentAdd() {
         const std::string description = vb::Trim(txtDescription.Text());
         const std::string comment = description.empty() ? std::string() : "'" + argument.Name() + ": " + description;
         if (!basGlobal::CodeLinesFit(comment)) return;
-        auto pane = basGlobal::activeCodePane();
-        if (!pane) return;
-        auto code = pane->CodeModule();
-        const long start = m_currentProc->ProcDefStartLine();
         // A declaration in #If branches ("#If VBA7 Then / Function F() As
         // LongPtr / #Else / Function F() As Long / #End If") takes the
         // argument in every branch: each build compiles one of them.
@@ -1129,8 +1137,7 @@ bool frmVar::ArgumentAdd() {
             const long line = static_cast<long>(declarations[d].first) + 1;
             const long count = static_cast<long>(declarations[d].second - declarations[d].first + 1);
             long placedCount = count;
-            const std::string placed = frmVarArgumentPlace(code->Lines(line, count), argument.ArgumentString(),
-                                                           position, hasArguments, eachOnNewLine, placedCount);
+            const std::string placed = placedWithRest(code->Lines(line, count), placedCount);
             if (placed.empty()) return tooLong();
             twins.push_back({line, count, placed});
         }
