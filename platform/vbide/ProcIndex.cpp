@@ -3,129 +3,86 @@
 #include <algorithm>
 
 #include "platform/vb/Encoding.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/ReservedWords.h"
 #include "platform/vbide/VBProject.h"
 
 namespace vbide::detail {
 namespace {
 
+using vb::lex::Kind;
+
 bool isSpace(char c) {
     return c == ' ' || c == '\t';
-}
-
-// Identifier characters. Bytes of multi-byte UTF-8 characters count as letters: VBA accepts the
-// letters of the code page in names.
-bool isIdentChar(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u >= 0x80;
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 bool iequals(std::string_view a, std::string_view b) {
     return vb::textEquals(a, b);
 }
 
-// A cursor over one logical line.
-struct Lexer {
+// A cursor over the tokens of one logical line (VBA's lexer), continuations passed over.
+struct Cursor {
     std::string_view s;
-    std::size_t p = 0;
+    vb::lex::Lexer lx;
+    vb::lex::Token t;
 
-    bool atEnd() const { return p >= s.size(); }
-    char peek(std::size_t ahead = 0) const { return p + ahead < s.size() ? s[p + ahead] : '\0'; }
-    void skipSpace() {
-        while (p < s.size() && isSpace(s[p])) ++p;
+    explicit Cursor(std::string_view text) : s(text), lx(text) { advance(); }
+    void advance() {
+        do t = lx.next();
+        while (t.kind == Kind::Continuation);
     }
-    // The identifier at the cursor ("" when there is none); the cursor moves past it.
-    std::string_view word() {
-        std::size_t b = p;
-        if (p < s.size() && s[p] == '[') {  // [Escaped Name]
-            std::size_t close = s.find(']', p + 1);
-            if (close == std::string_view::npos) return {};
-            p = close + 1;
-            return s.substr(b + 1, close - b - 1);
-        }
-        while (p < s.size() && isIdentChar(s[p])) ++p;
-        return s.substr(b, p - b);
-    }
-    std::string_view nextWord() {
-        skipSpace();
-        return word();
-    }
-    // At the start of a comment: ' or Rem as a word of its own.
-    bool atComment() const {
-        if (peek() == '\'') return true;
-        if (s.size() - p >= 3 && iequals(s.substr(p, 3), "rem")) {
-            char after = p + 3 < s.size() ? s[p + 3] : '\0';
-            return after == '\0' || isSpace(after) || after == ':';
-        }
-        return false;
+    bool atEnd() const { return t.kind == Kind::End || t.kind == Kind::Comment || t.kind == Kind::LineBreak; }
+    // Whether the token is this keyword (a whole word, any letter case, no type character).
+    bool is(std::string_view keyword) const { return t.kind == Kind::Word && iequals(t.text(s), keyword); }
+    // A name: a word without its type character, or a bracketed name's text; "" for any other token.
+    std::string_view name() const {
+        if (t.kind == Kind::Word) return vb::lex::nameOf(s, t);
+        if (t.kind == Kind::Bracketed && !t.unclosed) return s.substr(t.at + 1, t.length - 2);
+        return {};
     }
 };
 
 // What an "End" statement at the cursor closes: the word after it ("Sub", "Type" ...), or ""
-// when the cursor is at no such statement.
-std::string_view endOf(Lexer& lx) {
-    if (!iequals(lx.nextWord(), "End")) return {};
-    if (!isSpace(lx.peek())) return {};
-    std::string_view what = lx.nextWord();
-    return isIdentChar(lx.peek()) ? std::string_view() : what;
+// when the cursor is at no such statement. The cursor moves past both.
+std::string_view endOf(Cursor& cur) {
+    if (!cur.is("End")) return {};
+    cur.advance();
+    if (cur.t.kind != Kind::Word || cur.t.typeChar) return {};
+    std::string_view what = cur.t.text(cur.s);
+    cur.advance();
+    return what;
 }
 
-// "End Sub", "End Function" or "End Property" at the cursor.
-bool atProcEnd(Lexer& lx) {
-    std::string_view what = endOf(lx);
-    return iequals(what, "Sub") || iequals(what, "Function") || iequals(what, "Property");
+bool isProcWord(std::string_view w) {
+    return iequals(w, "Sub") || iequals(w, "Function") || iequals(w, "Property");
 }
 
 // Skips a line number or a label ("10 ", "Retry: ") at the start of a statement.
-void skipLabel(Lexer& lx) {
-    lx.skipSpace();
-    if (isDigit(lx.peek())) {
-        std::size_t q = lx.p;
-        while (q < lx.s.size() && isDigit(lx.s[q])) ++q;
-        if (q == lx.s.size() || isSpace(lx.s[q]) || lx.s[q] == ':') {
-            lx.p = q;
-            if (lx.peek() == ':' && lx.peek(1) != '=') ++lx.p;
-            lx.skipSpace();
+void skipLabel(Cursor& cur) {
+    if (cur.t.kind == Kind::Number && !cur.t.typeChar && cur.s[cur.t.at] != '&' && cur.s[cur.t.at] != '.') {
+        cur.advance();
+        if (cur.t.kind == Kind::Separator) cur.advance();
+        return;
+    }
+    if (cur.t.kind == Kind::Word && !cur.t.typeChar) {
+        Cursor probe = cur;
+        probe.advance();
+        if (probe.t.kind == Kind::Separator && probe.t.at == cur.t.end()) {
+            cur = probe;
+            cur.advance();
         }
-        return;
     }
-    std::size_t save = lx.p;
-    std::string_view w = lx.word();
-    if (!w.empty() && lx.peek() == ':' && lx.peek(1) != '=') {
-        ++lx.p;
-        lx.skipSpace();
-        return;
-    }
-    lx.p = save;
 }
 
 // Whether a later statement of the line (after a ':' separator) is the procedure's End.
-bool hasInlineEnd(Lexer lx) {
-    bool inString = false;
-    while (!lx.atEnd()) {
-        char c = lx.s[lx.p];
-        if (inString) {
-            if (c == '"') inString = false;
-            ++lx.p;
+bool hasInlineEnd(Cursor cur) {
+    while (!cur.atEnd()) {
+        if (cur.t.kind == Kind::Separator) {
+            cur.advance();
+            if (isProcWord(endOf(cur))) return true;
             continue;
         }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '\'') {
-            return false;
-        } else if (c == ':' && lx.peek(1) != '=') {
-            ++lx.p;
-            lx.skipSpace();
-            if (lx.atComment()) return false;
-            Lexer probe = lx;
-            if (atProcEnd(probe)) return true;
-            continue;
-        }
-        ++lx.p;
+        cur.advance();
     }
     return false;
 }
@@ -141,71 +98,66 @@ bool endsWithContinuation(std::string_view line) {
 
 Statement classifyStatement(std::string_view text) {
     Statement st;
-    Lexer lx{text};
-    lx.skipSpace();
-    if (lx.atEnd() || lx.atComment()) return st;  // blank or comment
+    Cursor cur(text);
+    if (cur.atEnd()) return st;  // blank or comment
 
-    if (lx.peek() == '#') {
+    if (cur.t.kind == Kind::Punct && text[cur.t.at] == '#') {
         // Conditional compilation. "#Const" and an opening "#If" directly above a procedure go
         // with it, as its leading comments do; "#End If" closes a block and so ends whatever it
         // wraps (in the declarations section, the declarations).
-        ++lx.p;
-        std::string_view w = lx.nextWord();
-        if (iequals(w, "End")) st.cls = LineClass::Declaration;
+        cur.advance();
+        if (cur.is("End")) st.cls = LineClass::Declaration;
         return st;
     }
 
-    skipLabel(lx);
+    skipLabel(cur);
     st.cls = LineClass::Declaration;
-    if (lx.atEnd() || lx.atComment()) return st;  // a label alone
+    if (cur.atEnd()) return st;  // a label alone
 
-    std::size_t statementStart = lx.p;
-    std::string_view w = lx.word();
     bool modified = false;
-    while (iequals(w, "Public") || iequals(w, "Private") || iequals(w, "Friend") || iequals(w, "Global") ||
-           iequals(w, "Static")) {
+    while (cur.is("Public") || cur.is("Private") || cur.is("Friend") || cur.is("Global") || cur.is("Static")) {
         modified = true;
-        w = lx.nextWord();
+        cur.advance();
     }
 
     long kind = -1;
-    if (iequals(w, "Sub") || iequals(w, "Function")) {
+    if (cur.is("Sub") || cur.is("Function")) {
         kind = vbext_pk_Proc;
-    } else if (iequals(w, "Property")) {
-        std::string_view acc = lx.nextWord();
-        if (iequals(acc, "Get"))
+    } else if (cur.is("Property")) {
+        cur.advance();
+        if (cur.is("Get"))
             kind = vbext_pk_Get;
-        else if (iequals(acc, "Let"))
+        else if (cur.is("Let"))
             kind = vbext_pk_Let;
-        else if (iequals(acc, "Set"))
+        else if (cur.is("Set"))
             kind = vbext_pk_Set;
-    } else if (!modified && iequals(w, "End")) {
-        Lexer probe{text, statementStart};
-        std::string_view what = endOf(probe);
-        if (iequals(what, "Sub") || iequals(what, "Function") || iequals(what, "Property"))
+    } else if (!modified && cur.is("End")) {
+        std::string_view what = endOf(cur);
+        if (isProcWord(what))
             st.cls = LineClass::ProcEnd;
         else if (iequals(what, "Type") || iequals(what, "Enum"))
             st.cls = LineClass::BlockEnd;
         return st;
-    } else if (iequals(w, "Type") || iequals(w, "Enum")) {
+    } else if (cur.is("Type") || cur.is("Enum")) {
         // A member named like the statement ("Type As String" in a Type) opens nothing.
-        if (isSpace(lx.peek())) {
-            std::string_view name = lx.nextWord();
-            if (!name.empty() && !vb::isReservedWord(name)) st.cls = LineClass::BlockStart;
-        }
+        cur.advance();
+        std::string_view name = cur.name();
+        if (!name.empty() && !vb::isReservedWord(name)) st.cls = LineClass::BlockStart;
         return st;
     }
-    if (kind < 0 || !isSpace(lx.peek())) return st;
+    if (kind < 0) return st;
+    cur.advance();
 
     // A keyword names no procedure: "sUB As Long" and "Function As String" are members of a Type
     // that the editor left in the case they were typed in.
-    std::string_view name = lx.nextWord();
+    std::string_view name = cur.name();
     if (name.empty() || vb::isReservedWord(name)) return st;
     st.cls = LineClass::ProcStart;
     st.kind = kind;
     st.nameAt = static_cast<std::size_t>(name.data() - text.data());
     st.nameLength = name.size();
-    st.endsOnSameLine = hasInlineEnd(lx);
+    cur.advance();
+    st.endsOnSameLine = hasInlineEnd(cur);
     return st;
 }
 
