@@ -9,6 +9,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
@@ -118,34 +119,37 @@ struct NumberingToken {
     std::string_view text;
 };
 
-// Appends the tokens of a line's code: names and numbers (runs of name
-// characters), and single marks; string literals are passed over and a
-// comment (an apostrophe, or Rem as a statement) ends the line: then true.
-// from: where the statement's tokens begin in `out` (a line continued from
-// above goes on with its statement).
-bool numberingTokens(std::string_view line, std::size_t index, std::size_t from, std::vector<NumberingToken>& out) {
-    for (std::size_t i = 0; i < line.size();) {
-        const char c = line[i];
-        if (c == '"') {
-            const std::size_t close = line.find('"', i + 1);
-            if (close == std::string_view::npos) return false;
-            i = close + 1;
-        } else if (c == '\'') {
-            return true;
-        } else if (modelText::isNameByte(c)) {
-            std::size_t end = i;
-            while (end < line.size() && modelText::isNameByte(line[end])) ++end;
-            const std::string_view word = line.substr(i, end - i);
-            const bool statementStart = out.size() == from || out.back().text == ":";
-            if (statementStart && vb::textEquals(word, "Rem")) return true;
-            out.push_back({index, i, word});
-            i = end;
-        } else {
-            if (c != ' ' && c != '\t') out.push_back({index, i, line.substr(i, 1)});
-            ++i;
+// Appends the tokens of a line's code, as VBA's lexer reads them: names,
+// numbers and marks ("<>", "<=" and ">=" as their two characters); string
+// and date literals and bracketed names are passed over, a comment (an
+// apostrophe, or Rem as a statement) ends the line: then true.
+bool numberingTokens(std::string_view line, std::size_t index, std::vector<NumberingToken>& out) {
+    vb::lex::Lexer lexer(line);
+    for (vb::lex::Token token = lexer.next();; token = lexer.next()) {
+        using vb::lex::Kind;
+        const std::string_view text = token.text(line);
+        switch (token.kind) {
+            case Kind::End:
+            case Kind::LineBreak:
+                return false;
+            case Kind::Comment:
+                return true;
+            case Kind::String:
+            case Kind::Date:
+            case Kind::Bracketed:
+            case Kind::Continuation:
+                break;
+            case Kind::Operator:
+                if (text == "<>" || text == "<=" || text == ">=") {
+                    out.push_back({index, token.at, text.substr(0, 1)});
+                    out.push_back({index, token.at + 1u, text.substr(1)});
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                out.push_back({index, token.at, text});
         }
     }
-    return false;
 }
 
 // Whether a line may hold a jump to a line number or a comparison of Erl,
@@ -439,7 +443,7 @@ NumberingRead numberingRead(const std::vector<std::string>& lines) {
         for (std::size_t k = l; k <= last; ++k) {
             // A comment ends the statement: the lines it continues on are
             // the comment's.
-            if (numberingTokens(lines[k], k, 0, tokens)) break;
+            if (numberingTokens(lines[k], k, tokens)) break;
             if (k < last && !tokens.empty() && tokens.back().text == "_" && tokens.back().line == k) tokens.pop_back();
         }
         numberingJumps(tokens, [&](const NumberingToken& t) {
@@ -1008,7 +1012,7 @@ NumberingSelection numberingSelection() {
 std::vector<NumberedJump> NumberedJumps(const std::string& line) {
     std::vector<NumberedJump> jumps;
     std::vector<NumberingToken> tokens;
-    numberingTokens(line, 0, 0, tokens);
+    numberingTokens(line, 0, tokens);
     numberingJumps(tokens, [&](const NumberingToken& t) { jumps.push_back({t.at, std::string(t.text)}); });
     return jumps;
 }
