@@ -527,6 +527,10 @@ TEST(NumberingRules, JumpsToLineNumbers) {
         {"    Set r = ws.GoTo 100", {}},
         {"    If x Then y = 10", {}},
         {"    GoTo 100x", {}},
+        {"    If d = #1/2/2000# Then GoTo 10", {"10"}},
+        {"    x = [GoTo 10]", {}},
+        {"    GoTo 10&", {}},
+        {"    If x = \"a\" Then 10 Else 20 ' GoTo 30", {"10", "20"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> targets;
