@@ -281,9 +281,13 @@ struct ErlComparison {
 
 // What a module's lines name as lines.
 struct NumberingRead {
-    // Line by line (index 0 is line 1): the targets of its jumps, and the
-    // numbers of Erl's comparisons that may name a line.
-    std::vector<std::vector<NumberedJump>> jumps, erlNumbers;
+    // In the lines' order, with their lines (0-based): the targets of the
+    // jumps, and the numbers of Erl's comparisons that may name a line.
+    struct Named {
+        std::size_t line = 0;
+        NumberedJump number;
+    };
+    std::vector<Named> jumps, erlNumbers;
     // Every comparison of Erl with a number, in the module's order.
     std::vector<ErlComparison> comparisons;
 };
@@ -425,8 +429,6 @@ void numberingErlComparisons(const std::vector<NumberingToken>& tokens, std::vec
 // " _" continues it on are read as one.
 NumberingRead numberingRead(const std::vector<std::string>& lines) {
     NumberingRead read;
-    read.jumps.resize(lines.size());
-    read.erlNumbers.resize(lines.size());
     std::vector<char> selects;  // per open Select Case: whether it tests Erl
     std::vector<NumberingToken> tokens;
     for (std::size_t l = 0; l < lines.size();) {
@@ -447,16 +449,16 @@ NumberingRead numberingRead(const std::vector<std::string>& lines) {
             if (k < last && !tokens.empty() && tokens.back().text == "_" && tokens.back().line == k) tokens.pop_back();
         }
         numberingJumps(tokens, [&](const NumberingToken& t) {
-            read.jumps[t.line].push_back({t.at, std::string(t.text)});
+            read.jumps.push_back({t.line, {t.at, std::string(t.text)}});
         });
         const std::size_t from = read.comparisons.size();
         numberingErlComparisons(tokens, selects, read.comparisons);
         for (std::size_t c = from; c < read.comparisons.size(); ++c) {
             const ErlComparison& comparison = read.comparisons[c];
             if (numberingIsLineNumber(comparison.first.target))
-                read.erlNumbers[comparison.line].push_back(comparison.first);
+                read.erlNumbers.push_back({comparison.line, comparison.first});
             if (comparison.op == ErlComparison::Op::Range && numberingIsLineNumber(comparison.second.target))
-                read.erlNumbers[comparison.secondLine].push_back(comparison.second);
+                read.erlNumbers.push_back({comparison.secondLine, comparison.second});
         }
         l = last + 1;
     }
@@ -481,14 +483,13 @@ NumberingTargets numberingTargets(const NumberingRead& read, const std::vector<i
             targets.comparisons.resize(procedure + 1);
         }
     };
-    for (std::size_t l = 0; l < read.jumps.size(); ++l) {
-        if (read.jumps[l].empty() && read.erlNumbers[l].empty()) continue;
-        const std::size_t procedure = procedureOf(l);
-        if (procedure == 0) continue;
-        grow(procedure);
-        for (const auto& jump : read.jumps[l]) targets.keys[procedure].push_back(numberingKey(jump.target));
-        for (const auto& number : read.erlNumbers[l]) targets.keys[procedure].push_back(numberingKey(number.target));
-    }
+    for (const auto* named : {&read.jumps, &read.erlNumbers})
+        for (const auto& [line, number] : *named) {
+            const std::size_t procedure = procedureOf(line);
+            if (procedure == 0) continue;
+            grow(procedure);
+            targets.keys[procedure].push_back(numberingKey(number.target));
+        }
     for (const ErlComparison& c : read.comparisons) {
         const std::size_t procedure = procedureOf(c.line);
         if (procedure == 0) continue;
@@ -948,17 +949,16 @@ std::string numberingAdd(const std::vector<std::string>& before, std::vector<std
     // number: the byte they moved by on each line.
     const auto moved = [&](std::size_t line, std::size_t at) { return at + after[line].size() - before[line].size(); };
     std::vector<NumberingEdit> edits;
-    for (std::size_t l = 0; l < read.jumps.size() && !renumbered.empty(); ++l) {
-        const int procedure = l + 1 < body.size() ? body[l + 1] : 0;
-        if (procedure == 0 || static_cast<std::size_t>(procedure) >= renumbered.size()) continue;
-        const auto& map = renumbered[static_cast<std::size_t>(procedure)];
-        for (const auto& jump : read.jumps[l]) {
+    if (!renumbered.empty())
+        for (const auto& [l, jump] : read.jumps) {
+            const int procedure = l + 1 < body.size() ? body[l + 1] : 0;
+            if (procedure == 0 || static_cast<std::size_t>(procedure) >= renumbered.size()) continue;
+            const auto& map = renumbered[static_cast<std::size_t>(procedure)];
             const std::string key = numberingKey(jump.target);
             const auto hit =
                 std::find_if(map.begin(), map.end(), [&](const auto& entry) { return entry.first == key; });
             if (hit != map.end()) edits.push_back({l, moved(l, jump.at), jump.target.size(), hit->second});
         }
-    }
     const std::vector<long long> erlAfter = numberingErl(after, body);
     std::vector<ErlValues> values;
     for (std::size_t procedure = 1; procedure < targets.comparisons.size(); ++procedure) {
@@ -1050,16 +1050,17 @@ void UnReplaceLines() {
 }
 
 std::vector<std::vector<NumberedJump>> NumberedTargets(const std::vector<std::string>& lines) {
-    NumberingRead read = numberingRead(lines);
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        auto& targets = read.jumps[l];
-        targets.insert(targets.end(), read.erlNumbers[l].begin(), read.erlNumbers[l].end());
+    const NumberingRead read = numberingRead(lines);
+    std::vector<std::vector<NumberedJump>> named(lines.size());
+    for (const auto* numbers : {&read.jumps, &read.erlNumbers})
+        for (const auto& [line, number] : *numbers) named[line].push_back(number);
+    for (auto& targets : named) {
         std::sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
         targets.erase(
             std::unique(targets.begin(), targets.end(), [](const auto& a, const auto& b) { return a.at == b.at; }),
             targets.end());
     }
-    return read.jumps;
+    return named;
 }
 
 std::string GetLineWithoutNumber(const std::string& text) {
