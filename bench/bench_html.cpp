@@ -1,11 +1,14 @@
-// links: Quorvix
+// links: Quorvix SQLite::SQLite3
 // The HTML view of a 10,000-line module (CodeToHTML), and a keystroke of the
 // Shortcuts and Search window's search over N library and project
 // procedures (half of them library members, half the project's own
 // procedures in modules of 40). Beside each, the floor: reading the same
-// modules' text from their files once.
+// modules' text from their files once. And a search that finds nothing with
+// an Access database of N tables open: the object names are read through the
+// hidden picker, whose time grows with the tables, no faster.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -18,6 +21,8 @@
 #include <vector>
 
 #include "platform/core/Machine.h"
+#include "platform/office/Application.h"
+#include "platform/office/HostDocuments.h"
 #include "platform/vb/App.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
@@ -28,6 +33,7 @@
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_tables.h"
+#include "src/picker/frmObjectName.h"
 #include "src/windows/docDirectAccess.h"
 #include "src/windows/mVB2HTML.h"
 
@@ -173,6 +179,41 @@ void BM_SearchKeystrokeNoRows(benchmark::State& state) {
     searchBenchKeystrokes(state, {"zq"});
 }
 
+// A search that finds nothing with an Access database of N tables of five
+// fields open: every table's node of the hidden picker is listed.
+void BM_SearchAccessTables(benchmark::State& state) {
+    SearchBenchSession s(2);
+    const auto file = s.folder / "Shop.accdb";
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    std::string sql = "BEGIN;";
+    for (long t = 0; t < state.range(0); ++t)
+        sql += "CREATE TABLE Table" + std::to_string(t) +
+               " (ID COUNTER, Name TEXT, Price CURRENCY, Made DATETIME, Note MEMO);";
+    sqlite3_exec(db, (sql + "COMMIT;").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    auto access = std::make_shared<office::Application>(office::OfficeHost::Access);
+    access->OpenCurrentDatabase(file.string());
+    auto& g = quorvix::basGlobal::globals();
+    g.HostAccessApp = access;
+    g.gHostName = "Access";
+    g.formMake = [](const std::string& name, bool) -> std::shared_ptr<ui::Form> {
+        if (name == "frmObjectName") return std::make_shared<quorvix::frmObjectName>();
+        return nullptr;
+    };
+    long rows = 0;
+    for (auto _ : state) {
+        s.doc->cboSearchData.Text("zq");
+        s.doc->cmdSearch_Click();
+        rows += s.doc->lstSearchResult.ListCount();
+    }
+    if (rows != 0) state.SkipWithError("a search for nothing found rows");
+    g.formMake = nullptr;
+    g.gHostName.clear();
+    g.HostAccessApp.reset();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_HtmlReadModuleFloor)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -180,3 +221,4 @@ BENCHMARK(BM_HtmlCodeToHTML)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::
 BENCHMARK(BM_SearchReadModulesFloor)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystroke)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystrokeNoRows)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAccessTables)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);

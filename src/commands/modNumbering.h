@@ -53,7 +53,9 @@ void UnReplaceLines();
 
 // The same over lines first to last of a module, without a pane: numbers
 // start + (line - first) followed by "0"; with start 0, start is first.
-void numberLines(vbide::CodeModule& module, long first, long last, long start = 0);
+// numberLines gives "" when it numbered, or why it wrote nothing: no numbers
+// keep what a comparison of Erl answers (see NumberedTargets).
+std::string numberLines(vbide::CodeModule& module, long first, long last, long start = 0);
 void unnumberLines(vbide::CodeModule& module, long first, long last);
 
 // The text without its leading line number: leading digits, then one ":"
@@ -101,9 +103,8 @@ std::vector<NumberedJump> NumberedJumps(const std::string& line);
 // and in the Case lists of a "Select Case Erl" each number that is an item
 // ("Case 10, 20"), a range's end ("Case 10 To 20") or an Is comparison's
 // ("Case Is > 10"). A number inside an expression ("Erl = 10 + 5") names no
-// line. Such a number is kept and renumbered as a jump's target is:
-// numbering gives it its line's new number, taking the numbers away keeps
-// the line's number.
+// line. A statement continued with " _" is read whole ("If Erl = _" and "10
+// Then" on the next line).
 //
 // Taking the numbers away changes what Erl gives for the lines that lose
 // theirs: the number of the last numbered line above. So, where a procedure
@@ -112,9 +113,16 @@ std::vector<NumberedJump> NumberedJumps(const std::string& line);
 // "10 x = 1" keeps its "20" while "If Erl = 10" is asked: without it an
 // error there would be taken for line 10's); a comparison with 0 alone
 // ("If Erl <> 0 Then"), which asks whether the error came from a numbered
-// line at all, keeps none. Numbering gives every line its
-// own number in the lines' order: a range or bound whose ends name lines
-// keeps the lines between them; one that names no line stays as written.
+// line at all, keeps none and is not held to its answers.
+//
+// Numbering keeps every comparison's answer for an error on every line of
+// its procedure: each of its numbers takes the value that does (the new
+// number of the line it names; else the number as written while it still
+// does; else one mapped between the new numbers of the lines around it:
+// "Case 10 To 15" over lines 10 and 20 numbered 60 and 70 becomes "Case 60
+// To 65"), and a line below the one "Erl = 10" names, which gave 10 too,
+// takes no number of its own. Where no value keeps every answer, nothing is
+// numbered and numberLines says which comparison.
 std::vector<std::vector<NumberedJump>> NumberedTargets(const std::vector<std::string>& lines);
 
 }  // namespace quorvix::modNumbering

@@ -14,6 +14,7 @@
 // ProgID and called by member name (mEnumerator); Access objects are read by
 // name on the host's own objects.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,6 +226,8 @@ public:
     // by name; the first one of a name wins.
     vb::Collection<vb::ObjectPtr> GetOpenForms();
     vb::Collection<vb::ObjectPtr> GetOpenReports();
+    // The table of that name the tree lists (nullptr when none).
+    vb::ObjectPtr listedTable(const std::string& tableName) const;
     void GetMDBTableFields(const std::string& tableName);
     void GetADPQueryFields(long objectId);
     void GetMDBQueryFields(const std::string& queryName);
@@ -285,6 +288,9 @@ public:
     bool mIsADP = false;
     vb::ObjectPtr mCatalog;
     vb::Collection<std::string> mTableNames, mQueryNames, mFormNames, mReportNames;
+    // The tables listed, by name: a table's fields are read from its own
+    // object, not looked up among every table of the database again.
+    std::map<std::string, vb::ObjectPtr> mTableObjects;
     vb::Collection<vb::ObjectPtr> mWorkbooks, mWorksheets, mCharts, mDocuments, mTemplates;
     vb::Ptr<ui::Node> mListedNode = nullptr;
     bool mIntelleSenseArmed = false;

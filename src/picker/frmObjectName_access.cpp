@@ -142,8 +142,12 @@ void frmObjectName::GetMDBTables() {
         const auto tables = currentDb()->TableDefs();
         if (tables->Count() == 0) return;
         std::vector<std::string> names;
+        mTableObjects.clear();
         for (const auto& table : *tables)
-            if (!isClipboardObject(table->Name()) && !vb::Like(table->Name(), "MSys*")) names.push_back(table->Name());
+            if (!isClipboardObject(table->Name()) && !vb::Like(table->Name(), "MSys*")) {
+                names.push_back(table->Name());
+                mTableObjects.emplace(table->Name(), table);
+            }
         addAccessMembers("AllTables", nkAllTables, nkAccessTable, names, mTableNames, "Fields", nkFields);
     });
 }
@@ -154,8 +158,12 @@ void frmObjectName::GetTables() {
         const auto tables = catalogOf(mCatalog)->Tables();
         if (tables->Count() == 0) return;
         std::vector<std::string> names;
+        mTableObjects.clear();
         for (const auto& table : *tables)
-            if (vb::UCase(table->Type()) == "TABLE") names.push_back(table->Name());
+            if (vb::UCase(table->Type()) == "TABLE") {
+                names.push_back(table->Name());
+                mTableObjects.emplace(table->Name(), table);
+            }
         addAccessMembers("AllTables", nkAllTables, nkAccessTable, names, mTableNames, "Fields", nkFields);
     });
 }
@@ -280,11 +288,17 @@ std::vector<vb::Variant> frmObjectName::accessNames(long kind) const {
 
 // ---- fields ------------------------------------------------------------------------
 
+vb::ObjectPtr frmObjectName::listedTable(const std::string& tableName) const {
+    const auto found = mTableObjects.find(tableName);
+    return found == mTableObjects.end() ? nullptr : found->second;
+}
+
 void frmObjectName::GetMDBTableFields(const std::string& tableName) {
     if (tableName.empty()) return;
     vb::trapSilent([&] {
-        const auto db = currentDb();
-        const auto fields = db->TableDefs()->Item(tableName)->Fields();
+        auto table = std::dynamic_pointer_cast<office::DaoTableDef>(listedTable(tableName));
+        if (!table) table = currentDb()->TableDefs()->Item(tableName);
+        const auto fields = table->Fields();
         for (const auto& field : *fields) addAccessItem(field->Name());
     });
 }
@@ -292,7 +306,9 @@ void frmObjectName::GetMDBTableFields(const std::string& tableName) {
 void frmObjectName::GetTableFields(const std::string& tableName) {
     if (tableName.empty()) return;
     vb::trapSilent([&] {
-        const auto columns = catalogOf(mCatalog)->Tables()->Item(tableName)->Columns();
+        auto table = std::dynamic_pointer_cast<office::AdoxTable>(listedTable(tableName));
+        if (!table) table = catalogOf(mCatalog)->Tables()->Item(tableName);
+        const auto columns = table->Columns();
         for (const auto& column : *columns) addAccessItem(column->Name());
     });
 }

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
+#include "platform/vbide/ModuleFiles.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/commands/basCommands.h"
@@ -522,6 +527,10 @@ TEST(NumberingRules, JumpsToLineNumbers) {
         {"    Set r = ws.GoTo 100", {}},
         {"    If x Then y = 10", {}},
         {"    GoTo 100x", {}},
+        {"    If d = #1/2/2000# Then GoTo 10", {"10"}},
+        {"    x = [GoTo 10]", {}},
+        {"    GoTo 10&", {}},
+        {"    If x = \"a\" Then 10 Else 20 ' GoTo 30", {"10", "20"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> targets;
@@ -745,4 +754,223 @@ TEST_F(Numbering, AProcedureWithoutItsEndLineIsLeftAlone) {
     EXPECT_EQ(t->module("basJump")->Lines(1, 3),
               numberingJoined({"Sub A()", "10      x = 1", "    If x = 1 Then GoTo 10"}));
     EXPECT_EQ(reports(), "");
+}
+
+// What an Erl comparison answers, read by the test on its own from the
+// forms the generated modules hold: "If Erl <op> n Then", and the Case
+// items of a "Select Case Erl" ("Case n", "Case a To b", "Case Is <op> n").
+struct ErlAsked {
+    std::string op;
+    long long a = 0, b = 0;
+    bool holds(long long v) const {
+        if (op == "=") return v == a;
+        if (op == "<>") return v != a;
+        if (op == "<") return v < a;
+        if (op == ">") return v > a;
+        if (op == "<=") return v <= a;
+        if (op == ">=") return v >= a;
+        return v >= a && v <= b;  // "To"
+    }
+};
+
+// Per procedure: the value of Erl for an error on each of its statement
+// lines (the number of the last numbered line above or on it, 0 above the
+// first), and its comparisons in order.
+struct ErlProcedure {
+    std::vector<long long> erl;
+    std::vector<ErlAsked> asked;
+};
+
+std::vector<ErlProcedure> erlRead(const std::vector<std::string>& lines) {
+    std::vector<ErlProcedure> out;
+    long long current = 0;
+    bool inside = false, erlSelect = false;
+    for (const std::string& line : lines) {
+        if (line.rfind("Sub ", 0) == 0) {
+            out.emplace_back();
+            inside = true;
+            current = 0;
+            continue;
+        }
+        if (!inside) continue;
+        if (line == "End Sub") {
+            inside = false;
+            continue;
+        }
+        std::size_t at = 0;
+        while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) ++at;
+        if (at > 0) current = std::stoll(line.substr(0, at));
+        std::istringstream words(line.substr(at));
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty() || w[0] == "Fail:") continue;
+        out.back().erl.push_back(current);
+        if (w.size() >= 5 && w[0] == "If" && w[1] == "Erl") out.back().asked.push_back({w[2], std::stoll(w[3])});
+        if (w.size() == 3 && w[0] == "Select" && w[2] == "Erl") erlSelect = true;
+        if (w.size() == 2 && w[0] == "End" && w[1] == "Select") erlSelect = false;
+        if (!erlSelect || w[0] != "Case") continue;
+        if (w.size() == 2) out.back().asked.push_back({"=", std::stoll(w[1])});
+        if (w.size() == 4 && w[2] == "To") out.back().asked.push_back({"To", std::stoll(w[1]), std::stoll(w[3])});
+        if (w.size() == 4 && w[1] == "Is") out.back().asked.push_back({w[2], std::stoll(w[3])});
+    }
+    return out;
+}
+
+// Every comparison answers for an error on every line what it answered.
+void expectErlAnswersKept(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                          const std::string& what) {
+    const auto was = erlRead(before), now = erlRead(after);
+    ASSERT_EQ(was.size(), now.size()) << what;
+    for (std::size_t p = 0; p < was.size(); ++p) {
+        ASSERT_EQ(was[p].erl.size(), now[p].erl.size()) << what;
+        ASSERT_EQ(was[p].asked.size(), now[p].asked.size()) << what;
+        for (std::size_t c = 0; c < was[p].asked.size(); ++c)
+            for (std::size_t l = 0; l < was[p].erl.size(); ++l)
+                ASSERT_EQ(was[p].asked[c].holds(was[p].erl[l]), now[p].asked[c].holds(now[p].erl[l]))
+                    << what << "\nprocedure " << p + 1 << ", comparison " << c + 1 << ", statement " << l + 1
+                    << "\nbefore:\n"
+                    << numberingJoined(before) << "\nafter:\n"
+                    << numberingJoined(after);
+    }
+}
+
+// Modules made at random of procedures with an error handler that compares
+// Erl: numbered lines in order (now and then out of order), unnumbered ones
+// between, comparisons with the numbers, with numbers between and past them.
+// Add (the whole module or a range) and Remove keep every comparison's
+// answer for an error on every line; Add over a module whose numbers stand
+// in order always numbers, and where it refuses it writes nothing.
+TEST(NumberingErl, EveryComparisonAnswersAsBeforeForEveryLine) {
+    std::mt19937 random(81);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    long refused = 0, numbered = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::string> lines{"Option Explicit", "Dim x As Long", ""};
+        const bool inOrder = pick(4) != 0;
+        for (int p = 1, procedures = 1 + pick(3); p <= procedures; ++p) {
+            lines.push_back("Sub P" + std::to_string(p) + "()");
+            lines.push_back("    On Error GoTo Fail");
+            std::vector<long long> numbers;
+            long long next = 10 * (1 + pick(3));
+            for (int s = 0, statements = 2 + pick(7); s < statements; ++s) {
+                const std::string statement = "x = " + std::to_string(s);
+                if (pick(2) == 0) {
+                    lines.push_back("    " + statement);
+                    continue;
+                }
+                long long number = next;
+                if (!inOrder && pick(3) == 0) number = 5 + pick(static_cast<int>(next));
+                if (std::find(numbers.begin(), numbers.end(), number) != numbers.end()) number = next + 1;
+                numbers.push_back(number);
+                next = std::max(next, number) + 10 * (1 + pick(3));
+                lines.push_back(std::to_string(number) + "  " + statement);
+            }
+            lines.push_back("    Exit Sub");
+            lines.push_back("Fail:");
+            // A number of a line, one between two, past the last, or small.
+            const auto value = [&]() -> long long {
+                switch (pick(4)) {
+                    case 0:
+                        if (!numbers.empty())
+                            return numbers[static_cast<std::size_t>(pick(static_cast<int>(numbers.size())))];
+                        [[fallthrough]];
+                    case 1:
+                        return 1 + pick(static_cast<int>(next));
+                    case 2:
+                        return next + pick(50);
+                    default:
+                        return 1 + pick(9);
+                }
+            };
+            const char* ops[] = {"=", "<>", "<", ">", "<=", ">="};
+            for (int c = 0, count = 1 + pick(3); c < count; ++c)
+                lines.push_back("    If Erl " + std::string(ops[pick(6)]) + " " + std::to_string(value()) +
+                                " Then x = " + std::to_string(c));
+            if (pick(2) == 0) {
+                lines.push_back("    Select Case Erl");
+                for (int c = 0, count = 1 + pick(3); c < count; ++c) {
+                    long long a = value(), b = value();
+                    if (a > b) std::swap(a, b);
+                    switch (pick(3)) {
+                        case 0:
+                            lines.push_back("    Case " + std::to_string(a));
+                            break;
+                        case 1:
+                            lines.push_back("    Case " + std::to_string(a) + " To " + std::to_string(b));
+                            break;
+                        default:
+                            lines.push_back("    Case Is " + std::string(ops[2 + pick(4)]) + " " + std::to_string(a));
+                    }
+                    lines.push_back("        x = " + std::to_string(c));
+                }
+                lines.push_back("    End Select");
+            }
+            lines.push_back("End Sub");
+            lines.push_back("");
+        }
+        lines.pop_back();
+        const long count = static_cast<long>(lines.size());
+        const bool whole = pick(2) == 0;
+        long first = whole ? 1 : 1 + pick(static_cast<int>(count)),
+             last = whole ? count : 1 + pick(static_cast<int>(count));
+        if (first > last) std::swap(first, last);
+        vbide::CodeModule module(numberingJoined(lines));
+        const std::string what =
+            "round " + std::to_string(round) + ", lines " + std::to_string(first) + " to " + std::to_string(last);
+        const std::string refusal = modNumbering::numberLines(module, first, last);
+        const std::vector<std::string> added = module.lineVector();
+        if (!refusal.empty()) {
+            ++refused;
+            EXPECT_EQ(added, lines) << what << ": a refused Add writes nothing";
+            EXPECT_NE(refusal.find("comparison of Erl"), std::string::npos) << refusal;
+            EXPECT_FALSE(inOrder && whole) << what << ": " << refusal << "\n" << numberingJoined(lines);
+            continue;
+        }
+        ++numbered;
+        expectErlAnswersKept(lines, added, what + ", Add");
+        modNumbering::unnumberLines(module, first, last);
+        expectErlAnswersKept(added, module.lineVector(), what + ", Remove");
+    }
+    EXPECT_GT(numbered, 300);
+    EXPECT_GT(refused, 0);
+}
+
+// Real code that compiles (../shared/realcode beside the repository; skipped
+// without it): every module numbered whole, and in three ranges, is numbered
+// and given back byte for byte when the numbers are taken away.
+TEST(NumberingErl, RealModulesComeBackByteForByte) {
+    namespace fs = std::filesystem;
+    fs::path root;
+    for (const char* up : {"..", "../.."})
+        if (fs::is_directory(fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode"))
+            root = fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode";
+    if (root.empty()) GTEST_SKIP() << "no ../shared/realcode beside " << QV_SOURCE_DIR;
+    long modules = 0, changed = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".bas" && ext != ".cls" && ext != ".frm" && ext != ".ctl")) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<std::string> code = vbide::parseModuleText(vbide::decodeModuleBytes(bytes)).code;
+        if (code.empty()) continue;
+        ++modules;
+        const long count = static_cast<long>(code.size());
+        for (const auto& [first, last] : {std::pair{1L, count}, std::pair{1L, count / 3}, std::pair{count / 3, count},
+                                          std::pair{count / 4 + 1, count / 2 + 1}}) {
+            if (first < 1 || last < first) continue;
+            vbide::CodeModule module(numberingJoined(code));
+            const std::vector<std::string> original = module.lineVector();
+            EXPECT_EQ(modNumbering::numberLines(module, first, last), "") << entry.path();
+            if (module.lineVector() != original) ++changed;
+            const std::vector<std::string> numbered = module.lineVector();
+            modNumbering::unnumberLines(module, first, last);
+            const std::vector<std::string>& back = module.lineVector();
+            ASSERT_EQ(back.size(), original.size());
+            for (std::size_t l = 0; l < original.size(); ++l)
+                ASSERT_EQ(back[l], original[l]) << entry.path() << " lines " << first << " to " << last << ", line "
+                                                << l + 1 << " numbered: " << numbered[l];
+        }
+    }
+    EXPECT_GT(modules, 50);
+    EXPECT_GT(changed, modules / 2);
 }

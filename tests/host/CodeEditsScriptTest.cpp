@@ -380,10 +380,11 @@ TEST_F(CodeEditsScript, NumbersErlIsComparedWithAreTargets) {
          "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Remove\"\n"
          "print basErl\n",
          // Add: each number Erl is compared with follows its line (10 is
-         // 60); "Is > 100" and "5 To 9" name no line and stay. Remove: the
-         // named lines keep their numbers, and so does 110, which without
-         // its number would give Erl 80 and be taken for line 80's error;
-         // in B, 210 stays below 200 for the same reason, and "Erl <> 0"
+         // 60); "Is > 100" and "5 To 9" are true for no line and stay. The
+         // handler's lines, which gave Erl 30 that "Case 30" takes, stay
+         // without a number of their own. Remove: the named lines keep their
+         // numbers; in B, 210 stays below 200, which without its number would
+         // give Erl 200 and be taken for line 200's error, and "Erl <> 0"
          // keeps none.
          "Option Explicit\n"
          "Dim x As Long\n"
@@ -395,9 +396,9 @@ TEST_F(CodeEditsScript, NumbersErlIsComparedWithAreTargets) {
          "80  x = 3\n"
          "    Exit Sub\n"
          "Fail:\n"
-         "110     If Erl = 60 Then x = 0\n"
-         "120     If 70 <> Erl Then x = Erl + 10\n"
-         "130     Select Case VBA.Erl\n"
+         "    If Erl = 60 Then x = 0\n"
+         "    If 70 <> Erl Then x = Erl + 10\n"
+         "    Select Case VBA.Erl\n"
          "    Case 80, Is > 100, 5 To 9\n"
          "    End Select\n"
          "End Sub\n"
@@ -422,7 +423,7 @@ TEST_F(CodeEditsScript, NumbersErlIsComparedWithAreTargets) {
          "80  x = 3\n"
          "    Exit Sub\n"
          "Fail:\n"
-         "110     If Erl = 60 Then x = 0\n"
+         "    If Erl = 60 Then x = 0\n"
          "    If 70 <> Erl Then x = Erl + 10\n"
          "    Select Case VBA.Erl\n"
          "    Case 80, Is > 100, 5 To 9\n"
@@ -487,6 +488,244 @@ TEST_F(CodeEditsScript, NumbersErlIsComparedWithAreTargets) {
             at = next;
         }
     }
+}
+
+// Add keeps what every comparison of Erl answers for an error on every line:
+// a bound between two lines' numbers goes between their new numbers ("Case
+// 10 To 15" over lines 10 and 20 becomes "Case 60 To 65"), the user's own
+// 100, 200 and 400 renumbered take "Erl < 300" and "Case 150 To 450" along,
+// a number continued onto the next line follows its line; where the numbers
+// asked for cannot keep an answer (a selection numbered 30 and 40 above a
+// line 20 that "Erl >= 20" asks for), Add says so and writes nothing. Remove
+// keeps the answers too.
+TEST_F(CodeEditsScript, LineNumbersKeepWhatErlComparisonsAnswer) {
+    const auto folder = m_dir / "ErlBounds";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Bounds.vbp", std::ios::binary) << "Type=Exe\r\nModule=basBounds; basBounds.bas\r\n";
+    std::ofstream(folder / "basBounds.bas", std::ios::binary) << "Attribute VB_Name = \"basBounds\"\r\n"
+                                                                 "Option Explicit\r\n"              // 1
+                                                                 "Dim x As Long\r\n"                // 2
+                                                                 "\r\n"                             // 3
+                                                                 "Sub A()\r\n"                      // 4
+                                                                 "    On Error GoTo Fail\r\n"       // 5
+                                                                 "10  x = 1\r\n"                    // 6
+                                                                 "20  x = 2\r\n"                    // 7
+                                                                 "    Exit Sub\r\n"                 // 8
+                                                                 "Fail:\r\n"                        // 9
+                                                                 "    Select Case Erl\r\n"          // 10
+                                                                 "    Case 10 To 15\r\n"            // 11
+                                                                 "        x = 0\r\n"                // 12
+                                                                 "    Case Is > 15\r\n"             // 13
+                                                                 "        x = 1\r\n"                // 14
+                                                                 "    End Select\r\n"               // 15
+                                                                 "    If Erl < 15 Then x = 2\r\n"   // 16
+                                                                 "End Sub\r\n"                      // 17
+                                                                 "\r\n"                             // 18
+                                                                 "Sub B()\r\n"                      // 19
+                                                                 "    On Error GoTo Fail\r\n"       // 20
+                                                                 "100 x = 1\r\n"                    // 21
+                                                                 "200 x = 2\r\n"                    // 22
+                                                                 "400 x = 3\r\n"                    // 23
+                                                                 "    Exit Sub\r\n"                 // 24
+                                                                 "Fail:\r\n"                        // 25
+                                                                 "    If Erl < 300 Then x = 0\r\n"  // 26
+                                                                 "    Select Case Erl\r\n"          // 27
+                                                                 "    Case 150 To 450\r\n"          // 28
+                                                                 "        x = 1\r\n"                // 29
+                                                                 "    End Select\r\n"               // 30
+                                                                 "End Sub\r\n"                      // 31
+                                                                 "\r\n"                             // 32
+                                                                 "Sub C()\r\n"                      // 33
+                                                                 "    On Error GoTo Fail\r\n"       // 34
+                                                                 "10  x = 1\r\n"                    // 35
+                                                                 "20  x = 2\r\n"                    // 36
+                                                                 "    Exit Sub\r\n"                 // 37
+                                                                 "Fail:\r\n"                        // 38
+                                                                 "    If Erl = _\r\n"               // 39
+                                                                 "        10 Then x = 0\r\n"        // 40
+                                                                 "End Sub\r\n"                      // 41
+                                                                 "\r\n"                             // 42
+                                                                 "Sub D()\r\n"                      // 43
+                                                                 "    On Error GoTo Fail\r\n"       // 44
+                                                                 "    x = 1\r\n"                    // 45
+                                                                 "    x = 2\r\n"                    // 46
+                                                                 "20  x = 3\r\n"                    // 47
+                                                                 "    Exit Sub\r\n"                 // 48
+                                                                 "Fail:\r\n"                        // 49
+                                                                 "    If Erl >= 20 Then x = 0\r\n"  // 50
+                                                                 "End Sub\r\n";                     // 51
+    const auto r = runScript(std::string(kFirstStart) + "open \"" + folder.string() +
+                             "\"\n"
+                             // Lines 45 and 46 would be 450 and 460, above a 20.
+                             "answer msgbox ok \"the comparison of Erl in \"\"If Erl >= 20 Then x = 0\"\" (line 50) "
+                             "would give another answer for an error in line 45\"\n"
+                             "select basBounds 45 1 46 1\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Add\"\n"
+                             "print basBounds\n"
+                             "select basBounds 1 1 41 1\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Add\"\n"
+                             "print basBounds\n"
+                             "click \"Quorvan/&Quorvan/&Error/&Line Numbers/&Remove\"\n"
+                             "print basBounds\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // As it was; numbered (A: 10 and 20 are 60 and 70, 15 between them 65;
+    // B: 100, 200 and 400 are 210, 220 and 230, 300 is 225 and 150 is 215;
+    // C: the continued 10 is 350); the numbers taken away again, those the
+    // comparisons need kept (B's 100 goes: no answer needs it).
+    EXPECT_EQ(r.out, std::string("Option Explicit\n"
+                                 "Dim x As Long\n"
+                                 "\n"
+                                 "Sub A()\n"
+                                 "    On Error GoTo Fail\n"
+                                 "10  x = 1\n"
+                                 "20  x = 2\n"
+                                 "    Exit Sub\n"
+                                 "Fail:\n"
+                                 "    Select Case Erl\n"
+                                 "    Case 10 To 15\n"
+                                 "        x = 0\n"
+                                 "    Case Is > 15\n"
+                                 "        x = 1\n"
+                                 "    End Select\n"
+                                 "    If Erl < 15 Then x = 2\n"
+                                 "End Sub\n"
+                                 "\n"
+                                 "Sub B()\n"
+                                 "    On Error GoTo Fail\n"
+                                 "100 x = 1\n"
+                                 "200 x = 2\n"
+                                 "400 x = 3\n"
+                                 "    Exit Sub\n"
+                                 "Fail:\n"
+                                 "    If Erl < 300 Then x = 0\n"
+                                 "    Select Case Erl\n"
+                                 "    Case 150 To 450\n"
+                                 "        x = 1\n"
+                                 "    End Select\n"
+                                 "End Sub\n"
+                                 "\n"
+                                 "Sub C()\n"
+                                 "    On Error GoTo Fail\n"
+                                 "10  x = 1\n"
+                                 "20  x = 2\n"
+                                 "    Exit Sub\n"
+                                 "Fail:\n"
+                                 "    If Erl = _\n"
+                                 "        10 Then x = 0\n"
+                                 "End Sub\n"
+                                 "\n"
+                                 "Sub D()\n"
+                                 "    On Error GoTo Fail\n"
+                                 "    x = 1\n"
+                                 "    x = 2\n"
+                                 "20  x = 3\n"
+                                 "    Exit Sub\n"
+                                 "Fail:\n"
+                                 "    If Erl >= 20 Then x = 0\n"
+                                 "End Sub\n") +
+                         std::string("Option Explicit\n"
+                                     "Dim x As Long\n"
+                                     "\n"
+                                     "Sub A()\n"
+                                     "50     On Error GoTo Fail\n"
+                                     "60  x = 1\n"
+                                     "70  x = 2\n"
+                                     "    Exit Sub\n"
+                                     "Fail:\n"
+                                     "100     Select Case Erl\n"
+                                     "    Case 60 To 65\n"
+                                     "120         x = 0\n"
+                                     "    Case Is > 65\n"
+                                     "140         x = 1\n"
+                                     "    End Select\n"
+                                     "160     If Erl < 65 Then x = 2\n"
+                                     "End Sub\n"
+                                     "\n"
+                                     "Sub B()\n"
+                                     "200     On Error GoTo Fail\n"
+                                     "210 x = 1\n"
+                                     "220 x = 2\n"
+                                     "230 x = 3\n"
+                                     "    Exit Sub\n"
+                                     "Fail:\n"
+                                     "260     If Erl < 225 Then x = 0\n"
+                                     "270     Select Case Erl\n"
+                                     "    Case 215 To 450\n"
+                                     "290         x = 1\n"
+                                     "    End Select\n"
+                                     "End Sub\n"
+                                     "\n"
+                                     "Sub C()\n"
+                                     "340     On Error GoTo Fail\n"
+                                     "350  x = 1\n"
+                                     "360  x = 2\n"
+                                     "    Exit Sub\n"
+                                     "Fail:\n"
+                                     "390     If Erl = _\n"
+                                     "        350 Then x = 0\n"
+                                     "End Sub\n"
+                                     "\n"
+                                     "Sub D()\n"
+                                     "    On Error GoTo Fail\n"
+                                     "    x = 1\n"
+                                     "    x = 2\n"
+                                     "20  x = 3\n"
+                                     "    Exit Sub\n"
+                                     "Fail:\n"
+                                     "    If Erl >= 20 Then x = 0\n"
+                                     "End Sub\n") +
+                         std::string("Option Explicit\n"
+                                     "Dim x As Long\n"
+                                     "\n"
+                                     "Sub A()\n"
+                                     "    On Error GoTo Fail\n"
+                                     "60  x = 1\n"
+                                     "70  x = 2\n"
+                                     "    Exit Sub\n"
+                                     "Fail:\n"
+                                     "    Select Case Erl\n"
+                                     "    Case 60 To 65\n"
+                                     "        x = 0\n"
+                                     "    Case Is > 65\n"
+                                     "        x = 1\n"
+                                     "    End Select\n"
+                                     "    If Erl < 65 Then x = 2\n"
+                                     "End Sub\n"
+                                     "\n"
+                                     "Sub B()\n"
+                                     "    On Error GoTo Fail\n"
+                                     "x = 1\n"
+                                     "220 x = 2\n"
+                                     "230 x = 3\n"
+                                     "    Exit Sub\n"
+                                     "Fail:\n"
+                                     "    If Erl < 225 Then x = 0\n"
+                                     "    Select Case Erl\n"
+                                     "    Case 215 To 450\n"
+                                     "        x = 1\n"
+                                     "    End Select\n"
+                                     "End Sub\n"
+                                     "\n"
+                                     "Sub C()\n"
+                                     "    On Error GoTo Fail\n"
+                                     "350  x = 1\n"
+                                     "360  x = 2\n"
+                                     "    Exit Sub\n"
+                                     "Fail:\n"
+                                     "    If Erl = _\n"
+                                     "        350 Then x = 0\n"
+                                     "End Sub\n"
+                                     "\n"
+                                     "Sub D()\n"
+                                     "    On Error GoTo Fail\n"
+                                     "    x = 1\n"
+                                     "    x = 2\n"
+                                     "20  x = 3\n"
+                                     "    Exit Sub\n"
+                                     "Fail:\n"
+                                     "    If Erl >= 20 Then x = 0\n"
+                                     "End Sub\n"));
 }
 
 }  // namespace
