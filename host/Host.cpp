@@ -1,5 +1,9 @@
 #include "host/Host.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -15,6 +19,7 @@
 #include "platform/com/AddinRegistration.h"
 #include "platform/com/Com.h"
 #include "platform/com/LibraryCheck.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/office/Application.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -87,6 +92,8 @@ Host::Host(const std::filesystem::path& home, std::ostream& out) : m_machine(hom
             m_registryUnread = e;
         }
     }
+    m_registryBase = std::make_unique<win::Registry>();
+    m_registryBase->importText(win::registry().exportText());
     platform::setCurrentUser(&m_user);
     m_user.setOutput(&m_out);
 }
@@ -114,9 +121,27 @@ void Host::setOfficeHost(const std::string& kind, std::vector<std::string> files
     for (const auto& file : files) m_hostFiles.push_back(sessionPathOf(file));
 }
 
-void Host::saveRegistry() const {
+void Host::saveRegistry() {
     if (m_registryUnread) throw *m_registryUnread;
-    win::registry().save(registryFile());
+    const std::string changes = win::registry().changesFrom(*m_registryBase);
+    // One session at a time reads the file, adds its changes and writes it:
+    // the lock is the home folder's own, which every session shares.
+    const int fd = ::open(m_machine.home().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw vb::Error(75, "Cannot write the registry file " + registryFile().string());
+    platform::ScopeGuard closeFd([fd] { ::close(fd); });
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR) throw vb::Error(75, "Cannot write the registry file " + registryFile().string());
+    win::Registry stored;
+    std::error_code ec;
+    if (std::filesystem::exists(registryFile(), ec)) {
+        if (!std::filesystem::is_regular_file(registryFile(), ec))
+            throw vb::Error(75, "Path/File access error: the registry cannot be read");
+        stored.load(registryFile());
+    }
+    stored.importText(changes);
+    stored.save(registryFile());
+    m_registryBase->clear();
+    m_registryBase->importText(win::registry().exportText());
 }
 
 std::string Host::registryUnusable() const {
@@ -383,6 +408,10 @@ std::map<std::string, Host::Command>& Host::commands() {
              method(&Host::advance)},
             {"clipboard", "prints the clipboard's text", 0, 0, false, method(&Host::clipboard)},
             {"immediate", "prints the Immediate window", 0, 0, false, method(&Host::immediate)},
+            {"pause",
+             "prints \"paused\" and waits for a line on standard input: a program that runs two sessions at once "
+             "orders them through the pipe",
+             0, 0, false, method(&Host::pause)},
         };
         std::map<std::string, Command> t;
         for (const auto& c : own) t[c.usage.substr(0, c.usage.find(' '))] = c;
@@ -823,6 +852,14 @@ void Host::advance(const ScriptLine& line) {
 
 void Host::clipboard(const ScriptLine&) {
     m_out << win::clipboardText() << '\n';
+}
+
+void Host::pause(const ScriptLine&) {
+    // Said at once, so that the program on the other end of the pipe knows
+    // the session has come this far.
+    m_out << "paused" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
 }
 
 void Host::immediate(const ScriptLine&) {

@@ -16,6 +16,7 @@
 #include "host/Script.h"
 #include "platform/core/Machine.h"
 #include "platform/vb/Error.h"
+#include "platform/win/Registry.h"
 
 namespace office {
 class Application;
@@ -112,6 +113,7 @@ private:
     void dialog(const ScriptLine& line);
     void advance(const ScriptLine& line);
     void clipboard(const ScriptLine& line);
+    void pause(const ScriptLine& line);
     void immediate(const ScriptLine& line);
 
     // Opens a project folder, a project file (.vbp) or the projects of a
@@ -137,15 +139,21 @@ private:
     // the caller does both once every library has registered).
     int registerOne(const std::filesystem::path& file, bool doRegister, bool save = true);
     std::filesystem::path registryFile() const { return m_machine.home() / "registry.reg"; }
-    // Writes the registry file whole (raises what its reading raised when it
-    // could not be read: none is written over it).
-    void saveRegistry() const;
+    // Writes into the registry file the keys and values this session changed
+    // since it read the file or last wrote it, one session at a time, so
+    // that what other sessions on the home wrote meanwhile stays; the file
+    // is written whole (raises what its reading raised when it could not be
+    // read: none is written over it).
+    void saveRegistry();
     // Why the registry cannot take a registration: "the registry cannot be
     // read" (its file was there and could not be read) or "... written"
     // (the write rule refuses its file); "" when it can.
     std::string registryUnusable() const;
     // What reading the registry file raised, when it was there and could not be read.
     std::optional<vb::Error> m_registryUnread;
+    // The registry as the session read it or last wrote it: what it changed
+    // is the difference.
+    std::unique_ptr<win::Registry> m_registryBase;
 
     platform::Machine m_machine;
     std::ostream& m_out;

@@ -24,6 +24,9 @@ packages=(
   libzip-dev
   lld
   libpugixml-dev
+  liblnk-dev
+  # liblnk.h includes libbfio.h, which liblnk-dev does not bring along.
+  libbfio-dev
   pkgconf
 )
 

@@ -3,6 +3,7 @@
 #include "platform/win/FileCheck.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <tuple>
 
 #include "platform/core/Machine.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/win/TextBuffer.h"
@@ -1042,6 +1044,32 @@ void Kill(const std::string& pathName) {
     }
 }
 
+namespace {
+
+// Renames from to to, never over a file of the new name (58): in one step
+// where the file system can, else by a link made (which fails when the name
+// is taken) and the old name dropped; a folder, which takes no link, after
+// the check the caller made under its lock.
+void renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno == EEXIST) throw Error(58);
+    if (errno != EINVAL && errno != ENOSYS) throw Error(75);
+    if (!isDir(from)) {
+        if (::link(from.c_str(), to.c_str()) != 0) throw Error(errno == EEXIST ? 58 : 75);
+        if (::unlink(from.c_str()) != 0) {
+            ::unlink(to.c_str());
+            throw Error(75);
+        }
+        return;
+    }
+    std::error_code ec;
+    if (existsAny(to)) throw Error(58);
+    fs::rename(from, to, ec);
+    if (ec) throw Error(75);
+}
+
+}  // namespace
+
 void Name(const std::string& oldPath, const std::string& newPath) {
     auto oldAbs = absolutePath(oldPath);
     auto newAbs = absolutePath(newPath);
@@ -1050,6 +1078,15 @@ void Name(const std::string& oldPath, const std::string& newPath) {
     if (upper(oldAbs[0]) != upper(newAbs[0])) throw Error(74);
     if (isRoot(newAbs)) throw Error(75);
     auto to = toLinuxOr(newAbs, 76);
+    // The check that no file has the new name and the rename are one step:
+    // the folder is locked for them against every other session, and the
+    // rename itself never replaces a file, as Windows never does.
+    const int folderFd = ::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) throw Error(76);
+    platform::ScopeGuard unlockFolder([folderFd] { ::close(folderFd); });
+    while (::flock(folderFd, LOCK_EX) != 0)
+        if (errno != EINTR) throw Error(75);
+    to = toLinuxOr(newAbs, 76);
     const bool sameEntry = key(*from) == key(to);
     if (sameEntry) {
         // Only the letter case changes: rename to the new spelling, as
@@ -1068,9 +1105,7 @@ void Name(const std::string& oldPath, const std::string& newPath) {
     // A file in use is not renamed, nor one renamed to its name (the side
     // file of an open database).
     if (inUseBelow(*from) || inUse(to)) throw Error(70);
-    std::error_code ec;
-    fs::rename(*from, to, ec);
-    if (ec) throw Error(75);
+    renameNoReplace(*from, to);
     // The file takes its own attributes along (an earlier file of the new
     // name had its own, which went with it).
     moveAttrs(*from, to);

@@ -518,6 +518,38 @@ std::vector<RegOp> parseRegText(const std::string& textIn) {
 
 }  // namespace
 
+std::string Registry::changesFrom(const Registry& before) const {
+    std::string out = "Windows Registry Editor Version 5.00\r\n";
+    std::function<void(const Key*, const Key&, const std::string&)> walk = [&](const Key* was, const Key& now,
+                                                                               const std::string& path) {
+        std::string lines;
+        for (auto& [n, v] : now.values) {
+            const auto old = was ? std::find_if(was->values.begin(), was->values.end(),
+                                                [&](auto& p) { return vb::textEquals(p.first, n); })
+                                 : now.values.end();
+            if (!was || old == was->values.end() || !(old->second == v)) lines += valueLine(n, v) + "\r\n";
+        }
+        if (was)
+            for (auto& [n, v] : was->values)
+                if (std::none_of(now.values.begin(), now.values.end(),
+                                 [&](auto& p) { return vb::textEquals(p.first, n); }))
+                    lines += (n.empty() ? std::string("@") : quote(n)) + "=-\r\n";
+        // A key made here is named even without values, so that it is made.
+        if (!lines.empty() || (!was && path.find('\\') != std::string::npos)) out += "\r\n[" + path + "]\r\n" + lines;
+        if (was)
+            for (auto& [folded, sub] : was->subs)
+                if (!now.subs.count(folded)) out += "\r\n[-" + path + "\\" + sub->name + "]\r\n";
+        for (auto& [folded, sub] : now.subs) {
+            const Key* old = nullptr;
+            if (was)
+                if (auto it = was->subs.find(folded); it != was->subs.end()) old = it->second.get();
+            walk(old, *sub, path + "\\" + sub->name);
+        }
+    };
+    for (int r = 0; r < 3; ++r) walk(&before.m_impl->roots[r], m_impl->roots[r], kRootNames[r]);
+    return out + "\r\n";
+}
+
 void Registry::importText(const std::string& text) {
     auto ops = parseRegText(text);  // all or nothing: parse first
     for (auto& op : ops) {

@@ -110,6 +110,11 @@ public:
     // "Windows Registry Editor Version 5.00" and "REGEDIT4". A malformed line
     // raises vb::Error 5 naming its line number; nothing is changed then.
     void importText(const std::string& text);
+    // The .reg text of what this registry changed from `before`: imported
+    // into `before` (or into a registry others changed since in other keys
+    // and values), it makes each key made, removed or given other values here
+    // as it is here, and leaves every other key and value alone.
+    std::string changesFrom(const Registry& before) const;
     // File forms of the above. load() reads UTF-8 (with or without BOM) or
     // UTF-16LE with BOM and replaces the whole registry; a missing file gives an
     // empty registry. save() writes UTF-8 through a temporary file beside the

@@ -3,6 +3,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/win/FileSystem.h"
+#include "platform/win/ShellLink.h"
 #include "platform/win/System.h"
 #include "platform/win/TextBuffer.h"
 
@@ -12,26 +13,11 @@ namespace {
 
 constexpr long E_FAIL = -2147467259;            // 0x80004005
 constexpr long E_PATH_NOT_FOUND = -2147024893;  // 0x80070003
-const char* const kLinkHeader = "ShellLink 1";
+// The first line of the text form earlier versions wrote for a ".lnk".
+const char* const kLegacyLinkHeader = "ShellLink 1";
 
 bool endsWithNoCase(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && vb::textEquals(s.substr(s.size() - tail.size()), tail);
-}
-
-std::string escape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 std::string unescape(const std::string& s) {
@@ -111,11 +97,26 @@ void WshShortcut::registerMembers() {
 void WshShortcut::load() {
     // (Not Dir: that would end an enumeration the caller may be walking.)
     if (!PathFileExistsA(m_fullName)) return;  // a new shortcut
-    std::string text = vb::readTextFile(m_fullName);
-    auto ls = lines(text);
-    const char* header = m_url ? "[InternetShortcut]" : kLinkHeader;
-    if (ls.empty() || ls[0] != header)
-        throw vb::Error(E_FAIL, "The file '" + m_fullName + "' is not a shortcut", "WshShortcut");
+    const std::string bytes = vb::readFileBytes(m_fullName);
+    const auto notShortcut = [this] {
+        return vb::Error(E_FAIL, "The file '" + m_fullName + "' is not a shortcut", "WshShortcut");
+    };
+    if (!m_url && looksLikeShellLink(bytes)) {
+        const auto link = readShellLink(bytes);
+        if (!link) throw notShortcut();
+        m_targetPath = link->targetPath;
+        m_arguments = link->arguments;
+        m_workingDirectory = link->workingDirectory;
+        m_description = link->description;
+        m_iconLocation = link->iconLocation;
+        m_windowStyle = link->windowStyle;
+        m_hotkey = link->hotkey;
+        return;
+    }
+    // A ".url" file, or a ".lnk" in the text form earlier versions wrote.
+    auto ls = lines(vb::decodeText(bytes));
+    const char* header = m_url ? "[InternetShortcut]" : kLegacyLinkHeader;
+    if (ls.empty() || ls[0] != header) throw notShortcut();
     for (std::size_t i = 1; i < ls.size(); ++i) {
         auto eq = ls[i].find('=');
         if (eq == std::string::npos) continue;
@@ -136,23 +137,20 @@ void WshShortcut::load() {
 }
 
 void WshShortcut::Save() {
-    std::string out;
-    if (m_url) {
-        out = "[InternetShortcut]\r\nURL=" + m_targetPath + "\r\n";
-    } else {
-        out = std::string(kLinkHeader) + "\r\n";
-        out += "TargetPath=" + escape(m_targetPath) + "\r\n";
-        out += "Arguments=" + escape(m_arguments) + "\r\n";
-        out += "WorkingDirectory=" + escape(m_workingDirectory) + "\r\n";
-        out += "Description=" + escape(m_description) + "\r\n";
-        out += "IconLocation=" + escape(m_iconLocation) + "\r\n";
-        out += "WindowStyle=" + std::to_string(m_windowStyle) + "\r\n";
-        out += "Hotkey=" + escape(m_hotkey) + "\r\n";
-    }
+    const auto unable = [this] {
+        return vb::Error(E_PATH_NOT_FOUND, "Unable to save shortcut \"" + m_fullName + "\".", "WshShortcut");
+    };
     try {
-        vb::writeUtf8File(m_fullName, out);
+        if (m_url) {
+            vb::writeUtf8File(m_fullName, "[InternetShortcut]\r\nURL=" + m_targetPath + "\r\n");
+            return;
+        }
+        const auto bytes = writeShellLink(
+            {m_targetPath, m_arguments, m_workingDirectory, m_description, m_iconLocation, m_windowStyle, m_hotkey});
+        if (!bytes) throw unable();
+        vb::writeFileBytes(m_fullName, *bytes);
     } catch (const vb::Error&) {
-        throw vb::Error(E_PATH_NOT_FOUND, "Unable to save shortcut \"" + m_fullName + "\".", "WshShortcut");
+        throw unable();
     }
 }
 

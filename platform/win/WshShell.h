@@ -3,13 +3,12 @@
 // go: CreateShortcut opens a shortcut file (reading it when it exists) and
 // the shortcut's Save writes it.
 //
-// A ".lnk" file here is our own small text format, since nothing on Linux
-// reads real shell links: the first line "ShellLink 1", then one line
-// "Name=value" per property (TargetPath, Arguments, WorkingDirectory,
-// Description, IconLocation, WindowStyle, Hotkey), UTF-8, CRLF, with "\\"
-// and "\n" escaping backslashes and line breaks in values. A ".url" file is
-// the Internet shortcut format Windows uses ("[InternetShortcut]" and
-// "URL=..."), its URL being the TargetPath.
+// A ".lnk" file is Windows' shell link (platform/win/ShellLink.h); one in the
+// text form earlier versions wrote (the first line "ShellLink 1", then one
+// line "Name=value" per property, "\\" and "\n" escaping backslashes and
+// line breaks) is still read, and written as a shell link when saved. A
+// ".url" file is the Internet shortcut format Windows uses
+// ("[InternetShortcut]" and "URL=..."), its URL being the TargetPath.
 
 #include <memory>
 #include <string>

@@ -211,4 +211,39 @@ TEST_F(RegistryTest, VbSettingsLiveUnderTheirOwnKey) {
     EXPECT_EQ(qvtest::errorOf([] { vb::GetSetting("", "s", "k"); }), 5);
 }
 
+// What one session changed, put into the registry as another session left
+// it: that session's keys and values stay, this one's changes land.
+TEST_F(RegistryTest, ChangesFromTouchOnlyWhatChanged) {
+    const std::string start =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Addins\\Mine]\r\n\"LoadBehavior\"=dword:00000003\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Addins\\Gone]\r\n\"x\"=\"1\"\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Tips]\r\n\"Show\"=\"1\"\r\n\"Old\"=\"o\"\r\n\r\n";
+    Registry before;
+    before.importText(start);
+    Registry mine;
+    mine.importText(start);
+    mine.setValue("HKCU\\Software\\Addins\\Mine", "LoadBehavior", RegValue::dword(0));
+    mine.deleteKey("HKCU\\Software\\Addins\\Gone");
+    mine.deleteValue("HKCU\\Software\\Tips", "Old");
+    mine.createKey("HKCU\\Software\\New\\Empty");
+    mine.setValue("HKLM\\Software\\Classes\\Made", "", RegValue::sz("made"));
+
+    Registry others;  // another session meanwhile: a value changed, a key added
+    others.importText(start);
+    others.setValue("HKCU\\Software\\Tips", "Show", RegValue::sz("0"));
+    others.setValue("HKCU\\Software\\Addins\\Theirs", "LoadBehavior", RegValue::dword(3));
+    others.importText(mine.changesFrom(before));
+
+    EXPECT_EQ(others.getValue("HKCU\\Software\\Addins\\Mine", "LoadBehavior"), RegValue::dword(0));
+    EXPECT_FALSE(others.keyExists("HKCU\\Software\\Addins\\Gone"));
+    EXPECT_FALSE(others.getValue("HKCU\\Software\\Tips", "Old"));
+    EXPECT_TRUE(others.keyExists("HKCU\\Software\\New\\Empty"));
+    EXPECT_EQ(others.getValue("HKLM\\Software\\Classes\\Made", ""), RegValue::sz("made"));
+    EXPECT_EQ(others.getValue("HKCU\\Software\\Tips", "Show"), RegValue::sz("0"));
+    EXPECT_EQ(others.getValue("HKCU\\Software\\Addins\\Theirs", "LoadBehavior"), RegValue::dword(3));
+    // Nothing changed: nothing to put.
+    EXPECT_EQ(before.changesFrom(before).find('['), std::string::npos);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "WinTestSupport.h"
 #include "platform/win/HtmlHelp.h"
+#include "platform/win/ShellLink.h"
 #include "platform/win/WshShell.h"
 
 namespace {
@@ -58,32 +59,159 @@ TEST_F(ShellTest, HtmlHelpRecordsCommandsAndOpensClosableWindows) {
     EXPECT_FALSE(IsWindow(ctx));
 }
 
-TEST_F(ShellTest, ShortcutsSaveAndReadBack) {
+// Little-endian bytes, as a shell link holds its numbers.
+std::string le(std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+}
+
+std::string utf16(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+}
+
+std::string counted(const std::string& ascii) {
+    return le(static_cast<std::uint32_t>(ascii.size()), 2) + utf16(ascii);
+}
+
+// A shortcut laid out as Windows' shell writes one for D:\Team\Other.bas: the
+// header with times, size and attributes, the item ID list (the computer,
+// the drive, the folder, the file), the link information (volume with its
+// label and serial number, the local base path in ANSI, an empty suffix),
+// the relative path and working folder in UTF-16, and a tracker block.
+std::string windowsShortcut() {
+    const std::string clsid("\x01\x14\x02\x00\x00\x00\x00\x00\xC0\x00\x00\x00\x00\x00\x00\x46", 16);
+    std::string header = le(0x4C, 4) + clsid;
+    header += le(0x1 | 0x2 | 0x8 | 0x10 | 0x80, 4);  // IDList, LinkInfo, relative path, working dir, Unicode
+    header += le(0x20, 4);                           // archive
+    const std::string time = le(0xD53E8000, 4) + le(0x01D2A3B4, 4);
+    header += time + time + time;
+    header += le(1234, 4) + le(0, 4) + le(1, 4) + le(0, 2) + std::string(10, '\0');
+
+    const auto item = [](const std::string& body) { return le(static_cast<std::uint32_t>(body.size() + 2), 2) + body; };
+    std::string ids =
+        item("\x1F\x50" + std::string("\xE0\x4F\xD0\x20\xEA\x3A\x69\x10\xA2\xD8\x08\x00\x2B\x30\x30\x9D", 16));
+    ids += item("\x2F" + std::string("D:\\") + std::string(19, '\0'));
+    ids += item(std::string("\x31\x00", 2) + le(0, 4) + le(0, 4) + le(0x10, 2) + "Team" + std::string(2, '\0'));
+    ids += item(std::string("\x32\x00", 2) + le(1234, 4) + le(0, 4) + le(0x20, 2) + "Other.bas" + std::string(1, '\0'));
+    ids += le(0, 2);
+    const std::string idList = le(static_cast<std::uint32_t>(ids.size()), 2) + ids;
+
+    const std::string label = "Data";
+    const std::string volume = le(static_cast<std::uint32_t>(16 + label.size() + 1), 4) + le(3, 4) + le(0x1C2B3A49, 4) +
+                               le(0x10, 4) + label + std::string(1, '\0');
+    const std::string base = "D:\\Team\\Other.bas";
+    const std::uint32_t volumeAt = 0x1C, baseAt = volumeAt + static_cast<std::uint32_t>(volume.size());
+    const std::uint32_t suffixAt = baseAt + static_cast<std::uint32_t>(base.size() + 1);
+    std::string info = le(0x1C, 4) + le(0x1, 4) + le(volumeAt, 4) + le(baseAt, 4) + le(0, 4) + le(suffixAt, 4) +
+                       volume + base + std::string(1, '\0') + std::string(1, '\0');
+    info = le(static_cast<std::uint32_t>(info.size() + 4), 4) + info;
+
+    const std::string strings = counted("..\\Team\\Other.bas") + counted("D:\\Team");
+    const std::string tracker = le(0x60, 4) + le(0xA0000003, 4) + le(0x58, 4) + le(0, 4) + "teampc" +
+                                std::string(10, '\0') + std::string(64, '\x5A');
+    return header + idList + info + strings + tracker + le(0, 4);
+}
+
+TEST_F(ShellTest, AShortcutWindowsWroteIsRead) {
+    putBytes("C:\\Team\\Other.bas.lnk", windowsShortcut());
+    WshShell shell;
+    auto link = shell.CreateShortcut("C:\\Team\\Other.bas.lnk");
+    EXPECT_EQ(link->TargetPath(), "D:\\Team\\Other.bas");
+    EXPECT_EQ(link->WorkingDirectory(), "D:\\Team");
+    EXPECT_EQ(link->Arguments(), "");
+    EXPECT_EQ(link->IconLocation(), ",0");
+    EXPECT_EQ(link->WindowStyle(), 1);
+}
+
+TEST_F(ShellTest, ShortcutsSaveAsShellLinksAndReadBack) {
     WshShell shell;
     const char* path = "C:\\vbcode\\Fragments\\Trim.bas.lnk";
     putBytes("C:\\vbcode\\Fragments\\Trim.bas", "code");
     auto link = shell.CreateShortcut(path);
     EXPECT_EQ(link->TargetPath(), "");
-    link->TargetPath("C:\\vbcode\\Lib\\Tr\xc3\xafm \\ \"x\".bas");
+    // A character beyond the ANSI code page, one within it, quotes, a line break.
+    link->TargetPath("C:\\vbcode\\Lib\\Tr\xc3\xafm \xe2\x82\xac\xce\xa9 \"x\".bas");
     link->Description("two\nlines");
+    link->Arguments("/a \"b c\"");
+    link->WorkingDirectory("C:\\vbcode");
+    link->IconLocation("C:\\icons.dll,-3");
+    link->WindowStyle(7);
+    link->Hotkey("Ctrl+Alt+F7");
     link->Save();
+    EXPECT_TRUE(looksLikeShellLink(bytesOf(path)));
 
     auto again = shell.CreateShortcut("c:\\VBCODE\\fragments\\trim.bas.LNK");
-    EXPECT_EQ(again->TargetPath(), "C:\\vbcode\\Lib\\Tr\xc3\xafm \\ \"x\".bas");
+    EXPECT_EQ(again->TargetPath(), "C:\\vbcode\\Lib\\Tr\xc3\xafm \xe2\x82\xac\xce\xa9 \"x\".bas");
     EXPECT_EQ(again->Description(), "two\nlines");
-    EXPECT_EQ(again->IconLocation(), ",0");
+    EXPECT_EQ(again->Arguments(), "/a \"b c\"");
+    EXPECT_EQ(again->WorkingDirectory(), "C:\\vbcode");
+    EXPECT_EQ(again->IconLocation(), "C:\\icons.dll,-3");
+    EXPECT_EQ(again->WindowStyle(), 7);
+    EXPECT_EQ(again->Hotkey(), "Ctrl+Alt+F7");
     EXPECT_EQ(vb::CStr(vb::CallByName(again, "TargetPath", vb::VbGet)), again->TargetPath());
 
+    // A target on no drive is kept as the relative path; a string longer
+    // than the format holds is not saved.
+    again->TargetPath("..\\Lib\\Trim.bas");
+    again->Save();
+    EXPECT_EQ(shell.CreateShortcut(path)->TargetPath(), "..\\Lib\\Trim.bas");
+    again->Description(std::string(70000, 'x'));
+    EXPECT_NE(errorOf([&] { again->Save(); }), 0);
+    EXPECT_EQ(shell.CreateShortcut(path)->TargetPath(), "..\\Lib\\Trim.bas");
+
     EXPECT_EQ(errorOf([&] { shell.CreateShortcut("C:\\vbcode\\Fragments\\Trim.bas"); }), 5);
-    putBytes("C:\\fake.lnk", "not a link");
-    try {
-        shell.CreateShortcut("C:\\fake.lnk");
-        ADD_FAILURE() << "a non-shortcut file was read";
-    } catch (const vb::Error& e) {
-        EXPECT_NE(e.Description().find("C:\\fake.lnk"), std::string::npos) << e.Description();
+    for (const std::string& junk : {std::string("not a link"), windowsShortcut().substr(0, 60)}) {
+        putBytes("C:\\fake.lnk", junk);
+        try {
+            shell.CreateShortcut("C:\\fake.lnk");
+            ADD_FAILURE() << "a non-shortcut file was read";
+        } catch (const vb::Error& e) {
+            EXPECT_NE(e.Description().find("C:\\fake.lnk"), std::string::npos) << e.Description();
+        }
     }
     auto lost = shell.CreateShortcut("C:\\nofolder\\x.lnk");
     EXPECT_NE(errorOf([&] { lost->Save(); }), 0);
+}
+
+// A shortcut in the text form earlier versions wrote opens, and its next save
+// writes a shell link.
+TEST_F(ShellTest, AShortcutOfEarlierVersionsStillOpens) {
+    putBytes("C:\\old.lnk",
+             "ShellLink 1\r\nTargetPath=C:\\\\vbcode\\\\Old.bas\r\nDescription=two\\nlines\r\nWindowStyle=3\r\n"
+             "Hotkey=Alt+X\r\n");
+    WshShell shell;
+    auto link = shell.CreateShortcut("C:\\old.lnk");
+    EXPECT_EQ(link->TargetPath(), "C:\\vbcode\\Old.bas");
+    EXPECT_EQ(link->Description(), "two\nlines");
+    EXPECT_EQ(link->WindowStyle(), 3);
+    link->Save();
+    EXPECT_TRUE(looksLikeShellLink(bytesOf("C:\\old.lnk")));
+    auto again = shell.CreateShortcut("C:\\old.lnk");
+    EXPECT_EQ(again->TargetPath(), "C:\\vbcode\\Old.bas");
+    EXPECT_EQ(again->Hotkey(), "Alt+X");
+}
+
+TEST(ShellLinkHotkey, TextAndValueAgree) {
+    const std::pair<const char*, unsigned> table[] = {
+        {"", 0},
+        {"A", 'A'},
+        {"Ctrl+Alt+F", 0x600 | 'F'},
+        {"Shift+9", 0x100 | '9'},
+        {"Alt+F24", 0x487},
+        {"Ctrl+F1", 0x270},
+        {"Ctrl+Alt+Shift+Z", 0x700 | 'Z'},
+    };
+    for (const auto& [text, value] : table) {
+        EXPECT_EQ(hotkeyValue(text), value) << text;
+        EXPECT_EQ(hotkeyText(value), text) << text;
+    }
+    for (const char* junk : {"Ctrl+", "Meta+A", "F25", "F0", "Space", "Ctrl+AB"})
+        EXPECT_EQ(hotkeyValue(junk), 0u) << junk;
+    EXPECT_EQ(hotkeyValue("control+shift+q"), 0x300u | 'Q');
+    EXPECT_EQ(hotkeyText(0x220), "");  // a key outside the table
 }
 
 }  // namespace
