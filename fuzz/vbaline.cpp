@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string why = quorvix::basGlobal::LineGrammarRefusal(text);
     check(why == quorvix::basGlobal::LineGrammarRefusal(text), "the grammar answers twice alike");
     if (text.find_first_of("\r\n") == std::string::npos && vb::lex::commentStart(text) == std::string::npos &&
-        (text.empty() || text.back() != '_'))
+        (tokens.empty() || tokens.back().kind != Kind::Continuation))
         check(why.empty() == quorvix::basGlobal::LineGrammarRefusal(text + " ' note").empty(),
               "a comment changes the grammar's answer", text);
     return 0;

@@ -27,7 +27,7 @@ programs() {
 # The dictionary a program uses, if any.
 dictionary() {
     case "$1" in
-        modulefile | procindex | scan | declparse | fragment | templates | buildentry | numbering | explicitarg | codeline | typedtext | procspan)
+        modulefile | procindex | scan | declparse | fragment | templates | buildentry | numbering | explicitarg | codeline | typedtext | procspan | vbaline)
             echo fuzz/vba.dict
             ;;
         inifile | profile) echo fuzz/ini.dict ;;

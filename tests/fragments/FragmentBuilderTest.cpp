@@ -219,6 +219,22 @@ TEST_F(FragmentBuilderTest, FieldWithNothingSelectedIsLeftAlone) {
     EXPECT_EQ(f.rtxtContent.Text(), before);
 }
 
+// A field filled by typing its name fills each place of that field in the
+// code; the same text inside a string literal is the literal's and stays.
+TEST_F(FragmentBuilderTest, AFieldsTextInsideALiteralStaysWhenTheFieldIsFilled) {
+    put(root + "\\A.bas", "x = {LONG}: MsgBox \"Use {LONG} here\": y = {LONG} + [a{LONG}]\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open();
+    user.onForm<frmList>("frmList",
+                         [](frmList& l, ui::UserActions& a) { a.doubleClickEntry(l.lstList, "<Start Typing>"); })
+        .onForm<frmTextInput>("frmTextInput", [](frmTextInput& i, ui::UserActions& a) {
+            a.type(i.txtInput, "lngX");
+            a.pressKey(i.txtInput, "Enter");
+        });
+    clickInto(f, "{LONG}");
+    EXPECT_EQ(f.rtxtContent.Text(), "x = lngX: MsgBox \"Use {LONG} here\": y = lngX + [a{LONG}]\r\n");
+}
+
 TEST_F(FragmentBuilderTest, ObjectNameIsNotAvailableYet) {
     put(root + "\\A.bas", "x = {STRING}\r\n");
     editor("Sub Work()\r\n    |\r\nEnd Sub");
