@@ -54,7 +54,9 @@ TEST_F(InventoryScript, TheMenuWritesTheInventoryIntoTheDatabasesProject) {
         "Public Const fldProductName As String = \"ProductName\"\n"
         "Public Const fldUnitPrice As String = \"UnitPrice\"\n"
         "Public Const fldDiscontinued As String = \"Discontinued\"\n"
-        "Public Const Orders As String = \"Orders\"\n"
+        // basOrders has a Public Function Orders: a constant of that name
+        // beside it would make every Orders of the project ambiguous.
+        "Public Const Orders1 As String = \"Orders\"\n"
         "Public Const fldOrderID As String = \"OrderID\"\n"
         "Public Const fldQuantity As String = \"Quantity\"\n"
         "Public Const fldOrderDate As String = \"OrderDate\"\n"

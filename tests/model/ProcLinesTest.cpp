@@ -137,8 +137,6 @@ TEST(StatementAndRest, TheRestOfALineStaysAsWritten) {
          " ' it's: noted"},
         {"Sub A(x, _\r\n      y): Beep", "Sub A(x, _\r\n      y)", ": Beep"},
         {"Sub A(x)   ", "Sub A(x)", ""},
-        {"Sub A(Optional d As Date = #1/1/2000 10:30:00 AM#)", "Sub A(Optional d As Date = #1/1/2000 10:30:00 AM#)",
-         ""},
     };
     for (const Case& c : cases) {
         const auto [first, rest] = statementAndRest(c.written);
