@@ -35,6 +35,7 @@
 #include "tests/support/BlockCheck.h"
 #include "tests/support/CompileCheck.h"
 #include "tests/support/TestVbe.h"
+#include "tests/support/WindowsShortcut.h"
 
 using namespace quorvix;
 
@@ -1144,6 +1145,25 @@ TEST_F(FragmentBuilderTest, LoopsDeepFoldersAndDeviceNamesArePassedBy) {
     f.tvFiles.Nodes().Item(root + "\\Deep").Expanded(true);
     u().pickNode(f.tvFiles, f.tvFiles.Nodes().Item(root + "\\Deep\\d"));
     EXPECT_EQ(listed(f), std::vector<std::string>{"Top"});
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+// A shortcut a teammate made on Windows, and one in the text form earlier
+// versions wrote, stand for their fragments in the folder they are in.
+TEST_F(FragmentBuilderTest, ShortcutsMadeOnWindowsAndByEarlierVersionsAreListed) {
+    put(root + "\\Shared\\Other.bas", "o = 1\r\n");
+    put(root + "\\Shared\\Older.bas", "p = 2\r\n");
+    put(root + "\\Team\\Other.bas.lnk", qvtest::windowsShortcut(root + "\\Shared\\Other.bas", root + "\\Shared"));
+    std::string escaped;
+    for (char c : root + "\\Shared\\Older.bas") escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    put(root + "\\Team\\Older.bas.lnk", "ShellLink 1\r\nTargetPath=" + escaped + "\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Team");
+    ASSERT_EQ(listed(f), (std::vector<std::string>{"Older", "Other"}));
+    EXPECT_EQ(f.lvList.ListItems().Item(2).Key(), root + "\\Shared\\Other.bas");
+    EXPECT_EQ(f.lvList.ListItems().Item(2).ForeColor(), FragmentFiles::kShortcutColor);
+    u().pickItem(f.lvList, f.lvList.ListItems().Item(2));
+    EXPECT_EQ(f.rtxtContent.Text(), "o = 1\r\n");
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 
