@@ -5,7 +5,9 @@
 // Once with the code as the editor writes it (keywords in their own letter
 // case), once with every word in lower case, so that the colouring rewrites
 // each listed word. Beside them, the floor: reading the same file once.
-// Then a fragment with many fill-in fields inserted into a procedure, as the
+// Then the builder opened on a folder of range(0) fragments (with a shortcut
+// every tenth), the time each opening takes growing with the files, not
+// with their square. Then a fragment with many fill-in fields inserted into a procedure, as the
 // Insert button does it: each field named, each name declared once, the text
 // written at the caret.
 
@@ -28,6 +30,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "platform/win/WshShell.h"
 #include "src/base/basGlobal.h"
 #include "src/base/modCodeFolders.h"
 #include "src/base/modIniVarsQuorvan.h"
@@ -163,8 +166,31 @@ void BM_FragmentInsertFields(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));  // fields per second
 }
 
+void BM_FragmentBuilderOpenFolder(benchmark::State& state) {
+    FragmentBenchSession s("x = 1\r\n");
+    const auto folder = s.file.parent_path();
+    for (long i = 0; i < state.range(0); ++i) {
+        const std::string name = "Frag" + std::to_string((i * 7919) % state.range(0));
+        std::ofstream(folder / (name + ".bas"), std::ios::binary) << "x = " << i << "\r\n";
+        if (i % 10 == 0) {
+            win::WshShell shell;
+            auto link = shell.CreateShortcut(s.folder + "\\Link" + std::to_string(i) + ".bas.lnk");
+            link->TargetPath(s.folder + "\\" + name + ".bas");
+            link->Save();
+        }
+    }
+    auto& form = ui::defaultInstance<quorvix::frmFragments>();
+    ui::Load(form);
+    for (auto _ : state) {
+        form.init(s.folder, "");
+        if (form.lvList.ListItems().Count() < state.range(0)) state.SkipWithError("the folder is not listed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));  // files per second
+}
+
 }  // namespace
 
+BENCHMARK(BM_FragmentBuilderOpenFolder)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FragmentInsertFields)->Arg(1150)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FragmentReadFileFloor)->Arg(3000)->Arg(6000)->Arg(15000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FragmentPreview)->Arg(3000)->Arg(6000)->Arg(15000)->Unit(benchmark::kMillisecond);

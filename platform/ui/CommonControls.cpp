@@ -667,7 +667,9 @@ const std::string& ListItem::Key() const {
 void ListItem::Key(const std::string& v) {
     check();
     m_list->m_items.checkKey(v, this);
+    m_list->m_items.unkeyed(this);
     m_key = v;
+    m_list->m_items.keyed(this);
 }
 const vb::Variant& ListItem::Tag() const {
     check();
@@ -793,7 +795,10 @@ ListItem& ListItemsCollection::Add(const KeyOrIndex& index, const std::string& k
     item->m_icon = icon;
     item->m_smallIcon = smallIcon;
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), item);
-    renumber();
+    // Only the items from the new one on move: an item added at the end
+    // costs the same however long the list is.
+    for (std::size_t i = at; i < m_items.size(); ++i) m_items[i]->m_index = static_cast<long>(i) + 1;
+    keyed(item.get());
     m_list->resort();
     return *item;
 }
@@ -802,6 +807,7 @@ void ListItemsCollection::Remove(const KeyOrIndex& which) {
     ListItem* item = m_items[at].get();
     if (m_list->m_selected == item) m_list->m_selected = nullptr;
     if (m_list->m_editing == item) m_list->m_editing = nullptr;
+    unkeyed(item);
     item->m_list = nullptr;
     m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(at));
     renumber();
@@ -809,6 +815,7 @@ void ListItemsCollection::Remove(const KeyOrIndex& which) {
 void ListItemsCollection::Clear() {
     for (auto& i : m_items) i->m_list = nullptr;
     m_items.clear();
+    m_byKey.clear();
     if (m_list) {
         m_list->m_selected = nullptr;
         m_list->m_editing = nullptr;
@@ -817,6 +824,8 @@ void ListItemsCollection::Clear() {
 
 ListView::ListView() {
     m_items.m_list = this;
+    // A list may hold a folder's thousands of files: keys are hashed.
+    m_items.m_hashed = true;
 }
 
 void ListView::resetState() {

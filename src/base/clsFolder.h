@@ -6,16 +6,20 @@
 // keep the order they were found in, so the pattern order matters. A file
 // matched by an earlier pattern is not listed twice.
 //
-// Windows opens no path longer than MAX_PATH, so a sub-folder whose path
-// would exceed it is not read: a folder link that leads back to one of its
-// ancestors therefore ends there instead of being followed for ever.
+// Reading is linear in the entries: each list is gathered, then sorted once.
+// An entry Windows would not open (a device's name such as "Nul.bas", a
+// path past MAX_PATH, so a tree nested deeper ends there) is passed by, and
+// so is a folder link that leads back to a folder above it: what a loop
+// holds is listed once, where it is.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Machine.h"
 #include "platform/vb/Collection.h"
 #include "platform/vb/Object.h"
+#include "platform/win/FileCheck.h"
 #include "src/base/clsFile.h"
 
 namespace quorvix {
@@ -41,8 +45,10 @@ public:
     static bool FolderExists(const std::string& path);
 
 private:
+    // above: what the folders above this one are (links followed).
+    bool initFolder(const std::string& path, const std::string& patterns, std::vector<vb::FileIdentity>& above);
     bool GetFiles(const std::string& patterns);
-    bool GetFolders();
+    bool GetFolders(std::vector<vb::FileIdentity>& above);
 
     std::string m_fullPath;
     std::string m_patterns;

@@ -1,4 +1,5 @@
 #include "src/base/modIniVarsQuorvan.h"
+#include "src/base/SettingsDialogStore.h"
 
 #include <map>
 #include <memory>
@@ -753,34 +754,59 @@ void Form_Load_Settings(ui::Form& form) {
     }
 }
 
+namespace {
+
+// The text a setting's control holds, as it is stored; nullopt when the form
+// has no such control.
+std::optional<std::string> controlText(ui::Form& form, int item) {
+    ui::Control* control = form.findControl(ControlNameGet(item));
+    if (!control) return std::nullopt;
+    if (auto* check = dynamic_cast<ui::CheckBox*>(control)) return check->Value() != 0 ? "-1" : "0";
+    if (auto* combo = dynamic_cast<ui::ComboBox*>(control); combo && item == 46)
+        return std::to_string(combo->ListIndex());
+    if (auto* combo2 = dynamic_cast<ui::ComboBox*>(control)) return combo2->Text();
+    if (auto* box = dynamic_cast<ui::TextBox*>(control)) return box->Text();
+    throw vb::Error(438);
+}
+
+}  // namespace
+
+std::map<int, std::string> Form_Settings_Texts(ui::Form& form) {
+    std::map<int, std::string> texts;
+    for (auto& r : kSettings)
+        vb::trapSilent([&] {
+            if (auto text = controlText(form, r.number)) texts[r.number] = *text;
+        });
+    return texts;
+}
+
 std::vector<UnstoredSettings> Form_Save_Settings(ui::Form& form) {
+    return Form_Save_Settings(form, {});
+}
+
+std::vector<UnstoredSettings> Form_Save_Settings(ui::Form& form, const std::map<int, std::string>& shown) {
     std::vector<UnstoredSettings> unstored;
     std::shared_ptr<Vx_IniFile> ini;
     std::string unwritten;  // why the file is not written, found once a file
+    bool changed = false;   // whether a value of the file was set
     for (auto& r : kSettings) {
         vb::trapSilent([&] {
             std::string target = modCodeFolders::PathCombine({modCodeFolders::AppFolder(), iniFileOf(r.number)});
             if (!ini || vb::StrComp(target, ini->Name(), vb::vbTextCompare) != 0) {
-                if (ini && !ini->Name().empty() && unwritten.empty()) ini->Save();
+                if (ini && !ini->Name().empty() && unwritten.empty() && changed) ini->Save();
+                changed = false;
                 unwritten.clear();
                 ini = std::make_shared<Vx_IniFile>();
                 ini->Name(target);
                 unwritten = ini->writeRefusal();
             }
-            ui::Control* control = form.findControl(ControlNameGet(r.number));
-            if (!control) throw vb::Error(730);
-            std::string text;
-            auto* check = dynamic_cast<ui::CheckBox*>(control);
-            if (check)
-                text = check->Value() != 0 ? "-1" : "0";
-            else if (auto* combo = dynamic_cast<ui::ComboBox*>(control); combo && r.number == 46)
-                text = std::to_string(combo->ListIndex());
-            else if (auto* combo2 = dynamic_cast<ui::ComboBox*>(control))
-                text = combo2->Text();
-            else if (auto* box = dynamic_cast<ui::TextBox*>(control))
-                text = box->Text();
-            else
-                throw vb::Error(438);
+            const auto shownText = controlText(form, r.number);
+            if (!shownText) throw vb::Error(730);
+            const std::string text = *shownText;
+            // A setting the user left as the dialog showed it is not
+            // written: another session may have stored it meanwhile.
+            if (const auto at = shown.find(r.number); at != shown.end() && at->second == text) return;
+            auto* check = dynamic_cast<ui::CheckBox*>(form.findControl(ControlNameGet(r.number)));
             const std::string section = Section2Name(r.section);
             // A file the write rule refuses (or that could not be read)
             // keeps what it holds: a value the user changed from the one the
@@ -796,9 +822,10 @@ std::vector<UnstoredSettings> Form_Save_Settings(ui::Form& form) {
                 return;
             }
             ini->Value(section, r.key, text);
+            changed = true;
         });
     }
-    if (ini && !ini->Name().empty() && unwritten.empty()) ini->Save();
+    if (ini && !ini->Name().empty() && unwritten.empty() && changed) ini->Save();
     ini.reset();
     bool ask = false;
     InitializeGlobalVars(ask);

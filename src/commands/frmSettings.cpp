@@ -11,6 +11,7 @@
 #include "platform/vbide/Window.h"
 #include "platform/win/VbSettings.h"
 #include "src/base/ComDlg.h"
+#include "src/base/SettingsDialogStore.h"
 #include "src/base/Vx_IniFile.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
@@ -109,6 +110,14 @@ void frmSettings::Form_Load() {
         m_help->init(*this, &cmdHelp, "");
     });
     step(0, [&] { tabOptions.Tab(0); });
+    // The settings as stored now: another session may have stored some
+    // since this one read them.
+    step(0, [&] {
+        if (!FirstUse) {
+            bool ask = false;
+            modIniVarsQuorvan::InitializeGlobalVars(ask);
+        }
+    });
     step(0, [&] { modIniVarsQuorvan::Form_Load_Settings(*this); });
     step(0, [&] {
         for (const auto& name : basGlobal::ErrorHandlersList())
@@ -128,11 +137,13 @@ void frmSettings::Form_Load() {
             m_watchers.push_back(watcher);
         }
         m_loadSignature = Signature();
+        m_shown = modIniVarsQuorvan::Form_Settings_Texts(*this);
     });
     step(0, [&] {
         const long atStartup = tipsetting::StoredOption(tipsetting::kAtStartup, "frmSettings.Form_Load");
         const long atBuilderOpen = tipsetting::StoredOption(tipsetting::kAtBuilderOpen, "frmSettings.Form_Load");
         chkViewTipOfTheDay.Value(atStartup == 0 && atBuilderOpen == 0 ? ui::vbUnchecked : ui::vbChecked);
+        m_shownTips = chkViewTipOfTheDay.Value();
     });
 }
 
@@ -355,7 +366,7 @@ bool frmSettings::cmdApply_Click() {
                 refused = true;
                 return;
             }
-            auto unstored = modIniVarsQuorvan::Form_Save_Settings(*this);
+            auto unstored = modIniVarsQuorvan::Form_Save_Settings(*this, m_shown);
             if (const std::string why = SaveTypePrefix(); !why.empty()) {
                 const std::string file = prefixStandardsFile();
                 auto at = std::find_if(unstored.begin(), unstored.end(),
@@ -377,15 +388,19 @@ bool frmSettings::cmdApply_Click() {
             // What is stored now is what a later Apply compares with, so that
             // taking an edit back is stored too.
             m_loadSignature = signature;
+            m_shown = modIniVarsQuorvan::Form_Settings_Texts(*this);
         }
         auto& g = basGlobal::globals();
         if (g.gSearchWindow && g.gSearchWindow->Visible() != windowSettingOn(47))
             g.gSearchWindow->Visible(windowSettingOn(47));
         if (g.gExplorerWindow && g.gExplorerWindow->Visible() != windowSettingOn(48))
             g.gExplorerWindow->Visible(windowSettingOn(48));
-        const std::string tips = std::to_string(chkViewTipOfTheDay.Value());
-        vb::SaveSetting(tipsetting::kApp, tipsetting::kSection, tipsetting::kAtStartup, tips);
-        vb::SaveSetting(tipsetting::kApp, tipsetting::kSection, tipsetting::kAtBuilderOpen, tips);
+        if (chkViewTipOfTheDay.Value() != m_shownTips) {
+            const std::string tips = std::to_string(chkViewTipOfTheDay.Value());
+            vb::SaveSetting(tipsetting::kApp, tipsetting::kSection, tipsetting::kAtStartup, tips);
+            vb::SaveSetting(tipsetting::kApp, tipsetting::kSection, tipsetting::kAtBuilderOpen, tips);
+            m_shownTips = chkViewTipOfTheDay.Value();
+        }
         cmdApply.Enabled(false);
         tabOptions.SetFocus();
     });

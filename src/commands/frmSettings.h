@@ -28,6 +28,7 @@
 // basGlobal::globals().settingsDialogShow (FirstStartShow).
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +266,10 @@ private:
     // One Apply watcher per text, combo and check box, while loaded.
     std::vector<std::shared_ptr<clsApply>> m_watchers;
     std::string m_loadSignature;
+    // What each setting's control showed when the dialog opened or last
+    // stored: Apply stores only what the user changed from it.
+    std::map<int, std::string> m_shown;
+    long m_shownTips = 0;
     std::shared_ptr<clsHtmlHelpForForm> m_help;
 };
 

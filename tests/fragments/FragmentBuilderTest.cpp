@@ -35,6 +35,7 @@
 #include "tests/support/BlockCheck.h"
 #include "tests/support/CompileCheck.h"
 #include "tests/support/TestVbe.h"
+#include "tests/support/WindowsShortcut.h"
 
 using namespace quorvix;
 
@@ -1128,6 +1129,57 @@ TEST_F(FragmentBuilderTest, AnUnreadableFragmentIsSaidInPlainWords) {
     EXPECT_EQ(f.rtxtContent.Text(), "");
     EXPECT_FALSE(f.cmdOK.Enabled());
     EXPECT_TRUE(f.cmdDel.Enabled());
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+// Entries of a library folder Windows would not open, or that lead back
+// into the tree, are passed by without a word: a folder link back to its
+// parent (its fragments listed once, where they are), folders nested past
+// MAX_PATH, and a file and a folder of a device's name. Files keep the
+// order of their names without regard to case, shortcuts after them.
+TEST_F(FragmentBuilderTest, LoopsDeepFoldersAndDeviceNamesArePassedBy) {
+    put(root + "\\Team\\beta.bas", "b = 2\r\n");
+    put(root + "\\Team\\Alpha.bas", "a = 1\r\n");
+    // (Made on disk: Windows makes no file of such a name.)
+    const auto team = linux(root + "\\Team");
+    std::ofstream(team / "Nul.bas", std::ios::binary) << "n = 0\r\n";
+    std::filesystem::create_directory(team / "Con");
+    std::ofstream(team / "Con" / "Inside.bas", std::ios::binary) << "c = 3\r\n";
+    std::filesystem::create_directory_symlink(linux(root + "\\Team"), linux(root + "\\Team\\Back"));
+    std::filesystem::path deep = linux(root) / "Deep";
+    for (int level = 0; level < 200; ++level) deep /= "d";
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep / "Bottom.bas", std::ios::binary) << "z = 1\r\n";
+    put(root + "\\Deep\\d\\Top.bas", "t = 1\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Team");
+    EXPECT_EQ(listed(f), (std::vector<std::string>{"Alpha", "beta"}));
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+    // Each fragment of Team is in the library once: the link back adds no folder.
+    EXPECT_THROW(f.tvFiles.Nodes().Item(root + "\\Team\\Back"), vb::Error);
+    EXPECT_NO_THROW(f.tvFiles.Nodes().Item(root + "\\Deep\\d"));
+    f.tvFiles.Nodes().Item(root + "\\Deep").Expanded(true);
+    u().pickNode(f.tvFiles, f.tvFiles.Nodes().Item(root + "\\Deep\\d"));
+    EXPECT_EQ(listed(f), std::vector<std::string>{"Top"});
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+}
+
+// A shortcut a teammate made on Windows, and one in the text form earlier
+// versions wrote, stand for their fragments in the folder they are in.
+TEST_F(FragmentBuilderTest, ShortcutsMadeOnWindowsAndByEarlierVersionsAreListed) {
+    put(root + "\\Shared\\Other.bas", "o = 1\r\n");
+    put(root + "\\Shared\\Older.bas", "p = 2\r\n");
+    put(root + "\\Team\\Other.bas.lnk", qvtest::windowsShortcut(root + "\\Shared\\Other.bas", root + "\\Shared"));
+    std::string escaped;
+    for (char c : root + "\\Shared\\Older.bas") escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    put(root + "\\Team\\Older.bas.lnk", "ShellLink 1\r\nTargetPath=" + escaped + "\r\n");
+    editor("Sub Work()\r\n    |\r\nEnd Sub");
+    auto& f = open(root + "\\Team");
+    ASSERT_EQ(listed(f), (std::vector<std::string>{"Older", "Other"}));
+    EXPECT_EQ(f.lvList.ListItems().Item(2).Key(), root + "\\Shared\\Other.bas");
+    EXPECT_EQ(f.lvList.ListItems().Item(2).ForeColor(), FragmentFiles::kShortcutColor);
+    u().pickItem(f.lvList, f.lvList.ListItems().Item(2));
+    EXPECT_EQ(f.rtxtContent.Text(), "o = 1\r\n");
     EXPECT_EQ(reports(), std::vector<std::string>{});
 }
 

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -52,6 +54,86 @@ protected:
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.err = fileText(errFile);
         return r;
+    }
+
+    // A session running beside the test, its standard input and output
+    // pipes of the test's: its script's `pause` says "paused" and waits for
+    // a line, so that the test orders it against another session.
+    class Session {
+    public:
+        Session(const std::string& cmd, const std::filesystem::path& errFile) {
+            int in[2], out[2];
+            if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+            m_pid = ::fork();
+            if (m_pid == 0) {
+                ::dup2(in[0], 0);
+                ::dup2(out[1], 1);
+                ::close(in[0]);
+                ::close(in[1]);
+                ::close(out[0]);
+                ::close(out[1]);
+                const std::string full = cmd + " 2>'" + errFile.string() + "'";
+                ::execl("/bin/sh", "sh", "-c", full.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            ::close(in[0]);
+            ::close(out[1]);
+            m_in = in[1];
+            m_out = out[0];
+            m_errFile = errFile;
+        }
+        ~Session() { finish(); }
+        // Reads what the session prints until it has paused; false when it
+        // ended first.
+        bool paused() {
+            std::array<char, 4096> buf;
+            while (m_result.out.find("paused\n", m_seen) == std::string::npos) {
+                const ssize_t n = ::read(m_out, buf.data(), buf.size());
+                if (n <= 0) return false;
+                m_result.out.append(buf.data(), static_cast<std::size_t>(n));
+            }
+            m_seen = m_result.out.find("paused\n", m_seen) + 7;
+            return true;
+        }
+        // Lets a paused session go on.
+        void resume() {
+            if (m_in >= 0 && ::write(m_in, "\n", 1) != 1) m_result.code = -2;
+        }
+        // Lets it run to its end: what it printed and its exit code.
+        Result finish() {
+            if (m_pid <= 0) return m_result;
+            if (m_in >= 0) ::close(m_in);
+            m_in = -1;
+            std::array<char, 4096> buf;
+            ssize_t n;
+            while ((n = ::read(m_out, buf.data(), buf.size())) > 0)
+                m_result.out.append(buf.data(), static_cast<std::size_t>(n));
+            ::close(m_out);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+            m_pid = -1;
+            m_result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            m_result.err = fileText(m_errFile);
+            return m_result;
+        }
+
+    private:
+        pid_t m_pid = -1;
+        int m_in = -1, m_out = -1;
+        std::size_t m_seen = 0;
+        std::filesystem::path m_errFile;
+        Result m_result;
+    };
+
+    // Starts a session with the script (named by `name` in the test's
+    // folder) that runs beside the test until finished.
+    std::unique_ptr<Session> startScript(const std::string& name, const std::string& text) {
+        const auto file = m_dir / (name + ".vbh");
+        std::ofstream(file) << text;
+        const std::string clock = m_clock.empty() ? "" : "--clock '" + m_clock + "' ";
+        const std::string cmd = std::string("cd '") + QV_SOURCE_DIR + "' && '" + QV_BIN_DIR + "/vbehost' --home '" +
+                                m_home.string() + "' " + clock + "--script '" + file.string() + "'";
+        return std::make_unique<Session>(cmd, m_dir / (name + ".err"));
     }
 
     // Writes the script into the test's folder.
