@@ -73,15 +73,4 @@ std::string projectFileBytes(const ProjectFileText& file) {
     return out;
 }
 
-bool isComponentLineKey(std::string_view key) {
-    for (const char* k : {"Module", "Class", "Form", "UserControl", "PropertyPage", "UserDocument", "Designer"})
-        if (text::iequals(key, k)) return true;
-    return false;
-}
-
-std::string fileOfComponentLine(std::string_view value) {
-    const auto semi = value.find(';');
-    return std::string(text::trim(semi == std::string_view::npos ? value : value.substr(semi + 1)));
-}
-
 }  // namespace vbide

@@ -47,12 +47,4 @@ ProjectFileLine newProjectFileLine(const ProjectFileText& file, const std::strin
 // when the file's last line had none.
 std::string projectFileBytes(const ProjectFileText& file);
 
-// Whether a main section's key lists a component: "Module=Name; File.bas",
-// "Class=Name; File.cls", "Form=File.frm" (forms and MDI forms),
-// "UserControl=File.ctl", "PropertyPage=File.pag", "UserDocument=File.dob",
-// "Designer=File.dsr".
-bool isComponentLineKey(std::string_view key);
-// The file a component line's value names ("Name; file" or "file"), trimmed.
-std::string fileOfComponentLine(std::string_view value);
-
 }  // namespace vbide

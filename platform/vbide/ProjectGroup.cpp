@@ -10,6 +10,7 @@
 #include "platform/vbide/Enums.h"
 #include "platform/vbide/ModuleFiles.h"
 #include "platform/vbide/ProjectFileText.h"
+#include "platform/vbide/ProjectFolderParts.h"
 #include "platform/vbide/TextUtil.h"
 #include "platform/win/FileCheck.h"
 #include "platform/win/FileSystem.h"
@@ -92,8 +93,8 @@ void reachProjectFiles(const std::vector<fs::path>& projectFiles) {
         for (const auto& line : readProjectFileText(bytes).lines) {
             if (!line.mainSection) continue;
             std::string named;
-            if (isComponentLineKey(line.key))
-                named = fileOfComponentLine(line.value);
+            if (projectfolder::isComponentKey(line.key))
+                named = projectfolder::listedFile(line.value);
             else if (text::iequals(line.key, "ResFile32") || text::iequals(line.key, "RelatedDoc"))
                 named = text::unquote(line.value);
             // Only a way out of the folder can lead above it; a drive path
