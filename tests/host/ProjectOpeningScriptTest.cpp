@@ -220,4 +220,35 @@ TEST_F(ProjectOpening, AGroupFileOpensWhatItNamesAndSaysWhatIsNot) {
     }
 }
 
+// Saved into another folder, the resource file's and a related document's
+// lines lead to those files where they are (they are not copied); saved in
+// place they stay as written.
+TEST_F(ProjectOpening, ResourceAndRelatedDocumentLinesSavedElsewhereLeadToTheirFiles) {
+    const auto p = m_home / "C" / "P";
+    const std::string vbp =
+        "Type=Exe\r\nModule=Util; Util.bas\r\nResFile32=\"Resources\\App.RES\"\r\nRelatedDoc=..\\Manual.htm\r\n"
+        "Name=\"P\"\r\n";
+    put(p / "P.vbp", vbp);
+    put(p / "Util.bas", module("Util"));
+    put(p / "Resources" / "App.RES", std::string("\0\0res", 5));
+    put(m_home / "C" / "Manual.htm", "<p>manual</p>");
+    const auto r = runScript("open C:\\P\\P.vbp\nsave\nsave C:\\Out\nsave C:\\Deep\\Out\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(bytesOf(p / "P.vbp"), vbp);
+    const struct {
+        const char* folder;
+        const char* res;
+        const char* doc;
+    } cases[] = {
+        {"Out", "ResFile32=\"..\\P\\Resources\\App.RES\"\r\n", "RelatedDoc=..\\Manual.htm\r\n"},
+        {"Deep/Out", "ResFile32=\"..\\..\\P\\Resources\\App.RES\"\r\n", "RelatedDoc=..\\..\\Manual.htm\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const auto saved = bytesOf(m_home / "C" / c.folder / "P.vbp");
+        EXPECT_NE(saved.find(c.res), std::string::npos) << saved;
+        EXPECT_NE(saved.find(c.doc), std::string::npos) << saved;
+    }
+}
+
 }  // namespace
