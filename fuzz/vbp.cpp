@@ -1,7 +1,7 @@
 // Project folders opened with their project file (*.vbp), as vbehost opens
 // and saves projects.
 //
-// Input: the project file's bytes. The folder also holds two modules, basOne
+// Input: the project file's bytes (read as a group file's too). The folder also holds two modules, basOne
 // and clsTwo, for its Module= and Class= lines to order, and a class file
 // without a header's lines (Widget.cls), which opens as a standard module the
 // editor names.
@@ -27,6 +27,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/ModuleFiles.h"
 #include "platform/vbide/ProjectFolder.h"
+#include "platform/vbide/ProjectGroup.h"
 #include "platform/vbide/VBProject.h"
 
 namespace {
@@ -79,6 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : std::filesystem::directory_iterator(first))
         if (e.path().extension() != ".vbp") moduleFiles[e.path().filename().string()] = qvfuzz::readFile(e.path());
     dropProjects();
+    // The same bytes as a group file: each project it gives is a project
+    // file there, named once.
+    try {
+        const auto groupFolder = dir / "group";
+        std::filesystem::create_directories(groupFolder);
+        qvfuzz::writeFile(groupFolder / "Group.vbg", qvfuzz::bytes(data, size));
+        const auto group = vbide::readGroupFile(groupFolder / "Group.vbg");
+        for (const auto& project : group.projects)
+            check(vbide::isProjectFile(project), "a group gives only project files", project.string());
+    } catch (const vb::Error&) {
+        // Said as the group's error.
+    }
 
     std::shared_ptr<vbide::VBProject> opened;
     try {

@@ -33,6 +33,7 @@
 #include "platform/vbide/ModuleFiles.h"
 #include "platform/vbide/ProjectFileText.h"
 #include "platform/vbide/ProjectFolder.h"
+#include "platform/vbide/ProjectGroup.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/FileCheck.h"
@@ -655,35 +656,45 @@ void Host::openProject(const std::string& folder, const std::string& where) {
     } else if (!std::filesystem::is_directory(path, ec)) {
         throw ScriptError(where, "no folder " + folder + (ec ? " (" + describe(vb::fileError(ec)) + ")" : ""));
     }
-    if (ext == ".vbg" && file) {
-        // A group file names its projects ("StartupProject=Project3.vbp",
-        // "Project=..\dll\WinsockTls.vbp"), each a way from the group's
-        // folder, a drive path, in any letter case: they open together, in
-        // the order it lists them.
-        std::vector<std::filesystem::path> projects;
-        try {
-            const auto group = vbide::readProjectFileText(vbide::readFileBytes(path, m_machine.windowsNameOf(path)));
-            for (const auto& line : group.lines)
-                if (line.mainSection &&
-                    (vb::textEquals(line.key, "Project") || vb::textEquals(line.key, "StartupProject")) &&
-                    !line.value.empty())
-                    projects.push_back(vb::resolveFrom(path.parent_path(), line.value));
-        } catch (const vb::Error& e) {
-            throw ScriptError(where, describe(e));
-        }
-        if (projects.empty()) throw ScriptError(where, "the group file " + folder + " names no project");
-        for (const auto& project : projects) openOneProject(project, where);
-        return;
-    }
+    bool group = ext == ".vbg" && file;
     if (!file) {
-        // A folder of several project files opens the first by name, and says so.
-        if (const auto all = vbide::projectFilesIn(path); all.size() > 1) {
+        const auto all = vbide::projectFilesIn(path);
+        if (all.size() > 1) {
+            // A folder of several project files opens the first by name, and says so.
             std::string others;
             for (std::size_t i = 1; i < all.size(); ++i) others += (i > 1 ? ", " : "") + all[i].filename().string();
             std::cerr << "vbehost: " << m_machine.windowsNameOf(path) << ": holds " << all.size()
                       << " project files: opened " << all.front().filename().string() << ", not " << others
                       << " (open PROJECTFILE opens another)\n";
+        } else if (all.empty()) {
+            // A folder whose one group file names its projects opens as the group.
+            std::vector<std::filesystem::path> groups;
+            for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+                if (vbide::isGroupFile(entry.path()) && entry.path().filename().string().front() != '.')
+                    groups.push_back(entry.path());
+            if (groups.size() == 1) {
+                path = groups.front();
+                group = true;
+            }
         }
+    }
+    if (group) {
+        // A group file names its projects ("StartupProject=Project3.vbp",
+        // "Project=..\dll\WinsockTls.vbp"), each a way from the group's
+        // folder, a drive path, in any letter case: they open together, in
+        // the order it lists them. One that is missing or no project file
+        // is said, as a missing component is, and the others open.
+        vbide::ProjectGroup projects;
+        try {
+            projects = vbide::readGroupFile(path);
+        } catch (const vb::Error& e) {
+            throw ScriptError(where, describe(e));
+        }
+        for (const auto& p : projects.problems) reportFailure(p.message());
+        if (projects.projects.empty())
+            throw ScriptError(where, "the group file " + m_machine.windowsNameOf(path) + " opens no project");
+        for (const auto& project : projects.projects) openOneProject(project, where);
+        return;
     }
     openOneProject(path, where);
 }

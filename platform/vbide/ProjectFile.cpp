@@ -190,6 +190,24 @@ std::function<void()> saveProjectFile(VBProject& project, const std::filesystem:
     std::error_code ec;
     const bool home = std::filesystem::equivalent(folder, project.sourceFolder(), ec);
 
+    // The resource file and a related document are not saved with the
+    // project: in another folder their lines lead to the files where they
+    // are, by the way from there (as the editor writes a file it does not
+    // save there), quoted as they were.
+    for (std::size_t i = 0; !home && i < lines.size(); ++i) {
+        const auto& l = lines[i];
+        if (!l.mainSection || !(iequals(l.key, "ResFile32") || iequals(l.key, "RelatedDoc"))) continue;
+        const auto named = text::unquote(l.value);
+        if (named.empty()) continue;
+        const auto file = listedPath(project.sourceFolder(), named);
+        std::error_code there;
+        if (!std::filesystem::is_regular_file(file, there) ||
+            std::filesystem::equivalent(listedPath(folder, named), file, there))
+            continue;
+        const auto way = wayFromFolder(folder, file);
+        replace(i, l.key + "=" + (!l.value.empty() && l.value.front() == '"' ? "\"" + way + "\"" : way));
+    }
+
     // References: those of a library the project has as it had them keep
     // their lines; a line of a library removed, or now of another version,
     // goes; one the project did not have gets a line after the last one. A

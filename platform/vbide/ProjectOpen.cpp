@@ -25,6 +25,7 @@
 #include "platform/vbide/ModuleFiles.h"
 #include "platform/vbide/ProjectFileText.h"
 #include "platform/vbide/ProjectFolderParts.h"
+#include "platform/vbide/ProjectGroup.h"
 #include "platform/vbide/TextUtil.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/CommonDialog.h"
@@ -184,6 +185,14 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     }
     if (!std::filesystem::is_directory(folder, ec))
         throw vb::Error(errPathNotFound, "Path not found: '" + shownName(folder) + "'");
+    // A project file opened by a Linux path opens every file its lines name,
+    // as from a drive path: its drive reaches them all.
+    if (!chosenProjectFile.empty()) {
+        reachProjectFiles({chosenProjectFile});
+    } else if (auto* machine = platform::Machine::tryCurrent();
+               machine && machine->toWindowsPath(std::filesystem::absolute(folder, ec)).empty()) {
+        if (const auto files = projectFilesIn(folder); !files.empty()) reachProjectFiles({files.front()});
+    }
 
     // A folder outside the session's drives is reached through a drive of
     // its own, as the project's FileName shows it: every message names its
@@ -265,6 +274,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
             return named.native().starts_with(folderNamed) || machine->withinReach(named);
         };
         vbpBytes = readBytes(projectFile);
+        checkProjectFileBytes(vbpBytes, projectFile);
         vbp = readProjectFileText(vbpBytes);
         for (std::size_t index = 0; index < vbp.lines.size(); ++index) {
             const auto& line = vbp.lines[index];

@@ -234,9 +234,23 @@ std::filesystem::path resolveFrom(const std::filesystem::path& folder, const std
         }
         return machine.resolve(p).value_or(asWritten());
     }
-    // A way from the folder: ".." as the file system takes it (the folder
-    // above where a link led), each name that is there as Windows finds it.
-    std::filesystem::path cur = folder;
+    // A way from the folder, as Windows takes it: ".." leaves the name
+    // written before it ("p\..\Util.bas" is "Util.bas" whether p is there
+    // or not) and stops at the root of the folder's drive
+    // ("..\..\..\x.bas" from C:\p is C:\x.bas); from a folder on no
+    // drive it climbs the Linux folders. Each name that is there is found
+    // as Windows finds it.
+    std::error_code none;
+    std::filesystem::path cur = std::filesystem::absolute(folder, none).lexically_normal();
+    if (!cur.has_filename() && cur != cur.root_path()) cur = cur.parent_path();
+    std::filesystem::path root = cur.root_path();
+    if (const auto onDrive = machine.toWindowsPath(cur); onDrive.size() >= 2) {
+        // The drive's root as `cur` names it: the folder less its names below it.
+        root = cur;
+        for (const char c : std::string_view(onDrive).substr(2))
+            if (c == '\\' && root != root.root_path()) root = root.parent_path();
+        if (onDrive.size() == 3) root = cur;
+    }
     bool existing = true;
     for (std::size_t pos = 0; pos <= p.size();) {
         std::size_t next = p.find('\\', pos);
@@ -245,7 +259,9 @@ std::filesystem::path resolveFrom(const std::filesystem::path& folder, const std
         pos = next + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
-            cur /= "..";
+            if (cur != root && cur != cur.root_path()) cur = cur.parent_path();
+            // Back from a name that is not there to a folder that may be.
+            if (!existing) existing = std::filesystem::is_directory(cur, none);
             continue;
         }
         if (part.find_first_not_of(". ") == std::string::npos ||

@@ -39,7 +39,7 @@ protected:
 };
 
 // A form whose .frx did not open (not there, a line naming no file, a line
-// naming a folder, a way out of the session's drives, a folder of the .frx's
+// naming a folder, a way past its drive's root, a folder of the .frx's
 // name) is no whole form: its folder
 // says so as it opens; Export File refuses it as `save` does, with the same
 // error, and writes nothing (never the .frm without its .frx); Import File
@@ -63,9 +63,9 @@ TEST_F(FormFrxScript, AFormWhoseFrxDidNotOpenIsNeverWrittenWithoutIt) {
          "its"},
         {"a line naming a folder", "\"res\\\":0000", [](const fs::path& f) { fs::create_directories(f / "res"); },
          "error 75: Path/File access error: '%F\\res'", "that file's"},
-        // Out of the session's drives: no file a form may read is there.
-        {"a way out of the drives", "\"" + outside + "\":0000", [](const fs::path&) {},
-         "error 53: File not found: '" + outside + "'", "that file's"},
+        // Past the drive's root: Windows stops there, and no file is there.
+        {"a way past the drive's root", "\"" + outside + "\":0000", [](const fs::path&) {},
+         "error 53: File not found: '%D\\outside.frx'", "that file's"},
         {"a folder of its name", "\"frmAsk.frx\":0000",
          [](const fs::path& f) { fs::create_directories(f / "frmAsk.frx"); },
          "error 75: Path/File access error: '%F\\frmAsk.frx'", "that file's"},
@@ -86,6 +86,7 @@ TEST_F(FormFrxScript, AFormWhoseFrxDidNotOpenIsNeverWrittenWithoutIt) {
         fs::create_directories(m_home / "C/Out");
         const auto error = [&](const std::string& place) {
             std::string e = c.error;
+            if (const auto drive = e.find("%D"); drive != std::string::npos) e.replace(drive, 2, place.substr(0, 2));
             const auto at = e.find("%F");
             return at == std::string::npos ? e : e.replace(at, 2, place);
         };

@@ -647,11 +647,12 @@ TEST_F(VbehostMessages, ModulesThatDidNotOpenAreNamedByTheirWindowsPaths) {
     EXPECT_NE(fileText(folder / "hp.vbp").find("Form=frmForm20.frm\r\n"), std::string::npos);
 }
 
-// A project file's line that leads out of the drive the project's folder
-// stands on is refused, naming the file as the line writes it, never by the
-// Linux folder it lies in.
-// Such a line, a server's share or a full path, is named as the line writes
-// it: no drive is made up for it, and no file outside the folder is read.
+// A project opened by its Linux path opens the files its lines lead to by
+// "..", on the drive that stands on the folder holding them all, and names
+// a missing one by that drive, never by the Linux folder it lies in. A
+// server's share or a full path climbing past its drive's root is named as
+// the line writes it: no drive is made up for it, and no file outside the
+// drive is read.
 TEST_F(VbehostMessages, AProjectFilesLineLeadingOutOfItsDriveIsNamedAsWritten) {
     const auto folder = m_dir / "a" / "proj";
     fs::create_directories(folder);
@@ -666,12 +667,10 @@ TEST_F(VbehostMessages, AProjectFilesLineLeadingOutOfItsDriveIsNamedAsWritten) {
     std::ofstream(m_dir / "a" / "outside" / "victim.bas", std::ios::binary) << "Attribute VB_Name = \"Victim\"\r\n";
     const auto r = run("--project '" + folder.string() + "' -e modules");
     EXPECT_EQ(r.code, 2) << r.err;
-    EXPECT_EQ(r.out, "basMain\t1\t0\n");
+    EXPECT_EQ(r.out, "basMain\t1\t0\nFar\t1\t0\n");
     EXPECT_EQ(r.err.find(m_dir.string()), std::string::npos) << r.err;
     for (const char* expected : {
-             "vbehost: ..\\..\\b\\Far.bas: not opened: error 75: Path/File access error: '..\\..\\b\\Far.bas' lies "
-             "outside the session's drives\n",
-             "vbehost: ..\\..\\b\\Gone.bas: not opened: error 53: File not found: '..\\..\\b\\Gone.bas'\n",
+             "vbehost: D:\\b\\Gone.bas: not opened: error 53: File not found: 'D:\\b\\Gone.bas'\n",
              "vbehost: \\\\server\\share\\victim.bas: not opened: error 53: File not found: "
              "'\\\\server\\share\\victim.bas'\n",
              "vbehost: C:\\..\\..\\outside\\victim.bas: not opened: error 53: File not found: "

@@ -145,61 +145,68 @@ TEST(ProjectWalk, RealCodeFoldersStayTheProject) {
 namespace {
 
 // Every project file of ../shared/realcode/VbAsyncSocket, its tree copied to
-// drive C: as its authors keep it: each opens with every component it lists
-// (from subfolders and by "..", user controls among them), saved unchanged
-// in place it writes no byte, and open, save, open is a fixpoint.
+// drive C: as its authors keep it, and to a folder on no drive opened by its
+// Linux path: each opens with every component it lists (from subfolders and
+// by "..", user controls among them), saved unchanged in place it writes no
+// byte, and open, save, open is a fixpoint.
 TEST(ProjectWalk, RealCodeProjectFilesOpenAsTheyNameTheirComponents) {
     std::error_code ec;
     auto root = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "realcode";
     if (!fs::is_directory(root, ec)) root = fs::path(QV_SOURCE_DIR) / ".." / ".." / "shared" / "realcode";
     if (!fs::is_directory(root / "VbAsyncSocket", ec)) GTEST_SKIP() << "no VbAsyncSocket in ../shared/realcode";
-    platform::Machine machine;
-    const auto tree = machine.home() / "C" / "VbAsyncSocket";
-    fs::copy(root / "VbAsyncSocket", tree, fs::copy_options::recursive);
-    std::vector<fs::path> projectFiles;
-    for (const auto& e : fs::recursive_directory_iterator(tree))
-        if (vb::toLowerText(e.path().extension().string()) == ".vbp") projectFiles.push_back(e.path());
-    std::sort(projectFiles.begin(), projectFiles.end());
-    ASSERT_GE(projectFiles.size(), 20u);
-    std::size_t components = 0;
-    for (const auto& vbp : projectFiles) {
-        SCOPED_TRACE(vbp.lexically_relative(tree).string());
-        // The files its component lines name, each once.
-        std::set<std::string> listed;
-        for (const auto& line : vbide::readProjectFileText(qvwalk::readAll(vbp)).lines) {
-            const auto& key = line.key;
-            if (!line.mainSection || !(key == "Module" || key == "Class" || key == "Form" || key == "UserControl" ||
-                                       key == "PropertyPage" || key == "UserDocument" || key == "Designer"))
-                continue;
-            const auto semi = line.value.find(';');
-            auto file = line.value.substr(semi == std::string::npos ? 0 : semi + 1);
-            file.erase(0, file.find_first_not_of(' '));
-            listed.insert(vb::toLowerText(fs::weakly_canonical(vb::resolveFrom(vbp.parent_path(), file)).string()));
+    // On drive C:, and by a Linux path on no drive (its drive then stands on
+    // the folder holding every file its lines name).
+    for (const char* place : {"C", "linux"}) {
+        SCOPED_TRACE(place);
+        platform::Machine machine;
+        const auto tree = machine.home() / place / "VbAsyncSocket";
+        fs::create_directories(tree.parent_path());
+        fs::copy(root / "VbAsyncSocket", tree, fs::copy_options::recursive);
+        std::vector<fs::path> projectFiles;
+        for (const auto& e : fs::recursive_directory_iterator(tree))
+            if (vb::toLowerText(e.path().extension().string()) == ".vbp") projectFiles.push_back(e.path());
+        std::sort(projectFiles.begin(), projectFiles.end());
+        ASSERT_GE(projectFiles.size(), 20u);
+        std::size_t components = 0;
+        for (const auto& vbp : projectFiles) {
+            SCOPED_TRACE(vbp.lexically_relative(tree).string());
+            // The files its component lines name, each once.
+            std::set<std::string> listed;
+            for (const auto& line : vbide::readProjectFileText(qvwalk::readAll(vbp)).lines) {
+                const auto& key = line.key;
+                if (!line.mainSection || !(key == "Module" || key == "Class" || key == "Form" || key == "UserControl" ||
+                                           key == "PropertyPage" || key == "UserDocument" || key == "Designer"))
+                    continue;
+                const auto semi = line.value.find(';');
+                auto file = line.value.substr(semi == std::string::npos ? 0 : semi + 1);
+                file.erase(0, file.find_first_not_of(' '));
+                listed.insert(vb::toLowerText(fs::weakly_canonical(vb::resolveFrom(vbp.parent_path(), file)).string()));
+            }
+            const auto before = qvwalk::snapshot(machine.home() / place);
+            qvwalk::WalkSession session(machine.home(), nullptr);
+            std::vector<vbide::FolderProblem> problems;
+            auto project = vbide::openProjectFolder(session.vbe(), vbp, "", &problems);
+            std::vector<std::string> said;
+            for (const auto& p : problems) said.push_back(p.message());
+            EXPECT_EQ(said, std::vector<std::string>{});
+            EXPECT_EQ(static_cast<std::size_t>(project->components()->Count()), listed.size());
+            components += listed.size();
+            const auto opened = qvwalk::modulesOf(*project);
+            vbide::saveProjectFolder(*project, vbp.parent_path());
+            const auto after = qvwalk::snapshot(machine.home() / place);
+            for (const auto& [path, s] : after) {
+                const auto b = before.find(path);
+                EXPECT_TRUE(b != before.end() && b->second.bytes == s.bytes && b->second.written == s.written)
+                    << "an unchanged save wrote " << path.lexically_relative(tree);
+            }
+            EXPECT_EQ(after.size(), before.size());
+            session.vbe().VBProjects()->Remove(project);
+            auto again = vbide::openProjectFolder(session.vbe(), vbp, "", &problems);
+            EXPECT_EQ(qvwalk::modulesOf(*again), opened);
+            session.vbe().VBProjects()->Remove(again);
         }
-        const auto before = qvwalk::snapshot(machine.home() / "C");
-        qvwalk::WalkSession session(machine.home(), nullptr);
-        std::vector<vbide::FolderProblem> problems;
-        auto project = vbide::openProjectFolder(session.vbe(), vbp, "", &problems);
-        std::vector<std::string> said;
-        for (const auto& p : problems) said.push_back(p.message());
-        EXPECT_EQ(said, std::vector<std::string>{});
-        EXPECT_EQ(static_cast<std::size_t>(project->components()->Count()), listed.size());
-        components += listed.size();
-        const auto opened = qvwalk::modulesOf(*project);
-        vbide::saveProjectFolder(*project, vbp.parent_path());
-        const auto after = qvwalk::snapshot(machine.home() / "C");
-        for (const auto& [path, s] : after) {
-            const auto b = before.find(path);
-            EXPECT_TRUE(b != before.end() && b->second.bytes == s.bytes && b->second.written == s.written)
-                << "an unchanged save wrote " << path.lexically_relative(tree);
-        }
-        EXPECT_EQ(after.size(), before.size());
-        session.vbe().VBProjects()->Remove(project);
-        auto again = vbide::openProjectFolder(session.vbe(), vbp, "", &problems);
-        EXPECT_EQ(qvwalk::modulesOf(*again), opened);
-        session.vbe().VBProjects()->Remove(again);
+        EXPECT_GT(components, 100u);
     }
-    EXPECT_GT(components, 100u);
 }
 
 }  // namespace
