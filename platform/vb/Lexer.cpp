@@ -1,5 +1,7 @@
 #include "platform/vb/Lexer.h"
 
+#include <initializer_list>
+
 #include "platform/vb/Encoding.h"
 
 namespace vb::lex {
@@ -26,14 +28,65 @@ bool isBreak(char c) {
     return c == '\r' || c == '\n';
 }
 
+// ASCII letters without regard to case (keywords are ASCII: a word with
+// another character is none of them).
+bool keywordIs(std::string_view word, std::string_view keyword) {
+    if (word.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char c = word[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        char k = keyword[i];
+        if (k >= 'A' && k <= 'Z') k = static_cast<char>(k - 'A' + 'a');
+        if (c != k) return false;
+    }
+    return true;
+}
+
 // The keywords after which a value is expected: a "#" there opens a date
 // literal ("Case #1/1/2000#"), where after any other name it is a file
-// number's ("Print #1, x") or a type character.
+// number's ("Print #1, x") or a type character. Looked up by the first
+// letter: the lexer asks of every name.
 bool opensValue(std::string_view word) {
-    for (std::string_view k : {"Case", "To", "Is", "Then", "Else", "If", "ElseIf", "While", "Until", "Step", "And",
-                               "Or", "Not", "Xor", "Eqv", "Imp", "Mod", "Like", "Return"})
-        if (vb::textEquals(word, k)) return true;
-    return false;
+    if (word.size() < 2 || word.size() > 6) return false;
+    char first = word[0];
+    if (first >= 'A' && first <= 'Z') first = static_cast<char>(first - 'A' + 'a');
+    const auto any = [&](std::initializer_list<std::string_view> keywords) {
+        for (std::string_view k : keywords)
+            if (keywordIs(word, k)) return true;
+        return false;
+    };
+    switch (first) {
+        case 'a':
+            return any({"And"});
+        case 'c':
+            return any({"Case"});
+        case 'e':
+            return any({"Else", "ElseIf", "Eqv"});
+        case 'i':
+            return any({"If", "Is", "Imp"});
+        case 'l':
+            return any({"Like"});
+        case 'm':
+            return any({"Mod"});
+        case 'n':
+            return any({"Not"});
+        case 'o':
+            return any({"Or"});
+        case 'r':
+            return any({"Return"});
+        case 's':
+            return any({"Step"});
+        case 't':
+            return any({"To", "Then"});
+        case 'u':
+            return any({"Until"});
+        case 'w':
+            return any({"While"});
+        case 'x':
+            return any({"Xor"});
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -205,7 +258,7 @@ Token Lexer::next() {
         t = make(Kind::Invalid, at, q);
     } else if (c == '\'' ||
                (wasStatementStart && (c == 'R' || c == 'r') && m_s.size() - at >= 3 &&
-                vb::textEquals(m_s.substr(at, 3), "Rem") && (at + 3 >= m_s.size() || !isNameByte(m_s[at + 3])))) {
+                keywordIs(m_s.substr(at, 3), "Rem") && (at + 3 >= m_s.size() || !isNameByte(m_s[at + 3])))) {
         t = make(Kind::Comment, at, logicalLineEnd(at));
     } else if (c == '"') {
         std::size_t p = at + 1;
@@ -279,10 +332,9 @@ Token Lexer::next() {
         }
         case Kind::Word: {
             const std::string_view w = nameOf(m_s, t);
-            m_lastOpensValue =
-                opensValue(w) || (m_last == Kind::Punct && m_s[at - 1] == '.' && vb::textEquals(w, "Print"));
+            m_lastOpensValue = opensValue(w) || (m_last == Kind::Punct && m_s[at - 1] == '.' && keywordIs(w, "Print"));
             // Behind a one-line If's Then or Else a statement begins.
-            if (vb::textEquals(w, "Then") || vb::textEquals(w, "Else")) m_statementStart = true;
+            if (keywordIs(w, "Then") || keywordIs(w, "Else")) m_statementStart = true;
             break;
         }
         case Kind::Number:

@@ -33,7 +33,15 @@ struct Cursor {
     }
     bool atEnd() const { return t.kind == Kind::End || t.kind == Kind::Comment || t.kind == Kind::LineBreak; }
     // Whether the token is this keyword (a whole word, any letter case, no type character).
-    bool is(std::string_view keyword) const { return t.kind == Kind::Word && iequals(t.text(s), keyword); }
+    // Keywords are ASCII: a word holding any other character is none of them.
+    bool is(std::string_view keyword) const {
+        if (t.kind != Kind::Word || t.length != keyword.size()) return false;
+        for (std::size_t i = 0; i < keyword.size(); ++i) {
+            const char c = s[t.at + i], k = keyword[i];
+            if (c != k && (c ^ 0x20) != k) return false;
+        }
+        return true;
+    }
     // A name: a word without its type character, or a bracketed name's text; "" for any other token.
     std::string_view name() const {
         if (t.kind == Kind::Word) return vb::lex::nameOf(s, t);
@@ -64,13 +72,12 @@ void skipLabel(Cursor& cur) {
         if (cur.t.kind == Kind::Separator) cur.advance();
         return;
     }
-    if (cur.t.kind == Kind::Word && !cur.t.typeChar) {
-        Cursor probe = cur;
-        probe.advance();
-        if (probe.t.kind == Kind::Separator && probe.t.at == cur.t.end()) {
-            cur = probe;
-            cur.advance();
-        }
+    // A name and straight behind it the ":" that is no ":=".
+    const std::size_t after = cur.t.end();
+    if (cur.t.kind == Kind::Word && !cur.t.typeChar && after < cur.s.size() && cur.s[after] == ':' &&
+        (after + 1 >= cur.s.size() || cur.s[after + 1] != '=')) {
+        cur.advance();
+        cur.advance();
     }
 }
 

@@ -24,12 +24,14 @@ class CodeModule;
 
 namespace quorvix::basGlobal {
 
-// The statements of one line: split at colons outside string literals when
-// the line holds ": ", a comment ending the scan; otherwise the whole line.
-// Elements may be empty ("a: : b" gives "a", "" and "b").
+// The statements of one line: when the line holds ": ", its statements as
+// VBA's lexer splits them (at each ":" between statements: none inside a
+// string, a date or a bracketed name, nor ":="), its comment left out and
+// no statement empty ("a: : b" gives "a" and "b"); otherwise the whole line.
 int LineDisjunction(const std::string& line, std::vector<std::string>& parts);
-// The items of a list, split at commas outside double quotes (brackets do not
-// protect a comma).
+// The items of a list, split at the commas VBA's lexer reads (none inside a
+// string literal, a date or a bracketed name; round brackets do not protect
+// a comma).
 int CommaSplit(const std::string& list, std::vector<std::string>& parts);
 // Appends the trimmed piece as the next element and empties the piece.
 void SplitPartAdd(int& count, std::string& piece, std::vector<std::string>& parts);

@@ -322,6 +322,36 @@ TEST_F(CompiledDeclarationsScript, AnEnumBelowPlaceholdersOfABranchThatIsOffIsTh
         << r.out;
 }
 
+// An apostrophe inside a declaration's string literal is the literal's
+// text: the constant declared behind it on the line is the module's, and a
+// second one of its name is refused.
+TEST_F(CompiledDeclarationsScript, AnApostropheInAStringHidesNoDeclarationBehindIt) {
+    const auto dir = m_dir / "Q";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "basQ.bas") << "Attribute VB_Name = \"basQ\"\r\n"
+                                       "Option Explicit\r\n"
+                                       "Private Const Q3 As String = \"it's\", R3 = 3\r\n"
+                                       "\r\n"
+                                       "Public Sub Work()\r\n"
+                                       "End Sub\r\n";
+    const std::string script = std::string(kFirstStart) + "open \"" + dir.string() +
+                               "\"\n"
+                               "answer msgbox ok \"Name R3 is already declared in module basQ.\"\n"
+                               "caret basQ 3 1\n"
+                               "dialog frmVar\n"
+                               "  set txtName R3\n"
+                               "  click cmdOK\n"
+                               "  click cmdCancel\n"
+                               "click \"Quorvan/&Add Variable...\"\n"
+                               "print basQ\n";
+    const auto r = run("--script '" + writeScript(script).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::size_t first = r.out.find("R3");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("R3", first + 1), std::string::npos) << r.out;
+}
+
 }  // namespace
 
 // Every door that writes an Enum's member or a constant, over the patterns of

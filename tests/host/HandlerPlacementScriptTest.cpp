@@ -439,6 +439,13 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         {10, 5, "For i = 1 To 2: Next i"},
         // The statement grammar takes what pairs and what ends in a value.
         {10, 5, "Debug.Print (i + 1) * 2"},
+        // Read by VBA's lexer: a colon in a date or a bracketed name, an
+        // apostrophe or "#" in a bracketed name, split nothing.
+        {10, 5, "strIso = ConvertToIsoTime(#6/15/2024 2:30:00 PM#)"},
+        {10, 5, "i = [A1:B2].Count"},
+        {10, 5, "sb.[symbols like ' # :]"},
+        {10, 5, "If i Then i = 1: Beep Else i = 2"},
+        {10, 5, "Beep: SendKeys i, True: Randomize"},
     };
     for (const Taken& c : taken) {
         SCOPED_TRACE(c.caseElse);
@@ -493,6 +500,15 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         {10, 5, false, "i = i And", "ends in \"\"And\"\" with no value behind it"},
         {10, 5, false, "If i Then 30", "it jumps to \"\"30\"\", a label the procedure does not have"},
         {10, 5, false, "If i Then Beep Else 40", "it jumps to \"\"40\"\""},
+        // Statement forms with a part missing or one they have no place for.
+        {10, 5, false, "i = 1 2", "\"\"2\"\" has no place there"},
+        {10, 5, false, "i += 1", "expects an expression where \"\"=\"\" stands"},
+        {10, 5, false, "Set i", "VBA expects \"\"=\"\""},
+        {10, 5, false, "Exit Select", "Sub, Function, Property, For or Do where \"\"Select\"\" stands"},
+        {10, 5, false, "Continue For", "an expression where \"\"For\"\" stands"},
+        {10, 5, false, "Stop 1", "\"\"1\"\" has no place there"},
+        {10, 5, false, "i = &H", "VBA reads \"\"&H\"\" as no word"},
+        {10, 5, false, "Dim i As Long", "it declares i, a name the procedure declares already"},
     };
     for (const RefusedLine& c : refused) {
         SCOPED_TRACE(c.caseElse);

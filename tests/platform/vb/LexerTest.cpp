@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +121,39 @@ TEST(Lexer, FindsStatementsAndCommentsOutsideLiterals) {
         at = t.end();
     }
     EXPECT_EQ(at, mixed.size());
+}
+
+// Real code that compiles, ../shared/realcode beside the repository
+// (skipped without it): every line of every module's code reads as tokens
+// VBA has, each literal and bracketed name closed on its line.
+TEST(Lexer, ReadsEveryLineOfRealCode) {
+    namespace fs = std::filesystem;
+    fs::path root;
+    std::error_code ec;
+    for (const char* up : {"..", "../.."})
+        if (fs::is_directory(fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode", ec))
+            root = fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode";
+    if (root.empty()) GTEST_SKIP() << "no ../shared/realcode";
+    std::size_t lines = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".bas" && ext != ".cls" && ext != ".frm" && ext != ".ctl")) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The code begins below the header's last Attribute line.
+        std::size_t from = 0;
+        for (std::size_t at = text.find("Attribute VB_"); at != std::string::npos;
+             at = text.find("Attribute VB_", at + 1))
+            if (at == 0 || text[at - 1] == '\n') from = text.find('\n', at) + 1;
+        const std::string_view code = std::string_view(text).substr(std::min(from, text.size()));
+        for (const vb::lex::Token& t : vb::lex::tokenize(code)) {
+            lines += t.kind == Kind::LineBreak ? 1 : 0;
+            EXPECT_FALSE(t.kind == Kind::Invalid || t.unclosed)
+                << entry.path() << ": " << t.text(code) << " in "
+                << code.substr(code.rfind('\n', t.at) == std::string_view::npos ? 0 : code.rfind('\n', t.at) + 1, 120);
+        }
+    }
+    EXPECT_GT(lines, 10000u);
 }
 
 }  // namespace
