@@ -308,7 +308,9 @@ TEST_F(CompiledDeclarationsScript, AnEnumBelowPlaceholdersOfABranchThatIsOffIsTh
                                "  click cmdOK\n"
                                "click \"Quorvan/&Quorvan/&Constant/&Long...\"\n"
                                "answer msgbox ok \"Name cLimit is already declared in module basP.\"\n"
-                               "caret basP 11 1\n"
+                               // Between the Enum and the compiled Hook: the
+                               // module's level (its End line is Hook's own).
+                               "caret basP 9 1\n"
                                "dialog frmVar\n"
                                "  set txtName cLimit\n"
                                "  click cmdOK\n"
