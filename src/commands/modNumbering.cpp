@@ -595,6 +595,7 @@ std::vector<char> numberingKeeps(const std::vector<std::string>& text, const std
 void numberingRemove(std::vector<std::string>& text, const std::vector<int>& span, const NumberingRead& read,
                      long first, long last) {
     last = std::min(last, static_cast<long>(text.size()));
+    if (first < 1 || first > last) return;
     // A number that a jump of its procedure names is a label the code needs
     // (in a procedure whose End is missing too).
     const auto targets = numberingTargets(read, span);
@@ -815,6 +816,7 @@ std::string numberingAdd(const std::vector<std::string>& before, std::vector<std
     const std::vector<std::string>& work = text;
     const long count = static_cast<long>(work.size());
     last = std::min(last, count);
+    if (first < 1 || first > last) return {};
     const std::vector<int>& body = lines.owner;
     // The number a selected line kept when the numbers were taken away: one
     // that its procedure's code needs. Digits left on a line no jump names

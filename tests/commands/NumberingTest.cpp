@@ -917,6 +917,11 @@ TEST(NumberingErl, EveryComparisonAnswersAsBeforeForEveryLine) {
         vbide::CodeModule module(numberingJoined(lines));
         const std::string what =
             "round " + std::to_string(round) + ", lines " + std::to_string(first) + " to " + std::to_string(last);
+        // A range of no lines, or past the module's end, numbers nothing.
+        EXPECT_EQ(modNumbering::numberLines(module, last + 1, last), "");
+        EXPECT_EQ(modNumbering::numberLines(module, count + 1, count + 3), "");
+        modNumbering::unnumberLines(module, count + 1, count + 3);
+        ASSERT_EQ(module.lineVector(), lines) << what;
         const std::string refusal = modNumbering::numberLines(module, first, last);
         const std::vector<std::string> added = module.lineVector();
         if (!refusal.empty()) {
