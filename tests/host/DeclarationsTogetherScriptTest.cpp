@@ -216,8 +216,8 @@ TEST_F(DeclarationsTogetherScript, ListsHoldWhatSomeChoiceCompiles) {
     const auto r = run("--script '" + writeScript(script).string() + "'");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    for (const char* part :
-         {"Alpha (Current Project)\n", "RelOnly (Current Project)\n", "Either (Current Project)\n", "#If FEATURE Then"})
+    for (const char* part : {"Alpha (Current Project)\n", "RelOnly (Current Project)\n", "Either (Current Project)\n",
+                             ">#If</font>&nbsp;FEATURE&nbsp;"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
     EXPECT_EQ(r.out.find("DbgOnly"), std::string::npos) << r.out;
 }

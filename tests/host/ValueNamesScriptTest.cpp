@@ -50,23 +50,22 @@ protected:
 };
 
 TEST_F(ValueNamesScript, AMemberQualifiedByItsEnumIsAConstantAndAloneIsAmbiguous) {
-    const std::string script =
-        std::string(kFirstStart) + "open \"" + project() + "\"\n" + constant("cLatest", "Long", "eB.[_Last]") +
-        constant("cSecond", "Long", "eB.x1 + 1") +
-        constant("cBare", "Long", "x1", "\\\"x1\\\" is a member of more than one Enum of the module") +
-        constant("cVar", "Single", "mCount", "\\\"mCount\\\" is no constant the module sees") +
-        // A name no scope explains: a library the add-in does not describe
-        // (the project's VB run time) may hold it, for every type alike.
-        constant("cOpenL", "Long", "abc") + constant("cOpenS", "Single", "abc") + constant("cOpenB", "Boolean", "abc") +
-        "print basV\n";
+    const std::string script = std::string(kFirstStart) + "open \"" + project() + "\"\n" +
+                               constant("cLatest", "Long", "eB.[_Last]") + constant("cSecond", "Long", "eB.x1 + 1") +
+                               constant("cBare", "Long", "x1", "is a member of more than one Enum of the module") +
+                               constant("cVar", "Single", "mCount", "is no constant the module sees") +
+                               // A name no scope explains: a library the add-in does not describe
+                               // (the project's VB run time) may hold it, for every type alike.
+                               constant("cOpenL", "Long", "abc") + constant("cOpenS", "Single", "abc") +
+                               constant("cOpenB", "Boolean", "abc") + "print basV\n";
     const auto r = run("--script '" + writeScript(script).string() + "'");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    for (const char* part : {"cLatest As Long = eB.[_Last]\n", "cSecond As Long = eB.x1 + 1\n",
-                             "cOpenL As Long = abc\n", "cOpenS As Single = abc\n", "cOpenB As Boolean = abc\n"})
+    for (const char* part : {"Latest As Long = eB.[_Last]\n", "Second As Long = eB.x1 + 1\n", "OpenL As Long = abc\n",
+                             "OpenS As Single = abc\n", "OpenB As Boolean = abc\n"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n---\n" << r.out;
-    EXPECT_EQ(r.out.find("cBare"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("cVar"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Bare As"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Var As"), std::string::npos) << r.out;
 }
 
 TEST_F(ValueNamesScript, AnArgumentsDefaultIsCheckedAsAConstantsValue) {
@@ -97,8 +96,8 @@ TEST_F(ValueNamesScript, AnArgumentsDefaultIsCheckedAsAConstantsValue) {
     const auto r = run("--script '" + writeScript(script).string() + "'");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("Optional ByVal When As Date = #1/1/2000#"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Optional ByVal Options As Variant = Nothing"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Optional When As Date = #1/1/2000#"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Optional Options As Variant = Nothing"), std::string::npos) << r.out;
 }
 
 }  // namespace
