@@ -94,6 +94,7 @@ std::vector<std::string> lineNames(const std::string& line, std::string& enumNam
 TEST(DeclarationsRealCode, EveryRealDeclarationWrittenBackWhereItStandsIsTaken) {
     const fs::path root = realCodeRoot();
     if (root.empty()) GTEST_SKIP() << "no ../shared/realcode beside " << QV_SOURCE_DIR;
+    platform::Machine session;
     quorvix::resources::install();
     std::size_t checked = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -109,7 +110,6 @@ TEST(DeclarationsRealCode, EveryRealDeclarationWrittenBackWhereItStandsIsTaken) 
         }
         std::string text;
         for (const auto& line : code) text += line + "\r\n";
-        platform::Machine machine;
         auto t = qvtest::TestVbe().withStdModule("basReal", text, false);
         bg::globals().gVBE = t.vbe();
         auto module = t.vbe()->ActiveVBProject()->VBComponents()->Item("basReal")->CodeModule();
