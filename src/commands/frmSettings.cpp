@@ -144,6 +144,9 @@ void frmSettings::Form_Load() {
         const long atBuilderOpen = tipsetting::StoredOption(tipsetting::kAtBuilderOpen, "frmSettings.Form_Load");
         chkViewTipOfTheDay.Value(atStartup == 0 && atBuilderOpen == 0 ? ui::vbUnchecked : ui::vbChecked);
         m_shownTips = chkViewTipOfTheDay.Value();
+        // Options stored otherwise than the box shows them (one on, one off;
+        // a value that is no 0 or 1) are stored as shown at the next Apply.
+        m_tipsStoredAsShown = atStartup == m_shownTips && atBuilderOpen == m_shownTips;
     });
 }
 
@@ -395,11 +398,12 @@ bool frmSettings::cmdApply_Click() {
             g.gSearchWindow->Visible(windowSettingOn(47));
         if (g.gExplorerWindow && g.gExplorerWindow->Visible() != windowSettingOn(48))
             g.gExplorerWindow->Visible(windowSettingOn(48));
-        if (chkViewTipOfTheDay.Value() != m_shownTips) {
+        if (chkViewTipOfTheDay.Value() != m_shownTips || !m_tipsStoredAsShown) {
             const std::string tips = std::to_string(chkViewTipOfTheDay.Value());
             vb::SaveSetting(tipsetting::kApp, tipsetting::kSection, tipsetting::kAtStartup, tips);
             vb::SaveSetting(tipsetting::kApp, tipsetting::kSection, tipsetting::kAtBuilderOpen, tips);
             m_shownTips = chkViewTipOfTheDay.Value();
+            m_tipsStoredAsShown = true;
         }
         cmdApply.Enabled(false);
         tabOptions.SetFocus();

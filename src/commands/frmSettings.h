@@ -270,6 +270,7 @@ private:
     // stored: Apply stores only what the user changed from it.
     std::map<int, std::string> m_shown;
     long m_shownTips = 0;
+    bool m_tipsStoredAsShown = true;
     std::shared_ptr<clsHtmlHelpForForm> m_help;
 };
 

@@ -193,15 +193,18 @@ TEST_F(Folders, FolderTreesAreOrderedByName) {
     EXPECT_EQ(none.Files(), nullptr);
 }
 
+// A folder link back to an ancestor is passed by: what the loop holds is
+// read once, where it is.
 TEST_F(Folders, AFolderLinkBackToAnAncestorEnds) {
     put("C:\\Add\\loop\\a.bas", "x");
-    std::filesystem::create_directory_symlink(linux("C:\\Add\\loop"), linux("C:\\Add\\loop\\back"));
+    put("C:\\Add\\loop\\inner\\b.bas", "y");
+    std::filesystem::create_directory_symlink(linux("C:\\Add\\loop"), linux("C:\\Add\\loop\\inner\\back"));
     clsFolder folder;
     ASSERT_TRUE(folder.InitFolder("C:\\Add\\loop", "*.bas"));
-    int depth = 0;
-    for (auto f = folder.Folders(); f && f->Count() > 0; f = f->Item(1)->Folders()) ++depth;
-    EXPECT_GT(depth, 0);
-    EXPECT_LT(depth, 60);
+    ASSERT_EQ(folder.Folders()->Count(), 1);
+    EXPECT_EQ(folder.Folders()->Item(1)->Name(), "inner");
+    EXPECT_EQ(folder.Folders()->Item(1)->Folders()->Count(), 0);
+    EXPECT_EQ(folder.Files()->Count(), 1);
 }
 
 }  // namespace

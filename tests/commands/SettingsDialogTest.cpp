@@ -124,7 +124,8 @@ TEST_F(SettingsDialog, CancelAndUnchangedFieldsStoreNothing) {
     EXPECT_EQ(setting(0), "");
     EXPECT_EQ(tipOption("Show Tips at Startup"), "missing");
 
-    // A change taken back: Apply stores no setting, but writes the tip options.
+    // A change taken back: Apply stores no setting, nor the tip options the
+    // user left as they were shown.
     open([&](frmSettings& f, ui::UserActions& u) {
         setValue(u, f, 0, "txtDeveloper", "Ann");
         setValue(u, f, 0, "txtDeveloper", "");
@@ -133,8 +134,8 @@ TEST_F(SettingsDialog, CancelAndUnchangedFieldsStoreNothing) {
     });
     EXPECT_EQ(get(inAddin("qrnusr.ini")), usr);
     EXPECT_EQ(get(inAddin("qrntp.ini")), tp);
-    EXPECT_EQ(tipOption("Show Tips at Startup"), "0");
-    EXPECT_EQ(tipOption("Show Tips at Builder Open"), "0");
+    EXPECT_EQ(tipOption("Show Tips at Startup"), "missing");
+    EXPECT_EQ(tipOption("Show Tips at Builder Open"), "missing");
 }
 
 TEST_F(SettingsDialog, EditsOfLetterCaseAndEditsTakenBackAreStored) {
