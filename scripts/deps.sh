@@ -24,6 +24,7 @@ packages=(
   libzip-dev
   lld
   libpugixml-dev
+  libxml2-dev
   pkgconf
 )
 
