@@ -1,13 +1,14 @@
 #pragma once
-// A project kept as a folder of module files, the way vbehost opens and saves
-// projects: every .bas, .cls and .frm of the folder (a .frm's .frx beside it),
-// and, when there is one, a project file (*.vbp) in the VB project format:
+// A project as vbehost opens and saves it: a project file (*.vbp) in the VB
+// project format and the files its lines name, wherever they lie; a folder
+// without one is every module file it holds (.bas, .cls, .frm, .ctl, .pag,
+// .dob, .dsr, each designed one with its binary file beside it).
 //     Type=Exe
 //     Reference=*\G{000204EF-0000-0000-C000-000000000046}#4.2#0#C:\...\VBE6.DLL#Visual Basic For Applications
 //     Module=basOrders; basOrders.bas
-//     Class=clsOrder; clsOrder.cls
+//     Class=clsOrder; Classes\clsOrder.cls
 //     Form=frmMain.frm
-//     UserControl=Controls\ctlButton.ctl
+//     UserControl=..\Controls\ctlButton.ctl
 //     Name="Orders"
 // Name gives the project's name (else the folder's name does), Reference lines
 // its references (versions are hexadecimal, as the format writes them), and
@@ -17,8 +18,10 @@
 // (ProjectFileText.h), and lines the editor does not act on (Object,
 // ResFile32, RelatedDoc, the settings) are kept as they are.
 //
-// Paths here are Linux paths (the folder need not lie on a drive of the
-// Machine).
+// The opening is ProjectOpen.cpp, the project file's lines as read and
+// written ProjectFile.cpp, the save's plan SavePlan.cpp (what they share:
+// ProjectFolderParts.h). Paths here are Linux paths (the folder need not lie
+// on a drive of the Machine).
 
 #include <filesystem>
 #include <memory>
@@ -135,6 +138,9 @@ struct SavePlan {
     // (Windows' "... already exists. Do you want to replace it?"), each once,
     // not answered yet: the plan is made again once they are.
     std::vector<std::filesystem::path> questions;
+    // What each question adds to Windows' words ("" for nothing): another
+    // open project that names the file, and why.
+    std::vector<std::string> questionsWhy;
     // The project file's lines as it is to be written (none without one).
     std::vector<std::string> projectFileLines;
     // What the save does not do as asked (a module not saved and why, a file

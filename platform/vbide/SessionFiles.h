@@ -3,7 +3,7 @@
 // projects (their module files, a form's .frx, the project file), kept as a
 // fingerprint of the bytes and the project that read or wrote them. The
 // project's save replaces or removes a file only while it holds what the
-// session left there for that project (ProjectFolder.cpp, notTheProjects): a
+// session left there for that project (SavePlan.cpp, notTheProjects): a
 // file the user wrote since (an export elsewhere, a copy, a file dialog, by
 // hand) holds other bytes, or was forgotten as the editor wrote it for the
 // user (Export), and is the user's, as a version-control checkout tells a
