@@ -2,11 +2,15 @@
 // The Office hosts reading what they open, as vbehost's `host` lists it: an
 // Access database of N tables of 200 columns, every table's fields through
 // DAO; an Excel workbook of N sheet entries, all pointing at one sheet part
-// (a damaged or crafted file); a Word document of N bookmarks. The time per
-// table, entry or bookmark ("items_per_second") should stay level as N grows.
+// (a damaged or crafted file); a Word document of N bookmarks; a workbook of
+// N rows of data, opened for its sheets. The time per table, entry, bookmark
+// or row ("items_per_second") should stay level as N grows; what the
+// workbook's reading keeps ("charged_kb", the package's count) stays that of
+// what it lists, whatever the rows ("max_rss_mb" is the process's peak).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,6 +24,7 @@
 #include "platform/office/ExcelObjects.h"
 #include "platform/office/OpcPackage.h"
 #include "platform/office/WordFile.h"
+#include "tests/support/WorkbookFixture.h"
 #include "tests/support/ZipFixture.h"
 
 namespace {
@@ -94,6 +99,31 @@ void BM_ExcelSheetEntriesOfOnePart(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A data workbook of N rows of ten numbers (330,000 rows: some 23 MB), read
+// from its file for its sheets, names and objects: the cells are streamed
+// past, so time and memory grow with the file, and what is kept with what
+// is listed.
+void BM_ExcelDataRows(benchmark::State& state) {
+    platform::Machine machine;
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("qvbench-data-" + std::to_string(::getpid()) + "-" + std::to_string(state.range(0)) + ".xlsx");
+    qvtest::writeZip(file, qvtest::dataWorkbookParts(state.range(0)));
+    std::uint64_t charged = 0;
+    for (auto _ : state) {
+        auto package = office::OpcPackage::openFile(file.string(), "C:\\Data.xlsx");
+        auto book = office::readWorkbookPackage(*package, "C:\\Data.xlsx");
+        if (book->Worksheets()->Count() != 2) state.SkipWithError("sheets missing");
+        charged = package->memoryCharged();
+    }
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    state.counters["charged_kb"] = static_cast<double>(charged) / 1024.0;
+    state.counters["max_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    std::filesystem::remove(file);
+}
+
 // A document of N paragraphs, each holding one bookmark (every tenth named
 // again in other letter case, which Word keeps once).
 void BM_WordBookmarks(benchmark::State& state) {
@@ -164,5 +194,6 @@ void BM_WordCustomProperties(benchmark::State& state) {
 
 BENCHMARK(BM_AccessEveryTablesFields)->Arg(100)->Arg(300)->Arg(900)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExcelSheetEntriesOfOnePart)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExcelDataRows)->Arg(41250)->Arg(82500)->Arg(165000)->Arg(330000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WordBookmarks)->Arg(15000)->Arg(60000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WordCustomProperties)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

@@ -146,10 +146,29 @@ void addDocumentModules(vbide::VBProject& project, const std::string& prefix, co
     }
 }
 
-void accessProjectOpened(const office::Application& app, vbide::VBProject& project, bool first) {
+// Access keeps a form's or report's module in the form or report: a save of
+// the database's project stores it there, never in a module file.
+class AccessDocumentModules : public vbide::DocumentModuleHome {
+public:
+    explicit AccessDocumentModules(std::weak_ptr<office::Application> app) : m_app(std::move(app)) {}
+    bool keeps(const std::string& componentName) const override {
+        const auto app = m_app.lock();
+        return app && app->keepsDocumentModule(componentName);
+    }
+    void save(const std::string& componentName, const std::string& code) override {
+        if (const auto app = m_app.lock()) app->saveDocumentModule(componentName, code);
+    }
+
+private:
+    std::weak_ptr<office::Application> m_app;
+};
+
+void accessProjectOpened(office::Application& app, vbide::VBProject& project, bool first) {
     if (!first) return;
     const auto current = app.CurrentProject();
     if (!current->file()) return;
+    project.setDocumentModuleHome(
+        std::make_shared<AccessDocumentModules>(std::static_pointer_cast<office::Application>(app.shared_from_this())));
     project.setFileName(current->FullName());
     addDocumentModules(project, "Form_", *current->AllForms());
     addDocumentModules(project, "Report_", *current->AllReports());

@@ -90,7 +90,7 @@ std::shared_ptr<office::Application> openExcel(const std::vector<std::string>& f
 // a module for the workbook and one for each worksheet and chart sheet, named
 // by their code names (a sheet's code name Excel has not written yet is its
 // default, "Sheet1" or "Chart1"). Macro and dialog sheets have none.
-void excelProjectOpened(const office::Application& app, vbide::VBProject& project, bool first) {
+void excelProjectOpened(office::Application& app, vbide::VBProject& project, bool first) {
     if (!first) return;
     const auto book = app.ActiveWorkbook();
     if (!book) return;

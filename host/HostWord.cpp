@@ -101,7 +101,7 @@ std::shared_ptr<office::Application> openWord(const std::vector<std::string>& fi
 
 // The session's first project plays the active document's, with the
 // document's own module.
-void wordProjectOpened(const office::Application& app, vbide::VBProject& project, bool first) {
+void wordProjectOpened(office::Application& app, vbide::VBProject& project, bool first) {
     if (first && app.word().Documents()->Count() > 0) addHostDocument(project, "ThisDocument");
 }
 

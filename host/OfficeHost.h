@@ -31,7 +31,7 @@ struct OfficeHostKind {
     std::function<void(const office::Application& app, std::ostream& out)> print;
     // A project opened in this host (first: the session's first project);
     // none for a host that leaves its projects as they are.
-    std::function<void(const office::Application& app, vbide::VBProject& project, bool first)> projectOpened;
+    std::function<void(office::Application& app, vbide::VBProject& project, bool first)> projectOpened;
     // The session ends as the user closes the application: what it asks then
     // (a changed design to save) is asked; none for a host that asks nothing.
     std::function<void(office::Application& app)> sessionEnd;

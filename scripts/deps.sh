@@ -27,6 +27,7 @@ packages=(
   liblnk-dev
   # liblnk.h includes libbfio.h, which liblnk-dev does not bring along.
   libbfio-dev
+  libxml2-dev
   pkgconf
 )
 

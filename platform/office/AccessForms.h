@@ -191,6 +191,9 @@ public:
     // ---- ours -----------------------------------------------------------------
     // The code of its module (moduleCodeOf): "" when it has none.
     std::string moduleCode() const { return moduleCodeOf(m_text); }
+    // The module's code saved from the editor (setModuleCode): the design,
+    // saved later, carries it.
+    void replaceModuleCode(std::string_view code) { setModuleCode(m_text, code); }
 
     const std::string& kind() const { return m_kind; }
     void setName(std::string name) { m_name = std::move(name); }

@@ -36,6 +36,27 @@ bool beginLine(std::string_view line, std::string& kind) {
     return true;
 }
 
+// A line of the header Access writes before the root block: blank, or a
+// property ("Version =21", "Checksum =-1234"; a named one as `dbText "Name"
+// ="value"`).
+bool headerLine(std::string_view line) {
+    if (line.empty()) return true;
+    std::size_t at = 0;
+    while (at < line.size() && isNameChar(line[at])) ++at;
+    if (at == 0) return false;
+    auto blanks = [&] {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    };
+    blanks();
+    if (at < line.size() && line[at] == '"') {
+        const auto close = line.find('"', at + 1);
+        if (close == std::string_view::npos) return false;
+        at = close + 1;
+        blanks();
+    }
+    return at < line.size() && line[at] == '=';
+}
+
 [[noreturn]] void refuse(std::size_t lineNumber, std::string_view why) {
     throw vb::Error(2128, "The text is not a form or report Microsoft Access can read (line " +
                               std::to_string(lineNumber) + ": " + std::string(why) + ").");
@@ -55,7 +76,10 @@ public:
     AccessText read() {
         AccessText out;
         std::string kind;
-        while (m_next < m_lines.size() && !beginLine(m_lines[m_next], kind)) out.header.emplace_back(m_lines[m_next++]);
+        while (m_next < m_lines.size() && !beginLine(m_lines[m_next], kind)) {
+            if (!headerLine(m_lines[m_next])) refuse(m_next + 1, "a line before Begin that is no property");
+            out.header.emplace_back(m_lines[m_next++]);
+        }
         if (m_next == m_lines.size()) refuse(m_next, "no Begin");
         ++m_next;
         out.root.kind = kind;
@@ -259,6 +283,14 @@ std::string TextBlock::quoteText(std::string_view text) {
 }
 
 AccessText parseAccessText(std::string_view text) {
+    // A text holds no control characters but tabs and line ends: bytes of
+    // another kind of file (a database, a picture) are no form's text.
+    std::size_t line = 1;
+    for (const char c : text) {
+        if (c == '\n') ++line;
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7F) refuse(line, "a character that is no text");
+    }
     Reader reader(text);
     reader.keepRaw(text);
     return reader.read();

@@ -108,10 +108,27 @@ public:
     // was edited in the editor; Access opens that form or report in design
     // view when it is closed. Other names and hosts: nothing.
     void documentModuleEdited(const std::string& componentName);
-    // A document file the application has opened (a workbook, a Word
-    // document): it holds the file open while it runs, so that Windows
-    // writes, replaces and removes it for nobody else (vb::FilesHeldOpen).
-    void holdOpen(const std::filesystem::path& file);
+    // Access: whether a document module ("Form_Orders", "Report_Sales") is
+    // one of the database's forms' or reports', whose code Access keeps in
+    // the form or report itself; false in another host.
+    bool keepsDocumentModule(const std::string& componentName) const;
+    // Access: saves the module's code (as the editor shows it, without the
+    // attribute lines, which the form's text keeps) into its form or report
+    // in the database, as Access saves it; an open one takes it too.
+    // Nothing is written when it holds that code already. 2467 for a name
+    // keepsDocumentModule does not take; the database's own errors (3027
+    // for a read-only one).
+    void saveDocumentModule(const std::string& componentName, const std::string& code);
+    // The files the application holds open (by Linux path), from its
+    // documents and everything they name: Access's database and the side
+    // files its engine keeps beside it; Excel's workbooks; Word's documents,
+    // the template each is attached to and the data source of its mail
+    // merge. Windows writes, replaces and removes none of them for another
+    // program while the application runs (vb::FilesHeldOpen): every writer
+    // of the session asks that one set through the write rule.
+    std::vector<std::filesystem::path> filesHeldOpen() const;
+    // Takes the set again after a document opened or closed.
+    void documentsChanged();
 
 private:
     OfficeHost m_host;
@@ -127,7 +144,7 @@ private:
     std::shared_ptr<AccessReferences> m_references = std::make_shared<AccessReferences>();
     bool m_echo = true;
     std::unique_ptr<WordSession> m_word;
-    std::vector<std::unique_ptr<vb::FilesHeldOpen>> m_heldOpen;
+    std::unique_ptr<vb::FilesHeldOpen> m_heldOpen;
 };
 
 }  // namespace office

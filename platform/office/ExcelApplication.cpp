@@ -97,12 +97,9 @@ std::shared_ptr<Workbook> Application::openWorkbookFile(const std::string& path)
                                 "' is already open. You cannot open two documents with the same name, even if the "
                                 "documents are in different folders.",
                             "Microsoft Office Excel");
-    holdOpen(*native);
-    return addWorkbook(std::move(book));
-}
-
-void Application::holdOpen(const std::filesystem::path& file) {
-    m_heldOpen.push_back(std::make_unique<vb::FilesHeldOpen>(std::vector<std::filesystem::path>{file}));
+    auto added = addWorkbook(std::move(book));
+    documentsChanged();
+    return added;
 }
 
 }  // namespace office

@@ -3,7 +3,8 @@
 // sheets, defined names, custom views and code name; the styles part's cell
 // styles; per sheet its code name, hyperlinks, custom properties, tables,
 // query tables, comments and the shapes of its drawing; the document
-// properties. Cell contents are never read.
+// properties. Cell contents are never kept: a sheet's part is streamed, its
+// sheetData read past as it unpacks.
 
 #include <algorithm>
 #include <cstdlib>
@@ -337,7 +338,9 @@ std::shared_ptr<Workbook> readWorkbookPackage(const OpcPackage& package, const s
         package.charge(kSheetBytes + 3 * kListedBytes + 2 * xmlAttr(entry, "name").size(), main);
         std::shared_ptr<Sheet> sheet;
         if (!read) {
-            auto sheetDoc = package.readXml(rel->target);
+            // The cells are streamed past, never kept: a sheet of data
+            // costs what its other elements hold.
+            auto sheetDoc = package.readXmlSkipping(rel->target, "sheetData");
             std::string codeName = xmlAttr(childNamed(sheetDoc->document_element(), "sheetPr"), "codeName");
             sheet = std::make_shared<Sheet>(xmlAttr(entry, "name"), codeName, type);
             if (type != 0) readWorksheet(package, rel->target, sheetDoc->document_element(), *sheet);

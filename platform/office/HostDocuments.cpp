@@ -52,9 +52,6 @@ void CurrentProject::open(std::shared_ptr<DatabaseFile> file, office::ProjectTyp
             objects(static_cast<AccessObjectType>(static_cast<int>(objectType)))->put(row[1].str(), row[2].str());
         }
     }
-    const std::string& path = file->path();
-    m_heldOpen = std::make_unique<vb::FilesHeldOpen>(
-        std::vector<std::filesystem::path>{path, path + "-journal", path + "-wal", path + "-shm"});
     m_file = std::move(file);
     m_projectType = type;
     m_connection = std::make_shared<AdoConnection>(m_file, type == office::ProjectType::DataProject);
@@ -64,9 +61,14 @@ void CurrentProject::close() {
     if (m_connection) m_connection->Close();
     m_connection.reset();
     m_file.reset();
-    m_heldOpen.reset();
     m_projectType = office::ProjectType::None;
     for (const auto* list : {&m_forms, &m_reports, &m_macros, &m_modules, &m_pages}) (*list)->clear();
+}
+
+std::vector<std::filesystem::path> CurrentProject::filesHeldOpen() const {
+    if (!m_file) return {};
+    const std::string& path = m_file->path();
+    return {path, path + "-journal", path + "-wal", path + "-shm"};
 }
 
 void CurrentProject::store(AccessObjectType type, const std::string& name, const std::string& text) {
@@ -145,6 +147,51 @@ std::shared_ptr<AccessDocument> Application::Reports(const std::string& name) co
     return CurrentProject()->AllReports()->open(name);
 }
 
+namespace {
+
+// The form or report a document module belongs to ("Form_Orders" is form
+// Orders'): its list and name; nullptr when the name is no such module's.
+std::pair<std::shared_ptr<AccessObjects>, std::string> documentOf(const office::CurrentProject& project,
+                                                                  const std::string& componentName) {
+    const auto bar = componentName.find('_');
+    if (bar == std::string::npos || !project.file()) return {};
+    const std::string kind = componentName.substr(0, bar);
+    const std::string name = componentName.substr(bar + 1);
+    const auto& list = vb::textEquals(kind, "Form")     ? project.AllForms()
+                       : vb::textEquals(kind, "Report") ? project.AllReports()
+                                                        : nullptr;
+    if (!list || !list->find(name)) return {};
+    return {list, list->find(name)->Name()};
+}
+
+}  // namespace
+
+bool Application::keepsDocumentModule(const std::string& componentName) const {
+    return m_host == OfficeHost::Access && documentOf(*m_currentProject, componentName).first != nullptr;
+}
+
+void Application::saveDocumentModule(const std::string& componentName, const std::string& code) {
+    const auto [list, name] = documentOf(*CurrentProject(), componentName);
+    if (!list) throw vb::Error(2467, "The expression you entered refers to an object that is closed or doesn't exist.");
+    const auto entry = list->find(name);
+    AccessText text = parseAccessText(entry->text());
+    // The module's attribute lines are the text's own: the editor keeps them
+    // apart from the code it shows.
+    std::string saved;
+    for (const auto& line : text.code)
+        if (line.rfind("Attribute VB_", 0) == 0) saved += line + "\r\n";
+    saved += code;
+    if (saved == moduleCodeOf(text)) return;  // it holds that code already
+    setModuleCode(text, saved);
+    const std::string written = writeAccessText(text);
+    // Stored first: a database that takes nothing (a read-only file) keeps
+    // the form as it was.
+    const auto type = list == m_currentProject->AllForms() ? AccessObjectType::Form : AccessObjectType::Report;
+    m_currentProject->store(type, name, written);
+    list->put(name, written);
+    if (entry->IsLoaded()) list->open(name)->replaceModuleCode(saved);
+}
+
 void Application::documentModuleEdited(const std::string& componentName) {
     if (m_host != OfficeHost::Access) return;
     const auto bar = componentName.find('_');
@@ -166,10 +213,12 @@ void Application::OpenCurrentDatabase(const std::string& path) {
     const std::string extension = std::filesystem::path(path).extension().string();
     const auto type = vb::textEquals(extension, ".adp") ? ProjectType::DataProject : ProjectType::Database;
     project->open(DatabaseFile::open(path), type);
+    documentsChanged();
 }
 
 void Application::CloseCurrentDatabase() {
     CurrentProject()->close();
+    documentsChanged();
 }
 
 vb::Ref<DaoDatabase> Application::CurrentDb() const {

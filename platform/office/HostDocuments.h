@@ -17,6 +17,7 @@
 // form in design view when the code of its module is edited; the stand-in
 // does that when told of the edit (documentModuleEdited).
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,10 +26,6 @@
 #include "platform/office/AccessForms.h"
 #include "platform/office/ExcelObjects.h"
 #include "platform/vb/Object.h"
-
-namespace vb {
-class FilesHeldOpen;
-}
 
 namespace office {
 
@@ -61,12 +58,13 @@ public:
     std::shared_ptr<DaoProperties> Properties() const;
 
     // ---- ours -----------------------------------------------------------------
-    // Opens the database and reads the forms, reports ... kept in it. Access
-    // holds the file open until it closes it, and the database engine its
-    // journal beside it (the file's name and "-journal", "-wal", "-shm"):
-    // nobody else writes, replaces or removes them meanwhile, so that no
-    // file the user writes is taken for part of the database.
+    // Opens the database and reads the forms, reports ... kept in it.
     void open(std::shared_ptr<DatabaseFile> file, office::ProjectType type);
+    // What Access holds open while the database is: the file, and the
+    // engine's journal beside it (the file's name and "-journal", "-wal",
+    // "-shm"), so that no file the user writes is taken for part of the
+    // database (Application::filesHeldOpen).
+    std::vector<std::filesystem::path> filesHeldOpen() const;
     void close();
     const std::shared_ptr<DatabaseFile>& file() const { return m_file; }
     // The list of that object type (2487 for a type without one).
@@ -88,7 +86,6 @@ private:
     office::ProjectType m_projectType = office::ProjectType::None;
     std::shared_ptr<DatabaseFile> m_file;
     std::shared_ptr<AdoConnection> m_connection;
-    std::unique_ptr<vb::FilesHeldOpen> m_heldOpen;
 };
 
 // CurrentData: the database's tables and queries (views), read from the file

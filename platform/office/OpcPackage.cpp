@@ -1,5 +1,6 @@
 #include "platform/office/OpcPackage.h"
 
+#include <libxml/xmlreader.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -16,9 +17,9 @@ namespace office {
 
 namespace {
 
-// A part larger than this is not read: a document's XML parts are far
+// A part larger than this is not read whole: a document's XML parts are far
 // smaller, and a crafted archive can claim (or inflate to) any size.
-constexpr zip_uint64_t kMaxPartBytes = 64u * 1024u * 1024u;
+constexpr zip_uint64_t kMaxPartBytes = OpcPackage::kMaxPartBytes;
 
 // What is wrong with an archive or an entry, in our words, by libzip's error
 // code: no text of the library reaches the user.
@@ -185,16 +186,27 @@ std::string OpcPackage::readPart(std::string_view name) const {
     return readPart(name, packedBytes);
 }
 
-std::string OpcPackage::readPart(std::string_view name, std::uint64_t& packedBytes) const {
+std::size_t OpcPackage::partToRead(std::string_view name) const {
     if (!name.empty() && name.front() == '/') name.remove_prefix(1);
     auto it = m_index.find(vb::textFold(name));
     if (it == m_index.end()) fail(name, "the part is missing");
     ++m_partsRead;
-    zip_uint64_t index = m_zipIndex[it->second];
+    return it->second;
+}
+
+std::uint64_t OpcPackage::packedBytesOf(std::size_t place) const {
     zip_stat_t stat;
     zip_stat_init(&stat);
-    packedBytes =
-        zip_stat_index(m_zip->archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+    return zip_stat_index(m_zip->archive, m_zipIndex[place], 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE)
+               ? stat.comp_size
+               : 0;
+}
+
+std::string OpcPackage::readPart(std::string_view name, std::uint64_t& packedBytes) const {
+    if (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    const std::size_t place = partToRead(name);
+    const zip_uint64_t index = m_zipIndex[place];
+    packedBytes = packedBytesOf(place);
     zip_file_t* file = zip_fopen_index(m_zip->archive, index, 0);
     if (!file) fail(name, "the part cannot be read: " + zipProblem(zipErrorCode(zip_get_error(m_zip->archive))));
     platform::ScopeGuard close([&] { zip_fclose(file); });
@@ -218,8 +230,8 @@ std::string OpcPackage::readPart(std::string_view name, std::uint64_t& packedByt
     }
     // The first read of a part adds what it unpacks to to what the document
     // may take; every read counts the bytes it holds.
-    if (!m_unpacked[it->second]) {
-        m_unpacked[it->second] = true;
+    if (!m_unpacked[place]) {
+        m_unpacked[place] = true;
         m_unpackedBytes += text.size();
     }
     charge(text.size(), name);
@@ -312,6 +324,201 @@ std::unique_ptr<pugi::xml_document> OpcPackage::readXml(std::string_view name) c
         problem << "the part is not well-formed XML: " << xmlProblem(result.status) << " (at byte " << result.offset
                 << ")";
         fail(name, problem.str());
+    }
+    if (!doc->document_element()) fail(name, "the part has no root element");
+    return doc;
+}
+
+namespace {
+
+// What libxml2's reader says is wrong with XML, in our words, by its error
+// code: no text of the library reaches the user.
+std::string streamedXmlProblem(int code) {
+    switch (code) {
+        case XML_ERR_NO_MEMORY:
+            return "there is not enough memory to read it";
+        case XML_ERR_DOCUMENT_EMPTY:
+            return "it holds no element";
+        case XML_ERR_TAG_NAME_MISMATCH:
+        case XML_ERR_TAG_NOT_FINISHED:
+        case XML_ERR_LTSLASH_REQUIRED:
+            return "an end tag does not close the element it should, or is missing";
+        case XML_ERR_GT_REQUIRED:
+        case XML_ERR_NAME_REQUIRED:
+            return "a tag cannot be read";
+        case XML_ERR_LT_IN_ATTRIBUTE:
+        case XML_ERR_ATTRIBUTE_NOT_STARTED:
+        case XML_ERR_ATTRIBUTE_NOT_FINISHED:
+        case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+        case XML_ERR_ATTRIBUTE_REDEFINED:
+        case XML_ERR_EQUAL_REQUIRED:
+        case XML_ERR_STRING_NOT_STARTED:
+        case XML_ERR_STRING_NOT_CLOSED:
+            return "an attribute of an element is malformed";
+        case XML_ERR_COMMENT_NOT_FINISHED:
+            return "a comment is malformed";
+        case XML_ERR_PI_NOT_FINISHED:
+            return "a processing instruction is malformed";
+        case XML_ERR_DOCTYPE_NOT_FINISHED:
+            return "the document type declaration is malformed";
+        case XML_ERR_CDATA_NOT_FINISHED:
+            return "a CDATA section is malformed";
+        case XML_ERR_INVALID_CHAR:
+        case XML_ERR_INVALID_CHARREF:
+        case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+        case XML_ERR_UNDECLARED_ENTITY:
+            return "text between tags is malformed";
+        case XML_ERR_UNKNOWN_ENCODING:
+        case XML_ERR_UNSUPPORTED_ENCODING:
+        case XML_ERR_INVALID_ENCODING:
+            return "its characters are not in an encoding that can be read";
+        default:
+            return "it is not XML";
+    }
+}
+
+// The zip entry a reader streams, and what went wrong reading it.
+struct PartStream {
+    zip_file_t* file = nullptr;
+    std::uint64_t unpacked = 0;
+    std::uint64_t limit = 0;
+    int zipError = 0;
+    bool tooLong = false;
+};
+
+int readPartStream(void* context, char* buffer, int length) {
+    auto& stream = *static_cast<PartStream*>(context);
+    const zip_int64_t got = zip_fread(stream.file, buffer, static_cast<zip_uint64_t>(std::max(length, 0)));
+    if (got < 0) {
+        stream.zipError = zipErrorCode(zip_file_get_error(stream.file));
+        return -1;
+    }
+    stream.unpacked += static_cast<std::uint64_t>(got);
+    if (stream.unpacked > stream.limit) {
+        stream.tooLong = true;
+        return -1;
+    }
+    return static_cast<int>(got);
+}
+
+// The first error that stopped the reader, and the line it stood on.
+struct StreamError {
+    int code = 0;
+    int line = 0;
+};
+
+void keepFatalError(void* context, xmlErrorPtr error) {
+    auto& first = *static_cast<StreamError*>(context);
+    if (!error || error->level != XML_ERR_FATAL || first.code != 0) return;
+    first.code = error->code;
+    first.line = error->line;
+}
+
+const char* text(const xmlChar* s) {
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace
+
+std::unique_ptr<pugi::xml_document> OpcPackage::readXmlSkipping(std::string_view name, std::string_view skipped) const {
+    if (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    const std::size_t place = partToRead(name);
+    const std::uint64_t packedBytes = std::min<std::uint64_t>(packedBytesOf(place), kMaxPartBytes);
+    zip_file_t* file = zip_fopen_index(m_zip->archive, m_zipIndex[place], 0);
+    if (!file) fail(name, "the part cannot be read: " + zipProblem(zipErrorCode(zip_get_error(m_zip->archive))));
+    platform::ScopeGuard close([&] { zip_fclose(file); });
+    PartStream stream;
+    stream.file = file;
+    stream.limit = kMaxPartBytes + kStreamedBytesPerPackedByte * packedBytesOf(place);
+
+    // No outside entity or DTD is fetched, no entity expanded, and the
+    // library says nothing on its own: its errors come to us.
+    static const bool initialized = [] {
+        xmlInitParser();
+        return true;
+    }();
+    (void)initialized;
+    xmlTextReaderPtr reader =
+        xmlReaderForIO(readPartStream, nullptr, &stream, nullptr, nullptr,
+                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
+    if (!reader) fail(name, "there is not enough memory to read it", PackageError::Kind::TooLarge);
+    platform::ScopeGuard freeReader([&] { xmlFreeTextReader(reader); });
+    StreamError error;
+    xmlTextReaderSetStructuredErrorHandler(reader, keepFatalError, &error);
+
+    // What is kept: as readXml counts it (the node, its text), the kept
+    // text standing for what the part unpacks to.
+    const bool firstRead = !m_unpacked[place];
+    m_unpacked[place] = true;
+    const std::uint64_t allowedNodes = kMaxXmlNodes + kXmlNodesPerPackedByte * packedBytes;
+    std::uint64_t nodes = 0;
+    std::uint64_t counted = 0;  // of what the part unpacks to: no more than was read of it
+    auto keep = [&](std::size_t bytes) {
+        if (++nodes > allowedNodes)
+            fail(name,
+                 "the part holds more than " + withThousands(allowedNodes) +
+                     " elements and attributes, more than its " + withThousands(packedBytes) +
+                     " bytes in the file allow",
+                 PackageError::Kind::TooLarge);
+        // The markup around a name or value, as the part spells it.
+        if (firstRead) {
+            const std::uint64_t more = std::min<std::uint64_t>(bytes + 4, stream.unpacked - counted);
+            counted += more;
+            m_unpackedBytes += more;
+        }
+        charge(kXmlNodeBytes + bytes, name);
+    };
+
+    auto doc = std::make_unique<pugi::xml_document>();
+    std::vector<pugi::xml_node> open{*doc};  // the elements open, innermost last
+    try {
+        int status = xmlTextReaderRead(reader);
+        while (status == 1) {
+            const int type = xmlTextReaderNodeType(reader);
+            if (type == XML_READER_TYPE_ELEMENT) {
+                const char* qualified = text(xmlTextReaderConstName(reader));
+                const bool empty = xmlTextReaderIsEmptyElement(reader) == 1;
+                const bool skip = !empty && skipped == text(xmlTextReaderConstLocalName(reader));
+                keep(std::strlen(qualified));
+                auto element = open.back().append_child(qualified);
+                while (xmlTextReaderMoveToNextAttribute(reader) == 1) {
+                    const char* attribute = text(xmlTextReaderConstName(reader));
+                    const char* value = text(xmlTextReaderConstValue(reader));
+                    keep(std::strlen(attribute) + std::strlen(value));
+                    element.append_attribute(attribute).set_value(value);
+                }
+                xmlTextReaderMoveToElement(reader);
+                if (skip) {
+                    // Read through to its end, nothing of it kept.
+                    status = xmlTextReaderNext(reader);
+                    continue;
+                }
+                if (!empty) open.push_back(element);
+            } else if (type == XML_READER_TYPE_END_ELEMENT) {
+                if (open.size() > 1) open.pop_back();
+            } else if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA) {
+                const char* value = text(xmlTextReaderConstValue(reader));
+                keep(std::strlen(value));
+                open.back().append_child(pugi::node_pcdata).set_value(value);
+            }
+            status = xmlTextReaderRead(reader);
+        }
+        if (status < 0) {
+            if (stream.tooLong)
+                fail(name,
+                     "the part unpacks to more than " + withThousands(stream.limit) + " bytes, more than its " +
+                         withThousands(packedBytesOf(place)) + " bytes in the file allow",
+                     PackageError::Kind::TooLarge);
+            if (stream.zipError != 0)
+                fail(name, "the part cannot be read: " + zipProblem(stream.zipError),
+                     stream.zipError == ZIP_ER_MEMORY ? PackageError::Kind::TooLarge : PackageError::Kind::Damaged);
+            if (error.code == XML_ERR_NO_MEMORY)
+                fail(name, "there is not enough memory to read it", PackageError::Kind::TooLarge);
+            fail(name, "the part is not well-formed XML: " + streamedXmlProblem(error.code) + " (at line " +
+                           std::to_string(error.line) + ")");
+        }
+    } catch (const std::bad_alloc&) {
+        fail(name, "there is not enough memory to read it", PackageError::Kind::TooLarge);
     }
     if (!doc->document_element()) fail(name, "the part has no root element");
     return doc;

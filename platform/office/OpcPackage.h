@@ -141,6 +141,18 @@ public:
     std::unique_ptr<pugi::xml_document> readXml(std::string_view name) const;
     static constexpr std::size_t kMaxXmlNodes = 1'000'000;
     static constexpr std::size_t kXmlNodesPerPackedByte = 16;
+    // The part parsed as readXml parses it, less what every element of the
+    // local name `skipped` holds (a worksheet's sheetData: its rows of
+    // cells), which is read as the zip unpacks it and checked to be
+    // well-formed, never kept: the element stays, empty. The part is never
+    // whole in memory, so it may be of any size its file allows: it may
+    // unpack to kMaxPartBytes plus kStreamedBytesPerPackedByte for each byte
+    // it takes in the file (past that it is a zip bomb: TooLarge), and
+    // what is kept counts as readXml's document does (kept bytes are what
+    // the part unpacks to).
+    std::unique_ptr<pugi::xml_document> readXmlSkipping(std::string_view name, std::string_view skipped) const;
+    static constexpr std::uint64_t kMaxPartBytes = 64u * 1024u * 1024u;
+    static constexpr std::uint64_t kStreamedBytesPerPackedByte = 256;
 
     // What reading the document takes in memory, counted as it goes, so that
     // no shape of document (thousands of entries naming one part, a part
@@ -190,6 +202,10 @@ private:
     const std::string* findPart(std::string_view name) const;
     // readPart, and how many bytes the part takes in the file.
     std::string readPart(std::string_view name, std::uint64_t& packedBytes) const;
+    // The part's place in m_parts, counted as read; fails when missing.
+    std::size_t partToRead(std::string_view name) const;
+    // How many bytes the part at that place takes in the file.
+    std::uint64_t packedBytesOf(std::size_t place) const;
     [[noreturn]] void fail(std::string_view part, const std::string& problem,
                            PackageError::Kind kind = PackageError::Kind::Damaged) const;
 

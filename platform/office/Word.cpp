@@ -523,13 +523,24 @@ WordDocumentPtr WordSession::Open(const std::string& path) {
     }
     if (auto t = doc->AttachedTemplate(); t && std::find(seen.begin(), seen.end(), t) == seen.end()) seen.push_back(t);
     m_documents->adopt(doc);
-    if (const auto native = platform::Machine::current().resolve(path)) m_app.holdOpen(*native);
     for (const auto& t : seen) m_templates->adopt(t);
     const std::string folder = path.substr(0, path.size() - fileNameOf(path).size());
     m_recent->add("RecentFile", fileNameOf(path))
         .set("Path", folder.empty() ? folder : folder.substr(0, folder.size() - 1));
     m_active = doc;
+    m_app.documentsChanged();
     return doc;
+}
+
+std::vector<std::string> WordSession::filesNamed() const {
+    std::vector<std::string> files;
+    for (const auto& d : *m_documents) {
+        const auto& doc = static_cast<const WordDocument&>(*d);
+        files.push_back(doc.FullName());
+        if (const auto t = doc.AttachedTemplate()) files.push_back(t->FullName());
+        files.push_back(vb::CStr(doc.MailMergeDataSource()->get("Name")));
+    }
+    return files;
 }
 
 }  // namespace office

@@ -219,6 +219,9 @@ public:
     // 5792 naming the file when it cannot be read. Opening an open document
     // again activates it.
     WordDocumentPtr Open(const std::string& path);
+    // The files Word holds open, by Windows path: each document, the
+    // template it is attached to and its mail merge's data source.
+    std::vector<std::string> filesNamed() const;
 
 private:
     WordTemplatePtr templateFor(const std::string& path);

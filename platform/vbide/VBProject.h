@@ -131,6 +131,21 @@ std::vector<Reference::Info> hostProjectReferences(const std::string& host);
 
 // ---- projects ------------------------------------------------------------------------
 
+// Where an Office host keeps the code of its documents' modules (ours): in
+// Access a form's or report's module lives in the form or report, in the
+// database. The host the project plays registers it
+// (VBProject::setDocumentModuleHome); a save hands it each document module
+// (vbext_ct_Document) it keeps that has no module file of the project's
+// own, and writes no file for one (ProjectFolder.h).
+class DocumentModuleHome {
+public:
+    virtual ~DocumentModuleHome() = default;
+    virtual bool keeps(const std::string& componentName) const = 0;
+    // Saves the module's code into its document, as the host saves it
+    // (nothing when the document holds that code already).
+    virtual void save(const std::string& componentName, const std::string& code) = 0;
+};
+
 class VBProject : public vb::Object {
 public:
     std::string TypeName() const override { return "VBProject"; }
@@ -228,6 +243,10 @@ public:
     // the project now writes it, so that the folder opens as the project saved. A file that cannot be removed stays
     // here for the save after, and its line stays in the project file.
     std::vector<std::filesystem::path>& removedFiles() { return m_removedFiles; }
+    // Where the host keeps its documents' modules; nullptr (a stand-alone
+    // project, a host that keeps none) saves every module to a file.
+    const std::shared_ptr<DocumentModuleHome>& documentModuleHome() const { return m_documentHome; }
+    void setDocumentModuleHome(std::shared_ptr<DocumentModuleHome> home) { m_documentHome = std::move(home); }
 
 private:
     friend class VBProjects;
@@ -250,6 +269,7 @@ private:
     std::vector<UnopenedModule> m_unopenedModules;
     std::vector<std::filesystem::path> m_removedFiles;
     std::optional<std::string> m_condComp;
+    std::shared_ptr<DocumentModuleHome> m_documentHome;
 };
 
 class VBProjects : public vb::Object {

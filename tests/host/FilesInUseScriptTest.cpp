@@ -1,6 +1,7 @@
-// Files in use, as a user meets them in vbehost: the document each Office
-// host holds open (Access's database and the journal its engine keeps beside
-// it, Excel's workbook) and the add-in's loaded library are written over by
+// Files in use, as a user meets them in vbehost: the files each Office host
+// holds open (Access's database and the journal its engine keeps beside it,
+// Excel's workbook, Word's document and the template it is attached to) and
+// the add-in's loaded library are written over by
 // no door, as Windows writes no file another program holds open ("Permission
 // denied", 70); and a write into the database that fails part-way (a full
 // disk, here a file-size limit) leaves the database that opens as it was.
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "tests/host/VbehostProcess.h"
+#include "tests/support/DocumentFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/WorkbookFixture.h"
 
@@ -31,6 +33,11 @@ TEST_F(FilesInUseScript, NoDoorWritesOverTheHostsDocumentOrTheLoadedLibrary) {
     const fs::path library = m_home / "C" / "Program Files" / "Quorvix" / "Quorvix.so";
     const std::string access = "--host access 'C:\\db\\Shop.sqlite' ";
     const std::string excel = "--host excel 'C:\\Books\\Sales.xlsm' ";
+    // The letter and its template, on the drive the letter is reached by (D:).
+    fs::create_directories(m_dir / "letter");
+    qvtest::writeZip(m_dir / "letter" / "Letter.docx", qvtest::letterParts());
+    qvtest::writeZip(m_dir / "letter" / "Letter.dotm", qvtest::letterTemplateParts());
+    const std::string word = "--host word '" + (m_dir / "letter" / "Letter.docx").string() + "' ";
     // Export File of a module onto the file, answering Yes to the replace.
     auto exportOnto = [](const std::string& file, const std::string& name) {
         return "open examples/Orders\ncaret basText 1 1\nanswer save \"" + file + "\"\nanswer msgbox yes \"" + name +
@@ -72,6 +79,12 @@ TEST_F(FilesInUseScript, NoDoorWritesOverTheHostsDocumentOrTheLoadedLibrary) {
         {"Export File over the workbook", excel, exportOnto("C:\\Books\\Sales.xlsm", "Sales.xlsm"),
          m_home / "C" / "Books" / "Sales.xlsm",
          "the add-in reported 70: Permission denied: 'C:\\Books\\Sales.xlsm' is in use | basCommands.ExportFile"},
+        {"Export File over the open letter", word, exportOnto("D:\\Letter.docx", "Letter.docx"),
+         m_dir / "letter" / "Letter.docx",
+         "the add-in reported 70: Permission denied: 'D:\\Letter.docx' is in use | basCommands.ExportFile"},
+        {"Export File over the template the open letter is attached to", word,
+         exportOnto("D:\\Letter.dotm", "Letter.dotm"), m_dir / "letter" / "Letter.dotm",
+         "the add-in reported 70: Permission denied: 'D:\\Letter.dotm' is in use | basCommands.ExportFile"},
         {"Export File over the add-in's library", "",
          exportOnto("C:\\Program Files\\Quorvix\\Quorvix.so", "Quorvix.so"), library,
          "the add-in reported 70: Permission denied: 'C:\\Program Files\\Quorvix\\Quorvix.so' is in use | "

@@ -151,6 +151,8 @@ TEST_F(VbehostAccess, BadStartsAndLinesSayWhy) {
     const auto database = shop();
     std::ofstream(m_dir / "Notes.sqlite") << "not a database";
     std::ofstream(m_dir / "bad.txt") << "Version =20\nBegin Form\n";
+    std::ofstream(m_dir / "junk.txt") << "this is junk\nBegin Form\nEnd\n";
+    fs::copy_file(database, m_dir / "copy.sqlite");
     const std::string host = "--host access '" + database + "' ";
     struct Case {
         std::string args;
@@ -166,6 +168,12 @@ TEST_F(VbehostAccess, BadStartsAndLinesSayWhy) {
         {host + "-e 'saveastext report rptNone D:\\x.txt'", "error 2103: The report name 'rptNone'"},
         {host + "-e 'loadfromtext form frmBad D:\\bad.txt'",
          "error 2128: Microsoft Access encountered errors while importing frmBad."},
+        {host + "-e 'loadfromtext form frmJunk D:\\junk.txt'",
+         "error 2128: Microsoft Access encountered errors while importing frmJunk. (The text is not a form or report "
+         "Microsoft Access can read (line 1: a line before Begin that is no property).)"},
+        {host + "-e 'loadfromtext form frmBytes D:\\copy.sqlite'",
+         "error 2128: Microsoft Access encountered errors while importing frmBytes. (The text is not a form or report "
+         "Microsoft Access can read (line 1: a character that is no text).)"},
         {host + "-e 'loadfromtext form frmNone D:\\none.txt'", "error 2220: Microsoft Access can't open the file"},
         {host + "-e 'saveastext table Orders D:\\x.txt'", "form or report expected, not 'table'"},
         {"-e 'saveastext form frmOrders x.txt'", "no Access host: start with --host access"},

@@ -201,21 +201,45 @@ TEST_F(VbehostExcel, AnAddInWorkbookOpens) {
         << r.out;
 }
 
-// A workbook of a few kilobytes whose sheet part unpacks to a million and a
-// half empty rows (a few more, and it takes gigabytes to read): Excel refuses
-// it for want of resources, naming the file and the part, not as a file of a
-// wrong format; the other workbook opens.
+// A data workbook of 330,000 rows of ten numbers (some 23 MB; its sheet's
+// part unpacks to some 120 MB) opens for its sheets, names and objects,
+// its cells read past: the objects after its rows are all there.
+TEST_F(VbehostExcel, ADataWorkbookOfManyRowsOpensWithWhatItLists) {
+    qvtest::writeZip(m_dir / "Data.xlsx", qvtest::dataWorkbookParts(330'000));
+    qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
+    const auto size = std::filesystem::file_size(m_dir / "Data.xlsx");
+    EXPECT_GT(size, 9'000'000u);
+    const auto data = run("--host excel '" + (m_dir / "Data.xlsx").string() + "' -e host");
+    ASSERT_EQ(data.code, 0) << data.err;
+    EXPECT_EQ(data.err, "");
+    const auto sales = run("--host excel '" + (m_dir / "Sales.xlsm").string() + "' -e host");
+    ASSERT_EQ(sales.code, 0) << sales.err;
+    // What it lists is the small workbook's, name for name.
+    auto named = [](std::string text, const std::string& file) {
+        for (auto at = text.find(file); at != std::string::npos; at = text.find(file))
+            text.replace(at, file.size(), "X");
+        return text;
+    };
+    EXPECT_EQ(named(data.out, "Data.xlsx"), named(sales.out, "Sales.xlsm"));
+}
+
+// A workbook of some hundred kilobytes whose sheet part unpacks to 24
+// million empty rows (a zip bomb: more than 140 MB, which take more than a
+// little while to read past however little of them is kept): Excel refuses
+// it for want of resources, naming the file and the part, not as a file of
+// a wrong format; the other workbook opens.
 TEST_F(VbehostExcel, AWorkbookThatUnpacksToTooMuchIsRefusedForItsSize) {
     auto parts = qvtest::workbookParts();
     std::string rows;
-    for (int i = 0; i < 1'500'000; ++i) rows += "<row/>";
+    rows.reserve(24'000'000u * 6);
+    for (int i = 0; i < 24'000'000; ++i) rows += "<row/>";
     for (auto& [name, text] : parts)
         if (name == "xl/worksheets/sheet2.xml")
             text = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + rows +
                    "</sheetData></worksheet>";
     qvtest::writeZip(m_dir / "Rows.xlsx", parts);
     qvtest::writeZip(m_dir / "Sales.xlsm", qvtest::workbookParts());
-    ASSERT_LT(std::filesystem::file_size(m_dir / "Rows.xlsx"), 64'000u);
+    ASSERT_LT(std::filesystem::file_size(m_dir / "Rows.xlsx"), 400'000u);
     const auto r =
         run("--host excel '" + (m_dir / "Rows.xlsx").string() + "' '" + (m_dir / "Sales.xlsm").string() + "' -e host");
     EXPECT_EQ(r.code, 2) << r.err;
@@ -223,11 +247,11 @@ TEST_F(VbehostExcel, AWorkbookThatUnpacksToTooMuchIsRefusedForItsSize) {
         << r.out;
     EXPECT_EQ(r.err.rfind("vbehost: D:\\Rows.xlsx: not opened: error 1004: Excel cannot open the file 'D:\\Rows.xlsx' "
                           "with available resources. Choose less data or close other applications. (part "
-                          "'xl/worksheets/sheet2.xml': the part holds more than 1,",
+                          "'xl/worksheets/sheet2.xml': the part unpacks to more than ",
                           0),
               0u)
         << r.err;
-    EXPECT_NE(r.err.find(" elements and attributes, more than its "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" bytes in the file allow)"), std::string::npos) << r.err;
 }
 
 // A workbook of a few tens of kilobytes whose twenty thousand <sheet> entries

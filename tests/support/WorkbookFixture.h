@@ -5,6 +5,7 @@
 // sheet-scoped defined names, cell styles, a custom view, and core, extended
 // and custom document properties. Tests change a part to make a broken file.
 
+#include <cstdint>
 #include <string>
 
 #include "tests/support/ZipFixture.h"
@@ -237,6 +238,58 @@ inline std::string excelDrawingXml() {
         twoCell(sp(72, "Spinner 72")) + "</mc:Choice><mc:Fallback>" + twoCell(pic(72, "Spinner 72 (picture)")) +
         "</mc:Fallback></mc:AlternateContent>";
     return xml + "</xdr:wsDr>";
+}
+
+// A worksheet of data in the layout Excel writes it: the sheet's code
+// name, its size, view and format, then `rows` rows of ten numbers (two to
+// six digits, some with decimals, as a table of amounts has them), the page
+// margins and `after` (what else the sheet holds) after. 330,000 rows unpack
+// to some 120 MB and pack to some 23 MB.
+inline std::string dataSheetXml(long rows, const std::string& after = "") {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+        "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" mc:Ignorable=\"x14ac\" "
+        "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\">"
+        "<sheetPr codeName=\"Sheet1\"/><dimension ref=\"A1:J" +
+        std::to_string(rows) +
+        "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
+        "<sheetFormatPr defaultRowHeight=\"15\" x14ac:dyDescent=\"0.25\"/><sheetData>";
+    xml.reserve(static_cast<std::size_t>(rows) * 260 + 1024);
+    std::uint32_t seed = 12345;
+    for (long r = 1; r <= rows; ++r) {
+        const std::string row = std::to_string(r);
+        xml += "<row r=\"" + row + "\" spans=\"1:10\" x14ac:dyDescent=\"0.25\">";
+        for (char column = 'A'; column <= 'J'; ++column) {
+            seed = seed * 1103515245u + 12345u;
+            const std::uint32_t n = (seed >> 8) % 1000000u;
+            std::string value = std::to_string(n / (column % 3 == 0 ? 100 : 1));
+            if (column % 3 == 0) value += "." + std::to_string(n % 100);
+            xml += "<c r=\"";
+            xml += column;
+            xml += row + "\"><v>" + value + "</v></c>";
+        }
+        xml += "</row>";
+    }
+    return xml + "</sheetData>" + after + "</worksheet>";
+}
+
+// The workbook of workbookParts() with its first sheet's rows full of data:
+// the links, custom property, drawing and table it holds after them.
+inline ZipParts dataWorkbookParts(long rows) {
+    auto parts = workbookParts();
+    for (auto& part : parts)
+        if (part.first == "xl/worksheets/sheet1.xml")
+            part.second = dataSheetXml(
+                rows,
+                "<hyperlinks><hyperlink ref=\"A1\" r:id=\"rId1\" display=\"Our site\" tooltip=\"Open\"/>"
+                "<hyperlink ref=\"A2\" location=\"Hidden!B2\"/></hyperlinks>"
+                "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+                "footer=\"0.3\"/><customProperties><customPr name=\"Owner\" r:id=\"rId2\"/></customProperties>"
+                "<drawing r:id=\"rId3\"/><legacyDrawing r:id=\"rId6\"/>"
+                "<tableParts count=\"1\"><tablePart r:id=\"rId4\"/></tableParts>");
+    return parts;
 }
 
 // Replaces (or adds) one part.

@@ -143,11 +143,30 @@ TEST(AccessTextTest, TextThatIsNotAFormRaises2128) {
         "Begin Form\n    PrtMip = Begin\n        0x00\n",
         "Begin Form\nEnd\nsomething else\n",
         deep,
+        // Lines before the root block that are no property, and bytes that
+        // are no text (a database's own, say), however good the rest.
+        "this is junk\nBegin Form\nEnd\n",
+        "Version =20\n=1\nBegin Form\nEnd\n",
+        "Version =20\ndbText \"Name =1\nBegin Form\nEnd\n",
+        std::string("SQLite format 3\0\x10\0\x01\x01\nBegin Form\nEnd\n", 36),
+        std::string("Version =20\nBegin Form\n    Caption =\"a\0b\"\nEnd\n", 46),
+        "Begin Form\nEnd\nCodeBehindForm\nDim x\x01\n",
     };
     for (const auto& text : cases) {
         SCOPED_TRACE(text.substr(0, 60));
         EXPECT_EQ(errorOf([&] { office::parseAccessText(text); }), 2128);
     }
+}
+
+// The header holds the properties Access writes before the root block,
+// blank lines among them.
+TEST(AccessTextTest, TheHeaderHoldsProperties) {
+    const std::string text =
+        "Version =20\r\nVersionRequired =20\r\n\r\nPublishOption =1\r\ndbText \"Name\" =\"x\"\r\nChecksum "
+        "=-1\r\nBegin Form\r\n\tCaption =\"Orders\"\r\nEnd\r\n";
+    const auto parsed = office::parseAccessText(text);
+    EXPECT_EQ(parsed.header.size(), 6u);
+    EXPECT_EQ(parsed.root.text("Caption"), "Orders");
 }
 
 // Blocks nest at most 64 levels deep, as in every reader of the platform

@@ -436,6 +436,7 @@ TEST(ExcelWorkbookTest, TheCountIsNoLessThanWhatReadingHolds) {
         {"every shape of a drawing",
          qvtest::withPart(qvtest::workbookParts(), "xl/drawings/drawing1.xml", qvtest::excelDrawingXml()), true},
         {"entries naming one part", many, false},
+        {"a sheet of 20,000 rows of data", qvtest::dataWorkbookParts(20'000), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -449,6 +450,41 @@ TEST(ExcelWorkbookTest, TheCountIsNoLessThanWhatReadingHolds) {
             EXPECT_LE(package->memoryCharged(), office::OpcPackage::kMemoryPerUnpackedByte * package->unpackedBytes());
         }
         EXPECT_GT(book->Worksheets()->Count(), 0);
+    }
+}
+
+// A sheet's rows are read past, never kept: a workbook of data costs what
+// it lists (its sheets, names and objects), as much with 8,000 rows as with
+// 4,000, while its damaged rows are still refused as a damaged file.
+TEST(ExcelWorkbookTest, ASheetsRowsCostNothingKept) {
+    platform::Machine machine;
+    auto charged = [](const qvtest::ZipParts& parts) {
+        const auto package = office::OpcPackage::openBytes(qvtest::zipBytes(parts), "C:\\Data.xlsx");
+        const auto book = office::readWorkbookPackage(*package, "C:\\Data.xlsx");
+        EXPECT_EQ(book->Worksheets()->Item(1)->Hyperlinks()->Count(), 2);
+        EXPECT_EQ(book->Worksheets()->Item(1)->ListObjects()->Count(), 1);
+        return package->memoryCharged();
+    };
+    EXPECT_EQ(charged(qvtest::dataWorkbookParts(8'000)), charged(qvtest::dataWorkbookParts(4'000)));
+
+    const std::string broken[] = {"<row r=\"1\"><c r=\"A1\"><v>1</v></row>",
+                                  "<row r=\"1\"><c r=\"A1\" r=\"B1\"/></row>", "<row>&nosuch;</row>",
+                                  "<row>\x01</row>"};
+    for (const auto& rows : broken) {
+        SCOPED_TRACE(rows);
+        auto parts = qvtest::withPart(qvtest::workbookParts(), "xl/worksheets/sheet2.xml",
+                                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                      "<sheetData>" +
+                                          rows + "</sheetData></worksheet>");
+        try {
+            office::readWorkbookPackage(*office::OpcPackage::openBytes(qvtest::zipBytes(parts), "C:\\Bad.xlsx"),
+                                        "C:\\Bad.xlsx");
+            ADD_FAILURE() << "read";
+        } catch (const office::PackageError& e) {
+            EXPECT_FALSE(e.tooLarge());
+            EXPECT_EQ(e.detail().rfind("part 'xl/worksheets/sheet2.xml': the part is not well-formed XML: ", 0), 0u)
+                << e.detail();
+        }
     }
 }
 

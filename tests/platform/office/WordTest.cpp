@@ -185,18 +185,23 @@ std::vector<std::string> wordValues(const office::WordItems& items, const char* 
 
 using WordValues = std::vector<std::string>;
 
-// Word holds an open document's file open while it runs: no other writer
-// writes, replaces or removes it (vb::fileInUse); a file it could not open
-// it holds nothing of.
-TEST_F(WordDocuments, AnOpenDocumentIsInUseWhileWordRuns) {
+// Word holds an open document's file open while it runs, and the files the
+// document names: the template it is attached to and its mail merge's data
+// source. No other writer writes, replaces or removes them (vb::fileInUse);
+// a file it could not open it holds nothing of.
+TEST_F(WordDocuments, AnOpenDocumentAndWhatItNamesAreInUseWhileWordRuns) {
     write("Letter.docx", letterParts());
+    write("Letters.dotm", templateParts());
+    writeText("Customers.csv", "Name,Town\r\n");
     writeText("Broken.docx", "not a package");
     word().Open("C:\\Docs\\Letter.docx");
     EXPECT_NE(errorOf([&] { word().Open("C:\\Docs\\Broken.docx"); }), 0);
-    EXPECT_TRUE(vb::fileInUse(docs() / "Letter.docx"));
+    const char* held[] = {"Letter.docx", "Letters.dotm", "Customers.csv"};
+    for (const char* file : held) EXPECT_TRUE(vb::fileInUse(docs() / file)) << file;
+    EXPECT_EQ(app->filesHeldOpen().size(), 3u);
     EXPECT_FALSE(vb::fileInUse(docs() / "Broken.docx"));
     app.reset();
-    EXPECT_FALSE(vb::fileInUse(docs() / "Letter.docx"));
+    for (const char* file : held) EXPECT_FALSE(vb::fileInUse(docs() / file)) << file;
 }
 
 TEST_F(WordDocuments, ADocumentsCollectionsReadBack) {
