@@ -523,17 +523,21 @@ std::string Registry::changesFrom(const Registry& before) const {
     std::function<void(const Key*, const Key&, const std::string&)> walk = [&](const Key* was, const Key& now,
                                                                                const std::string& path) {
         std::string lines;
-        for (auto& [n, v] : now.values) {
+        for (auto& value : now.values) {
+            const auto& n = value.first;
             const auto old = was ? std::find_if(was->values.begin(), was->values.end(),
                                                 [&](auto& p) { return vb::textEquals(p.first, n); })
                                  : now.values.end();
-            if (!was || old == was->values.end() || !(old->second == v)) lines += valueLine(n, v) + "\r\n";
+            if (!was || old == was->values.end() || !(old->second == value.second))
+                lines += valueLine(n, value.second) + "\r\n";
         }
         if (was)
-            for (auto& [n, v] : was->values)
+            for (auto& value : was->values) {
+                const auto& n = value.first;
                 if (std::none_of(now.values.begin(), now.values.end(),
                                  [&](auto& p) { return vb::textEquals(p.first, n); }))
                     lines += (n.empty() ? std::string("@") : quote(n)) + "=-\r\n";
+            }
         // A key made here is named even without values, so that it is made.
         if (!lines.empty() || (!was && path.find('\\') != std::string::npos)) out += "\r\n[" + path + "]\r\n" + lines;
         if (was)
