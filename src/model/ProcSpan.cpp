@@ -219,10 +219,7 @@ std::vector<LineRun> itemShownLines(const vbide::CodeModule& module, const std::
         }
     }
     if (last < 1) return {};
-    // Every one of them, from line 1: an "#If FEAT Then" whose "#End If"
-    // stands below them (around the procedures too) is what makes the
-    // declarations below it conditional, and stays on their page.
-    return {LineRun{1, last}};
+    return spanOwnedRuns(SpanLines(module, 1, last), 1, last, true);
 }
 
 void linesDelete(vbide::CodeModule& module, const std::vector<LineRun>& runs) {

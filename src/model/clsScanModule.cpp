@@ -1,7 +1,5 @@
 #include "src/model/clsScanModule.h"
 
-#include "src/model/SharedModuleReads.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -165,9 +163,8 @@ void clsScanModule::choiceBlocksAdd(const vbide::CodeModule& codeModule) {
         const std::size_t at = line.find_first_not_of(" \t");
         return at != std::string::npos && line[at] == '#';
     });
-    const CompileArguments arguments = basGlobal::ModuleCompileArguments(codeModule);
-    if (!directives || UndecidedChoicesRead(lines, nullptr, arguments).empty()) return;
-    const basGlobal::ModuleStatements module = basGlobal::ModuleStatementsRead(codeModule.lineVector(), arguments);
+    if (!directives || UndecidedChoicesRead(lines).empty()) return;
+    const basGlobal::ModuleStatements module = basGlobal::ModuleStatementsRead(codeModule.lineVector());
     struct Block {
         std::string name;
         basGlobal::DeclarationBlock kind;

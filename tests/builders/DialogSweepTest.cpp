@@ -709,6 +709,10 @@ TEST_F(DialogSweep, SettingsDialog) {
             const int tab = entry.second;
             const std::string where = std::string("DialogSweep Settings | ") + c.what + " | " + box;
             SCOPED_TRACE(where);
+            // The dialog opens on the settings as stored: open it once so
+            // that what the session holds is what the files hold.
+            user.onForm<frmSettings>("frmSettings", [&](frmSettings& f, ui::UserActions& u) { u.click(f.cmdCancel); });
+            click("mnuhSetting");
             clearReports();
             const auto before = modules();
             std::vector<std::string> kept;
