@@ -17,10 +17,6 @@ namespace office {
 
 namespace {
 
-// A part larger than this is not read whole: a document's XML parts are far
-// smaller, and a crafted archive can claim (or inflate to) any size.
-constexpr zip_uint64_t kMaxPartBytes = OpcPackage::kMaxPartBytes;
-
 // What is wrong with an archive or an entry, in our words, by libzip's error
 // code: no text of the library reaches the user.
 std::string zipProblem(int code) {
@@ -221,7 +217,7 @@ std::string OpcPackage::readPart(std::string_view name, std::uint64_t& packedByt
                      code == ZIP_ER_MEMORY ? PackageError::Kind::TooLarge : PackageError::Kind::Damaged);
             }
             if (got == 0) break;
-            if (text.size() + static_cast<zip_uint64_t>(got) > kMaxPartBytes)
+            if (text.size() + static_cast<zip_uint64_t>(got) > OpcPackage::kMaxPartBytes)
                 fail(name, "the part is too large", PackageError::Kind::TooLarge);
             text.append(buffer, static_cast<std::size_t>(got));
         }
@@ -301,7 +297,7 @@ std::unique_ptr<pugi::xml_document> OpcPackage::readXml(std::string_view name) c
     // empty elements ("<row/>" ten million times) packs into a few kilobytes
     // and would parse into gigabytes. (The size the zip claims for it is
     // taken no larger than the most a part is read to.)
-    packedBytes = std::min<std::uint64_t>(packedBytes, kMaxPartBytes);
+    packedBytes = std::min<std::uint64_t>(packedBytes, OpcPackage::kMaxPartBytes);
     const std::uint64_t allowed = kMaxXmlNodes + kXmlNodesPerPackedByte * packedBytes;
     const std::size_t nodes = xmlNodes(text, static_cast<std::size_t>(allowed));
     if (nodes > allowed)
@@ -423,13 +419,13 @@ const char* text(const xmlChar* s) {
 std::unique_ptr<pugi::xml_document> OpcPackage::readXmlSkipping(std::string_view name, std::string_view skipped) const {
     if (!name.empty() && name.front() == '/') name.remove_prefix(1);
     const std::size_t place = partToRead(name);
-    const std::uint64_t packedBytes = std::min<std::uint64_t>(packedBytesOf(place), kMaxPartBytes);
+    const std::uint64_t packedBytes = std::min<std::uint64_t>(packedBytesOf(place), OpcPackage::kMaxPartBytes);
     zip_file_t* file = zip_fopen_index(m_zip->archive, m_zipIndex[place], 0);
     if (!file) fail(name, "the part cannot be read: " + zipProblem(zipErrorCode(zip_get_error(m_zip->archive))));
     platform::ScopeGuard close([&] { zip_fclose(file); });
     PartStream stream;
     stream.file = file;
-    stream.limit = kMaxPartBytes + kStreamedBytesPerPackedByte * packedBytesOf(place);
+    stream.limit = OpcPackage::kMaxPartBytes + kStreamedBytesPerPackedByte * packedBytesOf(place);
 
     // No outside entity or DTD is fetched, no entity expanded, and the
     // library says nothing on its own: its errors come to us.
