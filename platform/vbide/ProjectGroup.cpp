@@ -21,15 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string shownName(const fs::path& file) {
-    auto* machine = platform::Machine::tryCurrent();
-    return machine ? machine->windowsNameOf(file) : file.string();
-}
-
-std::string extensionOf(const fs::path& p) {
-    const auto e = p.extension().string();
-    return e.empty() ? e : vb::toLowerText(e.substr(1));
-}
+using projectfolder::extensionOf;
+using projectfolder::shownName;
 
 fs::path absoluteNormal(const fs::path& p) {
     std::error_code ec;
