@@ -34,7 +34,7 @@ protected:
     }
 };
 
-std::size_t countOf(const std::string& text, const std::string& part) {
+std::size_t timesIn(const std::string& text, const std::string& part) {
     std::size_t n = 0;
     for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++n;
     return n;
@@ -123,8 +123,8 @@ TEST_F(CaretProcedureScript, ANameWithATypeCharacterKeepsItsKind) {
     EXPECT_NE(r.out.find("ProcName P\nProcTypeStr Property\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ProcName RefToIID\nProcTypeStr Function\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Exit Sub"), std::string::npos) << r.out;
-    EXPECT_EQ(countOf(r.out, "Exit Function"), 1u) << r.out;
-    EXPECT_EQ(countOf(r.out, "Exit Property"), 1u) << r.out;
+    EXPECT_EQ(timesIn(r.out, "Exit Function"), 1u) << r.out;
+    EXPECT_EQ(timesIn(r.out, "Exit Property"), 1u) << r.out;
 }
 
 // Two standard modules with a public procedure of one name: the search gives
@@ -136,7 +136,7 @@ TEST_F(CaretProcedureScript, TwoModulesProceduresOfOneNameAreTwoSearchRows) {
     const auto r = runScript(std::string(kFirstStart) + "open \"" + dir + "\"\nadvance 600\nsearch SharedWork\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(countOf(r.out, "SharedWork (Current Project)\n"), 2u) << r.out;
+    EXPECT_EQ(timesIn(r.out, "SharedWork (Current Project)\n"), 2u) << r.out;
 }
 
 }  // namespace
