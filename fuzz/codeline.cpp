@@ -34,7 +34,8 @@
 //    no longer read so, and written so again unchanged, its comment (from
 //    the first apostrophe outside a literal) still at its end;
 //  - laid over several lines (the statement's own line breaks taken out
-//    first): every line but the last ends in ", _" outside a string literal,
+//    first): every line but the last ends in ", _" outside a literal (as the
+//    lexer reads the statement),
 //    every line but the first starts with the blanks asked for, and joined
 //    again the lines are the statement.
 
@@ -46,6 +47,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/vb/Lexer.h"
 #include "src/builders/classes/CodeLineText.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/model/modelText.h"
@@ -227,17 +229,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         const std::string indent(blanks, ' ');
         std::string joined;
-        bool inQuotes = false;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             std::string line = lines[i];
             if (i > 0) {
                 check(line.compare(0, indent.size(), indent) == 0, "a continued line starts with its blanks", laid);
                 line.erase(0, indent.size());
             }
-            for (char ch : line)
-                if (ch == '"') inQuotes = !inQuotes;
             if (i + 1 < lines.size()) {
-                check(quorvix::modelText::endsWith(line, ", _") && !inQuotes,
+                // The comma, read where it stands in the statement as VBA's tokens read it.
+                check(quorvix::modelText::endsWith(line, ", _") &&
+                          !vb::lex::insideText(single, joined.size() + line.size() - 3),
                       "a line goes on after \", _\" outside a literal", laid);
                 line.pop_back();  // the "_"; the blank after the comma stays
             }

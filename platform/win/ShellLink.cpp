@@ -24,6 +24,7 @@ constexpr std::array<unsigned char, 16> kLinkClsid = {0x01, 0x14, 0x02, 0x00, 0x
                                                       0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 
 enum LinkFlags : std::uint32_t {
+    HasLinkTargetIDList = 0x1,
     HasLinkInfo = 0x2,
     HasName = 0x4,
     HasRelativePath = 0x8,
@@ -64,6 +65,9 @@ bool isDrivePath(const std::string& p) {
 std::string linkInfo(const std::string& localPath) {
     bool ansiOnly = true;
     const std::string ansi = vb::toCp1252(localPath, &ansiOnly);
+    // The five bytes code page 1252 leaves undefined are not read back alike
+    // by every reader: a path holding one is written in UTF-16 as well.
+    if (ansi.find_first_of(std::string_view("\x81\x8D\x8F\x90\x9D", 5)) != std::string::npos) ansiOnly = false;
     const std::uint32_t headerSize = ansiOnly ? 0x1C : 0x24;
     // The volume: a fixed drive with no serial number and an empty label.
     std::string volume;
@@ -140,6 +144,47 @@ std::optional<std::string> stringOf(liblnk_file_t* file, SizeFn sizeFn, ValueFn 
 
 const char* const kKeyModifiers[] = {"Shift", "Ctrl", "Alt"};  // HOTKEYF_ bits 1, 2, 4
 
+// Whether every part of a shell link whose size its bytes declare (the item
+// ID list, the link information, the strings, each extra data block) ends
+// within them: a size past the file's end is no link's, and the reader would
+// otherwise take it at its word and ask for that much memory.
+bool partsWithinBytes(std::string_view bytes) {
+    const auto at = [&](std::size_t p, int width) {
+        std::uint32_t v = 0;
+        for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[p + i]);
+        return v;
+    };
+    if (bytes.size() < kHeaderSize) return false;
+    const std::uint32_t flags = at(0x14, 4);
+    std::size_t p = kHeaderSize;
+    const auto take = [&](std::size_t n) {
+        if (n > bytes.size() - p) return false;
+        p += n;
+        return true;
+    };
+    if (flags & HasLinkTargetIDList) {
+        if (!take(2)) return false;
+        if (!take(at(p - 2, 2))) return false;
+    }
+    if (flags & HasLinkInfo) {
+        if (bytes.size() - p < 4) return false;
+        const std::uint32_t size = at(p, 4);
+        if (size < 4 || !take(size)) return false;
+    }
+    for (const std::uint32_t flag : {HasName, HasRelativePath, HasWorkingDir, HasArguments, HasIconLocation}) {
+        if (!(flags & flag)) continue;
+        if (!take(2)) return false;
+        if (!take(std::size_t{at(p - 2, 2)} * ((flags & IsUnicode) ? 2 : 1))) return false;
+    }
+    // Extra data blocks, each led by its size; one below 4 ends them.
+    while (bytes.size() - p >= 4) {
+        const std::uint32_t size = at(p, 4);
+        if (size < 4) break;
+        if (!take(size)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool looksLikeShellLink(std::string_view bytes) {
@@ -148,7 +193,7 @@ bool looksLikeShellLink(std::string_view bytes) {
 }
 
 std::optional<ShellLinkData> readShellLink(std::string_view bytes) {
-    if (!looksLikeShellLink(bytes)) return std::nullopt;
+    if (!looksLikeShellLink(bytes) || !partsWithinBytes(bytes)) return std::nullopt;
     // liblnk reads files: hand it the bytes as an anonymous one.
     const int fd = memfd_create("shell-link", MFD_CLOEXEC);
     if (fd < 0) return std::nullopt;

@@ -1,9 +1,12 @@
 #include "src/windows/docDirectAccess.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ScopeGuard.h"
@@ -31,6 +34,7 @@
 #include "src/commands/basQuorvan.h"
 #include "src/editor/basGlobal_fragment.h"
 #include "src/model/SharedModuleReads.h"
+#include "src/model/StatementPlace.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/basGlobal_procs.h"
 #include "src/model/basGlobal_tables.h"
@@ -67,6 +71,53 @@ std::string directAccessRemoved(const std::string& text, const std::string& what
     return vb::Replace(text, what, "", 1, -1, vb::vbTextCompare);
 }
 
+// Where a standard module declares a procedure of a name, and of which kinds:
+// for each kind the line of its first declaration of that name (the editor's
+// ProcBodyLine), 0 where it declares none.
+struct ModuleProcedureLines {
+    std::size_t module = 0;  // index into ProjectProcedureIndex::modules
+    std::array<long, 4> body{};
+};
+
+// The procedures of a project's standard modules by name (folded), each
+// module read once: a search looks a name up here rather than asking every
+// module for it.
+struct ProjectProcedureIndex {
+    std::vector<std::pair<std::string, vb::Ref<vbide::CodeModule>>> modules;  // name, code
+    std::unordered_map<std::string, std::vector<ModuleProcedureLines>> byName;
+};
+
+constexpr std::array<long, 4> kSearchedKinds = {vbide::vbext_pk_Proc, vbide::vbext_pk_Get, vbide::vbext_pk_Let,
+                                                vbide::vbext_pk_Set};
+
+ProjectProcedureIndex projectProcedureIndex(vbide::VBProject& project) {
+    ProjectProcedureIndex index;
+    vb::trapSilent([&] {
+        for (const auto& component : *project.VBComponents()) {
+            if (component->Type() != vbide::vbext_ct_StdModule) continue;
+            const auto module = component->CodeModule();
+            const std::size_t at = index.modules.size();
+            index.modules.emplace_back(component->Name(), module);
+            // A module that cannot be read lists none of its procedures.
+            vb::trapSilent([&] {
+                const long count = module->CountOfLines();
+                for (long line = module->CountOfDeclarationLines() + 1; line <= count;) {
+                    const ProcLines p = procLinesAt(*module, line);
+                    line = std::max(p.end, line) + 1;
+                    if (p.name.empty()) continue;
+                    const auto kind = std::find(kSearchedKinds.begin(), kSearchedKinds.end(), p.kind);
+                    if (kind == kSearchedKinds.end()) continue;
+                    auto& entries = index.byName[vb::textFold(p.name)];
+                    if (entries.empty() || entries.back().module != at) entries.push_back({at, {}});
+                    long& body = entries.back().body[static_cast<std::size_t>(kind - kSearchedKinds.begin())];
+                    if (body == 0) body = module->ProcBodyLine(p.name, p.kind);
+                }
+            });
+        }
+    });
+    return index;
+}
+
 // The project's public procedures as the search lists them: each entry of
 // the table, and beside it every other standard module's public procedure of
 // its name that VBA compiles. The table keeps one procedure of a name; two
@@ -75,35 +126,31 @@ std::vector<std::shared_ptr<Vx_ProcDef>> projectProceduresSearched(const ProcDef
     std::vector<std::shared_ptr<Vx_ProcDef>> procedures;
     vb::Ref<vbide::VBProject> project;
     vb::trapSilent([&] { project = basGlobal::globals().gVBE->ActiveVBProject(); });
+    std::optional<ProjectProcedureIndex> index;
     for (long i = 1; i <= table.Count(); ++i) {
         const auto& def = table.Item(i);
         procedures.push_back(def);
         // A declared procedure's key holds its project's name.
         if (!project || !vb::textEquals(table.KeyOf(i), def->Name())) continue;
-        vb::trapSilent([&] {
-            for (const auto& component : *project->VBComponents()) {
-                if (component->Type() != vbide::vbext_ct_StdModule ||
-                    vb::textEquals(component->Name(), def->ModuleName()))
-                    continue;
-                const auto module = component->CodeModule();
-                for (const long kind :
-                     {vbide::vbext_pk_Proc, vbide::vbext_pk_Get, vbide::vbext_pk_Let, vbide::vbext_pk_Set}) {
-                    long body = 0;
-                    try {
-                        body = module->ProcBodyLine(def->Name(), kind);
-                    } catch (const vb::Error&) {
-                        continue;
-                    }
+        if (!index) index = projectProcedureIndex(*project);
+        const auto found = index->byName.find(vb::textFold(def->Name()));
+        if (found == index->byName.end()) continue;
+        for (const auto& entry : found->second) {
+            const auto& module = index->modules[entry.module].second;
+            if (vb::textEquals(index->modules[entry.module].first, def->ModuleName())) continue;
+            vb::trapSilent([&] {
+                for (std::size_t k = 0; k < kSearchedKinds.size(); ++k) {
+                    if (entry.body[k] == 0) continue;
                     auto other = std::make_shared<Vx_ProcDef>();
-                    other->init(project->Name(), module, def->Name(), kind);
+                    other->init(project->Name(), module, def->Name(), kSearchedKinds[k]);
                     if (other->ProcIsPublic() &&
                         basGlobal::ProcDeclarationCompiled(module->lineVector(),
-                                                           *basGlobal::ModuleCompiledStates(*module), body))
+                                                           *basGlobal::ModuleCompiledStates(*module), entry.body[k]))
                         procedures.push_back(other);
                     break;
                 }
-            }
-        });
+            });
+        }
     }
     return procedures;
 }

@@ -96,6 +96,8 @@ TEST(ParentFormTest, ContinuesAtCommasOutsideLiterals) {
         {"a,b", 3, "a,b"},
         {"no commas", 3, "no commas"},
         {"ends with, ", 1, "ends with, _\r\n "},
+        // A quote inside a bracketed name is a character of the name; a bracket never closed runs to the end.
+        {"f [a\"b], [c, d", 0, "f [a\"b], _\r\n[c, d"},
     };
     for (const auto& c : cases) EXPECT_EQ(modelText::continuedAtCommas(c.text, c.blanks), c.expected) << c.text;
 }

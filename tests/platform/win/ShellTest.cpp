@@ -71,6 +71,27 @@ TEST_F(ShellTest, AShortcutWindowsWroteIsRead) {
     EXPECT_EQ(link->WindowStyle(), 1);
 }
 
+// A part whose size runs past the file's end (a damaged or hostile file) is
+// no shortcut: it is refused, rather than read into as much memory as it says.
+TEST_F(ShellTest, AShortcutWhosePartsRunPastItsEndIsRefused) {
+    const std::string whole = qvtest::windowsShortcut("D:\\Team\\Other.bas", "D:\\Team");
+    const std::size_t linkInfoAt =
+        0x4C + 2 + (static_cast<unsigned char>(whole[0x4C]) | (static_cast<unsigned char>(whole[0x4D]) << 8));
+    std::string huge = whole;
+    huge.replace(linkInfoAt, 4, std::string("\xAF\xAF\xAF\xAF", 4));
+    std::string shortIds = whole;
+    shortIds.replace(0x4C, 2, std::string("\xFF\xFF", 2));
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"huge", huge}, {"ids", shortIds}, {"cut", whole.substr(0, linkInfoAt + 8)}}) {
+        const std::string file = "C:\\Team\\" + name + ".lnk";
+        putBytes(file, bytes);
+        WshShell shell;
+        std::string said;
+        EXPECT_NE(errorOf([&] { shell.CreateShortcut(file); }, &said), 0) << name;
+        EXPECT_NE(said.find("is not a shortcut"), std::string::npos) << name << ": " << said;
+    }
+}
+
 TEST_F(ShellTest, ShortcutsSaveAsShellLinksAndReadBack) {
     WshShell shell;
     const char* path = "C:\\vbcode\\Fragments\\Trim.bas.lnk";
@@ -103,6 +124,16 @@ TEST_F(ShellTest, ShortcutsSaveAsShellLinksAndReadBack) {
     again->TargetPath("..\\Lib\\Trim.bas");
     again->Save();
     EXPECT_EQ(shell.CreateShortcut(path)->TargetPath(), "..\\Lib\\Trim.bas");
+    // A character code page 1252 leaves undefined (U+0081) comes back as itself.
+    again->TargetPath(
+        "C:\\vbcode\\a\xc2\x81"
+        "b.bas");
+    again->Save();
+    EXPECT_EQ(shell.CreateShortcut(path)->TargetPath(),
+              "C:\\vbcode\\a\xc2\x81"
+              "b.bas");
+    again->TargetPath("..\\Lib\\Trim.bas");
+    again->Save();
     again->Description(std::string(70000, 'x'));
     EXPECT_NE(errorOf([&] { again->Save(); }), 0);
     EXPECT_EQ(shell.CreateShortcut(path)->TargetPath(), "..\\Lib\\Trim.bas");
