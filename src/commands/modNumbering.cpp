@@ -79,14 +79,15 @@ NumberingLines numberingBodyLines(vbide::CodeModule& module) {
     const std::vector<std::string>& text = module.lineVector();
     int procedure = 0;
     for (long l = 1; l <= count;) {
-        long kind = 0;
-        const std::string name = module.ProcOfLine(l, kind);
-        if (name.empty()) {
+        // The procedure by its lines: the second of one name (one in each
+        // branch of an #If) is numbered as its own.
+        const ProcLines p = procLinesAt(module, l);
+        if (p.name.empty()) {
             ++l;
             continue;
         }
-        const long spanEnd = std::min(count, module.ProcStartLine(name, kind) + module.ProcCountLines(name, kind) - 1);
-        const ProcFrame frame = procFrameRead(text, module.ProcBodyLine(name, kind), spanEnd);
+        const long spanEnd = std::min(count, p.end);
+        const ProcFrame frame = procFrameRead(text, p.body, spanEnd);
         ++procedure;
         // The End line: the span's last line holding the End statement, also
         // behind a number, a label or a statement, or on a line continued

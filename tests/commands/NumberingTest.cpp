@@ -150,6 +150,15 @@ const NumberedLine kNumberingTable[] = {
     {"    Beep", true, "a statement"},
     {"End Sub", false, "End"},
     {"Private Static Sub Tock(): Beep: End Sub", false, "a header holding its body"},
+    {"#If VBA7 Then", false, "a directive"},
+    {"Private Sub Twin()", false, "a header"},
+    {"    Beep", true, "a statement"},
+    {"End Sub", false, "End"},
+    {"#Else", false, "a directive"},
+    {"Private Sub Twin()", false, "the header of the other branch's procedure of that name"},
+    {"    Count = 2: Beep", true, "a statement of the second procedure of one name"},
+    {"End Sub", false, "End"},
+    {"#End If", false, "a directive"},
     {"' After the last procedure.", false, "outside every procedure"},
 };
 
