@@ -943,7 +943,8 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
 }
 
 // The lock every session of the Machine's home takes to plan and carry out
-// a save (a file beside its attribute table): two sessions saving files of
+// a save (the home folder's own, which every session shares, as for the
+// registry file; nothing is written for it): two sessions saving files of
 // one project never both check a file and then replace it. Held until
 // released or destroyed; without a Machine there is nothing to share.
 class SessionsSaveLock {
@@ -951,8 +952,7 @@ public:
     SessionsSaveLock() {
         auto* machine = platform::Machine::tryCurrent();
         if (!machine) return;
-        const auto file = machine->home() / "saves.lock";
-        m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        m_fd = ::open(machine->home().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_fd < 0) return;
         while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
         }

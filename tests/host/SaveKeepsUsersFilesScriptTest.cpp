@@ -68,13 +68,16 @@ const std::string kRemoveExportedOverItsFile =
     "explorer Orders/basText \"&Remove basText...\"\n";
 
 // A module removed with its copy exported over its own file: that copy is the
-// user's. A module that takes the removed one's name (a kept one renamed, a
-// new one, an import) is not saved over it unless the user says Yes to
-// Windows' question; after No the line fails naming the file, and nothing
-// else moves because of it.
+// user's. A module that takes the removed one's name is not saved over it
+// unless the user says Yes to Windows' question (a new one, an import); after
+// No the line fails naming the file, and nothing else moves because of it. A
+// kept module renamed to that name keeps its own file, as the project file
+// lists it, and draws no question.
 TEST_F(SaveKeepsUsersFilesScript, TheCopyExportedOverARemovedModulesFileIsTheUsers) {
     const std::string original = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basText.bas");
+    const std::string ordersFile = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basOrders.bas");
     const std::string saidNo = "answer msgbox no \"basText.bas already exists.\"\nsave\n";
+    const std::string newModule = "explorer Orders/basOrders Insert/Module\nadvance 300\nrename Module1 basText\n";
     const std::string refused =
         "error 58: File already exists: 'D:\\Orders\\basText.bas': basText is not saved, as it holds what was "
         "written there since the project read or saved it";
@@ -83,20 +86,19 @@ TEST_F(SaveKeepsUsersFilesScript, TheCopyExportedOverARemovedModulesFileIsTheUse
         std::string script;  // after the Remove
         int code;
         const char* says;
-        const char* modules;  // as the folder reopens (a file its project file does not list is not the project's)
-        bool keptCopy;        // basText.bas still holds the removed module's copy
+        const char* modules;     // as the folder reopens (a file its project file does not list is not the project's)
+        bool keptCopy;           // basText.bas still holds the removed module's copy
+        const char* ordersName;  // the name line basOrders.bas holds after
     } cases[] = {
-        {"a kept module renamed to its name", "rename basOrders basText\n" + saidNo, 1, refused.c_str(),
-         "basOrders clsOrder clsOrders", true},
-        {"a new module of its name",
-         "explorer Orders/basOrders Insert/Module\nadvance 300\nrename Module1 basText\n" + saidNo, 1, refused.c_str(),
-         "basOrders clsOrder clsOrders", true},
+        {"a kept module renamed to its name", "rename basOrders basText\nsave\n", 0, "", "basText clsOrder clsOrders",
+         true, "basText"},
+        {"a new module of its name", newModule + saidNo, 1, refused.c_str(), "basOrders clsOrder clsOrders", true,
+         "basOrders"},
         {"an import of its name",
          "answer open C:\\Lib\\basText.bas\nexplorer Orders/basOrders \"&Import File\"\n" + saidNo, 1, refused.c_str(),
-         "basOrders clsOrder clsOrders", true},
-        {"replaced as the user answers Yes",
-         "rename basOrders basText\nanswer msgbox yes \"basText.bas already exists.\"\nsave\n", 0, "",
-         "basText clsOrder clsOrders", false},
+         "basOrders clsOrder clsOrders", true, "basOrders"},
+        {"replaced as the user answers Yes", newModule + "answer msgbox yes \"basText.bas already exists.\"\nsave\n", 0,
+         "", "basOrders basText clsOrder clsOrders", false, "basOrders"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,16 +111,15 @@ TEST_F(SaveKeepsUsersFilesScript, TheCopyExportedOverARemovedModulesFileIsTheUse
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         else
             EXPECT_EQ(r.err, "");
-        if (c.keptCopy) {
+        if (c.keptCopy)
             EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
-            // The module that would have taken the file stays where it was.
-            EXPECT_EQ(fileText(m_orders / "basOrders.bas"),
-                      fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basOrders.bas"));
-        } else {
+        else
             EXPECT_NE(fileText(m_orders / "basText.bas").find("Attribute VB_Name = \"basText\"\r\n"),
                       std::string::npos);
-            EXPECT_FALSE(fs::exists(m_orders / "basOrders.bas"));
-        }
+        // The kept module stays in its file.
+        std::string orders = ordersFile;
+        orders.replace(orders.find("\"basOrders\""), 11, std::string("\"") + c.ordersName + "\"");
+        EXPECT_EQ(fileText(m_orders / "basOrders.bas"), orders);
         EXPECT_EQ(reopened(m_orders), c.modules);
     }
 }
