@@ -167,27 +167,21 @@ TEST_F(SaveKeepsUsersFilesScript, AUsersFileImportedStaysTheUsers) {
 // A second open project whose project file names a module file of the first
 // ("Module=basText; ..\\Orders\\basText.bas"): removing or renaming that
 // module in the first project and saving leaves the file, which the second
-// project still opens. The save completes and says so as information,
-// naming the file and that project, at each save; a renamed module is saved
-// to its new file all the same.
+// project still opens: a removed module's line goes and its file stays, a
+// renamed module stays in its file, whose name line changes.
 TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
     const auto second = m_dir / "Second";
     const std::string original = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basText.bas");
+    std::string renamedText = original;
+    renamedText.replace(renamedText.find("\"basText\""), 9, "\"basNotes\"");
     const struct {
         const char* what;
         std::string script;
-        const char* says;
+        const std::string& text;  // what basText.bas holds after
         const char* modules;
     } cases[] = {
-        {"removed", kRemoveNo + "save\n",
-         "'D:\\Orders\\basText.bas': it is named by the project Second ('D:\\Second\\Second.vbp') too: the file "
-         "of a module removed from the project is not removed",
-         "basOrders basText clsOrder clsOrders"},
-        // The second project still opens it, so the folder opens with basText too: the save says so.
-        {"renamed", "rename basText basNotes\nsave\n",
-         "'D:\\Orders\\basText.bas': it is named by the project Second ('D:\\Second\\Second.vbp') too: basNotes "
-         "is saved, but its file before the rename is not removed",
-         "basNotes basOrders clsOrder clsOrders"},
+        {"removed", kRemoveNo + "save\n", original, "basOrders clsOrder clsOrders"},
+        {"renamed", "rename basText basNotes\nsave\n", renamedText, "basNotes basOrders clsOrder clsOrders"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,10 +193,10 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
         const auto r = openAndRun(c.script, "open \"" + second.string() + "\"\n");
         // The save completes (what the open of the second project says is its own).
         EXPECT_NE(r.code, 1) << r.err;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-        EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
-        EXPECT_EQ(fs::exists(m_orders / "basNotes.bas"), std::string(c.what) == "renamed");
+        EXPECT_EQ(fileText(m_orders / "basText.bas"), c.text);
+        EXPECT_FALSE(fs::exists(m_orders / "basNotes.bas"));
         EXPECT_EQ(reopened(m_orders), c.modules);
+        EXPECT_NE(reopened(second), "");
     }
 }
 
@@ -210,8 +204,8 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
 // other letter case, or through a link to its folder: it is the same file.
 // The second project finds it there (it is no module file of its own folder:
 // 75, never "File not found"), and removing or renaming the module in the
-// first project and saving leaves it, and the save names the second
-// project; a renamed module goes to a file of its new name.
+// first project and saving leaves it: a removed module's file stays, a
+// renamed module stays in its file.
 TEST_F(SaveKeepsUsersFilesScript, AFileAnotherProjectNamesByAnyWayIsNeverRemoved) {
     const auto second = m_dir / "Second";
     const std::string original = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basText.bas");
@@ -237,21 +231,18 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherProjectNamesByAnyWayIsNeverRemoved
                 << "Type=Exe\r\nModule=basText; " << way.line << "\r\nName=\"Second\"\r\n";
             const bool renamed = change != kRemoveNo;
             const auto r = openAndRun(change + "save\n", "open \"" + second.string() + "\"\n");
-            // The save says the file stays, naming the project, and
-            // completes (what the open of the second project said is its own);
-            // a renamed module is saved to its new file all the same.
+            // The save completes (what the open of the second project said
+            // is its own); the file stays, a renamed module in it.
             EXPECT_NE(r.code, 1) << r.err;
             EXPECT_EQ(r.err.find("File not found"), std::string::npos) << r.err;
             // The second project opens basText from the file its line names.
             EXPECT_EQ(r.err.find("not opened"), std::string::npos) << way.named << "\n" << r.err;
-            EXPECT_NE(r.err.find("'D:\\Orders\\basText.bas': it is named by the project Second "
-                                 "('D:\\Second\\Second.vbp') too"),
-                      std::string::npos)
-                << r.err;
-            EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
-            EXPECT_EQ(fs::exists(m_orders / "basNotes.bas"), renamed);
+            std::string text = original;
+            if (renamed) text.replace(text.find("\"basText\""), 9, "\"basNotes\"");
+            EXPECT_EQ(fileText(m_orders / "basText.bas"), text);
+            EXPECT_FALSE(fs::exists(m_orders / "basNotes.bas"));
             EXPECT_EQ(reopened(m_orders),
-                      renamed ? "basNotes basOrders clsOrder clsOrders" : "basOrders basText clsOrder clsOrders");
+                      renamed ? "basNotes basOrders clsOrder clsOrders" : "basOrders clsOrder clsOrders");
         }
     }
 }
