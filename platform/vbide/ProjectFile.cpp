@@ -40,6 +40,16 @@ using namespace projectfolder;
 
 namespace projectfolder {
 
+std::string moduleNameIn(const std::filesystem::path& file) {
+    try {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) return {};
+        return parseModuleText(decodeModuleBytes(readBytes(file))).name;
+    } catch (const vb::Error&) {
+        return {};
+    }
+}
+
 // "Reference=*\G{GUID}#4.2#0#path#Description"
 bool parseReference(const std::string& value, Reference::Info& info) {
     if (!startsWithNoCase(value, "*\\G")) return false;
@@ -145,7 +155,7 @@ bool lineNamesFile(const ProjectFileLine& line, const std::filesystem::path& fol
 
 std::function<void()> saveProjectFile(VBProject& project, const std::filesystem::path& folder, const FilePlan& plan,
                                       const Held& unsaved, const std::vector<std::filesystem::path>& removedStaying,
-                                      const std::vector<std::filesystem::path>& removedGoing, vb::WholeFiles& files) {
+                                      const std::vector<std::filesystem::path>& removedGoing, std::string& bytes) {
     auto& record = project.projectFile();
     const auto read = readProjectFileText(record.bytes);
     const auto& lines = read.lines;
@@ -242,6 +252,7 @@ std::function<void()> saveProjectFile(VBProject& project, const std::filesystem:
     // removed), else gets one after the last line of its kind.
     std::set<const VBComponent*> known;
     std::vector<bool> orphan(lines.size(), false);
+    std::map<std::string, std::string> renamedForms;  // by the name it had (lower case)
     for (const auto& was : record.components) {
         const auto c = was.component.lock();
         if (!present(c)) {
@@ -249,15 +260,26 @@ std::function<void()> saveProjectFile(VBProject& project, const std::filesystem:
             continue;
         }
         if (unsaved.has(*c)) {
-            // Its file in the project's folder is the one it had; another
-            // folder holds none of it.
+            // Its file in the project's folder is the one it had; in another
+            // its line stays while the file it would have there is its own
+            // (an earlier save's), else the folder holds none of it.
             known.insert(c.get());
+            std::string there;
+            if (!home && !was.lines.empty()) {
+                const auto planned = plan.file.count(c.get())        ? plan.file.at(c.get())
+                                     : plan.heldThere.count(c.get()) ? plan.heldThere.at(c.get())
+                                                                     : std::filesystem::path();
+                if (!planned.empty() && iequals(moduleNameIn(planned), c->name()))
+                    there = wayFromFolder(folder, planned);
+            }
             for (auto i : was.lines) {
-                if (home)
+                if (home || (!there.empty() && i == was.lines.front()))
                     owner[i] = c;
                 else
                     orphan[i] = true;
             }
+            if (!there.empty() && !lineNamesFile(lines[was.lines.front()], folder, there))
+                if (const auto text = componentLineOf(*c, there); !text.empty()) replace(was.lines.front(), text);
             continue;
         }
         known.insert(c.get());
@@ -274,8 +296,11 @@ std::function<void()> saveProjectFile(VBProject& project, const std::filesystem:
                 if (i != first && !lineNamesFile(lines[i], folder, fileName)) kept[i].reset();
             continue;
         }
-        const auto text = componentLineOf(*c, fileName);
-        if (!text.empty()) replace(first, text);
+        // A renamed one's line keeps naming its file as the line wrote it.
+        const bool stillLeads = !fileName.empty() && lineNamesFile(lines[first], folder, fileName);
+        const auto text = componentLineOf(*c, stillLeads ? listedFile(lines[first].value) : fileName);
+        if (!text.empty() && text != lines[first].text) replace(first, text);
+        if (c->name() != was.name && isDesignedType(c->Type())) renamedForms[vb::toLowerText(was.name)] = c->name();
         for (auto i : was.lines)
             if (i != first) kept[i].reset();
     }
@@ -329,6 +354,16 @@ std::function<void()> saveProjectFile(VBProject& project, const std::filesystem:
         }
     }
 
+    // The form the project starts with, and the one whose icon it takes,
+    // follow the form's rename.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].mainSection || !kept[i] ||
+            !(iequals(lines[i].key, "Startup") || iequals(lines[i].key, "IconForm")))
+            continue;
+        const auto renamed = renamedForms.find(vb::toLowerText(text::unquote(lines[i].value)));
+        if (renamed != renamedForms.end()) replace(i, lines[i].key + "=" + text::quote(renamed->second));
+    }
+
     // The project's name: its line written again when the project was
     // renamed; without a Name line the folder names the project, and a
     // project the folder it goes to would misname gets one.
@@ -358,8 +393,7 @@ std::function<void()> saveProjectFile(VBProject& project, const std::filesystem:
         }
         take(static_cast<std::ptrdiff_t>(i));
     }
-    const auto bytes = projectFileBytes(written);
-    files.write(folder / record.fileName, bytes);
+    bytes = projectFileBytes(written);
     // Saved where it came from, the file written is the one the next save
     // starts from.
     if (!home) return {};

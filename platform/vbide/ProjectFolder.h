@@ -138,6 +138,9 @@ struct SavePlan {
     // (Windows' "... already exists. Do you want to replace it?"), each once,
     // not answered yet: the plan is made again once they are.
     std::vector<std::filesystem::path> questions;
+    // What each question adds to Windows' words ("" for nothing): another
+    // open project that names the file, and why.
+    std::vector<std::string> questionsWhy;
     // The project file's lines as it is to be written (none without one).
     std::vector<std::string> projectFileLines;
     // What the save does not do as asked (a module not saved and why, a file

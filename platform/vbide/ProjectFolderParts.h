@@ -92,19 +92,28 @@ struct Held {
     std::filesystem::path folder;
     std::set<const VBComponent*> components;
 
+    // Renamed components whose own file the save cannot write (read-only,
+    // or no longer holding what the project put there): each goes to a file
+    // of its new name beside it, its own file left as it is.
+    std::set<const VBComponent*> besideTheirFile;
+
     bool has(const VBComponent& c) const { return components.count(&c) != 0; }
 };
 
 // Where each module of the project goes in a save into a folder: the one
 // model of where a module lives.
 //  - A module lives in its place there (VBComponent::places: the file it
-//    was read from, or the one a save last put it in) until it is renamed;
-//    in a folder where it has none, in a file of the name of the one it
-//    lives in where the project came from (the project saved elsewhere as
-//    the user keeps it). So a copy "A - Copy.bas" naming A, which opened as
-//    A1, stays A1's file, and the folder reopens as it was.
-//  - A new, renamed or imported module goes to a file of its own name (name
-//    and its kind's extension, as Export names it).
+//    was read from, or the one a save last put it in); in a folder where it
+//    has none, in a file of the name of the one it lives in where the
+//    project came from (the project saved elsewhere as the user keeps it).
+//    So a copy "A - Copy.bas" naming A, which opened as A1, stays A1's file,
+//    and the folder reopens as it was. With a project file a module keeps
+//    its file when it is renamed, as the project file's line names it
+//    ("Module=basB; Modules\basA.bas"); without one a renamed module leaves
+//    it.
+//  - A new, imported or (without a project file) renamed module goes to a
+//    file of its own name (name and its kind's extension, as Export names
+//    it); a module besideTheirFile to one of its name beside its own.
 //  - No two modules share a file (links followed): of two that live in one
 //    (a file imported twice), the one the file names keeps it, else the
 //    first; the other goes to a file of its own name. A module whose own
@@ -119,6 +128,8 @@ struct FilePlan {
     std::map<const VBComponent*, std::filesystem::path> file;    // each module's file there
     std::map<const VBComponent*, std::filesystem::path> leaves;  // the place there it leaves
     std::set<std::string> taken;                                 // fileKey of each file in `file`
+    // A held module that has no place there: the file it would go to.
+    std::map<const VBComponent*, std::filesystem::path> heldThere;
 
     // The component's file as the project file's line names it: its name,
     // or the way to it from the folder ("Modules\Colors.bas") for one that
@@ -134,22 +145,29 @@ struct FilePlan {
 // file as it was read changed only where the project changed since: the
 // Name line of a renamed project, the Reference lines of references added
 // or removed, the component lines of modules added, removed or renamed (or
-// whose line no longer leads to the file they are saved to). Every other
-// line stays as it was, where it was, in the file's encoding and with its
-// line end; a new line goes beside the last one of its kind. A file whose
-// project did not change is written back byte for byte. plan: the file each
-// component goes to. unsaved:
-// the components whose files the save does not write; the file names what
-// the folder holds of them: in the project's own folder their lines stay as
-// they were (a renamed one's old file stays), in another they go, and one
-// that had none gets none. removedStaying, removedGoing: the files of
-// modules removed from the project that the save leaves (they cannot be
-// removed) or removes: a line that names one stays or goes with it. The
-// file is written into `files`, and is the next save's starting point once
-// in place.
+// whose line no longer leads to the file they are saved to; a renamed
+// module's line keeps naming its file as it did), and the Startup and
+// IconForm lines naming a renamed form. Every other line stays as it was,
+// where it was, in the file's encoding and with its line end; a new line
+// goes beside the last one of its kind. A file whose project did not change
+// is the file as read, byte for byte. plan: the file each component goes
+// to. unsaved: the components whose files the save does not write; the file
+// names what the folder holds of them: in the project's own folder their
+// lines stay as they were, in another a line stays while the file it names
+// there is the component's (it names the component), and one that had none
+// there gets none. removedStaying, removedGoing: the files of modules removed
+// from the project that the save leaves (they cannot be removed) or
+// removes: a line that names one stays or goes with it (with a project file
+// no file goes, and a removed module's line goes). Gives the file's bytes
+// (`bytes`) and what makes them the next save's starting point once they
+// are in place.
 std::function<void()> saveProjectFile(VBProject& project, const std::filesystem::path& folder, const FilePlan& plan,
                                       const Held& unsaved, const std::vector<std::filesystem::path>& removedStaying,
-                                      const std::vector<std::filesystem::path>& removedGoing, vb::WholeFiles& files);
+                                      const std::vector<std::filesystem::path>& removedGoing, std::string& bytes);
+
+// The name a module file's bytes give their module ("" for none, or bytes
+// that are no module file).
+std::string moduleNameIn(const std::filesystem::path& file);
 
 }  // namespace projectfolder
 }  // namespace vbide

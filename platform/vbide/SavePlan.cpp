@@ -12,7 +12,10 @@
 #include <set>
 #include <unordered_map>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -25,6 +28,7 @@
 #include "platform/vbide/ModuleFiles.h"
 #include "platform/vbide/ProjectFileText.h"
 #include "platform/vbide/ProjectFolderParts.h"
+#include "platform/vbide/SavePlanRules.h"
 #include "platform/vbide/TextUtil.h"
 #include "platform/vbide/VBE.h"
 #include "platform/win/CommonDialog.h"
@@ -89,11 +93,18 @@ std::filesystem::path sameWayIn(const std::filesystem::path& folder, const std::
     return platform::Machine::entryNamed(at, way.filename().string());
 }
 
+}  // namespace
+
+namespace projectfolder {
+
 FilePlan planFiles(VBProject& project, const std::filesystem::path& folder, const Held& held) {
     FilePlan plan;
     plan.folder = folder;
-    std::map<std::string, const VBComponent*> owner;  // by fileKey
-    std::map<const VBComponent*, bool> named;         // whether its file there names it
+    // With a project file a component keeps its file whatever its name.
+    const bool keepsFiles = !project.projectFile().fileName.empty();
+    std::map<const VBComponent*, std::filesystem::path> besideAt;  // the folder of the file it goes beside
+    std::map<std::string, const VBComponent*> owner;               // by fileKey
+    std::map<const VBComponent*, bool> named;                      // whether its file there names it
     std::deque<const VBComponent*> homeless;
     auto settle = [&](const VBComponent* c, const std::filesystem::path& f, bool isNamed) {
         plan.file[c] = f;
@@ -105,16 +116,29 @@ FilePlan planFiles(VBProject& project, const std::filesystem::path& folder, cons
         plan.file.erase(c);
         homeless.push_back(c);
     };
-    for (const auto& c : *project.components())
-        if (held.has(*c) && !moduleFileExtension(c->Type()).empty())
-            if (const auto* place = c->placeIn(folder)) settle(c.get(), place->file, true);
+    for (const auto& c : *project.components()) {
+        if (!held.has(*c) || moduleFileExtension(c->Type()).empty()) continue;
+        if (const auto* place = c->placeIn(folder)) {
+            settle(c.get(), place->file, true);
+        } else if (const auto* home = c->placeIn(project.sourceFolder())) {
+            plan.heldThere[c.get()] = sameWayIn(folder, project.sourceFolder(), home->file);
+        } else {
+            plan.heldThere[c.get()] =
+                platform::Machine::entryNamed(folder, c->name() + "." + moduleFileExtension(c->Type()));
+        }
+    }
     for (const auto& c : *project.components()) {
         if (held.has(*c) || moduleFileExtension(c->Type()).empty()) continue;
         std::optional<std::pair<std::filesystem::path, bool>> lives;
         if (const auto* place = c->placeIn(folder)) {
-            if (iequals(place->name, c->name())) lives.emplace(place->file, place->named);
-        } else if (const auto* home = c->placeIn(project.sourceFolder()); home && iequals(home->name, c->name())) {
+            if (keepsFiles || iequals(place->name, c->name())) lives.emplace(place->file, place->named);
+        } else if (const auto* home = c->placeIn(project.sourceFolder());
+                   home && (keepsFiles || iequals(home->name, c->name()))) {
             lives.emplace(sameWayIn(folder, project.sourceFolder(), home->file), home->named);
+        }
+        if (lives && held.besideTheirFile.count(c.get())) {
+            besideAt[c.get()] = lives->first.parent_path();
+            lives.reset();
         }
         if (!lives) {
             homeless.push_back(c.get());
@@ -134,7 +158,8 @@ FilePlan planFiles(VBProject& project, const std::filesystem::path& folder, cons
         const auto* c = homeless.front();
         homeless.pop_front();
         const auto ext = "." + moduleFileExtension(c->Type());
-        const auto own = platform::Machine::entryNamed(folder, c->name() + ext);
+        const auto at = besideAt.count(c) ? besideAt.at(c) : folder;
+        const auto own = platform::Machine::entryNamed(at, c->name() + ext);
         if (!owner.count(fileKey(own))) {
             settle(c, own, true);
             continue;
@@ -145,7 +170,7 @@ FilePlan planFiles(VBProject& project, const std::filesystem::path& folder, cons
         // that neither a module of the plan takes nor the folder holds
         // ("Gamma1.bas"), and the project file's line names it there.
         for (unsigned long n = 1;; ++n) {
-            const auto numbered = platform::Machine::entryNamed(folder, c->name() + std::to_string(n) + ext);
+            const auto numbered = platform::Machine::entryNamed(at, c->name() + std::to_string(n) + ext);
             std::error_code none;
             if (owner.count(fileKey(numbered)) ||
                 std::filesystem::exists(std::filesystem::symlink_status(numbered, none)))
@@ -162,6 +187,10 @@ FilePlan planFiles(VBProject& project, const std::filesystem::path& folder, cons
     }
     return plan;
 }
+
+}  // namespace projectfolder
+
+namespace {
 
 // Whether a module that did not open has its file among the project's own:
 // a module file of the folder the project was opened from (not one the
@@ -292,11 +321,197 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
     for (const auto& name : frx) files.write(folder / name, readBytes(file.parent_path() / name));
 }
 
+// A changed module of another open project that lives in the file: "" when
+// none does, else that project as the messages name it.
+std::string otherProjectChanging(VBProject& project, const std::filesystem::path& file) {
+    auto vbe = project.VBE();
+    if (!vbe) return {};
+    for (const auto& other : *vbe->VBProjects()) {
+        if (other.get() == &project) continue;
+        for (const auto& c : *other->components())
+            if (!c->Saved() && std::any_of(c->places().begin(), c->places().end(),
+                                           [&](const auto& place) { return sameFile(place.file, file); }))
+                return "the project " + other->Name() + (other->hasFileName() ? " ('" + other->FileName() + "')" : "");
+    }
+    return {};
+}
+
+}  // namespace
+
+namespace projectfolder {
+
+Unchanged whatChanged(VBProject& project, VBComponent& c, const std::filesystem::path& file, std::string& holds) {
+    // Bytes that name the module otherwise reopen as this module only while
+    // the editor gives such bytes this name beside the project's other
+    // modules ("A1" for a copy naming A beside A, "A11" beside A and A1:
+    // VBComponents::freeNameFor); once the name they give is free, or for a
+    // name the editor reached past a free one ("A11" once "A1" is renamed),
+    // they would reopen as another, and the module is written with its own
+    // name.
+    const auto& namesAs = c.nameInFile();
+    const bool otherNameHolds = !isValidIdentifier(namesAs, 31) || iequals(namesAs, c.name()) ||
+                                iequals(c.name(), VBComponents::freeNameFor(namesAs, [&](const std::string& n) {
+                                            return project.components()->nameTaken(n, &c);
+                                        }));
+    if (const auto bytes = c.unchangedBytesIn(file, otherNameHolds)) {
+        holds = std::string(*bytes);
+        return Unchanged::HoldsIt;
+    }
+    // Nobody changed it: its file is left as it is, whatever it holds now
+    // while it names the module (another project's or session's save of it).
+    if (c.leavesItsFile(file, otherNameHolds)) return Unchanged::LeftAsItIs;
+    // The module's own file holding what its Export would write now
+    // (exported over it) holds the module already: written again it would
+    // change only its line ends.
+    if (sameFile(c.homeFile(), file) && c.holdsItsExport(file)) {
+        holds = readBytes(file);
+        return Unchanged::HoldsItsExport;
+    }
+    return Unchanged::No;
+}
+
+std::optional<std::string> questionFor(VBProject& project, const std::filesystem::path& file, std::string_view bytes) {
+    std::error_code none;
+    if (!std::filesystem::exists(file, none)) return std::nullopt;
+    try {
+        if (readBytes(file) == bytes) return std::nullopt;
+    } catch (const vb::Error&) {
+        // Not read: it is replaced only as the rule allows.
+    }
+    if (const auto changing = otherProjectChanging(project, file); !changing.empty())
+        return changing + " has changes of its own to it";
+    const auto vbe = project.VBE();
+    if (vbe && vbe->sessionFiles().holdsWhatProjectLeft(file, project)) return std::nullopt;
+    if (const auto other = otherProjectNaming(project, file); !other.empty())
+        return other + " names it too, and it was written since this project read it";
+    return std::string();
+}
+
+std::vector<Going> filesThatGo(VBProject& project, const std::filesystem::path& folder, const FilePlan& plan,
+                               GoingState& state, std::map<const VBComponent*, std::size_t>& moveOf) {
+    std::vector<Going> going;
+    moveOf.clear();
+    if (!project.projectFile().fileName.empty()) return going;
+    std::error_code ec;
+    // A file a module of the project is saved to (or keeps) there, or a
+    // module's that did not open (the only copy of it), is neither moved nor
+    // removed.
+    auto kept = [&](const std::filesystem::path& file) {
+        if (plan.takes(file)) return true;
+        for (const auto& u : project.unopenedModules())
+            if (sameFile(u.file, file)) return true;
+        return false;
+    };
+    auto inFolder = [&](const std::filesystem::path& file) {
+        return std::filesystem::equivalent(file.parent_path(), folder, ec);
+    };
+    for (const auto& c : *project.components()) {
+        const auto leaves = plan.leaves.find(c.get());
+        if (leaves == plan.leaves.end() || kept(leaves->second) ||
+            !std::filesystem::is_regular_file(leaves->second, ec) || state.leftBehind.count(c.get()))
+            continue;
+        // The place a renamed module leaves stays when it is no longer
+        // the project's: one the user wrote since is theirs; one another
+        // open project names stays for it, and the save says so (the
+        // folder would open with the module under its old name too).
+        if (const auto why = notTheProjects(project, leaves->second); !why.empty()) {
+            if (!otherProjectNaming(project, leaves->second).empty() &&
+                !std::any_of(state.renamedStaying.begin(), state.renamedStaying.end(),
+                             [&](const auto& f) { return sameFile(f, leaves->second); })) {
+                state.notes.push_back("'" + shownName(leaves->second) + "': " + why + ": " + c->name() +
+                                      " is saved, but its file before the rename is not removed");
+                state.renamedStaying.push_back(leaves->second);
+            }
+            continue;
+        }
+        moveOf[c.get()] = going.size();
+        going.push_back({leaves->second, c, {}});
+    }
+    for (const auto& file : project.removedFiles()) {
+        const bool listed =
+            std::any_of(going.begin(), going.end(), [&](const Going& g) { return sameFile(g.file, file); });
+        const bool staying = std::any_of(state.removedStaying.begin(), state.removedStaying.end(),
+                                         [&](const auto& f) { return sameFile(f, file); });
+        if (listed || staying || !inFolder(file) || !std::filesystem::is_regular_file(file, ec) || kept(file)) continue;
+        // A removed module's file that is no longer the project's
+        // stays: one the user wrote since is theirs (a copy exported
+        // over it), and is no longer the removed module's; one another
+        // open project names stays, and the save says so.
+        if (const auto why = notTheProjects(project, file); !why.empty()) {
+            if (otherProjectNaming(project, file).empty()) {
+                state.usersNow.push_back(file);
+            } else {
+                state.notes.push_back("'" + shownName(file) + "': " + why +
+                                      ": the file of a module removed from the project is not removed");
+                state.removedStaying.push_back(file);
+            }
+            continue;
+        }
+        going.push_back({file, nullptr, {}});
+    }
+    // The .frx files of the forms that go, but those a form file that
+    // stays (or a module that did not open) names.
+    if (std::any_of(going.begin(), going.end(), [](const Going& g) { return extensionOf(g.file) == "frm"; })) {
+        const FrxNamed named(project, folder, [&](const std::filesystem::path& file) {
+            return std::any_of(going.begin(), going.end(), [&](const Going& g) { return sameFile(g.file, file); });
+        });
+        for (auto& g : going) {
+            if (extensionOf(g.file) != "frm") continue;
+            for (const auto& n : frxNamedByFile(g.file)) {
+                const auto frx = g.file.parent_path() / n;
+                if (!named.holds(frx) && !kept(frx) && std::filesystem::is_regular_file(frx, ec) &&
+                    notTheProjects(project, frx).empty())
+                    g.frx.push_back(frx);
+            }
+        }
+    }
+    return going;
+}
+
+}  // namespace projectfolder
+
+namespace {
+
+// The module files of a folder saved without a project file that the save
+// neither writes nor keeps (nor removes), and which open with the project
+// from there: each said once.
+std::vector<std::string> moduleFilesOpeningToo(VBProject& project, const std::filesystem::path& folder,
+                                               const FilePlan& plan, const std::vector<Going>& going,
+                                               const GoingState& state) {
+    std::vector<std::string> notes;
+    if (!project.projectFile().fileName.empty()) return notes;
+    std::error_code ec;
+    auto among = [&](const std::vector<std::filesystem::path>& files, const std::filesystem::path& file) {
+        return std::any_of(files.begin(), files.end(), [&](const auto& f) { return sameFile(f, file); });
+    };
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const auto name = entry.path().filename().string();
+        std::error_code kind;
+        if (name.empty() || name[0] == '.' || entry.is_directory(kind) || !moduleFileType(extensionOf(entry.path())))
+            continue;
+        const auto& file = entry.path();
+        if (plan.takes(file) || among(state.renamedStaying, file) || among(state.removedStaying, file) ||
+            std::any_of(plan.leaves.begin(), plan.leaves.end(),
+                        [&](const auto& l) { return sameFile(l.second, file); }) ||
+            std::any_of(going.begin(), going.end(), [&](const Going& g) { return sameFile(g.file, file); }) ||
+            std::any_of(project.unopenedModules().begin(), project.unopenedModules().end(),
+                        [&](const auto& u) { return sameFile(u.file, file); }))
+            continue;
+        found.push_back(file);
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto& file : found)
+        notes.push_back("'" + shownName(file) +
+                        "': a module file this save did not write, which opens with the project");
+    return notes;
+}
+
 }  // namespace
 
 void checkProjectSave(VBProject& project, const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
-    const auto plan = planFiles(project, folder, Held{folder, {}});
+    const auto plan = planFiles(project, folder, Held{folder, {}, {}});
     for (const auto& c : *project.components()) {
         const auto planned = plan.file.find(c.get());
         if (planned == plan.file.end()) continue;
@@ -313,11 +528,10 @@ void checkProjectSave(VBProject& project, const std::filesystem::path& folder) {
         for (const auto& name : frxNamedByFile(u.file)) files.push_back(folder / name);
     }
     for (const auto& file : files) vb::checkFileToWrite(file, false);
-    // The project file names every module's file: one that cannot be written
-    // (read-only, hidden, system, a folder of its name) stops the save
-    // before any module is written or removed, which it would misname.
-    if (!project.projectFile().fileName.empty())
-        vb::checkFileToWrite(platform::Machine::entryNamed(folder, project.projectFile().fileName));
+    // The project file by its name: one that cannot be written for what
+    // stands there (read-only) is the save's to say, and only when its lines
+    // change.
+    vb::checkFileToWrite(platform::Machine::entryNamed(folder, project.projectFile().fileName), false);
 }
 
 // What carrying out a save's plan needs beyond what the plan says.
@@ -335,15 +549,11 @@ struct SavePlan::Work {
     };
     // Each saved module's file there, where it lives once the save is done.
     std::vector<Saved> saved;
-    // Files that go once the saved ones are in place: the place a renamed
-    // module leaves, a removed module's file, and the .frx files a form that
-    // goes names and no form file that stays.
-    struct Going {
-        std::filesystem::path file;
-        std::shared_ptr<VBComponent> component;  // the renamed module (none: a removed one's file)
-        std::vector<std::filesystem::path> frx;  // the .frx files that may go with it
-    };
+    // Files that go once the saved ones are in place (filesThatGo).
     std::vector<Going> going;
+    // Files of modules nobody changed, left as they are whatever they hold
+    // (another's save of the module), and the module's name.
+    std::vector<std::pair<std::filesystem::path, std::string>> left;
     // Places renamed modules leave that another open project names: tried
     // again by the next save into the folder.
     std::vector<std::filesystem::path> renamedStaying;
@@ -384,43 +594,40 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
     if (!std::filesystem::is_directory(folder, ec))
         throw vb::Error(errPathNotFound, "Path not found: '" + shownName(folder) + "'");
     if (project.Protection() == vbext_pp_locked) throw vb::Error(errProjectLocked);
-    // A file Windows would refuse by its name, or a project file that cannot
-    // be written, stops the save before any file is written or removed; a
-    // module file refused for what stands there (a read-only file) fails on
-    // its own, as a failed write does.
+    // A file Windows would refuse by its name stops the save before any file
+    // is written or removed; a file refused for what stands there (a
+    // read-only file) fails on its own, as a failed write does.
     checkProjectSave(project, folder);
     SavePlan result;
     result.work = std::make_shared<SavePlan::Work>();
     auto& work = *result.work;
-    Held held{folder, {}};
-    // A file the save would replace that is not the project's (notTheProjects)
-    // is replaced only when the user says Yes to Windows' question, asked once
-    // a save for each file; after No what was to go there is not saved, and
-    // the line names the file. A file that already holds the bytes is not
-    // replaced, and asks nothing. A question not answered yet is planned as
+    Held held{folder, {}, {}};
+    // A file the save would replace that asks Windows' question
+    // (questionFor) is replaced only when the user says Yes, asked once a
+    // save for each file; after No what was to go there is not saved, and
+    // the line names the file. A question not answered yet is planned as
     // Yes, and listed.
     std::vector<std::filesystem::path> asked;
+    std::vector<std::string> askedWhy;
     auto mayReplace = [&](const vb::WholeFiles& staged, const std::string& what) {
         for (const auto& w : staged.written()) {
-            std::error_code none;
-            if (!std::filesystem::exists(w.file, none)) continue;
-            try {
-                if (readBytes(w.file) == w.bytes) continue;
-            } catch (const vb::Error&) {
-                // Not read: it is replaced only as the rule allows.
-            }
-            const auto why = notTheProjects(project, w.file);
-            if (why.empty()) continue;
+            const auto question = questionFor(project, w.file, w.bytes);
+            if (!question) continue;
             const auto answer = answers.find(vb::fileIdentity(w.file));
             if (answer == answers.end()) {
-                if (std::none_of(asked.begin(), asked.end(), [&](const auto& f) { return sameFile(f, w.file); }))
+                if (std::none_of(asked.begin(), asked.end(), [&](const auto& f) { return sameFile(f, w.file); })) {
                     asked.push_back(w.file);
+                    askedWhy.push_back(*question);
+                }
                 continue;
             }
             if (!answer->second)
                 throw vb::Error(errFileAlreadyExists,
                                 vb::standardErrorText(errFileAlreadyExists) + ": '" + shownName(w.file) +
-                                    "': " + (what.empty() ? "" : what + " is not saved, as ") + why);
+                                    "': " + (what.empty() ? "" : what + " is not saved, as ") +
+                                    (question->empty() ? "it holds what was written there since the project read "
+                                                         "or saved it"
+                                                       : *question));
         }
     };
     // A module that did not open is still the project's, and its file is the
@@ -442,19 +649,8 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
     // The project's own folder: where its project file is the one read.
     work.home = std::filesystem::equivalent(folder, project.sourceFolder(), ec);
     work.folder = folder;
+    const bool keepsFiles = !project.projectFile().fileName.empty();
     FilePlan plan;
-    // A file a module of the project is saved to (or keeps) there, or a
-    // module's that did not open (the only copy of it), is neither moved nor
-    // removed.
-    auto kept = [&](const std::filesystem::path& file) {
-        if (plan.takes(file)) return true;
-        for (const auto& u : project.unopenedModules())
-            if (sameFile(u.file, file)) return true;
-        return false;
-    };
-    auto inFolder = [&](const std::filesystem::path& file) {
-        return std::filesystem::equivalent(file.parent_path(), folder, ec);
-    };
     // Whether every file a module would write already holds what it would
     // write there: a module nobody changed is not written again.
     auto holdsAlready = [&](const std::vector<vb::WholeFiles::Written>& staged) {
@@ -469,26 +665,15 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
         }
         return true;
     };
-    using Going = SavePlan::Work::Going;
-    // Files that go once the saved ones are in place: the place a module
-    // leaves (renamed, it is saved to a file of its new name), else opening
-    // the folder again would bring the module back under its old name beside
-    // the new one; the file of a module removed from the project, for the
-    // same reason; and the .frx files a form that goes names and no form file
-    // that stays. Only a file that is the project's goes (notTheProjects):
-    // one the user wrote since, or another open project names, stays as it is.
     // What stands in a save's way, each once: a held module's error under
     // that module, and the rest in the order met.
     std::map<const VBComponent*, vb::Error> heldBy;
     std::vector<vb::Error> otherFailures;
-    std::vector<std::filesystem::path> removedStaying;
-    // What a completed save leaves, said as information: a file another
-    // open project names, and a renamed module's old file that cannot be
-    // removed (the module is saved to its new file all the same; its old
-    // place stays as it is, and with a project file that lists only the
-    // new one it is no longer the project's).
-    std::vector<std::string> notes;
-    std::map<const VBComponent*, std::string> leftBehind;
+    // What goes and stays, and what a completed save leaves, said as
+    // information (filesThatGo).
+    GoingState state;
+    // Renamed components saved beside their own file, and why.
+    std::map<const VBComponent*, std::string> besideWhy;
     // The modules' files in the order staged, each with its module's name.
     std::vector<std::pair<std::filesystem::path, std::string>> stagedFor;
     // A refused save moves nothing: a module whose files cannot be written
@@ -502,73 +687,13 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
         work.going.clear();
         work.saved.clear();
         work.unwritten.clear();
+        work.left.clear();
         stagedFor.clear();
         asked.clear();
+        askedWhy.clear();
         plan = planFiles(project, folder, held);
         std::map<const VBComponent*, std::size_t> moveOf;  // index in `going`
-        for (const auto& c : *project.components()) {
-            const auto leaves = plan.leaves.find(c.get());
-            if (leaves == plan.leaves.end() || kept(leaves->second) ||
-                !std::filesystem::is_regular_file(leaves->second, ec) || leftBehind.count(c.get()))
-                continue;
-            // The place a renamed module leaves stays when it is no longer
-            // the project's: one the user wrote since is theirs; one another
-            // open project names stays for it, and the save says so (the
-            // folder would open with the module under its old name too).
-            if (const auto why = notTheProjects(project, leaves->second); !why.empty()) {
-                if (!otherProjectNaming(project, leaves->second).empty() &&
-                    !std::any_of(work.renamedStaying.begin(), work.renamedStaying.end(),
-                                 [&](const auto& f) { return sameFile(f, leaves->second); })) {
-                    notes.push_back("'" + shownName(leaves->second) + "': " + why + ": " + c->name() +
-                                    " is saved, but its file before the rename is not removed");
-                    work.renamedStaying.push_back(leaves->second);
-                }
-                continue;
-            }
-            moveOf[c.get()] = work.going.size();
-            work.going.push_back({leaves->second, c, {}});
-        }
-        for (const auto& file : project.removedFiles()) {
-            const bool listed = std::any_of(work.going.begin(), work.going.end(),
-                                            [&](const Going& g) { return sameFile(g.file, file); });
-            const bool staying = std::any_of(removedStaying.begin(), removedStaying.end(),
-                                             [&](const auto& f) { return sameFile(f, file); });
-            if (listed || staying || !inFolder(file) || !std::filesystem::is_regular_file(file, ec) || kept(file))
-                continue;
-            // A removed module's file that is no longer the project's
-            // stays: one the user wrote since is theirs (a copy exported
-            // over it), and is no longer the removed module's; one another
-            // open project names stays with its line, and the save says so.
-            if (const auto why = notTheProjects(project, file); !why.empty()) {
-                if (otherProjectNaming(project, file).empty()) {
-                    work.usersNow.push_back(file);
-                } else {
-                    notes.push_back("'" + shownName(file) + "': " + why +
-                                    ": the file of a module removed from the project is not removed");
-                    removedStaying.push_back(file);
-                }
-                continue;
-            }
-            work.going.push_back({file, nullptr, {}});
-        }
-        // The .frx files of the forms that go, but those a form file that
-        // stays (or a module that did not open) names.
-        if (std::any_of(work.going.begin(), work.going.end(),
-                        [](const Going& g) { return extensionOf(g.file) == "frm"; })) {
-            const FrxNamed named(project, folder, [&](const std::filesystem::path& file) {
-                return std::any_of(work.going.begin(), work.going.end(),
-                                   [&](const Going& g) { return sameFile(g.file, file); });
-            });
-            for (auto& g : work.going) {
-                if (extensionOf(g.file) != "frm") continue;
-                for (const auto& n : frxNamedByFile(g.file)) {
-                    const auto frx = g.file.parent_path() / n;
-                    if (!named.holds(frx) && !kept(frx) && std::filesystem::is_regular_file(frx, ec) &&
-                        notTheProjects(project, frx).empty())
-                        g.frx.push_back(frx);
-                }
-            }
-        }
+        work.going = filesThatGo(project, folder, plan, state, moveOf);
         // A removed module's file that cannot go stays whole, with its .frx
         // files: the project file keeps its line, and the save says so.
         for (const auto& g : work.going) {
@@ -580,7 +705,7 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
                 otherFailures.emplace_back(e.Number(), e.Description() +
                                                            ": the file of a module removed from the "
                                                            "project cannot be removed");
-                removedStaying.push_back(g.file);
+                state.removedStaying.push_back(g.file);
                 settled = false;
                 break;
             }
@@ -599,7 +724,7 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
                 // saved to its new file all the same (its rename and every
                 // later edit would otherwise live only in the session): the
                 // save says which file it left and why.
-                if (const auto m = moveOf.find(c.get()); m != moveOf.end() && !leftBehind.count(c.get())) {
+                if (const auto m = moveOf.find(c.get()); m != moveOf.end() && !state.leftBehind.count(c.get())) {
                     const auto& g = work.going[m->second];
                     auto removable = [&](const std::filesystem::path& old, const char* what) {
                         try {
@@ -611,9 +736,9 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
                             const char* why = e.Number() == 55   ? "it is open"
                                               : e.Number() == 70 ? "it is in use"
                                                                  : "it is read-only";
-                            leftBehind[c.get()] = e.Description() + ": " + c->name() + " is saved to '" +
-                                                  shownName(file) + "', but its " + what +
-                                                  " before the rename stays, as " + why;
+                            state.leftBehind[c.get()] = e.Description() + ": " + c->name() + " is saved to '" +
+                                                        shownName(file) + "', but its " + what +
+                                                        " before the rename stays, as " + why;
                             return false;
                         }
                     };
@@ -625,37 +750,56 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
                         continue;
                     }
                 }
-                // Bytes that name the module otherwise reopen as this module
-                // only while the editor gives such bytes this name beside the
-                // project's other modules ("A1" for a copy naming A beside A,
-                // "A11" beside A and A1: VBComponents::freeNameFor); once the
-                // name they give is free, or for a name the editor reached
-                // past a free one ("A11" once "A1" is renamed), they would
-                // reopen as another, and the module is written with its own
-                // name.
+                std::string holds;
+                const auto unchanged = whatChanged(project, *c, file, holds);
+                if (unchanged == Unchanged::HoldsIt || unchanged == Unchanged::HoldsItsExport) {
+                    work.unwritten.push_back({file, std::move(holds)});
+                    work.saved.push_back(
+                        {c, file, unchanged == Unchanged::HoldsItsExport || iequals(c->nameInFile(), c->name())});
+                    continue;
+                }
+                if (unchanged == Unchanged::LeftAsItIs) {
+                    work.left.push_back({file, c->name()});
+                    work.saved.push_back({c, file, iequals(c->nameInFile(), c->name())});
+                    continue;
+                }
+                // A renamed component keeps its file with a project file,
+                // while the save may write it: one it cannot write
+                // (read-only), or that no longer holds what the project put
+                // there (another module exported over it), is saved to a
+                // file of its new name beside it, and the save says so.
+                if (const auto* place = c->placeIn(folder);
+                    keepsFiles && place && !held.besideTheirFile.count(c.get()) && !iequals(place->name, c->name()) &&
+                    sameFile(place->file, file)) {
+                    std::string why;
+                    try {
+                        vb::checkFileToWrite(file);
+                    } catch (const vb::Error& e) {
+                        why = e.Description();
+                    }
+                    const auto vbe = project.VBE();
+                    if (why.empty() && std::filesystem::exists(file, ec) &&
+                        !(vbe && vbe->sessionFiles().holdsWhatProjectLeft(file, project)))
+                        why = "'" + shownName(file) +
+                              "' holds what was written there since the project read or "
+                              "saved it";
+                    if (!why.empty()) {
+                        held.besideTheirFile.insert(c.get());
+                        besideWhy[c.get()] = why;
+                        settled = false;
+                        continue;
+                    }
+                }
+                // What the module would write, told from what its files hold
+                // before any is staged: a module (a form too) whose files hold
+                // it already writes nothing, and so needs none it could write
+                // (a read-only .frm or .frx of a form nobody changed).
                 const auto& namesAs = c->nameInFile();
                 const bool otherNameHolds =
                     !isValidIdentifier(namesAs, 31) || iequals(namesAs, c->name()) ||
                     iequals(c->name(), VBComponents::freeNameFor(namesAs, [&](const std::string& n) {
                                 return project.components()->nameTaken(n, c.get());
                             }));
-                if (const auto bytes = c->unchangedBytesIn(file, otherNameHolds)) {
-                    work.unwritten.push_back({file, std::string(*bytes)});
-                    work.saved.push_back({c, file, iequals(c->nameInFile(), c->name())});
-                    continue;
-                }
-                // The module's own file holding what its Export would write
-                // now (exported over it) holds the module already: written
-                // again it would change only its line ends.
-                if (sameFile(c->homeFile(), file) && c->holdsItsExport(file)) {
-                    work.unwritten.push_back({file, readBytes(file)});
-                    work.saved.push_back({c, file, true});
-                    continue;
-                }
-                // What the module would write, told from what its files hold
-                // before any is staged: a module (a form too) whose files hold
-                // it already writes nothing, and so needs none it could write
-                // (a read-only .frm or .frx of a form nobody changed).
                 auto out = c->saveOut(file, otherNameHolds);
                 std::vector<vb::WholeFiles::Written> outFiles;
                 for (auto& f : out.files) outFiles.push_back({std::move(f.file), std::move(f.bytes)});
@@ -663,7 +807,15 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
                     for (auto& w : outFiles) work.unwritten.push_back(std::move(w));
                 } else {
                     vb::WholeFiles mine;
+                    std::vector<std::filesystem::path> staged;
                     for (const auto& w : outFiles) {
+                        // A file that holds its bytes already (a form's .frx
+                        // nobody changed) is not written.
+                        if (holdsAlready({w})) {
+                            work.unwritten.push_back(w);
+                            continue;
+                        }
+                        staged.push_back(w.file);
                         // A subfolder of the folder saved to the project's
                         // file names it in ("src\Util.bas") is made there.
                         if (std::error_code none; !std::filesystem::exists(w.file.parent_path(), none))
@@ -672,7 +824,7 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
                     }
                     if (out.whenInPlace) mine.whenInPlace(std::move(out.whenInPlace));
                     mayReplace(mine, c->name());
-                    for (const auto& w : outFiles) stagedFor.emplace_back(w.file, c->name());
+                    for (const auto& f : staged) stagedFor.emplace_back(f, c->name());
                     work.files.take(std::move(mine));
                 }
                 work.saved.push_back({c, file, out.named});
@@ -686,9 +838,21 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
     for (const auto& c : *project.components())
         if (const auto e = heldBy.find(c.get()); e != heldBy.end()) addFailure(result, e->second);
     for (const auto& e : otherFailures) addFailure(result, e);
-    for (const auto& c : *project.components())
-        if (const auto left = leftBehind.find(c.get()); left != leftBehind.end()) notes.push_back(left->second);
+    auto notes = std::move(state.notes);
+    for (const auto& c : *project.components()) {
+        if (const auto left = state.leftBehind.find(c.get()); left != state.leftBehind.end())
+            notes.push_back(left->second);
+        if (const auto beside = besideWhy.find(c.get()); beside != besideWhy.end() && plan.file.count(c.get()))
+            notes.push_back(beside->second + ": " + c->name() + " is saved to '" + shownName(plan.file.at(c.get())) +
+                            "' beside it");
+    }
+    if (!work.home) {
+        auto opening = moduleFilesOpeningToo(project, folder, plan, work.going, state);
+        notes.insert(notes.end(), opening.begin(), opening.end());
+    }
     result.notes = std::move(notes);
+    work.renamedStaying = state.renamedStaying;
+    work.usersNow = state.usersNow;
     for (const auto& u : project.unopenedModules()) {
         if (!ownFileOf(project, u)) continue;
         try {
@@ -704,30 +868,48 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
     std::vector<std::filesystem::path> removedGoing;
     for (const auto& g : work.going)
         if (!g.component) removedGoing.push_back(g.file);
-    if (!project.projectFile().fileName.empty()) {
+    if (keepsFiles) {
+        std::string bytes;
+        std::function<void()> recorded;
         try {
-            vb::WholeFiles mine;
-            auto recorded = saveProjectFile(project, folder, plan, held, removedStaying, removedGoing, mine);
-            for (const auto& w : mine.written())
-                for (const auto& line : readProjectFileText(w.bytes).lines)
-                    result.projectFileLines.push_back(line.text);
-            if (holdsAlready(mine.written())) {
-                for (auto& w : mine.written()) work.unwritten.push_back(std::move(w));
-            } else {
-                mayReplace(mine, "");
-                for (const auto& w : mine.written()) stagedFor.emplace_back(w.file, "");
-                work.files.take(std::move(mine));
-            }
-            if (recorded) work.files.whenInPlace(std::move(recorded));
+            recorded = saveProjectFile(project, folder, plan, held, state.removedStaying, removedGoing, bytes);
         } catch (const vb::Error& e) {
-            // Without its project file the folder would not open as the
-            // project saved: nothing is put in place.
+            // A line it cannot hold: the folder would not open as the
+            // project saved, and nothing is put in place.
             throw vb::Error(e.Number(), "The project is not saved: " + e.Description() +
                                             (result.failures.empty() ? "" : "; " + joined(result.failures)));
+        }
+        const auto vbp = folder / project.projectFile().fileName;
+        for (const auto& line : readProjectFileText(bytes).lines) result.projectFileLines.push_back(line.text);
+        std::vector<vb::WholeFiles::Written> written{{vbp, bytes}};
+        if (holdsAlready(written)) {
+            // Written only when its lines change.
+            work.unwritten.push_back({vbp, std::move(bytes)});
+            if (recorded) work.files.whenInPlace(std::move(recorded));
+        } else {
+            try {
+                vb::WholeFiles mine;
+                mine.write(vbp, bytes);
+                mayReplace(mine, "");
+                stagedFor.emplace_back(vbp, "");
+                work.files.take(std::move(mine));
+                if (recorded) work.files.whenInPlace(std::move(recorded));
+            } catch (const vb::Error& e) {
+                // In the project's own folder the project file that cannot
+                // be written stays as it was, and stops no module's save: the
+                // save says which file and why. Elsewhere, without its
+                // project file the folder would not open as the project
+                // saved: nothing is put in place.
+                if (!work.home || e.Number() == errFileAlreadyExists)
+                    throw vb::Error(e.Number(), "The project is not saved: " + e.Description() +
+                                                    (result.failures.empty() ? "" : "; " + joined(result.failures)));
+                addFailure(result, vb::Error(e.Number(), e.Description() + ": the project file is not saved"));
+            }
         }
     }
     work.taken = plan.taken;
     result.questions = std::move(asked);
+    result.questionsWhy = std::move(askedWhy);
 
     // The plan as a test reads it, in the order it is carried out.
     for (const auto& [file, module] : stagedFor) {
@@ -745,18 +927,49 @@ SavePlan makeSavePlan(VBProject& project, const std::filesystem::path& folder, c
                                 module == moduleOfFile.end() ? std::string() : module->second,
                                 "it holds what the save would write"});
     }
+    for (const auto& [file, module] : work.left)
+        result.steps.push_back({SavePlan::Act::Leave, file, module, "nobody changed the module"});
     for (const auto& g : work.going) {
         result.steps.push_back({SavePlan::Act::Remove, g.file, g.component ? g.component->name() : std::string(), {}});
         for (const auto& frx : g.frx) result.steps.push_back({SavePlan::Act::Remove, frx, {}, {}});
     }
     for (const auto& f : work.renamedStaying)
         result.steps.push_back({SavePlan::Act::Leave, f, {}, "another open project names it"});
-    for (const auto& f : removedStaying)
+    for (const auto& f : state.removedStaying)
         result.steps.push_back({SavePlan::Act::Leave, f, {}, "a removed module's file that cannot go"});
     for (const auto& f : work.usersNow)
         result.steps.push_back({SavePlan::Act::Leave, f, {}, "a removed module's file the user wrote since"});
     return result;
 }
+
+// The lock every session of the Machine's home takes to plan and carry out
+// a save (the home folder's own, which every session shares, as for the
+// registry file; nothing is written for it): two sessions saving files of
+// one project never both check a file and then replace it. Held until
+// released or destroyed; without a Machine there is nothing to share.
+class SessionsSaveLock {
+public:
+    SessionsSaveLock() {
+        auto* machine = platform::Machine::tryCurrent();
+        if (!machine) return;
+        m_fd = ::open(machine->home().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0) return;
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    SessionsSaveLock(const SessionsSaveLock&) = delete;
+    SessionsSaveLock& operator=(const SessionsSaveLock&) = delete;
+    ~SessionsSaveLock() { release(); }
+    void release() {
+        if (m_fd < 0) return;
+        ::flock(m_fd, LOCK_UN);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 // Puts the plan's files in place, then removes those that go; what the plan
 // could not do (and a file that then cannot go) raises the first failure's
@@ -813,6 +1026,9 @@ std::vector<std::string> carryOut(VBProject& project, SavePlan plan) {
                std::any_of(work.usersNow.begin(), work.usersNow.end(),
                            [&](const auto& f) { return sameFile(f, file); });
     });
+    // With a project file a removed module's file is never removed: once its
+    // line is gone it is no longer the project's.
+    if (!project.projectFile().fileName.empty()) project.removedFiles().clear();
     if (work.home) {
         // A module that did not open and whose file a saved module now
         // writes (one of its name was added) is that module's file now: the
@@ -836,15 +1052,22 @@ SavePlan planProjectSave(VBProject& project, const std::filesystem::path& folder
 std::vector<std::string> saveProjectFolder(VBProject& project, const std::filesystem::path& folder) {
     // Windows' question is asked for each file the plan lists, once a save;
     // the plan is then made again with the answers (after No, what was to
-    // go there is held where it is).
+    // go there is held where it is). The last plan is made and carried out
+    // under the sessions' save lock: no other session's save puts a file in
+    // place between this one's check of what a file holds and its replace.
     ReplaceAnswers answers;
-    auto plan = makeSavePlan(project, folder, answers);
-    while (!plan.questions.empty()) {
-        for (const auto& file : plan.questions)
-            answers.emplace(vb::fileIdentity(file), win::replaceConfirmed(file.filename().string()));
-        plan = makeSavePlan(project, folder, answers);
+    for (;;) {
+        SessionsSaveLock lock;
+        auto plan = makeSavePlan(project, folder, answers);
+        if (plan.questions.empty()) return carryOut(project, std::move(plan));
+        lock.release();
+        for (std::size_t i = 0; i < plan.questions.size(); ++i) {
+            const auto& file = plan.questions[i];
+            answers.emplace(vb::fileIdentity(file),
+                            win::replaceConfirmed(file.filename().string(),
+                                                  i < plan.questionsWhy.size() ? plan.questionsWhy[i] : ""));
+        }
     }
-    return carryOut(project, std::move(plan));
 }
 
 }  // namespace vbide

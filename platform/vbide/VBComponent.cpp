@@ -545,6 +545,22 @@ std::optional<std::string_view> VBComponent::unchangedBytesIn(const std::filesys
     return std::string_view(m_fileBytes);
 }
 
+bool VBComponent::leavesItsFile(const std::filesystem::path& file, bool otherNameHolds) const {
+    if (!m_fileKnown || !iequals(file.filename().string(), m_fileName) ||
+        (m_fileBytesNamedOtherwise && !otherNameHolds))
+        return false;
+    std::error_code ec;
+    if (!std::filesystem::equivalent(file.parent_path(), m_fileFolder, ec) ||
+        !std::filesystem::is_regular_file(file, ec) || fileOut("").text != m_fileText)
+        return false;
+    try {
+        const auto named = parseModuleText(decodeModuleBytes(readFileBytes(file, shown(file)))).name;
+        return iequals(named, m_name) || iequals(named, m_fileNamesAs);
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
 const VBComponent::Place* VBComponent::placeIn(const std::filesystem::path& folder) const {
     std::error_code ec;
     for (const auto& place : m_places)

@@ -168,6 +168,15 @@ public:
     // save then leaves the file alone and writes nothing, not even a check
     // of a file it need not write. Never for a form (its .frx go with it).
     std::optional<std::string_view> unchangedBytesIn(const std::filesystem::path& file, bool otherNameHolds) const;
+    // Whether a save into the file has nothing of the module's to write,
+    // whatever else the file holds now: the module did not change since its
+    // file was read or last saved, the file is that very file, still there,
+    // and it still names the module (another open project, or another
+    // session, saved its own edit of the module there since). A file that
+    // names another module now (one exported over it) is no longer the
+    // module's: false. Bytes that name the module otherwise stay only while
+    // otherNameHolds, as in saveOut.
+    bool leavesItsFile(const std::filesystem::path& file, bool otherNameHolds) const;
     // Whether the file holds, byte for byte, what Export would write for the
     // module now (the module exported over its own file: the same code in
     // the editor's line ends). Never for a form (its .frx go with it).

@@ -1,5 +1,6 @@
 #include "platform/win/CommonDialog.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -160,11 +161,14 @@ BOOL showDialog(OPENFILENAMEA* ofn, bool save) {
 
 }  // namespace
 
-bool replaceConfirmed(const std::string& name) {
+bool replaceConfirmed(const std::string& name, const std::string& why) {
     constexpr int kYesNo = 4, kExclamation = 48, kYes = 6;
     platform::Machine::current().pump();  // a message box runs a modal loop: timers get their turn
-    return platform::currentUser().msgBox({name + " already exists.\nDo you want to replace it?", "Confirm Save As",
-                                           kYesNo | kExclamation}) == kYes;
+    std::string added;
+    if (!why.empty())
+        added = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0]))) + why.substr(1) + ".\n";
+    return platform::currentUser().msgBox({name + " already exists.\n" + added + "Do you want to replace it?",
+                                           "Confirm Save As", kYesNo | kExclamation}) == kYes;
 }
 
 BOOL GetOpenFileNameA(OPENFILENAMEA* ofn) {

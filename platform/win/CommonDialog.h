@@ -68,8 +68,9 @@ struct OPENFILENAMEA {
 BOOL GetOpenFileNameA(OPENFILENAMEA* ofn);
 // Windows' question before a file that is there is replaced, as Save As asks
 // it: "<name> already exists.\nDo you want to replace it?" (title "Confirm
-// Save As", Yes and No). true when the user answers Yes.
-bool replaceConfirmed(const std::string& name);
+// Save As", Yes and No). true when the user answers Yes. why: a sentence
+// the caller adds before the question ("" for none).
+bool replaceConfirmed(const std::string& name, const std::string& why = "");
 BOOL GetSaveFileNameA(OPENFILENAMEA* ofn);
 DWORD CommDlgExtendedError();
 

@@ -148,11 +148,9 @@ TEST_F(CodeExplorerScript, RemoveKeepsTheEndIfOfTheBlockAbove) {
 }
 
 // Remove on a module, then save: the folder opens again as the project was
-// saved. The removed module's file goes with the save, whether the user
-// declined to export it or exported a copy elsewhere; a copy exported over
-// its own file is the user's and stays (a module file of the folder, it
-// opens again). A file that cannot go (read-only) stays with its line of the
-// project file, and the save says so. A module whose save is refused moves
+// saved. With a project file the removed module's line goes and its file
+// stays, whether the user declined to export it, exported a copy elsewhere
+// or over its own file, or the file is read-only. A module whose save is refused moves
 // nothing: one imported under a name a read-only stray file of the folder
 // holds (that file opens as Module1) leaves Module1 in its file.
 TEST_F(CodeExplorerScript, ARemovedModuleStaysRemovedOnceSaved) {
@@ -180,15 +178,7 @@ TEST_F(CodeExplorerScript, ARemovedModuleStaysRemovedOnceSaved) {
         const char* gone;  // the file the save removed ("": none)
         const char* modules;
     } cases[] = {
-        {"declined to export",
-         {},
-         "",
-         remove + "save\n",
-         0,
-         "",
-         withoutBasText,
-         "basText.bas",
-         "basOrders clsOrder clsOrders"},
+        {"declined to export", {}, "", remove + "save\n", 0, "", withoutBasText, "", "basOrders clsOrder clsOrders"},
         {"exported elsewhere",
          {},
          "",
@@ -196,7 +186,7 @@ TEST_F(CodeExplorerScript, ARemovedModuleStaysRemovedOnceSaved) {
          0,
          "",
          withoutBasText,
-         "basText.bas",
+         "",
          "basOrders clsOrder clsOrders"},
         {"exported over its own file",
          {},
@@ -212,12 +202,11 @@ TEST_F(CodeExplorerScript, ARemovedModuleStaysRemovedOnceSaved) {
          {},
          "basText.bas",
          remove + "save\n",
-         1,
-         "script.vbh:5: error 75: Path/File access error: 'D:\\Orders\\basText.bas': the file of a module removed "
-         "from the project cannot be removed\n",
-         asRead,
+         0,
          "",
-         "basOrders basText clsOrder clsOrders"},
+         withoutBasText,
+         "",
+         "basOrders clsOrder clsOrders"},
         {"an import whose file a stray module lives in",
          {{"basNew.bas", "' a module without a name\r\n"}, {"Orders.vbp", withStray}},
          "basNew.bas",

@@ -191,9 +191,10 @@ TEST_F(ModulePlacesScript, TheFileNamedAfterItsModuleKeepsTheName) {
 // Beta, "Beta.bas" holding Gamma) is not saved over it, whether it is new,
 // imported or renamed: it goes to the first free file of its name with a
 // number ("Module11.bas"), which the project file names; no module's code is
-// lost and no other file moves for it. The folder then opens as the session
-// had it, and saved unchanged stays as it is; renamed, the module moves to a
-// file of its new name.
+// lost and no other file moves for it (with a project file a renamed module
+// keeps its own file). The folder then opens as the session had it, and
+// saved unchanged stays as it is; renamed, the module moves to a file of its
+// new name, or, with a project file, keeps its file.
 TEST_F(ModulePlacesScript, AModuleIsNeverSavedOverTheFileAnotherLivesIn) {
     const std::string import = module("Module1", "Imported");
     const struct {
@@ -227,13 +228,15 @@ TEST_F(ModulePlacesScript, AModuleIsNeverSavedOverTheFileAnotherLivesIn) {
             EXPECT_EQ(r.code, 0) << r.err;
             EXPECT_EQ(fileText(m_folder / "Module1.bas"), module("Beta", "InBeta"));
             EXPECT_EQ(fileText(m_folder / "Beta.bas"), module("Gamma", "InGamma"));
-            ASSERT_TRUE(fs::exists(m_folder / "Module11.bas"));
-            EXPECT_NE(fileText(m_folder / "Module11.bas").find("Attribute VB_Name = \"Module1\""), std::string::npos);
+            // (With a project file the renamed Delta keeps its file.)
+            const std::string file = renames && projectFile ? "Delta.bas" : "Module11.bas";
+            ASSERT_TRUE(fs::exists(m_folder / file));
+            EXPECT_NE(fileText(m_folder / file).find("Attribute VB_Name = \"Module1\""), std::string::npos);
             if (projectFile) {
-                EXPECT_NE(fileText(m_folder / "r.vbp").find("Module=Module1; Module11.bas\r\n"), std::string::npos)
+                EXPECT_NE(fileText(m_folder / "r.vbp").find("Module=Module1; " + file + "\r\n"), std::string::npos)
                     << fileText(m_folder / "r.vbp");
             }
-            EXPECT_EQ(fs::exists(m_folder / "Delta.bas"), !renames);
+            EXPECT_EQ(fs::exists(m_folder / "Delta.bas"), !renames || projectFile);
             auto expected = std::set<std::string>{"Beta", "Gamma", "Module1"};
             if (!renames) expected.insert("Delta");
             EXPECT_EQ(reopened(m_folder), expected);
@@ -243,10 +246,11 @@ TEST_F(ModulePlacesScript, AModuleIsNeverSavedOverTheFileAnotherLivesIn) {
             r = session("save\n");
             EXPECT_EQ(r.code, 0) << r.err;
             EXPECT_EQ(seen(m_folder), before);
-            // Renamed, it moves to a file of its new name, beside the others.
+            // Renamed, it moves to a file of its new name, beside the others
+            // (with a project file it keeps its file).
             r = session("rename Module1 Module9\nsave\n");
             EXPECT_EQ(r.code, 0) << r.err;
-            EXPECT_FALSE(fs::exists(m_folder / "Module11.bas"));
+            EXPECT_EQ(fs::exists(m_folder / "Module11.bas"), projectFile && !renames);
             EXPECT_EQ(fileText(m_folder / "Module1.bas"), module("Beta", "InBeta"));
             EXPECT_EQ(fileText(m_folder / "Beta.bas"), module("Gamma", "InGamma"));
             expected.erase("Module1");
@@ -427,19 +431,20 @@ TEST_F(ModulePlacesScript, AReadOnlyFileStopsNoSaveThatNeedNotTouchIt) {
          "before the rename stays, as it is read-only",
          // The folder opens every module file it holds: the old one too.
          {"basA", "basB", "frmA"}},
+        // With a project file a renamed module keeps its file: one it cannot
+        // write goes to a file of its new name beside it.
         {"a module listed by the project file",
          "Type=Exe\r\nModule=basA; basA.bas\r\nForm=frmA.frm\r\nName=\"P\"\r\n",
          "basA.bas",
          "rename basA basB",
-         "saved, leaving Path/File access error: 'C:\\P\\basA.bas': basB is saved to 'C:\\P\\basB.bas', but its file "
-         "before the rename stays, as it is read-only",
+         "saved, leaving Path/File access error: 'C:\\P\\basA.bas': basB is saved to 'C:\\P\\basB.bas' beside it",
          {"basB", "frmA"}},
+        // Its .frx, which the rename does not change, is not written.
         {"a form's .frx",
          "Type=Exe\r\nModule=basA; basA.bas\r\nForm=frmA.frm\r\nName=\"P\"\r\n",
          "frmA.frx",
          "rename frmA frmB",
-         "saved, leaving Path/File access error: 'C:\\P\\frmA.frx': frmB is saved to 'C:\\P\\frmB.frm', but its .frx "
-         "before the rename stays, as it is read-only",
+         "",
          {"basA", "frmB"}},
     };
     for (const auto& c : cases) {
@@ -506,8 +511,8 @@ TEST_F(ModulePlacesScript, ASaveIntoAnotherFolderOpensThereAsTheProject) {
 // The project file a save writes into a folder is the record of what the
 // folder holds: a folder a save filled in an earlier session, saved into
 // again after a rename or a remove, reopens as the project saved, in any
-// later session (the old module's file stays as the user's, and is not the
-// project's: no module comes back). The project file an earlier session
+// later session (a renamed module keeps its file; a removed one's file stays
+// as the user's, and is not the project's: no module comes back). The project file an earlier session
 // wrote there is the user's to this one: Windows asks before it is replaced.
 TEST_F(ModulePlacesScript, AFolderSavedIntoAcrossSessionsOpensAsTheProjectSaved) {
     const auto b = m_home / "C" / "B";
@@ -518,12 +523,15 @@ TEST_F(ModulePlacesScript, AFolderSavedIntoAcrossSessionsOpensAsTheProjectSaved)
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(reopened(b), (std::set<std::string>{"Alpha", "Beta"}));
     // The project file there is one an earlier session wrote: Windows asks.
-    r = session("answer msgbox yes \"P.vbp already exists\"\nrename Alpha Delta\nsave C:\\B\n");
+    // Renamed, Delta keeps the file Alpha.bas, which an earlier session wrote there too.
+    r = session(
+        "answer msgbox yes \"Alpha.bas already exists\"\nanswer msgbox yes \"P.vbp already exists\"\n"
+        "rename Alpha Delta\nsave C:\\B\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(reopened(b), (std::set<std::string>{"Beta", "Delta"}));
     r = session(
         "answer msgbox no \"Do you want to export Beta before removing it?\"\n"
-        "answer msgbox yes \"P.vbp already exists\"\n"
+        "answer msgbox yes \"Alpha.bas already exists\"\nanswer msgbox yes \"P.vbp already exists\"\n"
         "explorer P/Beta \"&Remove Beta...\"\nsave C:\\B\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(reopened(b), (std::set<std::string>{"Alpha"}));

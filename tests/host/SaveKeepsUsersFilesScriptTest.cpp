@@ -68,13 +68,16 @@ const std::string kRemoveExportedOverItsFile =
     "explorer Orders/basText \"&Remove basText...\"\n";
 
 // A module removed with its copy exported over its own file: that copy is the
-// user's. A module that takes the removed one's name (a kept one renamed, a
-// new one, an import) is not saved over it unless the user says Yes to
-// Windows' question; after No the line fails naming the file, and nothing
-// else moves because of it.
+// user's. A module that takes the removed one's name is not saved over it
+// unless the user says Yes to Windows' question (a new one, an import); after
+// No the line fails naming the file, and nothing else moves because of it. A
+// kept module renamed to that name keeps its own file, as the project file
+// lists it, and draws no question.
 TEST_F(SaveKeepsUsersFilesScript, TheCopyExportedOverARemovedModulesFileIsTheUsers) {
     const std::string original = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basText.bas");
+    const std::string ordersFile = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basOrders.bas");
     const std::string saidNo = "answer msgbox no \"basText.bas already exists.\"\nsave\n";
+    const std::string newModule = "explorer Orders/basOrders Insert/Module\nadvance 300\nrename Module1 basText\n";
     const std::string refused =
         "error 58: File already exists: 'D:\\Orders\\basText.bas': basText is not saved, as it holds what was "
         "written there since the project read or saved it";
@@ -83,20 +86,19 @@ TEST_F(SaveKeepsUsersFilesScript, TheCopyExportedOverARemovedModulesFileIsTheUse
         std::string script;  // after the Remove
         int code;
         const char* says;
-        const char* modules;  // as the folder reopens (a file its project file does not list is not the project's)
-        bool keptCopy;        // basText.bas still holds the removed module's copy
+        const char* modules;     // as the folder reopens (a file its project file does not list is not the project's)
+        bool keptCopy;           // basText.bas still holds the removed module's copy
+        const char* ordersName;  // the name line basOrders.bas holds after
     } cases[] = {
-        {"a kept module renamed to its name", "rename basOrders basText\n" + saidNo, 1, refused.c_str(),
-         "basOrders clsOrder clsOrders", true},
-        {"a new module of its name",
-         "explorer Orders/basOrders Insert/Module\nadvance 300\nrename Module1 basText\n" + saidNo, 1, refused.c_str(),
-         "basOrders clsOrder clsOrders", true},
+        {"a kept module renamed to its name", "rename basOrders basText\nsave\n", 0, "", "basText clsOrder clsOrders",
+         true, "basText"},
+        {"a new module of its name", newModule + saidNo, 1, refused.c_str(), "basOrders clsOrder clsOrders", true,
+         "basOrders"},
         {"an import of its name",
          "answer open C:\\Lib\\basText.bas\nexplorer Orders/basOrders \"&Import File\"\n" + saidNo, 1, refused.c_str(),
-         "basOrders clsOrder clsOrders", true},
-        {"replaced as the user answers Yes",
-         "rename basOrders basText\nanswer msgbox yes \"basText.bas already exists.\"\nsave\n", 0, "",
-         "basText clsOrder clsOrders", false},
+         "basOrders clsOrder clsOrders", true, "basOrders"},
+        {"replaced as the user answers Yes", newModule + "answer msgbox yes \"basText.bas already exists.\"\nsave\n", 0,
+         "", "basOrders basText clsOrder clsOrders", false, "basOrders"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,16 +111,15 @@ TEST_F(SaveKeepsUsersFilesScript, TheCopyExportedOverARemovedModulesFileIsTheUse
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         else
             EXPECT_EQ(r.err, "");
-        if (c.keptCopy) {
+        if (c.keptCopy)
             EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
-            // The module that would have taken the file stays where it was.
-            EXPECT_EQ(fileText(m_orders / "basOrders.bas"),
-                      fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basOrders.bas"));
-        } else {
+        else
             EXPECT_NE(fileText(m_orders / "basText.bas").find("Attribute VB_Name = \"basText\"\r\n"),
                       std::string::npos);
-            EXPECT_FALSE(fs::exists(m_orders / "basOrders.bas"));
-        }
+        // The kept module stays in its file.
+        std::string orders = ordersFile;
+        orders.replace(orders.find("\"basOrders\""), 11, std::string("\"") + c.ordersName + "\"");
+        EXPECT_EQ(fileText(m_orders / "basOrders.bas"), orders);
         EXPECT_EQ(reopened(m_orders), c.modules);
     }
 }
@@ -166,27 +167,21 @@ TEST_F(SaveKeepsUsersFilesScript, AUsersFileImportedStaysTheUsers) {
 // A second open project whose project file names a module file of the first
 // ("Module=basText; ..\\Orders\\basText.bas"): removing or renaming that
 // module in the first project and saving leaves the file, which the second
-// project still opens. The save completes and says so as information,
-// naming the file and that project, at each save; a renamed module is saved
-// to its new file all the same.
+// project still opens: a removed module's line goes and its file stays, a
+// renamed module stays in its file, whose name line changes.
 TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
     const auto second = m_dir / "Second";
     const std::string original = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basText.bas");
+    std::string renamedText = original;
+    renamedText.replace(renamedText.find("\"basText\""), 9, "\"basNotes\"");
     const struct {
         const char* what;
         std::string script;
-        const char* says;
+        const std::string& text;  // what basText.bas holds after
         const char* modules;
     } cases[] = {
-        {"removed", kRemoveNo + "save\n",
-         "'D:\\Orders\\basText.bas': it is named by the project Second ('D:\\Second\\Second.vbp') too: the file "
-         "of a module removed from the project is not removed",
-         "basOrders basText clsOrder clsOrders"},
-        // The second project still opens it, so the folder opens with basText too: the save says so.
-        {"renamed", "rename basText basNotes\nsave\n",
-         "'D:\\Orders\\basText.bas': it is named by the project Second ('D:\\Second\\Second.vbp') too: basNotes "
-         "is saved, but its file before the rename is not removed",
-         "basNotes basOrders clsOrder clsOrders"},
+        {"removed", kRemoveNo + "save\n", original, "basOrders clsOrder clsOrders"},
+        {"renamed", "rename basText basNotes\nsave\n", renamedText, "basNotes basOrders clsOrder clsOrders"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,10 +193,10 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
         const auto r = openAndRun(c.script, "open \"" + second.string() + "\"\n");
         // The save completes (what the open of the second project says is its own).
         EXPECT_NE(r.code, 1) << r.err;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-        EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
-        EXPECT_EQ(fs::exists(m_orders / "basNotes.bas"), std::string(c.what) == "renamed");
+        EXPECT_EQ(fileText(m_orders / "basText.bas"), c.text);
+        EXPECT_FALSE(fs::exists(m_orders / "basNotes.bas"));
         EXPECT_EQ(reopened(m_orders), c.modules);
+        EXPECT_NE(reopened(second), "");
     }
 }
 
@@ -209,8 +204,8 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherOpenProjectNamesIsNeverRemoved) {
 // other letter case, or through a link to its folder: it is the same file.
 // The second project finds it there (it is no module file of its own folder:
 // 75, never "File not found"), and removing or renaming the module in the
-// first project and saving leaves it, and the save names the second
-// project; a renamed module goes to a file of its new name.
+// first project and saving leaves it: a removed module's file stays, a
+// renamed module stays in its file.
 TEST_F(SaveKeepsUsersFilesScript, AFileAnotherProjectNamesByAnyWayIsNeverRemoved) {
     const auto second = m_dir / "Second";
     const std::string original = fileText(std::string(QV_SOURCE_DIR) + "/examples/Orders/basText.bas");
@@ -236,21 +231,18 @@ TEST_F(SaveKeepsUsersFilesScript, AFileAnotherProjectNamesByAnyWayIsNeverRemoved
                 << "Type=Exe\r\nModule=basText; " << way.line << "\r\nName=\"Second\"\r\n";
             const bool renamed = change != kRemoveNo;
             const auto r = openAndRun(change + "save\n", "open \"" + second.string() + "\"\n");
-            // The save says the file stays, naming the project, and
-            // completes (what the open of the second project said is its own);
-            // a renamed module is saved to its new file all the same.
+            // The save completes (what the open of the second project said
+            // is its own); the file stays, a renamed module in it.
             EXPECT_NE(r.code, 1) << r.err;
             EXPECT_EQ(r.err.find("File not found"), std::string::npos) << r.err;
             // The second project opens basText from the file its line names.
             EXPECT_EQ(r.err.find("not opened"), std::string::npos) << way.named << "\n" << r.err;
-            EXPECT_NE(r.err.find("'D:\\Orders\\basText.bas': it is named by the project Second "
-                                 "('D:\\Second\\Second.vbp') too"),
-                      std::string::npos)
-                << r.err;
-            EXPECT_EQ(fileText(m_orders / "basText.bas"), original);
-            EXPECT_EQ(fs::exists(m_orders / "basNotes.bas"), renamed);
+            std::string text = original;
+            if (renamed) text.replace(text.find("\"basText\""), 9, "\"basNotes\"");
+            EXPECT_EQ(fileText(m_orders / "basText.bas"), text);
+            EXPECT_FALSE(fs::exists(m_orders / "basNotes.bas"));
             EXPECT_EQ(reopened(m_orders),
-                      renamed ? "basNotes basOrders clsOrder clsOrders" : "basOrders basText clsOrder clsOrders");
+                      renamed ? "basNotes basOrders clsOrder clsOrders" : "basOrders clsOrder clsOrders");
         }
     }
 }

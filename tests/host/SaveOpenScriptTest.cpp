@@ -134,14 +134,31 @@ TEST_F(SaveOpenScript, SaveRefusesTheFilesWindowsRefusesNamingThem) {
         for (const auto& e : fs::recursive_directory_iterator(c)) names.insert(e.path().lexically_relative(c).string());
         return names;
     };
-    // A module renamed to a device's name: nothing is written or removed.
+    // A module renamed to a device's name. With a project file it keeps its
+    // file: only its name line and its line change, and no file of the
+    // device's name is written. In a folder without one, where a renamed
+    // module goes to a file of its name, nothing is written or removed.
     for (const char* device : {"CON", "aux", "Com1", "LPT9", "nul", "Prn"}) {
-        const auto before = tree();
+        std::ofstream(orders / "basMain.bas", std::ios::binary) << kModule;
+        std::ofstream(orders / "Orders.vbp", std::ios::binary) << kProjectFile;
+        auto before = tree();
+        EXPECT_EQ(run(std::string("open C:\\Projects\\Orders\nrename basMain ") + device + "\nsave\n"), "") << device;
+        EXPECT_EQ(tree(), before) << device;
+        EXPECT_EQ(fileText(orders / "basMain.bas"),
+                  std::string("Attribute VB_Name = \"") + device + "\"\r\nSub Main()\r\nEnd Sub\r\n");
+        EXPECT_NE(fileText(orders / "Orders.vbp").find(std::string("Module=") + device + "; basMain.bas\r\n"),
+                  std::string::npos)
+            << device;
+
+        std::ofstream(orders / "basMain.bas", std::ios::binary) << kModule;
+        fs::remove(orders / "Orders.vbp");
+        before = tree();
         EXPECT_EQ(run(std::string("open C:\\Projects\\Orders\nrename basMain ") + device + "\nsave\n"),
                   std::string("paths:3: error 52: Bad file name or number: 'C:\\Projects\\Orders\\") + device + ".bas'")
             << device;
         EXPECT_EQ(tree(), before) << device;
     }
+    std::ofstream(orders / "Orders.vbp", std::ios::binary) << kProjectFile;
     // A folder short enough whose files would pass 259 characters: not made.
     const std::string longFolder = "C:\\" + std::string(245, 'f');
     EXPECT_EQ(run("open C:\\Projects\\Orders\nsave " + longFolder + "\n"),
@@ -185,13 +202,14 @@ TEST_F(SaveOpenScript, SaveChangesOnlyTheProjectFilesLinesTheChangesCallFor) {
               "Type=Exe\r\n"
               "Reference=*\\G{420B2830-E718-11CF-893D-00A0C9054228}#1.0#0#C:\\Windows\\System32\\scrrun.dll#Microsoft "
               "Scripting Runtime\r\n"
-              "Module=basStart; basStart.bas\r\nStartup=\"Sub Main\"\r\nName=\"Orders\"\r\nHelpContextID=\"0\"\r\n"
+              "Module=basStart; basMain.bas\r\nStartup=\"Sub Main\"\r\nName=\"Orders\"\r\nHelpContextID=\"0\"\r\n"
               "\r\n[MS Transaction Server]\r\nAutoRefresh=1\r\n");
-    // The renamed module moved to its file: the folder opens again as the
-    // project that was saved, without the module under its old name.
+    // The renamed module keeps its file, whose name line changes: the
+    // folder opens again as the project that was saved, without the module
+    // under its old name.
     const auto folder = m_dir / "home" / "C" / "Projects" / "Orders";
-    EXPECT_FALSE(fs::exists(folder / "basMain.bas"));
-    EXPECT_EQ(fileText(folder / "basStart.bas"), "Attribute VB_Name = \"basStart\"\r\nSub Main()\r\nEnd Sub\r\n");
+    EXPECT_FALSE(fs::exists(folder / "basStart.bas"));
+    EXPECT_EQ(fileText(folder / "basMain.bas"), "Attribute VB_Name = \"basStart\"\r\nSub Main()\r\nEnd Sub\r\n");
     std::string modules;
     EXPECT_EQ(run("open C:\\Projects\\Orders\nmodules\n", &modules), "");
     EXPECT_EQ(modules.find("basMain"), std::string::npos) << modules;
@@ -236,9 +254,7 @@ TEST_F(SaveOpenScript, SaveKeepsTheFilesOfModulesTheEditorNamed) {
 // folder holds: a write that fails part-way (a full disk; here a file-size
 // limit of 16 KB a file) leaves the user's file that was there, in the
 // folder saved to or the project's own; a .vbp that cannot be written stops
-// the save before any file is touched; a module whose new file cannot be
-// written (a folder of its name) is not saved and keeps its file and .vbp
-// line.
+// no module's save, and the save names it.
 TEST_F(SaveOpenScript, SaveLeavesEachFileWholeOrAsItWas) {
     const auto c = m_dir / "home" / "C";
     const auto orders = c / "Projects" / "Orders";
@@ -272,14 +288,17 @@ TEST_F(SaveOpenScript, SaveLeavesEachFileWholeOrAsItWas) {
     // A renamed module, in the project's own folder.
     const Files asWas = {{"basMain.bas", big}, {"Orders.vbp", kProjectFile}};
     EXPECT_EQ(underFullDisk("open C:\\Projects\\Orders\nrename basMain basQ\nsave\n"),
-              "exception: paths:3: error 61: Disk full: 'C:\\Projects\\Orders\\basQ.bas'");
+              "exception: paths:3: error 61: Disk full: 'C:\\Projects\\Orders\\basMain.bas'");
     EXPECT_EQ(folderNow(orders), asWas);
     std::string modules;
     EXPECT_EQ(run("open C:\\Projects\\Orders\nmodules\n", &modules), "");
     EXPECT_EQ(modules, "basMain\t1\t" + std::to_string(std::count(big.begin(), big.end(), '\n') - 1) + "\n");
 
-    // What stands in the save's way, in the session's attributes.
-    std::ofstream(orders / "basMain.bas", std::ios::binary) << kModule;
+    // What stands in the save's way, in the session's attributes. A
+    // project file that cannot be written stops no module's save: the
+    // renamed module keeps its file, whose name line changes, and the save
+    // says which file it could not write. A folder of the name a new file
+    // would take is no matter: the renamed module keeps its file.
     const struct {
         const char* what;
         std::string attributes;  // the lines of attributes.txt
@@ -287,24 +306,31 @@ TEST_F(SaveOpenScript, SaveLeavesEachFileWholeOrAsItWas) {
         std::string says;
     } cases[] = {
         {"a read-only .vbp", "1\t" + (orders / "Orders.vbp").string() + "\n", false,
-         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\Orders.vbp'"},
+         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\Orders.vbp': the project file is not "
+         "saved"},
         {"a hidden .vbp", "2\t" + (orders / "Orders.vbp").string() + "\n", false,
-         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\Orders.vbp'"},
+         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\Orders.vbp': the project file is not "
+         "saved"},
         {"a system .vbp", "4\t" + (orders / "Orders.vbp").string() + "\n", false,
-         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\Orders.vbp'"},
-        {"a folder of the new file's name", "", true,
-         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\basZ.bas'"},
+         "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\Orders.vbp': the project file is not "
+         "saved"},
+        {"a folder of the new file's name", "", true, ""},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
+        std::ofstream(orders / "basMain.bas", std::ios::binary) << kModule;
         std::ofstream(m_dir / "home" / "attributes.txt") << test.attributes;
         if (test.folder) fs::create_directories(orders / "basZ.bas");
-        const auto before = folderNow(orders);
+        auto expected = folderNow(orders);
+        expected["basMain.bas"] = "Attribute VB_Name = \"basZ\"\r\nSub Main()\r\nEnd Sub\r\n";
+        if (test.says.empty())
+            expected["Orders.vbp"].replace(expected["Orders.vbp"].find("Module=basMain;"), 15, "Module=basZ;");
         EXPECT_EQ(run("open C:\\Projects\\Orders\nrename basMain basZ\nsave\n"), test.says);
-        EXPECT_EQ(folderNow(orders), before);
+        EXPECT_EQ(folderNow(orders), expected);
         EXPECT_EQ(run("open C:\\Projects\\Orders\nmodules\n", &modules), "");
-        EXPECT_EQ(modules, "basMain\t1\t2\n");
+        EXPECT_EQ(modules, "basZ\t1\t2\n");
         fs::remove_all(orders / "basZ.bas");
+        std::ofstream(orders / "Orders.vbp", std::ios::binary) << kProjectFile;
     }
 }
 
@@ -392,7 +418,9 @@ TEST_F(SaveOpenScript, SaveMakesNoFolderPast248Characters) {
 // A save that refuses a module moves nothing for it: the module stays in its
 // file, and no other module leaves a file or takes a new one because of it,
 // so that the folder opens again with each module once, its files as they
-// were: here a hidden file of the name the renamed form's .frx takes.
+// were: here a hidden file of the name the renamed form's .frx takes, in a
+// folder without a project file (where a renamed module goes to a file of
+// its name; with one it keeps its file and takes no new .frx).
 TEST_F(SaveOpenScript, ARefusedSaveMovesNothing) {
     const auto orders = m_dir / "home" / "C" / "Projects" / "Orders";
     using Files = std::map<std::string, std::string>;
@@ -413,14 +441,7 @@ TEST_F(SaveOpenScript, ARefusedSaveMovesNothing) {
         const char* modules;  // when the folder opens again
     } cases[] = {
         {"a hidden file where the renamed form's .frx goes",
-         {{"frmA.frm", form},
-          {"frmA.frx", "FRX"},
-          {"frmB.frx", "OLD"},
-          {"Orders.vbp",
-           [] {
-               std::string vbp = kProjectFile;
-               return vbp.insert(vbp.find("Startup"), "Form=frmA.frm\r\n");
-           }()}},
+         {{"frmA.frm", form}, {"frmA.frx", "FRX"}, {"frmB.frx", "OLD"}},
          "2\t" + (orders / "frmB.frx").string(),
          "rename frmA frmB",
          "paths:3: error 75: Path/File access error: 'C:\\Projects\\Orders\\frmB.frx'",
@@ -429,6 +450,7 @@ TEST_F(SaveOpenScript, ARefusedSaveMovesNothing) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         for (const auto& [name, bytes] : test.more) std::ofstream(orders / name, std::ios::binary) << bytes;
+        fs::remove(orders / "Orders.vbp");
         std::ofstream(m_dir / "home" / "attributes.txt") << test.attributes << "\n";
         const auto before = folderNow();
         EXPECT_EQ(run(std::string("open C:\\Projects\\Orders\n") + test.rename + "\nsave\n"), test.says);

@@ -163,9 +163,11 @@ TEST_F(Vbehost, AFormWithoutItsFrxOpensAndIsReportedOnStandardError) {
 }
 
 // A form whose .frx cannot be read (a folder of its name, a file that is not
-// there) is said as it opens, and is no whole form to save: its save fails
-// naming that .frx, its files stay as they were, and the other modules are
-// saved, into its own folder and into another, whose copy then opens cleanly.
+// there) is said as it opens, and is no whole form to save: changed, its
+// save fails naming that .frx and its files stay as they were; nobody
+// changed it, it is not written and stops no other module's save; and the
+// other modules are saved, into its own folder and into another, whose copy
+// then opens cleanly.
 TEST_F(Vbehost, AFormWhoseFrxCannotBeReadIsNotSavedAsIfWhole) {
     const std::string form =
         "VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} frmAsk \r\n"
@@ -188,23 +190,30 @@ TEST_F(Vbehost, AFormWhoseFrxCannotBeReadIsNotSavedAsIfWhole) {
         std::ofstream(folder / "Asks.vbp", std::ios::binary) << vbp;
         if (c.frxFolder) fs::create_directories(folder / "frmAsk.frx");
         const auto copy = m_dir / (std::string(c.folder) + "Copy");
-        auto r = runScript("open \"" + folder.string() + "\"\nrename basMain basFirst\nsave\n");
+        auto r = runScript("open \"" + folder.string() + "\"\nrename frmAsk frmTell\nsave\n");
         EXPECT_EQ(r.code, 1);
         EXPECT_NE(r.err.find(std::string("vbehost: D:\\") + c.folder +
                              "\\frmAsk.frm: opened without its binary properties: " + c.error + "\n"),
                   std::string::npos)
             << r.err;
-        EXPECT_NE(r.err.find(std::string("script.vbh:3: ") + c.error +
-                             ": frmAsk is not saved, as it opened without that file's binary properties\n"),
-                  std::string::npos)
+        EXPECT_NE(r.err.find(std::string("script.vbh:3: ") + c.error), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("is not saved, as it opened without that file's binary properties\n"), std::string::npos)
             << r.err;
         EXPECT_EQ(fileText(folder / "frmAsk.frm"), form);
         EXPECT_EQ(fs::is_directory(folder / "frmAsk.frx"), c.frxFolder);
-        // basMain moved to its new name, and the project file says so.
-        EXPECT_EQ(fileText(folder / "basFirst.bas"), "Attribute VB_Name = \"basFirst\"\r\n");
-        EXPECT_FALSE(fs::exists(folder / "basMain.bas"));
+        EXPECT_EQ(fileText(folder / "Asks.vbp"), vbp);
+
+        // Nobody changed the form: basMain is saved, keeping its file, and
+        // the project file says so.
+        r = runScript("open \"" + folder.string() + "\"\nrename basMain basFirst\nsave\n");
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(r.err.find("is not saved"), std::string::npos) << r.err;
+        EXPECT_EQ(fileText(folder / "frmAsk.frm"), form);
+        EXPECT_EQ(fs::is_directory(folder / "frmAsk.frx"), c.frxFolder);
+        EXPECT_EQ(fileText(folder / "basMain.bas"), "Attribute VB_Name = \"basFirst\"\r\n");
+        EXPECT_FALSE(fs::exists(folder / "basFirst.bas"));
         EXPECT_EQ(fileText(folder / "Asks.vbp"),
-                  "Type=Exe\r\nModule=basFirst; basFirst.bas\r\nForm=frmAsk.frm\r\nName=\"Asks\"\r\n");
+                  "Type=Exe\r\nModule=basFirst; basMain.bas\r\nForm=frmAsk.frm\r\nName=\"Asks\"\r\n");
 
         r = runScript("open \"" + folder.string() + "\"\nsave \"" + copy.string() + "\"\n");
         EXPECT_EQ(r.code, 1);
@@ -638,11 +647,13 @@ TEST_F(VbehostMessages, ModulesThatDidNotOpenAreNamedByTheirWindowsPaths) {
               std::string::npos)
         << r.err;
     // The form that did not open keeps its file and its line; the form
-    // without its .frx is not saved, and the save says so.
-    const auto saved = run("--project 'C:\\hp' -e save");
+    // without its .frx, changed, is not saved, and the save names that
+    // .frx by its Windows path.
+    const auto saved = run("--project 'C:\\hp' -e 'rename frmAsk frmTell' -e save");
     EXPECT_EQ(saved.code, 1);
-    EXPECT_NE(saved.err.find("error 53: File not found: 'C:\\hp\\frmAsk.frx': frmAsk is not saved"), std::string::npos)
+    EXPECT_NE(saved.err.find("error 53: File not found: 'C:\\hp\\frmAsk.frx': frmTell is not saved"), std::string::npos)
         << saved.err;
+    EXPECT_EQ(saved.err.find(m_home.string()), std::string::npos) << saved.err;
     EXPECT_EQ(fileText(folder / "frmForm20.frm"), damaged);
     EXPECT_NE(fileText(folder / "hp.vbp").find("Form=frmForm20.frm\r\n"), std::string::npos);
 }

@@ -161,15 +161,16 @@ TEST_F(WriteRuleScript, AttributesAreThoseOfTheFileALinkLeadsTo) {
         {"the Fragment Editor's Save As", "", "open examples/Orders\n" + fragmentSavedAs("C:\\lk\\up\\ro.bas", true),
          "the add-in reported 75: Path/File access error: 'C:\\lk\\up\\ro.bas' is read-only | "
          "frmFragmentEditor.cmdSave_Click"},
-        // The project opened through the link: its module files written
-        // over (a module changed), and one removed as its module takes a new name.
+        // The project opened through the link: its module file written
+        // over (a module renamed keeps its file).
         {"save", "", "open C:\\lk\\up\\p\nrename basText bastext\nsave\n",
          "error 75: Path/File access error: 'C:\\lk\\up\\p\\basText.bas'"},
-        // (The module is saved to its new file all the same: the save
-        // completes, saying which file it left and why.)
-        {"a remove", "", "open C:\\lk\\up\\p\nrename basText basOther\nsave\n",
+        // (A module its read-only file cannot take is saved to a file of
+        // its new name beside it: the save completes, saying which file it
+        // left and why.)
+        {"a rename", "", "open C:\\lk\\up\\p\nrename basText basOther\nsave\n",
          "saved, leaving Path/File access error: 'C:\\lk\\up\\p\\basText.bas': basOther is saved to "
-         "'C:\\lk\\up\\p\\basOther.bas', but its file before the rename stays, as it is read-only",
+         "'C:\\lk\\up\\p\\basOther.bas' beside it",
          0},
     };
     for (const auto& door : doors) {

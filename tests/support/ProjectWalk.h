@@ -65,6 +65,7 @@
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
+#include "platform/win/FileSystem.h"
 
 namespace qvwalk {
 
@@ -432,6 +433,50 @@ public:
         if (withProjectFile) projectTree(vbp);
         vbp += "Name=\"Walk\"\r\n";
         if (withProjectFile) writeAll(projectFolder() / "Walk.vbp", vbp);
+        // A project file nobody opens that lists files of the project's
+        // (SecondProject): a save keeps every file it lists.
+        if (withProjectFile && has(SecondProject))
+            writeAll(c() / "Unopened" / "Unopened.vbp",
+                     "Type=Exe\r\nModule=Alpha; ..\\Proj\\Alpha.bas\r\nClass=clsDelta; ..\\Proj\\clsDelta.cls\r\n"
+                     "Name=\"Unopened\"\r\n");
+    }
+    // (f) With a project file, every file a project file of the drive lists
+    // is still there after a save; one only other project files list (none
+    // of the project's modules lives there) holds what it held.
+    void checkListedFilesKept(const Snapshot& before, const Snapshot& after, const std::string& what) {
+        if (m_project->projectFile().fileName.empty()) return;
+        std::set<fs::path> listed;
+        for (const auto& [path, s] : before) {
+            if (!s.there || vb::toLowerText(path.extension().string()) != ".vbp") continue;
+            for (const auto& line : vbide::readProjectFileText(s.bytes).lines) {
+                const auto& k = line.key;
+                if (!line.mainSection || !(k == "Module" || k == "Class" || k == "Form" || k == "UserControl" ||
+                                           k == "PropertyPage" || k == "UserDocument" || k == "Designer"))
+                    continue;
+                const auto semi = line.value.find(';');
+                auto file = line.value.substr(semi == std::string::npos ? 0 : semi + 1);
+                file.erase(0, file.find_first_not_of(' '));
+                if (!file.empty()) listed.insert(vb::resolveFrom(path.parent_path(), file).lexically_normal());
+            }
+        }
+        // The project's files, by where they lie (a file the save wrote is a new one there).
+        std::set<fs::path> ours;
+        std::error_code ec;
+        for (const auto& comp : *m_project->components())
+            for (const auto& place : comp->places()) ours.insert(fs::weakly_canonical(place.file, ec));
+        for (const auto& file : listed) {
+            const auto b = before.find(file);
+            if (b == before.end() || !b->second.there) continue;
+            const auto a = after.find(file);
+            if (a == after.end() || !a->second.there) {
+                fail("(f) a save removes a file a project file lists", win(file) + " by " + what);
+                return;
+            }
+            if (!ours.count(fs::weakly_canonical(file, ec)) && a->second.bytes != b->second.bytes) {
+                fail("(f) a save writes a file only other project files list", win(file) + " by " + what);
+                return;
+            }
+        }
     }
     // The families of a project file's tree (ProjectTree, EveryKind): its
     // lines (`vbp`) name files in subfolders and by "..", and every kind of
@@ -1066,7 +1111,8 @@ private:
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(projectFolder(), ec)) {
             const auto ext = vb::toLowerText(e.path().extension().string());
-            if ((isModuleFile(e.path()) || ext == ".frx") && !fs::is_symlink(fs::symlink_status(e.path(), ec)))
+            if ((isModuleFile(e.path()) || ext == ".frx" || ext == ".vbp") &&
+                !fs::is_symlink(fs::symlink_status(e.path(), ec)))
                 files.push_back(e.path());
         }
         if (files.empty()) return;
@@ -1140,6 +1186,7 @@ private:
         if (error) failsOnNoFileItNeeds(*error, homeOf);
         const auto questions = m_session->user().questions;
         const auto after = snapshot(c());
+        checkListedFilesKept(before, after, what);
         note(what +
              (error ? " -> error " + std::to_string(error->Number()) + ": " + error->Description() : " -> done"));
         for (const auto& q : questions)
@@ -1172,7 +1219,10 @@ private:
             const bool changed = gone || a->second.bytes != b.bytes;
             if (!changed) continue;
             note(std::string("  ") + (gone ? "removed " : "replaced ") + win(path));
-            if ((!owned(b) || otherNames(b)) && !(!gone && askedFiles.count(b.id())))
+            // (A file the other open project names, unchanged there, is the
+            // project's to replace while it holds what the project left:
+            // only its removal waits for that project.)
+            if ((!owned(b) || (gone && otherNames(b))) && !(!gone && askedFiles.count(b.id())))
                 fail("(c) a file that does not hold what the project put there is " +
                          std::string(gone ? "removed" : "replaced") + " without the question",
                      win(path) + (otherNames(b) ? " (the other open project names it)" : ""));
@@ -1236,12 +1286,14 @@ private:
         }
         // So is the project file a save that went through left as it was:
         // it held what the save would write.
-        if (!error && !m_project->projectFile().fileName.empty()) {
+        // (A failed save that does not name it left it so too.)
+        if (!m_project->projectFile().fileName.empty()) {
             const auto vbp = platform::Machine::entryNamed(folder, m_project->projectFile().fileName);
+            const bool named = error && error->Description().find("'" + win(vbp) + "'") != std::string::npos;
             const auto a = after.find(vbp);
             const auto b = before.find(vbp);
-            if (a != after.end() && b != before.end() && a->second.there && b->second.bytes == a->second.bytes &&
-                b->second.id() == a->second.id())
+            if (!named && a != after.end() && b != before.end() && a->second.there &&
+                b->second.bytes == a->second.bytes && b->second.id() == a->second.id())
                 m_record[a->second.id()] = a->second.bytes;
         }
         if (!m_violation) checkLeftAlone(what);

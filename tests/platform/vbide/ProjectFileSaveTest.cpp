@@ -156,9 +156,11 @@ const std::vector<Change>& changes() {
         {"ModuleRemoved", [](VBProject& p) { p.VBComponents()->Remove(p.VBComponents()->Item("basText")); },
          [](auto& l) { removeLine(l, "Module=basText; basText.bas"); }},
         {"ModuleRenamed", [](VBProject& p) { p.VBComponents()->Item("basMain")->Name("basStart"); },
-         [](auto& l) { replaceLine(l, "Module=basMain; basMain.bas", "Module=basStart; basStart.bas"); }},
+         [](auto& l) { replaceLine(l, "Module=basMain; basMain.bas", "Module=basStart; basMain.bas"); }},
+        // A renamed component keeps its file (a form's line names no name);
+        // the line naming the form whose icon the project takes follows it.
         {"FormRenamed", [](VBProject& p) { p.VBComponents()->Item("frmMain")->Name("frmStart"); },
-         [](auto& l) { replaceLine(l, "Form=frmMain.frm", "Form=frmStart.frm"); }},
+         [](auto& l) { replaceLine(l, "IconForm=\"frmMain\"", "IconForm=\"frmStart\""); }},
         {"ReferenceAdded",
          [](VBProject& p) { p.References()->AddFromGuid("{00025E01-0000-0000-C000-000000000046}", 5, 0); },
          [](auto& l) {
@@ -292,31 +294,36 @@ TEST(ProjectFileSave, TheSavesPlanSaysWhatTheSaveDoes) {
         const auto* step = of.stepFor(file);
         return step ? std::optional<Act>(step->act) : std::nullopt;
     };
-    EXPECT_EQ(act(plan, "basNotes.bas"), Act::Write);
-    EXPECT_EQ(plan.stepFor("basNotes.bas")->module, "basNotes");
-    EXPECT_EQ(act(plan, "basText.bas"), Act::Remove);
+    // Renamed, it keeps its file; nothing goes.
+    EXPECT_EQ(act(plan, "basText.bas"), Act::Replace);
+    ASSERT_TRUE(plan.stepFor("basText.bas"));
+    EXPECT_EQ(plan.stepFor("basText.bas")->module, "basNotes");
+    EXPECT_EQ(act(plan, "basNotes.bas"), std::nullopt);
+    for (const auto& step : plan.steps) EXPECT_NE(step.act, Act::Remove) << step.file;
     for (const char* unchanged : {"basMain.bas", "clsOrder.cls", "frmMain.frm"})
         EXPECT_EQ(act(plan, unchanged), Act::Leave) << unchanged;
     EXPECT_EQ(act(plan, "Orders.vbp"), Act::Replace);
     auto lines = kProjectLines;
-    replaceLine(lines, "Module=basText; basText.bas", "Module=basNotes; basNotes.bas");
+    replaceLine(lines, "Module=basText; basText.bas", "Module=basNotes; basText.bas");
     EXPECT_EQ(plan.projectFileLines, lines);
     EXPECT_TRUE(plan.questions.empty());
     EXPECT_TRUE(plan.failures.empty());
     // Nothing is put in place by making it.
-    EXPECT_TRUE(std::filesystem::exists(folder / "basText.bas"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "basNotes.bas"));
-    // A file of the user's where the renamed module goes: the question.
-    writeBytes(folder / "basNotes.bas", "the user's");
-    const auto asking = planProjectSave(*p, folder);
-    EXPECT_EQ(act(asking, "basNotes.bas"), Act::Replace);
-    ASSERT_EQ(asking.questions.size(), 1u);
-    EXPECT_EQ(asking.questions[0].filename(), "basNotes.bas");
-    std::filesystem::remove(folder / "basNotes.bas");
+    EXPECT_EQ(readBytes(folder / "basText.bas"), kModules[1].second);
+    // Its file written over by the user since: it goes to a file of its new
+    // name beside it, asking nothing, and the save says so.
+    writeBytes(folder / "basText.bas", "the user's");
+    const auto beside = planProjectSave(*p, folder);
+    EXPECT_EQ(act(beside, "basNotes.bas"), Act::Write);
+    EXPECT_EQ(act(beside, "basText.bas"), std::nullopt);
+    EXPECT_TRUE(beside.questions.empty());
+    ASSERT_EQ(beside.notes.size(), 1u);
+    EXPECT_NE(beside.notes[0].find("basNotes is saved to"), std::string::npos) << beside.notes[0];
+    writeBytes(folder / "basText.bas", kModules[1].second);
     // Carried out.
     EXPECT_TRUE(saveProjectFolder(*p, folder).empty());
-    EXPECT_FALSE(std::filesystem::exists(folder / "basText.bas"));
-    EXPECT_EQ(readBytes(folder / "basNotes.bas"), "Attribute VB_Name = \"basNotes\"\r\nOption Explicit\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "basNotes.bas"));
+    EXPECT_EQ(readBytes(folder / "basText.bas").rfind("Attribute VB_Name = \"basNotes\"", 0), 0u);
     // Saved again: every file is left as it is.
     for (const auto& step : planProjectSave(*p, folder).steps) EXPECT_EQ(step.act, Act::Leave) << step.file;
 }

@@ -210,3 +210,57 @@ TEST(ProjectWalk, RealCodeProjectFilesOpenAsTheyNameTheirComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+// A class many project files of ../shared/realcode/VbAsyncSocket list,
+// renamed and removed in one of them and saved: its file stays where every
+// project file names it, so each opens whole as before, and the class's
+// file names the new name.
+TEST(ProjectWalk, RealCodeSharedFilesStayForEveryProjectFile) {
+    std::error_code ec;
+    auto root = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "realcode";
+    if (!fs::is_directory(root, ec)) root = fs::path(QV_SOURCE_DIR) / ".." / ".." / "shared" / "realcode";
+    if (!fs::is_directory(root / "VbAsyncSocket", ec)) GTEST_SKIP() << "no VbAsyncSocket in ../shared/realcode";
+    platform::Machine machine;
+    const auto tree = machine.home() / "C" / "VbAsyncSocket";
+    fs::copy(root / "VbAsyncSocket", tree, fs::copy_options::recursive);
+    std::vector<fs::path> projectFiles;
+    for (const auto& e : fs::recursive_directory_iterator(tree))
+        if (vb::toLowerText(e.path().extension().string()) == ".vbp") projectFiles.push_back(e.path());
+    std::sort(projectFiles.begin(), projectFiles.end());
+    auto componentsOf = [&](const fs::path& vbp) {
+        qvwalk::WalkSession session(machine.home(), nullptr);
+        std::vector<vbide::FolderProblem> problems;
+        auto p = vbide::openProjectFolder(session.vbe(), vbp, "", &problems);
+        std::vector<std::string> said;
+        for (const auto& problem : problems) said.push_back(problem.message());
+        EXPECT_EQ(said, std::vector<std::string>{}) << vbp;
+        return p->components()->Count();
+    };
+    std::map<fs::path, long> before;
+    for (const auto& vbp : projectFiles) before[vbp] = componentsOf(vbp);
+    const auto shared = tree / "src" / "cAsyncSocket.cls";
+    ASSERT_TRUE(fs::exists(shared));
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "removed" : "renamed");
+        qvwalk::WalkSession session(machine.home(), nullptr);
+        const auto vbp = tree / "test" / "Basic" / "Project1.vbp";
+        auto p = vbide::openProjectFolder(session.vbe(), vbp);
+        auto c = p->VBComponents()->Item(remove ? "cAsyncSocket2" : "cAsyncSocket");
+        if (remove)
+            p->VBComponents()->Remove(c);
+        else
+            c->Name("cAsyncSocket2");
+        vbide::saveProjectFolder(*p, vbp.parent_path());
+        ASSERT_TRUE(fs::exists(shared));
+        EXPECT_NE(qvwalk::readAll(shared).find("Attribute VB_Name = \"cAsyncSocket2\""), std::string::npos);
+        for (const auto& other : projectFiles) {
+            if (other != vbp) {
+                EXPECT_EQ(componentsOf(other), before[other]) << other;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -395,9 +395,9 @@ TEST_F(SaveKeepsFiles, AModuleThatDidNotOpenKeepsItsLine) {
 }
 
 // A module lives in the file it was read from, named after it or not
-// ("Module=modUtil; Utilities.bas"), until it is renamed: then it gets a file
-// of its own name and its old one goes; a file named in another letter case
-// is written over, not beside.
+// ("Module=modUtil; Utilities.bas"), renamed too: the line names its new
+// name and the same file; a file named in another letter case is written
+// over, not beside.
 TEST_F(SaveKeepsFiles, AModuleLivesInAFileNotNamedAfterItUntilRenamed) {
     const std::string vbp =
         "Type=Exe\r\nModule=modUtil; Utilities.bas\r\nModule=basMain; BASMAIN.BAS\r\nName=\"Project\"\r\n";
@@ -414,10 +414,10 @@ TEST_F(SaveKeepsFiles, AModuleLivesInAFileNotNamedAfterItUntilRenamed) {
     p->VBComponents()->Item("modUtil")->Name("modTools");
     p->VBComponents()->Item("basMain")->CodeModule()->AddFromString("' more");
     saveProjectFolder(*p, folder);
-    EXPECT_EQ(listing(folder), (std::set<std::string>{"Project.vbp", "modTools.bas", "BASMAIN.BAS"}));
+    EXPECT_EQ(listing(folder), files);
     EXPECT_EQ(readBytes(folder / "Project.vbp"),
-              "Type=Exe\r\nModule=modTools; modTools.bas\r\nModule=basMain; BASMAIN.BAS\r\nName=\"Project\"\r\n");
-    EXPECT_NE(readBytes(folder / "modTools.bas").find("\"modTools\""), std::string::npos);
+              "Type=Exe\r\nModule=modTools; Utilities.bas\r\nModule=basMain; BASMAIN.BAS\r\nName=\"Project\"\r\n");
+    EXPECT_NE(readBytes(folder / "Utilities.bas").find("\"modTools\""), std::string::npos);
     EXPECT_NE(readBytes(folder / "BASMAIN.BAS").find("' more"), std::string::npos);
 }
 
@@ -450,14 +450,16 @@ TEST_F(SaveKeepsFiles, ARenamedModuleSavedWhereItCameFromMovesToItsNewFile) {
     const Names moved = {"basNew.bas", "basKeep.bas", "clsNew.cls", "frmNew.frm",
                          "frmNew.frx", "Logo.frx",    "basIn.bas"};
     const Names components = {"basNew", "basKeep", "clsNew", "frmNew", "basIn"};
-    const std::string movedVbp =
-        "Type=Exe\r\nForm=frmNew.frm\r\nModule=basNew; basNew.bas\r\nClass=clsNew; clsNew.cls\r\n"
-        "Module=basKeep; basKeep.bas\r\nModule=basIn; basIn.bas\r\nName=\"Orders\"\r\n";
     auto with = [](Names names, std::initializer_list<const char*> more, std::initializer_list<const char*> less) {
         names.insert(more.begin(), more.end());
         for (const char* n : less) names.erase(n);
         return names;
     };
+    const Names kept = {"basOld.bas", "basKeep.bas", "clsOld.cls", "frmOld.frm",
+                        "frmOld.frx", "Logo.frx",    "basIn.bas",  "Orders.vbp"};
+    const std::string keptVbp =
+        "Type=Exe\r\nForm=frmOld.frm\r\nModule=basNew; basOld.bas\r\nClass=clsNew; clsOld.cls\r\n"
+        "Module=basKeep; basKeep.bas\r\nModule=basIn; basIn.bas\r\nName=\"Orders\"\r\n";
     const struct {
         const char* name;
         bool projectFile;
@@ -467,20 +469,20 @@ TEST_F(SaveKeepsFiles, ARenamedModuleSavedWhereItCameFromMovesToItsNewFile) {
         Names opened;                          // the components when it opens again
         std::string projectFileSaved;
     } cases[] = {
-        {"WithProjectFile", true, false, nullptr, with(moved, {"Orders.vbp"}, {}), components, movedVbp},
+        // With a project file each renamed component keeps its file.
+        {"WithProjectFile", true, false, nullptr, kept, components, keptVbp},
         {"WithoutProjectFile", false, false, nullptr, moved, components, ""},
-        {"IntoAnotherFolder", true, true, nullptr, with(moved, {"Orders.vbp"}, {}), components, movedVbp},
+        {"IntoAnotherFolder", false, true, nullptr, moved, components, ""},
         // basKeep takes the name basOld gave up: basOld.bas is its file now.
-        {"AnotherTakesTheOldName", true, false, [](VBProject& p) { p.VBComponents()->Item("basKeep")->Name("basOld"); },
-         with(moved, {"Orders.vbp", "basOld.bas"}, {"basKeep.bas"}), with(components, {"basOld"}, {"basKeep"}),
-         "Type=Exe\r\nForm=frmNew.frm\r\nModule=basNew; basNew.bas\r\nClass=clsNew; clsNew.cls\r\n"
-         "Module=basOld; basOld.bas\r\nModule=basIn; basIn.bas\r\nName=\"Orders\"\r\n"},
+        {"AnotherTakesTheOldName", false, false,
+         [](VBProject& p) { p.VBComponents()->Item("basKeep")->Name("basOld"); },
+         with(moved, {"basOld.bas"}, {"basKeep.bas"}), with(components, {"basOld"}, {"basKeep"}), ""},
         // A character Windows-1252 cannot hold: basNew is not written.
         {"AFailedWriteKeepsTheOldFile",
-         true,
+         false,
          false,
          [](VBProject& p) { p.VBComponents()->Item("basNew")->CodeModule()->InsertLines(2, "' \xE4\xB8\xAD"); },
-         with(moved, {"Orders.vbp", "basOld.bas"}, {"basNew.bas"}),
+         with(moved, {"basOld.bas"}, {"basNew.bas"}),
          {},
          ""},
     };
@@ -501,11 +503,10 @@ TEST_F(SaveKeepsFiles, ARenamedModuleSavedWhereItCameFromMovesToItsNewFile) {
         EXPECT_EQ(listing(to), c.saved);
         EXPECT_EQ(readBytes(vbidetest::driveC() / "Imported" / "basOut.bas"), imported);
         if (c.intoAnotherFolder) {
-            Names all = {"Orders.vbp"};
+            Names all;
             for (const auto& [name, bytes] : files) all.insert(name);
             EXPECT_EQ(listing(source), all);
             for (const auto& [name, bytes] : files) EXPECT_EQ(readBytes(source / name), bytes) << name;
-            EXPECT_EQ(readBytes(source / "Orders.vbp"), vbp);
         }
         if (fails) {
             EXPECT_EQ(readBytes(source / "basOld.bas"), files.at("basOld.bas"));
@@ -513,7 +514,7 @@ TEST_F(SaveKeepsFiles, ARenamedModuleSavedWhereItCameFromMovesToItsNewFile) {
             if (c.projectFile) {
                 EXPECT_EQ(readBytes(to / "Orders.vbp"), c.projectFileSaved);
             }
-            EXPECT_EQ(readBytes(to / "frmNew.frx"), "ICON");
+            EXPECT_EQ(readBytes(to / (c.projectFile ? "frmOld.frx" : "frmNew.frx")), "ICON");
             EXPECT_EQ(readBytes(to / "Logo.frx"), "LOGO");
             std::vector<FolderProblem> problems;
             auto again = openProjectFolder(*t.vbe(), to, "", &problems);
@@ -535,8 +536,8 @@ TEST_F(SaveKeepsFiles, ARenamedModuleSavedWhereItCameFromMovesToItsNewFile) {
 // holds a class, Gadget.cls a standard module). Such a module lives in its
 // file with its .vbp line: nobody changed it, it is not written (the folder
 // reopens as it opened); changed, it is written there with its own name in
-// its name line, as Export writes it. Renamed, it moves to a file of its new
-// name, as any other module does, and its old file goes.
+// its name line, as Export writes it. Renamed, it keeps its file, as any
+// other module of a project file does.
 TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
     const std::string vbp =
         "Type=Exe\r\nClass=Widget; Widget.cls\r\nModule=A; A.bas\r\nModule=A; B.bas\r\nClass=clsShape; Shape.bas\r\n"
@@ -553,11 +554,6 @@ TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
     using Names = std::set<std::string>;
     Names all = {"Project.vbp"};
     for (const auto& [name, bytes] : files) all.insert(name);
-    auto with = [](Names names, std::initializer_list<const char*> more, std::initializer_list<const char*> less) {
-        names.insert(more.begin(), more.end());
-        for (const char* n : less) names.erase(n);
-        return names;
-    };
     auto edit = [](VBProject& p) {
         for (const char* name : {"Module1", "A1", "clsShape", "Gadget"})
             p.VBComponents()->Item(name)->CodeModule()->AddFromString("' more");
@@ -586,11 +582,12 @@ TEST_F(SaveKeepsFiles, AModuleTheEditorNamedOrKindedKeepsItsFile) {
              for (const auto& [from, to] : {std::pair{"Module1", "Helpers"}, {"A1", "Second"}, {"Gadget", "Gizmo"}})
                  p.VBComponents()->Item(from)->Name(to);
          },
-         with(all, {"Helpers.bas", "Second.bas", "Gizmo.bas"}, {"Widget.cls", "B.bas", "Gadget.cls"}),
+         // With a project file each keeps its file, its line naming the new name.
+         all,
          {"A.bas", "Shape.bas"},
          {"Helpers", "A", "Second", "clsShape", "Gizmo"},
-         "Type=Exe\r\nModule=Helpers; Helpers.bas\r\nModule=A; A.bas\r\nModule=Second; Second.bas\r\nClass=clsShape; "
-         "Shape.bas\r\nModule=Gizmo; Gizmo.bas\r\nName=\"Project\"\r\n"},
+         "Type=Exe\r\nModule=Helpers; Widget.cls\r\nModule=A; A.bas\r\nModule=Second; B.bas\r\nClass=clsShape; "
+         "Shape.bas\r\nModule=Gizmo; Gadget.cls\r\nName=\"Project\"\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -660,9 +657,9 @@ TEST_F(SaveKeepsFiles, FilesWindowsRefusesAreNeitherWrittenNorRemoved) {
     const auto home = vbidetest::driveC() / "P";
     const std::string vbp = "Type=Exe\r\nModule=Units; Units.bas\r\nName=\"P\"\r\n";
     const std::string units = "Attribute VB_Name = \"Units\"\r\n' units\r\n";
-    auto fresh = [&] {
+    auto fresh = [&](bool withProjectFile = true) {
         std::filesystem::remove_all(vbidetest::driveC());
-        writeBytes(home / "P.vbp", vbp);
+        if (withProjectFile) writeBytes(home / "P.vbp", vbp);
         writeBytes(home / "Units.bas", units);
         return openProjectFolder(*t.vbe(), home);
     };
@@ -672,9 +669,10 @@ TEST_F(SaveKeepsFiles, FilesWindowsRefusesAreNeitherWrittenNorRemoved) {
             names.insert(e.path().lexically_relative(vbidetest::driveC()).string());
         return names;
     };
-    // A module renamed to a device's name.
+    // A module renamed to a device's name (without a project file, where
+    // a renamed module goes to a file of its name).
     for (const char* device : {"CON", "aux", "Com1", "LPT9", "nul", "Prn"}) {
-        auto p = fresh();
+        auto p = fresh(false);
         p->VBComponents()->Item("Units")->Name(device);
         const auto before = tree();
         EXPECT_EQ(message([&] { saveProjectFolder(*p, home); }),
@@ -717,12 +715,11 @@ TEST_F(SaveKeepsFiles, FilesWindowsRefusesAreNeitherWrittenNorRemoved) {
 // A save leaves each file whole or as it was, and the .vbp naming what the
 // folder holds. Every file is written beside its place and put there only
 // once whole, the .vbp last: a write that fails part-way (a full disk, here
-// a file-size limit) leaves the module's file that was there, and a .vbp that
-// cannot be written leaves every file as it was. What the save would write or
-// remove is checked before the first file is touched: a .vbp that cannot be
-// written (read-only, hidden, system) stops the whole save; a module whose
-// file cannot be written (a folder of its name) fails on its own and keeps
-// its file and .vbp line, while the others are saved.
+// a file-size limit) leaves the module's file that was there.
+// What the save would write or
+// remove is checked before the first file is touched. A .vbp that cannot be
+// written (read-only, hidden, system, a full disk) stops no module's save:
+// the save says which file it could not write, and the .vbp stays as it was.
 TEST_F(SaveKeepsFiles, ASaveLeavesEachFileWholeOrAsItWas) {
     namespace fs = std::filesystem;
     const auto home = vbidetest::driveC() / "P";
@@ -730,7 +727,8 @@ TEST_F(SaveKeepsFiles, ASaveLeavesEachFileWholeOrAsItWas) {
     const std::string units = "Attribute VB_Name = \"Units\"\r\n' units\r\n";
     const std::string other = "Attribute VB_Name = \"Other\"\r\n' other\r\n";
     const std::string big(40 * 1024, 'x');
-    const std::string movedVbp = "Type=Exe\r\nModule=Moved; Moved.bas\r\nModule=Other; Other.bas\r\nName=\"P\"\r\n";
+    // Renamed, Units stays in its file.
+    const std::string movedVbp = "Type=Exe\r\nModule=Moved; Units.bas\r\nModule=Other; Other.bas\r\nName=\"P\"\r\n";
     using Files = std::map<std::string, std::string>;
     const Files asWas = {{"P.vbp", vbp}, {"Units.bas", units}, {"Other.bas", other}};
     auto folderNow = [&] {
@@ -746,6 +744,7 @@ TEST_F(SaveKeepsFiles, ASaveLeavesEachFileWholeOrAsItWas) {
     auto changeOther = [](VBProject& p) { p.VBComponents()->Item("Other")->CodeModule()->InsertLines(2, "' more"); };
     const std::string otherChanged = "Attribute VB_Name = \"Other\"\r\n' other\r\n' more\r\n";
     const std::string moved = "Attribute VB_Name = \"Moved\"\r\n' units\r\n";
+    const std::string notSaved = ": the project file is not saved";
     const struct {
         const char* what;
         std::function<void()> before;  // on the disk, before the project opens
@@ -761,7 +760,7 @@ TEST_F(SaveKeepsFiles, ASaveLeavesEachFileWholeOrAsItWas) {
              bigComment(p, "Units");
              renameUnits(p);
          },
-         true, "61: Disk full: 'C:\\P\\Moved.bas'", asWas},
+         true, "61: Disk full: 'C:\\P\\Units.bas'", asWas},
         {"one module's write fails part-way, another's rename is saved",
          nullptr,
          [&](VBProject& p) {
@@ -770,32 +769,35 @@ TEST_F(SaveKeepsFiles, ASaveLeavesEachFileWholeOrAsItWas) {
          },
          true,
          "61: Disk full: 'C:\\P\\Other.bas'",
-         {{"P.vbp", movedVbp}, {"Moved.bas", moved}, {"Other.bas", other}}},
+         {{"P.vbp", movedVbp}, {"Units.bas", moved}, {"Other.bas", other}}},
+        // A project file that cannot be written stops no module's save.
         {"the .vbp's write fails part-way",
          [&] { writeBytes(home / "P.vbp", vbp + "\r\n[Notes]\r\nText=" + big + "\r\n"); },
          renameUnits,
          true,
-         "61: The project is not saved: Disk full: 'C:\\P\\P.vbp'",
-         {{"P.vbp", vbp + "\r\n[Notes]\r\nText=" + big + "\r\n"}, {"Units.bas", units}, {"Other.bas", other}}},
-        {"a read-only .vbp", [] { vb::SetAttr("C:\\P\\P.vbp", vb::vbReadOnly); },
-         [&](VBProject& p) {
-             renameUnits(p);
-             changeOther(p);
-         },
-         false, "75: Path/File access error: 'C:\\P\\P.vbp'", asWas},
-        {"a hidden .vbp", [] { vb::SetAttr("C:\\P\\P.vbp", vb::vbHidden); }, renameUnits, false,
-         "75: Path/File access error: 'C:\\P\\P.vbp'", asWas},
-        {"a system .vbp", [] { vb::SetAttr("C:\\P\\P.vbp", vb::vbSystem); }, renameUnits, false,
-         "75: Path/File access error: 'C:\\P\\P.vbp'", asWas},
-        {"a folder of the renamed module's file's name",
-         [&] { fs::create_directories(home / "Moved.bas"); },
+         "61: Disk full: 'C:\\P\\P.vbp'" + notSaved,
+         {{"P.vbp", vbp + "\r\n[Notes]\r\nText=" + big + "\r\n"}, {"Units.bas", moved}, {"Other.bas", other}}},
+        {"a read-only .vbp",
+         [] { vb::SetAttr("C:\\P\\P.vbp", vb::vbReadOnly); },
          [&](VBProject& p) {
              renameUnits(p);
              changeOther(p);
          },
          false,
-         "75: Path/File access error: 'C:\\P\\Moved.bas'",
-         {{"P.vbp", vbp}, {"Units.bas", units}, {"Other.bas", otherChanged}, {"Moved.bas", "<folder>"}}},
+         "75: Path/File access error: 'C:\\P\\P.vbp'" + notSaved,
+         {{"P.vbp", vbp}, {"Units.bas", moved}, {"Other.bas", otherChanged}}},
+        {"a hidden .vbp",
+         [] { vb::SetAttr("C:\\P\\P.vbp", vb::vbHidden); },
+         renameUnits,
+         false,
+         "75: Path/File access error: 'C:\\P\\P.vbp'" + notSaved,
+         {{"P.vbp", vbp}, {"Units.bas", moved}, {"Other.bas", other}}},
+        {"a system .vbp",
+         [] { vb::SetAttr("C:\\P\\P.vbp", vb::vbSystem); },
+         renameUnits,
+         false,
+         "75: Path/File access error: 'C:\\P\\P.vbp'" + notSaved,
+         {{"P.vbp", vbp}, {"Units.bas", moved}, {"Other.bas", other}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -817,7 +819,7 @@ TEST_F(SaveKeepsFiles, ASaveLeavesEachFileWholeOrAsItWas) {
             fs::remove_all(home / "Moved.bas");
             EXPECT_EQ(message([&] { saveProjectFolder(*p, home); }), "");
             EXPECT_EQ(readBytes(home / "P.vbp"), movedVbp);
-            EXPECT_FALSE(fs::exists(home / "Units.bas"));
+            EXPECT_EQ(readBytes(home / "Units.bas"), moved);
         }
         std::vector<FolderProblem> problems;
         auto again = openProjectFolder(*t.vbe(), home, "", &problems);
@@ -831,7 +833,7 @@ TEST_F(SaveKeepsFiles, ASaveLeavesEachFileWholeOrAsItWas) {
 // file of that name is born without them.
 TEST_F(SaveKeepsFiles, AFileTheSaveRemovesTakesItsAttributesAlong) {
     const auto home = vbidetest::driveC() / "P";
-    writeBytes(home / "P.vbp", "Type=Exe\r\nModule=Units; Units.bas\r\nName=\"P\"\r\n");
+    // (A folder without a project file: a renamed module leaves its file.)
     writeBytes(home / "Units.bas", "Attribute VB_Name = \"Units\"\r\n");
     vb::SetAttr("C:\\P\\Units.bas", vb::vbHidden | vb::vbSystem);
     auto p = openProjectFolder(*t.vbe(), home);
@@ -915,7 +917,6 @@ TEST_F(SaveKeepsFiles, ARemovedModulesFilesGoWithTheSaveIntoItsFolder) {
 // it was, and Utilities is saved beside it.
 TEST_F(SaveKeepsFiles, ANoFileOfAModuleNotSavedIsTakenByAnother) {
     const std::map<std::string, std::string> files = {
-        {"P.vbp", "Type=Exe\r\nModule=modUtil; Utilities.bas\r\nModule=basMain; basMain.bas\r\nName=\"P\"\r\n"},
         {"Utilities.bas", "Attribute VB_Name = \"modUtil\"\r\n' the utilities\r\n"},
         {"basMain.bas", "Attribute VB_Name = \"basMain\"\r\n"},
     };
@@ -927,12 +928,10 @@ TEST_F(SaveKeepsFiles, ANoFileOfAModuleNotSavedIsTakenByAnother) {
     EXPECT_EQ(said.rfind("5: The character", 0), 0u) << said;
     EXPECT_EQ(said.find("Utilities is not saved"), std::string::npos) << said;
     // modUtil keeps its file as it was; the renamed module goes to a
-    // numbered file of its name, which the project file names.
-    EXPECT_EQ(listing(folder), (std::set<std::string>{"P.vbp", "Utilities.bas", "Utilities1.bas"}));
+    // numbered file of its name (a folder without a project file).
+    EXPECT_EQ(listing(folder), (std::set<std::string>{"Utilities.bas", "Utilities1.bas"}));
     EXPECT_EQ(readBytes(folder / "Utilities.bas"), files.at("Utilities.bas"));
     EXPECT_EQ(readBytes(folder / "Utilities1.bas"), "Attribute VB_Name = \"Utilities\"\r\n");
-    EXPECT_EQ(readBytes(folder / "P.vbp"),
-              "Type=Exe\r\nModule=modUtil; Utilities.bas\r\nModule=Utilities; Utilities1.bas\r\nName=\"P\"\r\n");
 }
 // A form carries every .frx its lines name, in each way a line can name one:
 // quoted with an offset as the editor writes it, the form's own blob without
