@@ -206,6 +206,13 @@ std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantL
         if (typeCode == 0) typeCode = vb::VarType(value);
         switch (typeCode) {
             case kTypeCodeDate: {
+                // A date literal as code writes it ("#1/1/2000#") stays as typed.
+                if (const std::string typed = vb::Trim(vb::CStr(value));
+                    typed.size() > 2 && typed.front() == '#' && typed.back() == '#' &&
+                    vb::IsDate(vb::Variant(typed.substr(1, typed.size() - 2)))) {
+                    result = typed;
+                    return;
+                }
                 if (!vb::IsDate(value)) return;
                 if (vb::InStr(vb::CStr(value), ":") == 0) {
                     // VBA's date literals are month/day/year whatever the

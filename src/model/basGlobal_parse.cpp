@@ -182,11 +182,12 @@ void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, 
             // The section's lines as VBA compiles them: what stands below them
             // decides none of their branches. A module of declarations only
             // (every line a comment, say) is read in place.
+            const CompileArguments arguments = ModuleCompileArguments(*module);
             const std::vector<std::string> lines =
                 count >= static_cast<long>(all.size())
-                    ? CompiledText(all, undecided)
+                    ? CompiledText(all, undecided, arguments)
                     : CompiledText(std::vector<std::string>(all.begin(), all.begin() + std::max<long>(count, 0)),
-                                   undecided);
+                                   undecided, arguments);
             statementsOfLines(lines, count, into);
         });
     } catch (const vb::Error& e) {
@@ -194,10 +195,10 @@ void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, 
     }
 }
 
-ModuleStatements ModuleStatementsRead(const std::vector<std::string>& lines) {
+ModuleStatements ModuleStatementsRead(const std::vector<std::string>& lines, const CompileArguments& arguments) {
     ModuleStatements out;
     std::vector<LineCompiled> states;
-    const auto choices = UndecidedChoicesRead(lines, &states);
+    const auto choices = UndecidedChoicesRead(lines, &states, arguments);
     // Each line's choice and branch, and whether it is the branch's own.
     struct Place {
         int choice = -1, branch = -1;
@@ -239,6 +240,61 @@ ModuleStatements ModuleStatementsRead(const std::vector<std::string>& lines) {
             // A line VBA surely compiles declares; an undecided line of no
             // choice does not.
             if (state == LineCompiled::yes) pendingPlace.own = true;
+        }
+        if (!pending.empty()) pending += ' ';
+        open = true;
+        if (endsWith(line, "_")) {
+            line.pop_back();
+            pending += blankTrimmed(line);
+            continue;
+        }
+        pending += line;
+        flush();
+    }
+    if (open) flush();
+    return out;
+}
+
+std::vector<PlacedStatement> ModuleStatementsPlaced(const std::vector<std::string>& lines,
+                                                    const std::vector<LineCompiled>& states) {
+    std::vector<PlacedStatement> out;
+    std::string pending;
+    bool open = false;  // a statement continues on the next line
+    std::size_t pendingLine = 0;
+    bool pendingCompiled = false;
+    const auto flush = [&] {
+        StatementList statements;
+        if (!blankTrimmed(pending).empty()) statementsAdd(blankTrimmed(pending), statements);
+        for (const auto& text : statements)
+            out.push_back({text, pendingLine, PlacedStatement::Turn::none, pendingCompiled});
+        pending.clear();
+        open = false;
+    };
+    for (std::size_t i = 0; i < lines.size() && i < states.size(); ++i) {
+        if (states[i] == LineCompiled::directive) {
+            if (open) flush();
+            // The first line of a directive names it; its continued lines follow.
+            std::string_view text = trimView(lines[i]);
+            if (text.empty() || text[0] != '#') continue;
+            text = trimView(text.substr(1));
+            PlacedStatement turn;
+            turn.line = i;
+            if (keywordLength(text, "If") > 0)
+                turn.turn = PlacedStatement::Turn::blockOpens;
+            else if (keywordLength(text, "ElseIf") > 0 || keywordLength(text, "Else") > 0)
+                turn.turn = PlacedStatement::Turn::branchTurns;
+            else if (keywordLength(text, "End If") > 0 || keywordLength(text, "EndIf") > 0)
+                turn.turn = PlacedStatement::Turn::blockCloses;
+            else
+                continue;
+            out.push_back(std::move(turn));
+            continue;
+        }
+        std::string line = blankTrimmed(lines[i]);
+        line = blankTrimmed(line.substr(0, line.find('\'')));
+        if (!open) {
+            pendingLine = i;
+            pendingCompiled = states[i] == LineCompiled::yes;
         }
         if (!pending.empty()) pending += ' ';
         open = true;
