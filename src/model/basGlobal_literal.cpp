@@ -196,6 +196,16 @@ std::string LiteralFormat(const std::string& value, const std::string& typeName)
     return value;
 }
 
+std::string TypedValueCode(const std::string& typed, const std::string& typeName, const std::string& valueCode) {
+    const std::string trimmed = vb::Trim(typed);
+    if (trimmed.empty()) return valueCode;
+    const bool dateExpression = vb::textEquals(typeName, "Date") && valueCode.empty();
+    const bool booleanExpression = vb::textEquals(typeName, "Boolean") && valueCode != trimmed &&
+                                   !vb::textEquals(trimmed, "True") && !vb::textEquals(trimmed, "False") &&
+                                   !IsNumberLiteral(trimmed);
+    return dateExpression || booleanExpression ? trimmed : valueCode;
+}
+
 std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantList* constants1,
                              const ConstantList* constants2) {
     std::string result;

@@ -25,8 +25,6 @@
 #include "src/base/basGlobal_lists.h"
 #include "src/commands/basCommands.h"
 #include "src/model/ProcSpan.h"
-#include "src/model/SharedModuleReads.h"
-#include "src/model/basGlobal_procs.h"
 #include "src/windows/Convert2HTML.h"
 
 namespace quorvix {
@@ -158,10 +156,6 @@ std::vector<std::string> explorerCodeItemsGet(const vbide::VBComponent& componen
     try {
         auto module = component.CodeModule();
         const long count = module->CountOfLines();
-        // A procedure no choice of the #If conditions compiles is none of the
-        // module's (decided ones as VBA decides them).
-        const auto& lines = module->lineVector();
-        const auto states = basGlobal::ModuleCompiledStates(*module);
         std::string lastName;
         long lastKind = 0;
         bool first = true;
@@ -176,11 +170,6 @@ std::vector<std::string> explorerCodeItemsGet(const vbide::VBComponent& componen
             first = false;
             lastName = name;
             lastKind = kind;
-            if (name != kExplorerDeclaration) {
-                long bodyLine = 0;
-                vb::trapSilent([&] { bodyLine = module->ProcBodyLine(name, kind); });
-                if (!basGlobal::ProcDeclarationCompiled(lines, *states, bodyLine)) continue;
-            }
             std::string text = name == kExplorerDeclaration ? name : explorerItemText(name, kind);
             // The list is keyed by its texts. A text comes back when one
             // procedure is written in each branch of an #If (for 64 and for 32

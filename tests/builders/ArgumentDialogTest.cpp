@@ -227,7 +227,11 @@ TEST_F(ArgumentDialog, DefaultValuesForTheType) {
 
 // A default value the type cannot hold is refused with the message, the
 // dialog stays open and nothing is added; a constant of the list is taken by
-// its name, a Boolean one too.
+// its name, a Boolean one too. A default is held to the check of a
+// constant's value, in the dialog's own words: a name the module sees to be
+// no constant (a procedure) is refused, while a name no scope of the project
+// declares is written as typed, as the project's run-time library, which the
+// add-in does not describe, may hold a constant of that name.
 TEST_F(ArgumentDialog, DefaultValuesTheTypeCannotHoldAreRefused) {
     frmArgument& f = openArgumentBuilder();
     const struct {
@@ -238,8 +242,11 @@ TEST_F(ArgumentDialog, DefaultValuesTheTypeCannotHoldAreRefused) {
         {"Long", "12abc", nullptr},
         {"Integer", "99999", nullptr},
         {"Currency", "1,5", nullptr},
-        {"Boolean", "yes", nullptr},
-        {"Date", "tomorrow", nullptr},
+        {"Boolean", "yes", "yes"},
+        {"Date", "tomorrow", "tomorrow"},
+        {"Boolean", "OrdersPrint", nullptr},
+        {"Date", "OrdersPrint", nullptr},
+        {"Long", "OrdersPrint", nullptr},
         {"Single", "1.5.5", nullptr},
         {"Long", "mlngMaxRows", "mlngMaxRows"},
         {"Boolean", "-1", "True"},
@@ -247,7 +254,8 @@ TEST_F(ArgumentDialog, DefaultValuesTheTypeCannotHoldAreRefused) {
         {"Long", "", nullptr},
         // A Variant's default is written as typed: a constant expression by
         // itself. An Object's only constant is Nothing.
-        {"Variant", "abc", nullptr},
+        {"Variant", "abc", "abc"},
+        {"Variant", "OrdersPrint", nullptr},
         {"Variant", "\"abc\"", "\"abc\""},
         {"Variant", "12", "12"},
         {"Variant", "mstrTitle", "mstrTitle"},

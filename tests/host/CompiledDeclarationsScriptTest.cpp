@@ -436,10 +436,11 @@ TEST_F(CompiledDeclarationsScript, EveryEnumDoorReadsTheScopeAsVbaCompilesIt) {
         {Door::itemAdd, "15 1", "shPair", "Item exist.", "Shade"},
         {Door::builder, "15 1", "shPair", "Name shPair is already declared in module basS.", "Shade"},
         {Door::quick, "15 1", "shPair", "Name shPair is already declared in module basS.", "Shade"},
-        // Only one branch declares it: free.
-        {Door::itemAdd, "15 1", "shDebug1", "", "Shade"},
-        {Door::builder, "15 1", "shDebug2", "", "Shade"},
-        {Door::quick, "15 1", "shDebug3", "", "Shade"},
+        // Only one branch of an undecided #If declares it: a new member
+        // below the block compiles with it where that branch is chosen.
+        {Door::itemAdd, "15 1", "shDebug1", "Item exist.", "Shade"},
+        {Door::builder, "15 1", "shDebug2", "Name shDebug2 is already declared in module basS.", "Shade"},
+        {Door::quick, "15 1", "shDebug3", "Name shDebug3 is already declared in module basS.", "Shade"},
         // A member of another Enum of the module: taken at every door.
         {Door::itemAdd, "15 1", "QueryInterface", "", "Shade"},
         {Door::builder, "15 1", "AddRef", "", "Shade"},

@@ -183,9 +183,9 @@ TEST_F(DeclarationsTogetherScript, TheProjectsConditionalArgumentsDecide) {
 
 // Lists of what exists hold what some choice of the conditions compiles:
 // Search lists Alpha (FEATURE is 1 in the project file) and RelOnly (DEBUGX
-// is set by nothing, so its #Else compiles), and the Code Explorer leaves
-// out DbgOnly, which VBA never compiles; the HTML page of the declarations
-// keeps the #If a declaration stands under though its #End If lies below.
+// is set by nothing, so its #Else compiles) and leaves out DbgOnly, which
+// VBA never compiles; the HTML page of the declarations keeps the #If a
+// declaration stands under though its #End If lies below.
 TEST_F(DeclarationsTogetherScript, ListsHoldWhatSomeChoiceCompiles) {
     const std::string code =
         "#If FEATURE Then\r\n"

@@ -430,29 +430,32 @@ bool frmArgument::PressOK() {
         long typeCode = chosen >= 0 ? cboDataType.ItemData(chosen) : 0;
         InitVariables();
         vb::Variant value(cboDefaultValue.Text());
-        const std::string defaultCode = basGlobal::DefaultValueCode(value, typeCode, ModuleConsts.get(), nullptr);
+        const std::string defaultCode =
+            basGlobal::TypedValueCode(cboDefaultValue.Text(), typeName,
+                                      basGlobal::DefaultValueCode(value, typeCode, ModuleConsts.get(), nullptr));
         // A default the type cannot hold would be written as typed (or
         // dropped, a Date that is none), and VBA would refuse it: it is a
         // constant expression of the argument's type, held to the check of
         // a constant's value, which the module's level sees; but for
         // Nothing, which VBA takes as the default of an object or a Variant.
+        // Whatever the check finds, the dialog says it in its own words.
         if (chkOptional.Value() == 1) {
             const std::string typed = vb::Trim(cboDefaultValue.Text());
-            std::string why;
+            bool refused = false;
             if (!typed.empty() && defaultCode.empty()) {
-                why = basGlobal::kArgumentDefaultIncorrect;
+                refused = true;
             } else if (vb::textEquals(typed, "Nothing")) {
-                if (!(typeName.empty() || vb::textEquals(typeName, "Variant") || vb::textEquals(typeName, "Object") ||
-                      basGlobal::TypeNameIsClass(typeName)))
-                    why = basGlobal::kArgumentDefaultIncorrect;
+                refused = !(typeName.empty() || vb::textEquals(typeName, "Variant") ||
+                            vb::textEquals(typeName, "Object") || basGlobal::TypeNameIsClass(typeName));
             } else if (!typed.empty()) {
                 std::string module;
                 vb::trapSilent([&] { module = basGlobal::activeModuleName(); });
-                why = basQuorvan::ConstantValueRefusalAt(name, typed, typeName.empty() ? "Variant" : typeName, module,
-                                                         nullptr, ModuleConsts.get(), nullptr);
+                refused = !basQuorvan::ConstantValueRefusalAt(name, typed, typeName.empty() ? "Variant" : typeName,
+                                                              module, nullptr, ModuleConsts.get(), nullptr)
+                               .empty();
             }
-            if (!why.empty()) {
-                vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);
+            if (refused) {
+                vb::MsgBox(basGlobal::kArgumentDefaultIncorrect, vb::vbExclamation | vb::vbOKOnly);
                 vb::resumeNext({[&] { cboDefaultValue.SetFocus(); }});
                 return;
             }
