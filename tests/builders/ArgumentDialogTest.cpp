@@ -290,6 +290,44 @@ TEST_F(ArgumentDialog, DefaultValuesTheTypeCannotHoldAreRefused) {
     EXPECT_EQ(reported(), "");
 }
 
+// The defaults real code that compiles gives its Optional arguments of
+// VBA's own types are taken and written as the code has them (the names are
+// its modules' or its references' constants, which this project may hold in
+// the run-time library the add-in does not describe).
+TEST_F(ArgumentDialog, DefaultsOfRealCodeAreTaken) {
+    frmArgument& f = openArgumentBuilder();
+    const struct {
+        const char* type;
+        const char* value;
+        const char* written;
+    } cases[] = {
+        {"Boolean", "False", "False"},
+        {"Boolean", "True", "True"},
+        {"Integer", "32", "32"},
+        {"Long", "-1", "-1"},
+        {"Long", "-2147483647", "-2147483647"},
+        {"Long", "2147483647", "2147483647"},
+        {"Long", "SD_SEND", "SD_SEND"},
+        {"Long", "initialGroupCount", "initialGroupCount"},
+        {"Long", "ucsTlsSupportAll", "ucsTlsSupportAll"},
+        {"String", "\"\"", "\"\""},
+        {"String", "\"VBA-Web\"", "\"VBA-Web\""},
+        {"String", "vbCrLf", "vbCrLf"},
+        {"Variant", "Null", "Null"},
+    };
+    long added = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " '" + c.value + "'");
+        typeArgument(f, u(), {.name = "Real" + std::to_string(added), .type = c.type, .optional = true});
+        u().setText(f.cboDefaultValue, c.value);
+        u().click(f.cmdOKAndNew);
+        ASSERT_EQ(procedure().Procedure->Arguments()->Count(), ++added);
+        const std::string listed = procedure().lstArguments.List(static_cast<int>(added - 1));
+        EXPECT_EQ(listed.substr(listed.find(" = ") + 3), c.written) << listed;
+    }
+    EXPECT_EQ(reported(), "");
+}
+
 TEST_F(ArgumentDialog, NewConstantThroughTheConstantBuilder) {
     auto builder = std::make_shared<ConstBuilderStandIn>();
     open(qvtest::TestVbe().withStdModule("basOrders", kModule));
