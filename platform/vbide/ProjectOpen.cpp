@@ -228,6 +228,9 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     std::string vbpBytes;
     ProjectFileText vbp;
     std::vector<Reference::Info> references;
+    // The conditional compilation arguments a project file sets (none
+    // without its CondComp line); unknown without a project file.
+    std::optional<std::string> condComp;
     // The module files in the order they open, each with the project file's
     // lines that name it (none when it lists none) and what it is: each file
     // is looked up once, and known by that as the session's record of it too.
@@ -276,6 +279,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
         vbpBytes = readBytes(projectFile);
         checkProjectFileBytes(vbpBytes, projectFile);
         vbp = readProjectFileText(vbpBytes);
+        condComp = std::string();
         for (std::size_t index = 0; index < vbp.lines.size(); ++index) {
             const auto& line = vbp.lines[index];
             // A section's keys are its writer's, not the project's.
@@ -287,6 +291,8 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
                 if (!isValidIdentifier(name, 128))
                     throw vb::Error(errInvalidPropertyValue,
                                     "Invalid project name '" + name + "' in '" + shownName(projectFile) + "'");
+            } else if (iequals(key, "CondComp")) {
+                condComp = text::unquote(value);
             } else if (iequals(key, "Reference")) {
                 Reference::Info info;
                 if (parseReference(value, info)) references.push_back(info);
@@ -429,6 +435,7 @@ std::shared_ptr<VBProject> openProjectFolder(VBE& vbe, const std::filesystem::pa
     kept.clear();
     for (const auto& [at, i] : places) kept.push_back(std::move(unopened[i]));
     project->setSourceFolder(folder);
+    project->setConditionalCompilationArguments(condComp);
     project->setFileName(shownFileName(folder, projectFile.empty() ? folder : projectFile));
     if (!projectFile.empty()) {
         auto& record = project->projectFile();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -191,6 +192,16 @@ public:
     bool hasFileName() const { return !m_fileName.empty(); }
     // The components, also of a locked project (for the editor's own use).
     const std::shared_ptr<vbide::VBComponents>& components() const { return m_components; }
+    // The project's conditional compilation arguments, as its properties
+    // hold them and a project file writes them ("DEBUGX = 1 : FEATURE = -1",
+    // the CondComp line): VBA reads every #If of the project with them, and
+    // a name none of them sets as Empty. The editor's object model shows no
+    // such property; the stand-in keeps them for its own readers. None
+    // (nullopt) where the stand-in does not know them (a project opened
+    // without a project file, a document's project); a project file without
+    // a CondComp line sets none ("").
+    const std::optional<std::string>& conditionalCompilationArguments() const { return m_condComp; }
+    void setConditionalCompilationArguments(std::optional<std::string> arguments) { m_condComp = std::move(arguments); }
     // Marks the project saved as it now stands / changed.
     void markSaved();
     void markChanged() { m_structureChanged = true; }
@@ -257,6 +268,7 @@ private:
     std::filesystem::path m_sourceFolder;
     std::vector<UnopenedModule> m_unopenedModules;
     std::vector<std::filesystem::path> m_removedFiles;
+    std::optional<std::string> m_condComp;
     std::shared_ptr<DocumentModuleHome> m_documentHome;
 };
 

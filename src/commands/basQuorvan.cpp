@@ -8,6 +8,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
 #include "platform/vbide/VBE.h"
 #include "platform/vbide/VBProject.h"
 #include "src/base/basErrHandler.h"
@@ -415,12 +416,20 @@ basGlobal::NameScope NewNameScope(bool typeMember, bool local, const std::vector
     }
     if (local) return basGlobal::CaretProcedureScope(procLists);
     if (!enumBlock.empty()) {
-        // A member of the Enum block may be a name in square brackets ("[_Last]").
-        basGlobal::NameScope members = basGlobal::EnumMemberScope(moduleName, enumBlock);
+        // A member of the Enum block may be a name in square brackets
+        // ("[_Last]"). It goes onto the caret line when that is blank, else
+        // below it.
+        std::size_t place = kPlaceOutsideBlocks;
+        vb::trapSilent([&] {
+            long line = 0, column = 0;
+            const std::string text = basGlobal::SelectionLineGet(line, column, false);
+            if (line >= 1) place = static_cast<std::size_t>(vb::Trim(text).empty() ? line - 1 : line);
+        });
+        basGlobal::NameScope members = basGlobal::EnumMemberScope(moduleName, enumBlock, place);
         members.enumMembers = true;
         return members;
     }
-    return basGlobal::ModuleLevelScope(moduleName);
+    return basGlobal::ModuleLevelScope(moduleName, basGlobal::ModuleDeclarationPlace(moduleName));
 }
 
 long NewNameIsOK(const std::string& name, long kind, const std::string& moduleName, const std::string& dataType) {

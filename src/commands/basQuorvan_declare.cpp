@@ -205,17 +205,20 @@ std::string ConstantValueRefusalAt(const std::string& name, const std::string& v
         return {};
     const basGlobal::ConstantLongOf seen = basGlobal::ModuleConstantsSeen(
         module == basGlobal::kNewModuleEntry ? std::string() : module, procConsts, procConsts ? procVars : nullptr);
-    // A value of one name of another type is a constant the module sees, as
-    // the doors have always held it ("someday" is no Date); in an
-    // expression a name no one explains is VBA's to know.
+    // One rule for a name in the value, whatever the type: one the module
+    // sees to be no constant (a variable, another module's Private name)
+    // is refused; one no scope explains is refused where the project
+    // references only libraries the add-in describes whole
+    // (ModuleConstantsSeen says so), and VBA's to know where a library it
+    // does not describe may hold it.
     const basGlobal::BoundsConstantKnown known = [&](const std::string& each) {
         if (basGlobal::ConstantIsKnown(each, moduleConsts, procConsts)) return true;
         const auto number = seen(each);
-        return number && number->is != basGlobal::ConstantNumber::Is::noConstant;
+        return !number || (number->is != basGlobal::ConstantNumber::Is::noConstant &&
+                           number->is != basGlobal::ConstantNumber::Is::ambiguous);
     };
     // The door's own words first, then what VBA refuses in the value.
-    const std::string why = basGlobal::ConstantValueRefusal(name, typed, typeName, seen, false,
-                                                            whole ? basGlobal::BoundsConstantKnown{} : known);
+    const std::string why = basGlobal::ConstantValueRefusal(name, typed, typeName, seen, false, known);
     return why.empty() ? why : std::string(kConstantValueIncorrect) + vb::vbCrLf + why;
 }
 

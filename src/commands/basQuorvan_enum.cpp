@@ -30,6 +30,7 @@
 #include "src/editor/basGlobal_decl.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/model/CompiledLines.h"
+#include "src/model/SharedModuleReads.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_parse.h"
@@ -643,7 +644,7 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
         // block every branch of an #If choice declares ("#If DEBUGX Then /
         // Enum Shade ... #Else / Enum Shade ...") is one block whichever
         // branch VBA takes: the member goes into each of them.
-        const std::vector<LineCompiled> states = CompiledLinesRead(codeModule->lineVector());
+        const std::vector<LineCompiled> states = *basGlobal::ModuleCompiledStates(*codeModule);
         std::vector<std::pair<long, long>> blocks;  // header line, End line
         for (long startLine = 1; startLine < codeModule->CountOfLines();) {
             long sl = startLine, sc = 1, el = codeModule->CountOfLines(), ec = -1;
@@ -675,28 +676,6 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
             startLine = endLine + 1;
         }
         if (blocks.empty()) return;
-        // A member the block holds already, also one the tables do not know
-        // (a Type's members are not read), also behind a ":" ("dPtr() As
-        // LongPtr:  dByte() As Byte"): VBA takes no name twice in a block.
-        // Read as every scope of the module is read: one in an #If branch
-        // VBA does not surely compile is none, one every branch of a choice
-        // declares is there whichever VBA takes.
-        if (!memberName.empty() && basGlobal::BlockMemberDeclared(module, isEnum, blockName, memberName)) {
-            vb::MsgBox("Item exist.", vb::vbExclamation);
-            return;
-        }
-
-        // An Enum's member is a constant of its module: VBA finds a second
-        // name of the module's level ambiguous (a variable, a procedure),
-        // but for a member of another Enum.
-        if (isEnum) {
-            if (const std::string taken =
-                    basGlobal::NameDeclaredRefusal(memberName, basGlobal::EnumMemberScope(module, blockName));
-                !taken.empty()) {
-                vb::MsgBox(taken, vb::vbExclamation | vb::vbOKOnly);
-                return;
-            }
-        }
 
         // 6. The member line: at the caret when it stands in this block.
         const std::string memberLine = basGlobal::IndentUnitGet() + itemText;
@@ -705,6 +684,35 @@ bool EnumItemAdd(const std::string& blockName, const std::string& itemText, bool
             std::string caretBlock;
             target = EnumOrTypeBlockFind(isEnum, caretBlock);
             if (!vb::textEquals(caretBlock, blockName)) target = 0;
+        }
+        // The line (0-based) the member will have in each block: over the
+        // blank caret line, below a caret line of code, above the End line.
+        const auto placeOf = [&](const std::pair<long, long>& block) {
+            const long at = target > block.first && target < block.second ? target : 0;
+            if (at <= 0) return static_cast<std::size_t>(block.second - 1);
+            return static_cast<std::size_t>(vb::Trim(codeModule->Lines(at, 1)).empty() ? at - 1 : at);
+        };
+        for (const auto& block : blocks) {
+            // A member the block holds already, also one the tables do not
+            // know (a Type's members are not read), also behind a ":" ("dPtr()
+            // As LongPtr:  dByte() As Byte"): VBA takes no name twice in a
+            // block where it compiles both.
+            if (!memberName.empty() &&
+                basGlobal::BlockMemberDeclared(module, isEnum, blockName, memberName, placeOf(block))) {
+                vb::MsgBox("Item exist.", vb::vbExclamation);
+                return;
+            }
+            // An Enum's member is a constant of its module: VBA finds a second
+            // name of the module's level ambiguous (a variable, a procedure),
+            // but for a member of another Enum.
+            if (isEnum) {
+                if (const std::string taken = basGlobal::NameDeclaredRefusal(
+                        memberName, basGlobal::EnumMemberScope(module, blockName, placeOf(block)));
+                    !taken.empty()) {
+                    vb::MsgBox(taken, vb::vbExclamation | vb::vbOKOnly);
+                    return;
+                }
+            }
         }
         // A line the module cannot hold (a description of characters its
         // code page lacks, a line past VBA's length) is said before anything

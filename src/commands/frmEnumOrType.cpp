@@ -228,7 +228,8 @@ void frmEnumOrType::cmdOK_Click() {
         }
         long refusedLine = -1;
         if (const std::string why = basQuorvan::BlockItemsRefusal(
-                txtItems.Text(), prefix, m_isEnum, refusedLine, basGlobal::EnumMemberScope(module, {}),
+                txtItems.Text(), prefix, m_isEnum, refusedLine,
+                basGlobal::EnumMemberScope(module, {}, basGlobal::ModuleDeclarationPlace(module)),
                 basQuorvan::ModuleConstantKnown(module), basQuorvan::ModuleConstantValues(module));
             !why.empty()) {
             vb::MsgBox(why, vb::vbExclamation | vb::vbOKOnly);

@@ -34,6 +34,7 @@
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_templates.h"
 #include "src/model/CompiledLines.h"
+#include "src/model/SharedModuleReads.h"
 #include "src/model/StatementPlace.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_literal.h"
@@ -76,6 +77,8 @@ struct SeenConstant {
     long above = -1;            // a member's: the member above it in its block, -1 for the first
     bool afterUnknown = false;  // a member below a directive: its value is VBA's to know
     int declarations = 1;       // more than one: #If branches, of no one value here
+    std::string enumName;       // a member's Enum (its key)
+    bool ambiguous = false;     // the name alone: members of two Enums of the module
     int work = 0;               // 0 to do, 1 working, 2 done
     std::optional<ConstantNumber> result;
 };
@@ -152,8 +155,10 @@ public:
             // VBA looks in the module first, then at what the project's other
             // modules make Public, then in the referenced libraries.
             if (const auto module = m_modules.find(from); module != m_modules.end())
-                if (const auto found = module->second.find(last); found != module->second.end())
+                if (const auto found = module->second.find(last); found != module->second.end()) {
+                    if (m_all[found->second].ambiguous) return ConstantNumber::of(ConstantNumber::Is::ambiguous);
                     return valueOf(found->second, depth);
+                }
             if (const auto found = m_public.find(last); found != m_public.end()) {
                 // Two modules' Public names alike: VBA's to choose.
                 if (found->second.size() > 1) return std::nullopt;
@@ -168,9 +173,11 @@ public:
         // library lists it, so VBA finds nothing of that name.
         if (parts.size() == 1 && m_hidden.count(last) > 0) return noConstant();
         // No declaration of the project explains the name, and no library
-        // the platform describes lists it: the libraries it describes in
-        // part (Excel's, Office's) and those it does not describe at all
-        // (DAO) may hold it. Its value is VBA's to know.
+        // the platform describes lists it: where the project references
+        // only libraries the add-in describes whole, it is none VBA finds;
+        // otherwise a library described in part (Excel's, Office's) or not
+        // at all (DAO) may hold it, and its value is VBA's to know.
+        if (m_referencesDescribed) return noConstant();
         return std::nullopt;
     }
 
@@ -248,6 +255,24 @@ private:
         if (key.empty()) return;
         auto& own = m_modules[constant.module];
         if (const auto there = own.find(key); there != own.end()) {
+            const SeenConstant& first = m_all[there->second];
+            if (enumMembers && !(first.enumMember && first.enumName == constant.enumName)) {
+                // A member of this Enum of a name the module declares
+                // elsewhere: its Enum names it ("eB.x1", "eB.[_Last]").
+                // Alone, the name two Enums declare is ambiguous to VBA;
+                // beside a constant it is of no one value here.
+                if (first.enumMember) {
+                    SeenConstant alone = first;
+                    alone.ambiguous = true;
+                    m_all.push_back(std::move(alone));
+                    own[key] = m_all.size() - 1;
+                } else {
+                    ++m_all[there->second].declarations;
+                }
+                m_all.push_back(std::move(constant));
+                (*enumMembers)[key] = m_all.size() - 1;
+                return;
+            }
             ++m_all[there->second].declarations;
             return;
         }
@@ -267,6 +292,7 @@ private:
         const auto project = vbe ? vbe->ActiveVBProject() : nullptr;
         if (!project) return;
         m_project = vb::LCase(project->Name());
+        m_referencesDescribed = ReferencesDescribedWhole(*project);
         for (const auto& component : *project->VBComponents()) {
             vb::trapSilent([&] { readModule(*component); });
         }
@@ -334,11 +360,13 @@ private:
         m_modules[module];
         const bool standard = component.Type() == vbide::vbext_ct_StdModule;
         SeenEnum* en = nullptr;
+        std::string enumKey;
         long above = -1;
         bool afterUnknown = false;
         bool inProcedure = false;
         for (std::string statement :
-             moduleLevelStatements(CompiledText(component.CodeModule()->lineVector(), UndecidedLines::kept))) {
+             moduleLevelStatements(CompiledText(component.CodeModule()->lineVector(), UndecidedLines::kept,
+                                                ModuleCompileArguments(*component.CodeModule())))) {
             // What a procedure declares is its own; the module's level may go
             // on below one (an #If branch of placeholder procedures).
             if (inProcedure) {
@@ -375,17 +403,17 @@ private:
                 member.module = module;
                 member.isPublic = en->isPublic;
                 member.enumMember = true;
+                member.enumName = enumKey;
                 member.type = "Long";
                 if (!rest.empty() && rest[0] == '=') member.value = modelText::blankTrimmed(rest.substr(1));
                 member.above = above;
                 member.afterUnknown = afterUnknown;
-                above = static_cast<long>(m_all.size());
                 const std::size_t before = m_all.size();
                 add(std::move(member), name, &en->members);
                 if (m_all.size() == before)
                     above = -1, afterUnknown = true;  // a member twice: #If branches
                 else
-                    afterUnknown = false;
+                    above = static_cast<long>(en->members[seenKey(name)]), afterUnknown = false;
                 continue;
             }
             bool isPublic = false, isPrivate = false;
@@ -401,6 +429,7 @@ private:
             }
             if (modelText::startsWithKeyword(statement, "Enum")) {
                 const std::string name = seenKey(modelText::blankTrimmed(statement.substr(4)));
+                enumKey = name;
                 en = &m_enums[name];
                 en->module = module;
                 en->isPublic = !isPrivate;
@@ -440,6 +469,7 @@ private:
     }
 
     std::string m_module;
+    bool m_referencesDescribed = false;
     const ConstantList* m_narrower;
     const VariableList* m_variables;
     std::string m_project;
@@ -453,6 +483,17 @@ private:
 };
 
 }  // namespace
+
+bool ReferencesDescribedWhole(const vbide::VBProject& project) {
+    bool whole = true;
+    vb::trapSilent([&] {
+        for (const auto& reference : *project.References())
+            // The one library whose whole description the platform holds
+            // (its constants, enumerations and procedures): VBA's own.
+            whole = whole && !reference->IsBroken() && vb::textEquals(reference->Name(), "VBA");
+    });
+    return whole;
+}
 
 ConstantLongOf ModuleConstantsSeen(const std::string& module, const ConstantList* narrower,
                                    const VariableList* variables) {

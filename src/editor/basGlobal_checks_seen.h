@@ -7,6 +7,10 @@
 #include "src/editor/basGlobal_checks_values.h"
 #include "src/model/ModelLists.h"
 
+namespace vbide {
+class VBProject;
+}
+
 namespace quorvix::basGlobal {
 
 // What code in `module` (of the active project) sees under a name in a
@@ -35,6 +39,11 @@ namespace quorvix::basGlobal {
 // platform describes lists is VBA's to know (nullopt), whatever the project
 // references: the platform describes some libraries only in part (Excel's,
 // Office's enumerations) and others not at all (DAO).
+// Whether every reference of the project is a library the add-in describes
+// whole (VBA's): then a name no scope the module sees declares is none VBA
+// finds, whatever it is asked of; any other reference may hold it.
+bool ReferencesDescribedWhole(const vbide::VBProject& project);
+
 ConstantLongOf ModuleConstantsSeen(const std::string& module, const ConstantList* narrower = nullptr,
                                    const VariableList* variables = nullptr);
 

@@ -131,6 +131,7 @@ std::string StringLengthRefusalOf(const std::string& text, const ConstantLongOf&
     if (number && number->is == Is::string)
         return "\"" + length + "\" is a String constant, not the length of a String." + vb::vbCrLf +
                "The length is a whole number from 1 to 65526, or the name of a constant of one.";
+    if (number && number->is == Is::ambiguous) return AmbiguousMemberSaid(length);
     if (number && number->is == Is::noConstant)
         return "\"" + length + "\" is no constant the declaration sees, not the length of a String." + vb::vbCrLf +
                "The length is a whole number from 1 to 65526, or the name of a constant of one.";

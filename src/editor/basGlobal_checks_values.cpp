@@ -218,6 +218,7 @@ public:
         byteOverflow,
         divisionByZero,
         stringConstant,
+        ambiguousName,
         tooComplex
     };
 
@@ -628,6 +629,10 @@ private:
                         if (m_unknownName.empty()) m_unknownName = name;
                         return fail(Fault::unknownName);
                     }
+                    if (number->is == Is::ambiguous) {
+                        if (m_unknownName.empty()) m_unknownName = name;
+                        return fail(Fault::ambiguousName);
+                    }
                     const auto v = static_cast<double>(number->value);
                     if (number->isByte && v >= 0 && v <= 255) return byteOf(v);
                     return number->isInteger && fitsInteger(v) ? integerOf(v) : longOf(v);
@@ -714,11 +719,19 @@ ConstantLong ConstantExpressionLong(const std::string& text, const ConstantLongO
         result.state = ConstantLong::State::stringConstant;
     } else if (reader.fault() == Fault::unknownName) {
         result.state = ConstantLong::State::noConstant;
+    } else if (reader.fault() == Fault::ambiguousName) {
+        result.state = ConstantLong::State::ambiguous;
     } else if (reader.fault() == Fault::tooComplex) {
         result.state = ConstantLong::State::tooComplex;
     }
     result.name = reader.unknownName();
     return result;
+}
+
+std::string AmbiguousMemberSaid(const std::string& name) {
+    return "\"" + name +
+           "\" is a member of more than one Enum of the module: VBA finds the name alone ambiguous and takes it "
+           "qualified by its Enum (Enum.Member).";
 }
 
 std::string ByteOverflowSaid() {
@@ -837,6 +850,7 @@ std::string constantWorkedOutRefusal(const std::string& value, const ConstantLon
     if (worked.state == State::noConstant)
         return "\"" + worked.name + "\" is no constant the module sees: " + subject +
                (enumMember ? " is a whole number or a constant." : " is made of whole numbers and constants.");
+    if (worked.state == State::ambiguous) return AmbiguousMemberSaid(worked.name);
     if (worked.state == State::tooComplex)
         return "\"" + TextCut(value, 60) + "\" is longer or nested deeper than VBA reads in " + subject + ".";
     if (worked.state == State::divisionByZero)
@@ -936,6 +950,8 @@ std::string typedValueRefusal(const std::string& value, const TypedType& type, c
         case Fault::unknownName:
             return "\"" + reader.unknownName() + "\" is no constant the module sees: " + subject +
                    " is made of values and constants.";
+        case Fault::ambiguousName:
+            return AmbiguousMemberSaid(reader.unknownName());
         case Fault::tooComplex:
             return "\"" + TextCut(value, 60) + "\" is longer or nested deeper than VBA reads in " + subject + ".";
         default:

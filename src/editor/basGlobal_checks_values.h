@@ -25,7 +25,9 @@ using BoundsConstantKnown = std::function<bool(const std::string& name)>;
 // variable, a procedure, a Private constant of another module, a name no
 // one declares): `is` says which.
 struct ConstantNumber {
-    enum class Is { number, string, noConstant };
+    // ambiguous: a bare name two Enums of the module declare, which VBA
+    // reads only qualified by its Enum ("Ambiguous name detected").
+    enum class Is { number, string, noConstant, ambiguous };
     ConstantNumber(long v = 0, bool integer = false) : value(v), isInteger(integer) {}
     static ConstantNumber byteOf(long v) {
         ConstantNumber n(v, true);
@@ -87,6 +89,7 @@ struct ConstantLong {
         unreadable,
         stringConstant,
         noConstant,
+        ambiguous,
         tooComplex
     } state = State::unknown;
     long value = 0;
@@ -100,6 +103,8 @@ ConstantLong ConstantExpressionLong(const std::string& text, const ConstantLongO
 // VBA's Integer arithmetic, and the & that makes a Long.
 std::string IntegerOverflowSaid();
 // The same for a Byte's arithmetic ("cB + cB" of a Byte constant).
+// Why a name two Enums of the module declare is no value alone.
+std::string AmbiguousMemberSaid(const std::string& name);
 std::string ByteOverflowSaid();
 
 // For bounds: names the first name that is no constant the declaration

@@ -106,7 +106,41 @@ std::string targetModuleResolve(const std::string& moduleName) {
     return ModuleCreate(moduleName, vbide::vbext_ct_StdModule, true);
 }
 
+// Whether a module-level declaration for `moduleName` goes onto the caret
+// line: a blank (or `replaceable`) line of that module outside every
+// procedure, below the Option statements (a blank line of a module's header
+// above them is no place), and not inside an Enum or Type block, where "Dim
+// x As Long" does not compile.
+bool caretFreeLineTakes(const std::shared_ptr<vbide::CodeModule>& active, long caretLine, const std::string& caretText,
+                        const std::string& moduleName, const std::string& replaceable) {
+    if (!active || caretLine < 1 || !vb::textEquals(active->Name(), moduleName)) return false;
+    long procKind = 0;
+    return active->ProcOfLine(caretLine, procKind).empty() && replaceableLine(caretText, replaceable) &&
+           moduleDeclarationFitsAt(active->lineVector(), active->CountOfDeclarationLines(), caretLine);
+}
+
 }  // namespace
+
+std::size_t ModuleDeclarationPlace(const std::string& moduleName, const std::string& replaceable, bool atTop) {
+    std::size_t place = kPlaceOutsideBlocks;
+    vb::trapSilent([&] {
+        long caretLine = 0, caretColumn = 0;
+        std::string caretText;
+        std::shared_ptr<vbide::CodeModule> active;
+        vb::trapSilent([&] {
+            caretText = SelectionLineGet(caretLine, caretColumn, false);
+            active = moduleOf(activeCodePane());
+        });
+        if (caretFreeLineTakes(active, caretLine, caretText, moduleName, replaceable)) {
+            place = static_cast<std::size_t>(caretLine - 1);
+            return;
+        }
+        if (moduleName.empty() || moduleName == kNewModuleEntry) return;
+        const auto module = requireActiveProject()->VBComponents()->Item(moduleName)->CodeModule();
+        place = static_cast<std::size_t>(declarationsInsertLine(*module, atTop) - 1);
+    });
+    return place;
+}
 
 bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool moduleLevel, bool useProcAdd,
                      const std::string& replaceable, long insertLine, bool atTop) {
@@ -176,15 +210,7 @@ bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool mod
         if (caretLine > active->CountOfLines()) active->InsertLines(caretLine, "");
     });
     bool onFreeLine = false;
-    skip([&] {
-        if (!active || caretLine < 1 || !vb::textEquals(active->Name(), moduleName)) return;
-        long procKind = 0;
-        // Below the Option statements (a blank line of a module's header
-        // above them is no place), and not inside an Enum or Type block,
-        // where "Dim x As Long" does not compile.
-        onFreeLine = active->ProcOfLine(caretLine, procKind).empty() && replaceableLine(caretText, replaceable) &&
-                     moduleDeclarationFitsAt(active->lineVector(), active->CountOfDeclarationLines(), caretLine);
-    });
+    skip([&] { onFreeLine = caretFreeLineTakes(active, caretLine, caretText, moduleName, replaceable); });
     if (onFreeLine) return writeDeclaration([&] { active->ReplaceLine(caretLine, declaration); });
 
     const std::string target = targetModuleResolve(moduleName);

@@ -14,8 +14,11 @@
 // Settings read: 43 "Declaration Indented" (a yes/no text: local declarations
 // get one indent unit) and 44 "Module Name Constant".
 
+#include <cstddef>
 #include <memory>
 #include <string>
+
+#include "src/model/CompiledLines.h"
 
 namespace vbide {
 class CodeModule;
@@ -54,6 +57,14 @@ inline constexpr const char* kNewModuleEntry = "<New Module>";
 // False. declaration receives the indented line in the insertLine case.
 bool VarConstCodeAdd(std::string& declaration, std::string& moduleName, bool moduleLevel, bool useProcAdd,
                      const std::string& replaceable = {}, long insertLine = 0, bool atTop = false);
+
+// The line (0-based) VarConstCodeAdd writes a module-level declaration for
+// `moduleName` on from the caret as it stands (kPlaceOutsideBlocks where it
+// cannot tell: a module not made yet): what the check for a second
+// declaration of its name reads the module's #If blocks against
+// (DeclarationsConflict).
+std::size_t ModuleDeclarationPlace(const std::string& moduleName, const std::string& replaceable = {},
+                                   bool atTop = false);
 
 // Whether a local declaration for the procedure whose span holds `line` has
 // no place, said in a message box when so: a procedure written on one line

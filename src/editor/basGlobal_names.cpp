@@ -20,6 +20,7 @@
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_shell.h"
 #include "src/editor/basGlobal_decl.h"
+#include "src/model/SharedModuleReads.h"
 #include "src/model/Vx_ProcDef.h"
 #include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_parse.h"
@@ -121,42 +122,53 @@ void namesScopeDeclared(const std::string& statement, DeclarationBlock& in, std:
     }
 }
 
-// The names a module surely declares at its level, as VBA compiles it
-// (SurelyDeclaredNames): its declarations section's (namesScopeDeclared),
-// the blocks' members with their block, and the procedures an #If choice
-// declares in every branch. A procedure's body declares nothing of the
-// module's; below the first procedure VBA surely compiles, only a choice's
-// branches still do.
-std::vector<ScopeName> moduleNamesDeclared(const vbide::CodeModule& module) {
+// Every name a module declares at its level, with the line of its
+// declaration, and the #If blocks over its lines (the project's conditional
+// arguments with them): its declarations section's (namesScopeDeclared),
+// the blocks' members with their block, and its procedures, in whichever
+// branches they stand. A procedure's body declares nothing of the module's.
+struct ModuleDeclared {
+    CompiledPlaces places;
+    std::vector<std::pair<ScopeName, std::size_t>> names;
+
+    // Whether a declaration of `name` (`member` selects which) compiles
+    // together with a new one on line `place`.
+    template <class Member>
+    bool holds(const std::string& name, std::size_t place, Member member) const {
+        for (const auto& [each, line] : names)
+            if (vb::textEquals(each.name, name) && member(each) && DeclarationsConflict(places, place, line))
+                return true;
+        return false;
+    }
+};
+
+ModuleDeclared moduleNamesDeclared(const vbide::CodeModule& module) {
     struct State {
         DeclarationBlock in = DeclarationBlock::none;
         std::string blockName;
         bool inProcedure = false;
-        bool pastSection = false;
     };
-    return SurelyDeclaredNames<State, ScopeName>(
-        ModuleStatementsRead(module.lineVector()), State{},
-        [](const ChoiceStatement& statement, State& state, std::vector<ScopeName>& names) {
+    ModuleDeclared out;
+    const auto& lines = module.lineVector();
+    const CompileArguments arguments = ModuleCompileArguments(module);
+    out.places = CompiledPlaces(lines, arguments);
+    out.names = PlacedDeclaredNames<State, ScopeName>(
+        ModuleStatementsPlaced(lines, *ModuleCompiledStates(module)), State{},
+        [](const PlacedStatement& statement, State& state, std::vector<ScopeName>& names) {
             if (state.inProcedure) {
                 state.inProcedure = !ProcedureClosedBy(statement.text);
                 return;
             }
             if (state.in == DeclarationBlock::none) {
                 if (auto name = ProcedureOpenedBy(statement.text); !name.empty()) {
-                    if (statement.choice >= 0) names.push_back({std::move(name), {}});
-                    if (statement.choice < 0 && statement.declares) state.pastSection = true;
+                    names.push_back({std::move(name), {}});
                     state.inProcedure = true;
                     return;
                 }
             }
-            std::vector<ScopeName> declared;
-            namesScopeDeclared(statement.text, state.in, state.blockName, declared);
-            if (statement.choice >= 0 || !state.pastSection)
-                names.insert(names.end(), declared.begin(), declared.end());
-        },
-        [](const ScopeName& a, const ScopeName& b) {
-            return vb::textEquals(a.name, b.name) && vb::textEquals(a.memberOf, b.memberOf) && a.ofType == b.ofType;
+            namesScopeDeclared(statement.text, state.in, state.blockName, names);
         });
+    return out;
 }
 
 }  // namespace
@@ -292,8 +304,10 @@ bool ComponentNameRefused(const std::string& name, const std::vector<std::string
 namespace {
 
 // The module's level without the members of Enums other than `ownEnum`
-// (all of them for an Enum's member, with `forMember`).
-NameScope moduleLevelNames(const std::string& moduleName, bool forMember, const std::string& ownEnum) {
+// (all of them for an Enum's member, with `forMember`), as it stands for a
+// new declaration on line `place`.
+NameScope moduleLevelNames(const std::string& moduleName, bool forMember, const std::string& ownEnum,
+                           std::size_t place) {
     NameScope scope;
     scope.where = "module " + moduleName;
     std::shared_ptr<vbide::VBComponent> component;
@@ -305,58 +319,56 @@ NameScope moduleLevelNames(const std::string& moduleName, bool forMember, const 
         component = ComponentFind(moduleName);
     });
     if (!component) return scope;
-    auto declared = std::make_shared<std::vector<ScopeName>>();
+    auto declared = std::make_shared<ModuleDeclared>();
     vb::trapSilent([&] {
-        // What VBA surely compiles: a declaration in an #If branch that is
-        // off ("#If False Then / Const shLight = 1", which only keeps the
-        // case of the Enum's member) or undecided declares nothing here; one
-        // every branch of a choice VBA makes declares (a project's
-        // conditional argument) is declared whichever it is. A Type's
+        // What VBA compiles together with the new line: a declaration in an
+        // #If branch VBA never compiles ("#If False Then / Const shLight =
+        // 1", which only keeps the case of the Enum's member), or in another
+        // branch of the place's own block, declares nothing here. A Type's
         // members are its own.
         *declared = moduleNamesDeclared(*component->CodeModule());
-        std::erase_if(*declared, [](const ScopeName& n) { return n.ofType; });
+        std::erase_if(declared->names, [](const auto& n) { return n.first.ofType; });
     });
-    std::shared_ptr<ProcDefList> procedures;
-    vb::trapSilent([&] { procedures = ModuleProperProcsGet(component, true); });
-    scope.lists = {NameList::matching([declared, forMember, ownEnum](const std::string& name) {
-                       for (const auto& each : *declared)
-                           if (vb::textEquals(each.name, name) &&
-                               (!forMember || each.memberOf.empty() || vb::textEquals(each.memberOf, ownEnum)))
-                               return true;
-                       return false;
-                   }),
-                   NameList(procedures)};
+    scope.lists = {NameList::matching([declared, forMember, ownEnum, place](const std::string& name) {
+        return declared->holds(name, place, [&](const ScopeName& each) {
+            return !forMember || each.memberOf.empty() || vb::textEquals(each.memberOf, ownEnum);
+        });
+    })};
+    scope.declaredApart = [declared, place](const std::string& name) {
+        const auto any = [](const ScopeName&) { return true; };
+        return declared->holds(name, kPlaceOutsideBlocks, any) && !declared->holds(name, place, any);
+    };
     return scope;
 }
 
 }  // namespace
 
-NameScope ModuleLevelScope(const std::string& moduleName) {
-    return moduleLevelNames(moduleName, false, {});
+NameScope ModuleLevelScope(const std::string& moduleName, std::size_t place) {
+    return moduleLevelNames(moduleName, false, {}, place);
 }
 
-NameScope EnumMemberScope(const std::string& moduleName, const std::string& enumName) {
-    return moduleLevelNames(moduleName, true, enumName);
+NameScope EnumMemberScope(const std::string& moduleName, const std::string& enumName, std::size_t place) {
+    return moduleLevelNames(moduleName, true, enumName, place);
 }
 
 bool BlockMemberDeclared(const std::string& moduleName, bool isEnum, const std::string& blockName,
-                         const std::string& member) {
+                         const std::string& member, std::size_t place) {
     std::string bare = member;
     if (bare.size() > 2 && bare.front() == '[' && bare.back() == ']') bare = bare.substr(1, bare.size() - 2);
     bool declared = false;
     vb::trapSilent([&] {
         const auto component = ComponentFind(moduleName);
         if (!component || bare.empty()) return;
-        for (const auto& each : moduleNamesDeclared(*component->CodeModule()))
-            declared = declared || (each.ofType == !isEnum && vb::textEquals(each.memberOf, blockName) &&
-                                    vb::textEquals(each.name, bare));
+        declared = moduleNamesDeclared(*component->CodeModule()).holds(bare, place, [&](const ScopeName& each) {
+            return each.ofType == !isEnum && vb::textEquals(each.memberOf, blockName);
+        });
     });
     return declared;
 }
 
 ModuleLevelName ModuleLevelNameOf(const std::string& moduleName, const std::string& name) {
     ModuleLevelName found;
-    const NameScope scope = moduleLevelNames(moduleName, false, {});
+    const NameScope scope = moduleLevelNames(moduleName, false, {}, kPlaceOutsideBlocks);
     if (name.empty() || !NameList(scope.lists).holds(name)) return found;
     found.kind = ModuleLevelName::Kind::other;
     vb::trapSilent([&] {
@@ -415,7 +427,9 @@ ModuleLevelName ModuleLevelNameOf(const std::string& moduleName, const std::stri
 
 NameScope ProcedureScope(const std::string& procName, const std::vector<NameList>& lists, bool returnsValue) {
     // A procedure still being built may have no name yet.
-    NameScope scope{procName.empty() ? std::string("this procedure") : "procedure " + procName, lists};
+    NameScope scope;
+    scope.where = procName.empty() ? std::string("this procedure") : "procedure " + procName;
+    scope.lists = lists;
     if (returnsValue && !procName.empty())
         scope.lists.push_back(
             NameList::matching([procName](const std::string& name) { return vb::textEquals(name, procName); }));
@@ -493,7 +507,8 @@ long CheckNewNameIsOK(const std::string& name, bool checkProjectName, bool check
             // shadowed), so no question about it.
             static const std::vector<NameList> none;
             for (const auto& form : forms)
-                NameIsUsedCheck(form, checkProjectName, checkComponents, scope.enumMembers ? none : lists);
+                if (!(scope.declaredApart && scope.declaredApart(form)))
+                    NameIsUsedCheck(form, checkProjectName, checkComponents, scope.enumMembers ? none : lists);
         },
     };
     try {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/vb/Error.h"
+#include "src/model/CompiledLines.h"
 
 namespace quorvix {
 
@@ -206,6 +207,11 @@ struct NameScope {
     // held to no syntax nor keyword, and is used where the lists hold it
     // with its brackets or without them.
     bool enumMembers = false;
+    // A name the scope's module declares only where VBA never compiles it
+    // together with the new line (another branch of the place's #If): no
+    // second declaration, nor a name the new one would hide; the lists of
+    // names used elsewhere ask nothing about it.
+    std::function<bool(const std::string&)> declaredApart;
 };
 
 // Whether the text is a name in square brackets as an Enum's member may be
@@ -222,10 +228,14 @@ bool BracketedNameIsValid(const std::string& name);
 // not there yet ("", "<New Module>", no component of that name) declares
 // nothing. Every builder that declares a name at module level checks it
 // here (through basQuorvan::NewNameScope where the level is chosen).
-// Read as VBA compiles the module (CompiledLines.h): a declaration in an
-// #If branch that is off, or one the reader cannot decide, declares nothing
-// here (a check refuses no name for it).
-NameScope ModuleLevelScope(const std::string& moduleName);
+// Read as VBA compiles the module (CompiledLines.h): a declaration holds a
+// name there only where it compiles together with the new one's place
+// (`place`, the 0-based line the new declaration goes on, or
+// kPlaceOutsideBlocks), as DeclarationsConflict rules: one in another branch
+// of the place's own #If block, or in a branch VBA never compiles ("#If
+// False Then"), declares nothing here; one some choice of the conditions the
+// session cannot decide compiles together with the place does.
+NameScope ModuleLevelScope(const std::string& moduleName, std::size_t place = kPlaceOutsideBlocks);
 
 // The same scope for a new member of the Enum `enumName` of the module (""
 // for an Enum not written yet): VBA takes a member named as a member of
@@ -233,15 +243,14 @@ NameScope ModuleLevelScope(const std::string& moduleName);
 // QueryInterface, AddRef and Release), ambiguous only where code names it
 // unqualified; a member of its own Enum, and every other name of the
 // module's level, it refuses.
-NameScope EnumMemberScope(const std::string& moduleName, const std::string& enumName);
+NameScope EnumMemberScope(const std::string& moduleName, const std::string& enumName,
+                          std::size_t place = kPlaceOutsideBlocks);
 
-// Whether the Enum (isEnum) or Type `blockName` of the module surely holds a
-// member `member` ("[_Last]" is _Last) as VBA compiles the module: read as
-// ModuleLevelScope reads the module, so a member every branch of an #If
-// choice declares is held whichever branch VBA takes, one of a branch that
-// is off or undecided is not.
+// Whether the Enum (isEnum) or Type `blockName` of the module holds a
+// member `member` ("[_Last]" is _Last) that compiles together with a new
+// one on line `place`: read as ModuleLevelScope reads the module.
 bool BlockMemberDeclared(const std::string& moduleName, bool isEnum, const std::string& blockName,
-                         const std::string& member);
+                         const std::string& member, std::size_t place = kPlaceOutsideBlocks);
 
 // What a module declares at its level under one name (letter case aside),
 // read as ModuleLevelScope reads it: a variable (with its type as written,

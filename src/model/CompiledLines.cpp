@@ -1,5 +1,6 @@
 #include "src/model/CompiledLines.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,20 @@ namespace {
 constexpr HostCompileConstant kHostConstants[] = {
     {"VBA7", true}, {"VBA6", true}, {"Win64", true}, {"Win32", true}, {"Win16", false}, {"Mac", false},
 };
+
+// Keys no name can be, kept among the constants a reader is given: with the
+// first, a name neither the module's #Const nor the host's nor the
+// project's arguments set is Empty (the project's arguments are known);
+// with the second, the host's constants are no values but atoms (the
+// hosts VBA runs on, for a place the session's host does not compile).
+constexpr std::string_view kUnsetIsEmptyKey = "\x01unset";
+constexpr std::string_view kHostAtomsKey = "\x01host";
+
+bool isHostName(std::string_view lowerName) {
+    for (const HostCompileConstant& each : kHostConstants)
+        if (modelText::equalsNoCase(each.name, lowerName)) return true;
+    return false;
+}
 
 // ---- values -------------------------------------------------------------------------
 
@@ -119,12 +134,33 @@ public:
     // reader cannot know, true when it is not 0.
     std::optional<TruthTable> truth(std::string_view name) { return atom("\n" + normal(name)); }
 
+    // The truth of a name already made an atom, none otherwise.
+    std::optional<TruthTable> existing(std::string_view name) const {
+        const std::string key = "\n" + normal(name);
+        for (std::size_t at = 0; at < m_keys.size(); ++at)
+            if (m_keys[at] == key) return tableOf(at);
+        return std::nullopt;
+    }
+
+    // Whether a comparison went past kMostAtoms atoms and was left undecided.
+    bool overflowed() const { return m_overflowed; }
+
 private:
+    static TruthTable tableOf(std::size_t at) {
+        TruthTable t = 0;
+        for (unsigned k = 0; k < 64; ++k)
+            if ((k >> at) & 1U) t |= TruthTable{1} << k;
+        return t;
+    }
+
     std::optional<TruthTable> atom(const std::string& key) {
         std::size_t at = 0;
         while (at < m_keys.size() && m_keys[at] != key) ++at;
         if (at == m_keys.size()) {
-            if (at == kMostAtoms) return std::nullopt;
+            if (at == kMostAtoms) {
+                m_overflowed = true;
+                return std::nullopt;
+            }
             m_keys.push_back(key);
         }
         TruthTable t = 0;
@@ -146,6 +182,7 @@ private:
     }
 
     std::vector<std::string> m_keys;
+    bool m_overflowed = false;
 };
 
 // Reads one expression by VBA's precedence, lowest first: Imp, Eqv, Xor,
@@ -380,9 +417,20 @@ private:
     }
 
     Maybe named(std::string_view name) {
-        const auto found = m_constants.find(lower(name));
-        if (found == m_constants.end()) return std::nullopt;  // a project's argument, or Empty: VBA's to know
-        return found->second;
+        const std::string key = lower(name);
+        const auto found = m_constants.find(key);
+        if (found != m_constants.end()) return found->second;
+        // The host's constants as what they are on each host VBA runs on:
+        // Booleans the reader follows as atoms.
+        if (m_atoms && m_constants.count(std::string(kHostAtomsKey)) > 0 && isHostName(key)) {
+            const auto t = m_atoms->truth(name);
+            if (!t) return std::nullopt;
+            return CcValue::formula(*t);
+        }
+        // With the project's arguments known, a name nothing sets is Empty,
+        // as VBA reads it; otherwise a project's argument: VBA's to know.
+        if (m_constants.count(std::string(kUnsetIsEmptyKey)) > 0) return CcValue{};
+        return std::nullopt;
     }
 
     Maybe stringLiteral() {
@@ -596,9 +644,16 @@ private:
     bool m_broken = false;
 };
 
-Constants hostConstants() {
+Constants hostConstants(const CompileArguments& arguments = {}) {
     Constants constants;
     for (const HostCompileConstant& each : kHostConstants) constants[lower(each.name)] = CcValue::boolean(each.value);
+    if (arguments.known) constants[std::string(kUnsetIsEmptyKey)] = CcValue{};
+    for (const auto& [name, value] : arguments.values) {
+        const std::string key = lower(name);
+        // One of the host's set again, or a name set twice: VBA's to choose.
+        const bool twice = constants.count(key) > 0;
+        constants[key] = twice ? Maybe{} : value ? Maybe{CcValue::of(*value)} : Maybe{};
+    }
     return constants;
 }
 
@@ -614,6 +669,7 @@ std::string_view codeOf(std::string_view text) {
 struct ConditionRead_ {
     ConditionIs is = ConditionIs::undecided;
     TruthTable cover = 0;
+    bool exact = false;  // `cover` is the condition's whole truth: decided, or a formula of the atoms
 };
 
 // A name alone, as a whole condition ("X", "[X]").
@@ -629,9 +685,10 @@ bool isNameAlone(std::string_view text) {
 ConditionRead_ conditionWith(std::string_view condition, const Constants& constants, Atoms* atoms = nullptr) {
     if (condition.empty()) return {};
     const Maybe value = ExpressionReader(condition, constants, atoms).read();
-    ConditionRead_ out{truthOf(value), 0};
+    ConditionRead_ out{truthOf(value), 0, false};
     if (out.is == ConditionIs::isTrue) out.cover = kAlways;
-    if (value && value->kind == CcValue::Kind::formula) out.cover = value->table;
+    out.exact = out.is != ConditionIs::undecided;
+    if (value && value->kind == CcValue::Kind::formula) out.cover = value->table, out.exact = true;
     // A name the reader cannot know, alone or behind one Not: true when it
     // is not 0, and "Not X" surely true when X is 0 (Not of a number is
     // bitwise: also true for most other values, which only widens it).
@@ -644,7 +701,7 @@ ConditionRead_ conditionWith(std::string_view condition, const Constants& consta
         }
         if (isNameAlone(name) && !ExpressionReader(name, constants).read())
             if (const auto t = atoms->truth(name.front() == '[' ? name.substr(1, name.size() - 2) : name))
-                out.cover = negated ? ~*t : *t;
+                out.cover = negated ? ~*t : *t, out.exact = true;
     }
     return out;
 }
@@ -728,6 +785,48 @@ std::span<const HostCompileConstant> HostCompileConstants() {
     return kHostConstants;
 }
 
+CompileArguments CompileArgumentsParse(std::string_view text) {
+    CompileArguments out;
+    out.known = true;
+    const Constants none;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find(':', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view piece = modelText::trimView(text.substr(start, end - start));
+        start = end + 1;
+        const std::size_t equals = piece.find('=');
+        const std::string_view name = modelText::trimView(piece.substr(0, equals));
+        if (name.empty()) continue;
+        std::optional<double> value;
+        if (equals != std::string_view::npos) {
+            const Maybe read = ExpressionReader(modelText::trimView(piece.substr(equals + 1)), none).read();
+            if (read && read->numeric()) value = read->number;
+        }
+        out.values.emplace_back(std::string(name), value);
+    }
+    return out;
+}
+
+// The blocks over each line: each branch of each block, the block with its
+// conditions ("#If"'s and "#ElseIf"'s texts after the keyword, none for
+// "#Else") and the constants they are read with.
+struct CompiledPlaces::Data {
+    struct Branch {
+        std::size_t block = 0;
+        std::size_t index = 0;  // its place among the block's branches
+    };
+    struct Block {
+        long parent = -1;  // the branch that holds the block; -1 for none
+        std::vector<std::optional<std::string>> conditions;
+        std::shared_ptr<const Constants> constants;
+    };
+    std::vector<Branch> branches;
+    std::vector<Block> blocks;
+    std::vector<long> lineBranch;        // each line's innermost branch, -1 outside every block
+    std::vector<long> afterBranch;       // the branch a line written right below the line stands in
+    std::vector<std::string> arguments;  // the project's arguments' names, in lower case
+};
+
 ConditionIs ConditionRead(std::string_view condition, const std::vector<std::string>& defines) {
     Constants constants = hostConstants();
     for (const std::string& define : defines) constDefine(define, constants, false);
@@ -740,12 +839,27 @@ namespace {
 // The lines' states, and for each directive whether its block holds an
 // undecided branch.
 void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>& states,
-               std::vector<bool>& undecidedBlock, std::vector<UndecidedChoice>* choices = nullptr) {
+               std::vector<bool>& undecidedBlock, const CompileArguments& arguments,
+               std::vector<UndecidedChoice>* choices = nullptr, CompiledPlaces::Data* places = nullptr) {
     states.assign(lines.size(), LineCompiled::yes);
     undecidedBlock.assign(lines.size(), false);
     // How many #If blocks hold each line that is no directive.
     std::vector<std::size_t> depth(choices ? lines.size() : 0, 0);
-    Constants constants = hostConstants();
+    Constants constants = hostConstants(arguments);
+    // The places' record: the branch being read, the constants as they stand.
+    long branchNow = -1;
+    std::vector<long> openBlocks;
+    std::shared_ptr<const Constants> constantsNow;
+    if (places) {
+        places->lineBranch.assign(lines.size(), -1);
+        places->afterBranch.assign(lines.size(), -1);
+        for (const auto& each : arguments.values) places->arguments.push_back(lower(each.first));
+    }
+    const auto branchOpen = [&](std::size_t block) {
+        auto& record = places->blocks[block];
+        places->branches.push_back({block, record.conditions.size() - 1});
+        branchNow = static_cast<long>(places->branches.size() - 1);
+    };
     std::vector<OpenBlock> open;
     LineCompiled current = LineCompiled::yes;
     bool continued = false;  // the line above ends in " _"
@@ -754,6 +868,7 @@ void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>&
         const bool isDirective = !continued && !trimmed.empty() && trimmed[0] == '#';
         if (!isDirective) {
             states[i] = current;
+            if (places) places->lineBranch[i] = places->afterBranch[i] = branchNow;
             if (choices) depth[i] = open.size();
             continued = modelText::endsInContinuation(lines[i]);
             continue;
@@ -774,6 +889,31 @@ void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>&
         const auto noteLines = [&](OpenBlock& block) {
             for (std::size_t k = i; k <= last; ++k) block.directiveLines.push_back(k);
         };
+        if (places) {
+            const bool opens = kind == Directive::ifLine;
+            const bool turns = (kind == Directive::elseIfLine || kind == Directive::elseLine) && !openBlocks.empty();
+            const bool closes = kind == Directive::endIfLine && !openBlocks.empty();
+            if (opens) {
+                if (!constantsNow) constantsNow = std::make_shared<const Constants>(constants);
+                places->blocks.push_back({branchNow, {std::string(rest)}, constantsNow});
+                openBlocks.push_back(static_cast<long>(places->blocks.size() - 1));
+                branchOpen(places->blocks.size() - 1);
+            } else if (turns) {
+                auto& record = places->blocks[static_cast<std::size_t>(openBlocks.back())];
+                record.conditions.push_back(kind == Directive::elseLine ? std::nullopt
+                                                                        : std::optional<std::string>(rest));
+                branchOpen(static_cast<std::size_t>(openBlocks.back()));
+            } else if (closes) {
+                branchNow = places->blocks[static_cast<std::size_t>(openBlocks.back())].parent;
+                openBlocks.pop_back();
+            } else if (kind == Directive::constLine) {
+                constantsNow.reset();  // the constants change below
+            }
+            for (std::size_t k = i; k <= last; ++k) {
+                places->lineBranch[k] = opens ? places->blocks.back().parent : branchNow;
+                places->afterBranch[k] = branchNow;
+            }
+        }
         switch (kind) {
             case Directive::ifLine: {
                 OpenBlock block;
@@ -867,26 +1007,147 @@ void linesRead(const std::vector<std::string>& lines, std::vector<LineCompiled>&
 
 }  // namespace
 
-std::vector<LineCompiled> CompiledLinesRead(const std::vector<std::string>& lines) {
+std::vector<LineCompiled> CompiledLinesRead(const std::vector<std::string>& lines, const CompileArguments& arguments) {
     std::vector<LineCompiled> states;
     std::vector<bool> undecidedBlock;
-    linesRead(lines, states, undecidedBlock);
+    linesRead(lines, states, undecidedBlock, arguments);
     return states;
 }
 
 std::vector<UndecidedChoice> UndecidedChoicesRead(const std::vector<std::string>& lines,
-                                                  std::vector<LineCompiled>* states) {
+                                                  std::vector<LineCompiled>* states,
+                                                  const CompileArguments& arguments) {
     std::vector<LineCompiled> own;
     std::vector<bool> undecidedBlock;
     std::vector<UndecidedChoice> choices;
-    linesRead(lines, states ? *states : own, undecidedBlock, &choices);
+    linesRead(lines, states ? *states : own, undecidedBlock, arguments, &choices);
     return choices;
 }
 
-std::vector<std::string> CompiledText(const std::vector<std::string>& lines, UndecidedLines undecided) {
+CompiledPlaces::CompiledPlaces(const std::vector<std::string>& lines, const CompileArguments& arguments) {
+    auto data = std::make_shared<Data>();
     std::vector<LineCompiled> states;
     std::vector<bool> undecidedBlock;
-    linesRead(lines, states, undecidedBlock);
+    linesRead(lines, states, undecidedBlock, arguments, nullptr, data.get());
+    m_data = std::move(data);
+}
+
+namespace {
+
+// The hosts VBA runs on, as their constants read (VBA7, VBA6, Win64, Win32,
+// Win16, Mac): Windows with 64-bit and 32-bit Office and VBA 7, with VBA 6,
+// and the Mac.
+constexpr bool kHosts[][6] = {
+    {true, true, true, true, false, false},
+    {true, true, false, true, false, false},
+    {false, true, false, true, false, false},
+    {true, true, false, false, false, true},
+};
+
+// The branches from a line's innermost one outwards: of the line, or
+// (`written`) of a new line that will have that number once written.
+std::vector<std::size_t> branchesOver(const CompiledPlaces::Data& data, std::size_t line, bool written) {
+    std::vector<std::size_t> out;
+    long branch = -1;
+    if (written && line != kPlaceOutsideBlocks && line > 0 && line - 1 < data.afterBranch.size())
+        branch = data.afterBranch[line - 1];
+    if (!written && line < data.lineBranch.size()) branch = data.lineBranch[line];
+    while (branch >= 0) {
+        out.push_back(static_cast<std::size_t>(branch));
+        branch = data.blocks[data.branches[static_cast<std::size_t>(branch)].block].parent;
+    }
+    return out;
+}
+
+// The values of the atoms for which VBA compiles the branches: each taken
+// when its condition is true and those above it in its block false. With
+// `hosts`, the host's constants are atoms too. False where a condition
+// cannot be followed (too many atoms).
+bool takenWhen(const CompiledPlaces::Data& data, const std::vector<std::size_t>& branches, bool hosts, Atoms& atoms,
+               TruthTable& taken) {
+    taken = kAlways;
+    for (std::size_t b : branches) {
+        const auto& branch = data.branches[b];
+        const auto& block = data.blocks[branch.block];
+        Constants constants = block.constants ? *block.constants : Constants{};
+        if (hosts) {
+            // The host's constants are atoms, and so are the module's #Const
+            // names (which may be made of them: "#Const Tracing = VBA7 And
+            // Not Mac"); the project's arguments stay what they are.
+            for (auto& [key, value] : constants) {
+                const bool argument =
+                    std::find(data.arguments.begin(), data.arguments.end(), key) != data.arguments.end();
+                if (!argument && !key.empty() && key[0] != '\x01') value = std::nullopt;
+            }
+            for (const HostCompileConstant& each : kHostConstants) constants.erase(lower(each.name));
+            constants[std::string(kHostAtomsKey)] = CcValue{};
+        }
+        for (std::size_t k = 0; k <= branch.index && k < block.conditions.size(); ++k) {
+            TruthTable truth = kAlways;
+            if (block.conditions[k]) {
+                const ConditionRead_ read = directiveCondition(*block.conditions[k], constants, &atoms);
+                if (read.exact) {
+                    truth = read.cover;
+                } else {
+                    // A condition the reader cannot follow (a call, a date): a
+                    // choice of its own, the same wherever its text is.
+                    std::string_view code = modelText::trimView(codeOf(*block.conditions[k]));
+                    bool negated = false;
+                    if (const std::size_t length = modelText::keywordLength(code, "Not"); length > 0)
+                        code = modelText::trimView(code.substr(length)), negated = true;
+                    const auto t = atoms.truth("?" + std::string(code));
+                    if (!t) return false;
+                    truth = negated ? ~*t : *t;
+                }
+                if (atoms.overflowed()) return false;
+            }
+            taken &= k == branch.index ? truth : ~truth;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DeclarationsConflict(const CompiledPlaces& places, std::size_t place, std::size_t other) {
+    const CompiledPlaces::Data* data = places.data();
+    if (!data) return true;
+    const auto placeBranches = branchesOver(*data, place, true);
+    const auto otherBranches = branchesOver(*data, other, false);
+    // Two branches of one block: never compiled together.
+    for (std::size_t a : placeBranches)
+        for (std::size_t b : otherBranches)
+            if (data->branches[a].block == data->branches[b].block &&
+                data->branches[a].index != data->branches[b].index)
+                return false;
+    for (bool hosts : {false, true}) {
+        Atoms atoms;
+        TruthTable placeTaken = 0, otherTaken = 0;
+        if (!takenWhen(*data, placeBranches, hosts, atoms, placeTaken) ||
+            !takenWhen(*data, otherBranches, hosts, atoms, otherTaken))
+            return false;
+        if (hosts) {
+            // Only the hosts VBA runs on.
+            TruthTable real = 0;
+            for (const auto& host : kHosts) {
+                TruthTable one = kAlways;
+                for (std::size_t c = 0; c < std::size(kHostConstants); ++c)
+                    if (const auto t = atoms.existing(kHostConstants[c].name)) one &= host[c] ? *t : ~*t;
+                real |= one;
+            }
+            placeTaken &= real;
+        }
+        // The session's host compiles the place: what compiles with it there.
+        if (placeTaken != 0) return (placeTaken & otherTaken) != 0;
+    }
+    return false;  // a place VBA never compiles ("#If False Then")
+}
+
+std::vector<std::string> CompiledText(const std::vector<std::string>& lines, UndecidedLines undecided,
+                                      const CompileArguments& arguments) {
+    std::vector<LineCompiled> states;
+    std::vector<bool> undecidedBlock;
+    linesRead(lines, states, undecidedBlock, arguments);
     std::vector<std::string> text(lines.size());
     const bool keep = undecided == UndecidedLines::kept;
     for (std::size_t i = 0; i < lines.size(); ++i) {

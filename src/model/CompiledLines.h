@@ -26,6 +26,8 @@
 // constant the module sees reads the undecided lines too (an undecided
 // constant may be one).
 
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +46,20 @@ struct HostCompileConstant {
 };
 std::span<const HostCompileConstant> HostCompileConstants();
 
+// The project's conditional compilation arguments (a project file's CondComp
+// line, "DEBUGX = 1 : FEATURE = -1"), which VBA reads every #If of the
+// project with. Known or not: where they are known, a name neither they, the
+// module's #Const lines nor the host set is Empty, as VBA reads it; where
+// the session does not know them (a document's project), such a name is
+// undecided. A value the reader cannot take (nullopt) is undecided.
+struct CompileArguments {
+    bool known = false;
+    std::vector<std::pair<std::string, std::optional<double>>> values;
+};
+// The arguments of a CondComp text, known: each "name = value" between the
+// ":" separators (a blank piece is none).
+CompileArguments CompileArgumentsParse(std::string_view text);
+
 // What VBA does with one physical line of a module.
 enum class LineCompiled {
     yes,        // compiled: outside every #If, or in the branch VBA takes
@@ -55,7 +71,8 @@ enum class LineCompiled {
 // The state of each of the lines (one element a line, in order). Never
 // raises; a line of any text is read (an unpaired #Else or #End If is a
 // directive that changes nothing).
-std::vector<LineCompiled> CompiledLinesRead(const std::vector<std::string>& lines);
+std::vector<LineCompiled> CompiledLinesRead(const std::vector<std::string>& lines,
+                                            const CompileArguments& arguments = {});
 
 // The lines as VBA compiles them, one a line (numbers stay): a line of a
 // branch that is off, and every directive, made blank; an undecided line
@@ -63,7 +80,8 @@ std::vector<LineCompiled> CompiledLinesRead(const std::vector<std::string>& line
 // #If blocks that hold an undecided branch, so that a reader of values sees
 // where VBA's choice stands ("#If DEBUG_BUILD Then").
 enum class UndecidedLines { dropped, kept };
-std::vector<std::string> CompiledText(const std::vector<std::string>& lines, UndecidedLines undecided);
+std::vector<std::string> CompiledText(const std::vector<std::string>& lines, UndecidedLines undecided,
+                                      const CompileArguments& arguments = {});
 
 // An #If block on lines VBA surely compiles whose choice the reader cannot
 // decide, of which one branch surely compiles when its turn comes (it ends
@@ -84,7 +102,41 @@ struct UndecidedChoice {
 // In one pass over the lines, with their states (CompiledLinesRead) where
 // `states` is given.
 std::vector<UndecidedChoice> UndecidedChoicesRead(const std::vector<std::string>& lines,
-                                                  std::vector<LineCompiled>* states = nullptr);
+                                                  std::vector<LineCompiled>* states = nullptr,
+                                                  const CompileArguments& arguments = {});
+
+// The #If blocks over each line of a module, with their conditions and the
+// constants each is read with: what decides whether two declarations of a
+// name conflict (DeclarationsConflict).
+class CompiledPlaces {
+public:
+    CompiledPlaces() = default;
+    explicit CompiledPlaces(const std::vector<std::string>& lines, const CompileArguments& arguments = {});
+    struct Data;
+    const Data* data() const { return m_data.get(); }
+
+private:
+    std::shared_ptr<const Data> m_data;
+};
+
+// A place outside every #If block (where a module's declarations go below
+// its section, say).
+inline constexpr std::size_t kPlaceOutsideBlocks = static_cast<std::size_t>(-1);
+
+// The one rule for two declarations of a name in a module: they conflict
+// (VBA says "Duplicate declaration" or "Ambiguous name detected") exactly
+// when some choice of the conditions the reader cannot decide compiles both.
+// `place` is the line (0-based) a new declaration will have once written
+// (inserted there, or written over the blank line there: it stands in the
+// branch of the line above it), `other` a line that declares the name
+// already. Branches of one #If block never conflict, also
+// where the session decides the block. The new line is checked against what
+// compiles together with its place: where the session's host does not
+// compile the place ("#Else" of "#If Win64"), the place is read as on the
+// hosts VBA runs on that compile it (Windows 64-bit and 32-bit with VBA 7,
+// 32-bit with VBA 6, the Mac). Conditions the reader cannot follow
+// (a call, more comparisons than it keeps apart) judge nothing: no conflict.
+bool DeclarationsConflict(const CompiledPlaces& places, std::size_t place, std::size_t other);
 
 // One condition (the text between #If and Then) read with the module's
 // #Const names as `defines` gives them ("name = value" lines, in order, as

@@ -219,7 +219,10 @@ std::vector<LineRun> itemShownLines(const vbide::CodeModule& module, const std::
         }
     }
     if (last < 1) return {};
-    return spanOwnedRuns(SpanLines(module, 1, last), 1, last, true);
+    // Every one of them, from line 1: an "#If FEAT Then" whose "#End If"
+    // stands below them (around the procedures too) is what makes the
+    // declarations below it conditional, and stays on their page.
+    return {LineRun{1, last}};
 }
 
 void linesDelete(vbide::CodeModule& module, const std::vector<LineRun>& runs) {

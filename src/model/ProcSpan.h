@@ -55,10 +55,12 @@ std::vector<LineRun> itemOwnLines(const vbide::CodeModule& module, const std::st
 // header declared in #If branches) to its End line: the comment and blank
 // lines above it, which Remove takes with it, are no lines of its code (they
 // may be another procedure's trailing notes or the module's header). The
-// declarations' page runs down to the first procedure's own lines (all the
-// module's lines without a procedure): "#Const" lines below the last
-// declaration are lines of the declarations, so no line of a module stands
-// on two pages and every line but the comments above a procedure on one.
+// declarations' page is every line from line 1 down to the first
+// procedure's own lines (all the module's lines without a procedure), an
+// "#If" whose "#End If" lies below them included: "#Const" lines below the
+// last declaration are lines of the declarations, so no line of a module
+// stands on two pages and every line but the comments above a procedure on
+// one.
 std::vector<LineRun> itemShownLines(const vbide::CodeModule& module, const std::string& procName, long procKind);
 
 // Deletes the runs in their order.

@@ -4,7 +4,10 @@
 #include <map>
 #include <utility>
 
+#include "platform/vb/Error.h"
 #include "platform/vbide/CodeModule.h"
+#include "platform/vbide/VBComponent.h"
+#include "platform/vbide/VBProject.h"
 #include "src/model/Vx_ProcDefs.h"
 
 namespace quorvix::basGlobal {
@@ -66,10 +69,24 @@ SharedModuleReads::~SharedModuleReads() {
     s.modules.clear();
 }
 
+CompileArguments ModuleCompileArguments(const vbide::CodeModule& module) {
+    try {
+        const auto component = module.Parent();
+        const auto components = component ? component->Collection() : nullptr;
+        const auto project = components ? components->Parent() : nullptr;
+        if (!project) return {};
+        const auto& arguments = project->conditionalCompilationArguments();
+        return arguments ? CompileArgumentsParse(*arguments) : CompileArguments{};
+    } catch (const vb::Error&) {
+        return {};  // a module no project holds: nothing known
+    }
+}
+
 std::shared_ptr<const std::vector<LineCompiled>> ModuleCompiledStates(const vbide::CodeModule& module) {
     ModuleReads* reads = readsOf(module);
     if (reads && reads->states) return reads->states;
-    auto states = std::make_shared<const std::vector<LineCompiled>>(CompiledLinesRead(module.lineVector()));
+    auto states = std::make_shared<const std::vector<LineCompiled>>(
+        CompiledLinesRead(module.lineVector(), ModuleCompileArguments(module)));
     if (reads) reads->states = states;
     return states;
 }

@@ -39,6 +39,10 @@ private:
     bool m_outermost = false;  // an inner one (nested commands) leaves the outer's reads alone
 };
 
+// The conditional compilation arguments of the project that holds the
+// module, as far as the session knows them (CompiledLines.h).
+CompileArguments ModuleCompileArguments(const vbide::CodeModule& module);
+
 // CompiledLinesRead of the module's lines: shared while a SharedModuleReads
 // lives, read here otherwise.
 std::shared_ptr<const std::vector<LineCompiled>> ModuleCompiledStates(const vbide::CodeModule& module);

@@ -196,6 +196,16 @@ std::string LiteralFormat(const std::string& value, const std::string& typeName)
     return value;
 }
 
+std::string TypedValueCode(const std::string& typed, const std::string& typeName, const std::string& valueCode) {
+    const std::string trimmed = vb::Trim(typed);
+    if (trimmed.empty()) return valueCode;
+    const bool dateExpression = vb::textEquals(typeName, "Date") && valueCode.empty();
+    const bool booleanExpression = vb::textEquals(typeName, "Boolean") && valueCode != trimmed &&
+                                   !vb::textEquals(trimmed, "True") && !vb::textEquals(trimmed, "False") &&
+                                   !IsNumberLiteral(trimmed);
+    return dateExpression || booleanExpression ? trimmed : valueCode;
+}
+
 std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantList* constants1,
                              const ConstantList* constants2) {
     std::string result;
@@ -206,6 +216,13 @@ std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantL
         if (typeCode == 0) typeCode = vb::VarType(value);
         switch (typeCode) {
             case kTypeCodeDate: {
+                // A date literal as code writes it ("#1/1/2000#") stays as typed.
+                if (const std::string typed = vb::Trim(vb::CStr(value));
+                    typed.size() > 2 && typed.front() == '#' && typed.back() == '#' &&
+                    vb::IsDate(vb::Variant(typed.substr(1, typed.size() - 2)))) {
+                    result = typed;
+                    return;
+                }
                 if (!vb::IsDate(value)) return;
                 if (vb::InStr(vb::CStr(value), ":") == 0) {
                     // VBA's date literals are month/day/year whatever the

@@ -54,6 +54,14 @@ std::string LiteralFormat(const std::string& value, const std::string& typeName)
 std::string DefaultValueCode(vb::Variant& value, long& typeCode, const ConstantList* constants1,
                              const ConstantList* constants2);
 
+// What a door writes for the value `typed` of a constant or an argument's
+// default of the type `typeName`, given DefaultValueCode's literal
+// `valueCode` of it: that literal, but a Date or a Boolean that is no date,
+// number or word of its own ("#1/1/2000#", "cD * 60", "cOn And cOff", a
+// name) as typed, where the literal writer would drop it or make it True or
+// False. The doors' one value check holds what is typed to what VBA takes.
+std::string TypedValueCode(const std::string& typed, const std::string& typeName, const std::string& valueCode);
+
 // Whether the text is a number as VBA code writes it: an optional sign, then
 // digits with at most one "." (".5" too) and an exponent (E or D), or &H
 // hexadecimal or &O octal digits with an optional "&" (Long) after them.

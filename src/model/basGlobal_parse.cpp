@@ -142,31 +142,52 @@ long CompiledDeclarationLines(const vbide::CodeModule& module) {
 
 namespace {
 
-// The clean statements of the first `count` of `lines` (comments cut,
-// continuations joined, colons split, never empty), appended in order.
-void statementsOfLines(const std::vector<std::string>& lines, long count, StatementList& statements) {
+// The one walk over a module's lines that joins a statement's continued
+// lines (comments cut as the lexer reads them) and splits it at its colons:
+// `code(i)` says whether line i (0-based, of the first `count`) is a line of
+// a statement; one that is not ends the statement above it, and is then
+// handed to `other(i)`. `begins(i)` is told each statement's first line,
+// `emit(text)` each clean statement (never empty).
+template <class Code, class Other, class Begins, class Emit>
+void joinedStatementsWalk(const std::vector<std::string>& lines, std::size_t count, Code code, Other other,
+                          Begins begins, Emit emit) {
     std::string pending;
-    for (long i = 1; i <= count && i <= static_cast<long>(lines.size()); ++i) {
-        std::string line = blankTrimmed(lines[static_cast<std::size_t>(i - 1)]);
-        if (line.empty()) {
-            if (!pending.empty()) {
-                statementsAdd(pending, statements);
-                pending.clear();
-            }
+    bool open = false;  // a statement continues on the next line
+    const auto flush = [&] {
+        StatementList statements;
+        const std::string joined = blankTrimmed(pending);
+        if (!joined.empty()) statementsAdd(joined, statements);
+        for (auto& text : statements) emit(std::move(text));
+        pending.clear();
+        open = false;
+    };
+    for (std::size_t i = 0; i < count && i < lines.size(); ++i) {
+        if (!code(i)) {
+            if (open) flush();
+            other(i);
             continue;
         }
-        line = blankTrimmed(std::string(vb::lex::codeOf(line)));
+        std::string line = blankTrimmed(std::string(vb::lex::codeOf(blankTrimmed(lines[i]))));
+        if (!open) begins(i);
         if (!pending.empty()) pending += ' ';
+        open = true;
         if (endsWith(line, "_")) {
             line.pop_back();
             pending += blankTrimmed(line);
             continue;
         }
         pending += line;
-        if (pending.empty()) continue;
-        statementsAdd(pending, statements);
-        pending.clear();
+        flush();
     }
+    if (open) flush();
+}
+
+// The clean statements of the first `count` of `lines` (comments cut,
+// continuations joined, colons split, never empty), appended in order.
+void statementsOfLines(const std::vector<std::string>& lines, long count, StatementList& statements) {
+    joinedStatementsWalk(
+        lines, static_cast<std::size_t>(std::max<long>(count, 0)), [](std::size_t) { return true; }, [](std::size_t) {},
+        [](std::size_t) {}, [&](std::string text) { statements.Add(std::move(text)); });
 }
 
 }  // namespace
@@ -182,11 +203,12 @@ void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, 
             // The section's lines as VBA compiles them: what stands below them
             // decides none of their branches. A module of declarations only
             // (every line a comment, say) is read in place.
+            const CompileArguments arguments = ModuleCompileArguments(*module);
             const std::vector<std::string> lines =
                 count >= static_cast<long>(all.size())
-                    ? CompiledText(all, undecided)
+                    ? CompiledText(all, undecided, arguments)
                     : CompiledText(std::vector<std::string>(all.begin(), all.begin() + std::max<long>(count, 0)),
-                                   undecided);
+                                   undecided, arguments);
             statementsOfLines(lines, count, into);
         });
     } catch (const vb::Error& e) {
@@ -194,10 +216,10 @@ void DeclarationStatementsGet(const std::shared_ptr<vbide::CodeModule>& module, 
     }
 }
 
-ModuleStatements ModuleStatementsRead(const std::vector<std::string>& lines) {
+ModuleStatements ModuleStatementsRead(const std::vector<std::string>& lines, const CompileArguments& arguments) {
     ModuleStatements out;
     std::vector<LineCompiled> states;
-    const auto choices = UndecidedChoicesRead(lines, &states);
+    const auto choices = UndecidedChoicesRead(lines, &states, arguments);
     // Each line's choice and branch, and whether it is the branch's own.
     struct Place {
         int choice = -1, branch = -1;
@@ -213,44 +235,56 @@ ModuleStatements ModuleStatementsRead(const std::vector<std::string>& lines) {
             for (std::size_t k : choices[c].branches[b]) places[k].own = true;
         }
     }
-    std::string pending;
-    bool open = false;  // a statement continues on the next line
-    long pendingLine = 0;
-    Place pendingPlace;
-    const auto flush = [&] {
-        StatementList statements;
-        if (!blankTrimmed(pending).empty()) statementsAdd(blankTrimmed(pending), statements);
-        for (const auto& text : statements)
-            out.statements.push_back({text, pendingLine, pendingPlace.choice, pendingPlace.branch, pendingPlace.own});
-        pending.clear();
-        open = false;
-    };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const LineCompiled state = states[i];
-        if (state != LineCompiled::yes && state != LineCompiled::undecided) {
-            if (open) flush();
-            continue;
-        }
-        std::string line = blankTrimmed(lines[i]);
-        line = blankTrimmed(std::string(vb::lex::codeOf(line)));
-        if (!open) {
-            pendingLine = static_cast<long>(i) + 1;
-            pendingPlace = places[i];
+    long first = 0;
+    Place place;
+    joinedStatementsWalk(
+        lines, lines.size(),
+        [&](std::size_t i) { return states[i] == LineCompiled::yes || states[i] == LineCompiled::undecided; },
+        [](std::size_t) {},
+        [&](std::size_t i) {
+            first = static_cast<long>(i) + 1;
+            place = places[i];
             // A line VBA surely compiles declares; an undecided line of no
             // choice does not.
-            if (state == LineCompiled::yes) pendingPlace.own = true;
-        }
-        if (!pending.empty()) pending += ' ';
-        open = true;
-        if (endsWith(line, "_")) {
-            line.pop_back();
-            pending += blankTrimmed(line);
-            continue;
-        }
-        pending += line;
-        flush();
-    }
-    if (open) flush();
+            if (states[i] == LineCompiled::yes) place.own = true;
+        },
+        [&](std::string text) {
+            out.statements.push_back({std::move(text), first, place.choice, place.branch, place.own});
+        });
+    return out;
+}
+
+std::vector<PlacedStatement> ModuleStatementsPlaced(const std::vector<std::string>& lines,
+                                                    const std::vector<LineCompiled>& states) {
+    std::vector<PlacedStatement> out;
+    std::size_t first = 0;
+    bool compiled = false;
+    joinedStatementsWalk(
+        lines, states.size(), [&](std::size_t i) { return states[i] != LineCompiled::directive; },
+        [&](std::size_t i) {
+            // The first line of a directive names it; its continued lines follow.
+            std::string_view text = trimView(lines[i]);
+            if (text.empty() || text[0] != '#') return;
+            text = trimView(text.substr(1));
+            PlacedStatement turn;
+            turn.line = i;
+            if (keywordLength(text, "If") > 0)
+                turn.turn = PlacedStatement::Turn::blockOpens;
+            else if (keywordLength(text, "ElseIf") > 0 || keywordLength(text, "Else") > 0)
+                turn.turn = PlacedStatement::Turn::branchTurns;
+            else if (keywordLength(text, "End If") > 0 || keywordLength(text, "EndIf") > 0)
+                turn.turn = PlacedStatement::Turn::blockCloses;
+            else
+                return;
+            out.push_back(std::move(turn));
+        },
+        [&](std::size_t i) {
+            first = i;
+            compiled = states[i] == LineCompiled::yes;
+        },
+        [&](std::string text) {
+            out.push_back({std::move(text), first, PlacedStatement::Turn::none, compiled});
+        });
     return out;
 }
 

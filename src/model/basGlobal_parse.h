@@ -66,7 +66,7 @@ struct ModuleStatements {
     std::vector<std::size_t> branchCounts;  // of each choice
 };
 // In one pass over the lines.
-ModuleStatements ModuleStatementsRead(const std::vector<std::string>& lines);
+ModuleStatements ModuleStatementsRead(const std::vector<std::string>& lines, const CompileArguments& arguments = {});
 
 // The names a module's statements surely declare, read by one reader for
 // every scope: `read(statement, state, names)` reads one statement in the
@@ -116,6 +116,73 @@ std::vector<Name> SurelyDeclaredNames(const ModuleStatements& module, State stat
         }
     }
     return sure;
+}
+
+// Every statement of a module, wherever its #If branches put it (cleaned
+// as DeclarationStatementsGet cleans them), with its first line (0-based),
+// and the turns of the #If blocks between them: what a check reads that
+// asks, for each declaration of a name, whether it compiles together with a
+// new one (DeclarationsConflict).
+struct PlacedStatement {
+    enum class Turn { none, blockOpens, branchTurns, blockCloses };
+    std::string text;
+    std::size_t line = 0;
+    Turn turn = Turn::none;
+    bool compiled = false;  // a line the session's host surely compiles
+};
+std::vector<PlacedStatement> ModuleStatementsPlaced(const std::vector<std::string>& lines,
+                                                    const std::vector<LineCompiled>& states);
+
+// The names a module's statements declare, each with its statement's line,
+// read by one reader for every scope (as SurelyDeclaredNames reads them):
+// each branch of a block is read from the state the block began in, and
+// below the block the reading goes on from the end of the branch the
+// session compiles (the first where it compiles none).
+template <class State, class Name, class Read>
+std::vector<std::pair<Name, std::size_t>> PlacedDeclaredNames(const std::vector<PlacedStatement>& statements,
+                                                              State state, Read read) {
+    struct Open {
+        State start, end;
+        bool ended = false, endCompiled = false, branchCompiled = false;
+    };
+    std::vector<Open> open;
+    std::vector<std::pair<Name, std::size_t>> out;
+    std::vector<Name> names;
+    const auto branchEnds = [&](Open& block) {
+        if (!block.ended || (block.branchCompiled && !block.endCompiled)) {
+            block.end = state;
+            block.endCompiled = block.branchCompiled;
+            block.ended = true;
+        }
+        block.branchCompiled = false;
+    };
+    for (const auto& statement : statements) {
+        switch (statement.turn) {
+            case PlacedStatement::Turn::blockOpens:
+                open.push_back({state, state});
+                break;
+            case PlacedStatement::Turn::branchTurns:
+                if (!open.empty()) {
+                    branchEnds(open.back());
+                    state = open.back().start;
+                }
+                break;
+            case PlacedStatement::Turn::blockCloses:
+                if (!open.empty()) {
+                    branchEnds(open.back());
+                    state = open.back().end;
+                    open.pop_back();
+                }
+                break;
+            case PlacedStatement::Turn::none:
+                if (statement.compiled && !open.empty()) open.back().branchCompiled = true;
+                names.clear();
+                read(statement, state, names);
+                for (auto& name : names) out.emplace_back(std::move(name), statement.line);
+                break;
+        }
+    }
+    return out;
 }
 
 // The name of the procedure a clean statement opens ("Private Static

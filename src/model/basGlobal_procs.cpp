@@ -58,7 +58,7 @@ bool ProcDeclarationCompiled(const std::vector<std::string>& lines, const std::v
     if (bodyLine < 1 || static_cast<std::size_t>(bodyLine) > lines.size() || states.size() != lines.size()) return true;
     for (const auto& [first, last] :
          procHeaderDeclarations(lines, static_cast<std::size_t>(bodyLine - 1), lines.size() - 1))
-        if (states[first] == LineCompiled::yes) return true;
+        if (states[first] == LineCompiled::yes || states[first] == LineCompiled::undecided) return true;
     return false;
 }
 

@@ -20,15 +20,18 @@ namespace quorvix::basGlobal {
 // procedure (the first of a property's procedures stands for the property);
 // without it a standard module's private procedures (its public ones are
 // the project's, in gProjProcs) and another module's Subs and Functions.
-// A procedure VBA does not compile (its declaration in an #If branch that
-// is off or undecided, "#If False Then / Sub Placeholder()") declares
-// nothing and is left out.
+// A procedure no choice of the conditions compiles (its declaration in an
+// #If branch that is off, "#If False Then / Sub Placeholder()") declares
+// nothing and is left out; one a choice the session cannot decide compiles
+// is listed.
 std::shared_ptr<ProcDefList> ModuleProperProcsGet(std::shared_ptr<vbide::VBComponent>& component, bool all);
 
-// Whether VBA surely compiles the procedure whose declaration begins on
-// line `bodyLine` (1-based) of `lines`: one of its declarations (each
-// branch's of twin "#If VBA7 Then" headers) stands on a line `states`
-// (CompiledLinesRead of the lines) gives as compiled.
+// Whether some choice of the conditions compiles the procedure whose
+// declaration begins on line `bodyLine` (1-based) of `lines`: one of its
+// declarations (each branch's of twin "#If VBA7 Then" headers) stands on a
+// line `states` (CompiledLinesRead of the lines) gives as compiled or
+// undecided. What lists what exists asks (the project's public procedures,
+// the module's, the Code Explorer).
 bool ProcDeclarationCompiled(const std::vector<std::string>& lines, const std::vector<LineCompiled>& states,
                              long bodyLine);
 

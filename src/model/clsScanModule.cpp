@@ -1,5 +1,7 @@
 #include "src/model/clsScanModule.h"
 
+#include "src/model/SharedModuleReads.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -163,8 +165,9 @@ void clsScanModule::choiceBlocksAdd(const vbide::CodeModule& codeModule) {
         const std::size_t at = line.find_first_not_of(" \t");
         return at != std::string::npos && line[at] == '#';
     });
-    if (!directives || UndecidedChoicesRead(lines).empty()) return;
-    const basGlobal::ModuleStatements module = basGlobal::ModuleStatementsRead(codeModule.lineVector());
+    const CompileArguments arguments = basGlobal::ModuleCompileArguments(codeModule);
+    if (!directives || UndecidedChoicesRead(lines, nullptr, arguments).empty()) return;
+    const basGlobal::ModuleStatements module = basGlobal::ModuleStatementsRead(codeModule.lineVector(), arguments);
     struct Block {
         std::string name;
         basGlobal::DeclarationBlock kind;

@@ -1,5 +1,7 @@
 #include "src/model/clsScanProc.h"
 
+#include "src/model/SharedModuleReads.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -132,7 +134,8 @@ void clsScanProc::init(bool addArguments) {
         // One pass over the module gives both the lines' states and the
         // #If choices (below): no copy of its lines.
         std::vector<LineCompiled> states;
-        const std::vector<UndecidedChoice> choices = UndecidedChoicesRead(lines, &states);
+        const std::vector<UndecidedChoice> choices =
+            UndecidedChoicesRead(lines, &states, basGlobal::ModuleCompileArguments(*module));
         const bool headerCompiled = m_procRealStartLine >= 1 &&
                                     static_cast<std::size_t>(m_procRealStartLine) <= states.size() &&
                                     states[static_cast<std::size_t>(m_procRealStartLine - 1)] == LineCompiled::yes &&

@@ -227,7 +227,11 @@ TEST_F(ArgumentDialog, DefaultValuesForTheType) {
 
 // A default value the type cannot hold is refused with the message, the
 // dialog stays open and nothing is added; a constant of the list is taken by
-// its name, a Boolean one too.
+// its name, a Boolean one too. A default is held to the check of a
+// constant's value, in the dialog's own words: a name the module sees to be
+// no constant (a procedure) is refused, while a name no scope of the project
+// declares is written as typed, as the project's run-time library, which the
+// add-in does not describe, may hold a constant of that name.
 TEST_F(ArgumentDialog, DefaultValuesTheTypeCannotHoldAreRefused) {
     frmArgument& f = openArgumentBuilder();
     const struct {
@@ -238,8 +242,11 @@ TEST_F(ArgumentDialog, DefaultValuesTheTypeCannotHoldAreRefused) {
         {"Long", "12abc", nullptr},
         {"Integer", "99999", nullptr},
         {"Currency", "1,5", nullptr},
-        {"Boolean", "yes", nullptr},
-        {"Date", "tomorrow", nullptr},
+        {"Boolean", "yes", "yes"},
+        {"Date", "tomorrow", "tomorrow"},
+        {"Boolean", "OrdersPrint", nullptr},
+        {"Date", "OrdersPrint", nullptr},
+        {"Long", "OrdersPrint", nullptr},
         {"Single", "1.5.5", nullptr},
         {"Long", "mlngMaxRows", "mlngMaxRows"},
         {"Boolean", "-1", "True"},
@@ -247,7 +254,8 @@ TEST_F(ArgumentDialog, DefaultValuesTheTypeCannotHoldAreRefused) {
         {"Long", "", nullptr},
         // A Variant's default is written as typed: a constant expression by
         // itself. An Object's only constant is Nothing.
-        {"Variant", "abc", nullptr},
+        {"Variant", "abc", "abc"},
+        {"Variant", "OrdersPrint", nullptr},
         {"Variant", "\"abc\"", "\"abc\""},
         {"Variant", "12", "12"},
         {"Variant", "mstrTitle", "mstrTitle"},
@@ -278,6 +286,44 @@ TEST_F(ArgumentDialog, DefaultValuesTheTypeCannotHoldAreRefused) {
             u().tick(f.chkOptional, 0);
             u().tick(f.chkOptional, 1);
         }
+    }
+    EXPECT_EQ(reported(), "");
+}
+
+// The defaults real code that compiles gives its Optional arguments of
+// VBA's own types are taken and written as the code has them (the names are
+// its modules' or its references' constants, which this project may hold in
+// the run-time library the add-in does not describe).
+TEST_F(ArgumentDialog, DefaultsOfRealCodeAreTaken) {
+    frmArgument& f = openArgumentBuilder();
+    const struct {
+        const char* type;
+        const char* value;
+        const char* written;
+    } cases[] = {
+        {"Boolean", "False", "False"},
+        {"Boolean", "True", "True"},
+        {"Integer", "32", "32"},
+        {"Long", "-1", "-1"},
+        {"Long", "-2147483647", "-2147483647"},
+        {"Long", "2147483647", "2147483647"},
+        {"Long", "SD_SEND", "SD_SEND"},
+        {"Long", "initialGroupCount", "initialGroupCount"},
+        {"Long", "ucsTlsSupportAll", "ucsTlsSupportAll"},
+        {"String", "\"\"", "\"\""},
+        {"String", "\"VBA-Web\"", "\"VBA-Web\""},
+        {"String", "vbCrLf", "vbCrLf"},
+        {"Variant", "Null", "Null"},
+    };
+    long added = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " '" + c.value + "'");
+        typeArgument(f, u(), {.name = "Real" + std::to_string(added), .type = c.type, .optional = true});
+        u().setText(f.cboDefaultValue, c.value);
+        u().click(f.cmdOKAndNew);
+        ASSERT_EQ(procedure().Procedure->Arguments()->Count(), ++added);
+        const std::string listed = procedure().lstArguments.List(static_cast<int>(added - 1));
+        EXPECT_EQ(listed.substr(listed.find(" = ") + 3), c.written) << listed;
     }
     EXPECT_EQ(reported(), "");
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -462,19 +463,24 @@ TEST_F(ConstBuilderTest, AnEnumMemberTakesALongValueNamingNotItself) {
 // Values that make no literal of the type are refused with the message and
 // the value box gets the focus; an empty String value is a pair of quotes.
 // A value the run time would convert but code does not take ("1,5" is 15 to
-// CCur) is refused too; the name of a constant the code knows is taken.
+// CCur) is refused too; the name of a constant the code knows is taken, a
+// name the module sees to be a variable is refused for every type. A name no
+// scope of the project declares ("someday") is taken for every type alike:
+// the project's own run-time library, which the add-in does not describe,
+// may hold a constant of that name.
 TEST_F(ConstBuilderTest, RefusedAndMissingValues) {
     const struct {
         const char* type;
         const char* value;
         bool refused;
-    } rows[] = {{"Integer", "", true},        {"Date", "someday", true},  {"Boolean", "", false},
-                {"Date", "1/31/2026", false}, {"String", "", false},      {"Long", "12abc", true},
-                {"Integer", "99999", true},   {"Byte", "300", true},      {"Currency", "1,5", true},
-                {"Currency", "$5", true},     {"Single", "1.5.5", true},  {"Boolean", "yes", true},
-                {"Date", "tomorrow", true},   {"Currency", "1.5", false}, {"Long", "&HFF", false},
-                {"Double", "-1.5E3", false},  {"Boolean", "true", false}, {"Long", "osClosed", false},
-                {"Long", "mlngCount", true}};
+    } rows[] = {{"Integer", "", true},         {"Date", "someday", false},  {"Boolean", "", false},
+                {"Date", "1/31/2026", false},  {"String", "", false},       {"Long", "12abc", true},
+                {"Integer", "99999", true},    {"Byte", "300", true},       {"Currency", "1,5", true},
+                {"Currency", "$5", true},      {"Single", "1.5.5", true},   {"Boolean", "yes", false},
+                {"Date", "tomorrow", false},   {"Currency", "1.5", false},  {"Long", "&HFF", false},
+                {"Double", "-1.5E3", false},   {"Boolean", "true", false},  {"Long", "osClosed", false},
+                {"Long", "mlngCount", true},   {"Date", "mlngCount", true}, {"Boolean", "mlngCount", true},
+                {"Single", "mlngCount", true}, {"Long", "someday", false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.type) + " '" + row.value + "'");
         editor(kConstModule);
@@ -505,6 +511,10 @@ TEST_F(ConstBuilderTest, RefusedAndMissingValues) {
             EXPECT_EQ(line.rfind("Private Const ", 0), 0u) << line;
             if (std::string(row.type) == "String") {
                 EXPECT_NE(line.find(" = \"\""), std::string::npos) << line;
+            }
+            // A name is written as typed, never made into a literal.
+            if (std::isalpha(static_cast<unsigned char>(row.value[0])) && std::string(row.value) != "true") {
+                EXPECT_NE(line.find(" = " + std::string(row.value)), std::string::npos) << line;
             }
         }
     }

@@ -318,8 +318,9 @@ TEST_F(Names, ANameOfTheNewNamesOwnScopeIsRefused) {
 }
 
 // The module's level as VBA compiles it: a declaration (a procedure too) in
-// an #If branch that is off or undecided declares nothing; one in the branch
-// the host's constants choose, and a procedure whose twin #If headers stand
+// an #If branch that is off declares nothing for a line below the blocks;
+// one in the branch the host's constants choose, one some choice of an
+// undecided condition compiles, and a procedure whose twin #If headers stand
 // in both branches, do. A new member of one Enum may take the name of
 // another Enum's member, not of anything else of the module.
 TEST_F(Names, TheModulesLevelIsReadAsVbaCompilesIt) {
@@ -341,10 +342,16 @@ TEST_F(Names, TheModulesLevelIsReadAsVbaCompilesIt) {
         return NameList(scope.lists).holds(name);
     };
     const bg::NameScope module = bg::ModuleLevelScope("basT");
-    for (const char* declared : {"shLight", "AddRef", "mTrace", "Ptr", "Main", "Shade", "Tone"})
+    for (const char* declared : {"shLight", "AddRef", "mTrace", "Ptr", "Main", "Shade", "Tone", "mMaybe"})
         EXPECT_TRUE(holds(module, declared)) << declared;
-    for (const char* not_declared : {"shDark", "mMaybe", "mQuiet", "MacOnly", "Tracing"})
+    for (const char* not_declared : {"shDark", "mQuiet", "MacOnly", "Tracing"})
         EXPECT_FALSE(holds(module, not_declared)) << not_declared;
+    // In the #Else of "#If Tracing" (line 18, 0-based 17, below mQuiet's
+    // line) mTrace's branch is the other one, and mQuiet is declared.
+    const bg::NameScope quiet = bg::ModuleLevelScope("basT", 17);
+    EXPECT_FALSE(holds(quiet, "mTrace"));
+    EXPECT_TRUE(holds(quiet, "mQuiet"));
+    EXPECT_TRUE(holds(quiet, "shLight"));
     // A member of Shade: another Enum's member is VBA's to take; Shade's own,
     // a variable or a procedure is not.
     const bg::NameScope member = bg::EnumMemberScope("basT", "Shade");
@@ -359,10 +366,9 @@ TEST_F(Names, TheModulesLevelIsReadAsVbaCompilesIt) {
 }
 
 // An #If block whose choice the module does not show (a project's
-// conditional argument) but of which one branch surely compiles: a name
-// every branch declares at the module's level is declared; one some branch
-// lacks, a local of a block inside a procedure, and one of a block without
-// #Else (maybe no branch compiles) are not.
+// conditional argument): a name some branch declares at the module's level
+// is declared for a line outside the block, as some choice compiles both; a
+// local of a block inside a procedure is not.
 TEST_F(Names, ANameEveryBranchOfAChoiceDeclaresIsTheModules) {
     auto t = qvtest::TestVbe().withStdModule("basT",
                                              "Option Explicit\r\n"
@@ -386,20 +392,23 @@ TEST_F(Names, ANameEveryBranchOfAChoiceDeclaresIsTheModules) {
                                              "    Const cLocal = 2\r\n#End If\r\nEnd Property\r\n");
     bg::globals().gVBE = t.vbe();
     const bg::NameScope module = bg::ModuleLevelScope("basT");
-    for (const char* declared : {"LOG_LEVEL", "Level", "lvAll", "Trace", "Items"})
+    for (const char* declared : {"LOG_LEVEL", "Level", "lvAll", "Trace", "Items", "mOnlyDebug", "lvDebug", "mNoElse"})
         EXPECT_TRUE(NameList(module.lists).holds(declared)) << declared;
-    for (const char* free : {"mOnlyDebug", "lvDebug", "mNoElse", "inBody", "cLocal"})
-        EXPECT_FALSE(NameList(module.lists).holds(free)) << free;
+    for (const char* free : {"inBody", "cLocal"}) EXPECT_FALSE(NameList(module.lists).holds(free)) << free;
+    // A new line 16 in the #Else, below "Private Const LOG_LEVEL = _" and
+    // its "0": the first branch's names are of another branch of the block.
+    const bg::NameScope inElse = bg::ModuleLevelScope("basT", 15);
+    EXPECT_FALSE(NameList(inElse.lists).holds("mOnlyDebug"));
+    EXPECT_TRUE(NameList(inElse.lists).holds("LOG_LEVEL"));
     // lvAll is Level's own member in every branch: another Enum may take it.
     EXPECT_TRUE(NameList(bg::EnumMemberScope("basT", "Level").lists).holds("lvAll"));
     EXPECT_FALSE(NameList(bg::EnumMemberScope("basT", "Other").lists).holds("lvAll"));
 }
 
 // One reader serves every scope of a module: the members of an Enum or a
-// Type in the branches of an #If choice inside the block are the block's
-// whichever branch VBA takes (with "X = 1" then "X <> 1" one branch always
-// compiles); a member only a branch declares is free; an Enum both branches
-// declare is the module's, with the members both give it.
+// Type in the branches of an #If inside the block are the block's (a member
+// only a branch declares too, for a line outside that block); an Enum both
+// branches declare is the module's, with the members both give it.
 TEST_F(Names, ABlocksMembersAreReadAsEveryScopeOfTheModule) {
     auto t = qvtest::TestVbe().withStdModule(
         "basB",
@@ -419,19 +428,22 @@ TEST_F(Names, ABlocksMembersAreReadAsEveryScopeOfTheModule) {
         const char* member;
         bool declared;
     } rows[] = {
-        {true, "Shade", "shBoth", true},   {true, "Shade", "[shBoth]", true}, {true, "Shade", "shPair", true},
-        {true, "Shade", "shDebug", false}, {false, "Rec", "p", true},         {false, "Rec", "q", true},
-        {false, "Rec", "r", false},        {true, "Rec", "q", false},         {true, "Twin", "twA", true},
-        {true, "Twin", "twDebug", false},  {true, "Shade", "twA", false},
+        {true, "Shade", "shBoth", true},  {true, "Shade", "[shBoth]", true}, {true, "Shade", "shPair", true},
+        {true, "Shade", "shDebug", true}, {false, "Rec", "p", true},         {false, "Rec", "q", true},
+        {false, "Rec", "r", true},        {true, "Rec", "q", false},         {true, "Twin", "twA", true},
+        {true, "Twin", "twDebug", true},  {true, "Shade", "twA", false},
     };
     for (const auto& row : rows)
         EXPECT_EQ(bg::BlockMemberDeclared("basB", row.isEnum, row.block, row.member), row.declared)
             << row.block << "." << row.member;
     const bg::NameScope module = bg::ModuleLevelScope("basB");
-    for (const char* declared : {"shBoth", "shPair", "Twin", "twA", "Rec", "Main"})
+    for (const char* declared : {"shBoth", "shPair", "Twin", "twA", "Rec", "Main", "shDebug", "twDebug"})
         EXPECT_TRUE(NameList(module.lists).holds(declared)) << declared;
-    for (const char* free : {"shDebug", "twDebug", "p", "q", "X", "DEBUGX"})
-        EXPECT_FALSE(NameList(module.lists).holds(free)) << free;
+    for (const char* free : {"p", "q", "X", "DEBUGX"}) EXPECT_FALSE(NameList(module.lists).holds(free)) << free;
+    // A member written in the #Else of Shade's first block (below "shBoth =
+    // 3", line 7, 0-based 6): shDebug is of the other branch.
+    EXPECT_FALSE(bg::BlockMemberDeclared("basB", true, "Shade", "shDebug", 7));
+    EXPECT_TRUE(bg::BlockMemberDeclared("basB", true, "Shade", "shBoth", 7));
     // A new member of Shade: its own members are taken, Twin's are VBA's to share.
     EXPECT_TRUE(NameList(bg::EnumMemberScope("basB", "Shade").lists).holds("shPair"));
     EXPECT_FALSE(NameList(bg::EnumMemberScope("basB", "Shade").lists).holds("twA"));

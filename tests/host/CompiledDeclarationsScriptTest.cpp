@@ -4,9 +4,10 @@
 // Enum and at the module's level, New Enum, the Variable Builder, the
 // Procedure Builder) takes a name declared only in an #If branch VBA does
 // not compile ("#If False Then", the idiom that keeps the case of an Enum's
-// members; "#If Mac Then") or in one the add-in cannot decide (a project's
-// conditional argument), and still refuses one the module surely declares,
-// also where each branch of such a choice declares it.
+// members; "#If Mac Then"; a project's conditional argument its project file
+// does not set, which VBA reads as Empty), and still refuses one the module
+// declares where some choice of the conditions compiles it with the new
+// line, also where each branch of such a choice declares it.
 // A member named as a member of another Enum of the module is VBA's to take.
 
 #include <gtest/gtest.h>
@@ -182,10 +183,11 @@ TEST_F(CompiledDeclarationsScript, EveryDoorTakesANameOnlyABranchOffOrUndecidedD
 // Release: Add Constant to Enum and New Enum take a member another Enum of
 // the module has; a variable of such a name is still refused.
 // An #If block whose choice is the project's (a conditional argument the
-// module does not show) but of which VBA compiles one branch or another: a
-// name every branch declares is declared whichever it is, and a second
-// declaration of it would not compile. A name only some branches declare,
-// and a procedure's local, stay free.
+// module does not show, in a folder without a project file) but of which
+// VBA compiles one branch or another: a name every branch declares is
+// declared whichever it is, and a second declaration of it would not
+// compile; so is a name one branch declares, where that branch is chosen.
+// A procedure's local stays free.
 TEST_F(CompiledDeclarationsScript, ANameEveryBranchOfAnUndecidedChoiceDeclaresIsRefused) {
     const auto dir = m_dir / "E";
     std::filesystem::create_directories(dir);
@@ -225,10 +227,12 @@ TEST_F(CompiledDeclarationsScript, ANameEveryBranchOfAnUndecidedChoiceDeclaresIs
                                "  click cmdOK\n"
                                "  click cmdCancel\n"
                                "click \"Quorvan/Add P&rocedure...\"\n"
+                               "answer msgbox ok \"Name mOnlyDebug is already declared in module basE.\"\n"
                                "caret basE 16 1\n"
                                "dialog frmVar\n"
                                "  set txtName mOnlyDebug\n"
                                "  click cmdOK\n"
+                               "  click cmdCancel\n"
                                "click \"Quorvan/&Add Variable...\"\n"
                                "caret basE 16 1\n"
                                "dialog frmVar\n"
@@ -239,7 +243,8 @@ TEST_F(CompiledDeclarationsScript, ANameEveryBranchOfAnUndecidedChoiceDeclaresIs
     const auto r = run("--script '" + writeScript(script).string() + "'");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find(" mOnlyDebug As "), std::string::npos) << r.out;
+    // The branch's own declaration alone.
+    EXPECT_EQ(r.out.find(" mOnlyDebug As "), r.out.rfind(" mOnlyDebug As ")) << r.out;
     EXPECT_NE(r.out.find(" inBody As "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(" LOG_LEVEL As Long = 1"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Function Trace"), std::string::npos) << r.out;
@@ -431,10 +436,11 @@ TEST_F(CompiledDeclarationsScript, EveryEnumDoorReadsTheScopeAsVbaCompilesIt) {
         {Door::itemAdd, "15 1", "shPair", "Item exist.", "Shade"},
         {Door::builder, "15 1", "shPair", "Name shPair is already declared in module basS.", "Shade"},
         {Door::quick, "15 1", "shPair", "Name shPair is already declared in module basS.", "Shade"},
-        // Only one branch declares it: free.
-        {Door::itemAdd, "15 1", "shDebug1", "", "Shade"},
-        {Door::builder, "15 1", "shDebug2", "", "Shade"},
-        {Door::quick, "15 1", "shDebug3", "", "Shade"},
+        // Only one branch of an undecided #If declares it: a new member
+        // below the block compiles with it where that branch is chosen.
+        {Door::itemAdd, "15 1", "shDebug1", "Item exist.", "Shade"},
+        {Door::builder, "15 1", "shDebug2", "Name shDebug2 is already declared in module basS.", "Shade"},
+        {Door::quick, "15 1", "shDebug3", "Name shDebug3 is already declared in module basS.", "Shade"},
         // A member of another Enum of the module: taken at every door.
         {Door::itemAdd, "15 1", "QueryInterface", "", "Shade"},
         {Door::builder, "15 1", "AddRef", "", "Shade"},

@@ -13,6 +13,7 @@
 #include "src/base/basErrHandler.h"
 #include "src/base/basGlobal.h"
 #include "src/base/basGlobal_lists.h"
+#include "src/base/basGlobal_pane.h"
 #include "src/base/clsHtmlHelp.h"
 #include "src/base/clsHtmlHelpForForm.h"
 #include "src/base/modIniVarsQuorvan.h"
@@ -20,6 +21,7 @@
 #include "src/buildmodels/clsArgument.h"
 #include "src/buildmodels/clsProcedure.h"
 #include "src/buildmodels/colArguments.h"
+#include "src/commands/basQuorvan_declare.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
 #include "src/editor/basGlobal_prefix.h"
@@ -428,14 +430,35 @@ bool frmArgument::PressOK() {
         long typeCode = chosen >= 0 ? cboDataType.ItemData(chosen) : 0;
         InitVariables();
         vb::Variant value(cboDefaultValue.Text());
-        const std::string defaultCode = basGlobal::DefaultValueCode(value, typeCode, ModuleConsts.get(), nullptr);
+        const std::string defaultCode =
+            basGlobal::TypedValueCode(cboDefaultValue.Text(), typeName,
+                                      basGlobal::DefaultValueCode(value, typeCode, ModuleConsts.get(), nullptr));
         // A default the type cannot hold would be written as typed (or
-        // dropped, a Date that is none), and VBA would refuse it.
-        if (chkOptional.Value() == 1 && !basGlobal::DefaultValueFits(cboDefaultValue.Text(), typeName, defaultCode,
-                                                                     ModuleConsts.get(), ProcConsts.get())) {
-            vb::MsgBox(basGlobal::kArgumentDefaultIncorrect, vb::vbExclamation | vb::vbOKOnly);
-            vb::resumeNext({[&] { cboDefaultValue.SetFocus(); }});
-            return;
+        // dropped, a Date that is none), and VBA would refuse it: it is a
+        // constant expression of the argument's type, held to the check of
+        // a constant's value, which the module's level sees; but for
+        // Nothing, which VBA takes as the default of an object or a Variant.
+        // Whatever the check finds, the dialog says it in its own words.
+        if (chkOptional.Value() == 1) {
+            const std::string typed = vb::Trim(cboDefaultValue.Text());
+            bool refused = false;
+            if (!typed.empty() && defaultCode.empty()) {
+                refused = true;
+            } else if (vb::textEquals(typed, "Nothing")) {
+                refused = !(typeName.empty() || vb::textEquals(typeName, "Variant") ||
+                            vb::textEquals(typeName, "Object") || basGlobal::TypeNameIsClass(typeName));
+            } else if (!typed.empty()) {
+                std::string module;
+                vb::trapSilent([&] { module = basGlobal::activeModuleName(); });
+                refused = !basQuorvan::ConstantValueRefusalAt(name, typed, typeName.empty() ? "Variant" : typeName,
+                                                              module, nullptr, ModuleConsts.get(), nullptr)
+                               .empty();
+            }
+            if (refused) {
+                vb::MsgBox(basGlobal::kArgumentDefaultIncorrect, vb::vbExclamation | vb::vbOKOnly);
+                vb::resumeNext({[&] { cboDefaultValue.SetFocus(); }});
+                return;
+            }
         }
         // The default goes into the declaration: refused here, where it was
         // typed, when the module cannot hold it.

@@ -441,17 +441,8 @@ bool frmConst::PressOK(bool paste) {
         if (typeIndex >= 0) {
             vb::Variant value(txtValue.Text());
             long typeCode = cboDataType.ItemData(static_cast<int>(typeIndex));
-            valueCode = basGlobal::DefaultValueCode(value, typeCode, m_moduleConsts.get(), nullptr);
-            // A Date or a Boolean that is no date, number or word of its own
-            // ("#1/1/2000#", "cD * 60", "cOn And cOff") is written as typed:
-            // the literal writer would drop it or make it True or False. The
-            // one check below holds it to what VBA takes.
-            const std::string typed = vb::Trim(txtValue.Text());
-            const bool dateExpression = vb::textEquals(typeText, "Date") && valueCode.empty();
-            const bool booleanExpression = vb::textEquals(typeText, "Boolean") && valueCode != typed &&
-                                           !vb::textEquals(typed, "True") && !vb::textEquals(typed, "False") &&
-                                           !basGlobal::IsNumberLiteral(typed);
-            if (!typed.empty() && (dateExpression || booleanExpression)) valueCode = typed;
+            valueCode = basGlobal::TypedValueCode(
+                txtValue.Text(), typeText, basGlobal::DefaultValueCode(value, typeCode, m_moduleConsts.get(), nullptr));
         }
 
         if (!intoEnum) {
