@@ -158,6 +158,10 @@ public:
     void save(const std::string& componentName, const std::string& code) override {
         if (const auto app = m_app.lock()) app->saveDocumentModule(componentName, code);
     }
+    std::string documentOf(const std::string&) const override {
+        const auto app = m_app.lock();
+        return app ? app->CurrentProject()->FullName() : std::string();
+    }
 
 private:
     std::weak_ptr<office::Application> m_app;

@@ -4,6 +4,7 @@
 
 #include "host/OfficeHost.h"
 #include "platform/office/Application.h"
+#include "platform/vbide/VBProject.h"
 
 namespace vbehost {
 
@@ -94,16 +95,20 @@ void excelProjectOpened(office::Application& app, vbide::VBProject& project, boo
     if (!first) return;
     const auto book = app.ActiveWorkbook();
     if (!book) return;
-    addHostDocument(project, book->CodeName().empty() ? "ThisWorkbook" : book->CodeName());
+    std::vector<std::string> names{book->CodeName().empty() ? "ThisWorkbook" : book->CodeName()};
     long worksheets = 0, charts = 0;
     for (const auto& sheet : book->Sheets()->items()) {
         const bool chart = sheet->Type() == office::xlChart;
         if (!chart && sheet->Type() != office::xlWorksheet) continue;
         const long number = chart ? ++charts : ++worksheets;
-        addHostDocument(project, !sheet->CodeName().empty() ? sheet->CodeName()
-                                 : chart                    ? "Chart" + std::to_string(number)
-                                                            : "Sheet" + std::to_string(number));
+        names.push_back(!sheet->CodeName().empty() ? sheet->CodeName()
+                        : chart                    ? "Chart" + std::to_string(number)
+                                                   : "Sheet" + std::to_string(number));
     }
+    for (const auto& name : names) addHostDocument(project, name);
+    // Excel keeps these modules' code in the workbook's own VBA project,
+    // which this editor does not write.
+    project.setDocumentModuleHome(unwrittenDocumentModules(names, book->FullName(), "a workbook"));
 }
 
 const OfficeHostKindEntry excelKind({"excel", "Excel", openExcel, printExcel, excelProjectOpened, nullptr});

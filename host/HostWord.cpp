@@ -9,6 +9,7 @@
 #include "platform/office/Application.h"
 #include "platform/office/Word.h"
 #include "platform/vb/Variant.h"
+#include "platform/vbide/VBProject.h"
 
 namespace vbehost {
 namespace {
@@ -102,7 +103,12 @@ std::shared_ptr<office::Application> openWord(const std::vector<std::string>& fi
 // The session's first project plays the active document's, with the
 // document's own module.
 void wordProjectOpened(office::Application& app, vbide::VBProject& project, bool first) {
-    if (first && app.word().Documents()->Count() > 0) addHostDocument(project, "ThisDocument");
+    if (!first || app.word().Documents()->Count() == 0) return;
+    addHostDocument(project, "ThisDocument");
+    // Word keeps its code in the document's own VBA project, which this
+    // editor does not write.
+    project.setDocumentModuleHome(
+        unwrittenDocumentModules({"ThisDocument"}, app.word().ActiveDocument()->FullName(), "a document"));
 }
 
 const OfficeHostKindEntry wordKind({"word", "Word", openWord, printWord, wordProjectOpened, nullptr});

@@ -50,6 +50,34 @@ void addHostDocument(vbide::VBProject& project, const std::string& name, const s
     }
 }
 
+namespace {
+
+class UnwrittenDocumentModules : public vbide::DocumentModuleHome {
+public:
+    UnwrittenDocumentModules(std::vector<std::string> names, std::string document, std::string kind)
+        : m_names(std::move(names)), m_document(std::move(document)), m_kind(std::move(kind)) {}
+    bool keeps(const std::string& componentName) const override {
+        return std::any_of(m_names.begin(), m_names.end(),
+                           [&](const std::string& n) { return vb::textEquals(n, componentName); });
+    }
+    void save(const std::string&, const std::string&) override {
+        throw vb::Error(75, vb::standardErrorText(75) + " (this editor writes no code into " + m_kind + ")");
+    }
+    std::string documentOf(const std::string&) const override { return m_document; }
+
+private:
+    std::vector<std::string> m_names;
+    std::string m_document;
+    std::string m_kind;
+};
+
+}  // namespace
+
+std::shared_ptr<vbide::DocumentModuleHome> unwrittenDocumentModules(std::vector<std::string> names,
+                                                                    std::string document, std::string kind) {
+    return std::make_shared<UnwrittenDocumentModules>(std::move(names), std::move(document), std::move(kind));
+}
+
 void openEachDocument(const std::vector<std::string>& files, const std::function<void(const std::string&)>& open) {
     for (const auto& file : files) {
         try {

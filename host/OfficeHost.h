@@ -16,8 +16,9 @@ namespace office {
 class Application;
 }
 namespace vbide {
+class DocumentModuleHome;
 class VBProject;
-}
+}  // namespace vbide
 
 namespace vbehost {
 
@@ -57,6 +58,15 @@ struct OfficeHostKindEntry {
 // VBComponents::addDocument); one that cannot be added is said on stderr and
 // the others go on.
 void addHostDocument(vbide::VBProject& project, const std::string& name, const std::string& code = "");
+
+// Where a host keeps its documents' modules whose document files this
+// editor reads but writes no code into (a workbook's or a Word document's
+// own VBA project): `names` are the modules of the document `document`
+// (its file as the messages name it). They live there, never in a module
+// file of the project's, and a save of one that changed fails, naming it
+// and its document, with its code still in the session.
+std::shared_ptr<vbide::DocumentModuleHome> unwrittenDocumentModules(std::vector<std::string> names,
+                                                                    std::string document, std::string kind);
 
 // Opens each document of the command line with `open` (Windows paths). One
 // the host cannot open (its error raised) is reported as a failure the run

@@ -25,6 +25,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vbide/Designer.h"
+#include "platform/vbide/DocumentModules.h"
 #include "platform/vbide/ModuleFiles.h"
 #include "platform/vbide/ProjectFileText.h"
 #include "platform/vbide/ProjectFolderParts.h"
@@ -116,8 +117,13 @@ FilePlan planFiles(VBProject& project, const std::filesystem::path& folder, cons
         plan.file.erase(c);
         homeless.push_back(c);
     };
+    // A module of no file's kind, or one its host keeps in its document, is
+    // in no file of the folder's.
+    auto inAFile = [&](const VBComponent& c) {
+        return !moduleFileExtension(c.Type()).empty() && !keptInDocument(project, c);
+    };
     for (const auto& c : *project.components()) {
-        if (!held.has(*c) || moduleFileExtension(c->Type()).empty()) continue;
+        if (!held.has(*c) || !inAFile(*c)) continue;
         if (const auto* place = c->placeIn(folder)) {
             settle(c.get(), place->file, true);
         } else if (const auto* home = c->placeIn(project.sourceFolder())) {
@@ -128,7 +134,7 @@ FilePlan planFiles(VBProject& project, const std::filesystem::path& folder, cons
         }
     }
     for (const auto& c : *project.components()) {
-        if (held.has(*c) || moduleFileExtension(c->Type()).empty()) continue;
+        if (held.has(*c) || !inAFile(*c)) continue;
         std::optional<std::pair<std::filesystem::path, bool>> lives;
         if (const auto* place = c->placeIn(folder)) {
             if (keepsFiles || iequals(place->name, c->name())) lives.emplace(place->file, place->named);
@@ -1038,6 +1044,8 @@ std::vector<std::string> carryOut(VBProject& project, SavePlan plan) {
                                [&](const auto& s) { return sameFile(s.file, u.file); });
         });
     }
+    // The modules the host keeps in its documents go there once the files are in place.
+    saveDocumentModules(project, [&](const vb::Error& e) { addFailure(plan, e); });
     if (plan.failedNumber) throw vb::Error(plan.failedNumber, joined(plan.failures));
     project.markSaved();
     return std::move(plan.notes);

@@ -303,6 +303,11 @@ bool VBComponent::Saved() const {
     return !m_renamedSinceSave && m_codeModule->changeCount() == m_savedChange;
 }
 
+void VBComponent::markCodeSaved() {
+    m_savedChange = m_codeModule->changeCount();
+    m_renamedSinceSave = false;
+}
+
 void VBComponent::loadModuleFile(ModuleFileData data) {
     m_type = data.type;
     auto code = std::move(data.code);

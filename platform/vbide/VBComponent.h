@@ -221,6 +221,9 @@ public:
     std::filesystem::path homeFile() const {
         return m_places.empty() ? std::filesystem::path() : m_places.front().file;
     }
+    // The module's code is saved where it lives outside any module file
+    // (its host's document): Saved from now on, until it changes again.
+    void markCodeSaved();
     // The project, also when it is locked.
     std::shared_ptr<VBProject> project() const;
     // The code module without the lock check.

@@ -133,17 +133,21 @@ std::vector<Reference::Info> hostProjectReferences(const std::string& host);
 
 // Where an Office host keeps the code of its documents' modules (ours): in
 // Access a form's or report's module lives in the form or report, in the
-// database. The host the project plays registers it
+// database; in Excel a workbook's and a sheet's in the workbook; in Word a
+// document's in the document. The host the project plays registers it
 // (VBProject::setDocumentModuleHome); a save hands it each document module
 // (vbext_ct_Document) it keeps that has no module file of the project's
-// own, and writes no file for one (ProjectFolder.h).
+// own and changed, and writes no file for one (DocumentModules.h).
 class DocumentModuleHome {
 public:
     virtual ~DocumentModuleHome() = default;
     virtual bool keeps(const std::string& componentName) const = 0;
-    // Saves the module's code into its document, as the host saves it
-    // (nothing when the document holds that code already).
+    // Saves the module's code (as the editor shows it) into its document,
+    // as the host saves it (nothing when the document holds that code
+    // already); the host's error when the document does not take it.
     virtual void save(const std::string& componentName, const std::string& code) = 0;
+    // The document's file as the messages name it ("" when it has none).
+    virtual std::string documentOf(const std::string& componentName) const = 0;
 };
 
 class VBProject : public vb::Object {
