@@ -5,9 +5,13 @@
 // Invariants:
 //  - the code the editor shows is every line of the file that is not an
 //    attribute, header or designer line, in order;
+//  - the binaries a file names are the same read from its lines as from its
+//    parsed designer block (one reader for opening, saving and removing);
 //  - a module saved without a change (its file's name kept) writes its file's
 //    bytes again, byte for byte, whatever its encoding and line ends, and the
-//    .frx it names with it; so does one the editor named otherwise than its
+//    .frx it names with it, where each binary it names is named after its
+//    file ("Form.frx"); saved into another folder every binary it names goes
+//    beside it named after its file; so does one the editor named otherwise than its
 //    file does (a file without a valid VB_Name); a form is never saved
 //    without the .frx it names, whatever the offset after the name, quoted
 //    or not, as a long text ($"Form.frx":0000) or its own blob without an
@@ -21,14 +25,17 @@
 // Each writing goes to a folder of its own under the same file name, so that a
 // form's own .frx keeps its name.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "fuzz/FuzzEditor.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vbide/ComponentBinaries.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/ModuleFiles.h"
+#include "platform/vbide/TextUtil.h"
 #include "platform/win/FileCheck.h"
 
 namespace {
@@ -82,6 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // not a module file: Import raises the same
     }
 
+    const auto named = vbide::binariesNamedIn(parsed.designerBlock);
+    check(vbide::binariesNamedIn(vbide::designerBlockOf(vbide::splitModuleLines(vbide::decodeModuleBytes(input)))) ==
+              named,
+          "a file's lines name the binaries its designer block names");
+    const bool namedAfterFile = std::all_of(named.begin(), named.end(),
+                                            [](const std::string& n) { return vbide::text::iequals(n, "Form.frx"); });
+
     std::string first;
     try {
         auto project = qvfuzz::freshProject();
@@ -96,8 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // An unchanged module saved to a file of the name it was read from
         // is that file again, byte for byte: one the editor named otherwise
         // (no name line, a name taken) reopens there under the same name.
-        check(qvfuzz::readFile(saved / "Form.frm") == input, "an unchanged module saves byte for byte",
-              qvfuzz::difference(input, qvfuzz::readFile(saved / "Form.frm")));
+        if (namedAfterFile)
+            check(qvfuzz::readFile(saved / "Form.frm") == input, "an unchanged module saves byte for byte",
+                  qvfuzz::difference(input, qvfuzz::readFile(saved / "Form.frm")));
+        // Whatever it names, each binary goes beside it, named after its file.
+        for (const auto& n : vbide::binariesOfModuleFile(qvfuzz::readFile(saved / "Form.frm"), saved / "Form.frm"))
+            check(vbide::text::startsWithNoCase(n, "Form") && !vbide::frxNamedByPath(n) &&
+                      std::filesystem::exists(saved / n),
+                  "a form saved elsewhere names each binary beside it, after its file", n);
         // Under another name, one the editor named is written as it now is.
         if (c->name() != parsed.name) {
             {

@@ -185,7 +185,8 @@ std::optional<FrxNamePlace> frxNamePlace(std::string_view line, bool ownBlob) {
     if (line[open] == '$' && open + 1 < line.size() && line[open + 1] == '"') ++open;
     FrxNamePlace place;
     std::size_t colon = 0;
-    if (line[open] == '"') {
+    const bool quoted = line[open] == '"';
+    if (quoted) {
         const auto close = line.find('"', open + 1);
         if (close == std::string_view::npos) return std::nullopt;
         place.at = open + 1;
@@ -228,10 +229,15 @@ std::optional<FrxNamePlace> frxNamePlace(std::string_view line, bool ownBlob) {
     }
     const auto name = line.substr(place.at, place.length);
     // An empty name ("":0000) is a binary property that names no file.
-    // A form's binary file is its .frx, a user control's its .ctx, a property
-    // page's .pgx, a user document's .dox, a designer's .dca.
+    // A quoted name with an offset into it names a file whatever its
+    // extension ("icons.bin":0000, "res\blob":0010): a text value is never
+    // followed by one. A damaged offset, or a name without its quotes, names
+    // a file where the name is one of a designed component's binary files:
+    // a form's .frx, a user control's .ctx, a property page's .pgx, a user
+    // document's .dox, a designer's .dsx or .dca.
     const auto dot = name.rfind('.');
-    if (!ownBlob && !name.empty() && (dot == std::string_view::npos || !isBinaryFileExtension(name.substr(dot + 1))))
+    if (!ownBlob && !name.empty() && !(quoted && place.offsetRead) &&
+        (dot == std::string_view::npos || !isBinaryFileExtension(name.substr(dot + 1))))
         return std::nullopt;
     return place;
 }

@@ -67,16 +67,15 @@ std::size_t formBlobLine(const std::vector<std::string>& blockLines);
 // Where a line of a designer block names a binary file beside the form: a
 // property whose value is a file name and an offset into it
 // ("   Icon            =   "Form1.frx":0442", an image, a list's items), the
-// name ending in ".frx"; on the form's own OleObjectBlob line (ownBlob) any
-// name. The name's place in the line (after the opening quote), or nullopt.
-// The editor writes the name quoted; a text too long for a line it keeps in
-// the .frx and writes with a "$" before the quote (Caption = $"frmX.frx":0000);
-// other tools leave the quotes off (frmX.frx:0000). A name and a colon name
-// the file whatever follows the colon: an offset that is no hexadecimal
-// number ("-001", "ZZZZ", none, "0000 junk") is a damaged line, which still
-// names the file (offsetRead false); so is the form's own OleObjectBlob with
-// a quoted name and no offset at all ("DemoForm.frx", offsetWritten false).
-// A quoted empty name ("":0000) names no file: the place has length 0.
+// name quoted with a hexadecimal offset after it (any extension), or, with
+// a damaged offset or no quotes, ending in a binary file's extension (".frx",
+// ".ctx"...); on the form's own OleObjectBlob line (ownBlob) any name. The name's place in the line (after the opening
+// quote), or nullopt. The editor writes the name quoted; a text too long for a line it keeps in the .frx and writes
+// with a "$" before the quote (Caption = $"frmX.frx":0000); other tools leave the quotes off (frmX.frx:0000). A name
+// and a colon name the file whatever follows the colon: an offset that is no hexadecimal number ("-001", "ZZZZ", none,
+// "0000 junk") is a damaged line, which still names the file (offsetRead false); so is the form's own OleObjectBlob
+// with a quoted name and no offset at all ("DemoForm.frx", offsetWritten false). A quoted empty name ("":0000) names no
+// file: the place has length 0.
 struct FrxNamePlace {
     std::size_t at = 0;
     std::size_t length = 0;

@@ -74,6 +74,9 @@ struct ModuleFileData {
     // The form's own .frx, which is named after the form's file: the one its
     // OleObjectBlob names, else the one of the file's name ("" when none).
     std::string ownFrx;
+    // A designer's cache (.dca) read from beside its file, named after it
+    // and by no line (its key in frxFiles and frxFrom; "" when none).
+    std::string cacheBinary;
     // The .frx files the designer block names that could not be read (a
     // folder, an unreadable or missing file, a line naming none: "":0000):
     // the error each raised. The form is without their binary properties,

@@ -24,6 +24,7 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
+#include "platform/vbide/ComponentBinaries.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/DocumentModules.h"
 #include "platform/vbide/ModuleFiles.h"
@@ -208,26 +209,14 @@ bool ownFileOf(VBProject& project, const VBProject::UnopenedModule& module) {
            std::filesystem::equivalent(module.file.parent_path(), project.sourceFolder(), ec);
 }
 
-// The .frx files a module file names, each once, in the order it names them:
-// the form's own (its OleObjectBlob), an icon's, a picture's, a list's items.
-// Every line of the file is looked at, not a parsed designer block: the file
-// may be one of a module that did not open.
-std::vector<std::string> frxNamedBy(const std::string& moduleBytes) {
+// The binaries a form file's bytes name (ComponentBinaries.h), each as the
+// folder spells it (Windows finds "FORM1.FRX" as Form1.frx); a name the
+// folder lacks stays as written. Only the file's designer block is looked
+// at, not a parsed one: the file may be one of a module that did not open.
+std::vector<std::string> frxNamedByOnDisk(const std::filesystem::path& file, const std::string& moduleBytes) {
     std::vector<std::string> names;
-    forEachFrxName(splitModuleLines(decodeModuleBytes(moduleBytes)),
-                   [&](std::size_t, const FrxNamePlace&, std::string name) {
-                       if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
-                           names.push_back(std::move(name));
-                   });
-    return names;
-}
-
-// The .frx files a form file's bytes name, each as the folder spells it
-// (Windows finds "FORM1.FRX" as Form1.frx); a name the folder lacks stays as
-// written.
-std::vector<std::string> frxNamedByOnDisk(const std::filesystem::path& folder, const std::string& moduleBytes) {
-    std::vector<std::string> names;
-    for (const auto& name : frxNamedBy(moduleBytes)) {
+    const auto folder = file.parent_path();
+    for (const auto& name : binariesOfModuleFile(moduleBytes, file)) {
         // One named by a way ("res\F.frx") is the form's alone, saved with it.
         if (frxNamedByPath(name)) continue;
         auto onDisk = platform::Machine::entryNamed(folder, name).filename().string();
@@ -239,7 +228,7 @@ std::vector<std::string> frxNamedByOnDisk(const std::filesystem::path& folder, c
 // What frxNamedByOnDisk gives for a file, nothing when it cannot be read.
 std::vector<std::string> frxNamedByFile(const std::filesystem::path& file) {
     try {
-        return frxNamedByOnDisk(file.parent_path(), readBytes(file));
+        return frxNamedByOnDisk(file, readBytes(file));
     } catch (const vb::Error&) {
         return {};
     }
@@ -321,7 +310,7 @@ void copyUnopened(const std::filesystem::path& file, const std::filesystem::path
     const auto bytes = readBytes(file);
     const auto fileName = file.filename().string();
     std::vector<std::string> frx;
-    for (const auto& name : frxNamedByOnDisk(file.parent_path(), bytes))
+    for (const auto& name : frxNamedByOnDisk(file, bytes))
         if (name != fileName && std::filesystem::is_regular_file(file.parent_path() / name, ec)) frx.push_back(name);
     files.write(folder / fileName, bytes);
     for (const auto& name : frx) files.write(folder / name, readBytes(file.parent_path() / name));

@@ -8,6 +8,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/CodePane.h"
+#include "platform/vbide/ComponentBinaries.h"
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/TextUtil.h"
 #include "platform/vbide/VBE.h"
@@ -347,21 +348,42 @@ ModuleFileData VBComponent::moduleFile() const {
     return d;
 }
 
-VBComponent::FileOut VBComponent::fileOut(const std::string& ownFrxAs, const std::filesystem::path* into) const {
+VBComponent::FileOut VBComponent::fileOut(const std::string& ownFrxAs, const std::filesystem::path* into,
+                                          const std::string& stemThere, bool elsewhere) const {
     FileOut out;
     auto data = m_file;
     if (m_designer) {
         const auto own = m_file.ownFrx;
         auto block = m_designer->blockLines(!own.empty() && m_file.frxFiles.count(own) != 0);
-        // A .frx named by a way from the form's folder ("res\F.frx") stays
-        // where its line names it while the form is written into the folder
-        // it was read from (saved in place); written elsewhere (an export, a
-        // save into another folder) the form takes it along beside it under
-        // its own name, as the editor writes a form's .frx, and the line
-        // names it so: a way from there would lead out of the folder written,
-        // or to nothing.
+        const auto carry = [&](const std::string& name, const std::string& readAs) {
+            const auto bytes = m_file.frxFiles.find(readAs);
+            if (bytes == m_file.frxFiles.end()) return;  // it could not be read when the form was
+            const bool listed =
+                std::any_of(out.frx.begin(), out.frx.end(), [&](const auto& f) { return iequals(f.first, name); });
+            if (!listed) out.frx.emplace_back(name, bytes->second);
+        };
         std::error_code ec;
-        const bool home = into && std::filesystem::equivalent(*into, m_file.frxFolder, ec);
+        const bool home = into && !elsewhere && std::filesystem::equivalent(*into, m_file.frxFolder, ec);
+        const auto stem = !stemThere.empty() ? stemThere : std::filesystem::path(ownFrxAs).stem().string();
+        if (into && !home && !stem.empty()) {
+            // Outside the folder it was read from: each binary beside the
+            // form, named after its file, never over another component's.
+            BinaryNamer namer(stem, [&](const std::string& name) { return binaryOfAnother(*into / name); });
+            if (!own.empty()) namer.nameFor(own);
+            if (!m_file.cacheBinary.empty()) carry(namer.nameFor(m_file.cacheBinary), m_file.cacheBinary);
+            forEachFrxName(block, [&](std::size_t i, const FrxNamePlace& at, const std::string& name) {
+                if (name.empty()) return;
+                const auto given = namer.nameFor(name);
+                if (!iequals(name, given)) block[i].replace(at.at, at.length, given);
+                carry(given, name);
+            });
+            data.designerBlock = std::move(block);
+            const bool unchanged = m_fileCodeValid && m_codeModule->changeCount() == m_fileCodeChange;
+            out.text = writeModuleText(data, m_name, *m_codeModule, unchanged);
+            return out;
+        }
+        // In the folder it was read from, a binary named by a way from the
+        // form's folder ("res\F.frx") stays where its line names it.
         const auto inPlace = [&](const std::string& name) {
             if (!home || !frxNamedByPath(name)) return false;
             const auto from = m_file.frxFrom.find(name);
@@ -375,25 +397,52 @@ VBComponent::FileOut VBComponent::fileOut(const std::string& ownFrxAs, const std
             if (!iequals(name, own) && iequals(beside(name) ? frxLeafName(name) : name, ownFrxAs)) rename = false;
         });
         if (rename) out.ownFrxAs = ownFrxAs;
-        forEachFrxName(block, [&](std::size_t i, const FrxNamePlace& at, std::string name) {
-            const auto bytes = m_file.frxFiles.find(name);
+        forEachFrxName(block, [&](std::size_t i, const FrxNamePlace& at, const std::string& name) {
+            auto given = name;
             if (rename && iequals(name, own)) {
-                block[i].replace(at.at, at.length, ownFrxAs);
-                name = ownFrxAs;
+                given = ownFrxAs;
+                block[i].replace(at.at, at.length, given);
             } else if (beside(name)) {
-                name = frxLeafName(name);
-                block[i].replace(at.at, at.length, name);
+                given = frxLeafName(name);
+                block[i].replace(at.at, at.length, given);
             }
-            if (bytes == m_file.frxFiles.end()) return;  // it could not be read when the form was
-            const bool listed =
-                std::any_of(out.frx.begin(), out.frx.end(), [&](const auto& f) { return f.first == name; });
-            if (!listed) out.frx.emplace_back(name, bytes->second);
+            carry(given, name);
         });
+        // A designer's cache follows its file's name.
+        if (!m_file.cacheBinary.empty()) {
+            const auto cache = designerCacheName(m_type, stem);
+            carry(!ownFrxAs.empty() && !cache.empty() ? cache : m_file.cacheBinary, m_file.cacheBinary);
+        }
         data.designerBlock = std::move(block);
     }
     const bool unchanged = m_fileCodeValid && m_codeModule->changeCount() == m_fileCodeChange;
     out.text = writeModuleText(data, m_name, *m_codeModule, unchanged);
     return out;
+}
+
+bool VBComponent::binaryOfAnother(const std::filesystem::path& file) const {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return false;
+    const auto vbe = VBE();
+    if (!vbe) return false;
+    for (const auto& p : *vbe->VBProjects())
+        for (const auto& c : *p->components()) {
+            if (c.get() == this) continue;
+            for (const auto& from : c->m_file.frxFrom)
+                if (vb::sameFile(from.second, file)) return true;
+            for (const auto& place : c->m_places) {
+                if (vb::sameFile(place.file, file)) return true;
+                if (!isDesignedType(c->m_type)) continue;
+                // What its file there names (a save into another folder put it there).
+                try {
+                    for (const auto& n : binariesOfModuleFile(readFileBytes(place.file, shown(place.file)), place.file))
+                        if (const auto f = frxPathOf(place.file.parent_path(), n); f && vb::sameFile(*f, file))
+                            return true;
+                } catch (const vb::Error&) {
+                }
+            }
+        }
+    return false;
 }
 
 void VBComponent::checkWholeForm(const char* notDone) const {
@@ -449,7 +498,8 @@ void VBComponent::exportTo(const std::filesystem::path& file) {
     checkNotLocked();
     checkWholeForm("exported");
     const auto folder = file.parent_path();
-    const auto out = fileOut(file.stem().string() + "." + binaryFileExtension(m_type), &folder);
+    const auto out = fileOut(file.stem().string() + "." + binaryFileExtension(m_type), &folder, file.stem().string(),
+                             !vb::sameFile(file, homeFile()));
     // The editor reads a file's bytes as characters of the ANSI code page and
     // writes those characters back as the same bytes: a module read from a
     // UTF-8 file goes out in UTF-8 (its byte-order mark too), so the file it
@@ -489,14 +539,22 @@ VBComponent::SaveOut VBComponent::saveOut(const std::filesystem::path& file, boo
     };
     const auto asRead = fileOut("");
     const auto folder = file.parent_path();
+    const auto stem = file.stem().string();
     // The .frx files under the names the bytes of the module's file give
     // them: they lead from the folder those bytes were read from or written
-    // to, and, named by a way from it, to nothing or out of any other.
-    const auto frxAsInFile = m_designer ? fileOut(m_fileOwnFrxAs, &m_fileFolder) : FileOut{};
+    // to. Written into another folder the binaries are named after the file
+    // there: the bytes name them only where those are the names they have.
+    const auto frxAsInFile =
+        m_designer ? fileOut(m_fileOwnFrxAs, &m_fileFolder, std::filesystem::path(m_fileName).stem().string())
+                   : FileOut{};
     std::error_code ec;
-    const bool frxLeadThere = std::none_of(frxAsInFile.frx.begin(), frxAsInFile.frx.end(),
-                                           [](const auto& f) { return frxNamedByPath(f.first); }) ||
-                              std::filesystem::equivalent(folder, m_fileFolder, ec);
+    std::optional<FileOut> there;
+    if (m_designer && !std::filesystem::equivalent(folder, m_fileFolder, ec))
+        there = fileOut(stem + "." + binaryFileExtension(m_type), &folder, stem);
+    const bool frxLeadThere =
+        !there || (there->text == frxAsInFile.text && there->frx.size() == frxAsInFile.frx.size() &&
+                   std::equal(there->frx.begin(), there->frx.end(), frxAsInFile.frx.begin(),
+                              [](const auto& a, const auto& b) { return iequals(a.first, b.first); }));
     // Bytes that name the module otherwise reopen as this module only from a
     // file of the name they were read from (where the folder gave it its
     // name); in a file of another name they would reopen as another module.
@@ -508,7 +566,7 @@ VBComponent::SaveOut VBComponent::saveOut(const std::filesystem::path& file, boo
         result.named = !m_fileBytesNamedOtherwise;
         return result;
     }
-    const auto out = fileOut(file.stem().string() + "." + binaryFileExtension(m_type), &folder);
+    const auto out = there ? std::move(*there) : fileOut(stem + "." + binaryFileExtension(m_type), &folder, stem);
     auto bytes = encodeFor(file, out.text, m_fileForm);
     add(bytes, out);
     // The module's file is these bytes once they are in place.
@@ -903,6 +961,23 @@ void readFormBinaries(ModuleFileData& data, const std::filesystem::path& file, s
                           std::to_string(read->second.size()) + " bytes"));
         }
     });
+    // A designer's cache beside its file, named after it by no line: read
+    // with it, so that it goes wherever the designer's file goes.
+    const auto cache = designerCacheName(data.type, file.stem().string());
+    if (cache.empty() || std::any_of(looked.begin(), looked.end(), [&](const auto& n) { return iequals(n, cache); }))
+        return;
+    const auto cacheFile = platform::Machine::entryNamed(file.parent_path(), cache);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(cacheFile, ec))) return;
+    try {
+        const auto name = cacheFile.filename().string();
+        data.frxFiles[name] = readFileBytes(cacheFile, shown(cacheFile));
+        data.frxFrom[name] = cacheFile;
+        data.cacheBinary = name;
+    } catch (const vb::Error& e) {
+        if (said) said->push_back(e);
+        data.frxUnread.push_back({e.Number(), e.Description()});
+    }
 }
 
 }  // namespace

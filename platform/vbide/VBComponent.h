@@ -256,7 +256,17 @@ private:
         std::vector<std::pair<std::string, std::string>> frx;  // file name (as the text names it), bytes
         std::string ownFrxAs;                                  // the name the own .frx took ("" kept)
     };
-    FileOut fileOut(const std::string& ownFrxAs, const std::filesystem::path* into = nullptr) const;
+    // Into a folder other than the one the form was read from, every binary
+    // goes beside it named after the file (stemThere, else ownFrxAs's stem:
+    // ComponentBinaries.h).
+    // elsewhere: the file written is not the one the form was read from
+    // (an export to another file), wherever its folder.
+    FileOut fileOut(const std::string& ownFrxAs, const std::filesystem::path* into = nullptr,
+                    const std::string& stemThere = {}, bool elsewhere = false) const;
+    // Whether the file there is one another component of an open project
+    // reads or names as its binary, or is that component's file: no binary
+    // this component writes replaces it.
+    bool binaryOfAnother(const std::filesystem::path& file) const;
     // 75 (or the error the .frx raised) for a form that opened without a
     // binary part it names: it is not `notDone` ("saved", "exported").
     void checkWholeForm(const char* notDone) const;

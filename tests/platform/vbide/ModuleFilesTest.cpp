@@ -168,10 +168,10 @@ TEST_F(ModuleFiles, FormKeepsItsDesignerBlockAndBinaryPart) {
     }
 }
 
-// Only the form's own .frx (the one its OleObjectBlob names) follows the
-// name of the file the form is written to; a control's line of that name
-// names a .frx of the control's, which goes with the form as it is named.
-TEST_F(ModuleFiles, OnlyTheFormsOwnBlobFollowsTheFilesName) {
+// Written outside the folder it was read from, every .frx a form names
+// follows the name of the file it is written to: its own (the one its
+// OleObjectBlob names) first, a control's after it.
+TEST_F(ModuleFiles, EveryFrxFollowsTheFilesNameWrittenElsewhere) {
     auto form = [](bool ownBlob) {
         return std::string(
                    "VERSION 5.00\r\n"
@@ -184,30 +184,30 @@ TEST_F(ModuleFiles, OnlyTheFormsOwnBlobFollowsTheFilesName) {
                "End\r\nAttribute VB_Name = \"frmPic\"\r\n";
     };
     writeBytes(driveC() / "in" / "logo.frx", "LOGO");
-    // Without a blob of its own the form has no .frx of its own to write; the
-    // control's goes with it.
+    // Without a blob of its own the control's takes the file's name.
     writeBytes(driveC() / "in" / "frmPic.frm", form(false));
     auto comp = comps()->Import("C:\\in\\frmPic.frm");
     comp->Designer()->markChanged();
     comp->Export("C:\\frmPic.frm");
-    EXPECT_FALSE(std::filesystem::exists(driveC() / "frmPic.frx"));
-    EXPECT_NE(readBytes(driveC() / "frmPic.frm").find("\"logo.frx\":0000"), std::string::npos);
-    EXPECT_EQ(readBytes(driveC() / "logo.frx"), "LOGO");
+    EXPECT_FALSE(std::filesystem::exists(driveC() / "logo.frx"));
+    EXPECT_NE(readBytes(driveC() / "frmPic.frm").find("\"frmPic.frx\":0000"), std::string::npos);
+    EXPECT_EQ(readBytes(driveC() / "frmPic.frx"), "LOGO");
     comps()->Remove(comp);
     comps()->Remove(comps()->Import("C:\\frmPic.frm"));
 
-    // With one, exported under another name, its own line follows the file;
-    // the control's keeps its name.
+    // With one, exported under another name, its own line takes the file's
+    // name and the control's the next.
     writeBytes(driveC() / "in" / "frmPic.frm", form(true));
     writeBytes(driveC() / "in" / "frmPic.frx", "FRX");
-    std::filesystem::remove(driveC() / "logo.frx");
     comp = comps()->Import("C:\\in\\frmPic.frm");
     comp->Export("C:\\Copy.frm");
     auto copy = form(true);
     copy.replace(copy.find("\"frmPic.frx\""), 12, "\"Copy.frx\"");
+    copy.replace(copy.find("\"logo.frx\""), 10, "\"Copy.2.frx\"");
     EXPECT_EQ(readBytes(driveC() / "Copy.frm"), copy);
     EXPECT_EQ(readBytes(driveC() / "Copy.frx"), "FRX");
-    EXPECT_EQ(readBytes(driveC() / "logo.frx"), "LOGO");
+    EXPECT_EQ(readBytes(driveC() / "Copy.2.frx"), "LOGO");
+    EXPECT_FALSE(std::filesystem::exists(driveC() / "logo.frx"));
 }
 
 // A changed form writes its numbers so that they read back as written; a

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "platform/core/Machine.h"
+#include "platform/vbide/ComponentBinaries.h"
+#include "platform/vbide/Designer.h"
 #include "platform/vbide/ProjectFileText.h"
 #include "platform/win/FileSystem.h"
 
@@ -144,11 +146,28 @@ TEST(ProjectWalk, RealCodeFoldersStayTheProject) {
 
 namespace {
 
+// Each component's binaries (ComponentBinaries.h), their bytes in the order
+// its file names them.
+std::map<std::string, std::vector<std::string>> binariesByComponent(vbide::VBProject& project) {
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& c : *project.components()) {
+        const auto file = c->homeFile();
+        if (file.empty()) continue;
+        auto& bytes = out[c->Name()];
+        for (const auto& name : vbide::binariesOfModuleFile(qvwalk::readAll(file), file)) {
+            const auto at = vbide::frxPathOf(file.parent_path(), name);
+            bytes.push_back(at ? qvwalk::readAll(*at) : "(none)");
+        }
+    }
+    return out;
+}
+
 // Every project file of ../shared/realcode/VbAsyncSocket, its tree copied to
 // drive C: as its authors keep it, and to a folder on no drive opened by its
 // Linux path: each opens with every component it lists (from subfolders and
 // by "..", user controls among them), saved unchanged in place it writes no
-// byte, and open, save, open is a fixpoint.
+// byte, open, save, open is a fixpoint, and saved into another folder it
+// reopens there with every binary byte for byte.
 TEST(ProjectWalk, RealCodeProjectFilesOpenAsTheyNameTheirComponents) {
     std::error_code ec;
     auto root = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "realcode";
@@ -168,6 +187,7 @@ TEST(ProjectWalk, RealCodeProjectFilesOpenAsTheyNameTheirComponents) {
         std::sort(projectFiles.begin(), projectFiles.end());
         ASSERT_GE(projectFiles.size(), 20u);
         std::size_t components = 0;
+        int saves = 0;
         for (const auto& vbp : projectFiles) {
             SCOPED_TRACE(vbp.lexically_relative(tree).string());
             // The files its component lines name, each once.
@@ -203,7 +223,21 @@ TEST(ProjectWalk, RealCodeProjectFilesOpenAsTheyNameTheirComponents) {
             session.vbe().VBProjects()->Remove(project);
             auto again = vbide::openProjectFolder(session.vbe(), vbp, "", &problems);
             EXPECT_EQ(qvwalk::modulesOf(*again), opened);
+            // Saved into another folder it reopens there as itself, each
+            // component with every binary its file names, byte for byte.
+            const auto binaries = binariesByComponent(*again);
+            const auto out = machine.home() / "C" / "Out" / place / std::to_string(++saves);
+            fs::create_directories(out);
+            vbide::saveProjectFolder(*again, out);
             session.vbe().VBProjects()->Remove(again);
+            problems.clear();
+            auto copy = vbide::openProjectFolder(session.vbe(), out / vbp.filename(), "", &problems);
+            said.clear();
+            for (const auto& p : problems) said.push_back(p.message());
+            EXPECT_EQ(said, std::vector<std::string>{});
+            EXPECT_EQ(qvwalk::modulesOf(*copy), opened);
+            EXPECT_EQ(binariesByComponent(*copy), binaries);
+            session.vbe().VBProjects()->Remove(copy);
         }
         EXPECT_GT(components, 100u);
     }

@@ -238,21 +238,26 @@ TEST_F(SaveKeepsFiles, EveryFrxAFormNamesGoesWithIt) {
     writeBytes(folder / "Form1.frx", "ICON AND LIST");
     writeBytes(folder / "Logo.frx", "LOGO");
     auto p = open();
+    // Saved into another folder, every .frx it names goes beside it named
+    // after its file: its own under the file's name, the control's next.
     saveProjectFolder(*p, elsewhere);
-    EXPECT_EQ(readBytes(elsewhere / "Form1.frm"), form);
+    auto saved = form;
+    saved.replace(saved.find("Logo.frx"), 8, "Form1.2.frx");
+    EXPECT_EQ(readBytes(elsewhere / "Form1.frm"), saved);
     EXPECT_EQ(readBytes(elsewhere / "Form1.frx"), "ICON AND LIST");
-    EXPECT_EQ(readBytes(elsewhere / "Logo.frx"), "LOGO");
+    EXPECT_EQ(readBytes(elsewhere / "Form1.2.frx"), "LOGO");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "Logo.frx"));
 
-    // Exported under another name, every line of its own .frx follows the
-    // file's name; the control's keeps its name.
+    // Exported under another name, every line follows the file's name.
     auto comp = p->VBComponents()->Item("Form1");
     comp->Export("C:\\Copy.frm");
     auto copy = form;
     for (auto at = copy.find("Form1.frx"); at != std::string::npos; at = copy.find("Form1.frx"))
         copy.replace(at, 9, "Copy.frx");
+    copy.replace(copy.find("Logo.frx"), 8, "Copy.2.frx");
     EXPECT_EQ(readBytes(vbidetest::driveC() / "Copy.frm"), copy);
     EXPECT_EQ(readBytes(vbidetest::driveC() / "Copy.frx"), "ICON AND LIST");
-    EXPECT_EQ(readBytes(vbidetest::driveC() / "Logo.frx"), "LOGO");
+    EXPECT_EQ(readBytes(vbidetest::driveC() / "Copy.2.frx"), "LOGO");
 
     // A changed designer writes its block afresh, still naming both.
     comp->Designer()->Caption("Orders!");
@@ -261,10 +266,10 @@ TEST_F(SaveKeepsFiles, EveryFrxAFormNamesGoesWithIt) {
     saveProjectFolder(*p, again);
     const auto written = readBytes(again / "Form1.frm");
     EXPECT_NE(written.find("Caption         =   \"Orders!\""), std::string::npos) << written;
-    for (const char* named : {"\"Form1.frx\":0000", "\"Form1.frx\":0005", "\"Form1.frx\":0009", "\"Logo.frx\":0000"})
+    for (const char* named : {"\"Form1.frx\":0000", "\"Form1.frx\":0005", "\"Form1.frx\":0009", "\"Form1.2.frx\":0000"})
         EXPECT_NE(written.find(named), std::string::npos) << named;
     EXPECT_EQ(readBytes(again / "Form1.frx"), "ICON AND LIST");
-    EXPECT_EQ(readBytes(again / "Logo.frx"), "LOGO");
+    EXPECT_EQ(readBytes(again / "Form1.2.frx"), "LOGO");
 
     // Without one of them the form opens without it, and says so.
     t.vbe()->VBProjects()->Remove(p);
@@ -301,9 +306,11 @@ TEST_F(SaveKeepsFiles, AFormFindsItsFrxWithoutRegardToCase) {
     EXPECT_EQ(problems[0].file, folder / "frmBroken.frm");
 
     saveProjectFolder(*p, elsewhere);
-    EXPECT_EQ(readBytes(elsewhere / "Form1.frm"), form);
-    EXPECT_EQ(readBytes(elsewhere / "FORM1.FRX"), "ICON AND BLOB");
-    EXPECT_EQ(readBytes(elsewhere / "logo.FRX"), "LOGO");
+    auto saved = form;
+    saved.replace(saved.find("logo.FRX"), 8, "Form1.2.frx");
+    EXPECT_EQ(readBytes(elsewhere / "Form1.frm"), saved);
+    EXPECT_EQ(readBytes(elsewhere / "Form1.frx"), "ICON AND BLOB");
+    EXPECT_EQ(readBytes(elsewhere / "Form1.2.frx"), "LOGO");
     EXPECT_EQ(readBytes(elsewhere / "frmBroken.frx"), "FRX");
 
     // Saved where it came from after a change: over the files there.
@@ -325,7 +332,7 @@ TEST_F(SaveKeepsFiles, AFormFindsItsFrxWithoutRegardToCase) {
     auto imported = p->VBComponents()->Import("C:\\Import\\Form1.frm");
     imported->Export("C:\\Copy.frm");
     EXPECT_EQ(readBytes(vbidetest::driveC() / "Copy.frx"), "ICON AND BLOB");
-    EXPECT_EQ(readBytes(vbidetest::driveC() / "logo.FRX"), "LOGO");
+    EXPECT_EQ(readBytes(vbidetest::driveC() / "Copy.2.frx"), "LOGO");
 }
 
 // A module that did not open stays the project's: its line of the project
@@ -472,7 +479,8 @@ TEST_F(SaveKeepsFiles, ARenamedModuleSavedWhereItCameFromMovesToItsNewFile) {
         // With a project file each renamed component keeps its file.
         {"WithProjectFile", true, false, nullptr, kept, components, keptVbp},
         {"WithoutProjectFile", false, false, nullptr, moved, components, ""},
-        {"IntoAnotherFolder", false, true, nullptr, moved, components, ""},
+        // Into another folder the control's .frx is named after the form's file too.
+        {"IntoAnotherFolder", false, true, nullptr, with(moved, {"frmNew.2.frx"}, {"Logo.frx"}), components, ""},
         // basKeep takes the name basOld gave up: basOld.bas is its file now.
         {"AnotherTakesTheOldName", false, false,
          [](VBProject& p) { p.VBComponents()->Item("basKeep")->Name("basOld"); },
@@ -515,7 +523,7 @@ TEST_F(SaveKeepsFiles, ARenamedModuleSavedWhereItCameFromMovesToItsNewFile) {
                 EXPECT_EQ(readBytes(to / "Orders.vbp"), c.projectFileSaved);
             }
             EXPECT_EQ(readBytes(to / (c.projectFile ? "frmOld.frx" : "frmNew.frx")), "ICON");
-            EXPECT_EQ(readBytes(to / "Logo.frx"), "LOGO");
+            EXPECT_EQ(readBytes(to / (c.intoAnotherFolder ? "frmNew.2.frx" : "Logo.frx")), "LOGO");
             std::vector<FolderProblem> problems;
             auto again = openProjectFolder(*t.vbe(), to, "", &problems);
             EXPECT_TRUE(problems.empty());
@@ -893,7 +901,7 @@ TEST_F(SaveKeepsFiles, ARemovedModulesFilesGoWithTheSaveIntoItsFolder) {
     const auto copy = t.machine().home() / "Copy";
     std::filesystem::create_directories(copy);
     saveProjectFolder(*p, copy);
-    EXPECT_EQ(listing(copy), (std::set<std::string>{"basB.bas", "frmG.frm", "Shared.frx"}));
+    EXPECT_EQ(listing(copy), (std::set<std::string>{"basB.bas", "frmG.frm", "frmG.frx"}));
     EXPECT_EQ(listing(folder),
               (std::set<std::string>{"basA.bas", "basB.bas", "frmF.frm", "frmF.frx", "frmG.frm", "Shared.frx"}));
 
@@ -951,6 +959,9 @@ TEST_F(SaveKeepsFiles, AFormCarriesTheFrxItsLinesNameInEveryForm) {
         std::vector<std::string> frx;     // the files that go with the form
         std::string said;                 // what the folder's opening says, "" for nothing
         std::vector<std::string> copied;  // the files an export as Copy.frm writes
+        // Written elsewhere, a .frx not named after the form's file takes the
+        // file's name and this after it.
+        std::vector<std::pair<std::string, std::string>> renamed = {};
     } cases[] = {
         {"quoted", {"   OleObjectBlob   =   \"frmCase.frx\":0000"}, {"frmCase.frx"}, "", {"Copy.frx"}},
         {"no offset",
@@ -964,13 +975,15 @@ TEST_F(SaveKeepsFiles, AFormCarriesTheFrxItsLinesNameInEveryForm) {
          {"   Caption         =   $\"Texts.frx\":0000", "   OleObjectBlob   =   \"frmCase.frx\":0004"},
          {"Texts.frx", "frmCase.frx"},
          "",
-         {"Texts.frx", "Copy.frx"}},
+         {"Copy.2.frx", "Copy.frx"},
+         {{"Texts.frx", ".2.frx"}}},
         {"long text of its own .frx, a picture without quotes",
          {"   Caption         =   $\"frmCase.frx\":0000", "   Picture         =   Logo.frx:0000",
           "   OleObjectBlob   =   \"frmCase.frx\":0004"},
          {"frmCase.frx", "Logo.frx"},
          "",
-         {"Copy.frx", "Logo.frx"}},
+         {"Copy.frx", "Copy.2.frx"},
+         {{"Logo.frx", ".2.frx"}}},
         {"past the end",
          {"   OleObjectBlob   =   \"frmCase.frx\":FFFF"},
          {"frmCase.frx"},
@@ -1003,12 +1016,19 @@ TEST_F(SaveKeepsFiles, AFormCarriesTheFrxItsLinesNameInEveryForm) {
         }
         saveProjectFolder(*p, elsewhere);
         std::set<std::string> saved{"frmCase.frm"};
-        for (const auto& name : c.frx) {
+        auto savedForm = form;
+        for (auto name : c.frx) {
+            for (const auto& [from, suffix] : c.renamed)
+                if (name == from) {
+                    for (auto at = savedForm.find(from); at != std::string::npos; at = savedForm.find(from))
+                        savedForm.replace(at, from.size(), "frmCase" + suffix);
+                    name = "frmCase" + suffix;
+                }
             saved.insert(name);
             EXPECT_EQ(readBytes(elsewhere / name), blob) << name;
         }
         EXPECT_EQ(listing(elsewhere), saved);
-        EXPECT_EQ(readBytes(elsewhere / "frmCase.frm"), form);
+        EXPECT_EQ(readBytes(elsewhere / "frmCase.frm"), savedForm);
         t.vbe()->VBProjects()->Remove(p);
 
         // Imported (Import File) and exported (Export File), under its name
@@ -1018,10 +1038,8 @@ TEST_F(SaveKeepsFiles, AFormCarriesTheFrxItsLinesNameInEveryForm) {
         auto project = openProjectFolder(*t.vbe(), blank);
         auto imported = project->VBComponents()->Import("C:\\In\\frmCase.frm");
         imported->Export("C:\\Out\\frmCase.frm");
-        std::set<std::string> exported{"frmCase.frm"};
-        exported.insert(c.frx.begin(), c.frx.end());
-        EXPECT_EQ(listing(vbidetest::driveC() / "Out"), exported);
-        EXPECT_EQ(readBytes(vbidetest::driveC() / "Out" / "frmCase.frm"), form);
+        EXPECT_EQ(listing(vbidetest::driveC() / "Out"), saved);
+        EXPECT_EQ(readBytes(vbidetest::driveC() / "Out" / "frmCase.frm"), savedForm);
         imported->Export("C:\\Out\\Copy.frm");
         for (const auto& name : c.copied) EXPECT_EQ(readBytes(vbidetest::driveC() / "Out" / name), blob) << name;
         const auto copy = readBytes(vbidetest::driveC() / "Out" / "Copy.frm");
@@ -1080,4 +1098,37 @@ TEST_F(SaveKeepsFiles, ALongTextCaptionStaysItsFrxReferenceWhenTheDesignerIsWrit
     EXPECT_NE(written.find("      Caption         =   $\"Form.frx\":0002\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("txtName"), std::string::npos) << written;
 }
+}  // namespace
+
+namespace {
+
+// Exported beside a binary another component owns, a form's binary takes the
+// next name after the file's: Odd's New.frx (which Odd names, though not
+// after its own file) stays Odd's; the binary frmA names by a way goes along
+// beside the export, and the project's own files are as they were.
+TEST_F(SaveKeepsFiles, AnExportNeverReplacesAnotherComponentsBinary) {
+    const std::string odd =
+        "VERSION 5.00\r\nBegin VB.Form Odd \r\n   Icon            =   \"New.frx\":0000\r\nEnd\r\n"
+        "Attribute VB_Name = \"Odd\"\r\n";
+    const std::string form =
+        "VERSION 5.00\r\nBegin VB.Form frmA \r\n   Icon            =   \"..\\res\\Tip.frx\":0000\r\n"
+        "   Picture         =   \"New.bin\":0000\r\nEnd\r\nAttribute VB_Name = \"frmA\"\r\n";
+    writeBytes(folder / "Odd.frm", odd);
+    writeBytes(folder / "New.frx", "ODD");
+    writeBytes(folder / "frmA.frm", form);
+    writeBytes(folder / "New.bin", "PICTURE");
+    writeBytes(folder.parent_path() / "res" / "Tip.frx", "TIP");
+    auto p = open();
+    p->VBComponents()->Item("frmA")->exportTo(folder / "New.frm");
+    auto exported = form;
+    exported.replace(exported.find("..\\res\\Tip.frx"), 14, "New.2.frx");
+    EXPECT_EQ(readBytes(folder / "New.frm"), exported);
+    EXPECT_EQ(readBytes(folder / "New.2.frx"), "TIP");
+    EXPECT_EQ(readBytes(folder / "New.frx"), "ODD");
+    // Its own New.bin, named after the file already, is written over with its bytes.
+    EXPECT_EQ(readBytes(folder / "New.bin"), "PICTURE");
+    EXPECT_EQ(readBytes(folder / "Odd.frm"), odd);
+    EXPECT_EQ(readBytes(folder.parent_path() / "res" / "Tip.frx"), "TIP");
+}
+
 }  // namespace
