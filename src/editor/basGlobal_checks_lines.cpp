@@ -111,9 +111,10 @@ std::string LibraryCallArgumentsRefusal(const std::string& line, const std::vect
         if (withCall) ++k;
         if (k + 1 >= tokens.size() || tokens[k].kind != Kind::Word || tokens[k].typeChar != 0) continue;
         const vb::lex::Token& next = tokens[k + 1];
-        // A member, an assignment or an empty pair of brackets gives the
-        // procedure no argument.
+        // A member, an assignment, an empty pair of brackets or the Else of a
+        // one-line If gives the procedure no argument.
         if (next.isMark(statement, ".") || next.isMark(statement, "!") || next.isMark(statement, "=") ||
+            (next.kind == Kind::Word && vb::textEquals(next.text(statement), "Else")) ||
             (next.isMark(statement, "(") && k + 2 < tokens.size() && tokens[k + 2].isMark(statement, ")")))
             continue;
         if (withCall && !next.isMark(statement, "(")) continue;

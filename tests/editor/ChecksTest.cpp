@@ -922,7 +922,8 @@ TEST_F(Checks, ALibraryProcedureWithoutParametersTakesNoArguments) {
             EXPECT_EQ(bg::LibraryCallArgumentsRefusal(call, {}).empty(), !takesNone) << call;
             EXPECT_EQ(bg::LibraryCallArgumentsRefusal(call, {vb::LCase(name)}), "") << call;
         }
-        for (const std::string& call : {name, "Call " + name, name + "()", name + " ' 1", "x = " + name + ": y = 1"})
+        for (const std::string& call : {name, "Call " + name, name + "()", name + " ' 1", "x = " + name + ": y = 1",
+                                        "If x Then " + name + " Else y = 1"})
             EXPECT_EQ(bg::LibraryCallArgumentsRefusal(call, {}), "") << call;
     }
     EXPECT_NE(bg::LibraryCallArgumentsRefusal("beep beep", {}).find("\"beep beep\" calls Beep of VBA's library"),
