@@ -359,46 +359,14 @@ long OccurrenceCount(const std::string& text, const std::string& part) {
     return static_cast<long>(vb::Split(text, part).size()) - 1;
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> FragmentStringSpans(std::string_view text) {
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    vb::lex::Lexer lx(text);
-    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
-        if (t.kind == vb::lex::Kind::String && !t.unclosed) spans.emplace_back(t.at, t.end());
-        if (t.kind != vb::lex::Kind::Invalid || text[t.at] != '{') continue;
-        // A field: up to its "}" on its line, a literal of its value
-        // ({STRING:Title="a}b"}) read as one; a "{" begins the next.
-        std::size_t j = t.at + 1;
-        while (j < text.size() && text[j] != '}' && text[j] != '{' && text[j] != '\r' && text[j] != '\n') {
-            if (text[j] != '"') {
-                ++j;
-                continue;
-            }
-            const vb::lex::Token literal = vb::lex::Lexer(text, j).next();
-            if (!literal.unclosed) spans.emplace_back(literal.at, literal.end());
-            j = literal.end();
-        }
-        if (j < text.size() && text[j] == '}') ++j;
-        lx = vb::lex::Lexer(text, j);
-    }
-    return spans;
-}
-
 bool IsInsideString(const std::string& line, long position) {
     if (position < 1) return false;
-    // The byte where character `position` starts.
-    std::size_t at = line.size();
-    long chars = 0;
-    for (std::size_t b = 0; b < line.size(); ++b) {
-        if (!isLeadByte(line[b])) continue;
-        if (++chars == position) {
-            at = b;
-            break;
-        }
-    }
-    if (at >= line.size()) return false;
-    for (const auto& [open, end] : FragmentStringSpans(line))
-        if (at >= open && at + 1 < end) return true;
-    return false;
+    long quotes = 0;
+    const std::string upTo = vb::Left(line, position);
+    for (char c : upTo)
+        if (c == '"') ++quotes;
+    if (quotes % 2 == 0) return false;
+    return position <= vb::Len(line) && vb::InStr(position, line, "\"") > 0;
 }
 
 bool CodeHasToken(const std::string& code, const std::string& token) {

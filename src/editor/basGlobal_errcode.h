@@ -7,8 +7,6 @@
 // scanners use.
 
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "src/editor/basGlobal_names.h"
@@ -92,17 +90,9 @@ bool ErrorHandleCallRefused(const std::string& code, const std::string& moduleNa
 // part, less one. "" gives 0. (An empty part counts 0.)
 long OccurrenceCount(const std::string& text, const std::string& part);
 
-// The string literals of a fragment's code as VBA's lexer reads them (a
-// literal ends with its line; a comment holds none), a field in braces
-// passed over as the fragment's own text ({STRING:Title='it''s'}): each
-// literal's first byte (its opening quote) and its end (past its closing
-// quote). A literal without its closing quote is none: what follows it is
-// read as code.
-std::vector<std::pair<std::size_t, std::size_t>> FragmentStringSpans(std::string_view text);
-
-// Whether the 1-based character position of a text (a line or a fragment)
-// lies inside a string literal (FragmentStringSpans): at its opening quote
-// or in its text, not at its closing quote. Position 0 or less: False.
+// Whether the 1-based character position of a line lies inside a string
+// literal: the quotes up to and including it are odd in number and another
+// quote stands at or after it. Position 0 or less: False.
 bool IsInsideString(const std::string& line, long position);
 
 // Whether the token (any letter case) occurs in live code: on some line its

@@ -133,18 +133,18 @@ bool isRemAt(const std::string& text, std::size_t at) {
 }
 
 // The fill-in fields of a fragment's code, read in one pass. Braces inside a
-// string literal are text: the literals are the fragment editor's own
-// (FragmentStringSpans, read by VBA's lexer), so that what it shows and
-// fills as a field is what the insertion takes for one. A field is a "{" in
-// code and the first "}" in code after it on its line, with no other "{" in
-// code between: fields do not nest (of "{ {LONG}" the field is "{LONG}"); a
-// field's value may be a literal ({STRING:Title="Orders"}).
+// string literal are text: the rule is the fragment editor's own
+// (IsInsideString), so that what it shows and fills as a field is what the
+// insertion takes for one. Quotes are counted from the fragment's start, and
+// after an odd number of them a brace stands in a literal when a quote still
+// follows it (braces behind a last, unclosed quote are code). A field is a
+// "{" in code and the first "}" in code after it on its line, with no other
+// "{" in code between: fields do not nest (of "{ {LONG}" the field is
+// "{LONG}"); a field's value may be a literal ({STRING:Title="Orders"}).
 std::vector<FragmentFieldAt> fragmentFieldsFind(const std::string& fragment) {
     std::vector<FragmentFieldAt> fields;
-    // Each byte inside a literal, between its quotes.
-    std::vector<bool> literal(fragment.size(), false);
-    for (const auto& [from, to] : FragmentStringSpans(fragment))
-        for (std::size_t k = from + 1; k + 1 < to; ++k) literal[k] = true;
+    const std::size_t lastQuote = fragment.rfind('"');
+    bool oddQuotes = false;
     std::size_t open = std::string::npos;
     // A comment runs from an apostrophe in code, or a Rem statement, to the
     // end of its line (and on over continued lines). An apostrophe between a
@@ -177,16 +177,13 @@ std::vector<FragmentFieldAt> fragmentFieldsFind(const std::string& fragment) {
             statementStart = true;
             continue;
         }
-        const bool inString = literal[i];
+        const bool inString = oddQuotes && lastQuote != std::string::npos && lastQuote > i;
         if (statementStart && c != ' ' && c != '\t') {
             statementStart = false;
             if (!inString && isRemAt(fragment, i)) inComment = true;
         }
-        if (c == '"') continue;
-        // A ":" between statements: a Rem may begin the next one.
-        if (c == ':' && open == std::string::npos && !inString && !inComment &&
-            (i + 1 >= fragment.size() || fragment[i + 1] != '=')) {
-            statementStart = true;
+        if (c == '"') {
+            oddQuotes = !oddQuotes;
             continue;
         }
         if (c == '\'' && !inString && !inComment) {

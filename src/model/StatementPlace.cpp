@@ -140,8 +140,8 @@ struct PlaceCode {
     std::string code;
     std::size_t commentAt = kPlaceNone;
     std::vector<bool> inLiteral;  // per caret offset 0..size
-    std::vector<bool> midQuote;   // per caret offset: between the two quotes of a doubled ""
-    std::vector<bool> inMark;     // per caret offset: inside a date literal or a bracketed name
+    std::vector<bool> midQuote;   // per caret offset: between the two quotes of a doubled "" (empty: none is)
+    std::vector<bool> inMark;     // per caret offset: inside a date literal or a bracketed name (empty: none is)
 };
 
 // Where the statement that begins at `at` has its first word: blanks and a
@@ -158,8 +158,6 @@ PlaceCode placeCodeOf(const std::string& text) {
     PlaceCode c;
     c.code = text;
     c.inLiteral.assign(text.size() + 1, false);
-    c.midQuote.assign(text.size() + 1, false);
-    c.inMark.assign(text.size() + 1, false);
     vb::lex::Lexer lx(text);
     for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
         if (t.kind == vb::lex::Kind::Comment) {
@@ -176,6 +174,7 @@ PlaceCode placeCodeOf(const std::string& text) {
                     // A doubled quote is one double quote of the literal's
                     // text: the caret between its two halves stands in the
                     // literal (what went in there would end the literal early).
+                    if (c.midQuote.empty()) c.midQuote.assign(text.size() + 1, false);
                     c.midQuote[++i] = true;
                     continue;
                 }
@@ -184,6 +183,7 @@ PlaceCode placeCodeOf(const std::string& text) {
         } else if (t.kind == vb::lex::Kind::Date || t.kind == vb::lex::Kind::Bracketed) {
             // A date or a bracketed name is one token: no ":" or quote
             // inside it is a mark of the code.
+            if (c.inMark.empty()) c.inMark.assign(text.size() + 1, false);
             for (std::size_t i = t.at + 1; i < last; ++i) {
                 c.inMark[i] = true;
                 c.code[i] = ' ';
@@ -960,7 +960,7 @@ StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const Pro
     const auto below = [&] {
         return gapChecked(PlaceWhere::Below, end, placeSelectPendingBefore(lines, frame, end + 1));
     };
-    if (inComment || onMark || code.inLiteral[off] || code.inMark[off]) return below();
+    if (inComment || onMark || code.inLiteral[off] || (!code.inMark.empty() && code.inMark[off])) return below();
     if (kind != PlaceKind::Line && placeBlankText(std::string_view(joined.text).substr(off)) &&
         placeStatementSpot(code.code, off)) {
         bool pending = placeSelectPendingBefore(lines, frame, first);
@@ -1129,7 +1129,7 @@ CaretCode caretCodeRead(const std::vector<std::string>& lines, long line, long c
     std::size_t at = off;
     if (code.inLiteral[off]) {
         result.inLiteral = true;
-        result.inDoubledQuote = code.midQuote[off];
+        result.inDoubledQuote = !code.midQuote.empty() && code.midQuote[off];
         while (at > 0 && code.inLiteral[at]) --at;
     }
     // An Enum's members stand between its header and its End Enum, where no

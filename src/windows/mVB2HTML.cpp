@@ -1,27 +1,35 @@
 #include "src/windows/mVB2HTML.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "platform/vb/Encoding.h"
-#include "platform/vb/Lexer.h"
 #include "src/fragments/Colorize.h"
 
 namespace quorvix::mVB2HTML {
 
 namespace {
 
+// The forward scans of a string literal or a comment end at the latest after
+// this many characters, as the colouring's scans do.
+constexpr std::size_t kVB2HTMLScanLimit = 9999999;
+
 constexpr std::string_view kVB2HTMLFunctionFont = "<font color=#000000>";
 constexpr std::string_view kVB2HTMLKeywordFont = "<font color=#000080>";
 constexpr std::string_view kVB2HTMLCommentFont = "<font color=#008000>";
 
-// Appends a piece of the code with "&", "<" and ">" written as entities
-// ("&" first, so that code holding an entity shows it as written), and each
-// blank as "&nbsp;" where `blanks` (outside string literals and comments,
-// whose text stands as written).
-void vb2htmlAppend(std::string& out, std::string_view piece, bool blanks) {
-    for (char c : piece) {
+bool vb2htmlWordChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '#';
+}
+
+// The code with "&", "<" and ">" written as entities, "&" first so that the
+// other two entities stay as they are.
+std::string vb2htmlEscaped(const std::string& code) {
+    std::string out;
+    out.reserve(code.size() + code.size() / 8);
+    for (char c : code) {
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -32,129 +40,160 @@ void vb2htmlAppend(std::string& out, std::string_view piece, bool blanks) {
             case '>':
                 out += "&gt;";
                 break;
-            case ' ':
-                if (blanks)
-                    out += "&nbsp;";
-                else
-                    out += c;
-                break;
             default:
                 out += c;
         }
     }
+    return out;
 }
 
-// The code read by VBA's lexer, token by token: a name the language or
-// VBA's library lists is coloured (its type character is not), a comment is
-// green to its line's end (on over the lines its " _" continues), a string
-// literal and a name in square brackets are one token each (nothing in them
-// is a keyword, a string or a comment), a carriage return is "<br>" (a line
-// feed writes nothing), a blank outside literals and comments "&nbsp;".
+// The byte index `limit` characters after `from` (UTF-8: continuation bytes
+// are no characters of their own), or the end of s.
+std::size_t vb2htmlAfterChars(const std::string& s, std::size_t from, std::size_t limit) {
+    std::size_t i = from;
+    std::size_t chars = 0;
+    while (i < s.size() && chars < limit) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        ++chars;
+    }
+    return i;
+}
+
 class VB2HTMLScanner {
 public:
     explicit VB2HTMLScanner(const std::string& s) : m_s(s) { m_out.reserve(s.size() * 2); }
 
     std::string run() {
-        using vb::lex::Kind;
-        std::size_t from = 0;  // where the text not yet written begins
-        vb::lex::Lexer lx(m_s);
-        bool afterComment = false;
-        for (vb::lex::Token t = lx.next(); t.kind != Kind::End; t = lx.next()) {
-            vb2htmlAppend(m_out, std::string_view(m_s).substr(from, t.at - from), true);
-            from = t.end();
-            const std::string_view text = t.text(m_s);
-            switch (t.kind) {
-                case Kind::Word:
-                    wordWrite(t, {});
+        const std::size_t n = m_s.size();
+        std::size_t i = 0;
+        while (i < n) {
+            const char c = m_s[i];
+            if (vb2htmlWordChar(c)) {
+                if (m_wordLength == 0) m_wordStart = i;
+                ++m_wordLength;
+                ++i;
+                continue;
+            }
+            if (m_wordLength > 0) {
+                // A "Rem" comment takes in the character that ended its word.
+                if (const std::size_t resume = wordWrite(); resume != std::string::npos) {
+                    i = resume;
+                    continue;
+                }
+            }
+            switch (c) {
+                case '"':
+                    i = literalWrite(i);
                     break;
-                case Kind::Comment:
-                    commentWrite(text);
+                case '\'':
+                    i = commentWrite(i);
                     break;
-                case Kind::String:
-                    vb2htmlAppend(m_out, text, false);
+                case '[':
+                    i = bracketedNameWrite(i);
                     break;
-                case Kind::Bracketed:
-                    if (t.unclosed) {
-                        // Without its "]" on the line a "[" is a character
-                        // like any other: the line is read on behind it.
-                        m_out += '[';
-                        from = t.at + 1;
-                        lx = vb::lex::Lexer(m_s, from);
-                    } else {
-                        vb2htmlAppend(m_out, text, true);
-                    }
+                case '\r':
+                    m_out += "<br>";
+                    ++i;
                     break;
-                case Kind::LineBreak:
-                case Kind::Continuation:
-                    breakWrite(text, afterComment);
+                case '\n':
+                    ++i;
+                    break;
+                case ' ':
+                    m_out += "&nbsp;";
+                    ++i;
                     break;
                 default:
-                    // A directive's "#" is looked up with its word ("#If").
-                    if (t.isMark(m_s, "#")) {
-                        const vb::lex::Token word = lx.peek();
-                        if (word.kind == Kind::Word && word.at == t.end()) {
-                            wordWrite(lx.next(), "#");
-                            from = word.end();
-                            break;
-                        }
-                    }
-                    vb2htmlAppend(m_out, text, true);
+                    m_out += c;
+                    ++i;
             }
-            afterComment = t.kind == Kind::Comment;
         }
-        vb2htmlAppend(m_out, std::string_view(m_s).substr(from), true);
+        if (m_wordLength > 0) wordWrite();
         return std::move(m_out);
     }
 
 private:
-    // A name: coloured when the language or VBA's library lists it (with
-    // the "#" before it, when `hash`), its type character as it is.
-    void wordWrite(const vb::lex::Token& t, std::string_view hash) {
-        const std::string_view name = vb::lex::nameOf(m_s, t);
-        const std::string_view looked = std::string_view(m_s).substr(t.at - hash.size(), name.size() + hash.size());
-        if (!Colorize::FunctionListed(looked).empty()) {
+    // Writes the pending word. Returns where the scan goes on when the word
+    // opened a comment, else npos.
+    std::size_t wordWrite() {
+        const std::string_view word = std::string_view(m_s).substr(m_wordStart, m_wordLength);
+        m_wordLength = 0;
+        if (!Colorize::FunctionListed(word).empty()) {
             m_out += kVB2HTMLFunctionFont;
-            vb2htmlAppend(m_out, looked, true);
+            m_out += word;
             m_out += "</font>";
-        } else if (!Colorize::KeywordListed(looked).empty()) {
+        } else if (!Colorize::KeywordListed(word).empty()) {
             m_out += kVB2HTMLKeywordFont;
-            vb2htmlAppend(m_out, looked, true);
+            m_out += word;
             m_out += "</font>";
+        } else if (word.size() == 3 && vb::textEquals(word, "rem")) {
+            return commentWrite(m_wordStart);
         } else {
-            vb2htmlAppend(m_out, looked, true);
+            m_out += word;
         }
-        if (t.typeChar != 0) vb2htmlAppend(m_out, std::string_view(&m_s[t.end() - 1], 1), true);
+        return std::string::npos;
     }
 
-    // A comment, green, each of its lines followed by a line break.
-    void commentWrite(std::string_view text) {
-        for (;;) {
-            const std::size_t cut = text.find_first_of("\r\n");
-            m_out += kVB2HTMLCommentFont;
-            vb2htmlAppend(m_out, text.substr(0, cut), false);
-            m_out += "</font><br>";
-            if (cut == std::string_view::npos) return;
-            std::size_t next = cut + 1;
-            if (text[cut] == '\r' && next < text.size() && text[next] == '\n') ++next;
-            text.remove_prefix(next);
-        }
+    // A string literal from the quote at `from` to the next quote (line ends
+    // included) or to the end of the text, unchanged. Returns the index after it.
+    std::size_t literalWrite(std::size_t from) {
+        const std::size_t close = m_s.find('"', from + 1);
+        std::size_t end = close == std::string::npos ? m_s.size() : close + 1;
+        end = std::min(end, capped(from, end));
+        m_out.append(m_s, from, end - from);
+        return end;
     }
 
-    // A line break, or a " _" with the line break it continues over: "<br>"
-    // for its carriage return, nothing for a line feed; the comment before
-    // a line break wrote its own.
-    void breakWrite(std::string_view text, bool afterComment) {
-        for (const char c : text) {
-            if (c == '\r') {
-                if (!afterComment) m_out += "<br>";
-            } else if (c != '\n') {
-                vb2htmlAppend(m_out, std::string_view(&c, 1), true);
-            }
+    // A name in square brackets (rs![Order Date], x.[a " b]) is one token up
+    // to its "]" on the same line: nothing in it is a keyword, a string or a
+    // comment, and its blanks are blanks of the code. Without a "]" on its
+    // line the "[" is a character like any other. Returns the index after it.
+    std::size_t bracketedNameWrite(std::size_t from) {
+        // A "[" before the line end found last has no "]" either: the search
+        // is not made again for each one.
+        const std::size_t close = from < m_openBracketsTo ? std::string::npos : m_s.find_first_of("]\r", from + 1);
+        if (close == std::string::npos || m_s[close] != ']') {
+            if (from >= m_openBracketsTo) m_openBracketsTo = close == std::string::npos ? m_s.size() : close;
+            m_out += '[';
+            return from + 1;
         }
+        for (std::size_t k = from; k <= close; ++k) {
+            if (m_s[k] == ' ')
+                m_out += "&nbsp;";
+            else
+                m_out += m_s[k];
+        }
+        return close + 1;
+    }
+
+    // A comment from `from` up to the next CR LF (or the end of the text),
+    // green and followed by a line break. The CR is passed over; the LF,
+    // which writes nothing, is scanned next.
+    std::size_t commentWrite(std::size_t from) {
+        std::size_t end = m_s.find("\r\n", from);
+        if (end == std::string::npos) end = m_s.size();
+        end = std::min(end, capped(from, end));
+        m_out += kVB2HTMLCommentFont;
+        m_out.append(m_s, from, end - from);
+        m_out += "</font><br>";
+        // Only a CR is passed over: a comment cut by the scan limit loses nothing.
+        return (end < m_s.size() && m_s[end] == '\r') ? end + 1 : end;
+    }
+
+    // Where a forward scan from `from` stops at the latest: `end` when the
+    // scan limit lies beyond it. Only a run longer than the limit in bytes
+    // can hold that many characters, so the characters are counted only
+    // then, and never further than the run itself: the scan stays linear.
+    std::size_t capped(std::size_t from, std::size_t end) const {
+        if (end - from <= kVB2HTMLScanLimit) return end;
+        return vb2htmlAfterChars(m_s, from, kVB2HTMLScanLimit);
     }
 
     const std::string& m_s;
     std::string m_out;
+    std::size_t m_wordStart = 0;
+    std::size_t m_wordLength = 0;
+    std::size_t m_openBracketsTo = 0;
 };
 
 }  // namespace
@@ -186,8 +225,9 @@ std::string CharacterReferences(const std::string& text) {
 }
 
 std::string CodeToHTML(const std::string& code) {
+    const std::string s = vb2htmlEscaped(code);
     // The tags and entities are ASCII: every character above it is the code's.
-    return CharacterReferences(VB2HTMLScanner(code).run());
+    return CharacterReferences(VB2HTMLScanner(s).run());
 }
 
 }  // namespace quorvix::mVB2HTML

@@ -110,30 +110,4 @@ TEST_F(LexerReaders, AProceduresArgumentsSplitAtTheCommasOfTheCode) {
     EXPECT_EQ(arguments.ShortStringOfArguments, "[d], [s], x");
 }
 
-// The fragment editor's fields: a brace in a string literal is text, one
-// in code a field's, whatever quotes a comment, a bracketed name or a field
-// of its own holds.
-TEST_F(LexerReaders, AFragmentsBraceIsInAStringAsVbaReadsTheLiterals) {
-    const struct {
-        const char* text;
-        const char* brace;  // the text from the brace looked at on
-        bool inside;
-    } cases[] = {
-        {"s = \"a\"\"{LONG}\"\"\"", "{LONG}", true},
-        {"' it\"s\r\ny = {LONG} & \"z\"", "{LONG}", false},
-        {"x.[a\"b] = {LONG} & \"c\"", "{LONG}", false},
-        {"d = #1/1/2000 1:00:00 PM# & \"{b}\"", "{b}", true},
-        {"x = {STRING:Title='a'} & \"{b}\"", "{b}", true},
-        {"x = {STRING:Title='a'} & \"{b}\"", "{STRING", false},
-        {"x = {STRING:Title=\"a}\"} & y", "}\"}", true},
-        {"s = \"a\" & _\r\n    \"{b}\"", "{b}", true},
-        {"s = \"open {b}", "{b}", false},
-    };
-    for (const auto& c : cases) {
-        const std::string text = c.text;
-        const long position = static_cast<long>(text.find(c.brace)) + 1;
-        EXPECT_EQ(basGlobal::IsInsideString(text, position), c.inside) << c.text << " @" << c.brace;
-    }
-}
-
 }  // namespace
