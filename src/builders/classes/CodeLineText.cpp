@@ -1,5 +1,7 @@
 #include "src/builders/classes/CodeLineText.h"
 
+#include <algorithm>
+
 #include "platform/vb/Lexer.h"
 #include "platform/vb/ReservedWords.h"
 #include "src/model/modelText.h"
@@ -203,7 +205,7 @@ std::string RemoveOptional(std::string_view text) {
     // The string literals are the user's text: a ",)" in one stays.
     auto replaceAll = [&](std::string_view from, std::string_view to) {
         for (std::size_t at = result.find(from); at != std::string::npos;) {
-            if (vb::lex::insideLiteral(result, at)) {
+            if (std::count(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(at), '"') % 2 != 0) {
                 at = result.find(from, at + 1);
                 continue;
             }
@@ -290,10 +292,12 @@ std::string statementFault(std::string_view statement, bool targetWritten) {
     if (text.back() == '=') return "The statement gives its variable no value: please fill in the value after \"=\".";
     if (std::string fault = targetWritten ? codeLineTargetFault(text) : std::string(); !fault.empty()) return fault;
     int depth = 0;
-    bool unclosed = false;
+    bool unclosed = false, unclosedName = false;
     vb::lex::Lexer lx(text);
     for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
-        if (t.kind == vb::lex::Kind::String && t.unclosed) {
+        if (t.kind == vb::lex::Kind::Bracketed && t.unclosed) {
+            unclosedName = true;
+        } else if (t.kind == vb::lex::Kind::String && t.unclosed) {
             unclosed = true;
         } else if (t.isMark(text, "(")) {
             ++depth;
@@ -302,6 +306,7 @@ std::string statementFault(std::string_view statement, bool targetWritten) {
         }
     }
     if (unclosed) return "A string literal of the statement is not closed: please add its closing quote.";
+    if (unclosedName) return "A name in square brackets of the statement is not closed: please add its closing \"]\".";
     if (depth != 0) return "The brackets of the statement do not pair up: please mend them.";
     if (modelText::lineOverLimits(statement) != std::string_view::npos)
         return "The statement is longer than VBA takes (1023 characters on a line, 24 line continuations): please "
