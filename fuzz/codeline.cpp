@@ -172,21 +172,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // What Insert takes.
     if (text::statementFault(statement).empty()) {
-        bool quoted = false;
-        std::size_t end = 0;
-        for (; end < statement.size() && (quoted || statement[end] != '\''); ++end)
-            if (statement[end] == '"') quoted = !quoted;
-        const std::string code = quorvix::modelText::trim(statement.substr(0, end));
+        // Read as VBA's lexer reads it: its comment left out, a quote or a
+        // bracket inside a literal or a bracketed name no mark of the code.
+        const std::string code = quorvix::modelText::trim(vb::lex::codeOf(statement));
         check(!code.empty() && code.front() != '=' && code.back() != '=', "a statement taken assigns something",
               statement);
         int depth = 0;
-        bool inQuotes = false;
-        for (char ch : code) {
-            if (ch == '"') inQuotes = !inQuotes;
-            if (!inQuotes) depth += ch == '(' ? 1 : ch == ')' ? -1 : 0;
+        bool unclosed = false;
+        for (const vb::lex::Token& t : vb::lex::tokenize(code)) {
+            unclosed = unclosed || t.unclosed;
+            if (t.isMark(code, "(")) ++depth;
+            if (t.isMark(code, ")")) --depth;
             check(depth >= 0, "a statement taken opens each bracket it closes", statement);
         }
-        check(!inQuotes && depth == 0, "a statement taken closes its literals and brackets", statement);
+        check(!unclosed && depth == 0, "a statement taken closes its literals and brackets", statement);
         check(quorvix::modelText::lineOverLimits(statement) == std::string::npos,
               "a statement taken keeps within VBA's limits on lines", statement);
     }

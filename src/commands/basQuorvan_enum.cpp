@@ -9,6 +9,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/ReservedWords.h"
 #include "platform/vb/Resources.h"
 #include "platform/vb/Strings.h"
@@ -132,15 +133,8 @@ std::string enumItemPrefixed(const std::string& part, const std::string& prefix)
     if (basGlobal::BlockLineHoldsNoMember(modelText::blankTrimmed(part)) || part[start] == '#') return part;
     // Where each statement begins, up to a comment.
     std::vector<std::size_t> starts{start};
-    bool inString = false;
-    for (std::size_t i = start; i < part.size(); ++i) {
-        if (part[i] == '"') inString = !inString;
-        if (inString) continue;
-        if (part[i] == '\'') break;
-        if (part[i] != ':') continue;
-        const std::size_t next = part.find_first_not_of(" \t", i + 1);
-        if (next != std::string::npos && part[next] != '\'' && part[next] != ':') starts.push_back(next);
-    }
+    for (const vb::lex::Span& statement : vb::lex::statementSpans(part))
+        if (statement.at > start) starts.push_back(statement.at);
     std::string out = part;
     for (auto at = starts.rbegin(); at != starts.rend(); ++at)
         if (!vb::textStartsWith(out.substr(*at), prefix)) out.insert(*at, prefix);

@@ -7,6 +7,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/Like.h"
 #include "platform/vb/Resources.h"
 #include "platform/vb/Strings.h"
@@ -242,6 +243,22 @@ basGlobal::BodyLinePlace caseElsePlace(const StatementPlace& place, bool compact
             for (const auto& v : *scan->ProcVars) body.declared.push_back(v->Name());
         if (scan->ProcConsts)
             for (const auto& c : *scan->ProcConsts) body.declared.push_back(c->Name());
+        // What the module and the project declare: a procedure of theirs
+        // is called under its name, not VBA's of that name.
+        const auto& state = quorvanState();
+        const auto& tables = basGlobal::symbolTables();
+        if (state.mModuleProcs)
+            for (const auto& p : *state.mModuleProcs) body.names.push_back(p->Name());
+        if (state.mModuleVars)
+            for (const auto& v : *state.mModuleVars) body.names.push_back(v->Name());
+        if (state.mModuleConsts)
+            for (const auto& c : *state.mModuleConsts) body.names.push_back(c->Name());
+        if (tables.gProjProcs)
+            for (const auto& p : *tables.gProjProcs) body.names.push_back(p->Name());
+        if (tables.gProjVariables)
+            for (const auto& v : *tables.gProjVariables) body.names.push_back(v->Name());
+        if (tables.gProjConstants)
+            for (const auto& c : *tables.gProjConstants) body.names.push_back(c->Name());
         body.behindColon = compact;
         body.known = true;
     });
@@ -458,56 +475,49 @@ bool ExplicitArgumentStartAtCaret(const std::string& rest, const std::string& af
     const std::size_t firstCode = rest.find_first_not_of(' ');
     if (firstCode != std::string::npos && rest[firstCode] == '(') argumentStart = firstCode + 1;
     long depth = 0;
-    bool inString = false;
-    for (std::size_t i = argumentStart; i < rest.size(); ++i) {
-        const char c = rest[i];
-        if (c == '"') inString = !inString;
-        if (inString) continue;
-        if (c == '(') ++depth;
-        if (c == ')') --depth;
-        if (c == ',' && depth == 0) argumentStart = i + 1;
+    vb::lex::Lexer before(rest, argumentStart);
+    for (vb::lex::Token t = before.next(); t.kind != vb::lex::Kind::End; t = before.next()) {
+        if (t.isMark(rest, "(")) ++depth;
+        if (t.isMark(rest, ")")) --depth;
+        if (t.isMark(rest, ",") && depth == 0) argumentStart = t.end();
     }
     if (!vb::Trim(rest.substr(argumentStart)).empty()) return false;
     // Behind the caret: the argument up to the next comma of that level, its
     // own code (no nested call's, no literal's) read for a name's ":=".
     depth = 0;
-    inString = false;
-    std::string argument;
-    for (char c : after) {
-        const bool quote = c == '"';
-        if (quote) inString = !inString;
-        if (inString || quote) continue;
-        if (c == ')' && depth == 0) break;
-        if (c == ',' && depth == 0) break;
-        if (c == '(') ++depth;
-        if (depth == 0) argument += c;
-        if (c == ')') --depth;
+    vb::lex::Lexer behind(after);
+    for (vb::lex::Token t = behind.next(); t.kind != vb::lex::Kind::End; t = behind.next()) {
+        if (depth == 0 && (t.isMark(after, ")") || t.isMark(after, ","))) break;
+        if (t.isMark(after, "(")) ++depth;
+        if (t.isMark(after, ")")) --depth;
+        if (depth == 0 && t.isMark(after, ":=")) return false;
     }
-    return vb::InStr(argument, ":=") == 0;
+    return true;
 }
 
 bool ExplicitArgumentsBehind(const std::string& after, std::vector<std::string>& named) {
     // The arguments are the parts between the commas of the call's own
     // level: a nested call's commas and a literal's are passed over, and the
     // call's closing bracket ends them.
-    std::vector<std::string> parts(1);
+    std::vector<std::string> parts;
     long depth = 0;
-    bool inString = false;
-    for (char c : after) {
-        if (c == '"') inString = !inString;
-        if (!inString) {
-            if (c == '(') {
-                ++depth;
-            } else if (c == ')') {
-                if (depth == 0) break;
-                --depth;
-            } else if (c == ',' && depth == 0) {
-                parts.emplace_back();
-                continue;
-            }
+    std::size_t from = 0, to = after.size();
+    vb::lex::Lexer lx(after);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+        if (t.kind == vb::lex::Kind::Comment || (depth == 0 && t.isMark(after, ")"))) {
+            to = t.at;
+            break;
         }
-        parts.back() += c;
+        if (t.isMark(after, "(")) {
+            ++depth;
+        } else if (t.isMark(after, ")")) {
+            --depth;
+        } else if (depth == 0 && t.isMark(after, ",")) {
+            parts.push_back(after.substr(from, t.at - from));
+            from = t.end();
+        }
     }
+    parts.push_back(after.substr(from, to - from));
     bool positional = false;
     // The first part is the argument at the caret, the one being named.
     for (std::size_t i = 1; i < parts.size(); ++i) {
@@ -522,24 +532,14 @@ bool ExplicitArgumentsBehind(const std::string& after, std::vector<std::string>&
 }
 
 std::vector<std::string> ExplicitArgumentIdentifiers(const std::string& statement) {
-    // The system's ANSI letter tests work on Windows-1252 characters.
-    const std::string text = vb::toCp1252(statement);
+    // The names of the statement's code, without type characters; literals
+    // and the comment name nothing, and a name still being typed at the
+    // end is none yet.
     std::vector<std::string> identifiers;
-    std::string word;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (win::IsCharAlphaNumericA(c) || c == '_') {
-            word += static_cast<char>(c);
-        } else if (c == '"') {
-            // A literal is passed over whole; the word being built stays.
-            const std::size_t close = text.find('"', i + 1);
-            i = close == std::string::npos ? text.size() : close;
-        } else {
-            if (!word.empty() && win::IsCharAlphaA(static_cast<unsigned char>(word[0])))
-                identifiers.push_back(vb::fromCp1252(word));
-            word.clear();
-        }
-    }
+    vb::lex::Lexer lx(statement);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next())
+        if (t.kind == vb::lex::Kind::Word && t.end() < statement.size())
+            identifiers.emplace_back(vb::lex::nameOf(statement, t));
     return identifiers;
 }
 

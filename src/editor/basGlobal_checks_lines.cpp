@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Machine.h"
 #include "platform/tli/Tli.h"
 #include "platform/ui/Controls.h"
 #include "platform/vb/Encoding.h"
@@ -35,6 +36,9 @@
 #include "src/editor/basGlobal_templates.h"
 #include "src/model/StatementGrammar.h"
 #include "src/model/StatementPlace.h"
+#include "src/model/Vx_ProcArguments.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_literal.h"
 #include "src/model/basGlobal_parse.h"
@@ -88,6 +92,44 @@ std::string UnwritableCharacterRefusal(const std::string& text) {
            "character.";
 }
 
+std::string LibraryCallArgumentsRefusal(const std::string& line, const std::vector<std::string>& names) {
+    // Without a session no library is described: nothing is judged.
+    if (!platform::Machine::tryCurrent()) return {};
+    const auto& t = symbolTables();
+    if (!t.gLibProcs) return {};
+    using vb::lex::Kind;
+    for (const vb::lex::Span& span : vb::lex::statementSpans(line)) {
+        const std::string_view statement = std::string_view(line).substr(span.at, span.length);
+        std::vector<vb::lex::Token> tokens;
+        vb::lex::Lexer lx(statement);
+        for (vb::lex::Token tok = lx.next(); tok.kind != Kind::End && tokens.size() < 4; tok = lx.next())
+            if (tok.kind != Kind::Continuation) tokens.push_back(tok);
+        std::size_t k = 0;
+        if (!tokens.empty() && tokens[0].kind == Kind::Number && tokens[0].typeChar == 0) ++k;  // a line number
+        const bool withCall =
+            k < tokens.size() && tokens[k].kind == Kind::Word && vb::textEquals(tokens[k].text(statement), "Call");
+        if (withCall) ++k;
+        if (k + 1 >= tokens.size() || tokens[k].kind != Kind::Word || tokens[k].typeChar != 0) continue;
+        const vb::lex::Token& next = tokens[k + 1];
+        // A member, an assignment, an empty pair of brackets or the Else of a
+        // one-line If gives the procedure no argument.
+        if (next.isMark(statement, ".") || next.isMark(statement, "!") || next.isMark(statement, "=") ||
+            (next.kind == Kind::Word && vb::textEquals(next.text(statement), "Else")) ||
+            (next.isMark(statement, "(") && k + 2 < tokens.size() && tokens[k + 2].isMark(statement, ")")))
+            continue;
+        if (withCall && !next.isMark(statement, "(")) continue;
+        const std::string name(tokens[k].text(statement));
+        if (!t.gLibProcs->Items()->contains("VBA." + name)) continue;
+        const auto def = t.gLibProcs->Items()->Item("VBA." + name);
+        if (!def || !def->ProcArguments() || def->ProcArguments()->Count() != 0) continue;
+        if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return vb::textEquals(n, name); }))
+            continue;
+        return "\"" + std::string(statement) + "\" calls " + def->Name() + " of VBA's library with arguments, and " +
+               def->Name() + " takes none (\"Wrong number of arguments or invalid property assignment\").";
+    }
+    return {};
+}
+
 std::string StatementGrammarRefusal(const std::string& statement) {
     return LineGrammarRefusal(statement);
 }
@@ -115,6 +157,11 @@ std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place)
         return "\"" + statement + "\" stands only outside every procedure, and the line goes into a procedure's body.";
     // Each statement read by VBA's statement grammar.
     if (std::string why = LineGrammarRefusal(line); !why.empty()) return why;
+    if (place.known) {
+        std::vector<std::string> names = place.declared;
+        names.insert(names.end(), place.names.begin(), place.names.end());
+        if (std::string why = LibraryCallArgumentsRefusal(line, names); !why.empty()) return why;
+    }
     // The line's own blocks pair on the line ("For i = 1 To 2: Next",
     // "Select Case a: Case 1: End Select"): a block it opens it closes, and
     // it closes none it did not open; Case stands only in its Select, Else

@@ -75,6 +75,7 @@ struct BodyLinePlace {
     std::vector<std::string> labels;    // the labels the procedure defines (codeLabels)
     bool behindColon = false;           // the line goes behind a statement and its ":"
     std::vector<std::string> declared;  // the names the procedure declares (arguments, Dim, Static, Const)
+    std::vector<std::string> names;     // the names the module and the project declare where the line goes
 };
 std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place = {});
 
@@ -87,6 +88,13 @@ std::string BodyLineRefusal(const std::string& line, const BodyLinePlace& place 
 // ("i =", "s = s &", "x = a And"; a type character behind a name or number,
 // "n&", "d^", is none).
 std::string StatementGrammarRefusal(const std::string& statement);
+
+// Why VBA refuses a call of the line that gives arguments to a procedure of
+// VBA's library that takes none ("Beep 1", "Call Beep(1)": "Wrong number of
+// arguments or invalid property assignment"), read from the library the
+// add-in describes; "" when no statement makes one. A procedure the code
+// declares under that name (`names`) is the one called, and is not judged.
+std::string LibraryCallArgumentsRefusal(const std::string& line, const std::vector<std::string>& names);
 
 // What is said of text holding a character a module cannot hold (the first
 // one, named with its code point); "" when the module holds all of it.

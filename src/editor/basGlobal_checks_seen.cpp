@@ -18,6 +18,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/ReservedWords.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
@@ -51,6 +52,16 @@
 namespace quorvix::basGlobal {
 
 namespace {
+
+// Whether a constant's value holds a string literal (a quote in a bracketed
+// name is the name's).
+bool seenValueHoldsString(std::string_view value) {
+    if (value.find('"') == std::string_view::npos) return false;
+    vb::lex::Lexer lx(value);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next())
+        if (t.kind == vb::lex::Kind::String) return true;
+    return false;
+}
 
 // ---- the constants a module sees ------------------------------------------------------
 
@@ -230,7 +241,7 @@ private:
             if (!above || above->is != Is::number || above->value == 2147483647L) return std::nullopt;
             return ConstantNumber(above->value + 1, false);
         }
-        if (constant.value.find('"') != std::string::npos)
+        if (seenValueHoldsString(constant.value))
             return constant.enumMember || !(type.empty() || type == "variant")
                        ? std::nullopt
                        : std::optional(ConstantNumber::of(Is::string));

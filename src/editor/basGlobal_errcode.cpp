@@ -6,6 +6,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/VBComponent.h"
 #include "platform/vbide/VBE.h"
@@ -62,14 +63,10 @@ bool isLeadByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-// Whether the characters of line before the 1-based character position p
-// leave p in live code: no apostrophe, no "Rem" (any case, also inside a
-// word) and no string literal that is still open at p. The marks looked for
-// are all ASCII, so the walk goes over the bytes and counts characters.
+// Whether the 1-based character position p of the line stands in live
+// code as VBA's lexer reads the line: behind no comment (' or Rem) and in
+// no string literal, date literal or bracketed name (an unclosed literal
+// runs to the line's end).
 bool liveBefore(const std::string& line, long p) {
     const std::size_t n = line.size();
     // The byte where character p starts.
@@ -82,18 +79,12 @@ bool liveBefore(const std::string& line, long p) {
             break;
         }
     }
-    std::size_t i = 0;
-    while (i < stop) {
-        const char c = line[i];
-        if (c == '\'') return false;
-        if (i + 3 <= n && lower(line[i]) == 'r' && lower(line[i + 1]) == 'e' && lower(line[i + 2]) == 'm') return false;
-        if (c == '"') {
-            const std::size_t close = line.find('"', i + 1);
-            if (close == std::string::npos || close >= stop) return false;
-            i = close + 1;
-            continue;
-        }
-        ++i;
+    vb::lex::Lexer lx(line);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End && t.at < stop; t = lx.next()) {
+        if (t.kind == vb::lex::Kind::Comment) return false;
+        if ((t.kind == vb::lex::Kind::String || t.kind == vb::lex::Kind::Date || t.kind == vb::lex::Kind::Bracketed) &&
+            (t.unclosed || t.end() > stop))
+            return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/vb/Error.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/Variant.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/VBComponent.h"
@@ -212,14 +213,14 @@ vb::Ref<vbide::VBComponent> componentOf(const std::shared_ptr<vbide::VBProject>&
     return nullptr;
 }
 
-// Splits "decl = default" at the first "=" outside a string literal.
+// Splits "decl = default" at the first "=" of the code (none inside a
+// literal or a bracketed name).
 void defaultSplit(const std::string& text, std::string& declaration, std::string& defaultValue) {
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"') inString = !inString;
-        if (text[i] == '=' && !inString) {
-            declaration = modelText::trim(text.substr(0, i));
-            defaultValue = modelText::trim(text.substr(i + 1));
+    vb::lex::Lexer lx(text);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+        if (t.isMark(text, "=")) {
+            declaration = modelText::trim(text.substr(0, t.at));
+            defaultValue = modelText::trim(text.substr(t.end()));
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/ReservedWords.h"
 #include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
@@ -132,14 +133,15 @@ long placeLogicalEnd(const std::vector<std::string>& lines, long first, long lim
     return e;
 }
 
-// A logical line's code: string literals blanked inside their quotes, the
-// comment (' or Rem) cut off, and whether each caret offset stands in a
-// literal.
+// A logical line's code as VBA's lexer reads it: string literals, date
+// literals and bracketed names blanked inside their marks, the comment (' or
+// Rem) cut off, and whether each caret offset stands in a literal.
 struct PlaceCode {
     std::string code;
     std::size_t commentAt = kPlaceNone;
     std::vector<bool> inLiteral;  // per caret offset 0..size
-    std::vector<bool> midQuote;   // per caret offset: between the two quotes of a doubled ""
+    std::vector<bool> midQuote;   // per caret offset: between the two quotes of a doubled "" (empty: none is)
+    std::vector<bool> inMark;     // per caret offset: inside a date literal or a bracketed name (empty: none is)
 };
 
 // Where the statement that begins at `at` has its first word: blanks and a
@@ -156,51 +158,38 @@ PlaceCode placeCodeOf(const std::string& text) {
     PlaceCode c;
     c.code = text;
     c.inLiteral.assign(text.size() + 1, false);
-    c.midQuote.assign(text.size() + 1, false);
-    bool inString = false;
-    bool statementStart = true;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        c.inLiteral[i] = inString;
-        const char ch = text[i];
-        if (inString) {
-            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                // A doubled quote is one double quote of the literal's text:
-                // the caret between its two halves stands in the literal
-                // (what went in there would end the literal early).
-                c.inLiteral[i + 1] = true;
-                c.midQuote[i + 1] = true;
-                ++i;
-            } else if (ch == '"') {
-                inString = false;
-            } else {
-                c.code[i] = ' ';
-            }
-            continue;
-        }
-        if (ch == '"') {
-            inString = true;
-            statementStart = false;
-            continue;
-        }
-        if (ch == '\'') {
-            c.commentAt = i;
+    vb::lex::Lexer lx(text);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+        if (t.kind == vb::lex::Kind::Comment) {
+            c.commentAt = t.at;
+            c.code.resize(t.at);
+            // The rest of the inLiteral vector stays false: the comment is no literal.
             break;
         }
-        if (statementStart && !placeIsBlank(ch)) {
-            statementStart = false;
-            const std::size_t word = placeStatementWordAt(text, i);
-            if (word < text.size() && modelText::equalsNoCase(placeWordAt(text, word), "Rem")) {
-                c.commentAt = word;
-                break;
+        const std::size_t last = t.unclosed ? t.end() : t.end() - 1;  // the closing mark, or the text's end
+        if (t.kind == vb::lex::Kind::String) {
+            for (std::size_t i = t.at + 1; i <= last; ++i) c.inLiteral[i] = true;
+            for (std::size_t i = t.at + 1; i < last; ++i) {
+                if (text[i] == '"') {
+                    // A doubled quote is one double quote of the literal's
+                    // text: the caret between its two halves stands in the
+                    // literal (what went in there would end the literal early).
+                    if (c.midQuote.empty()) c.midQuote.assign(text.size() + 1, false);
+                    c.midQuote[++i] = true;
+                    continue;
+                }
+                c.code[i] = ' ';
             }
+        } else if (t.kind == vb::lex::Kind::Date || t.kind == vb::lex::Kind::Bracketed) {
+            // A date or a bracketed name is one token: no ":" or quote
+            // inside it is a mark of the code.
+            if (c.inMark.empty()) c.inMark.assign(text.size() + 1, false);
+            for (std::size_t i = t.at + 1; i < last; ++i) {
+                c.inMark[i] = true;
+                c.code[i] = ' ';
+            }
+            c.inMark[last] = true;
         }
-        if (ch == ':' && (i + 1 >= text.size() || text[i + 1] != '=')) statementStart = true;
-    }
-    if (c.commentAt == kPlaceNone) {
-        c.inLiteral[text.size()] = inString;
-    } else {
-        c.code.resize(c.commentAt);
-        // The rest of the inLiteral vector stays false: the comment is no literal.
     }
     return c;
 }
@@ -971,7 +960,7 @@ StatementPlace statementPlaceIn(const std::vector<std::string>& lines, const Pro
     const auto below = [&] {
         return gapChecked(PlaceWhere::Below, end, placeSelectPendingBefore(lines, frame, end + 1));
     };
-    if (inComment || onMark || code.inLiteral[off]) return below();
+    if (inComment || onMark || code.inLiteral[off] || (!code.inMark.empty() && code.inMark[off])) return below();
     if (kind != PlaceKind::Line && placeBlankText(std::string_view(joined.text).substr(off)) &&
         placeStatementSpot(code.code, off)) {
         bool pending = placeSelectPendingBefore(lines, frame, first);
@@ -1140,7 +1129,7 @@ CaretCode caretCodeRead(const std::vector<std::string>& lines, long line, long c
     std::size_t at = off;
     if (code.inLiteral[off]) {
         result.inLiteral = true;
-        result.inDoubledQuote = code.midQuote[off];
+        result.inDoubledQuote = !code.midQuote.empty() && code.midQuote[off];
         while (at > 0 && code.inLiteral[at]) --at;
     }
     // An Enum's members stand between its header and its End Enum, where no

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/vb/Lexer.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/modelText.h"
 
@@ -10,49 +11,31 @@ namespace quorvix {
 namespace {
 
 // The byte offsets of the argument list's "(" and ")" in a definition, or
-// false when it has none. The list opens at the first "(" outside double
-// quotes and closes at the ")" that balances it, so a trailing comment with
-// brackets or an array return type ("As String()") stays outside it; a
-// definition whose brackets never balance closes at its last ")" outside
-// quotes.
+// false when it has none. The list opens at the first "(" of the code (none
+// inside a literal, a bracketed name or the comment) and closes at the ")"
+// that balances it, so a trailing comment with brackets or an array return
+// type ("As String()") stays outside it; a definition whose brackets never
+// balance closes at its last ")".
 bool argumentBrackets(const std::string& def, std::size_t& open, std::size_t& close) {
-    bool inQuotes = false;
     open = std::string::npos;
-    for (std::size_t i = 0; i < def.size(); ++i) {
-        if (def[i] == '"')
-            inQuotes = !inQuotes;
-        else if (def[i] == '(' && !inQuotes) {
-            open = i;
-            break;
-        }
-    }
-    if (open == std::string::npos) return false;
-
+    std::size_t last = std::string::npos;
     int depth = 0;
-    inQuotes = false;
-    for (std::size_t i = open; i < def.size(); ++i) {
-        const char c = def[i];
-        if (c == '"')
-            inQuotes = !inQuotes;
-        else if (inQuotes)
-            continue;
-        else if (c == '(')
+    vb::lex::Lexer lx(def);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+        if (t.isMark(def, "(")) {
+            if (open == std::string::npos) open = t.at;
             ++depth;
-        else if (c == ')' && --depth == 0) {
-            close = i;
-            return true;
+        } else if (t.isMark(def, ")") && open != std::string::npos) {
+            last = t.at;
+            if (--depth == 0) {
+                close = t.at;
+                return true;
+            }
         }
     }
-    inQuotes = false;
-    for (std::size_t i = def.size(); i-- > open + 1;) {
-        if (def[i] == '"')
-            inQuotes = !inQuotes;
-        else if (def[i] == ')' && !inQuotes) {
-            close = i;
-            return true;
-        }
-    }
-    return false;
+    if (open == std::string::npos || last == std::string::npos) return false;
+    close = last;
+    return true;
 }
 
 }  // namespace
@@ -91,13 +74,11 @@ int Vx_ProcArguments::ArgumentsSplit(std::vector<std::string>& pieces) const {
     pieces.clear();
     const std::string_view text = StringOfArguments;
     std::size_t start = 0;
-    bool inQuotes = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"') {
-            inQuotes = !inQuotes;
-        } else if (text[i] == ',' && !inQuotes) {
-            pieces.push_back(modelText::trim(text.substr(start, i - start)));
-            start = i + 1;
+    vb::lex::Lexer lx(text);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+        if (t.isMark(text, ",")) {
+            pieces.push_back(modelText::trim(text.substr(start, t.at - start)));
+            start = t.end();
         }
     }
     if (std::string last = modelText::trim(text.substr(start)); !last.empty()) pieces.push_back(std::move(last));

@@ -1,5 +1,6 @@
 #include "src/model/clsConstant.h"
 
+#include "platform/vb/Lexer.h"
 #include "src/base/basErrHandler.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/modelText.h"
@@ -34,24 +35,20 @@ void clsConstant::init(const std::string& declaration) {
         type = typeNameCased(trim(type));
 
         if (!rest.empty()) {
-            // The value ends with its first string literal or at a comment.
+            // The value ends with its first string literal or at a comment,
+            // read as VBA reads the value behind an "=" (a "'" inside a
+            // string, a date or a bracketed name is their text).
             std::string value = rest;
-            bool inString = false;
-            for (std::size_t i = 0; i < rest.size(); ++i) {
-                const char c = rest[i];
-                if (c == '"') {
-                    // A doubled quote inside a literal is a quote character of its text.
-                    if (inString && i + 1 < rest.size() && rest[i + 1] == '"') {
-                        ++i;
-                        continue;
-                    }
-                    inString = !inString;
-                    if (!inString) {
-                        value = trim(rest.substr(0, i + 1));
-                        break;
-                    }
-                } else if (c == '\'' && !inString) {
-                    value = trim(rest.substr(0, i));
+            const std::string statement = "x = " + rest;
+            constexpr std::size_t valueAt = 4;
+            vb::lex::Lexer lx(statement, valueAt - 2);
+            for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+                if (t.kind == vb::lex::Kind::String && !t.unclosed) {
+                    value = trim(rest.substr(0, t.end() - valueAt));
+                    break;
+                }
+                if (t.kind == vb::lex::Kind::Comment) {
+                    value = trim(rest.substr(0, t.at - valueAt));
                     break;
                 }
             }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/vb/ErrorTrap.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/Strings.h"
 #include "src/base/basErrHandler.h"
 #include "src/base/clsFile.h"
@@ -17,19 +18,15 @@ namespace quorvix {
 
 namespace {
 
-// Whether the first occurrence of the words (in any letter case) on the line is code: no comment
-// mark (an apostrophe, or "Rem" in any letter case, even inside a word)
-// before it, and an even number of double quotes before it.
+// Whether the first occurrence of the words (in any letter case) on the
+// line is code, as VBA's lexer reads the line: behind no comment (' or Rem)
+// and in no string literal, date literal or bracketed name.
 bool wordsAreCode(const std::string& line, const std::string& words) {
     const std::size_t at = modelText::findNoCase(line, words);
     if (at == std::string::npos) return false;
-    const std::string before = line.substr(0, at);
-    if (before.find('\'') != std::string::npos) return false;
-    if (modelText::findNoCase(before, "rem") != std::string::npos) return false;
-    long quotes = 0;
-    for (char c : before)
-        if (c == '"') ++quotes;
-    return quotes % 2 == 0;
+    const std::size_t comment = vb::lex::commentStart(line);
+    if (comment != std::string_view::npos && comment <= at) return false;
+    return !vb::lex::insideLiteral(line, at);
 }
 
 // The module name a file declares, else its name without extension.

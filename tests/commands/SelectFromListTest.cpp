@@ -844,7 +844,7 @@ TEST(ExplicitArgument, StatementAndIdentifiers) {
         {"MsgBox ", {"MsgBox"}},
         {"MsgBox", {}},  // still being typed
         {"x = Ship(1, \"Mid(\", Calc(2), ", {"x", "Ship", "Calc"}},
-        {"Ship\"a\"b(", {"Shipb"}},  // the literal leaves the word as it was
+        {"Ship\"a\"b(", {"Ship", "b"}},  // a literal ends the name before it
         {"a1 = 2b + _c(", {"a1"}},
         {"\xc3\x89t\xc3\xa9(", {"\xc3\x89t\xc3\xa9"}},  // letters of the code page
         {"Ship \"open(", {"Ship"}},

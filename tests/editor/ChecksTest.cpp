@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,13 +20,19 @@
 #include <vector>
 
 #include "platform/core/Machine.h"
+#include "platform/vb/App.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Strings.h"
 #include "platform/vbide/CodeModule.h"
 #include "platform/vbide/Enums.h"
 #include "src/base/basGlobal.h"
 #include "src/editor/basGlobal_checks.h"
 #include "src/editor/basGlobal_names.h"
+#include "src/model/Vx_ProcArguments.h"
+#include "src/model/Vx_ProcDef.h"
+#include "src/model/Vx_ProcDefs.h"
 #include "src/model/basGlobal_area.h"
+#include "src/model/basGlobal_tables.h"
 #include "src/model/clsConstant.h"
 #include "src/model/clsVariable.h"
 #include "src/model/modelText.h"
@@ -888,6 +896,120 @@ TEST(BodyLine, ReadsTheLoopsAndLabelsAroundIt) {
         else
             EXPECT_NE(why.find(c.why), std::string::npos) << why;
     }
+}
+
+// A procedure of VBA's library is called as any procedure: one the library
+// declares with no parameter takes no argument ("Beep Beep", "Call Beep(1)":
+// "Wrong number of arguments"), one with parameters is not judged here, and a
+// procedure of that name the code declares is the one called. Read over every
+// procedure of the library the add-in describes.
+TEST_F(Checks, ALibraryProcedureWithoutParametersTakesNoArguments) {
+    vb::App().Path = "C:\\Program Files\\Quorvix";
+    auto t = qvtest::TestVbe().withStdModule("Module1", "Option Explicit\r\n", false);
+    bg::globals().gVBE = t.vbe();
+    bg::ProjectInitialize(true);
+    ASSERT_TRUE(bg::symbolTables().gLibProcs);
+    const auto& procs = *bg::symbolTables().gLibProcs->Items();
+    ASSERT_TRUE(procs.contains("VBA.Beep"));
+    for (const auto& def : procs) {
+        const std::string name = def->Name();
+        if (def->Project() != "VBA" || !std::isalpha(static_cast<unsigned char>(name.front())) ||
+            !mt::isNameByte(name.back()))
+            continue;
+        SCOPED_TRACE(name);
+        const bool takesNone = def->ProcArguments()->Count() == 0;
+        for (const std::string& call : {name + " 1", name + " 1, 2", "Call " + name + "(1)", "10 " + name + " x"}) {
+            EXPECT_EQ(bg::LibraryCallArgumentsRefusal(call, {}).empty(), !takesNone) << call;
+            EXPECT_EQ(bg::LibraryCallArgumentsRefusal(call, {vb::LCase(name)}), "") << call;
+        }
+        for (const std::string& call : {name, "Call " + name, name + "()", name + " ' 1", "x = " + name + ": y = 1",
+                                        "If x Then " + name + " Else y = 1"})
+            EXPECT_EQ(bg::LibraryCallArgumentsRefusal(call, {}), "") << call;
+    }
+    EXPECT_NE(bg::LibraryCallArgumentsRefusal("beep beep", {}).find("\"beep beep\" calls Beep of VBA's library"),
+              std::string::npos);
+    EXPECT_NE(bg::LibraryCallArgumentsRefusal("i = 1: Beep Beep", {"i"}), "");
+    // Where the Case Else line goes: the procedure's and module's names are known.
+    bg::BodyLinePlace place;
+    place.known = true;
+    place.kindWord = "Sub";
+    EXPECT_NE(bg::BodyLineRefusal("Beep Beep", place).find("takes none"), std::string::npos);
+    place.names = {"Beep"};
+    EXPECT_EQ(bg::BodyLineRefusal("Beep Beep", place), "");
+    bg::globals().gVBE.reset();
+}
+
+// Over real code that compiles (../shared/realcode beside the repository,
+// skipped without it): no statement calls a procedure of VBA's library that
+// takes no argument with arguments, the names each project declares (its
+// procedures, variables, constants, all of them taken) hiding VBA's.
+TEST_F(Checks, NoRealStatementGivesArgumentsToALibraryProcedureWithoutParameters) {
+    namespace fs = std::filesystem;
+    fs::path root;
+    for (const char* up : {"..", "../.."})
+        if (std::error_code ec; fs::is_directory(fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode", ec))
+            root = fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode";
+    if (root.empty()) GTEST_SKIP() << "no ../shared/realcode beside " << QV_SOURCE_DIR;
+    vb::App().Path = "C:\\Program Files\\Quorvix";
+    auto t = qvtest::TestVbe().withStdModule("Module1", "Option Explicit\r\n", false);
+    bg::globals().gVBE = t.vbe();
+    bg::ProjectInitialize(true);
+    // Each project's files (a folder below the root) and the names they declare.
+    std::map<std::string, std::vector<fs::path>> projects;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".bas" && ext != ".cls" && ext != ".frm" && ext != ".ctl")) continue;
+        projects[fs::relative(entry.path(), root).begin()->string()].push_back(entry.path());
+    }
+    const auto logicalLines = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> lines;
+        std::string line;
+        std::istringstream stream(text);
+        for (std::string part; std::getline(stream, part);) {
+            if (!part.empty() && part.back() == '\r') part.pop_back();
+            line += part;
+            if (mt::endsInContinuation(line)) {
+                line = line.substr(0, line.find_last_of('_')) + " ";
+                continue;
+            }
+            lines.push_back(line);
+            line.clear();
+        }
+        return lines;
+    };
+    std::size_t statements = 0;
+    for (const auto& [project, files] : projects) {
+        std::vector<std::string> names;
+        for (const fs::path& file : files) {
+            for (const std::string& line : logicalLines(file)) {
+                const std::string code = mt::blankTrimmed(line);
+                bool declares = false;
+                for (const char* word : {"Dim", "Public", "Private", "Global", "Const", "Static", "Sub", "Function",
+                                         "Property", "Declare", "Friend", "Type", "Enum", "Event"})
+                    declares = declares || mt::startsWithKeyword(code, word);
+                if (!declares) continue;
+                std::string word;
+                for (const char c : code + " ") {
+                    if (mt::isNameByte(c)) {
+                        word += c;
+                    } else if (!word.empty()) {
+                        names.push_back(word);
+                        word.clear();
+                    }
+                }
+            }
+        }
+        for (const fs::path& file : files) {
+            for (const std::string& line : logicalLines(file)) {
+                ++statements;
+                EXPECT_EQ(bg::LibraryCallArgumentsRefusal(line, names), "") << file << ": " << line;
+            }
+        }
+    }
+    EXPECT_GT(statements, 10000u);
+    bg::globals().gVBE.reset();
 }
 
 // The Case Else line the user keeps in the settings goes into a procedure's

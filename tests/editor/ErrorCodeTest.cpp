@@ -234,7 +234,7 @@ TEST_F(ErrorCode, TokenInLiveCode) {
         {"Debug.Print \"On Error\"", false},
         {"    On Error GoTo HandleError", true},
         {"    on error resume next", true},
-        {"Premium = 1: On Error Resume Next", false},  // "rem" inside a word
+        {"Premium = 1: On Error Resume Next", true},  // "rem" inside a name is no comment
         {"REM On Error", false},
         {"x = \"a\" & \"b\": On Error GoTo 0", true},  // literals closed before it
         {"x = 1 ' note: On Error", false},

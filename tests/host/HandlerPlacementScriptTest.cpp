@@ -446,6 +446,7 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         {10, 5, "sb.[symbols like ' # :]"},
         {10, 5, "If i Then i = 1: Beep Else i = 2"},
         {10, 5, "Beep: SendKeys i, True: Randomize"},
+        {10, 5, "Call Beep: Randomize 1: DoEvents"},
     };
     for (const Taken& c : taken) {
         SCOPED_TRACE(c.caseElse);
@@ -507,6 +508,9 @@ TEST_F(HandlerPlacementScript, TheCaseElseLineIsReadWhereItGoes) {
         {10, 5, false, "Exit Select", "Sub, Function, Property, For or Do where \"\"Select\"\" stands"},
         {10, 5, false, "Continue For", "an expression where \"\"For\"\" stands"},
         {10, 5, false, "Stop 1", "\"\"1\"\" has no place there"},
+        // A procedure of VBA's library that takes no argument is given none.
+        {10, 5, false, "Beep Beep", "calls Beep of VBA's library with arguments, and Beep takes none"},
+        {10, 5, false, "Call Beep(1)", "Beep takes none (\"\"Wrong number of arguments"},
         {10, 5, false, "i = &H", "VBA reads \"\"&H\"\" as no word"},
         {10, 5, false, "Dim i As Long", "it declares i, a name the procedure declares already"},
     };

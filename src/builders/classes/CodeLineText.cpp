@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vb/Lexer.h"
 #include "platform/vb/ReservedWords.h"
 #include "src/model/modelText.h"
 
@@ -63,13 +64,12 @@ std::size_t codeLineReferenceLength(std::string_view text) {
             if (at < text.size() && modelText::isTypeChar(text[at]) && text[at] != '!') ++at;
         } else if (c == '(') {
             int depth = 0;
-            bool inQuotes = false;
             std::size_t close = std::string_view::npos;
-            for (std::size_t i = at; i < text.size() && close == std::string_view::npos; ++i) {
-                if (text[i] == '"') inQuotes = !inQuotes;
-                if (inQuotes) continue;
-                if (text[i] == '(') ++depth;
-                if (text[i] == ')' && --depth == 0) close = i;
+            vb::lex::Lexer lx(text, at);
+            for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End && close == std::string_view::npos;
+                 t = lx.next()) {
+                if (t.isMark(text, "(")) ++depth;
+                if (t.isMark(text, ")") && --depth == 0) close = t.at;
             }
             if (close == std::string_view::npos) return 0;
             at = close + 1;
@@ -85,16 +85,15 @@ std::size_t codeLineReferenceLength(std::string_view text) {
 // when there is none (a call, or a comparison in a call's argument).
 std::size_t codeLineAssignmentAt(std::string_view text) {
     int depth = 0;
-    bool inQuotes = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') inQuotes = !inQuotes;
-        if (inQuotes) continue;
-        if (c == '(') ++depth;
-        if (c == ')') --depth;
-        if (depth != 0) continue;
-        if (c == '<' || c == '>') return std::string_view::npos;  // a comparison comes first
-        if (c == '=') return i > 0 && text[i - 1] == ':' ? std::string_view::npos : i;
+    vb::lex::Lexer lx(text);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+        if (t.isMark(text, "(")) ++depth;
+        if (t.isMark(text, ")")) --depth;
+        if (depth != 0 || t.kind != vb::lex::Kind::Operator) continue;
+        const std::string_view op = t.text(text);
+        if (op.front() == '<' || op.front() == '>') return std::string_view::npos;  // a comparison comes first
+        if (op == ":=") return std::string_view::npos;
+        if (op == "=") return t.at;
     }
     return std::string_view::npos;
 }
@@ -286,28 +285,28 @@ std::string assignedVariable(std::string_view lineUpToCaret) {
 
 std::string statementFault(std::string_view statement, bool targetWritten) {
     // The statement without a comment after it.
-    bool quoted = false;
-    std::size_t end = 0;
-    for (; end < statement.size() && (quoted || statement[end] != '\''); ++end)
-        if (statement[end] == '"') quoted = !quoted;
-    const std::string_view text = modelText::trimView(statement.substr(0, end));
+    const std::string_view text = modelText::trimView(vb::lex::codeOf(statement));
     if (text.empty()) return "There is no statement to insert: the statement box is empty.";
     if (text.front() == '=')
         return "The statement gives its value to no variable: please fill in the variable before \"=\".";
     if (text.back() == '=') return "The statement gives its variable no value: please fill in the value after \"=\".";
     if (std::string fault = targetWritten ? codeLineTargetFault(text) : std::string(); !fault.empty()) return fault;
     int depth = 0;
-    bool inQuotes = false;
-    for (char c : text) {
-        if (c == '"') {
-            inQuotes = !inQuotes;
-        } else if (!inQuotes && c == '(') {
+    bool unclosed = false, unclosedName = false;
+    vb::lex::Lexer lx(text);
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+        if (t.kind == vb::lex::Kind::Bracketed && t.unclosed) {
+            unclosedName = true;
+        } else if (t.kind == vb::lex::Kind::String && t.unclosed) {
+            unclosed = true;
+        } else if (t.isMark(text, "(")) {
             ++depth;
-        } else if (!inQuotes && c == ')' && --depth < 0) {
+        } else if (t.isMark(text, ")") && --depth < 0) {
             break;
         }
     }
-    if (inQuotes) return "A string literal of the statement is not closed: please add its closing quote.";
+    if (unclosed) return "A string literal of the statement is not closed: please add its closing quote.";
+    if (unclosedName) return "A name in square brackets of the statement is not closed: please add its closing \"]\".";
     if (depth != 0) return "The brackets of the statement do not pair up: please mend them.";
     if (modelText::lineOverLimits(statement) != std::string_view::npos)
         return "The statement is longer than VBA takes (1023 characters on a line, 24 line continuations): please "

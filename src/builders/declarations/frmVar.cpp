@@ -3,6 +3,7 @@
 #include "platform/vb/Encoding.h"
 #include "platform/vb/ErrorTrap.h"
 #include "platform/vb/Interaction.h"
+#include "platform/vb/Lexer.h"
 #include "platform/vb/PropertyMembers.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Variant.h"
@@ -58,40 +59,33 @@ constexpr long kVarDimModule = 1, kVarDimProcedure = 2, kVarInterface = 3, kVarP
 // matchingClose: the ")" that closes the "(" at open, skipping string
 // literals and nested pairs.
 long frmVarMatchingClose(const std::string& def, long open) {
+    if (open < 1) return 0;
     int depth = 0;
-    bool inString = false;
-    for (long i = open; i <= static_cast<long>(def.size()); ++i) {
-        const char c = def[static_cast<std::size_t>(i - 1)];
-        if (c == '"') {
-            inString = !inString;
-        } else if (!inString) {
-            if (c == '(') {
-                ++depth;
-            } else if (c == ')') {
-                if (--depth == 0) return i;
-            }
+    vb::lex::Lexer lx(def, static_cast<std::size_t>(open - 1));
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+        if (t.isMark(def, "(")) {
+            ++depth;
+        } else if (t.isMark(def, ")")) {
+            if (--depth == 0) return static_cast<long>(t.at) + 1;
         }
     }
     return 0;
 }
 
 // The next ", " at or after from that separates two arguments: at depth 1
-// inside the list that opens at open, outside string literals.
+// inside the list that opens at open, outside literals and bracketed names.
 long frmVarNextSeparator(const std::string& def, long open, long from) {
+    if (open < 1) return 0;
     int depth = 0;
-    bool inString = false;
-    for (long i = open; i < static_cast<long>(def.size()); ++i) {
-        const char c = def[static_cast<std::size_t>(i - 1)];
-        if (c == '"') {
-            inString = !inString;
-        } else if (!inString) {
-            if (c == '(') {
-                ++depth;
-            } else if (c == ')') {
-                if (--depth == 0) return 0;
-            } else if (c == ',' && depth == 1 && i >= from && def[static_cast<std::size_t>(i)] == ' ') {
-                return i;
-            }
+    vb::lex::Lexer lx(def, static_cast<std::size_t>(open - 1));
+    for (vb::lex::Token t = lx.next(); t.kind != vb::lex::Kind::End; t = lx.next()) {
+        if (t.isMark(def, "(")) {
+            ++depth;
+        } else if (t.isMark(def, ")")) {
+            if (--depth == 0) return 0;
+        } else if (t.isMark(def, ",") && depth == 1) {
+            const long i = static_cast<long>(t.at) + 1;
+            if (i >= from && t.end() < def.size() && def[t.end()] == ' ') return i;
         }
     }
     return 0;
