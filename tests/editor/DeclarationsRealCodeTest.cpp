@@ -23,6 +23,7 @@
 #include "src/model/clsVariable.h"
 #include "src/model/modelText.h"
 #include "src/resources/Resources.h"
+#include "tests/support/RealCode.h"
 #include "tests/support/TestVbe.h"
 
 namespace {
@@ -31,14 +32,7 @@ namespace fs = std::filesystem;
 namespace bg = quorvix::basGlobal;
 namespace mt = quorvix::modelText;
 
-fs::path realCodeRoot() {
-    std::error_code ec;
-    for (const char* up : {"..", "../.."}) {
-        const fs::path root = fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode";
-        if (fs::is_directory(root, ec)) return root;
-    }
-    return {};
-}
+using qvtest::realCodeRoot;
 
 // The names one line of a declarations section declares at the module's
 // level (a member line of an Enum with `enumName`), as the declaration

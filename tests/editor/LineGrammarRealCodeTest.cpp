@@ -19,20 +19,14 @@
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/modelText.h"
+#include "tests/support/RealCode.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace g = quorvix::basGlobal;
 
-fs::path realCodeRoot() {
-    std::error_code ec;
-    for (const char* up : {"..", "../.."}) {
-        const fs::path root = fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode";
-        if (fs::is_directory(root, ec)) return root;
-    }
-    return {};
-}
+using qvtest::realCodeRoot;
 
 std::vector<std::string> fileLines(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -24,7 +24,7 @@ std::string basFile(const std::string& name, const std::string& body = "") {
     return "Attribute VB_Name = \"" + name + "\"\r\nOption Explicit\r\n" + body;
 }
 
-const std::string kBinary = std::string("lt\0\0\x01\xFF\r\n\x80 binary", 15);
+const std::string kKeptBinary = std::string("lt\0\0\x01\xFF\r\n\x80 binary", 15);
 
 std::string formFile(const char* kind, const std::string& name, const std::string& binary) {
     return std::string("VERSION 5.00\r\nBegin ") + kind + " " + name +
@@ -79,9 +79,9 @@ TEST_F(ProjectKeepsFiles, ARenameKeepsTheComponentInItsFile) {
           "Startup=\"frmMain\"\r\nIconForm=\"frmMain\"\r\nName=\"P\"\r\n"},
          {"P/Modules/basA.bas", basFile("basA")},
          {"P/Forms/frmMain.frm", formFile("VB.Form", "frmMain", "frmMain.frx")},
-         {"P/Forms/frmMain.frx", kBinary},
+         {"P/Forms/frmMain.frx", kKeptBinary},
          {"P/Controls/ctlPick.ctl", formFile("VB.UserControl", "ctlPick", "ctlPick.ctx")},
-         {"P/Controls/ctlPick.ctx", kBinary},
+         {"P/Controls/ctlPick.ctx", kKeptBinary},
          {"P/basB.bas", basFile("basB", "' the user's own\r\n")},
          {"Common/basShared.bas", basFile("basShared")},
          {"Q/Q.vbp", "Type=Exe\r\nModule=basShared; ..\\Common\\basShared.bas\r\nName=\"Q\"\r\n"}});

@@ -18,18 +18,13 @@
 #include "src/model/basGlobal_area.h"
 #include "src/model/basGlobal_parse.h"
 #include "src/model/modelText.h"
+#include "tests/support/RealCode.h"
 
 using namespace quorvix;
 
 namespace {
 
-std::filesystem::path realCodeRoot() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (const char* up : {"..", "../.."})
-        if (const fs::path p = fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode"; fs::is_directory(p, ec)) return p;
-    return {};
-}
+using qvtest::realCodeRoot;
 
 template <class Each>
 void forEachRealModule(Each each) {
