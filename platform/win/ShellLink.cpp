@@ -144,16 +144,20 @@ std::optional<std::string> stringOf(liblnk_file_t* file, SizeFn sizeFn, ValueFn 
 
 const char* const kKeyModifiers[] = {"Shift", "Ctrl", "Alt"};  // HOTKEYF_ bits 1, 2, 4
 
+// The little-endian number of `width` bytes at `at` (the caller keeps it within the bytes).
+std::uint32_t littleEndianAt(std::string_view bytes, std::size_t at, int width) {
+    std::uint32_t v = 0;
+    for (int i = width - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
 // Whether every part of a shell link whose size its bytes declare (the item
 // ID list, the link information, the strings, each extra data block) ends
 // within them: a size past the file's end is no link's, and the reader would
 // otherwise take it at its word and ask for that much memory.
 bool partsWithinBytes(std::string_view bytes) {
-    const auto at = [&](std::size_t p, int width) {
-        std::uint32_t v = 0;
-        for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[p + i]);
-        return v;
-    };
+    const auto at = [&](std::size_t p, int width) { return littleEndianAt(bytes, p, width); };
     if (bytes.size() < kHeaderSize) return false;
     const std::uint32_t flags = at(0x14, 4);
     std::size_t p = kHeaderSize;
@@ -246,11 +250,7 @@ std::optional<ShellLinkData> readShellLink(std::string_view bytes) {
     // liblnk Debian ships hands out the show command and the hot key from
     // the wrong fields).
     if (bytes.size() < kHeaderSize) return std::nullopt;
-    const auto at32 = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-        return v;
-    };
+    const auto at32 = [&](std::size_t at) { return littleEndianAt(bytes, at, 4); };
     link.iconLocation = icon + "," + std::to_string(static_cast<std::int32_t>(at32(0x38)));
     link.windowStyle = static_cast<int>(at32(0x3C));
     link.hotkey = hotkeyText(at32(0x40) & 0xFFFF);

@@ -25,6 +25,7 @@
 #include "src/commands/modNumbering.h"
 #include "tests/base/ShellTestSupport.h"
 #include "tests/support/BlockCheck.h"
+#include "tests/support/RealCode.h"
 #include "tests/support/TestVbe.h"
 
 using namespace quorvix;
@@ -954,10 +955,7 @@ TEST(NumberingErl, EveryComparisonAnswersAsBeforeForEveryLine) {
 // and given back byte for byte when the numbers are taken away.
 TEST(NumberingErl, RealModulesComeBackByteForByte) {
     namespace fs = std::filesystem;
-    fs::path root;
-    for (const char* up : {"..", "../.."})
-        if (fs::is_directory(fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode"))
-            root = fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode";
+    const fs::path root = qvtest::realCodeRoot();
     if (root.empty()) GTEST_SKIP() << "no ../shared/realcode beside " << QV_SOURCE_DIR;
     long modules = 0, changed = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {

@@ -37,6 +37,7 @@
 #include "src/model/clsVariable.h"
 #include "src/model/modelText.h"
 #include "src/resources/Resources.h"
+#include "tests/support/RealCode.h"
 #include "tests/support/TestVbe.h"
 #include "tests/support/ui/ScriptedUser.h"
 
@@ -554,8 +555,7 @@ TEST_F(Checks, ConstantValuesOfEveryType) {
 TEST_F(Checks, EveryRealConstantLineIsTaken) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    auto root = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "realcode";
-    if (!fs::is_directory(root, ec)) root = fs::path(QV_SOURCE_DIR) / ".." / ".." / "shared" / "realcode";
+    const auto root = qvtest::realCodeRoot();
     if (!fs::is_directory(root, ec)) GTEST_SKIP() << "no ../shared/realcode beside " << QV_SOURCE_DIR;
     std::size_t checked = 0, lengthsChecked = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root, ec)) {
@@ -945,10 +945,7 @@ TEST_F(Checks, ALibraryProcedureWithoutParametersTakesNoArguments) {
 // procedures, variables, constants, all of them taken) hiding VBA's.
 TEST_F(Checks, NoRealStatementGivesArgumentsToALibraryProcedureWithoutParameters) {
     namespace fs = std::filesystem;
-    fs::path root;
-    for (const char* up : {"..", "../.."})
-        if (std::error_code ec; fs::is_directory(fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode", ec))
-            root = fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode";
+    const fs::path root = qvtest::realCodeRoot();
     if (root.empty()) GTEST_SKIP() << "no ../shared/realcode beside " << QV_SOURCE_DIR;
     vb::App().Path = "C:\\Program Files\\Quorvix";
     auto t = qvtest::TestVbe().withStdModule("Module1", "Option Explicit\r\n", false);

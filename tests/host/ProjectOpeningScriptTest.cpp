@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/host/VbehostProcess.h"
+#include "tests/support/RealCode.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ namespace fs = std::filesystem;
 
 fs::path realCode() {
     std::error_code ec;
-    auto root = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "realcode";
-    if (!fs::is_directory(root, ec)) root = fs::path(QV_SOURCE_DIR) / ".." / ".." / "shared" / "realcode";
+    const auto root = qvtest::realCodeRoot();
     return root;
 }
 

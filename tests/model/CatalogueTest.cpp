@@ -14,6 +14,7 @@
 #include "src/model/basGlobal_parse.h"
 #include "src/model/basGlobal_procs.h"
 #include "tests/model/ModelTestSupport.h"
+#include "tests/support/RealCode.h"
 
 using namespace quorvix;
 
@@ -165,10 +166,7 @@ TEST(Vx_ProcDefs, WalkBySpansFindsWhatEveryLineFinds) {
 // beside the repository (skipped without them): each module file's text.
 TEST(Vx_ProcDefs, WalkBySpansFindsWhatEveryLineFindsInRealCode) {
     namespace fs = std::filesystem;
-    fs::path root;
-    std::error_code ec;
-    for (const char* up : {"..", "../.."})
-        if (const fs::path p = fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode"; fs::is_directory(p, ec)) root = p;
+    const fs::path root = qvtest::realCodeRoot();
     if (root.empty()) GTEST_SKIP() << "no ../shared/realcode beside " << QV_SOURCE_DIR;
     platform::Machine m;
     std::size_t modules = 0, procedures = 0;

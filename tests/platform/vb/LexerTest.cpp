@@ -1,4 +1,5 @@
 #include "platform/vb/Lexer.h"
+#include "tests/support/RealCode.h"
 
 #include <gtest/gtest.h>
 
@@ -128,11 +129,7 @@ TEST(Lexer, FindsStatementsAndCommentsOutsideLiterals) {
 // VBA has, each literal and bracketed name closed on its line.
 TEST(Lexer, ReadsEveryLineOfRealCode) {
     namespace fs = std::filesystem;
-    fs::path root;
-    std::error_code ec;
-    for (const char* up : {"..", "../.."})
-        if (fs::is_directory(fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode", ec))
-            root = fs::path(QV_SOURCE_DIR) / up / "shared" / "realcode";
+    const fs::path root = qvtest::realCodeRoot();
     if (root.empty()) GTEST_SKIP() << "no ../shared/realcode";
     std::size_t lines = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {

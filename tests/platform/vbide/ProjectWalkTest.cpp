@@ -23,6 +23,7 @@
 #include "platform/vbide/Designer.h"
 #include "platform/vbide/ProjectFileText.h"
 #include "platform/win/FileSystem.h"
+#include "tests/support/RealCode.h"
 
 namespace {
 
@@ -113,8 +114,7 @@ TEST(ProjectWalk, WalksTheFuzzProgramFoundStayMended) {
 TEST(ProjectWalk, RealCodeFoldersStayTheProject) {
     // Beside the repository's clone (CI), or beside the folder of its work trees.
     std::error_code ec;
-    auto root = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "realcode";
-    if (!fs::is_directory(root, ec)) root = fs::path(QV_SOURCE_DIR) / ".." / ".." / "shared" / "realcode";
+    const auto root = qvtest::realCodeRoot();
     if (!fs::is_directory(root, ec)) GTEST_SKIP() << "no ../shared/realcode beside " << QV_SOURCE_DIR;
     const unsigned families = qvwalk::passingFamilies();
     std::vector<fs::path> folders;
@@ -170,8 +170,7 @@ std::map<std::string, std::vector<std::string>> binariesByComponent(vbide::VBPro
 // reopens there with every binary byte for byte.
 TEST(ProjectWalk, RealCodeProjectFilesOpenAsTheyNameTheirComponents) {
     std::error_code ec;
-    auto root = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "realcode";
-    if (!fs::is_directory(root, ec)) root = fs::path(QV_SOURCE_DIR) / ".." / ".." / "shared" / "realcode";
+    const auto root = qvtest::realCodeRoot();
     if (!fs::is_directory(root / "VbAsyncSocket", ec)) GTEST_SKIP() << "no VbAsyncSocket in ../shared/realcode";
     // On drive C:, and by a Linux path on no drive (its drive then stands on
     // the folder holding every file its lines name).
@@ -253,8 +252,7 @@ namespace {
 // file names the new name.
 TEST(ProjectWalk, RealCodeSharedFilesStayForEveryProjectFile) {
     std::error_code ec;
-    auto root = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "realcode";
-    if (!fs::is_directory(root, ec)) root = fs::path(QV_SOURCE_DIR) / ".." / ".." / "shared" / "realcode";
+    const auto root = qvtest::realCodeRoot();
     if (!fs::is_directory(root / "VbAsyncSocket", ec)) GTEST_SKIP() << "no VbAsyncSocket in ../shared/realcode";
     platform::Machine machine;
     const auto tree = machine.home() / "C" / "VbAsyncSocket";
